@@ -13,6 +13,8 @@ import { buildTestEntry, decodedPixels, decodeWhole, expectColoursClose, probe, 
 test.describe.configure({ mode: 'serial' });
 
 let entry = '';
+/** The entry's scripts that were served under the page's policy. */
+const siyosatBilan: string[] = [];
 
 test.beforeAll(async () => {
   test.setTimeout(180_000);
@@ -21,9 +23,21 @@ test.beforeAll(async () => {
 
 test.afterAll(() => removeTestEntry(entry));
 
-/** Opens the program's page, loads the dialog's test entry into it and opens the dialog for `papka`. */
+/**
+ * Opens the program's page, loads the dialog's test entry into it and opens the dialog for `papka`.
+ * The entry's scripts come through the media route, which sends no policy; they are given the
+ * page's own, so the export worker runs under the policy it has inside the program.
+ */
 async function openDialog(lumivar: Lumivar, page: Page, papka: string): Promise<Locator> {
   const manzil = await testEntryAddress(lumivar, entry);
+  const siyosat = (await fetch(lumivar.manzil)).headers.get('content-security-policy');
+  expect(siyosat).toContain("'wasm-unsafe-eval'");
+  const papkaManzili = manzil.slice(0, manzil.lastIndexOf('/') + 1);
+  await page.route((url) => url.href.startsWith(papkaManzili) && url.pathname.endsWith('.js'), async (route) => {
+    siyosatBilan.push(route.request().url());
+    const javob = await route.fetch();
+    await route.fulfill({ response: javob, headers: { ...javob.headers(), 'content-security-policy': siyosat! } });
+  });
   await page.goto(lumivar.manzil);
   await expect(page.locator('[data-ilova="lumivar"]')).toBeVisible();
   await page.addScriptTag({ url: manzil, type: 'module' });
@@ -90,6 +104,8 @@ test('the sample project is exported through the dialog to an H.264 + AAC MP4 wh
   expect(tovush.max).toBeGreaterThan(-18);
   expect(tovush.max).toBeLessThan(-14);
   expect(tovush.mean).toBeGreaterThan(-24);
+
+  expect(siyosatBilan.some((u) => /\/assets\/eksport\.worker-[^/]*\.js$/.test(u))).toBe(true);
 
   await dialog.getByRole('button', { name: 'Papkani ochish' }).click();
   await expect.poll(() => lumivar.opened()).toContainEqual({ tur: 'fayl', qiymat: fayl });
