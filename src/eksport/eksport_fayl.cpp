@@ -68,11 +68,11 @@ Natija<> eksport_och(Eksport& holat, const std::string& yol) {
     const fs::path manzil(yol);
     if (!mp4_nomimi(manzil)) return xato("fayl .mp4 bo'lishi kerak");
 
-    std::lock_guard lock(holat.mu);
-    if (auto eski = std::exchange(holat.ochiq, nullptr)) tashla(*eski);
-
     // The system would silently cut the path at a NUL byte and write over another file.
     if (yol.find('\0') != std::string::npos) return xato(fd_io::system_text(EINVAL));
+
+    std::lock_guard lock(holat.mu);
+    if (auto eski = std::exchange(holat.ochiq, nullptr)) tashla(*eski);
     if (manzil.has_parent_path()) {
         std::error_code ec;
         fs::create_directories(manzil.parent_path(), ec);

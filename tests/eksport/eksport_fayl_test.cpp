@@ -75,10 +75,14 @@ TEST_F(EksportFaylTest, TargetsThatAreNotMp4NamesAreRefusedAndNothingIsCreated) 
 
 TEST_F(EksportFaylTest, ATargetWithANulByteIsRefusedRatherThanCutShortOntoAnotherFile) {
     write_bytes(d / "a", "keep me");
+    och(manzil);
+    yozildi("xy", "0");
     std::string yol = (d / "a").string() + std::string(1, '\0') + "b.mp4";
     EXPECT_EQ(matn(chaqir("eksport_och", {{"yol", yol}})), fd_io::system_text(EINVAL));
     EXPECT_EQ(read_bytes(d / "a"), "keep me");
-    EXPECT_EQ(entries(d.path()), (std::set<std::string>{"a"}));
+    // The export already running is left as it was.
+    EXPECT_EQ(qiymat(chaqir("eksport_yop"))["baytlar"], 2);
+    EXPECT_EQ(read_bytes(manzil), "xy");
 }
 
 TEST_F(EksportFaylTest, AFailedOpenReportsTheSystemText) {
