@@ -121,7 +121,8 @@ test('the sample project is exported through the dialog to an H.264 + AAC MP4 wh
 test('when the graphics card cannot encode, the file is started afresh and made on the processor', async ({ lumivar, page }) => {
   test.setTimeout(180_000);
   const papka = path.join(lumivar.home, 'Namuna');
-  await writeSampleProject(papka, 3000);
+  // A length that ends inside a second: the sound ends with the picture.
+  await writeSampleProject(papka, 3500);
   const dialog = await openDialog(lumivar, page, papka);
   await dialog.locator('[data-eksport="olcham"]').selectOption('720p');
   // Headless Chromium has no hardware encoder here.
@@ -132,7 +133,10 @@ test('when the graphics card cannot encode, the file is started afresh and made 
   await expect(dialog.getByText(/^Video karta bilan chiqmadi: .+\. Video boshqa yo'l bilan boshidan chiqariladi\.$/)).toBeVisible();
   await expect(dialog.getByText(/\(Protsessor\)\.$/)).toBeVisible();
   expect(await readdir(path.join(papka, 'eksport'))).toEqual(['Namuna eksport.mp4']);
-  expect(probe(fayl).video).toMatchObject({ codec_name: 'h264', nb_read_frames: '90' });
+  const { video, duration } = probe(fayl);
+  expect(video).toMatchObject({ codec_name: 'h264', nb_read_frames: '105' });
+  expect(duration).toBeGreaterThan(3.45);
+  expect(duration).toBeLessThan(3.56);
   decodeWhole(fayl);
 });
 

@@ -14,6 +14,8 @@ interface SessionLog {
   ovozBor: boolean;
   kadrlar: { timestamp: number; duration: number; kalit: boolean }[];
   ovoz: number[];
+  /** Samples in each sound block. */
+  namunalar: number[];
   bekor: boolean;
   tugadi: boolean;
 }
@@ -49,7 +51,7 @@ function fakePlatform(o: FakeOptions = {}) {
         yop: () => undefined,
       })),
     session: async (nomzod, ovozBor, _canvas, yoz): Promise<EncodeSession> => {
-      const log: SessionLog = { fps: nomzod.fps, codec: nomzod.config.codec, ovozBor, kadrlar: [], ovoz: [], bekor: false, tugadi: false };
+      const log: SessionLog = { fps: nomzod.fps, codec: nomzod.config.codec, ovozBor, kadrlar: [], ovoz: [], namunalar: [], bekor: false, tugadi: false };
       sessiyalar.push(log);
       const buzilish = o.buzilish?.[nomzod.config.hardwareAcceleration ?? ''];
       let xato: unknown = undefined;
@@ -60,7 +62,7 @@ function fakePlatform(o: FakeOptions = {}) {
         },
         videoNavbat: () => 0,
         videoBoshadi: async () => undefined,
-        ovozKodla: (_k, vaqt) => void log.ovoz.push(vaqt),
+        ovozKodla: (k, vaqt) => void (log.ovoz.push(vaqt), log.namunalar.push(k[0].length)),
         kut: async () => undefined,
         xato: () => xato,
         tugat: async () => {
@@ -112,7 +114,7 @@ describe('the export job', () => {
     expect(x.find((m) => m.tur === 'yoz')).toMatchObject({ pozitsiya: 0, id: 0 });
   });
 
-  test('a project without sound clips has no audio track; with sound each block is encoded before the frames it covers', async () => {
+  test('a project without sound clips has no audio track; with sound each block is encoded before the frames it covers, the last one cut where the video ends', async () => {
     const f = fakePlatform();
     await run({ ...base, jamiMs: 1000 }, f.p);
     expect(f.sessiyalar[0]).toMatchObject({ ovozBor: false, ovoz: [] });
@@ -122,6 +124,7 @@ describe('the export job', () => {
     await run({ ...base, jamiMs: 2500, ovoz }, g.p);
     expect(g.sessiyalar[0].ovozBor).toBe(true);
     expect(g.sessiyalar[0].ovoz).toEqual([0, 1_000_000, 2_000_000]);
+    expect(g.sessiyalar[0].namunalar).toEqual([48_000, 48_000, 24_000]);
   });
 
   test('when the card settles on half the rate of a 60 fps export, the whole video is drawn, encoded and muxed at 30 fps', async () => {

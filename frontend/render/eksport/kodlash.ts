@@ -2,7 +2,7 @@
 // sound a second ahead of the pictures, and report progress only once what is reported has reached
 // the muxer. The platform (canvas, encoders, muxer) comes in through small interfaces.
 import { AudioMixer } from './aralash';
-import { frameCount, frameTiming, isKeyFrame, noConfigText, videoCandidates, type VideoCandidate } from './kodek';
+import { frameCount, frameTiming, isKeyFrame, noConfigText, sampleRate, videoCandidates, type VideoCandidate } from './kodek';
 import type { EncoderPath, ExportSettings, ExportWorkerEvent } from './turlar';
 
 /** Draws frames of the picture plan into one reused canvas. */
@@ -59,6 +59,12 @@ export function errorMessage(xato: unknown): string {
   return String(xato);
 }
 
+/** A sound block cut where the video ends, so the sound track is no longer than the picture. */
+export function untilEnd(kanallar: [Float32Array, Float32Array], blokMs: number, oxiriMs: number): [Float32Array, Float32Array] {
+  const namunalar = Math.min(kanallar[0].length, Math.ceil(((oxiriMs - blokMs) * sampleRate) / 1000));
+  return namunalar >= kanallar[0].length ? kanallar : [kanallar[0].subarray(0, namunalar), kanallar[1].subarray(0, namunalar)];
+}
+
 /** The first configuration of the path that the platform supports, or null. */
 export async function findConfig(p: ExportPlatform, yol: EncoderPath, eni: number, boyi: number, fps: number): Promise<VideoCandidate | null> {
   for (const nomzod of videoCandidates(yol, eni, boyi, fps)) {
@@ -94,10 +100,11 @@ export async function encodeWithPath(
     mixer = ovozBor ? p.mixer(s) : null;
     send({ tur: 'bosqich', bosqich: 'kodlash', yol });
     let blok = 0;
+    const videoOxiri = (jami * 1000) / fps;
     for (; n < jami; n++) {
       const t = (n * 1000) / fps;
       while (mixer && t >= blok) {
-        session.ovozKodla(await mixer.blok(blok), Math.round(blok * 1000));
+        session.ovozKodla(untilEnd(await mixer.blok(blok), blok, videoOxiri), Math.round(blok * 1000));
         blok += 1000;
       }
       await drawer.chiz(t);
