@@ -113,35 +113,46 @@ export async function openSession(
   const videoManba = new EncodedVideoPacketSource('avc');
   chiqish.addVideoTrack(videoManba, { frameRate: nomzod.fps });
   let ovoz: AudioSide | null = null;
-  let kutubxonaManba: AudioSampleSource | null = null;
-  if (ovozBor) {
-    if (nativeAac) {
-      const manba = new EncodedAudioPacketSource('aac');
-      chiqish.addAudioTrack(manba);
-      await chiqish.start();
-      ovoz = nativeAudio(manba, xato);
-    } else {
-      kutubxonaManba = new AudioSampleSource({ codec: 'aac', bitrate: audioBitrate });
-      chiqish.addAudioTrack(kutubxonaManba);
-      await chiqish.start();
-      ovoz = libraryAudio(kutubxonaManba, xato);
-    }
-  } else {
-    await chiqish.start();
-  }
-
   let videoZanjir = Promise.resolve();
   let nalUzunligi = 4;
-  const kodlovchi = new VideoEncoder({
-    output: (bolak, meta) => {
-      let paket = EncodedPacket.fromEncodedChunk(bolak);
-      if (teg) [paket, meta] = retagged(paket, meta, teg);
-      videoZanjir = videoZanjir.then(() => videoManba.add(paket, meta)).catch(xato);
-    },
-    error: xato,
-  });
-  kodlovchi.addEventListener('dequeue', () => dequeue.splice(0).forEach((f) => f()));
-  kodlovchi.configure(nomzod.config);
+  let kodlovchi: VideoEncoder | null = null;
+  const yopish = () => {
+    if (kodlovchi && kodlovchi.state !== 'closed') kodlovchi.close();
+    ovoz?.yop();
+  };
+  try {
+    if (ovozBor) {
+      if (nativeAac) {
+        const manba = new EncodedAudioPacketSource('aac');
+        chiqish.addAudioTrack(manba);
+        await chiqish.start();
+        ovoz = nativeAudio(manba, xato);
+      } else {
+        const manba = new AudioSampleSource({ codec: 'aac', bitrate: audioBitrate });
+        chiqish.addAudioTrack(manba);
+        await chiqish.start();
+        ovoz = libraryAudio(manba, xato);
+      }
+    } else {
+      await chiqish.start();
+    }
+    kodlovchi = new VideoEncoder({
+      output: (bolak, meta) => {
+        let paket = EncodedPacket.fromEncodedChunk(bolak);
+        if (teg) [paket, meta] = retagged(paket, meta, teg);
+        videoZanjir = videoZanjir.then(() => videoManba.add(paket, meta)).catch(xato);
+      },
+      error: xato,
+    });
+    kodlovchi.addEventListener('dequeue', () => dequeue.splice(0).forEach((f) => f()));
+    kodlovchi.configure(nomzod.config);
+  } catch (e) {
+    // Nothing half-opened outlives a session that never started: the next path opens its own.
+    yopish();
+    await chiqish.cancel().catch(() => undefined);
+    throw e;
+  }
+  const enc = kodlovchi;
 
   function retagged(paket: EncodedPacket, meta: EncodedVideoChunkMetadata | undefined, t: ColourTag): [EncodedPacket, EncodedVideoChunkMetadata | undefined] {
     let yangiMeta = meta;
@@ -157,21 +168,16 @@ export async function openSession(
     return [malumot && malumot !== paket.data ? paket.clone({ data: malumot }) : paket, yangiMeta];
   }
 
-  const yopish = () => {
-    if (kodlovchi.state !== 'closed') kodlovchi.close();
-    ovoz?.yop();
-  };
-
   return {
     videoKodla(timestamp, duration, kalit) {
       const kadr = makeFrame(canvas, kadrYoli.yol, timestamp, duration);
       try {
-        kodlovchi.encode(kadr, { keyFrame: kalit });
+        enc.encode(kadr, { keyFrame: kalit });
       } finally {
         kadr.close();
       }
     },
-    videoNavbat: () => kodlovchi.encodeQueueSize,
+    videoNavbat: () => enc.encodeQueueSize,
     videoBoshadi: () => new Promise<void>((tayyor) => dequeue.push(tayyor)),
     ovozKodla(kanallar, vaqtUs) {
       ovoz?.kodla(kanallar, vaqtUs);
@@ -181,7 +187,7 @@ export async function openSession(
     },
     xato: () => birinchiXato,
     async tugat() {
-      await kodlovchi.flush();
+      await enc.flush();
       await ovoz?.tugat();
       if (birinchiXato !== undefined) throw birinchiXato;
       yopish();
