@@ -77,7 +77,8 @@ export interface EksportDialogProps {
   arxivgaYoz?: (papka: string) => void;
 }
 
-type Measurement = Benchmark | null | 'olchanmoqda';
+/** A finished speed measurement: its rates, or null when it failed. */
+type Measurement = Benchmark | null;
 
 interface Running {
   holat: string;
@@ -196,43 +197,41 @@ export function EksportDialog(props: EksportDialogProps): ReactElement {
   const kichikRasmlar = rasmOlchamlari.filter((r) => r.eni < eni && r.boyi < boyi).map((r) => r.yorliq);
 
   // A speed measurement for each frame size and rate, 400 ms after the choice settles; a newer
-  // choice (or closing the dialog) aborts the one waiting or running.
+  // choice, the start of the export or closing the dialog aborts the one waiting or running, and
+  // only a measurement that finished is kept. The plan it draws is the one of the moment it starts.
   const olchovlarRef = useRef(olchovlar);
   olchovlarRef.current = olchovlar;
+  const olchovManbasi = useRef({ reja, jami, suv: suvYoqilgan ? suv : null });
+  olchovManbasi.current = { reja, jami, suv: suvYoqilgan ? suv : null };
   const ishlayapti = ish !== null || tayyor !== null;
   useEffect(() => {
     if (ishlayapti || olchovlarRef.current.has(olchovKaliti)) return;
     const ac = new AbortController();
     const taymer = setTimeout(() => {
-      setOlchovlar((m) => new Map(m).set(olchovKaliti, 'olchanmoqda'));
-      void runExportBenchmark(
-        { eni, boyi, fps: tanlov.fps, jamiMs: jami, kodlash: 'avto', reja, ovoz: [], suv: suvYoqilgan ? suv : null },
-        ac.signal,
-      ).then((natija) => {
-        setOlchovlar((m) => {
-          const yangi = new Map(m);
-          if (ac.signal.aborted) yangi.delete(olchovKaliti);
-          else yangi.set(olchovKaliti, natija);
-          return yangi;
-        });
-      });
+      const m = olchovManbasi.current;
+      void runExportBenchmark({ eni, boyi, fps: tanlov.fps, jamiMs: m.jami, kodlash: 'avto', reja: m.reja, ovoz: [], suv: m.suv }, ac.signal).then(
+        (natija) => {
+          if (!ac.signal.aborted) setOlchovlar((eski) => new Map(eski).set(olchovKaliti, natija));
+        },
+      );
     }, 400);
     return () => {
       clearTimeout(taymer);
       ac.abort();
     };
-  }, [olchovKaliti, eni, boyi, tanlov.fps, jami, reja, suv, suvYoqilgan, ishlayapti]);
+  }, [olchovKaliti, eni, boyi, tanlov.fps, ishlayapti]);
 
   const boshla = useCallback(async () => {
     if (maqsad === null) return;
     const ac = new AbortController();
     toxtatish.current = ac;
-    const olchovNatija = olchov && olchov !== 'olchanmoqda' ? olchov : null;
+    const olchovNatija = olchov ?? null;
     const yollar: EncoderPath[] = tanlov.kodlash === 'avto' && olchovNatija ? orderEncoderPaths(olchovNatija) : [];
     let xulosa = tanlov.kodlash === 'avto' && olchovNatija ? speedSummary(olchovNatija) : null;
     let ogoh: string | null = null;
     let yol: EncoderPath = yollar[0] ?? (tanlov.kodlash === 'avto' ? 'karta' : tanlov.kodlash);
-    const bosh = performance.now();
+    // The remaining time counts from the start of the current encoding pass, not of the preparation.
+    let kodlashBoshi = performance.now();
     setXato(null);
     setXotiraYoq(false);
     setIsh({ holat: uiText('eksport.tayyorlanmoqda'), ulush: 0, qoldi: null, ogoh, xulosa });
@@ -248,6 +247,7 @@ export function EksportDialog(props: EksportDialogProps): ReactElement {
           setIsh((i) => i && { ...i, holat: uiText('eksport.sinov') });
         } else if (x.tur === 'bosqich') {
           yol = x.yol;
+          kodlashBoshi = performance.now();
           setIsh((i) => i && { ...i, holat: progressLine(0, yol), ulush: 0, qoldi: null });
         } else if (x.tur === 'almashdi') {
           ogoh = uiText('eksport.almashdi', { yol: pathName(x.yol), sabab: x.sabab });
@@ -257,7 +257,7 @@ export function EksportDialog(props: EksportDialogProps): ReactElement {
           setIsh((i) => i && { ...i, xulosa });
         } else if (x.tur === 'jarayon') {
           const ulush = x.jami > 0 ? x.kadr / x.jami : 0;
-          setIsh((i) => i && { ...i, holat: progressLine(ulush, yol), ulush, qoldi: remainingTime(ulush, performance.now() - bosh) });
+          setIsh((i) => i && { ...i, holat: progressLine(ulush, yol), ulush, qoldi: remainingTime(ulush, performance.now() - kodlashBoshi) });
         }
       };
       const natija = await runExport(
@@ -375,7 +375,7 @@ export function EksportDialog(props: EksportDialogProps): ReactElement {
 
   const kadrlar = frameCount(jami, tanlov.fps);
   const baytlar = estimateBytes(eni, boyi, tanlov.fps, jami);
-  const olchovNatija = olchov && olchov !== 'olchanmoqda' ? olchov : null;
+  const olchovNatija = olchov ?? null;
   const tezlik = expectedRate(tanlov.kodlash, olchovNatija);
   const taxmin = timeEstimate(kadrlar, tezlik);
   const qisqa = shortSides[tanlov.olcham];

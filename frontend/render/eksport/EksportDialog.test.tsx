@@ -1,0 +1,135 @@
+// @vitest-environment happy-dom
+import { act } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { newProject } from '../../project/hujjat';
+import type { ProjectDoc } from '../../project/turlar';
+import { click, mount, must, settle, text, unmountAll } from '../../shell/qobiq/sinovYordami';
+import { EksportDialog } from './EksportDialog';
+import { runExport, runExportBenchmark } from './runExport';
+import type { Benchmark, ExportProgressEvent, ExportSettings } from './turlar';
+
+vi.mock('../../shell/buyruqlar/eksport', () => ({
+  invokeEksportNom: vi.fn(async (papka: string, nom: string) => `${papka}/${nom}.mp4`),
+  invokeEksportDisk: vi.fn(async () => 1e12),
+  invokeEksportJoyTanla: vi.fn(async () => null),
+}));
+
+vi.mock('./runExport', async (asl) => ({ ...(await asl<typeof import('./runExport')>()), runExport: vi.fn(), runExportBenchmark: vi.fn() }));
+
+interface Call {
+  sozlama: ExportSettings;
+  signal: AbortSignal;
+  tugat: (b: Benchmark | null) => void;
+}
+
+let chaqiruvlar: Call[] = [];
+const olchov: Benchmark = { karta: null, cpu: 120, kartaXato: 'yoq', cpuXato: null, chizishMs: 2 };
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  localStorage.clear();
+  chaqiruvlar = [];
+  vi.mocked(runExportBenchmark).mockImplementation(
+    (sozlama, signal) => new Promise((tugat) => chaqiruvlar.push({ sozlama: sozlama as ExportSettings, signal: signal!, tugat })),
+  );
+});
+
+afterEach(() => {
+  unmountAll();
+  vi.useRealTimers();
+});
+
+function dialog(loyiha: ProjectDoc, suvYoqilgan = false) {
+  return (
+    <EksportDialog
+      loyiha={{ ...loyiha, suv: suvYoqilgan }}
+      jami={10_000}
+      resolve={() => null}
+      papka="/p"
+      suv={{ tur: 'matn', matn: 'Kanal', joy: 'ong-past', olcham: 0.05, korinish: 0.8 }}
+      yop={() => undefined}
+      suvAlmashtir={() => undefined}
+      klipNomi={(k) => k.id}
+      nutqOraliqlari={async () => null}
+    />
+  );
+}
+
+async function wait(ms: number) {
+  await act(async () => {
+    await vi.advanceTimersByTimeAsync(ms);
+  });
+  await settle();
+}
+
+function choose(selector: string, value: string) {
+  const select = must(selector) as HTMLSelectElement;
+  act(() => {
+    select.value = value;
+    select.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+}
+
+describe('the speed measurement of the export dialog', () => {
+  it('is not restarted, nor lost, when the project or its watermark changes while it runs', async () => {
+    const loyiha = newProject('Nom');
+    const root = mount(dialog(loyiha));
+    await wait(450);
+    expect(chaqiruvlar).toHaveLength(1);
+    expect(text('[data-eksport="vaqt"]')).toBe("Bu qurilma tezligi o'lchanmoqda…");
+
+    act(() => root.render(dialog({ ...loyiha }, true)));
+    await wait(1000);
+    expect(chaqiruvlar).toHaveLength(1);
+    expect(chaqiruvlar[0].signal.aborted).toBe(false);
+
+    chaqiruvlar[0].tugat(olchov);
+    await settle();
+    expect(text('[data-eksport="vaqt"]')).toMatch(/^Taxminiy vaqt: ~/);
+  });
+
+  it('is aborted by a new frame size and made again when the size comes back', async () => {
+    mount(dialog(newProject('Nom')));
+    await wait(450);
+    choose('[data-eksport="olcham"]', '720p');
+    expect(chaqiruvlar[0].signal.aborted).toBe(true);
+    chaqiruvlar[0].tugat(null);
+    await wait(450);
+    expect(chaqiruvlar.map((c) => c.sozlama.boyi)).toEqual([1080, 720]);
+
+    choose('[data-eksport="olcham"]', '1080p');
+    await wait(450);
+    expect(chaqiruvlar.map((c) => c.sozlama.boyi)).toEqual([1080, 720, 1080]);
+    chaqiruvlar[2].tugat(olchov);
+    await settle();
+    expect(text('[data-eksport="vaqt"]')).toMatch(/^Taxminiy vaqt: ~/);
+  });
+});
+
+describe('the remaining time of a running export', () => {
+  it('counts from the start of the encoding pass, anew after a switch of path', async () => {
+    let hodisa: (x: ExportProgressEvent) => void = () => undefined;
+    vi.mocked(runExport).mockImplementation((_maqsad, _s, h) => {
+      hodisa = h;
+      return new Promise(() => undefined);
+    });
+    mount(dialog(newProject('Nom')));
+    await settle();
+    click('[data-eksport="boshlash"]');
+    await settle();
+    const yubor = async (x: ExportProgressEvent, keyin: number) => {
+      act(() => hodisa(x));
+      await wait(keyin);
+    };
+    // Preparation and the speed test take 5 s before the first frame.
+    await yubor({ tur: 'bosqich', bosqich: 'sinov' }, 5000);
+    await yubor({ tur: 'bosqich', bosqich: 'kodlash', yol: 'karta' }, 2000);
+    await yubor({ tur: 'jarayon', kadr: 100, jami: 300 }, 0);
+    expect(document.body.textContent).toContain('Qoldi: 0:04');
+
+    await yubor({ tur: 'almashdi', yol: 'cpu', sabab: 'xato' }, 1000);
+    await yubor({ tur: 'bosqich', bosqich: 'kodlash', yol: 'cpu' }, 3000);
+    await yubor({ tur: 'jarayon', kadr: 150, jami: 300 }, 0);
+    expect(document.body.textContent).toContain('Qoldi: 0:03');
+  });
+});
