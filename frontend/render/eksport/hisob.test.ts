@@ -102,6 +102,7 @@ describe('names and texts', () => {
     ['', 'video'],
     ['a<b>c"d|e*f\\g', 'abcdefg'],
     ['Dars\u0007 1. ', 'Dars 1'],
+    ['Dars\u0085\u009f 2', 'Dars 2'],
     ["Qo'shiq", "Qo'shiq"],
   ])('%j becomes the file name %j', (nom, natija) => {
     expect(sanitizeExportName(nom)).toBe(natija);

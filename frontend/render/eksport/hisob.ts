@@ -107,8 +107,7 @@ export function isHeavyForProcessor(t: DialogChoices): boolean {
 
 /** A file name from a project name: no characters a file system refuses, no trailing dots or blanks. */
 export function sanitizeExportName(matn: string): string {
-  // eslint-disable-next-line no-control-regex
-  const toza = matn.replace(/[<>:"/\\|?*\u0000-\u001f\u007f]/g, '').replace(/[. ]+$/, '').trim();
+  const toza = matn.replace(/[<>:"/\\|?*\p{Cc}]/gu, '').replace(/[. ]+$/, '').trim();
   return toza === '' ? 'video' : toza;
 }
 
