@@ -1,9 +1,11 @@
-// The side panel: fold button, brand, the section navigation grouped by interface mode, and the
-// update notice. On medium windows it is an icon rail and on phones a drawer (the stylesheet's).
+// The side panel: fold button, brand, the section navigation grouped by interface mode, the admin
+// contact button and the update notice. On medium windows it is an icon rail and on phones a
+// drawer (the stylesheet's).
 import { ChevronDown, Download, Menu } from 'lucide-react';
 import type { ReactElement } from 'react';
 import { brandConfig } from '../brend';
 import { uiText } from '../matnlar';
+import { AdminContactButton } from './AdminTugmasi';
 import type { UiMode } from './afzalliklar';
 import { buildNavGroups, sectionIcons, sectionTextKey, type NavGroup, type SectionId } from './bolimlar';
 import { brandMark } from './brendBelgisi';
@@ -48,6 +50,7 @@ export function SidePanel(props: SidePanelProps): ReactElement {
             bolimgaOt={bolimgaOt}
           />
         ))}
+        <AdminContactButton />
       </nav>
       {yangiVersiya !== null && (
         <button type="button" className="lt-eslatma yangi-versiya" data-yangi-versiya="" onClick={() => bolimgaOt('sozlamalar')}>

@@ -3,6 +3,7 @@ import type { ReactElement } from 'react';
 import { isDesktopShell } from '../../buyruqlar';
 import { uiText } from '../../matnlar';
 import type { ProjectsViewProps } from '../loyihalarKorinishi';
+import { HelpVideoPanel } from './HelpVideoPanel';
 import { HomeHero } from './HomeHero';
 import { HomeTopBar } from './HomeTopBar';
 import { ProcessSteps } from './ProcessSteps';
@@ -11,7 +12,12 @@ export function BoshSahifa({ yangiVersiya, bolimgaOt }: ProjectsViewProps): Reac
   return (
     <div className="bosh" data-bosh-sahifa="">
       <HomeTopBar yangiVersiya={yangiVersiya} bolimgaOt={bolimgaOt} />
-      <HomeHero yopiq={!isDesktopShell()} tashqiMavzu={null} boshla={startsNothingYet} />
+      <HomeHero
+        yopiq={!isDesktopShell()}
+        tashqiMavzu={null}
+        boshla={startsNothingYet}
+        yonida={<HelpVideoPanel bosh={null} />}
+      />
       <ProcessSteps />
       <section className="bosh-loyihalar">
         <div className="bosh-loyihalar-bosh">
