@@ -203,6 +203,14 @@ describe('interface preferences on the settings page', () => {
     vi.unstubAllGlobals();
   });
 
+  it('the settings cards end with the About card', async () => {
+    await start();
+    click('[data-nav="sozlamalar"]');
+    const kartalar = $$('[data-bolim="sozlamalar"] > section.karta');
+    expect(kartalar.map((k) => k.querySelector('h2')?.textContent)).toEqual(["Ko'rinish", 'Dastur rejimi', 'Dastur haqida']);
+    expect(kartalar.at(-1)?.hasAttribute('data-dastur-haqida')).toBe(true);
+  });
+
   it('"Tanishuvni qayta ko\'rish" shows the tour again although it was seen', async () => {
     await start();
     click('[data-nav="sozlamalar"]');

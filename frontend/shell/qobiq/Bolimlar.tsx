@@ -1,6 +1,8 @@
 // The frames of the sections other than the home page: each shows its heading, its explanation and,
-// for the lists, the empty state; the settings section shows the two interface-preference cards.
+// for the lists, the empty state; the settings section shows the two interface-preference cards and,
+// last, the About card.
 import type { ReactElement, ReactNode } from 'react';
+import { AboutPanel } from '../haqida/DasturHaqida';
 import { uiText } from '../matnlar';
 import type { UiMode } from './afzalliklar';
 import type { SectionId } from './bolimlar';
@@ -85,6 +87,7 @@ export function SettingsFrame({ rejim, rejimOzgar, tanishuvOch }: SettingsFrameP
     <SectionFrame bolim="sozlamalar" sarlavha="sozlamalar.sarlavha">
       <ThemeSection />
       <ModeSection rejim={rejim} ozgar={rejimOzgar} tanishuvOch={tanishuvOch} />
+      <AboutPanel />
     </SectionFrame>
   );
 }
