@@ -72,6 +72,26 @@ test('the About card shows the version, and the notices load on request and can 
   expect(chunks).toHaveLength(1);
 });
 
+test('a notices chunk that fails to load shows the error, and the next click loads it', async ({ lumivar, page }) => {
+  let failed = 0;
+  await page.route('**/assets/litsenziyalar*', async (route) => {
+    if (failed++ === 0) await route.abort('connectionreset');
+    else await route.continue();
+  });
+  await openSettings(page, lumivar.manzil);
+  const karta = page.locator('[data-dastur-haqida]');
+  const toggle = karta.locator('[data-litsenziyalar]');
+  await toggle.click();
+  await expect(karta.locator('.xabar.xato')).not.toBeEmpty();
+  await expect(toggle).toHaveText('Uchinchi tomon litsenziyalari');
+  await expect(karta.locator('.lt-royxat')).toHaveCount(0);
+
+  await toggle.click();
+  await expect(karta.locator('.xabar.xato')).toHaveCount(0);
+  await expect(karta.locator('.lt-royxat > li')).toHaveCount(await entryCount(page));
+  expect(failed).toBe(2);
+});
+
 test('the credit line opens the makers\' site', async ({ lumivar, page }) => {
   await openSettings(page, lumivar.manzil);
   const jamoa = page.locator('[data-haqida-jamoa]');
