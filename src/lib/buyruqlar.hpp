@@ -145,6 +145,9 @@ void whisper_buyruqlari(BuyruqJadvali& j);
 // The assistant window.
 void yordamchi_buyruqlari(BuyruqJadvali& j);
 
+// The news feed: the news document and its media files.
+void yangilik_buyruqlari(BuyruqJadvali& j);
+
 // Body results as answers: a Natija<> answers null, any other value its JSON.
 inline Natija<Javob> javob(Natija<> n) {
     if (!n) return xato(std::move(n.error()));

@@ -59,13 +59,29 @@ Natija<> sarlavhalar_toza(const HttpSarlavhalar& sarlavhalar) {
 struct Qadam {
     CURL* curl = nullptr;
     const TanaQabul* qabul = nullptr;  // null: keep the body
+    const BoshQabul* bosh = nullptr;
     HttpJavob javob;
+    bool bosh_korildi = false;
+    bool bosh_rad_etdi = false;
 
     // A redirect's own body is never the caller's answer.
     bool yonaltirish() const {
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         return yonaltirish_status(status) && javob.sarlavha("location").has_value();
+    }
+
+    // An answer's header block ended; the final answer's goes to `bosh` (interim answers and redirects pass
+    // by, and so do trailers after the body). False ends the transfer.
+    bool bosh_tugadi() {
+        if (bosh == nullptr || bosh_korildi) return true;
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        if (status < 200 || yonaltirish()) return true;
+        bosh_korildi = true;
+        javob.status = status;
+        bosh_rad_etdi = !(*bosh)(javob);
+        return !bosh_rad_etdi;
     }
 };
 
@@ -75,6 +91,8 @@ size_t sarlavha_oldi(char* p, size_t hajm, size_t soni, void* ud) {
     auto& sarlavhalar = qadam.javob.sarlavhalar;
     if (satr.starts_with("HTTP/")) {
         sarlavhalar.clear();  // an interim (100) or proxy answer came before this one
+    } else if (satr == "\r\n" || satr == "\n") {
+        if (!qadam.bosh_tugadi()) return 0;
     } else if ((satr.starts_with(' ') || satr.starts_with('\t')) && !sarlavhalar.empty()) {
         const auto davomi = qirqilgan(satr);  // an obsolete folded line continues the last value
         if (!davomi.empty()) sarlavhalar.back().second.append(" ").append(davomi);
@@ -121,8 +139,8 @@ struct QadamNatijasi {
     std::optional<std::string> keyingi_url;
 };
 
-Natija<QadamNatijasi> bir_qadam(const HttpSorov& sorov, Soat::time_point muddat, const TanaQabul* qabul,
-                                const Ipv4Birinchi& resolver) {
+Natija<QadamNatijasi> bir_qadam(const HttpSorov& sorov, Soat::time_point muddat, const BoshQabul* bosh,
+                                const TanaQabul* qabul, const Ipv4Birinchi& resolver) {
     const auto boshlanish = Soat::now();
     if (boshlanish >= muddat) return xato(vaqt_tugadi());
     const auto qolgan = std::chrono::duration_cast<milliseconds>(muddat - boshlanish) + milliseconds(1);
@@ -145,12 +163,13 @@ Natija<QadamNatijasi> bir_qadam(const HttpSorov& sorov, Soat::time_point muddat,
         ulanish = std::max(ulanish - otdi, milliseconds(1));
     }
 
-    Qadam qadam{c, qabul, {}};
+    Qadam qadam{.curl = c, .qabul = qabul, .bosh = bosh};
     std::array<char, CURL_ERROR_SIZE> xato_matni{};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, xato_matni.data());
     curl_easy_setopt(c, CURLOPT_URL, sorov.url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);  // a proxy's tunnel answer is no answer of ours
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed by hand, under our rules
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -182,7 +201,8 @@ Natija<QadamNatijasi> bir_qadam(const HttpSorov& sorov, Soat::time_point muddat,
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, tana_oldi);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &qadam);
 
-    if (const CURLcode rc = curl_easy_perform(c); rc != CURLE_OK)
+    // A declined answer ends the transfer on purpose: it is answered without its body.
+    if (const CURLcode rc = curl_easy_perform(c); rc != CURLE_OK && !qadam.bosh_rad_etdi)
         return xato(xato_matni[0] != '\0' ? std::string(xato_matni.data()) : curl_easy_strerror(rc));
 
     QadamNatijasi natija{std::move(qadam.javob), std::nullopt};
@@ -199,14 +219,15 @@ Soat::time_point muddat_hisobla(std::uint64_t soniya) {
     return Soat::now() + std::chrono::seconds(std::min(soniya, 100 * bir_yil));
 }
 
-Natija<HttpJavob> bajar(HttpSorov sorov, std::uint64_t soniya, const TanaQabul* qabul, const Ipv4Birinchi& resolver) {
+Natija<HttpJavob> bajar(HttpSorov sorov, std::uint64_t soniya, const BoshQabul* bosh, const TanaQabul* qabul,
+                        const Ipv4Birinchi& resolver) {
     curl_tayyorla();
     const auto muddat = muddat_hisobla(soniya);
     if (auto toza = sarlavhalar_toza(sorov.sarlavhalar); !toza) return xato(toza.error());
     const auto boshi = url_qismlari(sorov.url);
 
     for (int yonaltirishlar = 0;; ++yonaltirishlar) {
-        auto qadam = bir_qadam(sorov, muddat, qabul, resolver);
+        auto qadam = bir_qadam(sorov, muddat, bosh, qabul, resolver);
         if (!qadam) return xato(qadam.error());
         if (!qadam->keyingi_url) return std::move(qadam->javob);
         if (yonaltirishlar == eng_kop_yonaltirish)
@@ -231,10 +252,16 @@ std::optional<std::string> HttpJavob::sarlavha(std::string_view nom) const {
     return std::nullopt;
 }
 
-Natija<HttpJavob> HttpAgent::sorov(const HttpSorov& sorov) const { return bajar(sorov, soniya_, nullptr, resolver_); }
+Natija<HttpJavob> HttpAgent::sorov(const HttpSorov& sorov) const {
+    return bajar(sorov, soniya_, nullptr, nullptr, resolver_);
+}
 
 Natija<HttpJavob> HttpAgent::sorov(const HttpSorov& sorov, const TanaQabul& qabul) const {
-    return bajar(sorov, soniya_, &qabul, resolver_);
+    return bajar(sorov, soniya_, nullptr, &qabul, resolver_);
+}
+
+Natija<HttpJavob> HttpAgent::sorov(const HttpSorov& sorov, const BoshQabul& bosh, const TanaQabul& qabul) const {
+    return bajar(sorov, soniya_, &bosh, &qabul, resolver_);
 }
 
 std::string resolve_entry(std::string_view host, std::string_view port, const std::vector<SoketManzil>& manzillar) {

@@ -36,6 +36,9 @@ struct HttpJavob {
 // Takes each piece of the final answer's body as it arrives; false stops the transfer, which then fails.
 using TanaQabul = std::function<bool(std::string_view bolak)>;
 
+// Sees the final answer's status and headers before any of its body; false ends the call there.
+using BoshQabul = std::function<bool(const HttpJavob& bosh)>;
+
 class HttpAgent {
 public:
     explicit HttpAgent(std::uint64_t soniya) : soniya_(soniya) {}
@@ -48,6 +51,10 @@ public:
 
     // The same, with the final answer's body handed to `qabul` piece by piece instead of kept.
     Natija<HttpJavob> sorov(const HttpSorov& sorov, const TanaQabul& qabul) const;
+
+    // The same, with the final answer shown to `bosh` first. When it declines, the call answers with that
+    // status and those headers and no body is read; otherwise the body goes to `qabul`.
+    Natija<HttpJavob> sorov(const HttpSorov& sorov, const BoshQabul& bosh, const TanaQabul& qabul) const;
 
 private:
     std::uint64_t soniya_;

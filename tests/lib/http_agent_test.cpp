@@ -241,6 +241,46 @@ TEST(HttpAgent, StreamsOnlyTheFinalBodyInPieces) {
     EXPECT_FALSE(toxtatildi.has_value());
 }
 
+TEST(HttpAgent, TheFinalAnswersHeadIsShownBeforeItsBodyAndMayDeclineIt) {
+    SinovServer server;
+    server.yol("/eski", yonaltir(302, "/fayl"));
+    server.yol("/fayl", Javob{.sarlavhalar = {{"X-Tur", "video"}}, .tana = "0123456789"});
+    server.yol("/band", Javob{.status = 503, .sarlavhalar = {{"Retry-After", "7"}}, .tana = "band"});
+
+    // Each case: the path, whether the head is accepted, and what the call answers.
+    struct Holat {
+        std::string yol;
+        bool qabul;
+        long status;
+        std::string tana;
+    };
+    for (const Holat& h : std::vector<Holat>{
+             {"/eski", true, 200, "0123456789"},  // the redirect's head is never shown
+             {"/eski", false, 200, ""},
+             {"/band", false, 503, ""},
+             {"/band", true, 503, "band"},
+         }) {
+        std::vector<std::string> izlar;
+        const auto javob = new_http_agent(10).sorov(
+            {.url = server.manzil(h.yol)},
+            [&](const lumivar::HttpJavob& bosh) {
+                izlar.push_back("bosh " + std::to_string(bosh.status) + " " + bosh.sarlavha("x-tur").value_or("-") +
+                                " " + bosh.sarlavha("retry-after").value_or("-"));
+                return h.qabul;
+            },
+            [&](std::string_view bolak) {
+                izlar.push_back("tana " + std::string(bolak));
+                return true;
+            });
+        ASSERT_TRUE(javob.has_value()) << h.yol << ": " << javob.error();
+        EXPECT_EQ(javob->status, h.status) << h.yol;
+        EXPECT_EQ(javob->tana, "");
+        std::vector<std::string> kutilgan = {h.status == 200 ? "bosh 200 video -" : "bosh 503 - 7"};
+        if (h.qabul) kutilgan.push_back("tana " + h.tana);
+        EXPECT_EQ(izlar, kutilgan) << h.yol;
+    }
+}
+
 TEST(HttpAgent, ReachesAHostByNameThroughItsOwnResolver) {
     SinovServer server;
     server.yol("/", Javob{.tana = "salom"});
