@@ -21,6 +21,7 @@
 #include "lib/oyna_sozlama.hpp"
 #include "lib/ruxsatlar.hpp"
 #include "whisper/bekor.hpp"
+#include "yangilanish/yangilovchi.hpp"
 
 #include <boost/asio/signal_set.hpp>
 #include <glib-unix.h>
@@ -164,6 +165,19 @@ void install_services(Dastur& d) {
     }
 }
 
+// The self-updater: the context's settings, this executable's folder, and the exit path that ends the
+// run when the new version is installed.
+void install_updater(Dastur& d) {
+    auto topshiruv = std::make_shared<yangilanish::JarayonTopshiruvi>(
+        [&d] { d.ilova.ijrochi->asosiy([&d] { d.chiqish(); }); });
+    d.ilova.yangilovchi = std::make_shared<YangilanishPlagini>(YangilanishPlagini{
+        .sozlamalar = d.kontekst->plaginlar.value("updater", json::object()),
+        .joriy = d.kontekst->versiya,
+        .dastur_papkasi = executable_dir(),
+        .topshiruv = std::move(topshiruv),
+    });
+}
+
 void start_server(Dastur& d) {
     ServerSozlamalari s;
     Ilova& ilova = d.ilova;
@@ -244,6 +258,7 @@ void on_run_event(Ilova& ilova, RunEvent hodisa) {
     // worker pool is idle) so the web process inherits it.
     if (!d->oynasiz && read_strong_gpu_flag(*d->ilova.papkalar)) ::setenv("DRI_PRIME", "1", 0);
     d->kontekst.emplace(build_context());
+    install_updater(*d);
     start_server(*d);
 
     d->ilova.ijrochi->asosiy([d] { on_ready(*d); });

@@ -61,6 +61,7 @@ const BuyruqJadvali& buyruq_jadvali() {
         eksport_buyruqlari(j);
         whisper_buyruqlari(j);
         yordamchi_buyruqlari(j);
+        yangilanish_buyruqlari(j);
         yangilik_buyruqlari(j);
         return j;
     }();

@@ -145,6 +145,9 @@ void whisper_buyruqlari(BuyruqJadvali& j);
 // The assistant window.
 void yordamchi_buyruqlari(BuyruqJadvali& j);
 
+// The self-update check and install.
+void yangilanish_buyruqlari(BuyruqJadvali& j);
+
 // The news feed: the news document and its media files.
 void yangilik_buyruqlari(BuyruqJadvali& j);
 

@@ -14,10 +14,11 @@
 
 namespace lumivar {
 
-// The update found by the last check.
+struct YangilanishMalumoti;  // an update found by a check (src/yangilanish)
+// The update found by the last successful check.
 struct Yangilanish {
     std::mutex mu;
-    std::optional<nlohmann::json> topilgan;
+    std::shared_ptr<const YangilanishMalumoti> topilgan;
 };
 
 struct EksportFayl;  // the export file being written (src/eksport)

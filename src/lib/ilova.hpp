@@ -12,6 +12,8 @@ namespace lumivar {
 inline constexpr const char* kIdentifikator = "uz.lumivar.app";
 inline constexpr const char* kVersiya = "0.10.3";
 
+struct YangilanishPlagini;  // the self-updater's settings and hand-over (src/yangilanish)
+
 struct Ilova {
     Holatlar holatlar;
     std::shared_ptr<Papkalar> papkalar;
@@ -21,6 +23,7 @@ struct Ilova {
     std::shared_ptr<MediaDoirasi> media;
     std::shared_ptr<Oynalar> oynalar;
     std::shared_ptr<Ijrochi> ijrochi;
+    std::shared_ptr<YangilanishPlagini> yangilovchi;  // set up by the host from the context's updater settings
 };
 
 }  // namespace lumivar

@@ -94,7 +94,7 @@ struct SinovServer::Ichki {
 
             const Javob javob = javob_tuz(sorov);
             if (javob.kechikish.count() > 0 && !kut(javob.kechikish)) return;
-            if (!yoz(soket, req, javob) || !req.keep_alive()) break;
+            if (!yoz(soket, req, javob) || !req.keep_alive() || javob.uzunliksiz) break;
         }
         soket.shutdown(tcp::socket::shutdown_send, xatolik);
     }
@@ -103,8 +103,8 @@ struct SinovServer::Ichki {
         boost::system::error_code xatolik;
         http::response<http::empty_body> bosh{static_cast<http::status>(javob.status), req.version()};
         for (const auto& [nom, qiymat] : javob.sarlavhalar) bosh.insert(nom, qiymat);
-        bosh.content_length(javob.tana.size());
-        bosh.keep_alive(req.keep_alive());
+        if (!javob.uzunliksiz) bosh.content_length(javob.tana.size());
+        bosh.keep_alive(req.keep_alive() && !javob.uzunliksiz);
         http::response_serializer<http::empty_body> yozuvchi{bosh};
         http::write_header(soket, yozuvchi, xatolik);
         if (xatolik) return false;

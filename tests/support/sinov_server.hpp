@@ -34,6 +34,8 @@ struct Javob {
     // Content-Length still announces the whole body.
     std::chrono::milliseconds bolak_oraligi{0};
     std::size_t bolak_hajmi = 1;
+    // No Content-Length: the body ends when the server closes the connection.
+    bool uzunliksiz = false;
 };
 
 // A redirect to `manzil` (Location) with an empty body.

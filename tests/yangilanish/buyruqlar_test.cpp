@@ -1,0 +1,299 @@
+// yangilanish_tekshir and yangilanish_ornat through the dispatcher, against a loopback fake of the update
+// server and a test key pair; the hand-over is a recording double, so nothing is re-executed.
+#include "lib/kontekst.hpp"
+#include "support/buyruq_sinovi.hpp"
+#include "support/sinov_server.hpp"
+#include "yangilanish/tekshir_ornat.hpp"
+#include "yangilanish/yangilanish_sinovi.hpp"
+#include "yangilanish/yangilovchi.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+namespace lumivar {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using test::Hodisa;
+using test::read_bytes;
+using test::write_bytes;
+
+constexpr const char* kManzil = "https://yangilanish.lumivar.uz/yangilanish/latest.json";
+constexpr const char* kArxivYoli = "/fayllar/lumivar-0.11.0-linux-x86_64.zip";
+constexpr const char* kAvval = "Avval yangilanishni tekshiring";
+
+class TopshiruvDublyori : public yangilanish::Topshiruv {
+public:
+    std::vector<fs::path> boshlanganlar;
+    int chiqishlar = 0;
+    std::optional<std::string> xato_matni;
+
+    Natija<> yangisini_boshla(const fs::path& dastur) override {
+        if (xato_matni) return xato(*xato_matni);
+        boshlanganlar.push_back(dastur);
+        return {};
+    }
+    void chiqish() override { ++chiqishlar; }
+};
+
+class YangilanishBuyruqlari : public test::BuyruqSinovi {
+protected:
+    sinov::SinovServer server;
+    test::SinovKalit kalit;
+    std::shared_ptr<TopshiruvDublyori> topshiruv = std::make_shared<TopshiruvDublyori>();
+    fs::path dastur = d / "dastur";
+    fs::path app_data = d / "data" / "uz.lumivar.app";
+
+    YangilanishBuyruqlari() {
+        ::setenv(yangilanish::kXizmatSozlamasi, server.manzil().c_str(), 1);
+        app.papkalar->ildiz = d / "data";
+        app.ilova.yangilovchi = std::make_shared<YangilanishPlagini>(YangilanishPlagini{
+            .sozlamalar = {{"endpoints", {kManzil}},
+                           {"pubkey", kalit.pub_base64()},
+                           {"windows", {{"installMode", "passive"}}}},
+            .joriy = "0.10.3",
+            .dastur_papkasi = dastur,
+            .topshiruv = topshiruv,
+            .platforma = "linux-x86_64",
+        });
+        fs::create_directories(dastur / "resources");
+        write_bytes(dastur / "lumivar", "eski dastur");
+        fs::permissions(dastur / "lumivar", fs::perms(0755));
+        write_bytes(dastur / "resources" / "ovozlar.json", "eski ovozlar");
+    }
+    ~YangilanishBuyruqlari() override { ::unsetenv(yangilanish::kXizmatSozlamasi); }
+
+    // The archive's bytes, with `qoshimcha` bytes that do not compress to make it as large as needed.
+    std::string arxiv(std::size_t qoshimcha = 0) {
+        std::string katta(qoshimcha, '\0');
+        randombytes_buf(katta.data(), katta.size());
+        std::vector<test::ZipYozuv> yozuvlar = {{"lumivar", "yangi dastur", 0100755},
+                                                {"resources/ovozlar.json", "yangi ovozlar", 0100644}};
+        if (qoshimcha > 0) yozuvlar.push_back({"resources/katta.bin", katta, 0100644});
+        test::zip_yoz(d / "arxiv.zip", yozuvlar);
+        return read_bytes(d / "arxiv.zip");
+    }
+
+    json manifest(const std::string& versiya, const std::string& imzo) {
+        return {{"version", versiya},
+                {"notes", "Tezroq eksport."},
+                {"pub_date", "2026-12-01T01:30:00+05:00"},
+                {"platforms",
+                 {{"linux-x86_64",
+                   {{"url", std::string("https://yangilanish.lumivar.uz") + kArxivYoli}, {"signature", imzo}}}}}};
+    }
+
+    // Publishes `versiya` with its archive, signed with the test key.
+    void nashr(const std::string& versiya, const std::string& arxiv_baytlari) {
+        server.yol("/yangilanish/latest.json",
+                   sinov::Javob{.tana = manifest(versiya, kalit.sig_base64(arxiv_baytlari)).dump()});
+        server.yol(kArxivYoli, sinov::Javob{.tana = arxiv_baytlari});
+    }
+
+    // yangilanish_ornat's settlement and its progress messages.
+    std::pair<Hodisa, std::vector<json>> ornat() {
+        auto j = std::make_shared<test::JavobchiDublyori>();
+        const Hodisa javob =
+            test::bir_javob(app.ilova, test::chaqiruv("yangilanish_ornat", {{"kanal", {{"__kanal", 4}}}}, j));
+        std::vector<json> xabarlar;
+        for (const Hodisa& h : j->hodisalar())
+            if (h.tur == Hodisa::kanal) {
+                EXPECT_EQ(h.kanal_id, 4u);
+                xabarlar.push_back(h.qiymat);
+            }
+        return {javob, xabarlar};
+    }
+
+    std::map<std::string, std::string> dastur_fayllari() {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(dastur))
+            if (e.is_regular_file()) out[fs::relative(e.path(), dastur).string()] = read_bytes(e.path());
+        return out;
+    }
+    const std::map<std::string, std::string> eski = {{"lumivar", "eski dastur"},
+                                                     {"resources/ovozlar.json", "eski ovozlar"}};
+    const std::map<std::string, std::string> yangi = {{"lumivar", "yangi dastur"},
+                                                      {"resources/ovozlar.json", "yangi ovozlar"}};
+};
+
+TEST_F(YangilanishBuyruqlari, AnInstallBeforeAnyCheckAsksForACheckFirst) {
+    EXPECT_EQ(matn(ornat().first), kAvval);
+    EXPECT_TRUE(server.sorovlar().empty());
+    EXPECT_EQ(dastur_fayllari(), eski);
+}
+
+TEST_F(YangilanishBuyruqlari, ACheckAnswersTheUpdateAndACheckThatFindsNothingClearsIt) {
+    nashr("0.11.0", arxiv());
+    EXPECT_EQ(hal("yangilanish_tekshir", json::object()),
+              (json{{"versiya", "0.11.0"}, {"joriy", "0.10.3"}, {"izoh", "Tezroq eksport."}, {"sana", "2026-12-01"}}));
+    ASSERT_EQ(server.sorovlar().size(), 1u);
+    EXPECT_EQ(server.sorovlar()[0].yol, "/yangilanish/latest.json");
+
+    nashr("0.10.3", arxiv());
+    EXPECT_EQ(hal("yangilanish_tekshir", json::object()), json(nullptr));
+    EXPECT_EQ(matn(ornat().first), kAvval);
+    EXPECT_EQ(server.sorovlar().size(), 2u) << "nothing was downloaded";
+    EXPECT_EQ(dastur_fayllari(), eski);
+}
+
+TEST_F(YangilanishBuyruqlari, AFailedCheckKeepsTheEarlierUpdateInstallable) {
+    nashr("0.11.0", arxiv());
+    ASSERT_TRUE(hal("yangilanish_tekshir", json::object()).is_object());
+
+    server.yol("/yangilanish/latest.json", sinov::Javob{.status = 503, .tana = "band"});
+    EXPECT_EQ(rad("yangilanish_tekshir", json::object()), "Update check request failed with status: 503");
+    server.yol("/yangilanish/latest.json", sinov::Javob{.tana = "{\"version\": \"0.12\"}"});
+    EXPECT_EQ(rad("yangilanish_tekshir", json::object()),
+              "The update manifest's version is not a semantic version: 0.12");
+    {
+        sinov::SinovServer yopiq;
+        ::setenv(yangilanish::kXizmatSozlamasi, yopiq.manzil().c_str(), 1);
+    }
+    const std::string tarmoqsiz = rad("yangilanish_tekshir", json::object());
+    EXPECT_TRUE(tarmoqsiz.starts_with("Update check request failed: ")) << tarmoqsiz;
+    ::setenv(yangilanish::kXizmatSozlamasi, server.manzil().c_str(), 1);
+
+    const auto [javob, xabarlar] = ornat();
+    EXPECT_EQ(qiymat(javob), json(nullptr));
+    EXPECT_EQ(dastur_fayllari(), yangi);
+    EXPECT_EQ(topshiruv->boshlanganlar, std::vector<fs::path>{dastur / "lumivar"});
+    EXPECT_EQ(topshiruv->chiqishlar, 1);
+    EXPECT_TRUE(test::entries(app_data).empty()) << "the download is gone";
+    EXPECT_EQ(server.sorovlar().back().yol, kArxivYoli);
+}
+
+// Each message after the first 256 KiB step comes with the piece that crossed it (curl hands over at most
+// 16 KiB at a time); with a known length the last one reports the whole download.
+void qadamlarni_tekshir(const std::vector<json>& xabarlar, std::uint64_t hajm, const json& jami) {
+    constexpr std::uint64_t qadam = yangilanish::kHisobotQadami, bolak = 16 * 1024;
+    std::uint64_t oldingi = 0;
+    for (std::size_t i = 0; i < xabarlar.size(); ++i) {
+        SCOPED_TRACE(xabarlar[i].dump());
+        ASSERT_EQ(xabarlar[i].size(), 2u);
+        EXPECT_EQ(xabarlar[i].at("jami"), jami);
+        const auto yuklandi = xabarlar[i].at("yuklandi").get<std::uint64_t>();
+        const bool oxirgisi = !jami.is_null() && i + 1 == xabarlar.size();
+        if (oxirgisi) {
+            EXPECT_EQ(yuklandi, hajm);
+        } else {
+            EXPECT_GE(yuklandi - oldingi, qadam);
+            EXPECT_LT(yuklandi - oldingi, qadam + bolak);
+        }
+        oldingi = yuklandi;
+    }
+    EXPECT_LT(hajm - oldingi, qadam + bolak) << "a step went unreported";
+}
+
+TEST_F(YangilanishBuyruqlari, ProgressComesEvery256KiBAndAtTheAnnouncedLength) {
+    const std::string baytlar = arxiv(1'100'000);
+    nashr("0.11.0", baytlar);
+    ASSERT_TRUE(hal("yangilanish_tekshir", json::object()).is_object());
+
+    const auto [javob, xabarlar] = ornat();
+    EXPECT_EQ(qiymat(javob), json(nullptr));
+    ASSERT_GE(xabarlar.size(), 5u);
+    qadamlarni_tekshir(xabarlar, baytlar.size(), baytlar.size());
+    EXPECT_EQ(xabarlar.back(), (json{{"yuklandi", baytlar.size()}, {"jami", baytlar.size()}}));
+    EXPECT_EQ(read_bytes(dastur / "resources" / "katta.bin").size(), 1'100'000u);
+}
+
+TEST_F(YangilanishBuyruqlari, WithoutAnAnnouncedLengthProgressHasNoTotal) {
+    const std::string baytlar = arxiv(1'100'000);
+    nashr("0.11.0", baytlar);
+    server.yol(kArxivYoli, sinov::Javob{.tana = baytlar, .uzunliksiz = true});
+    ASSERT_TRUE(hal("yangilanish_tekshir", json::object()).is_object());
+
+    const auto [javob, xabarlar] = ornat();
+    EXPECT_EQ(qiymat(javob), json(nullptr));
+    EXPECT_EQ(xabarlar.size(), 4u);  // 1.1 MB: four whole steps
+    qadamlarni_tekshir(xabarlar, baytlar.size(), nullptr);
+    EXPECT_EQ(dastur_fayllari().at("lumivar"), "yangi dastur");
+}
+
+TEST_F(YangilanishBuyruqlari, AnArchiveThatDoesNotVerifyTouchesNothingAndTheInstallCanBeRepeated) {
+    const std::string baytlar = arxiv();
+    nashr("0.11.0", baytlar);
+    ASSERT_TRUE(hal("yangilanish_tekshir", json::object()).is_object());
+
+    std::string buzilgan = baytlar;
+    buzilgan[buzilgan.size() / 2] ^= 1;
+    server.yol(kArxivYoli, sinov::Javob{.tana = buzilgan});
+    const auto [javob, xabarlar] = ornat();
+    EXPECT_EQ(matn(javob), "The update's signature does not match the downloaded file");
+    EXPECT_EQ(xabarlar, (std::vector<json>{{{"yuklandi", baytlar.size()}, {"jami", baytlar.size()}}}));
+
+    server.yol(kArxivYoli, sinov::Javob{.status = 404, .tana = "topilmadi"});
+    EXPECT_EQ(matn(ornat().first), "Download request failed with status: 404");
+
+    EXPECT_EQ(dastur_fayllari(), eski);
+    EXPECT_TRUE(topshiruv->boshlanganlar.empty());
+    EXPECT_EQ(topshiruv->chiqishlar, 0);
+    EXPECT_TRUE(test::entries(app_data).empty()) << "the download is gone";
+
+    server.yol(kArxivYoli, sinov::Javob{.tana = baytlar});  // the kept update is still there
+    EXPECT_EQ(qiymat(ornat().first), json(nullptr));
+    EXPECT_EQ(dastur_fayllari(), yangi);
+    EXPECT_EQ(topshiruv->chiqishlar, 1);
+}
+
+TEST_F(YangilanishBuyruqlari, AnUpdateSignedWithAnotherKeyOrWithAMalformedSignatureIsRefused) {
+    const std::string baytlar = arxiv();
+    test::SinovKalit begona;
+    server.yol("/yangilanish/latest.json", sinov::Javob{.tana = manifest("0.11.0", begona.sig_base64(baytlar)).dump()});
+    server.yol(kArxivYoli, sinov::Javob{.tana = baytlar});
+    ASSERT_TRUE(hal("yangilanish_tekshir", json::object()).is_object());
+
+    EXPECT_EQ(matn(ornat().first), "The update was signed with a different key");
+
+    server.yol("/yangilanish/latest.json", sinov::Javob{.tana = manifest("0.11.0", "c2ln").dump()});
+    ASSERT_TRUE(hal("yangilanish_tekshir", json::object()).is_object());
+    EXPECT_EQ(matn(ornat().first), "The update signature is not a minisign signature");
+    EXPECT_EQ(server.sorovlar().back().yol, "/yangilanish/latest.json") << "nothing was downloaded";
+
+    EXPECT_EQ(dastur_fayllari(), eski);
+    EXPECT_EQ(topshiruv->chiqishlar, 0);
+    EXPECT_TRUE(test::entries(app_data).empty());
+}
+
+TEST_F(YangilanishBuyruqlari, ANewVersionThatCannotStartIsReportedAndTheProgramKeepsRunning) {
+    nashr("0.11.0", arxiv());
+    ASSERT_TRUE(hal("yangilanish_tekshir", json::object()).is_object());
+    topshiruv->xato_matni = "The new version cannot be started: Permission denied";
+
+    EXPECT_EQ(matn(ornat().first), "The new version cannot be started: Permission denied");
+    EXPECT_EQ(topshiruv->chiqishlar, 0);
+}
+
+TEST_F(YangilanishBuyruqlari, SettingsWithoutAnHttpsEndpointOrAKeyBuildNoUpdater) {
+    struct Holat {
+        json sozlamalar;
+        std::string xato;
+    };
+    const std::string k = kalit.pub_base64();
+    for (const Holat& h : std::vector<Holat>{
+             {{{"endpoints", {"http://yangilanish.lumivar.uz/yangilanish/latest.json"}}, {"pubkey", k}},
+              "The updater has no https endpoint"},
+             {{{"endpoints", json::array()}, {"pubkey", k}}, "The updater has no https endpoint"},
+             {{{"pubkey", k}}, "The updater has no https endpoint"},
+             {{{"endpoints", {kManzil}}}, "The updater has no public key"},
+             {{{"endpoints", {kManzil}}, {"pubkey", "a2FsaXQ="}}, "The update public key is not a minisign public key"},
+         }) {
+        app.ilova.yangilovchi->sozlamalar = h.sozlamalar;
+        EXPECT_EQ(rad("yangilanish_tekshir", json::object()), h.xato) << h.sozlamalar.dump();
+    }
+    EXPECT_TRUE(server.sorovlar().empty());
+
+    // The program's own settings build one.
+    const YangilanishPlagini plagin{.sozlamalar = build_generated_context({}).plaginlar.at("updater"),
+                                    .joriy = kVersiya,
+                                    .dastur_papkasi = dastur,
+                                    .topshiruv = topshiruv};
+    const auto y = yangilanish::Yangilovchi::qur(plagin, yangilanish::kTekshiruvSoniya);
+    EXPECT_TRUE(y) << y.error();
+}
+
+}  // namespace
+}  // namespace lumivar
