@@ -1,10 +1,13 @@
-// The About card on the settings page of the real program: the running version, the open-source
-// notices fetched as their own chunk on the first request, their search, and the credit link.
+// The About card on the settings page of the real program: the running version, an update found on a
+// loopback update server, the open-source notices fetched as their own chunk on the first request,
+// their search, and the credit link.
 import type { Page } from '@playwright/test';
 import { mkdir } from 'node:fs/promises';
+import http from 'node:http';
+import type { AddressInfo } from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { expect, test } from './lumivar';
+import { expect, startLumivar, test } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
 
 test.use({ lumivarOptions: quietServices });
@@ -107,6 +110,82 @@ test('in a plain browser the card reads "Brauzerda ochilgan (sinov)", has no upd
   await expect(karta.locator('[data-yangilanish]')).toHaveCount(0);
   await karta.locator('[data-litsenziyalar]').click();
   await expect(karta.locator('.lt-royxat > li')).toHaveCount(await entryCount(page));
+});
+
+const ARCHIVE_PATH = '/yangilanish/lumivar-0.11.0.zip';
+const PIECE = 256 * 1024;
+
+/** The update server: the manifest at its path, and an archive of 8 pieces of 256 KiB dribbled 150 ms apart. */
+async function startUpdateFake(manifest: object): Promise<{ origin: string; requests: string[]; close: () => Promise<void> }> {
+  const requests: string[] = [];
+  const server = http.createServer((req, res) => {
+    requests.push(`${req.method} ${req.url}`);
+    if (req.url === '/yangilanish/latest.json') {
+      res.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify(manifest));
+      return;
+    }
+    if (req.url !== ARCHIVE_PATH) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': 'application/zip', 'Content-Length': String(8 * PIECE) });
+    let sent = 0;
+    const timer = setInterval(() => {
+      sent += 1;
+      if (sent === 8) {
+        clearInterval(timer);
+        res.end(Buffer.alloc(PIECE, 7));
+      } else {
+        res.write(Buffer.alloc(PIECE, 7));
+      }
+    }, 150);
+    res.on('close', () => clearInterval(timer));
+  });
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  return { origin, requests, close: () => new Promise((resolve) => server.close(() => resolve())) };
+}
+
+/** A well-formed minisign signature file, as Base64, by a key that is not the program's. */
+function foreignSignature(): string {
+  const b64 = (b: Buffer) => b.toString('base64');
+  const sig = Buffer.concat([Buffer.from('ED'), Buffer.alloc(8, 1), Buffer.alloc(64, 2)]);
+  const file = `untrusted comment: sinov\n${b64(sig)}\ntrusted comment: timestamp:0\n${b64(Buffer.alloc(64, 3))}\n`;
+  return b64(Buffer.from(file));
+}
+
+test('a newer version on the update server is offered, and its install shows the download before the failure', async ({ page }) => {
+  const fake = await startUpdateFake({
+    version: '0.11.0',
+    notes: 'Tezroq eksport\nYangi shablonlar',
+    pub_date: '2026-12-01T10:00:00+05:00',
+    platforms: { 'linux-x86_64': { url: `https://yangilanish.lumivar.uz${ARCHIVE_PATH}`, signature: foreignSignature() } },
+  });
+  const program = await startLumivar({ env: { LUMIVAR_URL_YANGILANISH: fake.origin, LUMIVAR_URL_YANGILIK: 'http://127.0.0.1:9' } });
+  try {
+    await openSettings(page, program.manzil);
+    const panel = page.locator('[data-yangilanish]');
+    await panel.locator('[data-yangilanish-tekshir]').click();
+    const bor = panel.locator('[data-yangilanish-bor]');
+    await expect(bor.locator('strong')).toHaveText('Yangi versiya 0.11.0 (sizda 0.10.3)');
+    await expect(bor.locator('small.izoh')).toHaveText('2026-12-01');
+    await expect(bor.locator('.yangilanish-izoh')).toHaveText('Tezroq eksport\nYangi shablonlar');
+    await expect(bor.locator('[data-yangilanish-ornat]')).toHaveText("Yuklab o'rnatish");
+    expect(fake.requests).toEqual(['GET /yangilanish/latest.json']);
+    await mkdir(shots, { recursive: true });
+    await bor.scrollIntoViewIfNeeded();
+    await page.screenshot({ path: path.join(shots, 'yangilanish-bor.png') });
+
+    await bor.locator('[data-yangilanish-ornat]').click();
+    await expect(bor.getByRole('status')).toHaveText(/^Yuklanmoqda: \d+\.\d \/ 2\.0 MB$/);
+    await expect(panel.locator('[data-yangilanish-tekshir]')).toBeDisabled();
+    await expect(panel.locator('.xabar.xato')).toHaveText("Yangilanishni o'rnatib bo'lmadi: The update was signed with a different key");
+    await expect(panel.locator('[data-yangilanish-tekshir]')).toBeEnabled();
+    expect(fake.requests).toContain(`GET ${ARCHIVE_PATH}`);
+  } finally {
+    await program.stop();
+    await fake.close();
+  }
 });
 
 const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/haqida-ekran');
