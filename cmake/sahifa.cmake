@@ -7,7 +7,7 @@ list(FILTER SAHIFA_SOURCES EXCLUDE REGEX "/(node_modules|dist)/|\\.test\\.tsx?$"
 set(SAHIFA_STAMP ${CMAKE_BINARY_DIR}/sahifa.stamp)
 add_custom_command(
   OUTPUT ${SAHIFA_STAMP}
-  COMMAND node ${CMAKE_SOURCE_DIR}/scripts/litsenziyalar.mjs ${SAHIFA_DIR}/shell/haqida/litsenziyalar.gen.js ${SAHIFA_DIR}
+  COMMAND node ${CMAKE_SOURCE_DIR}/scripts/litsenziyalar.mjs ${SAHIFA_DIR}/shell/haqida/litsenziyalar.js ${SAHIFA_DIR}
   COMMAND npx tsc --noEmit -p .
   COMMAND npx vite build --logLevel warn --outDir ${CMAKE_BINARY_DIR}/sahifa-dist --emptyOutDir
   COMMAND ${CMAKE_COMMAND} -E touch ${SAHIFA_STAMP}

@@ -48,7 +48,7 @@ test('the About card shows the version, and the notices load on request and can 
   expect(jami).toBeGreaterThan(10);
   await expect(items).toHaveCount(jami);
   expect(chunks).toHaveLength(1);
-  expect(chunks[0]).toMatch(/\/assets\/litsenziyalar[^/]*\.js$/);
+  expect(chunks[0]).toMatch(/\/assets\/litsenziyalar-[\w-]+\.js$/);
 
   const search = karta.getByRole('searchbox', { name: "Nom yoki litsenziya bo'yicha qidirish" });
   await search.fill('  MiT ');

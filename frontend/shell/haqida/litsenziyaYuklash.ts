@@ -2,5 +2,5 @@
 import type { NoticesData } from './litsenziyaRoyxati';
 
 export async function loadNotices(): Promise<NoticesData> {
-  return (await import('./litsenziyalar.gen.js')).default;
+  return (await import('./litsenziyalar.js')).default;
 }
