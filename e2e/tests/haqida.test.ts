@@ -3,8 +3,7 @@
 // their search, and the credit link.
 import type { Page } from '@playwright/test';
 import { mkdir } from 'node:fs/promises';
-import http from 'node:http';
-import type { AddressInfo } from 'node:net';
+import { startLoopbackFake } from './soxtaServer';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, startLumivar, test } from './lumivar';
@@ -118,7 +117,7 @@ const PIECE = 256 * 1024;
 /** The update server: the manifest at its path, and an archive of 8 pieces of 256 KiB dribbled 150 ms apart. */
 async function startUpdateFake(manifest: object): Promise<{ origin: string; requests: string[]; close: () => Promise<void> }> {
   const requests: string[] = [];
-  const server = http.createServer((req, res) => {
+  const server = await startLoopbackFake((req, res) => {
     requests.push(`${req.method} ${req.url}`);
     if (req.url === '/yangilanish/latest.json') {
       res.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify(manifest));
@@ -141,9 +140,7 @@ async function startUpdateFake(manifest: object): Promise<{ origin: string; requ
     }, 150);
     res.on('close', () => clearInterval(timer));
   });
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
-  return { origin, requests, close: () => new Promise((resolve) => server.close(() => resolve())) };
+  return { origin: server.origin, requests, close: server.close };
 }
 
 /** A well-formed minisign signature file, as Base64, by a key that is not the program's. */

@@ -2,8 +2,7 @@
 // headless program, with the model host replaced by a loopback fake.
 import { test as lumivarTest, expect } from './lumivar';
 import { mkdir, readdir, writeFile } from 'node:fs/promises';
-import http from 'node:http';
-import type { AddressInfo } from 'node:net';
+import { startLoopbackFake } from './soxtaServer';
 import path from 'node:path';
 import { loadPageModule, openWithClient } from './sahifa-modul';
 
@@ -31,7 +30,7 @@ interface ModelFake {
 
 async function startModelFake(): Promise<{ fake: ModelFake; close: () => Promise<void> }> {
   const fake: ModelFake = { origin: '', plan: { pieces: 6, size: 4096, gapMs: 300 }, requests: [], sent: 0, abandoned: false };
-  const server = http.createServer((req, res) => {
+  const server = await startLoopbackFake((req, res) => {
     fake.requests.push(`${req.method} ${req.url}`);
     if (req.url !== MODEL_PATH) {
       res.writeHead(404).end();
@@ -55,16 +54,8 @@ async function startModelFake(): Promise<{ fake: ModelFake; close: () => Promise
       if (fake.sent < pieces) fake.abandoned = true;
     });
   });
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
-  fake.origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
-  return {
-    fake,
-    close: () =>
-      new Promise<void>((resolve) => {
-        server.closeAllConnections();
-        server.close(() => resolve());
-      }),
-  };
+  fake.origin = server.origin;
+  return { fake, close: server.close };
 }
 
 const test = lumivarTest.extend<{ modelFake: ModelFake }>({

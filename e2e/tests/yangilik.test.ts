@@ -3,8 +3,7 @@
 // video plays from the program's own copy.
 import type { Page } from '@playwright/test';
 import { mkdir, readFile } from 'node:fs/promises';
-import http from 'node:http';
-import type { AddressInfo } from 'node:net';
+import { startLoopbackFake } from './soxtaServer';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, test as lumivarTest } from './lumivar';
@@ -41,7 +40,7 @@ const files: Record<string, [string, string]> = {
 
 async function startNewsFake(): Promise<{ fake: NewsFake; close: () => Promise<void> }> {
   const fake: NewsFake = { origin: '', requests: [] };
-  const server = http.createServer((req, res) => {
+  const server = await startLoopbackFake((req, res) => {
     const yol = (req.url ?? '').split('?')[0];
     fake.requests.push(`${req.method} ${yol}`);
     if (yol === FEED_PATH) {
@@ -57,16 +56,8 @@ async function startNewsFake(): Promise<{ fake: NewsFake; close: () => Promise<v
       res.writeHead(200, { 'Content-Type': fayl[1], 'Content-Length': String(baytlar.length) }).end(baytlar);
     });
   });
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
-  fake.origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
-  return {
-    fake,
-    close: () =>
-      new Promise<void>((resolve) => {
-        server.closeAllConnections();
-        server.close(() => resolve());
-      }),
-  };
+  fake.origin = server.origin;
+  return { fake, close: server.close };
 }
 
 const test = lumivarTest.extend<{ newsFake: NewsFake }>({

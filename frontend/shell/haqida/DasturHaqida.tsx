@@ -7,6 +7,7 @@ import { uiText } from '../matnlar';
 import { filterNotices, noticeId, type NoticeEntry, type NoticesData } from './litsenziyaRoyxati';
 import { loadNotices } from './litsenziyaYuklash';
 import { UpdatePanel } from './YangilanishPaneli';
+import { useTirik } from '../qobiq/useTirik';
 
 /** The makers' site: its id in the table of `sayt_och` and the address the credit line shows. */
 export const makersSite = { id: 'lumivar', matn: 'lumivar.uz' } as const;
@@ -61,13 +62,7 @@ function NoticesList(): ReactElement {
   const [xato, setXato] = useState<string | null>(null);
   const [qidiruv, setQidiruv] = useState('');
   const yuklanmoqda = useRef(false);
-  const tirik = useRef(true);
-  useEffect(() => {
-    tirik.current = true;
-    return () => {
-      tirik.current = false;
-    };
-  }, []);
+  const tirik = useTirik();
 
   const almashtir = () => {
     setOchiq((v) => !v);

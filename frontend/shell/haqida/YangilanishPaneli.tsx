@@ -1,9 +1,10 @@
 // The update panel of the About card: a manual check, the update found and its install with the
 // download's progress. A successful install needs nothing more here: the program closes and the new
 // version starts by itself.
-import { useEffect, useRef, useState, type ReactElement } from 'react';
+import { useState, type ReactElement } from 'react';
 import { errorText, invokeYangilanishOrnat, invokeYangilanishTekshir, type UpdateFound } from '../buyruqlar';
 import { uiText } from '../matnlar';
+import { useTirik } from '../qobiq/useTirik';
 
 export type UpdateState =
   | { tur: 'bosh' }
@@ -20,13 +21,7 @@ export function formatMiB(bayt: number): string {
 
 export function UpdatePanel(): ReactElement {
   const [holat, setHolat] = useState<UpdateState>({ tur: 'bosh' });
-  const tirik = useRef(true);
-  useEffect(() => {
-    tirik.current = true;
-    return () => {
-      tirik.current = false;
-    };
-  }, []);
+  const tirik = useTirik();
 
   const qoy = (yangi: UpdateState) => {
     if (tirik.current) setHolat(yangi);

@@ -1,21 +1,16 @@
 // The side panel's button for writing to the administrator; offered only when the news names an
 // `admin` link, which the back end opens from its own copy of the news.
 import { Send } from 'lucide-react';
-import { useEffect, useRef, useState, type ReactElement } from 'react';
+import { useState, type ReactElement } from 'react';
 import { errorText, invokeSaytOch } from '../buyruqlar';
 import { uiText } from '../matnlar';
 import { useSocialLinks } from '../yangilik';
+import { useTirik } from './useTirik';
 
 export function AdminContactButton(): ReactElement | null {
   const havolalar = useSocialLinks();
   const [xato, setXato] = useState<string | null>(null);
-  const tirik = useRef(true);
-  useEffect(() => {
-    tirik.current = true;
-    return () => {
-      tirik.current = false;
-    };
-  }, []);
+  const tirik = useTirik();
 
   if (havolalar.admin === undefined) return null;
   const matn = uiText('admin.yozish');

@@ -5,6 +5,7 @@
 import { createContext, useCallback, useContext, useEffect, useRef, useState } from 'react';
 import { errorText } from '../buyruqlar';
 import { uiText } from '../matnlar';
+import { useTirik } from './useTirik';
 
 /** The project that the projects view has open, as the view reports it. */
 export interface OpenProject {
@@ -56,14 +57,7 @@ export function useNewProjectGuard(): NewProjectGuard {
   const ochiqRef = useRef<OpenProject | null>(null);
   const flushRef = useRef<ProjectFlush | null>(null);
   const saqlanmoqda = useRef(false);
-  const tirik = useRef(true);
-
-  useEffect(() => {
-    tirik.current = true;
-    return () => {
-      tirik.current = false;
-    };
-  }, []);
+  const tirik = useTirik();
 
   const korsatildi = refusal !== null;
   // Further refusals while the notice shows neither restart nor extend it.

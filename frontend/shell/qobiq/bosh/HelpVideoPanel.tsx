@@ -7,6 +7,7 @@ import { errorText, invokeYangilikFayl, invokeYoutubeOch, toMediaUrl } from '../
 import { uiText } from '../../matnlar';
 import { fetchNewsOnce, newsSource, parseNewsVideo, youtubeEmbedUrl, youtubeThumbnailUrl, type NewsItem } from '../../yangilik';
 import { ModalDialog } from '../ModalDialog';
+import { useTirik } from '../useTirik';
 
 export interface HelpVideoPanelProps {
   /** What the panel shows when the news has no video. */
@@ -107,13 +108,7 @@ export function HelpVideoPanel({ bosh }: HelpVideoPanelProps): ReactElement {
 
 function YoutubePlayer({ id, sarlavha }: { id: string; sarlavha: string }): ReactElement {
   const [xato, setXato] = useState<string | null>(null);
-  const tirik = useRef(true);
-  useEffect(() => {
-    tirik.current = true;
-    return () => {
-      tirik.current = false;
-    };
-  }, []);
+  const tirik = useTirik();
   const och = () => {
     setXato(null);
     invokeYoutubeOch(id).catch((e: unknown) => {
