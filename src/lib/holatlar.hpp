@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -42,11 +44,21 @@ struct Ai {
     BekorHisob bekor;
 };
 
-struct KalitHolati;  // one API key's pool state (src/navbat)
+// An instant of the monotonic clock.
+using Lahza = std::chrono::steady_clock::time_point;
+
+// One API key's pool state (src/navbat): disabled (the service rejected it), or cooling down until
+// `gacha`. A key without an entry is usable; a cool-down that has run out counts as usable.
+struct KalitHolati {
+    bool yaroqsiz = false;
+    Lahza gacha{};
+};
+// The key pool: digests only, never key texts.
 struct Navbat {
     std::mutex mu;
-    std::map<std::string, std::shared_ptr<KalitHolati>> kalitlar;  // by the key's digest
-    std::atomic<bool> bayroq{false};
+    std::map<std::string, KalitHolati> kalitlar;  // by the key's digest
+    std::optional<std::string> joriy;            // digest of the key that last completed a call
+    std::function<Lahza()> soat;                 // the clock; steady_clock when unset
 };
 
 struct Paket {

@@ -13,6 +13,7 @@ inline constexpr const char* kIdentifikator = "uz.lumivar.app";
 inline constexpr const char* kVersiya = "0.10.3";
 
 struct YangilanishPlagini;  // the self-updater's settings and hand-over (src/yangilanish)
+class Sirlar;               // the platform's secret store for API keys (src/kalit)
 
 struct Ilova {
     Holatlar holatlar;
@@ -24,6 +25,7 @@ struct Ilova {
     std::shared_ptr<Oynalar> oynalar;
     std::shared_ptr<Ijrochi> ijrochi;
     std::shared_ptr<YangilanishPlagini> yangilovchi;  // set up by the host from the context's updater settings
+    std::shared_ptr<Sirlar> sirlar;                   // API keys: the Secret Service in the host
 };
 
 }  // namespace lumivar
