@@ -15,9 +15,9 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "nav.mavzular", "nav.qahramonlar", "nav.sozlamalar", "nav.uslublar", "nav.guruhMontaj",
     "nav.guruhBoshqaruv", "nav.ovozlar", "nav.kengaytirilgan",
   ] },
-  { file: 'qobiq', group: 'umumiy', count: 6, keys: [
+  { file: 'qobiq', group: 'umumiy', count: 7, keys: [
     "umumiy.ochish", "umumiy.yaratish", "umumiy.saqlash", "umumiy.bekor", "umumiy.ochirish",
-    "umumiy.tahrirlash",
+    "umumiy.tahrirlash", "umumiy.tasdiq",
   ] },
   { file: 'qobiq', group: 'versiya', count: 2, keys: [
     "versiya", "versiya.brauzer",
@@ -491,7 +491,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 134, loyiha: 76, render: 151, montaj: 625, ai: 275, kutubxona: 228,
+  qobiq: 135, loyiha: 76, render: 151, montaj: 625, ai: 275, kutubxona: 228,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

@@ -22,6 +22,7 @@ export default {
   "umumiy.bekor": "Bekor qilish",
   "umumiy.ochirish": "O'chirish",
   "umumiy.tahrirlash": "Tahrirlash",
+  "umumiy.tasdiq": "Tasdiqlash uchun yana bosing",
   // versiya
   "versiya": "Versiya {versiya}",
   "versiya.brauzer": "Brauzerda ochilgan (sinov)",

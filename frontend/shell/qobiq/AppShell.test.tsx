@@ -207,7 +207,7 @@ describe('interface preferences on the settings page', () => {
     await start();
     click('[data-nav="sozlamalar"]');
     const kartalar = $$('[data-bolim="sozlamalar"] > section.karta');
-    expect(kartalar.map((k) => k.querySelector('h2')?.textContent)).toEqual(["Ko'rinish", 'Dastur rejimi', 'Dastur haqida']);
+    expect(kartalar.map((k) => k.querySelector('h2')?.textContent)).toEqual(["Ko'rinish", 'Dastur rejimi', 'API kalitlari', 'Dastur haqida']);
     expect(kartalar.at(-1)?.hasAttribute('data-dastur-haqida')).toBe(true);
   });
 

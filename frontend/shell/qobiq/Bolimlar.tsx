@@ -1,7 +1,11 @@
 // The frames of the sections other than the home page: each shows its heading, its explanation and,
-// for the lists, the empty state; the settings section shows the two interface-preference cards and,
-// last, the About card.
+// for the lists, the empty state; the settings section shows the two interface-preference cards, the
+// API keys, inside a window of the program the AI settings and the graphics card, and last the About card.
 import type { ReactElement, ReactNode } from 'react';
+import { AiSettingsSection } from '../../ai/AiSozlamalari';
+import { ApiKeysCard, useKeyPresence } from '../../ai/KalitlarKartasi';
+import { GpuSettingSection } from '../../ai/VideoKarta';
+import { isDesktopShell } from '../buyruqlar';
 import { AboutPanel } from '../haqida/DasturHaqida';
 import { uiText } from '../matnlar';
 import type { UiMode } from './afzalliklar';
@@ -83,10 +87,15 @@ export interface SettingsFrameProps {
 }
 
 export function SettingsFrame({ rejim, rejimOzgar, tanishuvOch }: SettingsFrameProps): ReactElement {
+  const { kalitlar, qaytaOqi } = useKeyPresence();
+  const oynada = isDesktopShell();
   return (
     <SectionFrame bolim="sozlamalar" sarlavha="sozlamalar.sarlavha">
       <ThemeSection />
       <ModeSection rejim={rejim} ozgar={rejimOzgar} tanishuvOch={tanishuvOch} />
+      <ApiKeysCard kalitlar={kalitlar} ozgardi={qaytaOqi} />
+      {oynada && <AiSettingsSection kalitlar={kalitlar} ozgardi={qaytaOqi} />}
+      {oynada && <GpuSettingSection />}
       <AboutPanel />
     </SectionFrame>
   );

@@ -1,8 +1,9 @@
-// The side panel: fold button, brand, the section navigation grouped by interface mode, the admin
-// contact button and the update notice. On medium windows it is an icon rail and on phones a
+// The side panel: fold button, brand, the section navigation grouped by interface mode, the usage
+// card, the admin contact button and the update notice. On medium windows it is an icon rail and on phones a
 // drawer (the stylesheet's).
 import { ChevronDown, Download, Menu } from 'lucide-react';
 import type { ReactElement } from 'react';
+import { UsageMeter } from '../../ai/SarfKartasi';
 import { brandConfig } from '../brend';
 import { uiText } from '../matnlar';
 import { AdminContactButton } from './AdminTugmasi';
@@ -50,6 +51,7 @@ export function SidePanel(props: SidePanelProps): ReactElement {
             bolimgaOt={bolimgaOt}
           />
         ))}
+        <UsageMeter yangila={joriy === 'sozlamalar'} />
         <AdminContactButton />
       </nav>
       {yangiVersiya !== null && (

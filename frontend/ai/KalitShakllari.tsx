@@ -1,0 +1,270 @@
+// The API-key forms of the settings page: one key per service, up to ten for Gemini with each key's
+// state in the key pool. A typed key goes to the back end once; the page never reads it back.
+import { useEffect, useState, type ReactElement } from 'react';
+import {
+  errorText,
+  invokeKalitlarHolati,
+  invokeKalitlarSoni,
+  invokeKalitOchir,
+  invokeKalitOchirN,
+  invokeKalitQosh,
+  invokeKalitSaqla,
+  invokeKalitSinaN,
+  isDesktopShell,
+  type KeyService,
+  type KeyStatus,
+} from '../shell/buyruqlar';
+import { uiText } from '../shell/matnlar';
+import { useTirik } from '../shell/qobiq/useTirik';
+import { ConfirmButton } from './TasdiqTugmasi';
+
+export const maxGeminiKeys = 10;
+export const keyStatusPollMs = 15_000;
+
+export type FormMessage = { tur: 'ok' | 'xato'; matn: string } | null;
+
+export function MessageLine({ xabar }: { xabar: FormMessage }): ReactElement | null {
+  if (xabar === null) return null;
+  return (
+    <p className={xabar.tur === 'xato' ? 'xabar xato' : 'xabar'} role="status" data-xabar={xabar.tur}>
+      {xabar.matn}
+    </p>
+  );
+}
+
+function KeyField(props: { qiymat: string; ozgar: (v: string) => void; joy: string; ochiq: boolean }): ReactElement {
+  return (
+    <input
+      type="password"
+      autoComplete="off"
+      spellCheck={false}
+      value={props.qiymat}
+      placeholder={props.joy}
+      aria-label={props.joy}
+      disabled={!props.ochiq}
+      data-kalit-maydon=""
+      onChange={(e) => props.ozgar(e.target.value)}
+    />
+  );
+}
+
+/** A stored Gemini key's state: nothing while it works, else why it is skipped. */
+export function KeyStatusBadge({ holat }: { holat: KeyStatus | undefined }): ReactElement | null {
+  if (holat === undefined || holat.tur === 'ishlaydi') return null;
+  if (holat.tur === 'yaroqsiz') {
+    return (
+      <span className="belgi xato-belgi" data-kalit-holat="yaroqsiz">
+        {uiText('kalit.yaroqsiz')}
+      </span>
+    );
+  }
+  const matn =
+    holat.soniya < 60
+      ? uiText('kalit.limitSoniya', { s: holat.soniya })
+      : uiText('kalit.limitDaqiqa', { d: Math.ceil(holat.soniya / 60) });
+  return (
+    <span className="belgi ogoh" data-kalit-holat="limit">
+      {matn}
+    </span>
+  );
+}
+
+export interface KeyFormProps {
+  xizmat: Exclude<KeyService, 'gemini'>;
+  bor: boolean;
+  ozgardi: () => void;
+}
+
+/** The one key of a service. */
+export function KeyForm({ xizmat, bor, ozgardi }: KeyFormProps): ReactElement {
+  const [maydon, setMaydon] = useState('');
+  const [xabar, setXabar] = useState<FormMessage>(null);
+  const tirik = useTirik();
+  const ochiq = isDesktopShell();
+
+  const saqla = () => {
+    invokeKalitSaqla(xizmat, maydon.trim()).then(
+      () => {
+        if (!tirik.current) return;
+        setMaydon('');
+        setXabar({ tur: 'ok', matn: uiText('kalit.saqlandi') });
+        ozgardi();
+      },
+      (e: unknown) => {
+        if (!tirik.current) return;
+        setXabar({ tur: 'xato', matn: errorText(e) });
+        ozgardi();
+      },
+    );
+  };
+
+  const ochir = () => {
+    invokeKalitOchir(xizmat).then(
+      () => {
+        if (!tirik.current) return;
+        setXabar({ tur: 'ok', matn: uiText('kalit.ochirildi') });
+        ozgardi();
+      },
+      (e: unknown) => {
+        if (!tirik.current) return;
+        setXabar({ tur: 'xato', matn: errorText(e) });
+        ozgardi();
+      },
+    );
+  };
+
+  return (
+    <div className="kalit" data-kalit={xizmat}>
+      <div className="kalit-bosh">
+        <strong>{uiText(`kalit.${xizmat}`)}</strong>
+        <span className={bor ? 'belgi yashil' : 'belgi'} data-kalit-bor={bor ? '1' : '0'}>
+          {uiText(bor ? 'kalit.saqlangan' : 'kalit.yoq')}
+        </span>
+      </div>
+      <p className="izoh">{uiText(`kalit.${xizmat}Izoh`)}</p>
+      <div className="kalit-qator">
+        <KeyField qiymat={maydon} ozgar={setMaydon} joy={uiText(bor ? 'kalit.yangisi' : 'kalit.joy')} ochiq={ochiq} />
+        <button type="button" className="tugma" data-kalit-saqla="" disabled={!ochiq || maydon.trim() === ''} onClick={saqla}>
+          {uiText('umumiy.saqlash')}
+        </button>
+        {bor && <ConfirmButton matn={uiText('umumiy.ochirish')} amal={ochir} data-kalit-ochir="" />}
+      </div>
+      <MessageLine xabar={xabar} />
+    </div>
+  );
+}
+
+type KeyTest = { tur: 'ish' } | { tur: 'ok'; javob: string } | { tur: 'xato'; matn: string };
+
+/** Gemini's list of up to ten keys, with each key's state polled from the key pool. */
+export function MultiKeyForm({ ozgardi }: { ozgardi: () => void }): ReactElement {
+  const [soni, setSoni] = useState(0);
+  const [holatlar, setHolatlar] = useState<KeyStatus[]>([]);
+  const [sinovlar, setSinovlar] = useState<Readonly<Record<number, KeyTest>>>({});
+  const [maydon, setMaydon] = useState('');
+  const [xabar, setXabar] = useState<FormMessage>(null);
+  const tirik = useTirik();
+  const ochiq = isDesktopShell();
+
+  useEffect(() => {
+    invokeKalitlarSoni('gemini').then(
+      (n) => {
+        if (tirik.current) setSoni(n);
+      },
+      () => {
+        if (tirik.current) setSoni(0);
+      },
+    );
+  }, [tirik]);
+
+  useEffect(() => {
+    let joriy = true;
+    const sora = () => {
+      invokeKalitlarHolati('gemini').then(
+        (royxat) => {
+          if (joriy) setHolatlar(royxat);
+        },
+        () => {
+          if (joriy) setHolatlar([]);
+        },
+      );
+    };
+    sora();
+    const taymer = setInterval(sora, keyStatusPollMs);
+    return () => {
+      joriy = false;
+      clearInterval(taymer);
+    };
+  }, [soni, sinovlar]);
+
+  const sinovQoy = (r: number, sinov: KeyTest) => {
+    if (tirik.current) setSinovlar((eski) => ({ ...eski, [r]: sinov }));
+  };
+
+  const sina = (r: number) => {
+    sinovQoy(r, { tur: 'ish' });
+    invokeKalitSinaN('gemini', r).then(
+      (javob) => sinovQoy(r, { tur: 'ok', javob }),
+      (e: unknown) => sinovQoy(r, { tur: 'xato', matn: errorText(e) }),
+    );
+  };
+
+  /** An add or a delete: the new count, its message, and every test result dropped. */
+  const ozgartir = (amal: Promise<number>, tayyor: string) => {
+    amal.then(
+      (n) => {
+        if (!tirik.current) return;
+        setSoni(n);
+        setXabar({ tur: 'ok', matn: uiText(tayyor) });
+      },
+      (e: unknown) => {
+        if (tirik.current) setXabar({ tur: 'xato', matn: errorText(e) });
+      },
+    ).finally(() => {
+      if (!tirik.current) return;
+      setSinovlar({});
+      ozgardi();
+    });
+  };
+
+  const qosh = () => {
+    const qiymat = maydon.trim();
+    setMaydon('');
+    ozgartir(invokeKalitQosh('gemini', qiymat), 'kalit.saqlandi');
+  };
+
+  const qatorlar = Array.from({ length: soni }, (_, r) => r);
+  return (
+    <div className="kalit" data-kalit="gemini">
+      <div className="kalit-bosh">
+        <strong>{uiText('kalit.gemini')}</strong>
+        <span className={soni > 0 ? 'belgi yashil' : 'belgi'} data-kalit-bor={soni > 0 ? '1' : '0'}>
+          {soni > 0 ? uiText('kalit.soni', { son: soni }) : uiText('kalit.yoq')}
+        </span>
+      </div>
+      <p className="izoh">{uiText('kalit.geminiIzoh')}</p>
+      <p className="izoh">{uiText('kalit.kopIzoh', { max: maxGeminiKeys })}</p>
+      {qatorlar.map((r) => {
+        const sinov = sinovlar[r];
+        return (
+          <div className="kalit-royxat" key={r} data-kalit-qator={r}>
+            <span className="kalit-raqam">{uiText('kalit.raqam', { n: r + 1 })}</span>
+            {r === 0 && soni >= 2 && <span className="belgi">{uiText('kalit.birinchi')}</span>}
+            <KeyStatusBadge holat={holatlar[r]} />
+            <button type="button" className="tugma" data-kalit-sina="" disabled={sinov?.tur === 'ish'} onClick={() => sina(r)}>
+              {uiText('ai.sina')}
+            </button>
+            <ConfirmButton
+              matn={uiText('umumiy.ochirish')}
+              amal={() => ozgartir(invokeKalitOchirN('gemini', r), 'kalit.ochirildi')}
+              data-kalit-ochir=""
+            />
+            <span className={sinov?.tur === 'xato' ? 'kalit-sinov xabar xato' : 'kalit-sinov'} role="status" data-kalit-sinov="">
+              {sinov?.tur === 'ish' && uiText('ai.sinalmoqda')}
+              {sinov?.tur === 'ok' && uiText('ai.ishladi', { javob: sinov.javob })}
+              {sinov?.tur === 'xato' && sinov.matn}
+            </span>
+          </div>
+        );
+      })}
+      {soni < maxGeminiKeys ? (
+        <div className="kalit-qator">
+          <KeyField
+            qiymat={maydon}
+            ozgar={setMaydon}
+            joy={uiText(soni > 0 ? 'kalit.yanaJoy' : 'kalit.joy')}
+            ochiq={ochiq}
+          />
+          <button type="button" className="tugma" data-kalit-saqla="" disabled={!ochiq || maydon.trim() === ''} onClick={qosh}>
+            {uiText(soni > 0 ? 'kalit.qosh' : 'umumiy.saqlash')}
+          </button>
+        </div>
+      ) : (
+        <p className="izoh" data-kalit-tola="">
+          {uiText('kalit.tola', { max: maxGeminiKeys })}
+        </p>
+      )}
+      <MessageLine xabar={xabar} />
+    </div>
+  );
+}
