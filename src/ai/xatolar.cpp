@@ -1,0 +1,195 @@
+#include "ai/xatolar.hpp"
+
+#include "lib/ascii.hpp"
+#include "lib/natija.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace lumivar::ai {
+
+namespace {
+
+constexpr std::size_t kIqtibosChegarasi = 300;  // characters of a quoted reply
+constexpr std::uint64_t kEngUzunKutish = 120;
+constexpr std::uint64_t kEngUzunSovish = 86'400;
+
+bool ichida(std::string_view matn, std::string_view qism) { return matn.find(qism) != std::string_view::npos; }
+
+bool birortasi(std::string_view matn, std::initializer_list<std::string_view> qismlar) {
+    return std::ranges::any_of(qismlar, [&](std::string_view q) { return ichida(matn, q); });
+}
+
+// base × 3^n, stopping at `chegara` instead of overflowing.
+std::uint64_t uch_daraja(std::uint64_t asos, unsigned n, std::uint64_t chegara) {
+    std::uint64_t v = asos;
+    for (unsigned i = 0; i < n && v < chegara; ++i) v *= 3;
+    return v;
+}
+
+std::optional<std::uint64_t> onlik(std::string_view s) {
+    if (s.empty() || !std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    std::uint64_t v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+bool kalit_rad_etildi(long status, std::string_view tana) {
+    return status == 401 || status == 403 || ichida(tana, "API_KEY_INVALID") || ichida(tana, "API key not valid");
+}
+
+}  // namespace
+
+std::string mask_key_and_cut(std::string_view matn, std::string_view kalit) {
+    std::string out;
+    if (kalit.empty()) {
+        out = matn;
+    } else {
+        for (std::size_t i = 0; i < matn.size();) {
+            if (matn.substr(i, kalit.size()) == kalit) {
+                out += "***";
+                i += kalit.size();
+            } else {
+                out += matn[i++];
+            }
+        }
+    }
+    // Count characters by their lead bytes, so a cut never splits one.
+    std::size_t belgilar = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if ((static_cast<unsigned char>(out[i]) & 0xC0) == 0x80) continue;
+        if (belgilar == kIqtibosChegarasi) {
+            out.resize(i);
+            break;
+        }
+        ++belgilar;
+    }
+    return out;
+}
+
+std::string extract_error_detail(std::string_view tana, std::string_view kalit) {
+    const auto j = nlohmann::json::parse(tana, nullptr, false);
+    if (!j.is_object()) return {};
+    const auto e = j.find("error");
+    if (e == j.end() || !e->is_object()) return {};
+    const auto m = e->find("message");
+    if (m == e->end() || !m->is_string()) return {};
+    return mask_key_and_cut(m->get_ref<const std::string&>(), kalit);
+}
+
+std::optional<std::uint64_t> retry_after_seconds(const HttpSarlavhalar& sarlavhalar) {
+    const auto qiymat = [&]() -> std::optional<std::string> {
+        for (const auto& [nom, q] : sarlavhalar)
+            if (ascii_iequals(nom, "retry-after")) return q;
+        return std::nullopt;
+    }();
+    if (!qiymat) return std::nullopt;
+    const bool korinadi =
+        std::ranges::all_of(*qiymat, [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7E); });
+    if (!korinadi) return std::nullopt;
+    std::string_view s = *qiymat;
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    if (s.starts_with('+')) s.remove_prefix(1);
+    return onlik(s);
+}
+
+XatoBaho retry_wait_for_status(long status, std::string_view detail, std::optional<std::uint64_t> retry_after,
+                               unsigned n) {
+    const std::string kod = std::to_string(status);
+    XatoBaho b;
+    if (status == 429) {
+        b.xabar = shablon("Xizmat limiti tugadi: keyinroq urinib ko'ring. {}", detail);
+        b.kutish = retry_after ? *retry_after : uch_daraja(20, n, kEngUzunKutish);
+    } else if (status >= 500 && status <= 599) {
+        b.xabar = shablon("Xizmat vaqtincha ishlamayapti (kod {}). {}", kod, detail);
+        b.kutish = retry_after ? *retry_after : uch_daraja(3, n, kEngUzunKutish);
+    } else {
+        b.xabar = shablon("Xizmat so'rovni rad etdi (kod {}). {}", kod, detail);
+        return b;
+    }
+    b.kutish = std::clamp<std::uint64_t>(*b.kutish, 1, kEngUzunKutish);
+    return b;
+}
+
+XatoBaho status_error_message(long status, std::string_view tana, std::string_view kalit,
+                              std::optional<std::uint64_t> retry_after, unsigned n) {
+    const std::string detail = extract_error_detail(tana, kalit);
+    if (kalit_rad_etildi(status, tana))
+        return {shablon("Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: {}", detail), std::nullopt};
+    if (status == 404) return {shablon("Model topilmadi: boshqasini tanlang. {}", detail), std::nullopt};
+    return retry_wait_for_status(status, detail, retry_after, n);
+}
+
+XatoBaho classify_http_error(long status, std::string_view tana, std::string_view kalit,
+                             std::optional<std::uint64_t> retry_after, unsigned n) {
+    const std::string kichik = ascii_lower(tana);
+    if (birortasi(kichik, {"insufficient_quota", "insufficient credits", "more credits", "credit balance", "billing",
+                           "payment"}))
+        return {shablon("Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. {}",
+                        extract_error_detail(tana, kalit)),
+                std::nullopt};
+    XatoBaho b = status_error_message(status, tana, kalit, retry_after, n);
+    if (status == 503 && b.kutish) b.xabar += " Sozlamalarda boshqa modelni tanlab ko'ring.";
+    return b;
+}
+
+std::optional<std::uint64_t> parse_retry_delay(std::string_view tana) {
+    const auto joy = tana.find("retryDelay");
+    if (joy == std::string_view::npos) return std::nullopt;
+    auto s = tana.substr(joy + std::string_view("retryDelay").size());
+    const auto raqam = s.find_first_of("0123456789");
+    if (raqam == std::string_view::npos) return std::nullopt;
+    s.remove_prefix(raqam);
+    const auto oxiri = std::ranges::find_if(s, [](char c) { return c < '0' || c > '9'; }) - s.begin();
+    return onlik(s.substr(0, static_cast<std::size_t>(oxiri)));
+}
+
+GeminiBaho classify_gemini_error(long status, std::string_view tana, std::optional<std::uint64_t> retry_after) {
+    if (kalit_rad_etildi(status, tana)) return {XatoSinfi::rad, 0};
+    if (status != 429 && !ichida(tana, "RESOURCE_EXHAUSTED")) return {XatoSinfi::boshqa, 0};
+    std::uint64_t sovish = 60;
+    if (birortasi(ascii_lower(tana), {"perday", "per day", "daily"}))
+        sovish = 3600;
+    else if (retry_after)
+        sovish = *retry_after;
+    else if (auto kechikish = parse_retry_delay(tana))
+        sovish = *kechikish;
+    return {XatoSinfi::limit, std::clamp<std::uint64_t>(sovish, 1, kEngUzunSovish)};
+}
+
+bool gemini_band(long status, std::string_view tana) { return status == 503 || ichida(tana, "high demand"); }
+
+std::string network_error_message(std::string_view tavsif, std::string_view kalit, std::uint64_t soniya) {
+    // The agent hands over libcurl's own description; its wording tells the kinds apart. libcurl reports a
+    // time-out the same way whichever way the bytes were moving, so every time-out reads as an unanswered call.
+    if (birortasi(tavsif, {"timed out", "Timeout was reached"}))
+        return shablon(
+            "Xizmat {} soniya ichida javob bermadi. Qayta bossangiz, so'rov yana yuboriladi. Sozlamalarda boshqa "
+            "modelni tanlab ko'ring.",
+            std::to_string(soniya));
+    if (birortasi(tavsif, {"Could not resolve", "Couldn't resolve", "Failed to connect", "Couldn't connect",
+                           "Connection refused", "Send failure", "Recv failure", "Connection reset",
+                           "Connection died", "Empty reply from server", "transfer closed with"}))
+        return "Xizmatga ulanib bo'lmadi: internetni yoki manzilni tekshiring.";
+    return shablon("Tarmoq xatosi: {}", mask_key_and_cut(tavsif, kalit));
+}
+
+ChaqiruvXatosi classify_failed_call(long status, std::string_view tana, std::string_view kalit,
+                                    std::optional<std::uint64_t> retry_after, unsigned n, bool gemini) {
+    auto b = classify_http_error(status, tana, kalit, retry_after, n);
+    ChaqiruvXatosi x{.xabar = std::move(b.xabar), .kutish = b.kutish};
+    if (gemini) {
+        const auto g = classify_gemini_error(status, tana, retry_after);
+        x.sinf = g.sinf;
+        x.sovish = g.sovish;
+        x.band = gemini_band(status, tana);
+    }
+    return x;
+}
+
+}  // namespace lumivar::ai

@@ -1,0 +1,209 @@
+#include "ai/xatolar.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace lumivar::ai {
+namespace {
+
+using std::nullopt;
+using std::optional;
+using std::string;
+
+string xato_tanasi(const string& xabar) { return R"({"error":{"code":1,"message":")" + xabar + R"("}})"; }
+
+TEST(XizmatXatolari, HolatlarJumlaVaKutishgaAylanadi) {
+    struct Hol {
+        const char* nomi;
+        long status;
+        string tana;
+        optional<std::uint64_t> retry_after;
+        unsigned n;
+        string xabar;
+        optional<std::uint64_t> kutish;
+    };
+    const Hol hollar[] = {
+        {"quota beats the rate limit", 429, R"({"error":{"code":"insufficient_quota","message":"You exceeded"}})",
+         nullopt, 0, "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. You exceeded", nullopt},
+        {"payment in any letter case", 402, "Please add a PayMent method", nullopt, 0,
+         "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. ", nullopt},
+        {"credit balance", 400, xato_tanasi("Your credit balance is too low"), nullopt, 0,
+         "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. Your credit balance is too low", nullopt},
+        {"401", 401, xato_tanasi("bad key"), nullopt, 0,
+         "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: bad key", nullopt},
+        {"403 without detail", 403, "forbidden", nullopt, 1,
+         "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: ", nullopt},
+        {"400 saying the key is not valid", 400, xato_tanasi("API key not valid. Please pass a valid API key."),
+         nullopt, 0, "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: API key not valid. Please pass a valid API key.",
+         nullopt},
+        {"404 quotes the service", 404, xato_tanasi("models/x is not found"), nullopt, 0,
+         "Model topilmadi: boshqasini tanlang. models/x is not found", nullopt},
+        {"429 first attempt", 429, "", nullopt, 0, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 20},
+        {"429 second attempt", 429, "", nullopt, 1, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 60},
+        {"429 third attempt", 429, "", nullopt, 2, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 120},
+        {"429 retry-after 600 stops at 120", 429, "", 600, 0, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 120},
+        {"429 retry-after 0 becomes 1", 429, "", 0, 0, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 1},
+        {"429 retry-after 7", 429, "", 7, 1, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 7},
+        {"500 first attempt, no model hint", 500, "", nullopt, 0, "Xizmat vaqtincha ishlamayapti (kod 500). ", 3},
+        {"502 second attempt", 502, xato_tanasi("bad gateway"), nullopt, 1,
+         "Xizmat vaqtincha ishlamayapti (kod 502). bad gateway", 9},
+        {"503 suggests another model", 503, "", nullopt, 0,
+         "Xizmat vaqtincha ishlamayapti (kod 503).  Sozlamalarda boshqa modelni tanlab ko'ring.", 3},
+        {"any other status is final", 400, xato_tanasi("bad request"), nullopt, 0,
+         "Xizmat so'rovni rad etdi (kod 400). bad request", nullopt},
+        {"418", 418, "", 5, 0, "Xizmat so'rovni rad etdi (kod 418). ", nullopt},
+    };
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.nomi);
+        const auto b = classify_http_error(h.status, h.tana, "", h.retry_after, h.n);
+        EXPECT_EQ(b.xabar, h.xabar);
+        EXPECT_EQ(b.kutish, h.kutish);
+    }
+}
+
+TEST(XizmatXatolari, KalitHechQachonKorinmaydi) {
+    const string kalit = "AIzaSyKALIT123";
+    const auto b = classify_http_error(400, xato_tanasi("API key not valid: " + kalit + " rejected"), kalit, nullopt, 0);
+    EXPECT_EQ(b.xabar, "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: API key not valid: *** rejected");
+    EXPECT_EQ(network_error_message("Could not frobnicate " + kalit, kalit, 0), "Tarmoq xatosi: Could not frobnicate ***");
+}
+
+TEST(XizmatXatolari, IqtibosNiqoblanibQirqiladi) {
+    EXPECT_EQ(mask_key_and_cut("a-k-b-k", "k"), "a-***-b-***");
+    EXPECT_EQ(mask_key_and_cut("matn", ""), "matn");
+    EXPECT_EQ(mask_key_and_cut(string(301, 'x'), ""), string(300, 'x'));
+    // Characters are counted, not bytes, and none is split.
+    string kirill;
+    for (int i = 0; i < 301; ++i) kirill += "ж";
+    const auto q = mask_key_and_cut(kirill, "");
+    EXPECT_EQ(q.size(), 600u);
+    // The key is masked before the cut, so a key straddling the 300th character never leaks a part.
+    const string kalit = "SECRETKEY";
+    const auto uzun = mask_key_and_cut(string(295, 'a') + kalit, kalit);
+    EXPECT_EQ(uzun, string(295, 'a') + "***");
+}
+
+TEST(XizmatXatolari, TafsilotFaqatXatoXabaridan) {
+    EXPECT_EQ(extract_error_detail(xato_tanasi("bor"), ""), "bor");
+    EXPECT_EQ(extract_error_detail("<html>502</html>", ""), "");
+    EXPECT_EQ(extract_error_detail(R"({"error":"text"})", ""), "");
+    EXPECT_EQ(extract_error_detail(R"({"error":{"message":5}})", ""), "");
+    EXPECT_EQ(extract_error_detail(R"([{"error":{"message":"x"}}])", ""), "");
+    EXPECT_EQ(extract_error_detail(xato_tanasi(""), ""), "");
+}
+
+TEST(XizmatXatolari, RetryAfterFaqatButunSon) {
+    struct Hol {
+        const char* qiymat;
+        optional<std::uint64_t> soniya;
+    };
+    const Hol hollar[] = {
+        {"30", 30},
+        {" 30\t", 30},
+        {"+5", 5},
+        {"0", 0},
+        {"-5", nullopt},
+        {"1.5", nullopt},
+        {"Wed, 21 Oct 2026 07:28:00 GMT", nullopt},
+        {"18446744073709551616", nullopt},
+        {"", nullopt},
+        {"3\x01", nullopt},
+    };
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.qiymat);
+        EXPECT_EQ(retry_after_seconds({{"Content-Type", "x"}, {"Retry-After", h.qiymat}}), h.soniya);
+    }
+    EXPECT_EQ(retry_after_seconds({{"content-type", "x"}}), nullopt);
+}
+
+TEST(XizmatXatolari, GeminiKalitHukmi) {
+    struct Hol {
+        const char* nomi;
+        long status;
+        string tana;
+        optional<std::uint64_t> retry_after;
+        XatoSinfi sinf;
+        std::uint64_t sovish;
+    };
+    const Hol hollar[] = {
+        {"401 disables", 401, "", nullopt, XatoSinfi::rad, 0},
+        {"400 with API_KEY_INVALID disables", 400, R"({"error":{"status":"API_KEY_INVALID"}})", nullopt,
+         XatoSinfi::rad, 0},
+        {"500 leaves the key", 500, "", nullopt, XatoSinfi::boshqa, 0},
+        {"429 default rest", 429, "", nullopt, XatoSinfi::limit, 60},
+        {"429 retry-after", 429, "", 12, XatoSinfi::limit, 12},
+        {"429 retryDelay", 429, R"({"details":[{"retryDelay":"37s"}]})", nullopt, XatoSinfi::limit, 37},
+        {"per-day quota beats every delay", 429, R"(PerDay quota "retryDelay":"5s")", 9, XatoSinfi::limit, 3600},
+        {"Per Day in any case", 429, "limit per DAY reached", nullopt, XatoSinfi::limit, 3600},
+        {"daily", 400, "RESOURCE_EXHAUSTED: daily limit", nullopt, XatoSinfi::limit, 3600},
+        {"RESOURCE_EXHAUSTED under another status", 400, "RESOURCE_EXHAUSTED", nullopt, XatoSinfi::limit, 60},
+        {"zero delay rests 1 s", 429, R"("retryDelay": "0s")", nullopt, XatoSinfi::limit, 1},
+        {"huge delay stops at a day", 429, R"("retryDelay": "200000s")", nullopt, XatoSinfi::limit, 86400},
+    };
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.nomi);
+        const auto g = classify_gemini_error(h.status, h.tana, h.retry_after);
+        EXPECT_EQ(g.sinf, h.sinf);
+        EXPECT_EQ(g.sovish, h.sovish);
+    }
+}
+
+TEST(XizmatXatolari, KunlikKvotadaKalitDamOladiUrinishEsaOddiyKutadi) {
+    const string tana = R"({"error":{"message":"Quota exceeded per day","status":"RESOURCE_EXHAUSTED"}})";
+    const auto x = classify_failed_call(429, tana, "k", nullopt, 0, true);
+    EXPECT_EQ(x.kutish, 20u);
+    EXPECT_EQ(x.sinf, XatoSinfi::limit);
+    EXPECT_EQ(x.sovish, 3600u);
+    EXPECT_FALSE(x.band);
+}
+
+TEST(XizmatXatolari, BandBayrogiFaqatGeminida) {
+    EXPECT_TRUE(classify_failed_call(503, "", "", nullopt, 0, true).band);
+    EXPECT_TRUE(classify_failed_call(500, "The model is experiencing high demand", "", nullopt, 0, true).band);
+    EXPECT_FALSE(classify_failed_call(500, "", "", nullopt, 0, true).band);
+    const auto boshqa = classify_failed_call(503, "high demand", "", nullopt, 0, false);
+    EXPECT_FALSE(boshqa.band);
+    EXPECT_EQ(boshqa.sinf, XatoSinfi::boshqa);
+    const auto kalitsiz = classify_failed_call(401, "", "", nullopt, 0, false);
+    EXPECT_EQ(kalitsiz.sinf, XatoSinfi::boshqa);
+    EXPECT_EQ(classify_failed_call(401, "", "", nullopt, 0, true).sinf, XatoSinfi::rad);
+}
+
+TEST(XizmatXatolari, RetryDelayOqilishi) {
+    EXPECT_EQ(parse_retry_delay(R"({"retryDelay": "37s"})"), 37u);
+    EXPECT_EQ(parse_retry_delay(R"("retryDelay":"1.5s")"), 1u);
+    EXPECT_EQ(parse_retry_delay("no delay"), nullopt);
+    EXPECT_EQ(parse_retry_delay(R"("retryDelay": "s")"), nullopt);
+    EXPECT_EQ(parse_retry_delay(R"("retryDelay":"99999999999999999999s")"), nullopt);
+}
+
+TEST(XizmatXatolari, TarmoqXatolari) {
+    struct Hol {
+        const char* tavsif;
+        string xabar;
+    };
+    const string ulanmadi = "Xizmatga ulanib bo'lmadi: internetni yoki manzilni tekshiring.";
+    const string javobsiz =
+        "Xizmat 30 soniya ichida javob bermadi. Qayta bossangiz, so'rov yana yuboriladi. Sozlamalarda boshqa modelni "
+        "tanlab ko'ring.";
+    const Hol hollar[] = {
+        {"Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server", ulanmadi},
+        {"Could not resolve host: yoq.example (Name or service not known)", ulanmadi},
+        {"Recv failure: Connection reset by peer", ulanmadi},
+        {"Empty reply from server", ulanmadi},
+        {"Operation timed out after 30001 milliseconds with 0 bytes received", javobsiz},
+        {"Connection timed out after 20001 milliseconds", javobsiz},
+        {"Resolving timed out after 20000 milliseconds", javobsiz},
+        {"Timeout was reached", javobsiz},
+        {"SSL certificate problem: self-signed certificate", "Tarmoq xatosi: SSL certificate problem: self-signed certificate"},
+    };
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.tavsif);
+        EXPECT_EQ(network_error_message(h.tavsif, "", 30), h.xabar);
+    }
+}
+
+}  // namespace
+}  // namespace lumivar::ai
