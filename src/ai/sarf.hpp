@@ -90,4 +90,11 @@ void record_usage(const Ilova& ilova, std::string_view xizmat, std::uint64_t sor
 void record_usage(const Ilova& ilova, std::string_view xizmat, std::uint64_t sorov, std::uint64_t token,
                   std::string_view bugun);
 
+// api_sarf: the counts of the services still set up, moved to today, with the OpenRouter key's figures
+// (when the other service is OpenRouter and has a key) and the ElevenLabs allowance (when its key is
+// stored). Fails only when the settings or the application-data folder cannot be read.
+Natija<UsageReport> api_sarf(Ilova& ilova);
+// The same on the given date (tests).
+Natija<UsageReport> api_sarf(Ilova& ilova, std::string_view bugun);
+
 }  // namespace lumivar::ai

@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+namespace lumivar {
+class Sirlar;  // the platform's secret store (src/kalit)
+}
+
 namespace lumivar::ai {
 
 using json = nlohmann::json;
@@ -53,6 +57,10 @@ json sozlama_json(const Sozlama& s);
 // The `sozlama` argument of ai_sozlama_yoz: a missing member takes its default, a member of another JSON
 // type is an error (the reason alone, for the dispatcher).
 Natija<Sozlama> sozlama_oqi(const json& qiymat);
+
+// ai_sozlama_yoz: checks and stores `yangi`; when the other service's address changed, its stored key goes
+// first (it was given for the old address). True when a key was deleted.
+Natija<bool> ai_sozlama_yoz(const Papkalar& papkalar, Sirlar& sirlar, const Sozlama& yangi);
 
 // The full request address of a text service: "chatgpt", "gemini", "boshqa" ("{boshqaUrl}/chat/completions")
 // or any other id (Anthropic). The public hosts follow LUMIVAR_URL_OPENAI, _GEMINI, _ANTHROPIC, and the
