@@ -13,6 +13,7 @@
 #include "host/papkalar_xdg.hpp"
 #include "host/server.hpp"
 #include "host/varaqlar.hpp"
+#include "kalit/sirlar_libsecret.hpp"
 #include "lib/dispatcher.hpp"
 #include "lib/fayl.hpp"
 #include "lib/hujjat.hpp"
@@ -142,6 +143,8 @@ void install_services(Dastur& d) {
     Ilova& ilova = d.ilova;
     ilova.papkalar = std::make_shared<XdgPapkalar>(process_environment(), executable_dir());
     ilova.media = std::make_shared<Doira>();
+    // Headless runs too: tests run a real keyring in their private session.
+    ilova.sirlar = std::make_shared<LibsecretSirlar>();
     if (d.oynasiz) {
         ilova.dialoglar = std::make_shared<OynasizDialoglar>(path_variable("LUMIVAR_DIALOG_JAVOBLARI"));
         ilova.bufer = std::make_shared<XotiraBufer>();

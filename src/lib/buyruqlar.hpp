@@ -151,6 +151,9 @@ void yangilanish_buyruqlari(BuyruqJadvali& j);
 // The news feed: the news document and its media files.
 void yangilik_buyruqlari(BuyruqJadvali& j);
 
+// The API keys of the settings screen.
+void kalit_buyruqlari(BuyruqJadvali& j);
+
 // Body results as answers: a Natija<> answers null, any other value its JSON.
 inline Natija<Javob> javob(Natija<> n) {
     if (!n) return xato(std::move(n.error()));

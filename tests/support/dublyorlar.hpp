@@ -5,6 +5,7 @@
 #include "lib/ijrochi.hpp"
 #include "lib/ilova.hpp"
 #include "lib/xizmatlar.hpp"
+#include "support/sirlar_dublyori.hpp"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,7 @@ struct SinovIlova {
     std::shared_ptr<OchuvchiDublyori> ochuvchi = std::make_shared<OchuvchiDublyori>();
     std::shared_ptr<MediaDoirasiDublyori> media = std::make_shared<MediaDoirasiDublyori>();
     std::shared_ptr<OynalarDublyori> oynalar = std::make_shared<OynalarDublyori>();
+    std::shared_ptr<SirlarDublyori> sirlar = std::make_shared<SirlarDublyori>();
     Ilova ilova;
 
     explicit SinovIlova(std::shared_ptr<Ijrochi> ijrochi = std::make_shared<DarholIjrochi>()) {
@@ -285,6 +287,7 @@ struct SinovIlova {
         ilova.ochuvchi = ochuvchi;
         ilova.media = media;
         ilova.oynalar = oynalar;
+        ilova.sirlar = sirlar;
         ilova.ijrochi = std::move(ijrochi);
     }
 };
