@@ -115,23 +115,25 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
       <h2>{uiText('ai.sarlavha')}</h2>
       <p className="izoh">{uiText('ai.izoh')}</p>
 
-      <label className="maydon">
-        <span>{uiText('ai.asosiy')}</span>
-        <select value={forma.asosiyXizmat} data-ai-asosiy="" onChange={(e) => maydon('asosiyXizmat', e.target.value)}>
-          <option value="">{uiText('ai.asosiy.avto')}</option>
-          {aiTextServices.map((xizmat) => (
-            <option key={xizmat} value={xizmat}>
-              {uiText(tayyor(xizmat) ? 'ai.asosiy.xizmat' : 'ai.asosiy.sozlanmagan', { nom: nom(xizmat) })}
-            </option>
-          ))}
-        </select>
-      </label>
-      <p className="izoh">{uiText('ai.asosiy.izoh')}</p>
-      {(forma.asosiyXizmat === '' || forma.asosiyXizmat === 'boshqa') && (
-        <p className="izoh" data-ai-qidiruv-yoq="">
-          {uiText('ai.asosiy.qidiruvYoq')}
-        </p>
-      )}
+      <div className="kalit">
+        <label className="maydon">
+          <span>{uiText('ai.asosiy')}</span>
+          <select value={forma.asosiyXizmat} data-ai-asosiy="" onChange={(e) => maydon('asosiyXizmat', e.target.value)}>
+            <option value="">{uiText('ai.asosiy.avto')}</option>
+            {aiTextServices.map((xizmat) => (
+              <option key={xizmat} value={xizmat}>
+                {uiText(tayyor(xizmat) ? 'ai.asosiy.xizmat' : 'ai.asosiy.sozlanmagan', { nom: nom(xizmat) })}
+              </option>
+            ))}
+          </select>
+        </label>
+        <p className="izoh">{uiText('ai.asosiy.izoh')}</p>
+        {(forma.asosiyXizmat === '' || forma.asosiyXizmat === 'boshqa') && (
+          <p className="izoh" data-ai-qidiruv-yoq="">
+            {uiText('ai.asosiy.qidiruvYoq')}
+          </p>
+        )}
+      </div>
 
       {aiTextServices.map((xizmat) => {
         const sinov = sinovlar[xizmat];
