@@ -64,6 +64,7 @@ const BuyruqJadvali& buyruq_jadvali() {
         yangilanish_buyruqlari(j);
         yangilik_buyruqlari(j);
         kalit_buyruqlari(j);
+        ai_sozlama_buyruqlari(j);
         return j;
     }();
     return jadval;
