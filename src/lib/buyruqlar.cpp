@@ -63,6 +63,7 @@ const BuyruqJadvali& buyruq_jadvali() {
         yordamchi_buyruqlari(j);
         yangilanish_buyruqlari(j);
         yangilik_buyruqlari(j);
+        ai_sinov_buyruqlari(j);
         kalit_buyruqlari(j);
         ai_sozlama_buyruqlari(j);
         return j;

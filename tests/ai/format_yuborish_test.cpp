@@ -1,0 +1,285 @@
+#include "ai/format_yuborish.hpp"
+
+#include "support/sinov_server.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace lumivar::ai {
+namespace {
+
+using namespace std::chrono_literals;
+using std::string;
+
+const string kKalit = "sk-SIRLI-KALIT-42";
+
+sinov::Javob json_javob(const json& j, unsigned status = 200) {
+    return {.status = status, .sarlavhalar = {{"Content-Type", "application/json"}}, .tana = j.dump()};
+}
+
+json anthropic_javobi(const string& matn, const string& sabab) {
+    return {{"content", {{{"type", "text"}, {"text", matn}}}}, {"stop_reason", sabab}};
+}
+
+Sorov sorov(string xizmat) {
+    Sorov s;
+    s.xizmat = std::move(xizmat);
+    s.model = "m-1";
+    s.matn = "Salom";
+    return s;
+}
+
+class Yuborish : public ::testing::Test {
+protected:
+    sinov::SinovServer server;
+    Hisoblagich hisob;
+    BekorHisob bekor;
+    std::vector<std::uint64_t> kutishlar;
+
+    UrinishSozlamasi sozlama(const string& yol, std::vector<string> kalitlar = {kKalit}) {
+        return {.manzil = server.manzil(yol),
+                .soniya = 10,
+                .hisob = &hisob,
+                .kalitlar = {.kalitlar = std::move(kalitlar)},
+                .bekor = &bekor,
+                .boshida = bekor.boshla(),
+                .kutish_xabari = [this](std::uint64_t s) { kutishlar.push_back(s); }};
+    }
+};
+
+TEST_F(Yuborish, HarXizmatJavobiMatngaAylanadi) {
+    struct Hol {
+        const char* xizmat;
+        const char* yol;
+        json javob;
+        string kalit_sarlavhasi;
+        string kalit_qiymati;
+    };
+    const Hol hollar[] = {
+        {"gemini", "/v1beta/interactions",
+         {{"status", "completed"}, {"steps", {{{"type", "model_output"}, {"content", {{{"type", "text"}, {"text", "OK"}}}}}}}},
+         "x-goog-api-key", kKalit},
+        {"chatgpt", "/v1/responses",
+         {{"output", {{{"type", "message"}, {"content", {{{"type", "output_text"}, {"text", "OK"}}}}}}}},
+         "authorization", "Bearer " + kKalit},
+        {"claude", "/v1/messages", anthropic_javobi("OK", "end_turn"), "x-api-key", kKalit},
+        {"boshqa", "/api/chat/completions", {{"choices", {{{"message", {{"content", "OK"}}}}}}}, "authorization",
+         "Bearer " + kKalit},
+    };
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.xizmat);
+        server.yol(h.yol, json_javob(h.javob));
+        auto u = sozlama(h.yol);
+        const auto javob = dispatch_text_request(u, sorov(h.xizmat));
+        ASSERT_TRUE(javob) << javob.error();
+        EXPECT_EQ(javob->matn, "OK");
+        const auto sorovlar = server.sorovlar();
+        const auto& oxirgi = sorovlar.back();
+        EXPECT_EQ(oxirgi.usul, "POST");
+        EXPECT_EQ(oxirgi.yol, h.yol);
+        EXPECT_EQ(oxirgi.sarlavha(h.kalit_sarlavhasi), h.kalit_qiymati);
+        EXPECT_EQ(oxirgi.sarlavha("content-type"), "application/json");
+        EXPECT_EQ(json::parse(oxirgi.tana)["model"], "m-1");
+    }
+    EXPECT_EQ(hisob.sorov, 4u);
+}
+
+TEST_F(Yuborish, XatoJavoblarKalitsizJumlaBoladi) {
+    struct Hol {
+        const char* nomi;
+        sinov::Javob javob;
+        string xabar;
+    };
+    const Hol hollar[] = {
+        {"rejected key quoting the key",
+         json_javob({{"error", {{"message", "Incorrect API key provided: " + kKalit}}}}, 401),
+         "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: Incorrect API key provided: ***"},
+        {"not JSON", {.status = 200, .tana = "<html>ok</html>"}, "Xizmat kutilmagan javob qaytardi."},
+        {"rate limit on the only attempt", {.status = 429, .sarlavhalar = {{"Retry-After", "5"}}},
+         "Xizmat limiti tugadi: keyinroq urinib ko'ring. "},
+    };
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.nomi);
+        server.yol("/x", h.javob);
+        auto u = sozlama("/x");
+        u.urinishlar = 1;
+        const auto javob = dispatch_text_request(u, sorov("chatgpt"));
+        ASSERT_FALSE(javob);
+        EXPECT_EQ(javob.error(), h.xabar);
+        EXPECT_EQ(javob.error().find(kKalit), string::npos);
+    }
+    EXPECT_TRUE(kutishlar.empty());
+    EXPECT_EQ(hisob.sorov, 0u);
+}
+
+TEST_F(Yuborish, TarmoqXatolari) {
+    // A header that would carry a control character is refused before anything is sent.
+    auto natija = post_json(server.manzil("/x"), {{"authorization", "Bearer a\x01"}}, json::object(), "", 5, 0, false);
+    ASSERT_FALSE(natija);
+    EXPECT_EQ(natija.error().xabar, "Tarmoq xatosi: invalid HTTP header value");
+    EXPECT_TRUE(server.sorovlar().empty());
+
+    string yopiq;
+    {
+        sinov::SinovServer vaqtincha;
+        yopiq = vaqtincha.manzil("/x");
+    }
+    natija = post_json(yopiq, {}, json::object(), "", 5, 0, true);
+    ASSERT_FALSE(natija);
+    EXPECT_EQ(natija.error().xabar, "Xizmatga ulanib bo'lmadi: internetni yoki manzilni tekshiring.");
+    EXPECT_FALSE(natija.error().kutish);
+    EXPECT_EQ(natija.error().sinf, XatoSinfi::boshqa);
+
+    server.yol("/sekin", sinov::Javob{.tana = "{}", .kechikish = 3s});
+    natija = post_json(server.manzil("/sekin"), {}, json::object(), "", 1, 0, false);
+    ASSERT_FALSE(natija);
+    EXPECT_EQ(natija.error().xabar,
+              "Xizmat 1 soniya ichida javob bermadi. Qayta bossangiz, so'rov yana yuboriladi. Sozlamalarda boshqa "
+              "modelni tanlab ko'ring.");
+    EXPECT_FALSE(natija.error().kutish);
+}
+
+TEST_F(Yuborish, JavobTanasi64MbDanOshmaydi) {
+    server.yol("/katta", sinov::Javob{.tana = string(kJavobChegarasi + 1, ' ')});
+    const auto natija = post_json(server.manzil("/katta"), {}, json::object(), "", 30, 0, false);
+    ASSERT_FALSE(natija);
+    EXPECT_TRUE(natija.error().xabar.starts_with("Tarmoq xatosi: ")) << natija.error().xabar;
+}
+
+TEST_F(Yuborish, LimitdanKeyinKutibQaytaUrinadi) {
+    int soni = 0;
+    std::mutex mu;
+    server.yol("/x", [&](const sinov::Sorov&) {
+        std::lock_guard lock(mu);
+        if (++soni == 1) return sinov::Javob{.status = 429, .sarlavhalar = {{"Retry-After", "1"}}};
+        return json_javob({{"choices", {{{"message", {{"content", "keyin"}}}}}}});
+    });
+    auto u = sozlama("/x");
+    const auto boshlanish = std::chrono::steady_clock::now();
+    const auto javob = dispatch_text_request(u, sorov("boshqa"));
+    ASSERT_TRUE(javob) << javob.error();
+    EXPECT_EQ(javob->matn, "keyin");
+    EXPECT_EQ(kutishlar, std::vector<std::uint64_t>{1});
+    EXPECT_GE(std::chrono::steady_clock::now() - boshlanish, 1s);
+    EXPECT_EQ(hisob.sorov, 1u);
+}
+
+TEST_F(Yuborish, UchinchiUrinishXatosiKutishsizQaytadi) {
+    server.yol("/x", sinov::Javob{.status = 500, .sarlavhalar = {{"Retry-After", "1"}}});
+    auto u = sozlama("/x");
+    const auto javob = dispatch_text_request(u, sorov("chatgpt"));
+    ASSERT_FALSE(javob);
+    EXPECT_EQ(javob.error(), "Xizmat vaqtincha ishlamayapti (kod 500). ");
+    EXPECT_EQ(kutishlar, (std::vector<std::uint64_t>{1, 1}));
+    EXPECT_EQ(server.sorovlar().size(), 3u);
+}
+
+TEST_F(Yuborish, BekorKutishniDarholToxtatadi) {
+    server.yol("/x", sinov::Javob{.status = 429, .sarlavhalar = {{"Retry-After", "60"}}});
+    auto u = sozlama("/x");
+    std::thread bekor_qiluvchi([&] {
+        std::this_thread::sleep_for(300ms);
+        bekor.bekor();
+    });
+    const auto boshlanish = std::chrono::steady_clock::now();
+    const auto javob = dispatch_text_request(u, sorov("chatgpt"));
+    bekor_qiluvchi.join();
+    ASSERT_FALSE(javob);
+    EXPECT_EQ(javob.error(), "bekor");
+    EXPECT_LT(std::chrono::steady_clock::now() - boshlanish, 2s);
+    EXPECT_EQ(kutishlar, std::vector<std::uint64_t>{60});
+
+    // A cancel that came before a request started does not reach it.
+    server.yol("/y", json_javob({{"choices", {{{"message", {{"content", "ishladi"}}}}}}}));
+    auto keyingi = sozlama("/y");
+    const auto yana = dispatch_text_request(keyingi, sorov("boshqa"));
+    ASSERT_TRUE(yana) << yana.error();
+    EXPECT_EQ(yana->matn, "ishladi");
+}
+
+TEST_F(Yuborish, RadEtilganKalitOrnigaIkkinchisiDarhol) {
+    server.yol("/v1beta/interactions", [](const sinov::Sorov& s) {
+        if (s.sarlavha("x-goog-api-key") == "birinchi") return sinov::Javob{.status = 401, .tana = "API_KEY_INVALID"};
+        return json_javob({{"steps", {{{"type", "model_output"}, {"content", {{{"type", "text"}, {"text", "2"}}}}}}}});
+    });
+    Navbat navbat;
+    std::vector<std::size_t> otishlar;
+    auto u = sozlama("/v1beta/interactions", {"birinchi", "ikkinchi"});
+    u.kalitlar.navbat = &navbat;
+    u.kalitlar.almashdi = [&](std::size_t raqam) { otishlar.push_back(raqam); };
+    const auto javob = dispatch_text_request(u, sorov("gemini"));
+    ASSERT_TRUE(javob) << javob.error();
+    EXPECT_EQ(javob->matn, "2");
+    EXPECT_EQ(otishlar, std::vector<std::size_t>{2});
+    EXPECT_TRUE(kutishlar.empty());
+    EXPECT_EQ(navbat::key_statuses(navbat, {"birinchi", "ikkinchi"}),
+              (std::vector<navbat::KeyStatus>{{"yaroqsiz", 0}, {"ishlaydi", 0}}));
+}
+
+TEST_F(Yuborish, GeminiBandligiZaxiraModelgaYolOchadi) {
+    server.yol("/g", sinov::Javob{.status = 503, .tana = "The model is overloaded"});
+    auto u = sozlama("/g");
+    u.yana_modellar = true;
+    const auto javob = dispatch_text_request(u, sorov("gemini"));
+    ASSERT_FALSE(javob);
+    EXPECT_TRUE(u.band);
+    EXPECT_FALSE(u.kvota);
+    EXPECT_TRUE(kutishlar.empty());  // no wait: the caller moves to a fallback model
+    EXPECT_EQ(server.sorovlar().size(), 1u);
+}
+
+TEST_F(Yuborish, AnthropicToxtalganNavbatniDavomEttiradi) {
+    server.yol("/v1/messages", json_javob(anthropic_javobi("bo'lak ", "pause_turn")));
+    auto u = sozlama("/v1/messages");
+    const auto javob = dispatch_text_request(u, sorov("claude"));
+    ASSERT_TRUE(javob) << javob.error();
+    EXPECT_EQ(javob->matn, "bo'lak bo'lak bo'lak bo'lak bo'lak ");
+    EXPECT_FALSE(javob->kesildi);
+    const auto sorovlar = server.sorovlar();
+    ASSERT_EQ(sorovlar.size(), 5u);
+    EXPECT_EQ(hisob.sorov, 5u);
+    EXPECT_EQ(json::parse(sorovlar[0].tana)["messages"].size(), 1u);
+    const auto oxirgi = json::parse(sorovlar[4].tana)["messages"];
+    ASSERT_EQ(oxirgi.size(), 2u);
+    EXPECT_EQ(oxirgi[0], (json{{"role", "user"}, {"content", "Salom"}}));
+    EXPECT_EQ(oxirgi[1]["role"], "assistant");
+    EXPECT_EQ(oxirgi[1]["content"].size(), 4u);  // the blocks of the four paused answers before it
+}
+
+TEST_F(Yuborish, AnthropicToxtashSabablari) {
+    struct Hol {
+        const char* nomi;
+        json javob;
+        bool muvaffaqiyat;
+        string matn;
+        bool kesildi;
+    };
+    const Hol hollar[] = {
+        {"max_tokens cuts", anthropic_javobi("yarim", "max_tokens"), true, "yarim", true},
+        {"max_tokens without text", anthropic_javobi("", "max_tokens"), false,
+         "AI javobi uzunlik chegarasiga yetib, matnsiz to'xtadi. So'rovni qisqartiring yoki boshqa modelni tanlang.",
+         false},
+        {"refusal without text", anthropic_javobi(" ", "refusal"), false, string(kRadJavob), false},
+        {"refusal after text", anthropic_javobi("bor", "refusal"), true, "bor", false},
+    };
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.nomi);
+        server.yol("/v1/messages", json_javob(h.javob));
+        auto u = sozlama("/v1/messages");
+        const auto javob = dispatch_text_request(u, sorov("claude"));
+        ASSERT_EQ(javob.has_value(), h.muvaffaqiyat);
+        if (javob) {
+            EXPECT_EQ(javob->matn, h.matn);
+            EXPECT_EQ(javob->kesildi, h.kesildi);
+        } else {
+            EXPECT_EQ(javob.error(), h.matn);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumivar::ai
