@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kNomalumXizmat = "Noma'lum xizmat.";
 constexpr const char* kBittaKalit = "Bu xizmatga bitta kalit kiritiladi.";
+constexpr const char* kOmborYoqMatni = "Kalitlar ombori (Secret Service) topilmadi.";
 
 struct XizmatNomi {
     std::string_view xizmat;
@@ -93,7 +94,10 @@ void tozala(std::string& s) {
     if (!s.empty()) OPENSSL_cleanse(s.data(), s.size());
 }
 
-std::string xato_kodi(const char* shablon_matni, int kod) { return shablon(shablon_matni, std::to_string(kod)); }
+std::string ombor_xatosi(const char* shablon_matni, int kod) {
+    if (kod == kOmborYoq) return kOmborYoqMatni;
+    return shablon(shablon_matni, std::to_string(kod));
+}
 
 Natija<> gemini_mi(std::string_view xizmat) {
     auto nom = credential_name_for_service(xizmat);
@@ -106,8 +110,11 @@ Natija<> gemini_mi(std::string_view xizmat) {
 class YoqSirlar : public Sirlar {
 public:
     std::optional<std::string> oqi(const Nishon&) override { return std::nullopt; }
-    SirNatija yoz(const Nishon&, const std::string&, const std::string&) override { return std::unexpected(-1); }
-    SirNatija ochir(const Nishon&) override { return std::unexpected(-1); }
+    SirNatija yoz(const Nishon&, const std::string&, const std::string&) override { return yoq(); }
+    SirNatija ochir(const Nishon&) override { return yoq(); }
+
+private:
+    static SirNatija yoq() { return std::unexpected(kOmborYoq); }
 };
 
 }  // namespace
@@ -195,13 +202,13 @@ Natija<> write_credential(Sirlar& s, const Nishon& nishon, std::string_view kali
     std::string blob = utf16le(kalit);
     auto r = s.yoz(nishon, kFoydalanuvchi, blob);
     tozala(blob);
-    if (!r) return xato(xato_kodi("Kalitlar omboriga yozib bo'lmadi (xato kodi {}).", r.error()));
+    if (!r) return xato(ombor_xatosi("Kalitlar omboriga yozib bo'lmadi (xato kodi {}).", r.error()));
     return {};
 }
 
 Natija<> delete_credential(Sirlar& s, const Nishon& nishon) {
     auto r = s.ochir(nishon);
-    if (!r) return xato(xato_kodi("Kalitlar omboridan o'chirib bo'lmadi (xato kodi {}).", r.error()));
+    if (!r) return xato(ombor_xatosi("Kalitlar omboridan o'chirib bo'lmadi (xato kodi {}).", r.error()));
     return {};
 }
 

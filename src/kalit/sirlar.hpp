@@ -17,8 +17,9 @@ struct Nishon {
     friend auto operator<=>(const Nishon&, const Nishon&) = default;
 };
 
-// Failures carry the store's own error code.
+// Failures carry the store's own error code (never negative), or kOmborYoq.
 using SirNatija = std::expected<void, int>;
+inline constexpr int kOmborYoq = -1;  // no store answers: no Secret Service on the session bus, or no bus
 
 class Sirlar {
 public:

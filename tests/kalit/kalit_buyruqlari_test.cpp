@@ -16,6 +16,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* kNomalum = "Noma'lum xizmat.";
 constexpr const char* kBitta = "Bu xizmatga bitta kalit kiritiladi.";
+constexpr const char* kOmborYoqMatni = "Kalitlar ombori (Secret Service) topilmadi.";
 
 Nishon slot(std::size_t n, const char* nom = "gemini-api-key") { return kalit::slot_nishoni(kIdentifikator, nom, n); }
 
@@ -97,6 +98,8 @@ TEST_F(KalitBuyruqlari, AStoreFailureEndsTheCommandWithItsCode) {
               "Kalitlar omboriga yozib bo'lmadi (xato kodi 5).");
     sirlar.ochirish_xatosi[slot(1, "boshqa-api-key")] = 2;
     EXPECT_EQ(rad("kalit_ochir", {{"xizmat", "boshqa"}}), "Kalitlar omboridan o'chirib bo'lmadi (xato kodi 2).");
+    sirlar.ochirish_xatosi[slot(1, "boshqa-api-key")] = kOmborYoq;
+    EXPECT_EQ(rad("kalit_ochir", {{"xizmat", "boshqa"}}), kOmborYoqMatni);
 }
 
 TEST_F(KalitBuyruqlari, KalitOchirRemovesSlotOneOnly) {
@@ -243,7 +246,7 @@ TEST(KalitBuyruqlariOmborsiz, AHandleWithoutAStoreFindsNothingAndWritesNothing) 
     EXPECT_EQ(h.qiymat["gemini"], false);
     auto s = test::bir_javob(app.ilova, "kalit_saqla", {{"xizmat", "gemini"}, {"qiymat", "AIza"}});
     EXPECT_EQ(s.tur, test::Hodisa::rad);
-    EXPECT_EQ(s.qiymat, "Kalitlar omboriga yozib bo'lmadi (xato kodi -1).");
+    EXPECT_EQ(s.qiymat, kOmborYoqMatni);
 }
 
 }  // namespace

@@ -80,5 +80,26 @@ TEST_F(LibsecretOmbori, GeminiKeyListRoundTrip) {
     EXPECT_EQ(kalit::count_stored_keys(s, prefix, "gemini-api-key"), 1u);
 }
 
+// Without a session bus reads find nothing, and writes and deletes say that there is no store rather
+// than give a bare error code. Exits 0 when so.
+[[noreturn]] void omborsiz_sina() {
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/yoq/lumivar-bus", 1);
+    ::unsetenv("DISPLAY");
+    LibsecretSirlar s;
+    const Nishon n{"uz.lumivar.sinov", "gemini-api-key"};
+    const std::string kutilgan = "Kalitlar ombori (Secret Service) topilmadi.";
+    const bool topilmadi = !s.oqi(n).has_value();
+    auto y = kalit::write_credential(s, n, "AIza");
+    auto o = kalit::delete_credential(s, n);
+    const bool togri = topilmadi && !y && y.error() == kutilgan && !o && o.error() == kutilgan;
+    std::_Exit(togri ? 0 : 1);
+}
+
+// In a fresh process of its own, so no bus connection is cached from earlier tests.
+TEST(LibsecretOmborsiz, NoSessionBusGivesTheMissingStoreSentence) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(omborsiz_sina(), ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace lumivar

@@ -19,7 +19,7 @@ public:
         std::string baytlar;
     };
 
-    // Writes (deletes) of the names listed fail with the code.
+    // Writes (deletes) of the names listed fail so.
     std::map<Nishon, int> yozish_xatosi;
     std::map<Nishon, int> ochirish_xatosi;
 
