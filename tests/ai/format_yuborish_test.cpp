@@ -151,21 +151,62 @@ TEST_F(Yuborish, JavobTanasi64MbDanOshmaydi) {
 }
 
 TEST_F(Yuborish, LimitdanKeyinKutibQaytaUrinadi) {
+    struct Hol {
+        const char* xizmat;
+        const char* yol;
+        json javob;
+    };
+    const Hol hollar[] = {
+        {"gemini", "/v1beta/interactions",
+         {{"steps", {{{"type", "model_output"}, {"content", {{{"type", "text"}, {"text", "keyin"}}}}}}}}},
+        {"chatgpt", "/v1/responses",
+         {{"output", {{{"type", "message"}, {"content", {{{"type", "output_text"}, {"text", "keyin"}}}}}}}}},
+        {"claude", "/v1/messages", anthropic_javobi("keyin", "end_turn")},
+        {"boshqa", "/api/chat/completions", {{"choices", {{{"message", {{"content", "keyin"}}}}}}}},
+    };
     int soni = 0;
     std::mutex mu;
-    server.yol("/x", [&](const sinov::Sorov&) {
-        std::lock_guard lock(mu);
-        if (++soni == 1) return sinov::Javob{.status = 429, .sarlavhalar = {{"Retry-After", "1"}}};
-        return json_javob({{"choices", {{{"message", {{"content", "keyin"}}}}}}});
-    });
-    auto u = sozlama("/x");
-    const auto boshlanish = std::chrono::steady_clock::now();
-    const auto javob = dispatch_text_request(u, sorov("boshqa"));
-    ASSERT_TRUE(javob) << javob.error();
-    EXPECT_EQ(javob->matn, "keyin");
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.xizmat);
+        {
+            std::lock_guard lock(mu);
+            soni = 0;
+        }
+        server.yol(h.yol, [&](const sinov::Sorov&) {
+            std::lock_guard lock(mu);
+            if (++soni == 1) return sinov::Javob{.status = 429, .sarlavhalar = {{"Retry-After", "1"}}};
+            return json_javob(h.javob);
+        });
+        kutishlar.clear();
+        hisob = {};
+        auto u = sozlama(h.yol);
+        const auto boshlanish = std::chrono::steady_clock::now();
+        const auto javob = dispatch_text_request(u, sorov(h.xizmat));
+        ASSERT_TRUE(javob) << javob.error();
+        EXPECT_EQ(javob->matn, "keyin");
+        EXPECT_EQ(kutishlar, std::vector<std::uint64_t>{1});
+        EXPECT_GE(std::chrono::steady_clock::now() - boshlanish, 1s);
+        EXPECT_EQ(hisob.sorov, 1u);
+    }
+}
+
+TEST_F(Yuborish, KunlikKvotaKalitniSoatgaDamOldiradiUrinishEsaOzKutadi) {
+    server.yol("/g", sinov::Javob{.status = 429,
+                                  .sarlavhalar = {{"Retry-After", "1"}},
+                                  .tana = R"({"error":{"message":"Quota exceeded for requests per day"}})"});
+    Navbat navbat;
+    auto u = sozlama("/g", {"yagona"});
+    u.kalitlar.navbat = &navbat;
+    u.urinishlar = 2;
+    const auto javob = dispatch_text_request(u, sorov("gemini"));
+    ASSERT_FALSE(javob);
+    EXPECT_EQ(javob.error(), "Xizmat limiti tugadi: keyinroq urinib ko'ring. Quota exceeded for requests per day");
     EXPECT_EQ(kutishlar, std::vector<std::uint64_t>{1});
-    EXPECT_GE(std::chrono::steady_clock::now() - boshlanish, 1s);
-    EXPECT_EQ(hisob.sorov, 1u);
+    EXPECT_TRUE(u.kvota);
+    const auto holat = navbat::key_statuses(navbat, {"yagona"})[0];
+    EXPECT_EQ(holat.tur, "limit");
+    EXPECT_GE(holat.soniya, 3590u);
+    EXPECT_LE(holat.soniya, 3600u);
 }
 
 TEST_F(Yuborish, UchinchiUrinishXatosiKutishsizQaytadi) {
