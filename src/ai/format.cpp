@@ -130,7 +130,8 @@ json build_chat_completions_body(const Sorov& s) {
         xabarlar.push_back({{"role", "user"}, {"content", s.matn}});
     } else {
         json mazmun = json::array({{{"type", "text"}, {"text", s.matn}}});
-        for (const auto& r : s.rasmlar) mazmun.push_back({{"type", "image_url"}, {"image_url", {{"url", data_url(r)}}}});
+        for (const auto& r : s.rasmlar)
+            mazmun.push_back({{"type", "image_url"}, {"image_url", {{"url", data_url(r)}}}});
         xabarlar.push_back({{"role", "user"}, {"content", std::move(mazmun)}});
     }
     json b = {{"model", s.model}, {"messages", std::move(xabarlar)}, {"max_tokens", kChatChiqishTokenlari}};

@@ -20,10 +20,11 @@ ChaqiruvXatosi tashuv_xatosi(std::string_view tavsif, std::string_view kalit, So
     return {.xabar = network_error_message(tavsif, kalit, otgan_soniya(boshlanish))};
 }
 
+bool boshqaruv_belgisi(char c) { return c != '\t' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F); }
+
 bool boshqaruv_belgisi_bor(const HttpSarlavhalar& sarlavhalar) {
-    return std::ranges::any_of(sarlavhalar, [](const auto& s) {
-        return std::ranges::any_of(s.second, [](char c) { return c != '\t' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F); });
-    });
+    return std::ranges::any_of(sarlavhalar,
+                               [](const auto& s) { return std::ranges::any_of(s.second, boshqaruv_belgisi); });
 }
 
 bool bekor_qilindi(const UrinishSozlamasi& u) { return u.bekor != nullptr && u.bekor->bekormi(u.boshida); }
@@ -111,7 +112,8 @@ Natija<json> send_with_retries(UrinishSozlamasi& u, std::string_view xizmat, con
         if (bekor_qilindi(u)) return xato("bekor");
         for (;;) {
             const auto tanlov = navbat::pick_key(u.kalitlar);
-            auto javob = post_json(u.manzil, auth_headers(xizmat, tanlov.kalit), tana, tanlov.kalit, u.soniya, n, gemini);
+            auto javob =
+                post_json(u.manzil, auth_headers(xizmat, tanlov.kalit), tana, tanlov.kalit, u.soniya, n, gemini);
             if (javob) {
                 navbat::release_key(u.kalitlar, tanlov.indeks);
                 if (u.hisob != nullptr) add_usage_from_response(*u.hisob, *javob);
