@@ -11,9 +11,10 @@ using Soat = std::chrono::steady_clock;
 
 constexpr unsigned kDavomlar = 4;  // continuations of a paused Anthropic turn
 
+// Rounded: libcurl may end a call a few milliseconds before its limit, and a 30 s limit should read as 30.
 std::uint64_t otgan_soniya(Soat::time_point boshlanish) {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(Soat::now() - boshlanish).count());
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Soat::now() - boshlanish).count();
+    return static_cast<std::uint64_t>((ms + 500) / 1000);
 }
 
 ChaqiruvXatosi tashuv_xatosi(std::string_view tavsif, std::string_view kalit, Soat::time_point boshlanish) {
