@@ -23,6 +23,9 @@ test.beforeAll(async () => {
 
 test.afterAll(() => removeTestEntry(entry));
 
+// A test may end while the worker's script is still being fetched through the policy route.
+test.afterEach(({ page }) => page.unrouteAll({ behavior: 'ignoreErrors' }));
+
 /**
  * Opens the program's page, loads the dialog's test entry into it and opens the dialog for `papka`.
  * The entry's scripts come through the media route, which sends no policy; they are given the
