@@ -7,17 +7,9 @@ import { startLoopbackFake } from './soxtaServer';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, startLumivar, test } from './lumivar';
-import { openReturning, quietServices } from './qobiq-sahifa';
+import { openSettings, quietServices } from './qobiq-sahifa';
 
 test.use({ lumivarOptions: quietServices });
-
-async function openSettings(page: Page, manzil: string, saqlangan: Record<string, string> = {}): Promise<void> {
-  await openReturning(page, manzil, { 'zentovira:rejim': 'toliq', ...saqlangan });
-  const bar = page.locator('.pastki-menyu');
-  if (await bar.isVisible()) await bar.locator('[data-pastki="koproq"]').click();
-  await page.locator('aside [data-nav="sozlamalar"]').click();
-  await expect(page.locator('[data-bolim="sozlamalar"] h1')).toHaveText('Sozlamalar');
-}
 
 /** The number of all entries, read from the count line. */
 async function entryCount(page: Page): Promise<number> {

@@ -18,3 +18,12 @@ export async function openReturning(page: Page, manzil: string, saqlangan: Recor
   await page.reload();
   await expect(page.locator('[data-ilova="lumivar"]')).toBeVisible();
 }
+
+/** Opens the page as a returning user in the full mode and goes to the settings section (through the bottom bar's menu on a phone). */
+export async function openSettings(page: Page, manzil: string, saqlangan: Record<string, string> = {}): Promise<void> {
+  await openReturning(page, manzil, { 'zentovira:rejim': 'toliq', ...saqlangan });
+  const bar = page.locator('.pastki-menyu');
+  if (await bar.isVisible()) await bar.locator('[data-pastki="koproq"]').click();
+  await page.locator('aside [data-nav="sozlamalar"]').click();
+  await expect(page.locator('[data-bolim="sozlamalar"] h1')).toHaveText('Sozlamalar');
+}

@@ -11,7 +11,7 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 import { expect, startLumivar, test, type Lumivar } from './lumivar';
-import { openReturning, quietServices } from './qobiq-sahifa';
+import { openSettings, quietServices } from './qobiq-sahifa';
 import { startLoopbackFake, type LoopbackFake } from './soxtaServer';
 
 test.describe.configure({ mode: 'serial' });
@@ -76,14 +76,6 @@ async function clearKeys(program: Lumivar): Promise<void> {
   for (const xizmat of ['elevenlabs', 'chatgpt', 'claude', 'boshqa']) await program.invoke('kalit_ochir', { xizmat });
   const holat = await program.invoke('kalit_holati');
   expect(holat.body).toEqual({ gemini: false, elevenlabs: false, chatgpt: false, claude: false, boshqa: false });
-}
-
-async function openSettings(page: Page, manzil: string, saqlangan: Record<string, string> = {}): Promise<void> {
-  await openReturning(page, manzil, { 'zentovira:rejim': 'toliq', ...saqlangan });
-  const bar = page.locator('.pastki-menyu');
-  if (await bar.isVisible()) await bar.locator('[data-pastki="koproq"]').click();
-  await page.locator('aside [data-nav="sozlamalar"]').click();
-  await expect(page.locator('[data-bolim="sozlamalar"] h1')).toHaveText('Sozlamalar');
 }
 
 /** Fails when a key appears anywhere in the page: its text, a field's value or an attribute. */
