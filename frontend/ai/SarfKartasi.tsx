@@ -185,10 +185,14 @@ export function UsageMeter({ yangila }: { yangila: boolean }): ReactElement | nu
     void onUsageChanged(() => {
       clearTimeout(kechiktirma);
       kechiktirma = setTimeout(() => yangilash(true), usageEventDelayMs);
-    }).then((f) => {
-      if (tugadi) f();
-      else bekor = f;
-    });
+    }).then(
+      (f) => {
+        if (tugadi) f();
+        else bekor = f;
+      },
+      // Without a connection there is no event; the interval and focus refreshes remain.
+      () => {},
+    );
     return () => {
       tugadi = true;
       clearInterval(taymer);
