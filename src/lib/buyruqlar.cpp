@@ -66,6 +66,7 @@ const BuyruqJadvali& buyruq_jadvali() {
         ai_sinov_buyruqlari(j);
         kalit_buyruqlari(j);
         ai_sozlama_buyruqlari(j);
+        ai_rasm_buyruqlari(j);
         return j;
     }();
     return jadval;

@@ -160,6 +160,9 @@ void ai_sozlama_buyruqlari(BuyruqJadvali& j);
 // The AI key tests and the AI cancel command.
 void ai_sinov_buyruqlari(BuyruqJadvali& j);
 
+// Scene-picture generation.
+void ai_rasm_buyruqlari(BuyruqJadvali& j);
+
 // Body results as answers: a Natija<> answers null, any other value its JSON.
 inline Natija<Javob> javob(Natija<> n) {
     if (!n) return xato(std::move(n.error()));
