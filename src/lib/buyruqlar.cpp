@@ -64,6 +64,7 @@ const BuyruqJadvali& buyruq_jadvali() {
         yangilanish_buyruqlari(j);
         yangilik_buyruqlari(j);
         ai_sinov_buyruqlari(j);
+        ai_matn_buyruqlari(j);
         kalit_buyruqlari(j);
         ai_sozlama_buyruqlari(j);
         ai_rasm_buyruqlari(j);

@@ -163,6 +163,9 @@ void ai_sinov_buyruqlari(BuyruqJadvali& j);
 // Scene-picture generation.
 void ai_rasm_buyruqlari(BuyruqJadvali& j);
 
+// AI text requests and the answer-cache question.
+void ai_matn_buyruqlari(BuyruqJadvali& j);
+
 // Body results as answers: a Natija<> answers null, any other value its JSON.
 inline Natija<Javob> javob(Natija<> n) {
     if (!n) return xato(std::move(n.error()));
