@@ -2,6 +2,7 @@
 
 #include "ai/format.hpp"
 #include "ai/format_yuborish.hpp"
+#include "ai/matn.hpp"
 #include "ai/sozlama_matn.hpp"
 #include "kalit/kalit_ombori.hpp"
 #include "loyiha/sahna_rasm.hpp"
@@ -11,8 +12,6 @@
 namespace lumivar::ai {
 
 namespace {
-
-constexpr std::string_view kKalitYoq = "Kalit kiritilmagan: Sozlamalar bo'limida qo'shing.";
 
 bool turi(const json& blok, std::string_view tur) {
     if (!blok.is_object()) return false;
@@ -132,22 +131,24 @@ Natija<std::string> read_image_answer(const json& javob) {
 
 Natija<std::string> generate_image(Ilova& ilova, Ai& ai, const std::filesystem::path& papka, const std::string& sahna,
                                    RasmSorov sorov, const std::function<void(std::uint64_t soniya)>& kutish) {
-    auto sozlama = load_ai_settings(*ilova.papkalar);
-    if (!sozlama) return xato(sozlama.error());
+    auto nishon = resolve_service_target(ilova, "gemini");
+    if (!nishon) return xato(nishon.error());
+    apply_image_settings(sorov, nishon->sozlama);
     auto kalitlar = kalit::load_service_keys(ilova, "gemini");
     if (!kalitlar) return xato(kalitlar.error());
-    if (!*kalitlar) return xato(std::string(kKalitYoq));
-    apply_image_settings(sorov, *sozlama);
+    // The key read a moment ago may have been deleted since.
+    navbat::KalitTuplami tuplam =
+        *kalitlar ? std::move(**kalitlar) : navbat::KalitTuplami{.kalitlar = {nishon->kalit}};
 
     // A cancel given before this point does not stop this call.
     const std::uint64_t boshida = ai.bekor.boshla();
     if (auto r = validate_image_request(sorov); !r) return xato(r.error());
 
     UrinishSozlamasi u{
-        .manzil = service_endpoint("gemini", sozlama->boshqaUrl),
+        .manzil = nishon->manzil,
         .soniya = kRasmSoniya,
         .urinishlar = kRasmUrinishlari,
-        .kalitlar = std::move(**kalitlar),
+        .kalitlar = std::move(tuplam),
         .bekor = &ai.bekor,
         .boshida = boshida,
         .kutish_xabari = kutish,
