@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view kKalitYoq = "Kalit kiritilmagan: Sozlamalar bo'limida qo'shing.";
 constexpr std::string_view kBoshqaManzilYoq = "«Boshqa» xizmat manzili kiritilmagan: Sozlamalarda qo'shing.";
+constexpr std::string_view kBekor = "bekor";  // the page's silent stop; never part of a longer sentence
 
 class Hazm {
 public:
@@ -111,7 +112,7 @@ std::vector<std::string> fallback_models(const Sorov& s) {
 
 Natija<Javob> try_with_fallback_models(UrinishSozlamasi& u, const Sorov& s, const std::vector<std::string>& zaxiralar) {
     auto javob = dispatch_text_request(u, s);
-    if (javob || zaxiralar.empty() || !u.band) return javob;
+    if (javob || javob.error() == kBekor || zaxiralar.empty() || !u.band) return javob;
 
     const std::string birinchi = javob.error();
     std::string oxirgi;
@@ -127,6 +128,7 @@ Natija<Javob> try_with_fallback_models(UrinishSozlamasi& u, const Sorov& s, cons
             r->zaxira = zaxiralar[i];
             return r;
         }
+        if (r.error() == kBekor) return r;
         if (!nusxa.band) {
             u.kvota = nusxa.kvota;
             return xato(shablon("{} Zaxira model ({}) ham ishlamadi: {}", birinchi, zaxiralar[i], r.error()));
@@ -189,13 +191,15 @@ Natija<Javob> write_with_ai(Ilova& ilova, const fs::path& papka, Sorov sorov,
     };
     UrinishSozlamasi u = boshlangich;
     auto javob = try_with_fallback_models(u, sorov, zaxiralar);
-    if (!javob && u.kvota && qidiruvsiz_yana) {
+    if (!javob && javob.error() != kBekor && u.kvota && qidiruvsiz_yana) {
         Sorov qidiruvsiz = sorov;
         qidiruvsiz.qidiruv = false;
         UrinishSozlamasi yangi = boshlangich;
         auto ikkinchi = try_with_fallback_models(yangi, qidiruvsiz, zaxiralar);
         if (ikkinchi) {
             ikkinchi->qidiruvsiz = true;
+            javob = std::move(ikkinchi);
+        } else if (ikkinchi.error() == kBekor) {
             javob = std::move(ikkinchi);
         } else {
             javob = xato(shablon("{} Google qidiruvisiz ham ishlamadi: {}", javob.error(), ikkinchi.error()));

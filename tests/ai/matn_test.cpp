@@ -342,6 +342,41 @@ TEST_F(MatnSinovi, BekorKutishdaToxtatadi) {
     EXPECT_EQ(server.sorovlar().size(), 1u);
 }
 
+// A cancel inside a fallback model's wait or before the retry without search stays the bare "bekor".
+TEST_F(MatnSinovi, BekorZaxiraVaQidiruvsizYolgaOtmaydi) {
+    kalit_qoy("gemini", "g-bir");
+    struct Hol {
+        const char* nom;
+        json sorov;
+        sinov::Javob javob;
+        std::size_t sorovlar;
+    };
+    const Hol hollar[] = {
+        {"zaxira modelning kutishi", sorov("gemini", "Bir", {{"model", "gemini-4-hydrogen"}}),
+         {.status = 503, .sarlavhalar = {{"Retry-After", "60"}}, .tana = "overloaded"}, 2},
+        {"qidiruvli kvota", sorov("gemini", "Ikki", {{"qidiruv", true}}),
+         {.status = 429,
+          .sarlavhalar = {{"Retry-After", "60"}},
+          .tana = R"({"error":{"message":"Quota exceeded for requests per day"}})"},
+         1},
+    };
+    std::size_t oldingi = 0;
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.nom);
+        server.yol(kGeminiYoli, h.javob);
+        std::thread bekor([&] {
+            std::this_thread::sleep_for(400ms);
+            app.ilova.holatlar.ai.bekor.bekor();
+        });
+        const auto r = yoz(h.sorov);
+        bekor.join();
+        EXPECT_EQ(matn(r.javob), "bekor");
+        EXPECT_EQ(r.kutishlar, std::vector<std::uint64_t>{60});
+        EXPECT_EQ(server.sorovlar().size() - oldingi, h.sorovlar);
+        oldingi = server.sorovlar().size();
+    }
+}
+
 TEST_F(MatnSinovi, IkkinchiGeminiKalitiDarholSinaladi) {
     ASSERT_TRUE(kalit::kalit_qosh(*sirlar, "gemini", "g-bir"));
     ASSERT_TRUE(kalit::kalit_qosh(*sirlar, "gemini", "g-ikki"));
