@@ -143,6 +143,8 @@ Natija<std::string> generate_image(Ilova& ilova, Ai& ai, const std::filesystem::
     // A cancel given before this point does not stop this call.
     const std::uint64_t boshida = ai.bekor.boshla();
     if (auto r = validate_image_request(sorov); !r) return xato(r.error());
+    // A picture the folder could not take would be paid for and thrown away.
+    if (auto r = loyiha::sahna_rasm_joyi(papka, sahna); !r) return xato(r.error());
 
     UrinishSozlamasi u{
         .manzil = nishon->manzil,

@@ -34,14 +34,34 @@ Natija<std::set<std::string>> mavjud_nomlar(const fs::path& rasm) {
 
 }  // namespace
 
+namespace {
+
+Natija<> nom_tekshir(const std::string& sahna, std::string_view tur) {
+    if (sahna.find('-') != std::string::npos || !sahna_media_nomimi(sahna + "." + std::string(tur)))
+        return xato(shablon("Noto'g'ri sahna nomi: {}", sahna));
+    return {};
+}
+
+Natija<> loyiha_papkasi(const fs::path& papka) {
+    std::error_code ec;
+    if (!fs::is_regular_file(papka / "loyiha.json", ec)) return xato("Bu papkada loyiha yo'q.");
+    return {};
+}
+
+}  // namespace
+
+Natija<> sahna_rasm_joyi(const fs::path& papka, const std::string& sahna) {
+    if (auto r = nom_tekshir(sahna, "png"); !r) return r;
+    return loyiha_papkasi(papka);
+}
+
 Natija<std::string> sahna_rasm_saqla(const fs::path& papka, const std::string& sahna, std::string_view baytlar) {
     auto tur = rasm_turi(baytlar);
     if (!tur) return xato("Rasm turi noma'lum.");
-    if (sahna.find('-') != std::string::npos || !sahna_media_nomimi(sahna + "." + std::string(*tur)))
-        return xato(shablon("Noto'g'ri sahna nomi: {}", sahna));
+    if (auto r = nom_tekshir(sahna, *tur); !r) return xato(r.error());
+    if (auto r = loyiha_papkasi(papka); !r) return xato(r.error());
 
     std::error_code ec;
-    if (!fs::is_regular_file(papka / "loyiha.json", ec)) return xato("Bu papkada loyiha yo'q.");
     const fs::path rasm = papka / "rasm";
     fs::create_directories(rasm, ec);
     if (ec) return xato(shablon("Papka ochib bo'lmadi: {}", ec.message()));

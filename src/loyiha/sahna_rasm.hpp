@@ -17,4 +17,8 @@ inline constexpr int kVariantlarChegarasi = 99;
 // webp picture of it exists in any letter case; an existing file is never written over.
 Natija<std::string> sahna_rasm_saqla(const fs::path& papka, const std::string& sahna, std::string_view baytlar);
 
+// The checks of sahna_rasm_saqla that do not need the picture: a scene name and a project folder. A picture
+// that costs a paid call is asked for only after these pass.
+Natija<> sahna_rasm_joyi(const fs::path& papka, const std::string& sahna);
+
 }  // namespace lumivar::loyiha

@@ -285,6 +285,8 @@ TEST_F(RasmYarat, SaqlashXatolariOzgarmasdanKeladi) {
     server.yol(kYol, json_javob(rasm_javobi(kPng)));
     EXPECT_EQ(matn(yarat(sorov(), "S001", d / "bosh")), "Bu papkada loyiha yo'q.");
     EXPECT_EQ(matn(yarat(sorov(), "S-1")), "Noto'g'ri sahna nomi: S-1");
+    // Neither is sent to the service: a picture it drew would be paid for and thrown away.
+    EXPECT_TRUE(server.sorovlar().empty());
 
     server.yol(kYol, json_javob(javob_bilan(json::array({matn_bloki("Bu rasmni chiza olmayman.")}))));
     EXPECT_EQ(matn(yarat(sorov())), "Xizmat rasm o'rniga javob yozdi: «Bu rasmni chiza olmayman.»");
