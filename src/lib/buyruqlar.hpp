@@ -166,6 +166,12 @@ void ai_rasm_buyruqlari(BuyruqJadvali& j);
 // AI text requests and the answer-cache question.
 void ai_matn_buyruqlari(BuyruqJadvali& j);
 
+// The user's library documents and the channel logos.
+void kutubxona_buyruqlari(BuyruqJadvali& j);
+
+// Speech synthesis, its cache, timings and voice list, and its cancel command.
+void tts_buyruqlari(BuyruqJadvali& j);
+
 // Body results as answers: a Natija<> answers null, any other value its JSON.
 inline Natija<Javob> javob(Natija<> n) {
     if (!n) return xato(std::move(n.error()));

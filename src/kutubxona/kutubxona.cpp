@@ -1,0 +1,105 @@
+#include "kutubxona/kutubxona.hpp"
+
+#include "lib/hujjat.hpp"
+
+#include <cstdint>
+#include <optional>
+
+namespace lumivar::kutubxona {
+
+namespace {
+
+constexpr std::uintmax_t kLogoEngKatta = 10 * 1024 * 1024;
+
+char kichik(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The stored extension for a source's extension (without the dot, any case).
+std::optional<std::string> logo_kengaytmasi(const fs::path& manba) {
+    std::string k = manba.extension().string();
+    if (k.size() < 2) return std::nullopt;
+    k.erase(0, 1);
+    for (char& c : k) c = kichik(c);
+    if (k == "png" || k == "jpg" || k == "webp") return k;
+    if (k == "jpeg") return "jpg";
+    return std::nullopt;
+}
+
+// <id>-<digits>.<extension without a further dot>
+bool kanal_logosimi(std::string_view nom, std::string_view id) {
+    if (nom.size() <= id.size() + 1 || nom.substr(0, id.size()) != id || nom[id.size()] != '-') return false;
+    std::string_view qolgan = nom.substr(id.size() + 1);
+    std::size_t raqamlar = 0;
+    while (raqamlar < qolgan.size() && qolgan[raqamlar] >= '0' && qolgan[raqamlar] <= '9') ++raqamlar;
+    if (raqamlar == 0 || raqamlar == qolgan.size() || qolgan[raqamlar] != '.') return false;
+    return qolgan.substr(raqamlar + 1).find('.') == std::string_view::npos;
+}
+
+}  // namespace
+
+Natija<json> hujjat_oqi(const Papkalar& papkalar, const std::string& nom) {
+    auto papka = app_data_dir(papkalar);
+    if (!papka) return xato(papka.error());
+    auto hujjat = read_json_doc(*papka, nom);
+    if (!hujjat) return xato(hujjat.error());
+    if (!*hujjat) return json(nullptr);
+    return std::move(**hujjat);
+}
+
+Natija<> hujjat_yoz(const Papkalar& papkalar, const std::string& nom, const json& malumot) {
+    auto papka = app_data_dir(papkalar);
+    if (!papka) return xato(papka.error());
+    return write_json_files(*papka, nom, malumot);
+}
+
+bool logo_id_togrimi(std::string_view id) {
+    if (id.size() < 3 || id.size() > 60 || !id.starts_with("k-")) return false;
+    for (char c : id)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+    return true;
+}
+
+Natija<std::string> logo_saqla(const Papkalar& papkalar, const std::string& id, const std::string& manba,
+                               std::chrono::system_clock::time_point hozir) {
+    if (!logo_id_togrimi(id)) return xato("Kanal id'si noto'g'ri.");
+    const fs::path manba_yol(manba);
+    auto kengaytma = logo_kengaytmasi(manba_yol);
+    if (!kengaytma) return xato("Logo PNG, JPG yoki WEBP bo'lishi kerak.");
+
+    // A link (or a junction) is not followed: only a plain file counts.
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(manba_yol, ec))) return xato(shablon("Fayl topilmadi: {}", manba));
+    const std::uintmax_t hajm = fs::file_size(manba_yol, ec);
+    if (ec) return xato(shablon("Fayl topilmadi: {}", manba));
+    if (hajm > kLogoEngKatta) return xato("Logo 10 MB dan katta.");
+
+    auto ildiz = app_data_dir(papkalar);
+    if (!ildiz) return xato(ildiz.error());
+    const fs::path papka = *ildiz / "logolar";
+    fs::create_directories(papka, ec);
+    if (ec) return xato(shablon("logolar papkasini yaratib bo'lmadi: {}", ec.message()));
+
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(hozir.time_since_epoch()).count();
+    const std::string nom = id + "-" + std::to_string(ms) + "." + *kengaytma;
+    const fs::path nishon = papka / nom;
+    fs::copy_file(manba_yol, nishon, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        std::error_code e;
+        fs::remove(nishon, e);
+        return xato(shablon("Logoni nusxalab bo'lmadi: {}", ec.message()));
+    }
+
+    // The channel's older copies go only once the new one exists; other files stay.
+    fs::directory_iterator it(papka, ec);
+    if (!ec) {
+        for (const fs::directory_iterator oxiri; it != oxiri; it.increment(ec)) {
+            if (ec) break;
+            const std::string boshqa = it->path().filename().string();
+            if (boshqa == nom || !kanal_logosimi(boshqa, id)) continue;
+            std::error_code e;
+            fs::remove(it->path(), e);
+        }
+    }
+    return nishon.string();
+}
+
+}  // namespace lumivar::kutubxona
