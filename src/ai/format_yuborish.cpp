@@ -106,18 +106,15 @@ std::expected<json, ChaqiruvXatosi> post_json(const std::string& manzil, const H
         classify_failed_call(javob->status, olingan, kalit, retry_after_seconds(javob->sarlavhalar), n, gemini));
 }
 
-Natija<json> send_with_retries(UrinishSozlamasi& u, std::string_view xizmat, const json& tana) {
+Natija<json> send_with_retries(UrinishSozlamasi& u, const Urinish& urinish) {
     using namespace std::chrono_literals;
-    const bool gemini = xizmat == "gemini";
     for (unsigned n = 0;; ++n) {
         if (bekor_qilindi(u)) return xato("bekor");
         for (;;) {
             const auto tanlov = navbat::pick_key(u.kalitlar);
-            auto javob =
-                post_json(u.manzil, auth_headers(xizmat, tanlov.kalit), tana, tanlov.kalit, u.soniya, n, gemini);
+            auto javob = urinish(tanlov.kalit, n);
             if (javob) {
                 navbat::release_key(u.kalitlar, tanlov.indeks);
-                if (u.hisob != nullptr) add_usage_from_response(*u.hisob, *javob);
                 return std::move(*javob);
             }
             const ChaqiruvXatosi& x = javob.error();
@@ -138,6 +135,15 @@ Natija<json> send_with_retries(UrinishSozlamasi& u, std::string_view xizmat, con
             break;
         }
     }
+}
+
+Natija<json> send_with_retries(UrinishSozlamasi& u, std::string_view xizmat, const json& tana) {
+    const bool gemini = xizmat == "gemini";
+    auto javob = send_with_retries(u, [&](const std::string& kalit, unsigned n) {
+        return post_json(u.manzil, auth_headers(xizmat, kalit), tana, kalit, u.soniya, n, gemini);
+    });
+    if (javob && u.hisob != nullptr) add_usage_from_response(*u.hisob, *javob);
+    return javob;
 }
 
 Natija<Javob> dispatch_text_request(UrinishSozlamasi& u, const Sorov& s) {

@@ -39,6 +39,14 @@ struct UrinishSozlamasi {
     bool kvota = false;
 };
 
+// One call with the chosen key; `n` is the attempt number, from 0.
+using Urinish = std::function<std::expected<json, ChaqiruvXatosi>(const std::string& kalit, unsigned n)>;
+
+// Up to `urinishlar` attempts of `urinish`: another stored key at once when the pool has one ready, else the
+// failure's own wait (reported first), every 100 ms looking at the cancel signal ("bekor"). `u.kvota` tells
+// afterwards whether the last failure was a rate limit or spent quota.
+Natija<json> send_with_retries(UrinishSozlamasi& u, const Urinish& urinish);
+
 // Up to `urinishlar` attempts of one body: another stored key at once when the pool has one ready, else the
 // failure's own wait (reported first), every 100 ms looking at the cancel signal ("bekor").
 Natija<json> send_with_retries(UrinishSozlamasi& u, std::string_view xizmat, const json& tana);

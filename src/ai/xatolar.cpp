@@ -164,18 +164,29 @@ GeminiBaho classify_gemini_error(long status, std::string_view tana, std::option
 
 bool gemini_band(long status, std::string_view tana) { return status == 503 || ichida(tana, "high demand"); }
 
-std::string network_error_message(std::string_view tavsif, std::string_view kalit, std::uint64_t soniya) {
+TashuvTuri transport_failure_kind(std::string_view tavsif) {
     // The agent hands over libcurl's own description; its wording tells the kinds apart. libcurl reports a
     // time-out the same way whichever way the bytes were moving, so every time-out reads as an unanswered call.
-    if (birortasi(tavsif, {"timed out", "Timeout was reached"}))
+    if (birortasi(tavsif, {"timed out", "Timeout was reached"})) return TashuvTuri::vaqt;
+    if (birortasi(tavsif, {"Could not resolve", "Couldn't resolve", "Failed to connect", "Couldn't connect",
+                           "Connection refused", "Send failure", "Recv failure", "Connection reset",
+                           "Connection died", "Empty reply from server", "transfer closed with"}))
+        return TashuvTuri::ulanish;
+    return TashuvTuri::boshqa;
+}
+
+std::string network_error_message(std::string_view tavsif, std::string_view kalit, std::uint64_t soniya) {
+    switch (transport_failure_kind(tavsif)) {
+    case TashuvTuri::vaqt:
         return shablon(
             "Xizmat {} soniya ichida javob bermadi. Qayta bossangiz, so'rov yana yuboriladi. Sozlamalarda boshqa "
             "modelni tanlab ko'ring.",
             std::to_string(soniya));
-    if (birortasi(tavsif, {"Could not resolve", "Couldn't resolve", "Failed to connect", "Couldn't connect",
-                           "Connection refused", "Send failure", "Recv failure", "Connection reset",
-                           "Connection died", "Empty reply from server", "transfer closed with"}))
+    case TashuvTuri::ulanish:
         return "Xizmatga ulanib bo'lmadi: internetni yoki manzilni tekshiring.";
+    case TashuvTuri::boshqa:
+        break;
+    }
     return shablon("Tarmoq xatosi: {}", mask_key_and_cut(tavsif, kalit));
 }
 

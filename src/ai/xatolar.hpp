@@ -65,6 +65,10 @@ bool gemini_band(long status, std::string_view tana);
 // The whole seconds after "retryDelay" in a body (37s gives 37, 1.5s gives 1), or none.
 std::optional<std::uint64_t> parse_retry_delay(std::string_view tana);
 
+// The kinds of transport failure the messages tell apart, read from the HTTP agent's description.
+enum class TashuvTuri { vaqt, ulanish, boshqa };
+TashuvTuri transport_failure_kind(std::string_view tavsif);
+
 // The sentence of a call that produced no answer. `tavsif` is the HTTP agent's description of the transport
 // failure, `soniya` the whole seconds since the call began. Such failures are final and leave the key alone.
 std::string network_error_message(std::string_view tavsif, std::string_view kalit, std::uint64_t soniya);

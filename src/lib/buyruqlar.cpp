@@ -68,6 +68,7 @@ const BuyruqJadvali& buyruq_jadvali() {
         kalit_buyruqlari(j);
         ai_sozlama_buyruqlari(j);
         ai_rasm_buyruqlari(j);
+        tts_buyruqlari(j);
         kutubxona_buyruqlari(j);
         return j;
     }();

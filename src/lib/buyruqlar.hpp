@@ -169,6 +169,9 @@ void ai_matn_buyruqlari(BuyruqJadvali& j);
 // The user's library documents and the channel logos.
 void kutubxona_buyruqlari(BuyruqJadvali& j);
 
+// Speech synthesis, its cache, timings and voice list, and its cancel command.
+void tts_buyruqlari(BuyruqJadvali& j);
+
 // Body results as answers: a Natija<> answers null, any other value its JSON.
 inline Natija<Javob> javob(Natija<> n) {
     if (!n) return xato(std::move(n.error()));

@@ -1,0 +1,36 @@
+// The command table's rows for speech synthesis.
+#include "lib/buyruqlar.hpp"
+
+#include "tts/tts.hpp"
+
+namespace lumivar {
+
+void tts_buyruqlari(BuyruqJadvali& j) {
+    using enum Joy;
+    // clang-format off
+    //       command         keyed arguments                                                                    also receives  runs
+    j.qosh({"tts_yarat",    {arg::matn("papka"), arg::yozuv("sorov", tts::sorov_oqi), arg::kanal("kanal")},       Oladi::ilova, vazifa, [](Kirish& k) {
+        const Kanal& kanal = k.kanal("kanal");
+        return javob(tts::tts_yarat(k.ilova(), k.matn("papka"), k.yozuv<tts::Sorov>("sorov"),
+                                    [&kanal](std::uint64_t soniya) { kanal.yubor(soniya); }));
+    }});
+    j.qosh({"tts_holat",    {arg::matn("papka"), arg::yozuv("sorovlar", tts::sorovlar_oqi)},                      Oladi::hech,  vazifa, [](Kirish& k) {
+        return javob(tts::tts_holat(k.matn("papka"), k.yozuv<std::vector<tts::Sorov>>("sorovlar")));
+    }});
+    j.qosh({"tts_bekor",    {},                                                                                   Oladi::tts,   asosiy, [](Kirish& k) {
+        k.holat<Tts>().bekor.bekor();
+        return javob(nullptr);
+    }});
+    j.qosh({"tts_vaqt",     {arg::matn("papka"), arg::matn("yol")},                                               Oladi::hech,  vazifa, [](Kirish& k) {
+        return javob(tts::tts_vaqt(k.matn("papka"), k.matn("yol")));
+    }});
+    j.qosh({"tts_matn_yoz", {arg::matn("papka"), arg::matn("matn")},                                              Oladi::hech,  asosiy, [](Kirish& k) {
+        return javob(tts::tts_matn_yoz(k.matn("papka"), k.matn("matn")));
+    }});
+    j.qosh({"tts_ovozlar",  {},                                                                                   Oladi::ilova, vazifa, [](Kirish& k) {
+        return javob(tts::tts_ovozlar(k.ilova()));
+    }});
+    // clang-format on
+}
+
+}  // namespace lumivar

@@ -1,0 +1,147 @@
+// The speech commands' bodies.
+#include "tts/tts.hpp"
+
+#include "ai/format_yuborish.hpp"
+#include "kalit/kalit_ombori.hpp"
+#include "lib/argumentlar.hpp"
+#include "lib/fayl.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace lumivar::tts {
+
+namespace {
+
+constexpr std::string_view kBekor = "bekor";
+
+std::optional<std::string> butun_oqi(const fs::path& yol) {
+    std::ifstream f(yol, std::ios::binary);
+    if (!f) return std::nullopt;
+    std::ostringstream s;
+    s << f.rdbuf();
+    if (f.bad()) return std::nullopt;
+    return std::move(s).str();
+}
+
+bool utf8mi(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        std::size_t n = 0;
+        char32_t c = 0;
+        if (b < 0x80) n = 1, c = b;
+        else if (b >= 0xC2 && b < 0xE0) n = 2, c = b & 0x1F;
+        else if (b >= 0xE0 && b < 0xF0) n = 3, c = b & 0x0F;
+        else if (b >= 0xF0 && b < 0xF5) n = 4, c = b & 0x07;
+        else return false;
+        if (i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            c = (c << 6) | (d & 0x3F);
+        }
+        if ((n == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (n == 4 && (c < 0x10000 || c > 0x10FFFF)))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+Natija<json> tts_yarat(Ilova& ilova, const fs::path& papka, const Sorov& sorov,
+                       std::function<void(std::uint64_t)> kutish_xabari) {
+    if (auto r = check_voice_request(sorov); !r) return xato(r.error());
+    if (const fs::path yol = cache_path(papka, sorov); cache_valid(yol))
+        return json{{"yol", yol.string()}, {"keshdan", true}};
+
+    auto kalitlar = kalit::load_service_keys(ilova, sorov.xizmat);
+    if (!kalitlar) return xato(kalitlar.error());
+    if (!*kalitlar) return xato(std::string(kKalitYoq));
+
+    BekorHisob& bekor = ilova.holatlar.tts.bekor;
+    const std::uint64_t boshida = bekor.boshla();  // a cancel from before this point does not reach us
+    const std::string manzil = sorov.xizmat == "elevenlabs" ? elevenlabs_url(sorov) : gemini_endpoint();
+    if (auto r = check_voice_request(sorov); !r) return xato(r.error());
+    const fs::path yol = cache_path(papka, sorov);
+    if (bekor.bekormi(boshida)) return xato(std::string(kBekor));
+
+    ai::UrinishSozlamasi u{.manzil = manzil,
+                           .soniya = kSintezSoniya,
+                           .urinishlar = kUrinishlar,
+                           .kalitlar = std::move(**kalitlar),
+                           .bekor = &bekor,
+                           .boshida = boshida,
+                           .kutish_xabari = std::move(kutish_xabari)};
+    std::optional<Ovoz> ovoz;
+    auto natija = ai::send_with_retries(
+        u, [&](const std::string& kalit, unsigned n) -> std::expected<json, ai::ChaqiruvXatosi> {
+            auto r = synthesize(sorov, kalit, n);
+            if (!r) return std::unexpected(std::move(r.error()));
+            ovoz = std::move(*r);
+            return json();
+        });
+    if (!natija) {
+        if (natija.error() != kBekor && u.kvota) return xato(std::string(kLimitBelgisi) + natija.error());
+        return xato(std::move(natija.error()));
+    }
+
+    if (ovoz->vaqtlar) (void)write_file_atomically(sidecar_path(yol), ovoz->vaqtlar->dump());
+    if (auto r = write_file_atomically(yol, ovoz->baytlar); !r) return xato(r.error());
+    return json{{"yol", yol.string()}, {"keshdan", false}};
+}
+
+Natija<std::vector<bool>> tts_holat(const fs::path& papka, const std::vector<Sorov>& sorovlar) {
+    std::vector<bool> out;
+    for (const Sorov& s : sorovlar) {
+        if (auto r = check_voice_request(s); !r) return xato(r.error());
+        out.push_back(cache_valid(cache_path(papka, s)));
+    }
+    return out;
+}
+
+json tts_vaqt(const fs::path& papka, const fs::path& yol) {
+    std::error_code ec;
+    const fs::path papka_asl = fs::canonical(papka / kKeshPapkasi, ec);
+    if (ec) return nullptr;
+    const fs::path yol_asl = fs::canonical(yol, ec);
+    if (ec || yol_asl.parent_path() != papka_asl) return nullptr;
+    const std::string nom = yol_asl.filename().native();
+    if (!utf8mi(nom) || nom.size() <= 10 || !nom.starts_with("elevenlabs-") || !nom.ends_with(".mp3")) return nullptr;
+    const auto matn = butun_oqi(sidecar_path(yol_asl));
+    if (!matn) return nullptr;
+    json j = json::parse(*matn, nullptr, false);
+    if (j.is_discarded()) return nullptr;
+    return j;
+}
+
+Natija<> tts_matn_yoz(const fs::path& papka, std::string_view matn) {
+    std::error_code ec;
+    const fs::path ovoz = papka / "ovoz";
+    fs::create_directories(ovoz, ec);
+    if (ec) return xato(shablon("ovoz papkasini yaratib bo'lmadi: {}", ec.message()));
+    if (auto r = replace_file(ovoz / "tts-matn.txt", matn, ".yangi"); !r)
+        return xato(shablon("tts-matn.txt faylini yozib bo'lmadi: {}", r.error()));
+    return {};
+}
+
+Natija<std::vector<OvozYozuvi>> tts_ovozlar(Ilova& ilova) {
+    auto kalitlar = kalit::load_service_keys(ilova, "elevenlabs");
+    if (!kalitlar) return xato(kalitlar.error());
+    if (!*kalitlar) return xato(std::string(kKalitYoq));
+    return list_voices((*kalitlar)->kalitlar.front());
+}
+
+Natija<std::vector<Sorov>> sorovlar_oqi(const json& v) {
+    if (!v.is_array()) return xato(tur_xatosi(v, "a sequence"));
+    std::vector<Sorov> out;
+    for (const json& e : v) {
+        auto s = sorov_oqi(e);
+        if (!s) return xato(s.error());
+        out.push_back(std::move(*s));
+    }
+    return out;
+}
+
+}  // namespace lumivar::tts
