@@ -363,6 +363,27 @@ TEST_F(TtsSinovi, XizmatXatolari) {
     EXPECT_EQ(server.sorovlar().size(), hollar.size());  // every failure here is final
 }
 
+TEST_F(TtsSinovi, QaytaUrinishlarVaLimitBelgisi) {
+    // A server error waits, is reported on the channel, and the next attempt succeeds.
+    kalit_qoy("elevenlabs", kKalit);
+    int n = 0;
+    server.yol("/v1/text-to-speech/voice_1/with-timestamps", [&n](const sinov::Sorov&) {
+        if (n++ == 0) return json_javob(json::object(), 500, {{"Retry-After", "1"}});
+        return eleven_javobi();
+    });
+    auto r = yarat(sorov("elevenlabs"));
+    EXPECT_EQ(qiymat(r.javob)["keshdan"], false);
+    EXPECT_EQ(r.kutishlar, std::vector<std::uint64_t>{1});
+
+    // A rate limit that outlasts three attempts ends with the limit mark.
+    kalit_qoy("gemini", "AIza-gem-1");
+    server.yol("/v1beta/interactions", json_javob({{"error", {{"message", "slow down"}}}}, 429, {{"Retry-After", "1"}}));
+    r = yarat(sorov("gemini"));
+    EXPECT_EQ(matn(r.javob), "[limit] Xizmat limiti tugadi: keyinroq urinib ko'ring. slow down");
+    EXPECT_EQ(r.kutishlar, (std::vector<std::uint64_t>{1, 1}));
+    EXPECT_EQ(server.sorovlar().size(), 5u);
+}
+
 TEST_F(TtsSinovi, KalitYoqVaUlanishYoq) {
     EXPECT_EQ(matn(yarat(sorov("gemini")).javob), "Kalit kiritilmagan: Sozlamalar bo'limida qo'shing.");
     EXPECT_EQ(matn(yarat(sorov("gemini", {{"model", "a b"}})).javob), "Model yoki ovoz nomi noto'g'ri.");
