@@ -377,7 +377,8 @@ TEST_F(TtsSinovi, QaytaUrinishlarVaLimitBelgisi) {
 
     // A rate limit that outlasts three attempts ends with the limit mark.
     kalit_qoy("gemini", "AIza-gem-1");
-    server.yol("/v1beta/interactions", json_javob({{"error", {{"message", "slow down"}}}}, 429, {{"Retry-After", "1"}}));
+    server.yol("/v1beta/interactions",
+               json_javob({{"error", {{"message", "slow down"}}}}, 429, {{"Retry-After", "1"}}));
     r = yarat(sorov("gemini"));
     EXPECT_EQ(matn(r.javob), "[limit] Xizmat limiti tugadi: keyinroq urinib ko'ring. slow down");
     EXPECT_EQ(r.kutishlar, (std::vector<std::uint64_t>{1, 1}));
