@@ -87,7 +87,13 @@ Natija<json> tts_yarat(Ilova& ilova, const fs::path& papka, const Sorov& sorov,
         return xato(std::move(natija.error()));
     }
 
-    if (ovoz->vaqtlar) (void)write_file_atomically(sidecar_path(yol), ovoz->vaqtlar->dump());
+    if (ovoz->vaqtlar) {
+        (void)write_file_atomically(sidecar_path(yol), ovoz->vaqtlar->dump());
+    } else {
+        // Timings left by an earlier, unusable file of this name would not fit the new sound.
+        std::error_code ec;
+        fs::remove(sidecar_path(yol), ec);
+    }
     if (auto r = write_file_atomically(yol, ovoz->baytlar); !r) return xato(r.error());
     return json{{"yol", yol.string()}, {"keshdan", false}};
 }

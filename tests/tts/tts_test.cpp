@@ -305,6 +305,24 @@ TEST_F(TtsSinovi, ElevenLabsBolagiKeshlanadiVaVaqtlarYoziladi) {
     EXPECT_EQ(server.sorovlar().size(), 1u);
 }
 
+TEST_F(TtsSinovi, VaqtsizYangiOvozEskiVaqtlarniQoldirmaydi) {
+    kalit_qoy("elevenlabs", kKalit);
+    const json s = sorov("elevenlabs");
+    // An earlier file too small to count, with its timings beside it.
+    fs::create_directories(yol(s).parent_path());
+    write_bytes(yol(s), mp3(100));
+    write_bytes(tts::sidecar_path(yol(s)), kVaqtlar.dump());
+    json notekis = kVaqtlar;
+    notekis["character_end_times_seconds"] = {0.1};
+    server.yol("/v1/text-to-speech/voice_1/with-timestamps", eleven_javobi(mp3(), notekis));
+
+    auto r = yarat(s);
+    EXPECT_EQ(qiymat(r.javob), (json{{"yol", yol(s).string()}, {"keshdan", false}}));
+    EXPECT_EQ(read_bytes(yol(s)), mp3());
+    EXPECT_FALSE(fs::exists(tts::sidecar_path(yol(s))));
+    EXPECT_EQ(vaqt(yol(s)), nullptr);
+}
+
 TEST_F(TtsSinovi, GeminiBolagiWavBolibYoziladi) {
     kalit_qoy("gemini", "AIza-gem-1");
     server.yol("/v1beta/interactions", json_javob(gemini_tanasi(wav())));
