@@ -2,6 +2,7 @@
 #include "lib/buyruqlar.hpp"
 
 #include "kutubxona/kutubxona.hpp"
+#include "lib/hujjat.hpp"
 
 namespace lumivar {
 
@@ -10,9 +11,9 @@ namespace {
 // The reader and writer rows of one library document.
 void hujjat_juftligi(BuyruqJadvali& j, const std::string& oqish, const std::string& yozish, std::string fayl) {
     j.qosh({oqish, {}, Oladi::ilova, Joy::asosiy,
-            [fayl](Kirish& k) { return javob(kutubxona::hujjat_oqi(*k.ilova().papkalar, fayl)); }});
+            [fayl](Kirish& k) { return javob(read_user_doc(*k.ilova().papkalar, fayl)); }});
     j.qosh({yozish, {arg::istalgan("malumot")}, Oladi::ilova, Joy::asosiy,
-            [fayl](Kirish& k) { return javob(kutubxona::hujjat_yoz(*k.ilova().papkalar, fayl, k.istalgan("malumot"))); }});
+            [fayl](Kirish& k) { return javob(write_user_doc(*k.ilova().papkalar, fayl, k.istalgan("malumot"))); }});
 }
 
 }  // namespace

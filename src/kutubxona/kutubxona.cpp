@@ -36,21 +36,6 @@ bool kanal_logosimi(std::string_view nom, std::string_view id) {
 
 }  // namespace
 
-Natija<json> hujjat_oqi(const Papkalar& papkalar, const std::string& nom) {
-    auto papka = app_data_dir(papkalar);
-    if (!papka) return xato(papka.error());
-    auto hujjat = read_json_doc(*papka, nom);
-    if (!hujjat) return xato(hujjat.error());
-    if (!*hujjat) return json(nullptr);
-    return std::move(**hujjat);
-}
-
-Natija<> hujjat_yoz(const Papkalar& papkalar, const std::string& nom, const json& malumot) {
-    auto papka = app_data_dir(papkalar);
-    if (!papka) return xato(papka.error());
-    return write_json_files(*papka, nom, malumot);
-}
-
 bool logo_id_togrimi(std::string_view id) {
     if (id.size() < 3 || id.size() > 60 || !id.starts_with("k-")) return false;
     for (char c : id)

@@ -14,11 +14,6 @@ namespace lumivar::kutubxona {
 
 using json = nlohmann::json;
 
-// The stored value of `nom` (kanallar.json, ...), or null when there is none; the document
-// reader's sentences otherwise.
-Natija<json> hujjat_oqi(const Papkalar& papkalar, const std::string& nom);
-Natija<> hujjat_yoz(const Papkalar& papkalar, const std::string& nom, const json& malumot);
-
 // 3 to 60 bytes, "k-" first, then only a-z, 0-9 and "-".
 bool logo_id_togrimi(std::string_view id);
 

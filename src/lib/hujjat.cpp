@@ -112,6 +112,21 @@ Natija<> keep_backup(const fs::path& papka, const std::string& nom, std::uint64_
 
 }  // namespace
 
+Natija<json> read_user_doc(const Papkalar& papkalar, const std::string& nom) {
+    auto papka = app_data_dir(papkalar);
+    if (!papka) return xato(papka.error());
+    auto hujjat = read_json_doc(*papka, nom);
+    if (!hujjat) return xato(hujjat.error());
+    if (!*hujjat) return json(nullptr);
+    return std::move(**hujjat);
+}
+
+Natija<> write_user_doc(const Papkalar& papkalar, const std::string& nom, const json& qiymat) {
+    auto papka = app_data_dir(papkalar);
+    if (!papka) return xato(papka.error());
+    return write_json_files(*papka, nom, qiymat);
+}
+
 Natija<fs::path> app_data_dir(const Papkalar& papkalar) {
     auto ildiz = papkalar.malumot_ildizi();
     if (!ildiz) return xato("unknown path");

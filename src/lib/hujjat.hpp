@@ -31,6 +31,11 @@ Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::stri
 // (json(0) built in code is indistinguishable from a parsed -0 and counts as none; use 0u).
 Natija<> write_json_files(const fs::path& papka, const std::string& nom, const json& qiymat);
 
+// A per-user document `nom` in the app-data folder: its value, or null when it does not exist yet.
+Natija<json> read_user_doc(const Papkalar& papkalar, const std::string& nom);
+// Writes a per-user document `nom` in the app-data folder with write_json_files.
+Natija<> write_user_doc(const Papkalar& papkalar, const std::string& nom, const json& qiymat);
+
 // The writer's exact bytes: two-space indent, keys in ascending byte order, non-ASCII unescaped,
 // numbers in shortest round-trip form, no final newline. Invalid UTF-8 in a string becomes U+FFFD
 // here, whereas the writer refuses it.

@@ -12,26 +12,15 @@ constexpr const char* kSonggilar = "songgi-loyihalar.json";
 constexpr const char* kArxiv = "video-arxiv.json";
 constexpr const char* kArxivMd = "video-arxiv.md";
 
-Natija<json> hujjat_oqi(const Papkalar& papkalar, const std::string& nom) {
-    auto papka = app_data_dir(papkalar);
-    if (!papka) return xato(papka.error());
-    auto hujjat = read_json_doc(*papka, nom);
-    if (!hujjat) return xato(hujjat.error());
-    if (!*hujjat) return json(nullptr);
-    return std::move(**hujjat);
-}
-
 }  // namespace
 
-Natija<json> songgilar_oqi(const Papkalar& papkalar) { return hujjat_oqi(papkalar, kSonggilar); }
+Natija<json> songgilar_oqi(const Papkalar& papkalar) { return read_user_doc(papkalar, kSonggilar); }
 
 Natija<> songgilar_yoz(const Papkalar& papkalar, const json& malumot) {
-    auto papka = app_data_dir(papkalar);
-    if (!papka) return xato(papka.error());
-    return write_json_files(*papka, kSonggilar, malumot);
+    return write_user_doc(papkalar, kSonggilar, malumot);
 }
 
-Natija<json> arxiv_oqi(const Papkalar& papkalar) { return hujjat_oqi(papkalar, kArxiv); }
+Natija<json> arxiv_oqi(const Papkalar& papkalar) { return read_user_doc(papkalar, kArxiv); }
 
 Natija<std::string> arxiv_yoz(const Papkalar& papkalar, const json& malumot, const std::string& md) {
     auto papka = app_data_dir(papkalar);
