@@ -3,11 +3,10 @@
 #include "ai/sarf.hpp"
 #include "kalit/kalit_ombori.hpp"
 #include "lib/fayl.hpp"
+#include "lib/fd_io.hpp"
+#include "lib/xesh.hpp"
 
-#include <openssl/evp.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace lumivar::ai {
 
@@ -17,83 +16,41 @@ constexpr std::string_view kKalitYoq = "Kalit kiritilmagan: Sozlamalar bo'limida
 constexpr std::string_view kBoshqaManzilYoq = "«Boshqa» xizmat manzili kiritilmagan: Sozlamalarda qo'shing.";
 constexpr std::string_view kBekor = "bekor";  // the page's silent stop; never part of a longer sentence
 
-class Hazm {
-public:
-    Hazm() : ctx_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(ctx_, EVP_sha256(), nullptr); }
-    ~Hazm() { EVP_MD_CTX_free(ctx_); }
-    Hazm(const Hazm&) = delete;
-    Hazm& operator=(const Hazm&) = delete;
-
-    // The piece and its zero byte.
-    void bolak(std::string_view s) {
-        EVP_DigestUpdate(ctx_, s.data(), s.size());
-        const unsigned char nol = 0;
-        EVP_DigestUpdate(ctx_, &nol, 1);
-    }
-    std::string yakun() {
-        std::string d(EVP_MAX_MD_SIZE, '\0');
-        unsigned n = 0;
-        EVP_DigestFinal_ex(ctx_, reinterpret_cast<unsigned char*>(d.data()), &n);
-        d.resize(n);
-        return d;
-    }
-
-private:
-    EVP_MD_CTX* ctx_;
-};
-
 std::string boshqa_manzili(const Sorov& s, std::string_view boshqaUrl) {
     return s.xizmat == "boshqa" ? std::string(boshqaUrl) : std::string();
-}
-
-std::optional<std::string> butun_fayl(const fs::path& yol) {
-    std::ifstream f(yol, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::ostringstream o;
-    o << f.rdbuf();
-    if (f.bad()) return std::nullopt;
-    return std::move(o).str();
 }
 
 }  // namespace
 
 std::string request_digest(const Sorov& s, std::string_view boshqaUrl) {
-    Hazm h;
-    h.bolak(s.xizmat);
-    h.bolak(s.model);
-    h.bolak(s.tizim);
-    h.bolak(s.matn);
-    h.bolak(s.qidiruv ? "1" : "0");
-    h.bolak(s.xizmat == "boshqa" ? boshqaUrl : std::string_view());
+    Sha256 h;
+    h.maydon(s.xizmat);
+    h.maydon(s.model);
+    h.maydon(s.tizim);
+    h.maydon(s.matn);
+    h.maydon(s.qidiruv ? "1" : "0");
+    h.maydon(s.xizmat == "boshqa" ? boshqaUrl : std::string_view());
     for (const Rasm& r : s.rasmlar) {
-        h.bolak("rasm");
-        h.bolak(r.tur);
-        h.bolak(r.data);
+        h.maydon("rasm");
+        h.maydon(r.tur);
+        h.maydon(r.data);
     }
     if (s.qoshimcha) {
-        h.bolak("param");
-        h.bolak(s.qoshimcha->dump(-1, ' ', false, json::error_handler_t::replace));
+        h.maydon("param");
+        h.maydon(s.qoshimcha->dump(-1, ' ', false, json::error_handler_t::replace));
     }
     return h.yakun();
 }
 
 fs::path answer_cache_path(const fs::path& papka, const Sorov& s, std::string_view boshqaUrl) {
-    static constexpr char kRaqamlar[] = "0123456789abcdef";
-    const std::string d = request_digest(s, boshqaUrl);
-    std::string h;
-    for (std::size_t i = 0; i < 8; ++i) {
-        const auto b = static_cast<unsigned char>(d[i]);
-        h += kRaqamlar[b >> 4];
-        h += kRaqamlar[b & 0x0F];
-    }
-    return papka / kKeshPapkasi / (s.xizmat + "-" + h + ".json");
+    return papka / kKeshPapkasi / (s.xizmat + "-" + hex_boshi(request_digest(s, boshqaUrl), 8) + ".json");
 }
 
 Natija<std::optional<Javob>> lookup_cached_answer(const fs::path& papka, const Sorov& s, std::string_view boshqaUrl) {
     using Bor = std::optional<Javob>;
     if (auto r = validate_text_request(s); !r) return xato(r.error());
     if (s.yangidan) return Bor();
-    const auto matn = butun_fayl(answer_cache_path(papka, s, boshqaUrl));
+    const auto matn = fd_io::read_file(answer_cache_path(papka, s, boshqaUrl));
     if (!matn) return Bor();
     const auto j = json::parse(*matn, nullptr, false);
     if (j.is_discarded()) return Bor();

@@ -1,8 +1,7 @@
 #include "navbat/navbat.hpp"
 
+#include "lib/xesh.hpp"
 #include "lib/xizmatlar.hpp"
-
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <exception>
@@ -31,12 +30,7 @@ std::chrono::seconds sovish(std::uint64_t soniya) {
 
 }  // namespace
 
-std::string key_digest(std::string_view kalit) {
-    std::string d(32, '\0');
-    unsigned int n = 0;
-    EVP_Digest(kalit.data(), kalit.size(), reinterpret_cast<unsigned char*>(d.data()), &n, EVP_sha256(), nullptr);
-    return d;
-}
+std::string key_digest(std::string_view kalit) { return sha256(kalit); }
 
 std::optional<std::size_t> find_usable_key(const Navbat& navbat, const std::vector<std::string>& digestlar, Lahza hozir,
                                            std::optional<std::size_t> tashla) {

@@ -2,8 +2,7 @@
 #include "tts/sorov.hpp"
 
 #include "lib/argumentlar.hpp"
-
-#include <sodium.h>
+#include "lib/xesh.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -158,13 +157,8 @@ std::string uch_xona(double x) {
 }
 
 std::string request_digest(const Sorov& s) {
-    crypto_hash_sha256_state h;
-    crypto_hash_sha256_init(&h);
-    auto qosh = [&h](std::string_view b) {
-        static constexpr unsigned char nol = 0;
-        crypto_hash_sha256_update(&h, reinterpret_cast<const unsigned char*>(b.data()), b.size());
-        crypto_hash_sha256_update(&h, &nol, 1);
-    };
+    Sha256 h;
+    auto qosh = [&h](std::string_view b) { h.maydon(b); };
     qosh(s.xizmat);
     qosh(s.model);
     qosh(s.ovoz);
@@ -180,20 +174,11 @@ std::string request_digest(const Sorov& s) {
         qosh(uch_xona(s.sozlama->style));
         qosh(uch_xona(s.sozlama->speed));
     }
-    std::string out(crypto_hash_sha256_BYTES, '\0');
-    crypto_hash_sha256_final(&h, reinterpret_cast<unsigned char*>(out.data()));
-    return out;
+    return h.yakun();
 }
 
 fs::path cache_path(const fs::path& papka, const Sorov& s) {
-    const std::string d = request_digest(s);
-    std::string h;
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (std::size_t i = 0; i < 8; ++i) {
-        const auto b = static_cast<unsigned char>(d[i]);
-        h += kHex[b >> 4];
-        h += kHex[b & 15];
-    }
+    const std::string h = hex_boshi(request_digest(s), 8);
     const char* e = s.xizmat == "elevenlabs" ? "mp3" : "wav";
     return papka / kKeshPapkasi / shablon("{}-{}.{}", s.xizmat, h, std::string(e));
 }

@@ -5,9 +5,8 @@
 #include "kalit/kalit_ombori.hpp"
 #include "lib/argumentlar.hpp"
 #include "lib/fayl.hpp"
+#include "lib/fd_io.hpp"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace lumivar::tts {
@@ -15,38 +14,6 @@ namespace lumivar::tts {
 namespace {
 
 constexpr std::string_view kBekor = "bekor";
-
-std::optional<std::string> butun_oqi(const fs::path& yol) {
-    std::ifstream f(yol, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::ostringstream s;
-    s << f.rdbuf();
-    if (f.bad()) return std::nullopt;
-    return std::move(s).str();
-}
-
-bool utf8mi(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t n = 0;
-        char32_t c = 0;
-        if (b < 0x80) n = 1, c = b;
-        else if (b >= 0xC2 && b < 0xE0) n = 2, c = b & 0x1F;
-        else if (b >= 0xE0 && b < 0xF0) n = 3, c = b & 0x0F;
-        else if (b >= 0xF0 && b < 0xF5) n = 4, c = b & 0x07;
-        else return false;
-        if (i + n > s.size()) return false;
-        for (std::size_t k = 1; k < n; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            c = (c << 6) | (d & 0x3F);
-        }
-        if ((n == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (n == 4 && (c < 0x10000 || c > 0x10FFFF)))
-            return false;
-        i += n;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -114,8 +81,8 @@ json tts_vaqt(const fs::path& papka, const fs::path& yol) {
     const fs::path yol_asl = fs::canonical(yol, ec);
     if (ec || yol_asl.parent_path() != papka_asl) return nullptr;
     const std::string nom = yol_asl.filename().native();
-    if (!utf8mi(nom) || nom.size() <= 10 || !nom.starts_with("elevenlabs-") || !nom.ends_with(".mp3")) return nullptr;
-    const auto matn = butun_oqi(sidecar_path(yol_asl));
+    if (!valid_utf8(nom) || nom.size() <= 10 || !nom.starts_with("elevenlabs-") || !nom.ends_with(".mp3")) return nullptr;
+    const auto matn = fd_io::read_file(sidecar_path(yol_asl));
     if (!matn) return nullptr;
     json j = json::parse(*matn, nullptr, false);
     if (j.is_discarded()) return nullptr;

@@ -5,14 +5,15 @@
 #include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
 #include "lib/url_qismlari.hpp"
+#include "lib/xesh.hpp"
 #include "lib/xizmat_manzili.hpp"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 
 #include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace lumivar::whisper {
@@ -34,10 +35,6 @@ constexpr long kTurgunSoniya = 60;
 
 constexpr std::string_view kBuzilgan =
     "Yuklangan fayl buzilgan (nazorat summasi mos kelmadi). Qayta urinib ko'ring.";
-
-struct ShaOchir {
-    void operator()(EVP_MD_CTX* s) const { EVP_MD_CTX_free(s); }
-};
 
 // The easy handle inside a multi handle, so the wait can look at the cancel signal every 100 ms.
 class Uzatish {
@@ -84,7 +81,7 @@ struct Yuklash {
     const std::function<void(std::uint64_t)>* hisobot = nullptr;
 
     std::optional<fd_io::Descriptor> fayl;  // set once the answer has come: from then on a failure removes it
-    std::unique_ptr<EVP_MD_CTX, ShaOchir> sha{EVP_MD_CTX_new()};
+    std::optional<Sha256> sha;  // started with the partial file
     std::uint64_t jami = 0;
     Soat::time_point oxirgi_hisobot;
     std::optional<std::string> toxtash;  // why the program itself ended the transfer
@@ -99,10 +96,7 @@ struct Yuklash {
             return false;
         }
         fayl.emplace(std::move(*f));
-        if (!sha || EVP_DigestInit_ex(sha.get(), EVP_sha256(), nullptr) != 1) {
-            toxtash = "SHA-256 hisoblanmadi";
-            return false;
-        }
+        sha.emplace();
         if (bekormi()) {
             toxtash = "bekor";
             return false;
@@ -117,7 +111,7 @@ struct Yuklash {
             toxtash = yozildi.error();
             return false;
         }
-        EVP_DigestUpdate(sha.get(), bolak.data(), bolak.size());
+        sha->qosh(bolak);
         jami += bolak.size();
         if (auto hozir = Soat::now(); hozir - oxirgi_hisobot > kHisobotOraligi) {
             (*hisobot)(jami);
@@ -131,16 +125,8 @@ struct Yuklash {
     }
 
     std::string hex_digest() {
-        std::array<unsigned char, EVP_MAX_MD_SIZE> d{};
-        unsigned int n = 0;
-        EVP_DigestFinal_ex(sha.get(), d.data(), &n);
-        static constexpr char raqamlar[] = "0123456789abcdef";
-        std::string out;
-        for (unsigned int i = 0; i < n; ++i) {
-            out += raqamlar[d[i] >> 4];
-            out += raqamlar[d[i] & 0xF];
-        }
-        return out;
+        if (!sha) sha.emplace();
+        return hex_boshi(sha->yakun(), 32);
     }
 };
 

@@ -1,10 +1,10 @@
 // yangilik_fayl: a media file the news names, downloaded once into the news folder.
 #include "lib/ascii.hpp"
 #include "lib/fd_io.hpp"
+#include "lib/xesh.hpp"
 #include "yangilik/yangilik.hpp"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <array>
@@ -82,16 +82,7 @@ std::optional<std::string> news_media_extension(std::string_view manzil) {
 }
 
 std::string media_file_name(std::string_view manzil, std::string_view kengaytma) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int uzunlik = 0;
-    EVP_Digest(manzil.data(), manzil.size(), digest.data(), &uzunlik, EVP_sha256(), nullptr);
-    static constexpr char raqamlar[] = "0123456789abcdef";
-    std::string nom;
-    for (std::size_t i = 0; i < 10; ++i) {
-        nom += raqamlar[digest[i] >> 4];
-        nom += raqamlar[digest[i] & 0xF];
-    }
-    return nom + "." + std::string(kengaytma);
+    return hex_boshi(sha256(manzil), 10) + "." + std::string(kengaytma);
 }
 
 Natija<> media_yuklash(const fs::path& yol, std::string_view manzil, std::uint64_t soniya, std::uint64_t chegara) {
