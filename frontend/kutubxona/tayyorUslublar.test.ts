@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { resolveProjectStyle, styleAnimationState } from './uslub';
+import { resolveProjectStyle, styleAnimationState } from './tayyorUslublar';
 
 describe('style animation', () => {
   test('"puls" starts invisible at 1.25 × and settles at 700 ms', () => {
