@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { characterKinds } from './personaj';
-import { builtinCharacters, characterKindOf, defaultCharacterByGenre, genresOfDefaultCharacter, kindTemplates } from './tayyorPersonajlar';
+import { builtinCharacters, characterCard, characterKindOf, defaultCharacterByGenre, genresOfDefaultCharacter, kindTemplates } from './tayyorPersonajlar';
 
 describe('built-in characters', () => {
-  it('57 distinct entries of the seven kinds, each with its texts', () => {
+  it('57 distinct entries of the seven kinds, each with its texts and picture', () => {
     expect(builtinCharacters).toHaveLength(57);
     expect(new Set(builtinCharacters.map((c) => c.id)).size).toBe(57);
     const perKind = Object.fromEntries(characterKinds.map((k) => [k, builtinCharacters.filter((c) => c.tur === k).length]));
@@ -15,6 +15,7 @@ describe('built-in characters', () => {
       expect(c.rol.trim() !== '' && [...c.rol].length <= 200, c.id).toBe(true);
       expect(c.qulf.length, c.id).toBeLessThanOrEqual(600);
       expect(c.qulf, c.id).toMatch(/^[^;]+; exactly the same design in every scene\.$/);
+      expect(characterCard(c.id, c.tur).rasm, c.id).toMatch(/\.svg$|^data:image\/svg\+xml,/);
     }
     expect(builtinCharacters.find((c) => c.id === 'zombi-qiz')!.qulf).toBe(
       'a goofy cartoon zombie with pale green skin and big round bulging eyes, with one long dark braid, wearing a terracotta jacket and cream trousers; exactly the same design in every scene.',

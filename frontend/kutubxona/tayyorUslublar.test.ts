@@ -1,5 +1,6 @@
 import { describe, expect, test } from 'vitest';
-import { resolveProjectStyle, styleAnimationState } from './tayyorUslublar';
+import { findStyle, frameFilterCss, resolveProjectStyle, styleAnimationState, styleCatalogue, styleIfChanged, styleSettingsOf } from './tayyorUslublar';
+import { normalizeStyle } from './uslub';
 
 describe('style animation', () => {
   test('"puls" starts invisible at 1.25 × and settles at 700 ms', () => {
@@ -41,5 +42,30 @@ describe('the style of a clip', () => {
 
   test('an own style with an unknown base takes the first built-in style', () => {
     expect(resolveProjectStyle({ uslub: 'o-x', asos: 'yoq' })?.asos).toBe('tarix');
+  });
+});
+
+describe('the built-in style catalogue', () => {
+  const own = normalizeStyle({ id: 'o-mine', nom: 'Mine', asos: 'doska', rang: '#112233' }, styleCatalogue);
+
+  test('gives each base its own values to user styles', () => {
+    expect(own).toMatchObject({ asos: 'doska', chiziq: 'bor', rang: '#112233', urgu: '#ffe36e', qalinlik: 1.3, shrift: 'cabin', kadrFiltr: null });
+    expect(normalizeStyle({ id: 'o-x', asos: 'neon', qalinlik: 9 }, styleCatalogue)).toMatchObject({ asos: 'marker', rang: '#111111', urgu: '#ffd400', qalinlik: 1 });
+    expect(frameFilterCss.sepiya).toBe('sepia(0.8) contrast(1.05) brightness(0.97)');
+    expect(frameFilterCss.oqqora).toBe('grayscale(1) contrast(1.12)');
+  });
+
+  test('finds built-in styles before the user\'s', () => {
+    expect(findStyle('tarix', [own])?.nom).toBe('Tarix kitobi');
+    expect(findStyle('o-mine', [own])).toBe(own);
+    expect(findStyle('o-gone', [own])).toBeNull();
+  });
+
+  test('offers the stored user style only when the project copy differs', () => {
+    const copy = resolveProjectStyle(styleSettingsOf(own) as Record<string, string>);
+    expect(styleIfChanged(copy, [own])).toBeNull();
+    expect(styleIfChanged(copy, [{ ...own, urgu: '#000000' }])?.urgu).toBe('#000000');
+    expect(styleIfChanged(resolveProjectStyle({ uslub: 'doska' }), [own])).toBeNull();
+    expect(styleIfChanged(copy, [])).toBeNull();
   });
 });
