@@ -6,7 +6,7 @@ import { startLoopbackFake } from './soxtaServer';
 import path from 'node:path';
 import { loadPageModule, openWithClient } from './sahifa-modul';
 
-type Bridge = typeof import('../../frontend/shell/korik/kopruk');
+type Bridge = typeof import('../../frontend/kopruk/kopruk');
 declare const kopruk: Bridge;
 
 const MODEL_PATH = '/ggerganov/whisper.cpp/resolve/main/ggml-small-q5_1.bin';
@@ -134,7 +134,7 @@ lumivarTest('the assistant window opens once and a second call tells it the new 
     await writeFile(path.join(papka, 'loyiha.json'), '{"versiya": 13}');
   }
   await openWithClient(page, lumivar.manzil);
-  await loadPageModule(page, 'shell/korik/kopruk.ts', 'kopruk');
+  await loadPageModule(page, 'kopruk/kopruk.ts', 'kopruk');
 
   expect(
     await page.evaluate(() => buyruqlar.invokeYordamchiOch('/yoq/papka').then(() => 'ochildi', (x: unknown) => buyruqlar.errorText(x))),
@@ -147,7 +147,7 @@ lumivarTest('the assistant window opens once and a second call tells it the new 
   // The assistant's page, at its own address: it was opened for the first folder.
   const yordamchi = await context.newPage();
   await yordamchi.goto(manzil);
-  await loadPageModule(yordamchi, 'shell/korik/kopruk.ts', 'kopruk');
+  await loadPageModule(yordamchi, 'kopruk/kopruk.ts', 'kopruk');
   expect(await yordamchi.evaluate(() => kopruk.assistantFolderFromPage())).toBe(birinchi);
 
   const tinglash = () =>

@@ -38,14 +38,14 @@ export async function loadPageModule(page: Page, entry: string, name: string): P
 
 declare global {
   /** The page's command client, inside a page opened by `openWithClient`. */
-  const buyruqlar: typeof import('../../frontend/shell/buyruqlar/index');
+  const buyruqlar: typeof import('../../frontend/kopruk/buyruqlar/index');
 }
 
 /** Opens the page, waits for its shell and loads the command client beside it as `buyruqlar`. */
 export async function openWithClient(page: Page, address: string): Promise<Response | null> {
   const javob = await page.goto(address);
   await expect(page.locator('[data-ilova="lumivar"]')).toBeVisible();
-  await loadPageModule(page, 'shell/buyruqlar/index.ts', 'buyruqlar');
+  await loadPageModule(page, 'kopruk/buyruqlar/index.ts', 'buyruqlar');
   return javob;
 }
 

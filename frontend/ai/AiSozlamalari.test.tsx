@@ -1,14 +1,14 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import * as buyruqlar from '../shell/buyruqlar';
-import type { AiSettings, KeyPresence } from '../shell/buyruqlar';
-import { $, click, mount, must, settle, text, typeInto, unmountAll } from '../shell/qobiq/sinovYordami';
+import * as buyruqlar from '../kopruk/buyruqlar';
+import type { AiSettings, KeyPresence } from '../kopruk/buyruqlar';
+import { $, click, mount, must, settle, text, typeInto, unmountAll } from '../ui/sinovYordami';
 import { AiSettingsSection } from './AiSozlamalari';
 import { defaultAiSettings, openRouterDefaults } from './sozlamaModeli';
 
-vi.mock('../shell/buyruqlar', async (asl) => ({
-  ...(await asl<typeof import('../shell/buyruqlar')>()),
+vi.mock('../kopruk/buyruqlar', async (asl) => ({
+  ...(await asl<typeof import('../kopruk/buyruqlar')>()),
   isDesktopShell: vi.fn(() => true),
   invokeAiSozlamaOqi: vi.fn(),
   invokeAiSozlamaYoz: vi.fn(),

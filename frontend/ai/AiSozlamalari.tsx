@@ -1,9 +1,9 @@
 // The AI-settings card: the main service, each text service's model and test, the other service's
 // address, coordinates and extra parameters with the one-click OpenRouter setup, and the image model.
 import { useEffect, useState, type ReactElement } from 'react';
-import { errorText, invokeAiSina, invokeAiSozlamaOqi, invokeAiSozlamaYoz, type AiSettings, type KeyPresence } from '../shell/buyruqlar';
-import { uiText } from '../shell/matnlar';
-import { useTirik } from '../shell/qobiq/useTirik';
+import { errorText, invokeAiSina, invokeAiSozlamaOqi, invokeAiSozlamaYoz, type AiSettings, type KeyPresence } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
+import { useTirik } from '../ui/useTirik';
 import { MessageLine, type FormMessage } from './KalitShakllari';
 import { formatUsd, imageModels, imagePrice, imageSizes } from './rasmNarxi';
 import {
@@ -21,7 +21,7 @@ import {
   type AiTextService,
   type ParamPresetId,
 } from './sozlamaModeli';
-import { ConfirmButton } from './TasdiqTugmasi';
+import { ConfirmButton } from '../ui/TasdiqTugmasi';
 
 /** The model select's entry that opens the field for a hand-typed model. */
 export const manualModel = '*qolda*';

@@ -1,13 +1,13 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import * as buyruqlar from '../shell/buyruqlar';
-import { $, $$, click, mount, must, settle, text, typeInto, unmountAll } from '../shell/qobiq/sinovYordami';
+import * as buyruqlar from '../kopruk/buyruqlar';
+import { $, $$, click, mount, must, settle, text, typeInto, unmountAll } from '../ui/sinovYordami';
 import { KeyForm, KeyStatusBadge, MultiKeyForm } from './KalitShakllari';
-import { ConfirmButton } from './TasdiqTugmasi';
+import { ConfirmButton } from '../ui/TasdiqTugmasi';
 
-vi.mock('../shell/buyruqlar', async (asl) => ({
-  ...(await asl<typeof import('../shell/buyruqlar')>()),
+vi.mock('../kopruk/buyruqlar', async (asl) => ({
+  ...(await asl<typeof import('../kopruk/buyruqlar')>()),
   isDesktopShell: vi.fn(() => true),
   invokeKalitSaqla: vi.fn(),
   invokeKalitOchir: vi.fn(),

@@ -13,10 +13,10 @@ import {
   isDesktopShell,
   type KeyService,
   type KeyStatus,
-} from '../shell/buyruqlar';
-import { uiText } from '../shell/matnlar';
-import { useTirik } from '../shell/qobiq/useTirik';
-import { ConfirmButton } from './TasdiqTugmasi';
+} from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
+import { useTirik } from '../ui/useTirik';
+import { ConfirmButton } from '../ui/TasdiqTugmasi';
 
 export const maxGeminiKeys = 10;
 export const keyStatusPollMs = 15_000;

@@ -1,13 +1,13 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import * as buyruqlar from '../shell/buyruqlar';
+import * as buyruqlar from '../kopruk/buyruqlar';
 import { SettingsFrame } from '../shell/qobiq/Bolimlar';
-import { $, $$, click, mount, must, settle, text, typeInto, unmountAll } from '../shell/qobiq/sinovYordami';
+import { $, $$, click, mount, must, settle, text, typeInto, unmountAll } from '../ui/sinovYordami';
 import { GpuSettingSection } from './VideoKarta';
 
-vi.mock('../shell/buyruqlar', async (asl) => ({
-  ...(await asl<typeof import('../shell/buyruqlar')>()),
+vi.mock('../kopruk/buyruqlar', async (asl) => ({
+  ...(await asl<typeof import('../kopruk/buyruqlar')>()),
   isDesktopShell: vi.fn(() => true),
   invokeCommand: vi.fn(() => Promise.resolve('0.10.3')),
   invokeKalitHolati: vi.fn(),

@@ -1,8 +1,8 @@
 // The settings page's API-key card and the key presence it shares with the AI-settings card.
 import { useCallback, useEffect, useState, type ReactElement } from 'react';
-import { invokeKalitHolati, isDesktopShell, type KeyPresence } from '../shell/buyruqlar';
-import { uiText } from '../shell/matnlar';
-import { useTirik } from '../shell/qobiq/useTirik';
+import { invokeKalitHolati, isDesktopShell, type KeyPresence } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
+import { useTirik } from '../ui/useTirik';
 import { KeyForm, MultiKeyForm } from './KalitShakllari';
 
 const noKeys: KeyPresence = { gemini: false, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };

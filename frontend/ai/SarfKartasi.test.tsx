@@ -1,13 +1,13 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import * as buyruqlar from '../shell/buyruqlar';
-import type { ServiceUsage, UsageReport } from '../shell/buyruqlar';
-import { $, $$, click, mount, must, settle, text, unmountAll } from '../shell/qobiq/sinovYordami';
+import * as buyruqlar from '../kopruk/buyruqlar';
+import type { ServiceUsage, UsageReport } from '../kopruk/buyruqlar';
+import { $, $$, click, mount, must, settle, text, unmountAll } from '../ui/sinovYordami';
 import { formatCompact, formatDollars, formatPercent, UsageCard, UsageMeter } from './SarfKartasi';
 
-vi.mock('../shell/buyruqlar', async (asl) => ({
-  ...(await asl<typeof import('../shell/buyruqlar')>()),
+vi.mock('../kopruk/buyruqlar', async (asl) => ({
+  ...(await asl<typeof import('../kopruk/buyruqlar')>()),
   isDesktopShell: vi.fn(() => true),
   invokeApiSarf: vi.fn(),
   onUsageChanged: vi.fn(),

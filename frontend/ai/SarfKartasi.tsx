@@ -2,9 +2,9 @@
 // OpenRouter key's spending and the ElevenLabs character allowance, kept fresh while the window lives.
 import { RefreshCw } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState, type ReactElement } from 'react';
-import { invokeApiSarf, isDesktopShell, onUsageChanged, type UsageCount, type UsageReport } from '../shell/buyruqlar';
-import { uiText } from '../shell/matnlar';
-import { useTirik } from '../shell/qobiq/useTirik';
+import { invokeApiSarf, isDesktopShell, onUsageChanged, type UsageCount, type UsageReport } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
+import { useTirik } from '../ui/useTirik';
 
 export const usageMinGapMs = 15_000;
 export const usagePollMs = 300_000;

@@ -1,8 +1,8 @@
 // The graphics-card card: whether the window asks for the high-performance card from the next start.
 import { useEffect, useState, type ReactElement } from 'react';
-import { errorText, invokeKartaOqi, invokeKartaYoz } from '../shell/buyruqlar';
-import { uiText } from '../shell/matnlar';
-import { useTirik } from '../shell/qobiq/useTirik';
+import { errorText, invokeKartaOqi, invokeKartaYoz } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
+import { useTirik } from '../ui/useTirik';
 
 export function GpuSettingSection(): ReactElement {
   const [kuchli, setKuchli] = useState<boolean | null>(null);

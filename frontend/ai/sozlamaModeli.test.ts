@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { AiSettings, KeyPresence } from '../shell/buyruqlar';
+import type { AiSettings, KeyPresence } from '../kopruk/buyruqlar';
 import { estimateCost, formatUsd, imagePrice } from './rasmNarxi';
 import {
   aiModelChoices,

@@ -1,7 +1,7 @@
 // The page's model of the AI settings: suggested models, the other service's presets, the checks
 // that mirror the back end's, and the rules that pick the AI service a screen uses.
-import { defaultAiSettings } from '../shell/buyruqlar/ai';
-import type { AiSettings, KeyPresence } from '../shell/buyruqlar/turlar';
+import { defaultAiSettings } from '../kopruk/buyruqlar/ai';
+import type { AiSettings, KeyPresence } from '../kopruk/buyruqlar/turlar';
 
 export { defaultAiSettings };
 

@@ -8,7 +8,7 @@ import {
   invokeShablonlarYoz,
   invokeUslublarOqi,
   invokeUslublarYoz,
-} from '../shell/buyruqlar';
+} from '../kopruk/buyruqlar';
 import { type ChannelProfile, channelsDoc, normalizeChannelsDoc } from './kanal';
 import { type RecurringCharacter, charactersDoc, normalizeCharactersDoc } from './personaj';
 import { type VideoTemplate, normalizeTemplatesDoc, templatesDoc } from './shablon';

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { startPage } from './boshlash';
-import { setUiTextDefaults } from './matnlar';
+import { setUiTextDefaults } from '../matnlar';
 import { readTheme } from './mavzu';
 
 beforeEach(() => {

@@ -3,8 +3,8 @@
 import { StrictMode, type ReactElement } from 'react';
 import { createRoot } from 'react-dom/client';
 import { applyBrand, brandConfig } from './brend';
-import { assistantFolderFromPage, takeAssistantFolderMark } from './korik/sahifa';
-import { uiText } from './matnlar';
+import { assistantFolderFromPage, takeAssistantFolderMark } from '../kopruk/sahifa';
+import { uiText } from '../matnlar';
 import { applyTheme, readTheme } from './mavzu';
 import { AppShell } from './qobiq/AppShell';
 

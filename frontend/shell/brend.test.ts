@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { applyBrand, brandConfig, brandThemeCss, brandTokenDeclarations, type BrandConfig } from './brend';
-import { setUiTextDefaults, uiText, uiTextDefaults } from './matnlar';
+import { setUiTextDefaults, uiText, uiTextDefaults } from '../matnlar';
 
 const compiledCss =
   ':root { --fon: #060c18; --yuza: #121a2b; --yuza-2: #182233; --yuza-3: #222d40; --chiziq: #243049; ' +

@@ -1,5 +1,5 @@
 // The brand compiled into the page: names, the makers' addresses and colours. Applied once at start.
-import { setUiTextDefaults } from './matnlar';
+import { setUiTextDefaults } from '../matnlar';
 
 export interface BrandColours {
   asosiy: string;

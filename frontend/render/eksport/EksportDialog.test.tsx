@@ -3,12 +3,12 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { newProject } from '../../project/hujjat';
 import type { ProjectDoc } from '../../project/turlar';
-import { click, mount, must, settle, text, unmountAll } from '../../shell/qobiq/sinovYordami';
+import { click, mount, must, settle, text, unmountAll } from '../../ui/sinovYordami';
 import { EksportDialog } from './EksportDialog';
 import { runExport, runExportBenchmark } from './runExport';
 import type { Benchmark, ExportProgressEvent, ExportSettings } from './turlar';
 
-vi.mock('../../shell/buyruqlar/eksport', () => ({
+vi.mock('../../kopruk/buyruqlar/eksport', () => ({
   invokeEksportNom: vi.fn(async (papka: string, nom: string) => `${papka}/${nom}.mp4`),
   invokeEksportDisk: vi.fn(async () => 1e12),
   invokeEksportJoyTanla: vi.fn(async () => null),

@@ -4,11 +4,11 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { formatDuration } from '../../project/nomlar';
 import type { Clip, ProjectDoc } from '../../project/turlar';
-import { invokeEksportDisk, invokeEksportJoyTanla, invokeEksportNom } from '../../shell/buyruqlar/eksport';
-import { errorText, toMediaUrl } from '../../shell/buyruqlar/asos';
-import { showFileInExplorer } from '../../shell/korik/kopruk';
-import { uiText } from '../../shell/matnlar';
-import { ModalDialog } from '../../shell/qobiq/ModalDialog';
+import { invokeEksportDisk, invokeEksportJoyTanla, invokeEksportNom } from '../../kopruk/buyruqlar/eksport';
+import { errorText, toMediaUrl } from '../../kopruk/buyruqlar/asos';
+import { showFileInExplorer } from '../../kopruk/kopruk';
+import { uiText } from '../../matnlar';
+import { ModalDialog } from '../../ui/ModalDialog';
 import type { WatermarkSettings } from '../kompozitor';
 import { getFrameSize } from '../reja/kadr';
 import { buildAudioPlan } from '../reja/ovoz';

@@ -12,9 +12,9 @@ import {
   invokeLoyihaOqi,
   invokePapkaHolati,
   invokeSonggilarOqi,
-} from '../../shell/buyruqlar/loyiha';
-import { listDocuments, readListDocument } from '../../shell/buyruqlar/royxatlar';
-import { invokeSeoOqi, invokeSsenariyOqi } from '../../shell/buyruqlar/ssenariy';
+} from '../../kopruk/buyruqlar/loyiha';
+import { listDocuments, readListDocument } from '../../kopruk/buyruqlar/royxatlar';
+import { invokeSeoOqi, invokeSsenariyOqi } from '../../kopruk/buyruqlar/ssenariy';
 
 type Obj = Record<string, unknown>;
 

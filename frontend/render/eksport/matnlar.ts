@@ -1,6 +1,6 @@
 // The export dialog's lines, made from the UI dictionary and the numbers of the estimate.
 import { formatDuration } from '../../project/nomlar';
-import { uiText } from '../../shell/matnlar';
+import { uiText } from '../../matnlar';
 import type { WatermarkSettings } from '../kompozitor';
 import { shortList } from './hisob';
 import type { Benchmark, EncoderPath, ExportResult, SpeedTest } from './turlar';

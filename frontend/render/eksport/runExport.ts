@@ -1,7 +1,7 @@
 // The export runner on the page: it starts the export worker, writes the worker's chunks through
 // the back end's file sink strictly one after another, acknowledges each only once it is on disk,
 // keeps the screen awake, and leaves no unfinished file behind when anything goes wrong.
-import { invokeCommand } from '../../shell/korik/kopruk';
+import { invokeCommand } from '../../kopruk/kopruk';
 import { createExportWorker } from './ishchiYarat';
 import type { Benchmark, ExportClosed, ExportProgressEvent, ExportResult, ExportSettings, ExportWorkerEvent, ExportWorkerMessage } from './turlar';
 

@@ -2,7 +2,7 @@
 // the preview, the export and still previews draw the same frame in any worker and in any order.
 import { filterOfClip, type ElementKatalogi } from '../katalog';
 import type { YuklanganQatlam } from '../yuklovchi/turlar';
-import { uiText } from '../../shell/matnlar/index.ts';
+import { uiText } from '../../matnlar/index.ts';
 import { clamp, scratchCanvas, type Kontekst } from './asos';
 import { buildElementInput, drawTextElement, elementOfLayer } from './element';
 import { drawBlurredCover, revealFilter } from './fon';

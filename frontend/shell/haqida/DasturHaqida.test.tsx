@@ -1,13 +1,13 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import * as buyruqlar from '../buyruqlar';
-import { $, $$, click, mount, must, settle, text, typeInto, unmountAll } from '../qobiq/sinovYordami';
+import * as buyruqlar from '../../kopruk/buyruqlar';
+import { $, $$, click, mount, must, settle, text, typeInto, unmountAll } from '../../ui/sinovYordami';
 import { AboutPanel } from './DasturHaqida';
 import type { NoticeEntry, NoticesData } from './litsenziyaRoyxati';
 import * as yuklash from './litsenziyaYuklash';
 
-vi.mock('../buyruqlar', async (asl) => ({
-  ...(await asl<typeof import('../buyruqlar')>()),
+vi.mock('../../kopruk/buyruqlar', async (asl) => ({
+  ...(await asl<typeof import('../../kopruk/buyruqlar')>()),
   isDesktopShell: vi.fn(() => false),
   invokeCommand: vi.fn(),
   invokeSaytOch: vi.fn(),

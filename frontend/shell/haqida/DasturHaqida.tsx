@@ -2,12 +2,12 @@
 // the open-source notices with their search, and the makers' credit line.
 import { useEffect, useRef, useState, type ReactElement } from 'react';
 import { brandConfig } from '../brend';
-import { errorText, invokeCommand, invokeSaytOch, isDesktopShell } from '../buyruqlar';
-import { uiText } from '../matnlar';
+import { errorText, invokeCommand, invokeSaytOch, isDesktopShell } from '../../kopruk/buyruqlar';
+import { uiText } from '../../matnlar';
 import { filterNotices, noticeId, type NoticeEntry, type NoticesData } from './litsenziyaRoyxati';
 import { loadNotices } from './litsenziyaYuklash';
 import { UpdatePanel } from './YangilanishPaneli';
-import { useTirik } from '../qobiq/useTirik';
+import { useTirik } from '../../ui/useTirik';
 
 /** The makers' site: its id in the table of `sayt_och` and the address the credit line shows. */
 export const makersSite = { id: 'lumivar', matn: 'lumivar.uz' } as const;

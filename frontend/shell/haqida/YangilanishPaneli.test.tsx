@@ -1,13 +1,13 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import * as buyruqlar from '../buyruqlar';
-import type { UpdateFound, UpdateProgress } from '../buyruqlar';
-import { $, click, mount, must, settle, text, unmountAll } from '../qobiq/sinovYordami';
+import * as buyruqlar from '../../kopruk/buyruqlar';
+import type { UpdateFound, UpdateProgress } from '../../kopruk/buyruqlar';
+import { $, click, mount, must, settle, text, unmountAll } from '../../ui/sinovYordami';
 import { formatMiB, UpdatePanel } from './YangilanishPaneli';
 
-vi.mock('../buyruqlar', async (asl) => ({
-  ...(await asl<typeof import('../buyruqlar')>()),
+vi.mock('../../kopruk/buyruqlar', async (asl) => ({
+  ...(await asl<typeof import('../../kopruk/buyruqlar')>()),
   invokeYangilanishTekshir: vi.fn(),
   invokeYangilanishOrnat: vi.fn(),
 }));

@@ -2,9 +2,9 @@
 // download's progress. A successful install needs nothing more here: the program closes and the new
 // version starts by itself.
 import { useState, type ReactElement } from 'react';
-import { errorText, invokeYangilanishOrnat, invokeYangilanishTekshir, type UpdateFound } from '../buyruqlar';
-import { uiText } from '../matnlar';
-import { useTirik } from '../qobiq/useTirik';
+import { errorText, invokeYangilanishOrnat, invokeYangilanishTekshir, type UpdateFound } from '../../kopruk/buyruqlar';
+import { uiText } from '../../matnlar';
+import { useTirik } from '../../ui/useTirik';
 
 export type UpdateState =
   | { tur: 'bosh' }

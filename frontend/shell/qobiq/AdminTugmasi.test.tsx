@@ -1,12 +1,12 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import * as buyruqlar from '../buyruqlar';
+import * as buyruqlar from '../../kopruk/buyruqlar';
 import * as olish from '../yangilik/olish';
 import { AdminContactButton } from './AdminTugmasi';
-import { $, click, mount, must, settle, text, unmountAll } from './sinovYordami';
+import { $, click, mount, must, settle, text, unmountAll } from '../../ui/sinovYordami';
 
-vi.mock('../buyruqlar', async (asl) => ({
-  ...(await asl<typeof import('../buyruqlar')>()),
+vi.mock('../../kopruk/buyruqlar', async (asl) => ({
+  ...(await asl<typeof import('../../kopruk/buyruqlar')>()),
   invokeSaytOch: vi.fn(),
 }));
 vi.mock('../yangilik/olish', async (asl) => ({

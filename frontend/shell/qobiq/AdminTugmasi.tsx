@@ -2,10 +2,10 @@
 // `admin` link, which the back end opens from its own copy of the news.
 import { Send } from 'lucide-react';
 import { useState, type ReactElement } from 'react';
-import { errorText, invokeSaytOch } from '../buyruqlar';
-import { uiText } from '../matnlar';
+import { errorText, invokeSaytOch } from '../../kopruk/buyruqlar';
+import { uiText } from '../../matnlar';
 import { useSocialLinks } from '../yangilik';
-import { useTirik } from './useTirik';
+import { useTirik } from '../../ui/useTirik';
 
 export function AdminContactButton(): ReactElement | null {
   const havolalar = useSocialLinks();

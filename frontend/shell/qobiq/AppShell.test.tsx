@@ -1,12 +1,12 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import * as buyruqlar from '../buyruqlar';
+import * as buyruqlar from '../../kopruk/buyruqlar';
 import { AppShell } from './AppShell';
-import { $, $$, click, mount, must, settle, text, unmountAll } from './sinovYordami';
+import { $, $$, click, mount, must, settle, text, unmountAll } from '../../ui/sinovYordami';
 
-vi.mock('../buyruqlar', async (asl) => ({
-  ...(await asl<typeof import('../buyruqlar')>()),
+vi.mock('../../kopruk/buyruqlar', async (asl) => ({
+  ...(await asl<typeof import('../../kopruk/buyruqlar')>()),
   isDesktopShell: vi.fn(() => false),
   invokeSonggilarOqi: vi.fn(() => Promise.resolve(null)),
   invokeYangilanishTekshir: vi.fn(() => Promise.resolve(null)),

@@ -2,7 +2,7 @@
 // tour and the two small notices. The projects view stays mounted while a project is open, so the
 // user can visit other sections and come back to it as it was; every other screen is built afresh.
 import { useCallback, useState, type ReactElement } from 'react';
-import { uiText } from '../matnlar';
+import { uiText } from '../../matnlar';
 import { markTourSeen, readSavedMode, saveMode, type UiMode } from './afzalliklar';
 import { type SectionId } from './bolimlar';
 import { BoshSahifa } from './bosh/BoshSahifa';

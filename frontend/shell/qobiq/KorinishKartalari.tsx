@@ -1,7 +1,7 @@
 // The two settings cards of the interface preferences: the colour theme and the interface mode.
 import { Monitor, Moon, Sun, type LucideIcon } from 'lucide-react';
 import { useState, type ReactElement } from 'react';
-import { uiText } from '../matnlar';
+import { uiText } from '../../matnlar';
 import { readTheme, switchTheme, themeModes, type Theme } from '../mavzu';
 import { uiModes, type UiMode } from './afzalliklar';
 import { ChoiceButton } from './TanlovTugmasi';

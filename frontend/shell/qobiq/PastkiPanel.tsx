@@ -1,7 +1,7 @@
 // The bottom bar of narrow windows: the four main sections and a button that opens the side panel.
 import { Ellipsis } from 'lucide-react';
 import type { ReactElement } from 'react';
-import { uiText } from '../matnlar';
+import { uiText } from '../../matnlar';
 import { bottomBarSections, moreButtonId, sectionIcons, sectionTextKey, type SectionId } from './bolimlar';
 
 export interface BottomBarProps {

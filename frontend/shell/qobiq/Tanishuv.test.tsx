@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { $, click, mount, must, press, text, unmountAll } from './sinovYordami';
+import { $, click, mount, must, press, text, unmountAll } from '../../ui/sinovYordami';
 import { FirstRunTour } from './Tanishuv';
 
 afterEach(unmountAll);

@@ -2,8 +2,8 @@
 // through `yop`, the last page's button through `boshla`.
 import { Boxes, Clapperboard, Film, ImageDown, Sparkles, type LucideIcon } from 'lucide-react';
 import { useEffect, useEffectEvent, useState, type ReactElement } from 'react';
-import { uiText } from '../matnlar';
-import { ModalDialog } from './ModalDialog';
+import { uiText } from '../../matnlar';
+import { ModalDialog } from '../../ui/ModalDialog';
 
 export const tourPages = ['salom', 'usta', 'xarita', 'rasmlar', 'montaj'] as const;
 

@@ -5,7 +5,7 @@ import { ChevronDown, Download, Menu } from 'lucide-react';
 import type { ReactElement } from 'react';
 import { UsageMeter } from '../../ai/SarfKartasi';
 import { brandConfig } from '../brend';
-import { uiText } from '../matnlar';
+import { uiText } from '../../matnlar';
 import { AdminContactButton } from './AdminTugmasi';
 import type { UiMode } from './afzalliklar';
 import { buildNavGroups, sectionIcons, sectionTextKey, type NavGroup, type SectionId } from './bolimlar';

@@ -1,5 +1,5 @@
 // What the other screens use from the app shell.
-export { ModalDialog, type ModalDialogProps } from './ModalDialog';
+export { ModalDialog, type ModalDialogProps } from '../../ui/ModalDialog';
 export { ModeSection, ThemeSection, themeIcons, type ModeSectionProps } from './KorinishKartalari';
 export { FirstRunTour, tourIcons, tourPages } from './Tanishuv';
 export { uiModes, type UiMode } from './afzalliklar';

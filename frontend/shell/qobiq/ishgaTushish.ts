@@ -2,7 +2,7 @@
 // key-switch toast and the update check. Answers that arrive after the shell is gone are dropped.
 import { useEffect, useEffectEvent, useState } from 'react';
 import { brandConfig } from '../brend';
-import { invokeSonggilarOqi, invokeYangilanishTekshir, isDesktopShell, onKeySwitched } from '../buyruqlar';
+import { invokeSonggilarOqi, invokeYangilanishTekshir, isDesktopShell, onKeySwitched } from '../../kopruk/buyruqlar';
 import { decideFirstRun, isTourSeen, readSavedMode, recentProjectCount, saveMode, type FirstRunAnswer } from './afzalliklar';
 
 /** Reads the recent projects (an unreadable list counts as one project) and decides the first run. */

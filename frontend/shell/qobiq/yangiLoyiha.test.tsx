@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { act, useEffect, type ReactElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { $, click, mount, settle, unmountAll } from './sinovYordami';
+import { $, click, mount, settle, unmountAll } from '../../ui/sinovYordami';
 import {
   ProjectFlushContext,
   useNewProjectGuard,

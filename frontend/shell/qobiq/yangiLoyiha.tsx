@@ -3,9 +3,9 @@
 // discarded only after its view has saved what it holds: the view registers a `flush` with the
 // shell, and a save that fails refuses the start the same way and keeps the project open.
 import { createContext, useCallback, useContext, useEffect, useRef, useState } from 'react';
-import { errorText } from '../buyruqlar';
-import { uiText } from '../matnlar';
-import { useTirik } from './useTirik';
+import { errorText } from '../../kopruk/buyruqlar';
+import { uiText } from '../../matnlar';
+import { useTirik } from '../../ui/useTirik';
 
 /** The project that the projects view has open, as the view reports it. */
 export interface OpenProject {

@@ -1,9 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import * as buyruqlar from '../buyruqlar';
+import * as buyruqlar from '../../kopruk/buyruqlar';
 import { newsFetcher, newsSource } from './olish';
 
-vi.mock('../buyruqlar', async (asl) => ({
-  ...(await asl<typeof import('../buyruqlar')>()),
+vi.mock('../../kopruk/buyruqlar', async (asl) => ({
+  ...(await asl<typeof import('../../kopruk/buyruqlar')>()),
   isDesktopShell: vi.fn(() => true),
   invokeYangilikOl: vi.fn(),
 }));

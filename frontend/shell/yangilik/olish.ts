@@ -1,6 +1,6 @@
 // The news document, asked for at most once per page load and shared by every caller.
 import { brandConfig } from '../brend';
-import { invokeYangilikOl, isDesktopShell } from '../buyruqlar';
+import { invokeYangilikOl, isDesktopShell } from '../../kopruk/buyruqlar';
 
 /** The brand's news feed address; empty when the brand has none. */
 export const newsSource: string = brandConfig.yangilikManba ?? '';

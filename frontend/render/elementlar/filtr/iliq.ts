@@ -1,5 +1,5 @@
 import type { FiltrElementi } from '../../katalog';
-import { uiText } from '../../../shell/matnlar/index.ts';
+import { uiText } from '../../../matnlar/index.ts';
 import { colourWash } from '../../kompozitor/qoplama';
 
 const filtr: FiltrElementi = {

@@ -1,5 +1,5 @@
 import type { FiltrElementi } from '../../katalog';
-import { uiText } from '../../../shell/matnlar/index.ts';
+import { uiText } from '../../../matnlar/index.ts';
 
 const filtr: FiltrElementi = {
   id: 'oqqora',

@@ -1,5 +1,5 @@
 import type { MatnQolipi, YozuvElementi } from '../../katalog';
-import { uiText } from '../../../shell/matnlar/index.ts';
+import { uiText } from '../../../matnlar/index.ts';
 import { frameFilterText } from '../../kompozitor/kadrFiltri';
 import { drawTextLines, layoutTextElement, splitWords } from '../../kompozitor/matn';
 import { resolveProjectStyle, styleAnimationState } from '../../kompozitor/uslub';

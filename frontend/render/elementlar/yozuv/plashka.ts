@@ -1,6 +1,6 @@
 import type { ElementGirdisi, MatnQolipi, Quti, YozuvElementi } from '../../katalog';
 import type { VisualStyle } from '../../../project/turlar';
-import { uiText } from '../../../shell/matnlar/index.ts';
+import { uiText } from '../../../matnlar/index.ts';
 import { roundedRectPath, type Kontekst, type MatnOlchagich } from '../../kompozitor/asos';
 import { highlighterStroke, strokeStyled } from '../../kompozitor/chizgi';
 import { canvasFont, readTextSetting, textFontOf } from '../../kompozitor/matn';

@@ -1,7 +1,7 @@
 // The home page of the projects section: top bar, hero, process steps and the projects area.
 import type { ReactElement } from 'react';
-import { isDesktopShell } from '../../buyruqlar';
-import { uiText } from '../../matnlar';
+import { isDesktopShell } from '../../../kopruk/buyruqlar';
+import { uiText } from '../../../matnlar';
 import type { ProjectsViewProps } from '../loyihalarKorinishi';
 import { HelpVideoPanel } from './HelpVideoPanel';
 import { HomeHero } from './HomeHero';

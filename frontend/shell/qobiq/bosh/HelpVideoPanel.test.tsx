@@ -3,13 +3,13 @@
 // @vitest-environment-options { "settings": { "enableIframePageLoading": true, "navigation": { "disableChildFrameNavigation": true } } }
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import * as buyruqlar from '../../buyruqlar';
+import * as buyruqlar from '../../../kopruk/buyruqlar';
 import * as olish from '../../yangilik/olish';
-import { $, click, mount, must, settle, text, unmountAll } from '../sinovYordami';
+import { $, click, mount, must, settle, text, unmountAll } from '../../../ui/sinovYordami';
 import { HelpVideoPanel } from './HelpVideoPanel';
 
-vi.mock('../../buyruqlar', async (asl) => ({
-  ...(await asl<typeof import('../../buyruqlar')>()),
+vi.mock('../../../kopruk/buyruqlar', async (asl) => ({
+  ...(await asl<typeof import('../../../kopruk/buyruqlar')>()),
   invokeYangilikFayl: vi.fn(),
   invokeYoutubeOch: vi.fn(),
   toMediaUrl: vi.fn((yol: string) => `http://127.0.0.1:1/t/fayl${yol}`),

@@ -3,11 +3,11 @@
 import { Play } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState, type ReactElement, type ReactNode, type SyntheticEvent } from 'react';
 import { createPortal } from 'react-dom';
-import { errorText, invokeYangilikFayl, invokeYoutubeOch, toMediaUrl } from '../../buyruqlar';
-import { uiText } from '../../matnlar';
+import { errorText, invokeYangilikFayl, invokeYoutubeOch, toMediaUrl } from '../../../kopruk/buyruqlar';
+import { uiText } from '../../../matnlar';
 import { fetchNewsOnce, newsSource, parseNewsVideo, youtubeEmbedUrl, youtubeThumbnailUrl, type NewsItem } from '../../yangilik';
-import { ModalDialog } from '../ModalDialog';
-import { useTirik } from '../useTirik';
+import { ModalDialog } from '../../../ui/ModalDialog';
+import { useTirik } from '../../../ui/useTirik';
 
 export interface HelpVideoPanelProps {
   /** What the panel shows when the news has no video. */

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { $, $$, click, mount, must, typeInto, unmountAll } from '../sinovYordami';
+import { $, $$, click, mount, must, typeInto, unmountAll } from '../../../ui/sinovYordami';
 import { caretOffset } from './HeroInput';
 import { HomeHero, type PushedTopic } from './HomeHero';
 

@@ -1,7 +1,7 @@
 // The home hero: the big topic field with the frame format choice that starts a new video.
 import { ArrowUpRight, MonitorPlay, Smartphone, Sparkles, type LucideIcon } from 'lucide-react';
 import { useEffect, useRef, useState, type FormEvent, type ReactElement, type ReactNode } from 'react';
-import { uiText } from '../../matnlar';
+import { uiText } from '../../../matnlar';
 import { brandMark } from '../brendBelgisi';
 import { ChoiceButton } from '../TanlovTugmasi';
 import { HeroInput } from './HeroInput';

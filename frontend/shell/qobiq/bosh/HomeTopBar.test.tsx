@@ -1,13 +1,13 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import * as buyruqlar from '../../buyruqlar';
-import type { KeyPresence } from '../../buyruqlar';
-import { $, $$, click, mount, must, press, settle, text, unmountAll } from '../sinovYordami';
+import * as buyruqlar from '../../../kopruk/buyruqlar';
+import type { KeyPresence } from '../../../kopruk/buyruqlar';
+import { $, $$, click, mount, must, press, settle, text, unmountAll } from '../../../ui/sinovYordami';
 import { HomeTopBar } from './HomeTopBar';
 
-vi.mock('../../buyruqlar', async (asl) => ({
-  ...(await asl<typeof import('../../buyruqlar')>()),
+vi.mock('../../../kopruk/buyruqlar', async (asl) => ({
+  ...(await asl<typeof import('../../../kopruk/buyruqlar')>()),
   isDesktopShell: vi.fn(() => true),
   invokeKalitHolati: vi.fn(),
   invokeSaytOch: vi.fn(() => Promise.resolve(null)),

@@ -1,8 +1,8 @@
 // The home page's top bar: quick links to outside services and the notices bell.
 import { Bell } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactElement } from 'react';
-import { errorText, invokeKalitHolati, invokeSaytOch, isDesktopShell, type KeyPresence } from '../../buyruqlar';
-import { uiText } from '../../matnlar';
+import { errorText, invokeKalitHolati, invokeSaytOch, isDesktopShell, type KeyPresence } from '../../../kopruk/buyruqlar';
+import { uiText } from '../../../matnlar';
 import type { SectionId } from '../bolimlar';
 import { quickLinks, type QuickLink } from './tezkorHavolalar';
 

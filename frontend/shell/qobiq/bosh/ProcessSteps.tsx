@@ -2,7 +2,7 @@
 // colour comes from the stylesheet, by its place in the row.
 import { ArrowRight, Film, ImageDown, Mic, ScrollText, type LucideIcon } from 'lucide-react';
 import type { ReactElement } from 'react';
-import { uiText } from '../../matnlar';
+import { uiText } from '../../../matnlar';
 
 interface ProcessStep {
   id: 'matn' | 'ovoz' | 'rasm' | 'montaj';

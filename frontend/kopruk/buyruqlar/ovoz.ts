@@ -1,5 +1,5 @@
 // Speech and audio: synthesis, voices, the speech recogniser and its model, word timings.
-import { invokeCommand } from '../korik/kopruk';
+import { invokeCommand } from '../kopruk';
 import { upload, withChannel } from './asos';
 import type { ModelStatus, RecognitionResult, SpeechRequest, SpeechResult, VoiceEntry } from './turlar';
 

@@ -1,5 +1,5 @@
 // Project packages, the self-update and the news feed.
-import { invokeCommand } from '../korik/kopruk';
+import { invokeCommand } from '../kopruk';
 import { withChannel } from './asos';
 import type {
   PackageChecked,

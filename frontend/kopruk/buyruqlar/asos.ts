@@ -1,6 +1,6 @@
 // What every command wrapper shares: the window test, media addresses, error texts, progress
 // channels, uploads with encoded headers and byte answers.
-import { Channel, invokeCommand, isDesktopShell, listenEvent, toAssetUrl } from '../korik/kopruk';
+import { Channel, invokeCommand, isDesktopShell, listenEvent, toAssetUrl } from '../kopruk';
 
 export { isDesktopShell };
 

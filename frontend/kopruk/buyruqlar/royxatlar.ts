@@ -1,6 +1,6 @@
 // The seven per-user list documents. Inside a window of the program they are the host's files;
 // in a plain browser the page keeps them in local storage as compact JSON text.
-import { invokeCommand, isDesktopShell } from '../korik/kopruk';
+import { invokeCommand, isDesktopShell } from '../kopruk';
 
 interface ListDocument {
   oqish: string;

@@ -1,7 +1,7 @@
 // A danger button that asks to be clicked twice: the first click arms it for 4 s and shows the
 // question, a second click within that time runs the action.
 import { useEffect, useState, type ButtonHTMLAttributes, type ReactElement } from 'react';
-import { uiText } from '../shell/matnlar';
+import { uiText } from '../matnlar';
 
 export const confirmWindowMs = 4000;
 

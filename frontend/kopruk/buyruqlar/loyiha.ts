@@ -1,6 +1,6 @@
 // Projects and media files: the project folder, its work documents, recent projects, the video
 // archive, media import and the file and folder pickers.
-import { invokeCommand } from '../korik/kopruk';
+import { invokeCommand } from '../kopruk';
 import { listDocuments, readListDocument, writeListDocument } from './royxatlar';
 import type { FileFacts, FolderStatus, PromptPackage, RecentProject, ZipImport } from './turlar';
 

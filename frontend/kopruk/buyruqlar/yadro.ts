@@ -1,5 +1,5 @@
 // The program's own commands: window settings, version, clipboard, links and the media scope.
-import { invokeCommand } from '../korik/kopruk';
+import { invokeCommand } from '../kopruk';
 
 /** Whether the web view asks for the high-performance graphics card (`oyna.json`). */
 export function invokeKartaOqi(): Promise<boolean> {

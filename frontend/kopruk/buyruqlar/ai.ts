@@ -1,5 +1,5 @@
 // AI services: text and image requests, AI settings, API keys and usage.
-import { invokeCommand, isDesktopShell } from '../korik/kopruk';
+import { invokeCommand, isDesktopShell } from '../kopruk';
 import { withChannel } from './asos';
 import type { AiAnswer, AiRequest, AiSettings, ImageRequest, KeyPresence, KeyService, KeyStatus, UsageReport } from './turlar';
 

@@ -9,7 +9,7 @@ export {
   onUsageChanged,
   toMediaUrl,
 } from './asos';
-export { invokeCommand, showFileInExplorer } from '../korik/kopruk';
+export { invokeCommand, showFileInExplorer } from '../kopruk';
 export * from './yadro';
 export * from './loyiha';
 export * from './eksport';

@@ -1,5 +1,5 @@
 // Quiz and size-comparison formats: their voice folders and cut-out pictures.
-import { invokeCommand } from '../korik/kopruk';
+import { invokeCommand } from '../kopruk';
 import { upload } from './asos';
 import type { QuizVoiceFolder } from './turlar';
 

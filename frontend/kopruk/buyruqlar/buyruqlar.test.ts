@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { FakeSocket, markWindow, openedSocket, readUpload, setPageAddress } from '../korik/sinov-soket';
+import { FakeSocket, markWindow, openedSocket, readUpload, setPageAddress } from '../sinov-soket';
 
 type Client = typeof import('./index');
 let client: Client;

@@ -1,6 +1,6 @@
 // Scene images: the outside generation site, saved scene pictures, the Downloads scans and the
 // assistant window.
-import { invokeCommand } from '../korik/kopruk';
+import { invokeCommand } from '../kopruk';
 import { upload } from './asos';
 import type { DownloadEntry } from './turlar';
 

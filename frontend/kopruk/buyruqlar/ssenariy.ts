@@ -1,6 +1,6 @@
 // The script pipeline and publishing texts: the script work document, topics, the prompt queue
 // file, script files, SEO texts and thumbnails.
-import { invokeCommand } from '../korik/kopruk';
+import { invokeCommand } from '../kopruk';
 import { asBytes, upload } from './asos';
 import { listDocuments, readListDocument, writeListDocument } from './royxatlar';
 

@@ -1,5 +1,5 @@
 // The montage editor: generated music, subtitle files and the sound library.
-import { invokeCommand } from '../korik/kopruk';
+import { invokeCommand } from '../kopruk';
 import { asBytes, upload } from './asos';
 
 /** Stores a generated WAV under the project's `ovoz/musiqa`; answers the written path. */

@@ -1,6 +1,6 @@
 // The export file sink: an MP4 is written chunk by chunk into a working file that takes its final
 // name when closed.
-import { invokeCommand } from '../korik/kopruk';
+import { invokeCommand } from '../kopruk';
 import { upload } from './asos';
 import type { ExportClosed } from './turlar';
 

@@ -1,5 +1,5 @@
 // Channels, templates, styles and characters: four list documents and the channel logos.
-import { invokeCommand } from '../korik/kopruk';
+import { invokeCommand } from '../kopruk';
 import { listDocuments, readListDocument, writeListDocument } from './royxatlar';
 
 /** The stored `kanallar.json` (local storage outside a window), or null. */
