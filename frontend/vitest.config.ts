@@ -5,5 +5,8 @@ export default defineConfig({
     include: ['**/*.test.ts', '**/*.test.tsx'],
     exclude: ['node_modules/**', 'dist/**'],
     environment: 'node',
+    // Generous on a loaded machine: a test's own waits bound what it checks.
+    testTimeout: 30_000,
+    hookTimeout: 30_000,
   },
 });

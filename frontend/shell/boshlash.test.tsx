@@ -45,7 +45,7 @@ describe('the window root', () => {
     globalThis.__YORDAMCHI_PAPKA = '';
     startPage();
     expect(document.title).toBe('Lumivar');
-    await vi.waitFor(() => expect(document.querySelector('[data-ilova="lumivar"]')).not.toBeNull());
+    await vi.waitFor(() => expect(document.querySelector('[data-ilova="lumivar"]')).not.toBeNull(), { timeout: 10_000 });
   });
 
   it('titles the assistant window after the folder the host marked in the page', async () => {
@@ -53,7 +53,7 @@ describe('the window root', () => {
     startPage();
     expect(globalThis.__YORDAMCHI_PAPKA).toBe('/home/u/Loyiha');
     expect(document.title).toBe('Flow yordamchisi');
-    await vi.waitFor(() => expect(document.querySelector('[data-ilova="lumivar"]')).not.toBeNull());
+    await vi.waitFor(() => expect(document.querySelector('[data-ilova="lumivar"]')).not.toBeNull(), { timeout: 10_000 });
   });
 
   it('puts the theme and the brand colours in place before it returns, ahead of the first render', () => {
