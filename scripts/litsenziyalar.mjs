@@ -73,17 +73,65 @@ export function npmPackages(frontend) {
   return out;
 }
 
-// The licence of a Debian package: the "Files: *" paragraph of its copyright file, and the file itself.
+// Licence names of a machine-readable Debian copyright file: every licence its "Files:" paragraphs
+// name, split into single licences ("A or B", "A and B", "A, B"), the "Files: *" licence first,
+// the others by how many paragraphs name them.
+function dep5Licences(paragraphs) {
+  const count = new Map();
+  let first = [];
+  for (const p of paragraphs) {
+    const files = p.match(/^Files:\s*(.*)$/m);
+    const licence = p.match(/^License:\s*(.+)$/m);
+    if (!files || !licence) continue;
+    const names = licence[1].trim().split(/\s*(?:,|\band\b|\bor\b)\s*/i).map((n) => n.trim()).filter(Boolean);
+    if (files[1].trim() === '*' && first.length === 0) first = names;
+    for (const n of names) count.set(n, (count.get(n) ?? 0) + 1);
+  }
+  const rest = [...count.keys()].filter((n) => !first.includes(n))
+    .sort((a, b) => count.get(b) - count.get(a) || a.localeCompare(b));
+  return [...first, ...rest];
+}
+
+// Licences recognised by their wording, for copyright files written as free text.
+const MATN_LITSENZIYALARI = [
+  ['BSD-3-Clause', (t) => /Redistribution and use in source and binary forms/i.test(t) && /endorse or promote/i.test(t)],
+  ['BSD-2-Clause', (t) => /Redistribution and use in source and binary forms/i.test(t)],
+  ['MIT', (t) => /Permission is hereby granted, free of charge/i.test(t)],
+  ['LGPL-2.1+', (t) => /GNU Lesser General Public License/i.test(t) && /version 2\.1/i.test(t)],
+  ['GPL-2+', (t) => /GNU General Public License/i.test(t) && /version 2/i.test(t)],
+  ['Apache-2.0', (t) => /Apache License,? Version 2\.0/i.test(t)],
+  ['BSL-1.0', (t) => /Boost Software License/i.test(t)],
+];
+
+// The licences of a Debian package from its whole copyright file, or '' when it names none we know.
 export function debianLicence(copyright) {
   const paragraphs = copyright.split(/\n\s*\n/);
-  const star = paragraphs.find((p) => /^Files:\s*\*\s*$/m.test(p)) ?? paragraphs.find((p) => /^License:/m.test(p));
-  const m = star?.match(/^License:\s*(.+)$/m);
-  return m ? m[1].trim() : '';
+  if (/^Format:.*copyright-format/m.test(copyright)) {
+    const names = dep5Licences(paragraphs);
+    if (names.length > 0) return names.join(', ');
+    const m = paragraphs.find((p) => /^License:\s*\S/m.test(p))?.match(/^License:\s*(.+)$/m);
+    return m ? m[1].trim() : '';
+  }
+  return MATN_LITSENZIYALARI.filter(([, test]) => test(copyright)).map(([name]) => name).slice(0, 1).join('');
+}
+
+// A meta package stands for the package that really holds the headers we compile.
+const HAQIQIY_PAKET = { 'libboost-dev': '/usr/include/boost/version.hpp' };
+
+function realPackage(name) {
+  const file = HAQIQIY_PAKET[name];
+  if (!file) return name;
+  try {
+    return execFileSync('dpkg-query', ['-S', file], { encoding: 'utf8' }).split(':')[0].trim() || name;
+  } catch {
+    return name;
+  }
 }
 
 export function debianPackages(names = DEBIAN_PAKETLAR) {
   const out = [];
-  for (const name of names) {
+  for (const listed of names) {
+    const name = realPackage(listed);
     let versiya = '';
     try {
       versiya = execFileSync('dpkg-query', ['-W', '-f=${Version}', name], { encoding: 'utf8' }).trim();

@@ -4,7 +4,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 // @ts-expect-error plain build script without type declarations
-import { buildModule, moduleText, debianLicence, kalit } from '../../../scripts/litsenziyalar.mjs';
+import { buildModule, moduleText, debianLicence, debianPackages, npmPackages, kalit } from '../../../scripts/litsenziyalar.mjs';
 
 const entry = (tur: string, nom: string, versiya: string, texts: string[] = [], litsenziya = 'MIT') =>
   ({ tur, nom, versiya, litsenziya, manba: '', texts });
@@ -45,9 +45,34 @@ describe('open-source notices data', () => {
     expect(loaded.izoh).toContain("qo'lda o'zgartirmang");
   });
 
-  it('takes a Debian package licence from its "Files: *" paragraph', () => {
-    const copyright = 'Format: x\nUpstream-Name: y\n\nFiles: *\nCopyright: me\nLicense: ISC\n text\n\nFiles: a.c\nLicense: BSD-2-clause';
-    expect(debianLicence(copyright)).toBe('ISC');
-    expect(debianLicence('This package was debianized by someone.')).toBe('');
+  it.each([
+    ['the "Files: *" licence first, then every other one named, split and counted',
+      'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n\nFiles: *\nCopyright: me\nLicense: BSD-2-clause\n text\n\n' +
+      'Files: a.c\nLicense: LGPL-2.1+\n\nFiles: b.c\nLicense: LGPL-2.1+ or MPL-1.1\n\nFiles: c.c\nLicense: BSD-2-clause and MIT\n\nLicense: LGPL-2.1+\n the text',
+      'BSD-2-clause, LGPL-2.1+, MIT, MPL-1.1'],
+    ['a file without "Files: *"',
+      'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n\nFiles: src/*\nLicense: BSL-1.0\n\nFiles: x/*\nLicense: BSL-1.0 and Zlib',
+      'BSL-1.0, Zlib'],
+    ['a free-text file with the three-clause BSD wording',
+      'This package was debianized by someone.\n\nLicense:\n\n    Redistribution and use in source and binary forms, with or without\n' +
+      '    modification, are permitted ...\n    3. The names of the authors may not be used to endorse or promote products',
+      'BSD-3-Clause'],
+    ['a free-text file with the MIT wording', 'Copyright 2020 me\n\nPermission is hereby granted, free of charge, to any person', 'MIT'],
+    ['a file that names no licence', 'This package was debianized by someone.', ''],
+  ])('reads a Debian copyright file whole: %s', (_what, copyright, expected) => {
+    expect(debianLicence(copyright)).toBe(expected);
   });
+
+  it('knows the licence of every package the program ships', () => {
+    const debian = debianPackages();
+    const shipped = [...npmPackages(path.resolve(__dirname, '../..')), ...debian];
+    expect(shipped.length).toBeGreaterThan(10);
+    const unknown = shipped.filter((p: { litsenziya: string }) => p.litsenziya.trim() === '').map((p: { nom: string }) => p.nom);
+    expect(unknown).toEqual([]);
+    const deb = Object.fromEntries(debian.map((p: { nom: string; litsenziya: string }) => [p.nom, p.litsenziya]));
+    const boost = Object.keys(deb).find((n) => n.startsWith('libboost'));
+    expect(boost && deb[boost].split(', ')[0]).toBe('BSL-1.0');
+    expect(deb['libzip4']).toBe('BSD-3-Clause');
+    expect(deb['libwebkit2gtk-4.1-0']).toMatch(/LGPL-2\.1\+/);
+  }, 60_000);
 });
