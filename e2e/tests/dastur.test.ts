@@ -15,6 +15,19 @@ test('the page loads in a browser at the window address and is marked as the mai
   await expect(page.locator('#root > *').first()).toBeVisible();
 });
 
+test('the page names its own icon, so the browser never asks the server root for one', async ({ lumivar, page }) => {
+  const asked: string[] = [];
+  page.on('request', (r) => { if (new URL(r.url()).pathname === '/favicon.ico') asked.push(r.url()); });
+  await page.goto(lumivar.manzil);
+  const icon = page.locator('link[rel="icon"]');
+  await expect(icon).toHaveAttribute('type', 'image/svg+xml');
+  const res = await page.request.get(new URL(await icon.getAttribute('href') ?? '', lumivar.manzil).href);
+  expect(res.status()).toBe(200);
+  expect(await res.text()).toContain('<svg');
+  await page.waitForLoadState('networkidle');
+  expect(asked).toEqual([]);
+});
+
 test('versiya answers the version over the command route', async ({ lumivar }) => {
   const answer = await lumivar.invoke('versiya');
   expect(answer.status).toBe(200);

@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kNomalumXizmat = "Noma'lum xizmat.";
 constexpr const char* kBittaKalit = "Bu xizmatga bitta kalit kiritiladi.";
-constexpr const char* kOmborYoqMatni = "Kalitlar ombori (Secret Service) topilmadi.";
+constexpr const char* kOmborYoqMatni = "Kalitlar ombori (Secret Service) topilmadi. Kalitni saqlash uchun GNOME Keyring yoki KWallet kabi kalitlar ombori ishlab turishi kerak: uni o'rnating yoki ishga tushiring, so'ng qayta urinib ko'ring.";
 
 struct XizmatNomi {
     std::string_view xizmat;

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* kNomalum = "Noma'lum xizmat.";
 constexpr const char* kBitta = "Bu xizmatga bitta kalit kiritiladi.";
-constexpr const char* kOmborYoqMatni = "Kalitlar ombori (Secret Service) topilmadi.";
+constexpr const char* kOmborYoqMatni = "Kalitlar ombori (Secret Service) topilmadi. Kalitni saqlash uchun GNOME Keyring yoki KWallet kabi kalitlar ombori ishlab turishi kerak: uni o'rnating yoki ishga tushiring, so'ng qayta urinib ko'ring.";
 
 Nishon slot(std::size_t n, const char* nom = "gemini-api-key") { return kalit::slot_nishoni(kIdentifikator, nom, n); }
 

@@ -87,7 +87,7 @@ TEST_F(LibsecretOmbori, GeminiKeyListRoundTrip) {
     ::unsetenv("DISPLAY");
     LibsecretSirlar s;
     const Nishon n{"uz.lumivar.sinov", "gemini-api-key"};
-    const std::string kutilgan = "Kalitlar ombori (Secret Service) topilmadi.";
+    const std::string kutilgan = "Kalitlar ombori (Secret Service) topilmadi. Kalitni saqlash uchun GNOME Keyring yoki KWallet kabi kalitlar ombori ishlab turishi kerak: uni o'rnating yoki ishga tushiring, so'ng qayta urinib ko'ring.";
     const bool topilmadi = !s.oqi(n).has_value();
     auto y = kalit::write_credential(s, n, "AIza");
     auto o = kalit::delete_credential(s, n);
