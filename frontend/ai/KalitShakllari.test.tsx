@@ -207,26 +207,30 @@ describe('MultiKeyForm', () => {
     expect(mocked.invokeKalitlarHolati).toHaveBeenCalledTimes(6);
   });
 
-  it('adds a key: the field empties at once, the new count shows and the presence is reread', async () => {
+  it('adds a key: the field empties once it is stored, the new count shows and the presence is reread', async () => {
     const ozgardi = await shown(1);
     let javob!: (n: number) => void;
     mocked.invokeKalitQosh.mockReturnValue(new Promise((r) => (javob = r)));
     typeInto(field(), ' AIza-yangi ');
     click(saveButton());
-    expect(field().value).toBe('');
+    expect(saveButton().disabled).toBe(true);
+    click(saveButton());
     expect(mocked.invokeKalitQosh).toHaveBeenCalledExactlyOnceWith('gemini', 'AIza-yangi');
     await act(async () => javob(2));
+    expect(field().value).toBe('');
     expect(rows()).toHaveLength(2);
     expect(text('.kalit > .xabar')).toBe('Kalit saqlandi.');
     expect(ozgardi).toHaveBeenCalledTimes(1);
   });
 
-  it('a refused add shows the sentence and keeps the count', async () => {
+  it('a refused add shows the sentence and keeps the count and the typed key', async () => {
     const ozgardi = await shown(1);
     mocked.invokeKalitQosh.mockRejectedValue('Bu kalit allaqachon kiritilgan.');
     typeInto(field(), 'AIza-1');
     click(saveButton());
     await settle();
+    expect(field().value).toBe('AIza-1');
+    expect(saveButton().disabled).toBe(false);
     expect(rows()).toHaveLength(1);
     expect(must('.kalit > .xabar').className).toBe('xabar xato');
     expect(text('.kalit > .xabar')).toBe('Bu kalit allaqachon kiritilgan.');

@@ -142,6 +142,7 @@ export function MultiKeyForm({ ozgardi }: { ozgardi: () => void }): ReactElement
   const [holatlar, setHolatlar] = useState<KeyStatus[]>([]);
   const [sinovlar, setSinovlar] = useState<Readonly<Record<number, KeyTest>>>({});
   const [maydon, setMaydon] = useState('');
+  const [saqlanmoqda, setSaqlanmoqda] = useState(false);
   const [xabar, setXabar] = useState<FormMessage>(null);
   const tirik = useTirik();
   const ochiq = isDesktopShell();
@@ -190,10 +191,11 @@ export function MultiKeyForm({ ozgardi }: { ozgardi: () => void }): ReactElement
   };
 
   /** An add or a delete: the new count, its message, and every test result dropped. */
-  const ozgartir = (amal: Promise<number>, tayyor: string) => {
+  const ozgartir = (amal: Promise<number>, tayyor: string, bajarildi?: () => void) => {
     amal.then(
       (n) => {
         if (!tirik.current) return;
+        bajarildi?.();
         setSoni(n);
         setXabar({ tur: 'ok', matn: uiText(tayyor) });
       },
@@ -207,10 +209,15 @@ export function MultiKeyForm({ ozgardi }: { ozgardi: () => void }): ReactElement
     });
   };
 
+  // The typed key stays in its field until the store has taken it.
   const qosh = () => {
     const qiymat = maydon.trim();
-    setMaydon('');
-    ozgartir(invokeKalitQosh('gemini', qiymat), 'kalit.saqlandi');
+    setSaqlanmoqda(true);
+    const amal = invokeKalitQosh('gemini', qiymat);
+    ozgartir(amal, 'kalit.saqlandi', () => setMaydon((joriy) => (joriy.trim() === qiymat ? '' : joriy)));
+    amal.catch(() => undefined).finally(() => {
+      if (tirik.current) setSaqlanmoqda(false);
+    });
   };
 
   const qatorlar = Array.from({ length: soni }, (_, r) => r);
@@ -255,7 +262,7 @@ export function MultiKeyForm({ ozgardi }: { ozgardi: () => void }): ReactElement
             joy={uiText(soni > 0 ? 'kalit.yanaJoy' : 'kalit.joy')}
             ochiq={ochiq}
           />
-          <button type="button" className="tugma" data-kalit-saqla="" disabled={!ochiq || maydon.trim() === ''} onClick={qosh}>
+          <button type="button" className="tugma" data-kalit-saqla="" disabled={!ochiq || saqlanmoqda || maydon.trim() === ''} onClick={qosh}>
             {uiText(soni > 0 ? 'kalit.qosh' : 'umumiy.saqlash')}
           </button>
         </div>
