@@ -113,6 +113,16 @@ describe('navigation', () => {
     expect($('[data-bolim]')).toBeNull();
   });
 
+  it('opens each section at its top, whatever the previous one was scrolled to', async () => {
+    await start();
+    const asosiy = must('main.asosiy');
+    click('[data-nav="sozlamalar"]');
+    asosiy.scrollTop = 900;
+    expect(asosiy.scrollTop).toBe(900);
+    click('[data-nav="loyihalar"]');
+    expect(asosiy.scrollTop).toBe(0);
+  });
+
   it('groups the complete mode under "Montaj" and "Boshqaruv" titles', async () => {
     await start();
     expect($$('.nav-sarlavha').map((h) => h.textContent)).toEqual(['Montaj', 'Boshqaruv']);

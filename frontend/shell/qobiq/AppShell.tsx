@@ -1,7 +1,7 @@
 // The root of the main window: side panel, bottom bar, the current section's screen, the first-run
 // tour and the two small notices. The projects view stays mounted while a project is open, so the
 // user can visit other sections and come back to it as it was; every other screen is built afresh.
-import { useCallback, useState, type ReactElement } from 'react';
+import { useCallback, useLayoutEffect, useRef, useState, type ReactElement } from 'react';
 import { uiText } from '../../matnlar';
 import { markTourSeen, readSavedMode, saveMode, type UiMode } from './afzalliklar';
 import { type SectionId } from './bolimlar';
@@ -27,6 +27,12 @@ export function AppShell(): ReactElement {
   const newVersion = useUpdateCheck();
   const keySwitchNumber = useKeySwitchToast();
   const { openProject, ochiqOzgar, projectsViewKey, refusal, guardNewProject, registerFlush } = useNewProjectGuard();
+  const mainRef = useRef<HTMLElement>(null);
+
+  // Every section opens at its top, whatever the previous one was scrolled to.
+  useLayoutEffect(() => {
+    if (mainRef.current) mainRef.current.scrollTop = 0;
+  }, [currentSection]);
 
   useFirstRun(({ rejim, tanishuv }) => {
     setUiMode(rejim);
@@ -73,7 +79,7 @@ export function AppShell(): ReactElement {
         kengaytirilganAlmashtir={() => setAdvancedOpen((v) => !v)}
         bolimgaOt={goToSection}
       />
-      <main className="asosiy">
+      <main className="asosiy" ref={mainRef}>
         {currentSection === 'ovozlar' && <VoicesFrame />}
         {(loyihalarda || openProject !== null) && (
           <div className="bolim-qobiq" hidden={!loyihalarda}>
