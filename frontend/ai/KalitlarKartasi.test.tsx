@@ -97,6 +97,9 @@ describe('GpuSettingSection', () => {
     expect(box().checked).toBe(true);
     expect(text('[data-video-karta] label')).toBe('Kuchli video kartani ishlatish');
     expect(text('[data-video-karta] .izoh')).toContain('Dasturni qayta ochgach kuchga kiradi.');
+    // The note says what the choice does here (Mesa's DRI_PRIME), not what was left untried.
+    expect(text('[data-video-karta] .izoh')).toContain('DRI_PRIME');
+    expect(text('[data-video-karta] .izoh')).not.toContain('sinalmagan');
 
     let javob!: (v: null) => void;
     mocked.invokeKartaYoz.mockReturnValueOnce(new Promise((r) => (javob = r)));

@@ -77,7 +77,7 @@ export default {
   // karta
   "karta.sarlavha": "Video karta",
   "karta.kuchli": "Kuchli video kartani ishlatish",
-  "karta.izoh": "Ikki kartali kompyuter uchun (masalan, Intel va RTX). Dasturni qayta ochgach kuchga kiradi. Bir kartali kompyuterda ta'siri yo'q. Bu sozlama hali ikki kartali kompyuterda sinalmagan.",
+  "karta.izoh": "Ikki kartali kompyuter uchun (masalan, Intel va AMD): dastur oynasini kuchli kartada chizishni so'raydi (Mesa drayverlarining DRI_PRIME sozlamasi). NVIDIA'ning yopiq drayverida ta'siri yo'q. Dasturni qayta ochgach kuchga kiradi. Bir kartali kompyuterda ta'siri yo'q.",
   // tepa
   "tepa.tezkor": "Tezkor havolalar",
   "tepa.saytOch": "{nom} saytini ochish",
