@@ -61,7 +61,7 @@ export function normalizeMotionPreset(qiymat: unknown): MotionPreset | null {
 
 /** The transform at a time since the clip start: the nearest keyframe outside the list, linear between two. */
 export function evalKeyframesAt(nuqtalar: readonly Keyframe[], ms: number, asos: ClipTransform): ClipTransform {
-  if (nuqtalar.length === 0) return { ...asos };
+  if (nuqtalar.length === 0) return pickTransform(asos);
   const birinchi = nuqtalar[0];
   const oxirgi = nuqtalar[nuqtalar.length - 1];
   if (ms <= birinchi.ms) return pickTransform(birinchi);

@@ -3,6 +3,7 @@ import {
   buildElementCatalogue, catalogueRuntime, elementCatalogue, filterOfClip, gentleMotions, listFilters, listMotions, listShapes,
   listTextStyles, listTransitions, readElementParam, textStyleOf,
 } from './katalog';
+import { frameFilterText } from './kompozitor/kadrFiltri';
 
 const general = <T extends { guruh?: string }>(royxat: T[]) => royxat.filter((e) => e.guruh === undefined);
 
@@ -135,6 +136,12 @@ describe('lookups', () => {
     expect(filterOfClip(elementCatalogue, { sozlama: { filtr: 'kino' } })?.id).toBe('kino');
     expect(filterOfClip(elementCatalogue, { sozlama: { filtr: 'yoq' } })).toBeUndefined();
     expect(filterOfClip(elementCatalogue, { sozlama: { filtr: 3 } })).toBeUndefined();
+  });
+
+  test("a style's frame filter reads its text from the catalogue's filters", () => {
+    for (const f of listFilters(elementCatalogue)) expect(frameFilterText(f.id)).toBe(f.css({}));
+    expect(frameFilterText('sepiya')).not.toBe('');
+    expect([frameFilterText(null), frameFilterText(undefined), frameFilterText(''), frameFilterText('yoq')]).toEqual(['', '', '', '']);
   });
 
   test.each([

@@ -2,145 +2,42 @@
 // The element catalogue: every text style, motion, shape, transition and colour filter is a small
 // module under elementlar/<kind>/<id>.ts, registered by its path. The page and every drawing
 // worker import this module and so build the same catalogue from the same modules.
-// Element modules, and the compositor helpers they use, import this file for types only: a value
-// import would make the modules load in a cycle with the registry that loads them.
+// Element modules, and the compositor helpers they use, take their types from elementTurlari.ts:
+// importing this file would make them load in a cycle with the registry that loads them.
 import type { RenderLayer } from './reja/turlar';
-import type { Kontekst, MatnOlchagich } from './kompozitor/asos';
+import type {
+  Element,
+  ElementKatalogi,
+  ElementTuri,
+  FiltrElementi,
+  HarakatElementi,
+  OtishElementi,
+  ShaklElementi,
+  YozuvElementi,
+} from './elementTurlari';
+import { setFrameFilters } from './kompozitor/kadrFiltri';
 import { makeMotionEvaluator, type MotionEvaluator } from './kompozitor/harakat';
 import { readElementParam } from './kompozitor/parametr';
 
-export type ElementTuri = 'yozuv' | 'harakat' | 'shakl' | 'otish' | 'filtr';
+export type {
+  ElementTuri,
+  ElementParametri,
+  ElementTanlovi,
+  MatnQolipi,
+  Quti,
+  ElementGirdisi,
+  HarakatDelta,
+  OtishHolati,
+  YozuvElementi,
+  ShaklElementi,
+  HarakatElementi,
+  OtishElementi,
+  FiltrElementi,
+  Element,
+  ElementKatalogi,
+} from './elementTurlari';
+
 export const elementTurlari: readonly ElementTuri[] = ['yozuv', 'harakat', 'shakl', 'otish', 'filtr'];
-
-/** A numeric parameter of an element, stored in the clip's settings under `kalit`. */
-export interface ElementParametri {
-  kalit: string;
-  nom: string;
-  min: number;
-  max: number;
-  qadam: number;
-  standart: number;
-  /** English id for AI prompts (filters only). */
-  ai?: string;
-}
-
-/** A choice parameter, stored in the clip's settings under `kalit` as the variant id. */
-export interface ElementTanlovi {
-  kalit: string;
-  nom: string;
-  variantlar: { id: string; nom: string }[];
-}
-
-/** Text layout template: sizes are shares of the frame height and width (the smaller wins). */
-export interface MatnQolipi {
-  vazn: number;
-  boyi: number;
-  eni: number;
-  past: number;
-  pastTor?: number;
-  kenglik: number;
-}
-
-/** A box in frame pixels. */
-export interface Quti {
-  x: number;
-  y: number;
-  eni: number;
-  boyi: number;
-}
-
-/** What a text or shape element is drawn from; `vaqt` is absent in still samples (every animation complete). */
-export interface ElementGirdisi {
-  matn: string;
-  eni: number;
-  boyi: number;
-  ulush: number;
-  /** Index of the word being spoken, from the clip's word times; null when unknown. */
-  faol: number | null;
-  vaqt?: number;
-  rang: string | null;
-  sozlama: Record<string, string | number>;
-  davomiylik: number;
-}
-
-/** Added to (`joyX`, `joyY`, `burilish`) or multiplied into (`olcham`) the keyframed transform. */
-export interface HarakatDelta {
-  joyX: number;
-  joyY: number;
-  olcham: number;
-  burilish: number;
-}
-
-export interface OtishHolati {
-  ulush: number;
-  eni: number;
-  boyi: number;
-}
-
-interface ElementAsosi {
-  id: string;
-  nom: string;
-  tartib: number;
-}
-
-export interface YozuvElementi extends ElementAsosi {
-  tur: 'yozuv';
-  guruh?: 'quiz' | 'olcham';
-  qolip?: MatnQolipi;
-  sozlamalar?: ElementParametri[];
-  tanlovlar?: ElementTanlovi[];
-  kalitlar?: ('olcham' | 'balandlik' | 'kenglik')[];
-  chegarasiz?: boolean;
-  izoh?: string;
-  quti(ctx: MatnOlchagich, girdi: ElementGirdisi): Quti;
-  chiz(ctx: Kontekst, girdi: ElementGirdisi): void;
-}
-
-export interface ShaklElementi extends ElementAsosi {
-  tur: 'shakl';
-  guruh?: 'quiz' | 'olcham';
-  rang: string;
-  ovozlar?: string[];
-  sozlamalar: ElementParametri[];
-  tanlovlar?: ElementTanlovi[];
-  quti(ctx: MatnOlchagich, girdi: ElementGirdisi): Quti;
-  chiz(ctx: Kontekst, girdi: ElementGirdisi): void;
-}
-
-export interface HarakatElementi extends ElementAsosi {
-  tur: 'harakat';
-  toifa?: 'sokin' | 'urgu';
-  hisob(ulush: number, kuch: number, davomiylik: number): HarakatDelta;
-}
-
-export interface OtishElementi extends ElementAsosi {
-  tur: 'otish';
-  toifa: 'yumshoq' | 'dinamik' | 'effektli';
-  ovozlar: string[];
-  /** Progress of the editor's still sample; 0.5 when absent. */
-  namuna?: number;
-  chiz(ctx: Kontekst, holat: OtishHolati, chizA: () => void, chizB: () => void): void;
-}
-
-export interface FiltrElementi extends ElementAsosi {
-  tur: 'filtr';
-  ai: string;
-  sozlamalar: ElementParametri[];
-  css(sozlama: Record<string, string | number>): string;
-  /** Drawn over the picture's destination rectangle after the filter, at the frame time in ms. */
-  qoplama?(ctx: Kontekst, quti: Quti, ms: number): void;
-}
-
-export type Element = YozuvElementi | ShaklElementi | HarakatElementi | OtishElementi | FiltrElementi;
-
-export interface ElementKatalogi {
-  yozuv: ReadonlyMap<string, YozuvElementi>;
-  harakat: ReadonlyMap<string, HarakatElementi>;
-  shakl: ReadonlyMap<string, ShaklElementi>;
-  otish: ReadonlyMap<string, OtishElementi>;
-  filtr: ReadonlyMap<string, FiltrElementi>;
-  xatolar: string[];
-}
 
 const aiPattern = /^[a-z][a-z_]*$/;
 
@@ -251,6 +148,7 @@ const modullar = import.meta.glob(['./elementlar/*/*.ts', '!./elementlar/**/*.te
 /** The catalogue built from every element module of this build. */
 export const elementCatalogue: ElementKatalogi = buildElementCatalogue(modullar);
 if (elementCatalogue.xatolar.length > 0) console.error('Katalog xatolari:', elementCatalogue.xatolar);
+setFrameFilters(elementCatalogue.filtr);
 
 function soundsOf(map: ReadonlyMap<string, { ovozlar?: string[] }>): Record<string, string[]> {
   return Object.fromEntries([...map].map(([id, e]) => [id, e.ovozlar ?? []]));

@@ -1,7 +1,10 @@
 // Motion presets over time, and the keyframed placement of a clip that they are laid over.
-import type { ElementKatalogi, HarakatDelta } from '../katalog';
-import type { ClipTransform, Keyframe, MotionPreset, RenderLayer } from '../reja/turlar';
+import type { ElementKatalogi, HarakatDelta } from '../elementTurlari';
+import { evalKeyframesAt } from '../../project/kadr';
+import type { ClipTransform, MotionPreset, RenderLayer } from '../reja/turlar';
 import { clamp, easeOutCubic, smoothstep } from './asos';
+
+export { evalKeyframesAt };
 
 export const motionEasings = ['tekis', 'yumshoq', 'sekinlashib'] as const;
 
@@ -21,27 +24,6 @@ export function makeMotionEvaluator(katalog: Pick<ElementKatalogi, 'harakat'>): 
     if (!harakat) return null;
     const p = (harakat.toifa ?? 'sokin') === 'sokin' ? applyEasing(preset.yumshoq, ulush) : ulush;
     return harakat.hisob(p, preset.kuch, davomiylik);
-  };
-}
-
-/** The transform at `ms` since the clip start: the nearest keyframe outside the list, linear inside. */
-export function evalKeyframesAt(nuqtalar: readonly Keyframe[], ms: number, asos: ClipTransform): ClipTransform {
-  if (nuqtalar.length === 0) return { joyX: asos.joyX, joyY: asos.joyY, olcham: asos.olcham, burilish: asos.burilish };
-  const birinchi = nuqtalar[0];
-  const oxirgi = nuqtalar[nuqtalar.length - 1];
-  const qiymat = (k: Keyframe): ClipTransform => ({ joyX: k.joyX, joyY: k.joyY, olcham: k.olcham, burilish: k.burilish });
-  if (ms <= birinchi.ms) return qiymat(birinchi);
-  if (ms >= oxirgi.ms) return qiymat(oxirgi);
-  const i = nuqtalar.findIndex((k) => k.ms > ms);
-  const a = nuqtalar[i - 1];
-  const b = nuqtalar[i];
-  const f = b.ms === a.ms ? 1 : (ms - a.ms) / (b.ms - a.ms);
-  const aralash = (x: number, y: number) => x + (y - x) * f;
-  return {
-    joyX: aralash(a.joyX, b.joyX),
-    joyY: aralash(a.joyY, b.joyY),
-    olcham: aralash(a.olcham, b.olcham),
-    burilish: aralash(a.burilish, b.burilish),
   };
 }
 

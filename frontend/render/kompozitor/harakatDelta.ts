@@ -1,4 +1,4 @@
-import type { HarakatDelta } from '../katalog';
+import type { HarakatDelta } from '../elementTurlari';
 
 /** A motion delta with the fields a motion leaves alone at their neutral values. */
 export function delta(q: Partial<HarakatDelta>): HarakatDelta {

@@ -1,19 +1,15 @@
-// The colour grades a drawing style may name as its frame filter, as canvas filter texts.
-import type { FiltrElementi } from '../katalog';
-import dona from '../elementlar/filtr/dona';
-import iliq from '../elementlar/filtr/iliq';
-import kino from '../elementlar/filtr/kino';
-import kontrast from '../elementlar/filtr/kontrast';
-import oqqora from '../elementlar/filtr/oqqora';
-import pastel from '../elementlar/filtr/pastel';
-import sepiya from '../elementlar/filtr/sepiya';
-import sovuq from '../elementlar/filtr/sovuq';
-import toyingan from '../elementlar/filtr/toyingan';
-import vinyetka from '../elementlar/filtr/vinyetka';
+// The colour grades a drawing style may name as its frame filter, as canvas filter texts. The
+// filters are the catalogue's own: the registry hands its filter table over once it is built.
+import type { FiltrElementi } from '../elementTurlari';
 
-const filtrlar: readonly FiltrElementi[] = [sepiya, oqqora, iliq, sovuq, kontrast, toyingan, pastel, kino, vinyetka, dona];
+let filtrlar: ReadonlyMap<string, FiltrElementi> = new Map();
+
+/** Called by the catalogue with its filters; element modules cannot import the registry that loads them. */
+export function setFrameFilters(jadval: ReadonlyMap<string, FiltrElementi>): void {
+  filtrlar = jadval;
+}
 
 /** The filter text of a frame filter id; empty for none or an unknown id. */
 export function frameFilterText(id: string | null | undefined): string {
-  return filtrlar.find((f) => f.id === id)?.css({}) ?? '';
+  return (id ? filtrlar.get(id)?.css({}) : undefined) ?? '';
 }

@@ -1,6 +1,6 @@
 // Text on the frame: the clip's text settings and colours, line layout with wrapping, the appear
 // animations, and which word is being spoken.
-import type { ElementGirdisi, MatnQolipi, Quti } from '../katalog';
+import type { ElementGirdisi, MatnQolipi, Quti } from '../elementTurlari';
 import { adaptApostrophes, findFont, fontForWeight, type StyleFont } from '../shriftlar';
 import { clamp, roundedRectPath, type Kontekst, type MatnOlchagich } from './asos';
 import { resolveProjectStyle } from './uslub';

@@ -1,4 +1,4 @@
-import type { ElementParametri } from '../katalog';
+import type { ElementParametri } from '../elementTurlari';
 
 /** The setting when it is a number within the parameter's range, else its default. */
 export function readElementParam(parametr: ElementParametri, sozlama: Record<string, string | number> | undefined): number {

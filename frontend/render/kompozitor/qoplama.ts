@@ -1,6 +1,6 @@
 // Overlays that colour filters draw over a picture after its canvas filter: washes, a vignette and
 // film grain. Each fills exactly the picture's rectangle, which keeps it clipped to the picture.
-import type { Quti } from '../katalog';
+import type { Quti } from '../elementTurlari';
 import { scratchCanvas, xorshift32, type Kontekst } from './asos';
 
 export type Qoplama = (ctx: Kontekst, quti: Quti, ms: number) => void;

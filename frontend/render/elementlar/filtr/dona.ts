@@ -1,4 +1,4 @@
-import type { FiltrElementi } from '../../katalog';
+import type { FiltrElementi } from '../../elementTurlari';
 import { uiText } from '../../../matnlar/index.ts';
 import { filmGrain } from '../../kompozitor/qoplama';
 

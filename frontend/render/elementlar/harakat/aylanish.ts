@@ -1,4 +1,4 @@
-import type { HarakatElementi } from '../../katalog';
+import type { HarakatElementi } from '../../elementTurlari';
 import { toRadians } from '../../kompozitor/asos';
 import { delta } from '../../kompozitor/harakatDelta';
 

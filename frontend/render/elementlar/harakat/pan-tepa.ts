@@ -1,4 +1,4 @@
-import type { HarakatElementi } from '../../katalog';
+import type { HarakatElementi } from '../../elementTurlari';
 import { delta } from '../../kompozitor/harakatDelta';
 
 const harakat: HarakatElementi = {

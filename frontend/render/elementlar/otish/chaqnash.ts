@@ -1,4 +1,4 @@
-import type { OtishElementi } from '../../katalog';
+import type { OtishElementi } from '../../elementTurlari';
 import { flash } from '../../kompozitor/otish';
 
 const otish: OtishElementi = {

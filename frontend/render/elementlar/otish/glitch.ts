@@ -1,4 +1,4 @@
-import type { OtishElementi } from '../../katalog';
+import type { OtishElementi } from '../../elementTurlari';
 import { shuffledOrder } from '../../kompozitor/asos';
 import { shiftStrip } from '../../kompozitor/otish';
 

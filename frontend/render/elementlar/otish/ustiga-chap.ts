@@ -1,4 +1,4 @@
-import type { OtishElementi } from '../../katalog';
+import type { OtishElementi } from '../../elementTurlari';
 import { smoothstep } from '../../kompozitor/asos';
 import { slide } from '../../kompozitor/otish';
 

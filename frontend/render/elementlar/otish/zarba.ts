@@ -1,4 +1,4 @@
-import type { OtishElementi } from '../../katalog';
+import type { OtishElementi } from '../../elementTurlari';
 import { clamp, smoothstep } from '../../kompozitor/asos';
 import { flash, transformed } from '../../kompozitor/otish';
 

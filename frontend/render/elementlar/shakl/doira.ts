@@ -1,4 +1,4 @@
-import type { ElementGirdisi, ShaklElementi } from '../../katalog';
+import type { ElementGirdisi, ShaklElementi } from '../../elementTurlari';
 import type { Kontekst } from '../../kompozitor/asos';
 import { isHandDrawn, partialPolyline, strokeStyled, wobble, type Nuqta } from '../../kompozitor/chizgi';
 import { readElementParam } from '../../kompozitor/parametr';

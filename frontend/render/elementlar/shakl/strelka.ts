@@ -1,4 +1,4 @@
-import type { ElementGirdisi, ShaklElementi } from '../../katalog';
+import type { ElementGirdisi, ShaklElementi } from '../../elementTurlari';
 import { readElementParam } from '../../kompozitor/parametr';
 import { clamp, type Kontekst } from '../../kompozitor/asos';
 import { curvePoints, isHandDrawn, partialPolyline, strokeStyled, type Nuqta } from '../../kompozitor/chizgi';

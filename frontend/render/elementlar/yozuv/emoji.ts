@@ -1,4 +1,4 @@
-import type { MatnQolipi, YozuvElementi } from '../../katalog';
+import type { MatnQolipi, YozuvElementi } from '../../elementTurlari';
 import { uiText } from '../../../matnlar/index.ts';
 import { frameFilterText } from '../../kompozitor/kadrFiltri';
 import { drawTextLines, layoutTextElement, splitWords } from '../../kompozitor/matn';

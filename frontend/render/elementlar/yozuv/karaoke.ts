@@ -1,4 +1,4 @@
-import type { MatnQolipi, YozuvElementi } from '../../katalog';
+import type { MatnQolipi, YozuvElementi } from '../../elementTurlari';
 import {
   drawTextBackground, growBox, isRightToLeft, layoutTextElement, measureWordOffsets, outlineFactor, readTextColors, splitWords, wordIndexAt,
 } from '../../kompozitor/matn';

@@ -1,4 +1,4 @@
-import type { ElementGirdisi, MatnQolipi, Quti, YozuvElementi } from '../../katalog';
+import type { ElementGirdisi, MatnQolipi, Quti, YozuvElementi } from '../../elementTurlari';
 import { clamp, roundedRectPath, smoothstep, type MatnOlchagich } from '../../kompozitor/asos';
 import { hexToRgba, layoutTextElement, readTextColors, type TextLayout } from '../../kompozitor/matn';
 

@@ -1,4 +1,4 @@
-import type { ElementGirdisi, MatnQolipi, YozuvElementi } from '../../katalog';
+import type { ElementGirdisi, MatnQolipi, YozuvElementi } from '../../elementTurlari';
 import type { VisualStyle } from '../../../project/turlar';
 import { roundedRectPath, type Kontekst, type MatnOlchagich } from '../../kompozitor/asos';
 import { highlighterStroke, partialPolyline, strokeStyled } from '../../kompozitor/chizgi';

@@ -1,4 +1,4 @@
-import type { MatnQolipi, YozuvElementi } from '../../katalog';
+import type { MatnQolipi, YozuvElementi } from '../../elementTurlari';
 import { drawTextBackground, drawTextLines, growBox, layoutTextElement, outlineFactor, readTextColors } from '../../kompozitor/matn';
 
 const qolip: MatnQolipi = { vazn: 800, boyi: 0.055, eni: 0.06, past: 0.93, kenglik: 0.86 };

@@ -1,4 +1,4 @@
-import type { ElementGirdisi, MatnQolipi, Quti, YozuvElementi } from '../../katalog';
+import type { ElementGirdisi, MatnQolipi, Quti, YozuvElementi } from '../../elementTurlari';
 import type { VisualStyle } from '../../../project/turlar';
 import { uiText } from '../../../matnlar/index.ts';
 import { roundedRectPath, type Kontekst, type MatnOlchagich } from '../../kompozitor/asos';

@@ -1,4 +1,4 @@
-import type { MatnQolipi, YozuvElementi } from '../../katalog';
+import type { MatnQolipi, YozuvElementi } from '../../elementTurlari';
 import { roundedRectPath } from '../../kompozitor/asos';
 import { drawTextLines, growBox, hexToRgba, layoutTextElement, readTextColors } from '../../kompozitor/matn';
 
