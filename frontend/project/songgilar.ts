@@ -1,13 +1,9 @@
 // The recent-projects list `songgi-loyihalar.json`: read leniently, newest first, at most 30.
 import { folderKey, getBaseName } from './nomlar';
 import { isRecord } from './qiymat';
+import type { RecentProject } from '../kopruk/buyruqlar/turlar';
 
-/** One entry of the recent-projects document. */
-export interface RecentProject {
-  yol: string;
-  nom: string;
-  ochilgan: string;
-}
+export type { RecentProject };
 
 export const recentProjectsLimit = 30;
 

@@ -245,5 +245,9 @@ export interface UpdateProgress {
   jami: number | null;
 }
 
-/** One entry of the recent-projects document; the project model owns the record. */
-export type { RecentProject } from '../../project/songgilar';
+/** One entry of the recent-projects document `songgi-loyihalar.json`. */
+export interface RecentProject {
+  yol: string;
+  nom: string;
+  ochilgan: string;
+}

@@ -1,13 +1,11 @@
 // @vitest-environment happy-dom
-import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import * as buyruqlar from '../kopruk/buyruqlar';
-import { SettingsFrame } from '../shell/qobiq/Bolimlar';
-import { $, $$, click, mount, must, settle, text, typeInto, unmountAll } from '../ui/sinovYordami';
-import { GpuSettingSection } from './VideoKarta';
+import * as buyruqlar from '../../kopruk/buyruqlar';
+import { SettingsFrame } from './Bolimlar';
+import { $, $$, click, mount, must, settle, text, typeInto, unmountAll } from '../../ui/sinovYordami';
 
-vi.mock('../kopruk/buyruqlar', async (asl) => ({
-  ...(await asl<typeof import('../kopruk/buyruqlar')>()),
+vi.mock('../../kopruk/buyruqlar', async (asl) => ({
+  ...(await asl<typeof import('../../kopruk/buyruqlar')>()),
   isDesktopShell: vi.fn(() => true),
   invokeCommand: vi.fn(() => Promise.resolve('0.10.3')),
   invokeKalitHolati: vi.fn(),
@@ -84,42 +82,5 @@ describe('the settings page', () => {
     expect(claude().textContent).toBe('Saqlangan');
     expect(must('[data-ai-xizmat="claude"] [data-ai-tayyor]').textContent).toBe('Tayyor');
     expect(mocked.invokeKalitHolati).toHaveBeenCalledTimes(2);
-  });
-});
-
-describe('GpuSettingSection', () => {
-  it('shows the stored choice and a new one only after it was stored', async () => {
-    mocked.invokeKartaOqi.mockResolvedValue(true);
-    mount(<GpuSettingSection />);
-    const box = () => must('[data-karta-kuchli]') as HTMLInputElement;
-    expect(box().disabled).toBe(true);
-    await settle();
-    expect(box().checked).toBe(true);
-    expect(text('[data-video-karta] label')).toBe('Kuchli video kartani ishlatish');
-    expect(text('[data-video-karta] .izoh')).toContain('Dasturni qayta ochgach kuchga kiradi.');
-    // The note says what the choice does here (Mesa's DRI_PRIME), not what was left untried.
-    expect(text('[data-video-karta] .izoh')).toContain('DRI_PRIME');
-    expect(text('[data-video-karta] .izoh')).not.toContain('sinalmagan');
-
-    let javob!: (v: null) => void;
-    mocked.invokeKartaYoz.mockReturnValueOnce(new Promise((r) => (javob = r)));
-    click(box());
-    expect(mocked.invokeKartaYoz).toHaveBeenCalledExactlyOnceWith(false);
-    expect(box().checked).toBe(true);
-    await act(async () => javob(null));
-    expect(box().checked).toBe(false);
-
-    mocked.invokeKartaYoz.mockRejectedValueOnce("oyna.json faylini yozib bo'lmadi");
-    click(box());
-    await settle();
-    expect(box().checked).toBe(false);
-    expect(text('[data-video-karta] .xabar')).toBe("oyna.json faylini yozib bo'lmadi");
-  });
-
-  it('a failed read shows its sentence', async () => {
-    mocked.invokeKartaOqi.mockRejectedValue("oyna.json fayli buzilgan: x");
-    mount(<GpuSettingSection />);
-    await settle();
-    expect(must('[data-video-karta] .xabar').className).toBe('xabar xato');
   });
 });

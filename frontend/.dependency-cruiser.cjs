@@ -1,0 +1,73 @@
+// The page's layers, bottom to top; each folder imports only its own layer and those below it.
+//   kopruk (bridge, command client) -> matnlar (texts) -> ui (shared controls and hooks)
+//   -> models (project, katalog, kutubxona) -> features (every other folder) -> shell (the app frame)
+// A feature imports no other feature unless a pair is listed in featurePairs below.
+// Run: npx depcruise --config .dependency-cruiser.cjs .   (part of `make test`)
+
+const lower = [['kopruk'], ['matnlar'], ['ui'], ['project', 'katalog', 'kutubxona']];
+const named = [...lower.flat(), 'shell'];
+
+/** [from, to]: a feature that may use another feature's exports. */
+const featurePairs = [];
+
+const any = (folders) => `^(${folders.join('|')})/`;
+// Whatever is outside the page's own folders: packages, the repository's scripts, package.json.
+const outside = '^(node_modules|\\.\\.)/|^[^/]+$';
+// Type directives (`/// <reference types="vite/client" />`) resolve to no file and are left to tsc,
+// so the rules below take only imports that resolve (`couldNotResolve: false`).
+
+const layerRules = lower.map((layer, i) => ({
+  name: `layer-${layer.join('-')}`,
+  comment: `${layer.join(', ')} import only ${lower.slice(0, i + 1).flat().join(', ')}`,
+  severity: 'error',
+  from: { path: any(layer) },
+  to: { pathNot: [any(lower.slice(0, i + 1).flat()), outside], couldNotResolve: false },
+}));
+
+const feature = `^(?!(?:${named.join('|')}|node_modules)/)([^/]+)/`;
+const withPairs = [...new Set(featurePairs.map(([from]) => from))];
+
+const featureRule = (name, from, allowed) => ({
+  name,
+  comment: 'a feature imports no other feature (allowed pairs are listed in featurePairs)',
+  severity: 'error',
+  from,
+  to: { path: feature, pathNot: ['^$1/', outside, ...allowed.map((f) => `^${f}/`)], couldNotResolve: false },
+});
+
+const featureRules = [
+  featureRule('feature-to-feature', withPairs.length ? { path: feature, pathNot: any(withPairs) } : { path: feature }, []),
+  ...withPairs.map((a) =>
+    featureRule(`feature-to-feature-${a}`, { path: `^(${a})/` }, featurePairs.filter(([f]) => f === a).map(([, b]) => b)),
+  ),
+];
+
+module.exports = {
+  forbidden: [
+    ...layerRules,
+    ...featureRules,
+    {
+      name: 'nothing-imports-shell',
+      comment: 'the app frame sits on top: no layer below it imports it',
+      severity: 'error',
+      from: { pathNot: '^shell/' },
+      to: { path: '^shell/' },
+    },
+    {
+      name: 'no-circular',
+      comment: 'modules that import each other, directly or around a loop',
+      severity: 'error',
+      from: {},
+      to: { circular: true },
+    },
+  ],
+  options: {
+    doNotFollow: { path: 'node_modules' },
+    exclude: { path: '^(node_modules|dist)/' },
+    tsPreCompilationDeps: true,
+    tsConfig: { fileName: 'tsconfig.json' },
+    enhancedResolveOptions: {
+      extensions: ['.ts', '.tsx', '.js', '.mjs', '.json'],
+    },
+  },
+};
