@@ -9,5 +9,7 @@ export * from './uslub';
 export * from './tahrir';
 export * from './manbalar';
 export * from './songgilar';
+export * from './paket';
+export * from './skriptMatni';
 export * from './arxiv';
 export * from './arxiv-navbat';

@@ -47,6 +47,8 @@ Sequence next_sequence(std::string_view s) {
     return {keyin + 1, true};
 }
 
+}  // namespace
+
 std::string utf8_lossy(std::string_view s) {
     std::string out;
     out.reserve(s.size());
@@ -58,6 +60,8 @@ std::string utf8_lossy(std::string_view s) {
     }
     return out;
 }
+
+namespace {
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';

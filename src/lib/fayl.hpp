@@ -41,6 +41,9 @@ std::optional<std::uint64_t> free_disk_space(const fs::path& yol);
 // Whether the bytes are well-formed UTF-8 (no surrogates, nothing above U+10FFFF).
 bool valid_utf8(std::string_view s);
 
+// The text with every byte sequence that is not UTF-8 replaced by U+FFFD.
+std::string utf8_lossy(std::string_view s);
+
 // Percent-decoding of every "%XX" (a plus stays a plus); nothing for a "%" without two hex digits.
 std::optional<std::string> percent_decode(std::string_view s);
 

@@ -4,10 +4,14 @@
 
 #include "loyiha/ish_fayllari.hpp"
 #include "loyiha/loyiha_papka.hpp"
+#include "loyiha/paket.hpp"
+#include "loyiha/promptlar.hpp"
 #include "loyiha/sahna_nusxa.hpp"
 #include "loyiha/sahna_rasm.hpp"
 #include "loyiha/songgilar.hpp"
+#include "loyiha/tanlash.hpp"
 #include "loyiha/yuklamalar.hpp"
+#include "loyiha/zip_och.hpp"
 
 namespace lumivar {
 
@@ -30,6 +34,15 @@ void loyiha_buyruqlari(BuyruqJadvali& j) {
     j.qosh({"songgilar_oqi", {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::songgilar_oqi(*k.ilova().papkalar)); }});
     j.qosh({"songgilar_yoz", {arg::istalgan("malumot")},                                           Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::songgilar_yoz(*k.ilova().papkalar, k.istalgan("malumot"))); }});
     j.qosh({"standart_joy",  {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::standart_joy(*k.ilova().papkalar)); }});
+    j.qosh({"mavzular_oqi",  {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::mavzular_oqi(*k.ilova().papkalar)); }});
+    j.qosh({"mavzular_yoz",  {arg::istalgan("malumot")},                                           Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::mavzular_yoz(*k.ilova().papkalar, k.istalgan("malumot"))); }});
+    j.qosh({"promptlar_yoz", {arg::matn("papka"), arg::matn("matn"), arg::ixtiyoriy_bayroq("ustiga")}, Oladi::hech, asosiy, [](Kirish& k) { return javob(l::promptlar_yoz(k.matn("papka"), k.matn("matn"), k.ixtiyoriy_bayroq("ustiga").value_or(false))); }});
+
+    // Opening and import: prompt packages, the pickers and ZIP archives of media.
+    j.qosh({"paket_oqi",     {arg::matn("papka")},                                                 Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::paket_oqi(k.matn("papka"))); }});
+    j.qosh({"fayllar_tanla", {arg::matn("sarlavha")},                                              Oladi::ilova,  vazifa, [](Kirish& k) { return javob(l::fayllar_tanla(*k.ilova().dialoglar, k.matn("sarlavha"))); }});
+    j.qosh({"papka_tanla",   {arg::matn("sarlavha")},                                              Oladi::ilova,  vazifa, [](Kirish& k) { return javob(l::papka_tanla(*k.ilova().dialoglar, k.matn("sarlavha"))); }});
+    j.qosh({"zip_och",       {arg::matn("yol"), arg::matn("papka")},                               Oladi::hech,   vazifa, [](Kirish& k) { return javob(l::zip_och(k.matn("yol"), k.matn("papka"))); }});
     j.qosh({"fayl_izi",      {arg::matn("yol")},                                                   Oladi::hech,   vazifa, [](Kirish& k) { return javob(l::fayl_izi(k.matn("yol"))); }});
 
     // Scene images: the Downloads scans and the scene-picture saver (a byte upload; headers papka, sahna).

@@ -11,6 +11,7 @@ namespace {
 constexpr const char* kSonggilar = "songgi-loyihalar.json";
 constexpr const char* kArxiv = "video-arxiv.json";
 constexpr const char* kArxivMd = "video-arxiv.md";
+constexpr const char* kMavzular = "mavzular.json";
 
 }  // namespace
 
@@ -18,6 +19,12 @@ Natija<json> songgilar_oqi(const Papkalar& papkalar) { return read_user_doc(papk
 
 Natija<> songgilar_yoz(const Papkalar& papkalar, const json& malumot) {
     return write_user_doc(papkalar, kSonggilar, malumot);
+}
+
+Natija<json> mavzular_oqi(const Papkalar& papkalar) { return read_user_doc(papkalar, kMavzular); }
+
+Natija<> mavzular_yoz(const Papkalar& papkalar, const json& malumot) {
+    return write_user_doc(papkalar, kMavzular, malumot);
 }
 
 Natija<json> arxiv_oqi(const Papkalar& papkalar) { return read_user_doc(papkalar, kArxiv); }

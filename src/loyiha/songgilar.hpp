@@ -1,6 +1,6 @@
 #pragma once
-// The two per-user documents that remember work across projects: the recent-projects list and the
-// video archive with its readable Markdown companion. The page normalises them; they are kept whole.
+// The per-user documents that remember work across projects: the recent-projects list, the topics
+// document and the video archive with its readable Markdown companion. The page normalises them; they are kept whole.
 #include "lib/natija.hpp"
 #include "lib/xizmatlar.hpp"
 
@@ -20,6 +20,10 @@ Natija<> songgilar_yoz(const Papkalar& papkalar, const json& malumot);
 // video-arxiv.md with `md`, and answers the Markdown file's path.
 Natija<json> arxiv_oqi(const Papkalar& papkalar);
 Natija<std::string> arxiv_yoz(const Papkalar& papkalar, const json& malumot, const std::string& md);
+
+// mavzular.json, the topics document: the stored value, or null.
+Natija<json> mavzular_oqi(const Papkalar& papkalar);
+Natija<> mavzular_yoz(const Papkalar& papkalar, const json& malumot);
 
 // Shows video-arxiv.md selected in the file manager; "video-arxiv.md topilmadi." without it.
 Natija<> arxiv_korsat(const Papkalar& papkalar, Ochuvchi& ochuvchi);

@@ -6,6 +6,7 @@ import { AiSettingsSection } from '../../ai/AiSozlamalari';
 import { ApiKeysCard, useKeyPresence } from '../../ai/KalitlarKartasi';
 import { GpuSettingSection } from '../../ai/VideoKarta';
 import { isDesktopShell } from '../../kopruk/buyruqlar';
+import { TopicsScreen } from '../../mavzular/TopicsScreen';
 import { AboutPanel } from '../haqida/DasturHaqida';
 import { uiText } from '../../matnlar';
 import type { UiMode } from './afzalliklar';
@@ -43,7 +44,11 @@ function EmptyState({ sarlavha, matn }: { sarlavha?: string; matn: string }): Re
 }
 
 export function TopicsFrame(): ReactElement {
-  return <SectionFrame bolim="mavzular" sarlavha="mavzu.sarlavha" izoh="mavzu.sahifaIzoh" />;
+  return (
+    <SectionFrame bolim="mavzular" sarlavha="mavzu.sarlavha" izoh="mavzu.sahifaIzoh">
+      <TopicsScreen />
+    </SectionFrame>
+  );
 }
 
 export function CharactersFrame(): ReactElement {

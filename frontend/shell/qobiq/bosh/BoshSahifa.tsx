@@ -1,6 +1,7 @@
 // The home page of the projects section: top bar, hero, process steps and the projects area.
 import type { ReactElement } from 'react';
 import { isDesktopShell } from '../../../kopruk/buyruqlar';
+import { ProjectOpenings } from '../../../loyihaOchish/ProjectOpenings';
 import { uiText } from '../../../matnlar';
 import type { ProjectsViewProps } from '../loyihalarKorinishi';
 import { HelpVideoPanel } from './HelpVideoPanel';
@@ -27,6 +28,7 @@ export function BoshSahifa({ yangiVersiya, bolimgaOt }: ProjectsViewProps): Reac
           <h2>{uiText('loyihalar.bosh')}</h2>
           <p>{uiText('loyihalar.boshIzoh')}</p>
         </div>
+        <ProjectOpenings />
       </section>
     </div>
   );

@@ -1,0 +1,36 @@
+// The real commands behind the openings, bound once for the screens.
+import {
+  invokeLoyihaOqi,
+  invokeLoyihaSaqla,
+  invokeLoyihaYarat,
+  invokePaketOqi,
+  invokePapkaHolati,
+  invokePromptlarYoz,
+  invokeSonggilarOqi,
+  invokeSonggilarYoz,
+  invokeStandartJoy,
+  invokeZipOch,
+} from '../kopruk/buyruqlar';
+import type { MediaImportBackend } from './import';
+import type { ProjectsBackend } from './ochish';
+
+export type { FolderStatus, PromptPackage, RecentProject, ZipImport } from '../kopruk/buyruqlar';
+export { invokeFayllarTanla, invokePapkaTanla } from '../kopruk/buyruqlar';
+
+export function desktopProjectsBackend(): ProjectsBackend {
+  return {
+    loyihaOqi: invokeLoyihaOqi,
+    loyihaYarat: invokeLoyihaYarat,
+    papkaHolati: invokePapkaHolati,
+    paketOqi: invokePaketOqi,
+    promptlarYoz: invokePromptlarYoz,
+    standartJoy: invokeStandartJoy,
+    songgilarOqi: invokeSonggilarOqi,
+    songgilarYoz: invokeSonggilarYoz,
+    now: () => new Date(),
+  };
+}
+
+export function desktopMediaImport(): MediaImportBackend {
+  return { zipOch: invokeZipOch, loyihaSaqla: invokeLoyihaSaqla };
+}

@@ -1,0 +1,23 @@
+import { expect, it, vi } from 'vitest';
+import { newProject } from '../project';
+import { importMediaFiles } from './import';
+
+it('unpacks archives, adds their sounds and the other files to the media list and saves once', async () => {
+  const b = {
+    zipOch: vi.fn(async () => ({ rasm: 2, video: 0, ovoz: ['/p/ovoz/a.mp3'], otkazildi: 1 })),
+    loyihaSaqla: vi.fn(async () => null),
+  };
+  const loyiha = newProject('x');
+  const r = await importMediaFiles(b, '/p', loyiha, ['/d/rasmlar.ZIP', '/d/klip.mp4', '/d/notes.txt']);
+  expect(b.zipOch).toHaveBeenCalledWith('/d/rasmlar.ZIP', '/p');
+  expect(r.loyiha.media.map((m) => [m.yol, m.turi])).toEqual([['/p/ovoz/a.mp3', 'ovoz'], ['/d/klip.mp4', 'video']]);
+  expect(r.xabarlar).toEqual([
+    "ZIP ochildi: 2 ta rasm, 0 ta video, 1 ta ovoz, 1 ta fayl o'tkazib yuborildi.",
+    'Qo\'shilmadi, bu turdagi fayl emas: notes.txt',
+  ]);
+  expect(b.loyihaSaqla).toHaveBeenCalledTimes(1);
+
+  const again = await importMediaFiles(b, '/p', r.loyiha, ['/d/klip.mp4']);
+  expect(again.loyiha).toBe(r.loyiha);
+  expect(b.loyihaSaqla).toHaveBeenCalledTimes(1);
+});

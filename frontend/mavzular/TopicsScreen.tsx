@@ -1,0 +1,89 @@
+// The topics section: a channel and a template choice over the gallery, with the channel's own topics
+// and the catalogue topics it has already used.
+import { useEffect, useMemo, useState, type ReactElement } from 'react';
+import { readChannels } from '../kutubxona';
+import type { ChannelProfile } from '../kutubxona';
+import { errorText } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
+import { topicCatalogue } from './katalog';
+import { gallerySeed, loadTopicsDoc, saveTopicsDoc } from './hujjat';
+import { channelHistory, genreTemplates, templateGenre, usedCatalogueTopics, type TopicsDoc } from './mavzular';
+import { TopicGallery } from './TopicGallery';
+
+export function TopicsScreen(): ReactElement {
+  const [doc, setDoc] = useState<TopicsDoc | null>(null);
+  const [kanallar, setKanallar] = useState<ChannelProfile[]>([]);
+  const [kanalId, setKanalId] = useState<string | null>(null);
+  const [shablon, setShablon] = useState<string | null>(null);
+  const [xato, setXato] = useState<string | null>(null);
+  const [urug] = useState(gallerySeed);
+
+  useEffect(() => {
+    let tirik = true;
+    loadTopicsDoc().then(
+      (d) => tirik && setDoc(d),
+      (e: unknown) => tirik && setXato(errorText(e)),
+    );
+    readChannels().then(
+      (r) => tirik && setKanallar(r.kanallar),
+      () => {},
+    );
+    return () => {
+      tirik = false;
+    };
+  }, []);
+
+  const fayl = doc?.fayl;
+  const ishlatilgan = useMemo(
+    () => (fayl ? usedCatalogueTopics(topicCatalogue, channelHistory(fayl.tarix, kanalId)) : new Map<string, string>()),
+    [fayl, kanalId],
+  );
+  const ozlar = useMemo(() => (fayl ? fayl.oz.filter((t) => t.kanalId === kanalId) : []), [fayl, kanalId]);
+
+  const kanalTanla = (id: string) => {
+    const kanal = kanallar.find((k) => k.id === id) ?? null;
+    setKanalId(kanal?.id ?? null);
+    const genre = kanal ? templateGenre(kanal.shablon) : null;
+    if (genre !== null && (genreTemplates as readonly string[]).includes(genre)) setShablon(genre);
+  };
+
+  const ozOchir = (id: string) => {
+    if (!doc) return;
+    saveTopicsDoc(doc, { ...doc.fayl, oz: doc.fayl.oz.filter((t) => t.id !== id) }).then(setDoc, (e: unknown) => setXato(errorText(e)));
+  };
+
+  return (
+    <div className="mavzu-ekran" data-mavzular="">
+      <div className="mavzu-tanlovlar">
+        <label className="maydon">
+          <span>{uiText('loyiha.kanal')}</span>
+          <select value={kanalId ?? ''} onChange={(e) => kanalTanla(e.target.value)}>
+            <option value="">{uiText('loyiha.kanalYoq')}</option>
+            {kanallar.map((k) => (
+              <option key={k.id} value={k.id}>
+                {k.nom}
+              </option>
+            ))}
+          </select>
+        </label>
+        <label className="maydon">
+          <span>{uiText('loyihalar.shablon')}</span>
+          <select value={shablon ?? ''} onChange={(e) => setShablon(e.target.value === '' ? null : e.target.value)}>
+            <option value="">{uiText('mavzu.hammaShablon')}</option>
+            {genreTemplates.map((g) => (
+              <option key={g} value={g}>
+                {uiText(`tayyor.${g}`)}
+              </option>
+            ))}
+          </select>
+        </label>
+      </div>
+      {xato !== null && (
+        <p className="xato" role="alert">
+          {xato}
+        </p>
+      )}
+      {doc !== null && <TopicGallery ozlar={ozlar} ishlatilgan={ishlatilgan} shablon={shablon} urug={kanalId ?? urug} ozOchir={ozOchir} />}
+    </div>
+  );
+}

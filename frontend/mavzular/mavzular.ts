@@ -1,0 +1,390 @@
+// The topics document `mavzular.json`: the user's own AI-suggested topics and the per-channel topic
+// history, with the topic comparisons, the gallery's filter and order, and the own-topics request.
+import { apostrophes, folderKey, isRecord } from '../project';
+import { categoryEnglish, topicCategories, type CatalogueTopic, type TopicCategory } from './katalog';
+
+export interface OwnTopic {
+  id: string;
+  sarlavha: string;
+  ilgak: string;
+  toifa: TopicCategory;
+  shablonlar: string[];
+  kanalId: string | null;
+  yaratildi: string;
+}
+
+export interface TopicHistoryEntry {
+  kanalId: string | null;
+  mavzu: string;
+  sarlavha: string;
+  katalogId: string | null;
+  loyiha: string;
+  sana: string;
+}
+
+export interface TopicsFile {
+  oz: OwnTopic[];
+  tarix: TopicHistoryEntry[];
+  /** The quiz topic history, kept and written back unchanged. */
+  quiz: unknown[];
+}
+
+export interface TopicsDoc {
+  fayl: TopicsFile;
+  /** Written by a newer program: shown, never written. */
+  yangiroq: boolean;
+}
+
+const ownTopicsKept = 500;
+const historyKept = 2000;
+
+function cut(text: string, n: number): string {
+  const chars = [...text];
+  return chars.length <= n ? text : chars.slice(0, n).join('');
+}
+
+function text(v: unknown, n: number): string {
+  return typeof v === 'string' ? cut(v.trim(), n) : '';
+}
+
+function textOrNull(v: unknown, n: number): string | null {
+  const t = text(v, n);
+  return t === '' ? null : t;
+}
+
+function isCategory(v: unknown): v is TopicCategory {
+  return typeof v === 'string' && (topicCategories as readonly string[]).includes(v);
+}
+
+function readOwnTopic(q: unknown): OwnTopic | null {
+  if (!isRecord(q)) return null;
+  const id = text(q.id, 60);
+  const sarlavha = text(q.sarlavha, 150);
+  if (!id.startsWith('oz-') || sarlavha === '') return null;
+  return {
+    id,
+    sarlavha,
+    ilgak: text(q.ilgak, 200),
+    toifa: isCategory(q.toifa) ? q.toifa : 'fakt',
+    shablonlar: (Array.isArray(q.shablonlar) ? q.shablonlar : [])
+      .map((s) => text(s, 60))
+      .filter((s) => s !== '')
+      .slice(0, 10),
+    kanalId: textOrNull(q.kanalId, 100),
+    yaratildi: text(q.yaratildi, 40),
+  };
+}
+
+function readHistoryEntry(q: unknown): TopicHistoryEntry | null {
+  if (!isRecord(q)) return null;
+  const mavzu = text(q.mavzu, 500);
+  const loyiha = text(q.loyiha, 1000);
+  if (mavzu === '' || loyiha === '') return null;
+  return {
+    kanalId: textOrNull(q.kanalId, 100),
+    mavzu,
+    sarlavha: text(q.sarlavha, 150),
+    katalogId: textOrNull(q.katalogId, 60),
+    loyiha,
+    sana: text(q.sana, 40),
+  };
+}
+
+function list<T>(v: unknown, read: (q: unknown) => T | null): T[] {
+  return Array.isArray(v) ? v.flatMap((q) => read(q) ?? []) : [];
+}
+
+export function emptyTopicsFile(): TopicsFile {
+  return { oz: [], tarix: [], quiz: [] };
+}
+
+export function readTopicsDoc(value: unknown): TopicsDoc {
+  if (!isRecord(value)) return { fayl: emptyTopicsFile(), yangiroq: false };
+  if (typeof value.versiya === 'number' && value.versiya > 1) return { fayl: emptyTopicsFile(), yangiroq: true };
+  return {
+    fayl: {
+      oz: list(value.oz, readOwnTopic).slice(-ownTopicsKept),
+      tarix: list(value.tarix, readHistoryEntry).slice(-historyKept),
+      quiz: Array.isArray(value.quiz) ? value.quiz : [],
+    },
+    yangiroq: false,
+  };
+}
+
+export function topicsDocForSave(doc: TopicsFile): { versiya: 1; oz: OwnTopic[]; tarix: TopicHistoryEntry[]; quiz: unknown[] } {
+  return { versiya: 1, oz: doc.oz.slice(-ownTopicsKept), tarix: doc.tarix.slice(-historyKept), quiz: doc.quiz };
+}
+
+// Project folders are compared as this platform names them: case matters, a trailing "/" does not.
+function projectKey(yol: string): string {
+  return folderKey(yol.trim());
+}
+
+export function addTopicHistory(history: readonly TopicHistoryEntry[], entry: TopicHistoryEntry): TopicHistoryEntry[] {
+  const key = projectKey(entry.loyiha);
+  return [...history.filter((h) => projectKey(h.loyiha) !== key), entry].slice(-historyKept);
+}
+
+export function topicHistoryHasProject(history: readonly TopicHistoryEntry[], yol: string): boolean {
+  const key = projectKey(yol);
+  return history.some((h) => projectKey(h.loyiha) === key);
+}
+
+/** Entries of that channel; null matches entries without a channel. */
+export function channelHistory(history: readonly TopicHistoryEntry[], kanalId: string | null): TopicHistoryEntry[] {
+  return history.filter((h) => h.kanalId === kanalId);
+}
+
+/** Up to n distinct topics of the channel (the chosen title, else the topic), newest taken, oldest first. */
+export function coveredTopics(history: readonly TopicHistoryEntry[], kanalId: string | null, n = 50): string[] {
+  const out: string[] = [];
+  const seen = new Set<string>();
+  const entries = channelHistory(history, kanalId);
+  for (let i = entries.length - 1; i >= 0 && out.length < n; i--) {
+    const t = entries[i].sarlavha !== '' ? entries[i].sarlavha : entries[i].mavzu;
+    if (seen.has(t)) continue;
+    seen.add(t);
+    out.push(t);
+  }
+  return out.reverse();
+}
+
+/** Lower case, leading chapter numbering removed, runs of other than letters and digits one blank. */
+export function headingKey(s: string): string {
+  return s
+    .toLowerCase()
+    .replace(/^\s*(?:(?:chapter|bob|глава|bölüm)\s*)?\d+\s*[.:)\-\u2013\u2014]?/u, '')
+    .replace(/[^\p{L}\p{N}]+/gu, ' ')
+    .trim();
+}
+
+function topicKey(s: string): string {
+  return headingKey(s.toLowerCase().replace(apostrophes, ''));
+}
+
+const stopWords = new Set(
+  ('agar bolganingda bolsa nega qanday nima uchun bilan yoki haqida emas qilib qilish kerak mumkin edi ekan qayerda ' +
+    'what when with that this from your have does would about into they them their were which there where').split(' '),
+);
+
+const similarityStopWords = new Set([
+  ...stopWords,
+  ...('video sizning bizning the and for you are why how was who can its not but our has had did get all one two out new ' +
+    'will happens happen really почему когда если что как это').split(' '),
+]);
+
+function words(key: string): Set<string> {
+  return new Set(key.split(' ').filter((w) => [...w].length > 3 && !stopWords.has(w)));
+}
+
+/** Whether two topic texts name the same topic: equal after normalising, or 70 % of the smaller word set shared. */
+export function isSameTopic(a: string, b: string): boolean {
+  const ka = topicKey(a);
+  const kb = topicKey(b);
+  if (ka === '' || kb === '') return false;
+  if (ka === kb) return true;
+  const wa = words(ka);
+  const wb = words(kb);
+  const [small, large] = wa.size <= wb.size ? [wa, wb] : [wb, wa];
+  if (small.size < 2) return false;
+  let shared = 0;
+  for (const w of small) if (large.has(w)) shared++;
+  return shared >= 0.7 * small.size;
+}
+
+function stems(key: string): Set<string> {
+  return new Set(
+    key
+      .split(' ')
+      .filter((w) => [...w].length > 2 && !similarityStopWords.has(w))
+      .map((w) => [...w].slice(0, 5).join('')),
+  );
+}
+
+/** 0 to 100: how much two topic texts overlap, by their word stems. */
+export function topicSimilarity(a: string, b: string): number {
+  const ka = topicKey(a);
+  const kb = topicKey(b);
+  if (ka === '' || kb === '') return 0;
+  if (ka === kb) return 100;
+  const sa = stems(ka);
+  const sb = stems(kb);
+  const [small, large] = sa.size <= sb.size ? [sa, sb] : [sb, sa];
+  if (small.size === 0) return 0;
+  let c = 0;
+  for (const s of small) if (large.has(s)) c++;
+  const l = c / large.size;
+  return Math.round(small.size < 2 ? 100 * l : 100 * (0.7 * (c / small.size) + 0.3 * l));
+}
+
+/** Catalogue topic id to the project it was used in, from the newest matching history entry. */
+export function usedCatalogueTopics(topics: readonly CatalogueTopic[], history: readonly TopicHistoryEntry[]): Map<string, string> {
+  const used = new Map<string, string>();
+  for (const t of topics) {
+    for (let i = history.length - 1; i >= 0; i--) {
+      const h = history[i];
+      if (h.katalogId === t.id || isSameTopic(h.mavzu, t.sarlavha) || (h.sarlavha !== '' && isSameTopic(h.sarlavha, t.sarlavha))) {
+        used.set(t.id, h.loyiha);
+        break;
+      }
+    }
+  }
+  return used;
+}
+
+/** The genre of a template id: a look variant "tarixiy--3d" belongs to "tarixiy". */
+export function templateGenre(shablon: string): string {
+  return shablon.split('--')[0];
+}
+
+export const genreTemplates = ['stickman', 'psixologiya', 'sirli', 'tarixiy', 'sivilizatsiya', 'ilmiy', 'biznes'] as const;
+
+function isGenre(id: string): boolean {
+  return (genreTemplates as readonly string[]).includes(id);
+}
+
+/** 32-bit FNV-1a over UTF-16 code units. */
+export function fnv1a(s: string): number {
+  let h = 2166136261;
+  for (let i = 0; i < s.length; i++) {
+    h ^= s.charCodeAt(i);
+    h = Math.imul(h, 16777619) >>> 0;
+  }
+  return h >>> 0;
+}
+
+export interface TopicFilter {
+  shablon?: string | null;
+  toifa?: TopicCategory | null;
+  qidiruv?: string;
+  faqatMos?: boolean;
+  urug?: string | null;
+}
+
+interface GalleryTopic {
+  id: string;
+  toifa: TopicCategory;
+  sarlavha: string;
+  ilgak: string;
+  shablonlar: readonly string[];
+}
+
+function searchForm(s: string): string {
+  return s.toLowerCase().replace(apostrophes, "'");
+}
+
+export function filterTopics<T extends GalleryTopic>(topics: readonly T[], filtr: TopicFilter, katalog: readonly GalleryTopic[] = topics): T[] {
+  const genre = filtr.shablon ? templateGenre(filtr.shablon) : null;
+  const genreHasTopics = genre !== null && katalog.some((t) => t.shablonlar.includes(genre));
+  const qidiruv = searchForm((filtr.qidiruv ?? '').trim());
+  const kept = topics.filter(
+    (t) =>
+      (!filtr.toifa || t.toifa === filtr.toifa) &&
+      (!filtr.faqatMos || !genreHasTopics || t.shablonlar.includes(genre!)) &&
+      (qidiruv === '' || searchForm(`${t.sarlavha} ${t.ilgak}`).includes(qidiruv)),
+  );
+  const group = (t: T): number => (genre === null ? 2 : t.shablonlar[0] === genre ? 0 : t.shablonlar.includes(genre) ? 1 : 2);
+  const urug = filtr.urug ?? null;
+  const rank = new Map(kept.map((t, i) => [t.id, urug !== null ? fnv1a(`${urug}|${t.id}`) : i]));
+  return [...kept].sort((a, b) => group(a) - group(b) || rank.get(a.id)! - rank.get(b.id)!);
+}
+
+export function pickRandom<T>(list: readonly T[], random: () => number = Math.random): T | undefined {
+  return list.length === 0 ? undefined : list[Math.floor(random() * list.length)];
+}
+
+const variants = ['2d', 'uch3d', 'blok', 'stiker', 'zombi'] as const;
+const variantSuffix: Record<(typeof variants)[number], string> = { '2d': '', uch3d: '--3d', blok: '--blok', stiker: '--stiker', zombi: '--zombi' };
+
+function variantOf(shablon: string): string {
+  const i = shablon.indexOf('--');
+  return i < 0 ? '' : shablon.slice(i);
+}
+
+/** The template whose look a topic card shows, or null when the topic lists no genre. */
+export function topicTemplateLook(topic: Pick<GalleryTopic, 'id' | 'shablonlar'>, shablon: string | null): string | null {
+  const genre = topic.shablonlar.find(isGenre);
+  if (genre === undefined) return null;
+  if (shablon) return genre + variantOf(shablon);
+  let h = 0;
+  for (let i = 0; i < topic.id.length; i++) h = (Math.imul(h, 31) + topic.id.charCodeAt(i)) >>> 0;
+  return genre + variantSuffix[variants[h % variants.length]];
+}
+
+export interface OwnTopicsRequest {
+  daqiqa: number;
+  kanal?: string | null;
+  toifa?: TopicCategory | null;
+  yonalish?: string | null;
+  til?: string | null;
+  bor?: readonly string[];
+}
+
+export function ownTopicsPrompt(r: OwnTopicsRequest): string {
+  const lines = [
+    `Suggest 10 fresh topic ideas for ${r.daqiqa}-minute YouTube videos made only for this channel${r.kanal ? ` ("${r.kanal}")` : ''}.`,
+  ];
+  if (r.toifa) lines.push(`All of them in the category: ${categoryEnglish[r.toifa]}.`);
+  lines.push(
+    "They must not be the generic topics that every channel in this niche already covers: prefer a specific person, place, case, question or unusual angle that fits this channel's style.",
+  );
+  if (r.yonalish) lines.push(`The videos follow this niche or format: ${r.yonalish}.`);
+  if (r.til) lines.push(`Write every "title" and "hook" in ${r.til}. Keep "category" exactly as listed below, in English.`);
+  const bor = (r.bor ?? []).slice(-80);
+  if (bor.length > 0) lines.push('Do not repeat or closely rephrase any of these topics the channel already has:', ...bor.map((t) => `- ${t}`));
+  const names = topicCategories.map((c) => categoryEnglish[c]).join(', ');
+  lines.push(
+    '',
+    'Reply with JSON only, no other text:',
+    `{"topics":[{"title":"...","hook":"one line: why it is interesting and from which angle","category":"one of: ${names}"}]}`,
+  );
+  return lines.join('\n');
+}
+
+export interface OwnTopicsContext {
+  shablon?: string | null;
+  kanalId: string | null;
+  bor: readonly string[];
+  toifa?: TopicCategory | null;
+  vaqt: Date;
+}
+
+export type OwnTopicsResult = { ok: true; mavzular: OwnTopic[] } | { ok: false; sabab: 'bosh' | 'json' | 'goyaYoq' };
+
+function findJson(reply: string): unknown {
+  const start = reply.search(/[[{]/);
+  if (start < 0) return undefined;
+  const end = Math.max(reply.lastIndexOf('}'), reply.lastIndexOf(']'));
+  try {
+    return JSON.parse(reply.slice(start, end + 1));
+  } catch {
+    return undefined;
+  }
+}
+
+export function parseOwnTopics(reply: string, c: OwnTopicsContext): OwnTopicsResult {
+  if (reply.trim() === '') return { ok: false, sabab: 'bosh' };
+  const value = findJson(reply);
+  const entries = Array.isArray(value) ? value : isRecord(value) && Array.isArray(value.topics) ? value.topics : null;
+  if (entries === null) return { ok: false, sabab: 'json' };
+  const taken: OwnTopic[] = [];
+  const stamp = c.vaqt.getTime().toString(36);
+  entries.forEach((q, i) => {
+    if (taken.length >= 10 || !isRecord(q)) return;
+    const sarlavha = text(q.title, 150);
+    if (sarlavha === '') return;
+    if (c.bor.some((b) => isSameTopic(b, sarlavha)) || taken.some((t) => isSameTopic(t.sarlavha, sarlavha))) return;
+    const english = typeof q.category === 'string' ? q.category.trim().toLowerCase() : '';
+    const toifa = topicCategories.find((k) => categoryEnglish[k] === english) ?? c.toifa ?? 'fakt';
+    taken.push({
+      id: `oz-${stamp}-${i}`,
+      sarlavha,
+      ilgak: text(q.hook, 200),
+      toifa,
+      shablonlar: c.shablon ? [c.shablon] : [],
+      kanalId: c.kanalId,
+      yaratildi: c.vaqt.toISOString(),
+    });
+  });
+  return taken.length === 0 ? { ok: false, sabab: 'goyaYoq' } : { ok: true, mavzular: taken };
+}

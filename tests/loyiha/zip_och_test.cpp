@@ -1,0 +1,166 @@
+#include "loyiha/loyiha_sinovi.hpp"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace lumivar {
+namespace {
+
+using test::entries;
+using test::read_bytes;
+using test::write_bytes;
+
+struct Yozuv {
+    std::string nom;
+    std::string baytlar;            // the content, unless `nollar` is set
+    zip_uint64_t nollar = 0;        // that many zero bytes instead, made as libzip asks for them
+    bool siqilgan = true;
+    std::optional<mode_t> unix_turi;  // recorded in the external attributes
+};
+
+// A source of `n` zero bytes that never holds them in memory.
+struct Nollar {
+    zip_uint64_t n, berildi = 0;
+};
+zip_int64_t nollar_manbai(void* u, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* z = static_cast<Nollar*>(u);
+    switch (cmd) {
+    case ZIP_SOURCE_OPEN: z->berildi = 0; return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t k = std::min(len, z->n - z->berildi);
+        std::memset(data, 0, std::size_t(k));
+        z->berildi += k;
+        return zip_int64_t(k);
+    }
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = z->n;
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return 2 * sizeof(int);
+    case ZIP_SOURCE_FREE: delete z; return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: return -1;
+    }
+}
+
+void zip_yoz(const fs::path& yol, const std::vector<Yozuv>& yozuvlar) {
+    int kod = 0;
+    zip_t* z = zip_open(yol.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
+    if (!z) throw std::runtime_error("zip_open");
+    for (const Yozuv& y : yozuvlar) {
+        zip_source_t* s = y.nollar ? zip_source_function(z, nollar_manbai, new Nollar{y.nollar})
+                                   : zip_source_buffer(z, y.baytlar.data(), y.baytlar.size(), 0);
+        const zip_int64_t i = zip_file_add(z, y.nom.c_str(), s, ZIP_FL_ENC_UTF_8);
+        if (i < 0) throw std::runtime_error(zip_strerror(z));
+        zip_set_file_compression(z, zip_uint64_t(i), y.siqilgan ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        if (y.unix_turi) zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (*y.unix_turi | 0777) << 16);
+    }
+    if (zip_close(z) != 0) throw std::runtime_error("zip_close");
+}
+
+void uint32_yoz(std::string& b, std::size_t joy, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[joy + std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
+}
+
+// Rewrites a field of the one entry in both its local header and the central directory:
+// the checksum (offsets 14 and 16) or the uncompressed size (22 and 24).
+void maydon_almashtir(const fs::path& yol, std::size_t mahalliy, std::size_t markaziy, std::uint32_t qiymat) {
+    std::string b = read_bytes(yol);
+    const auto m = b.find("PK\x03\x04");
+    const auto c = b.find("PK\x01\x02");
+    ASSERT_NE(m, std::string::npos);
+    ASSERT_NE(c, std::string::npos);
+    uint32_yoz(b, m + mahalliy, qiymat);
+    uint32_yoz(b, c + markaziy, qiymat);
+    write_bytes(yol, b);
+}
+
+class ZipOch : public test::LoyihaSinovi {
+protected:
+    fs::path papka = loyiha();
+    fs::path zip = d / "media.zip";
+
+    json och() { return hal("zip_och", {{"yol", zip.string()}, {"papka", papka.string()}}); }
+    std::string rad_et() { return rad("zip_och", {{"yol", zip.string()}, {"papka", papka.string()}}); }
+};
+
+TEST_F(ZipOch, PicturesClipsAndSoundsGoToTheirFoldersAndTheRestIsCounted) {
+    zip_yoz(zip, {{"a/S001.png", "png-1"},
+                  {"__MACOSX/._S001.png", "mac"},
+                  {"notes.txt", "x"},
+                  {"klip/S002.MP4", "mp4", 0, false},
+                  {"papka/", ""},
+                  {"ovoz\\hikoya.mp3", "mp3"},
+                  {".webp", "w"},
+                  {"README", "r"}});
+    const json birinchi = och();
+    EXPECT_EQ(birinchi["rasm"], 2);
+    EXPECT_EQ(birinchi["video"], 1);
+    EXPECT_EQ(birinchi["ovoz"], json::array({(papka / "ovoz" / "hikoya.mp3").string()}));
+    EXPECT_EQ(birinchi["otkazildi"], 3);
+    EXPECT_EQ(read_bytes(papka / "rasm" / "S001.png"), "png-1");
+    EXPECT_EQ(read_bytes(papka / "rasm" / "fayl.webp"), "w");
+    EXPECT_EQ(read_bytes(papka / "video" / "S002.MP4"), "mp4");
+
+    // A second import never overwrites: the next free name is taken.
+    EXPECT_EQ(och()["rasm"], 2);
+    EXPECT_EQ(entries(papka / "rasm"), (std::set<std::string>{"S001.png", "S001 (1).png", "fayl.webp", "fayl (1).webp"}));
+    EXPECT_EQ(entries(papka / "ovoz"), (std::set<std::string>{"hikoya.mp3", "hikoya (1).mp3"}));
+}
+
+TEST_F(ZipOch, NamesLeavingTheArchiveTreeAndLinksAreNotTaken) {
+    zip_yoz(zip, {{"../S001.png", "up"},
+                  {"a/../../S002.png", "up2"},
+                  {"/abs/S003.png", "abs"},
+                  {"..\\S004.png", "win"},
+                  {"C:\\S005.png", "drive"},
+                  {"link.png", "/etc/passwd", 0, false, S_IFLNK},
+                  {"ok.png", "ok", 0, true, S_IFREG}});
+    const json j = och();
+    EXPECT_EQ(j["rasm"], 1);
+    EXPECT_EQ(j["otkazildi"], 6);
+    EXPECT_EQ(entries(papka / "rasm"), std::set<std::string>{"ok.png"});
+    EXPECT_EQ(entries(d.path()), (std::set<std::string>{"ildiz", "loyiha", "media.zip"}));
+}
+
+TEST_F(ZipOch, AnEntryInflatingPastItsDeclaredSizeIsStoppedAndLeavesNothing) {
+    zip_yoz(zip, {{"oldin.png", "birinchi"}, {"bomba.png", "", 256u << 20}});
+    // Only the second entry lies: it declares 1 KiB. The first stays, as entries copied before a failure do.
+    std::string b = read_bytes(zip);
+    const auto ikkinchi_m = b.find("PK\x03\x04", b.find("PK\x03\x04") + 4);
+    const auto ikkinchi_c = b.find("PK\x01\x02", b.find("PK\x01\x02") + 4);
+    uint32_yoz(b, ikkinchi_m + 22, 1024);
+    uint32_yoz(b, ikkinchi_c + 24, 1024);
+    write_bytes(zip, b);
+
+    EXPECT_EQ(rad_et(), "bu ZIP fayl emas yoki buzilgan");
+    EXPECT_EQ(entries(papka / "rasm"), std::set<std::string>{"oldin.png"});
+}
+
+TEST_F(ZipOch, BrokenArchivesAndChecksumsAreRefused) {
+    zip_yoz(zip, {{"S001.png", "asl matn", 0, false}});
+    maydon_almashtir(zip, 14, 16, 0xDEADBEEF);
+    EXPECT_EQ(rad_et(), "bu ZIP fayl emas yoki buzilgan");
+    EXPECT_FALSE(fs::exists(papka / "rasm" / "S001.png"));
+
+    zip_yoz(zip, {{"S001.png", "qisqa", 0, false}});
+    maydon_almashtir(zip, 22, 24, 3);  // declares fewer bytes than it stores
+    EXPECT_EQ(rad_et(), "bu ZIP fayl emas yoki buzilgan");
+    EXPECT_FALSE(fs::exists(papka / "rasm" / "S001.png"));
+
+    write_bytes(zip, "not a zip at all");
+    EXPECT_EQ(rad_et(), "bu ZIP fayl emas yoki buzilgan");
+    EXPECT_EQ(rad("zip_och", {{"yol", (d / "yoq.zip").string()}, {"papka", papka.string()}}), "No such file or directory");
+}
+
+}  // namespace
+}  // namespace lumivar
