@@ -8,7 +8,9 @@ const lower = [['kopruk'], ['matnlar'], ['ui'], ['project', 'katalog', 'kutubxon
 const named = [...lower.flat(), 'shell'];
 
 /** [from, to]: a feature that may use another feature's exports. */
-const featurePairs = [];
+const featurePairs = [
+  ['loyihaOchish', 'rasmlar'], // new projects are seeded from the prompt-queue file and packages write one
+];
 
 const any = (folders) => `^(${folders.join('|')})/`;
 // Whatever is outside the page's own folders: packages, the repository's scripts, package.json.

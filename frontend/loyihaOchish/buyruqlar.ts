@@ -14,7 +14,6 @@ import {
 import type { MediaImportBackend } from './import';
 import type { ProjectsBackend } from './ochish';
 
-export type { FolderStatus, PromptPackage, RecentProject, ZipImport } from '../kopruk/buyruqlar';
 export { invokeFayllarTanla, invokePapkaTanla } from '../kopruk/buyruqlar';
 
 export function desktopProjectsBackend(): ProjectsBackend {

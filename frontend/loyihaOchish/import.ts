@@ -2,7 +2,7 @@
 // and the archives' sounds join its media list.
 import { addMediaFiles, getBaseName, type ProjectDoc } from '../project';
 import { uiText } from '../matnlar';
-import type { ZipImport } from './buyruqlar';
+import type { ZipImport } from '../kopruk/buyruqlar';
 
 export interface MediaImportBackend {
   zipOch(yol: string, papka: string): Promise<ZipImport>;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { FolderStatus, PromptPackage, RecentProject } from './buyruqlar';
+import type { FolderStatus, PromptPackage, RecentProject } from '../kopruk/buyruqlar';
 import { createProject, loadProject, openFolderAsProject, openPackageAsProject, projectFromPackage, type ProjectsBackend } from './ochish';
 
 interface Folder {

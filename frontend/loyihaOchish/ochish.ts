@@ -21,7 +21,7 @@ import {
 } from '../project';
 import { parsePromptQueue, PromptQueueError, writePromptQueue, type QueueInputEntry } from '../rasmlar/promptNavbati';
 import { uiText } from '../matnlar';
-import type { FolderStatus, PromptPackage, RecentProject } from './buyruqlar';
+import type { FolderStatus, PromptPackage, RecentProject } from '../kopruk/buyruqlar';
 
 /** The commands the openings use; the page passes the real ones, tests a double. */
 export interface ProjectsBackend {
