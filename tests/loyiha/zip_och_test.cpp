@@ -129,7 +129,7 @@ TEST_F(ZipOch, NamesLeavingTheArchiveTreeAndLinksAreNotTaken) {
     EXPECT_EQ(j["rasm"], 1);
     EXPECT_EQ(j["otkazildi"], 6);
     EXPECT_EQ(entries(papka / "rasm"), std::set<std::string>{"ok.png"});
-    EXPECT_EQ(entries(d.path()), (std::set<std::string>{"ildiz", "loyiha", "media.zip"}));
+    EXPECT_EQ(entries(d.path()), (std::set<std::string>{"loyiha", "media.zip"}));
 }
 
 TEST_F(ZipOch, AnEntryInflatingPastItsDeclaredSizeIsStoppedAndLeavesNothing) {
