@@ -1,0 +1,72 @@
+// @vitest-environment happy-dom
+import { act } from 'react';
+import { afterEach, beforeEach, expect, it, vi } from 'vitest';
+import * as buyruqlar from '../kopruk/buyruqlar';
+import * as kutubxona from '../kutubxona';
+import { $$, click, mount, must, settle, unmountAll } from '../ui/sinovYordami';
+import { TopicsScreen } from './TopicsScreen';
+
+vi.mock('../kopruk/buyruqlar', async (asl) => ({
+  ...(await asl<typeof import('../kopruk/buyruqlar')>()),
+  invokeMavzularOqi: vi.fn(),
+  invokeMavzularYoz: vi.fn(async () => {}),
+}));
+vi.mock('../kutubxona', async (asl) => ({ ...(await asl<typeof import('../kutubxona')>()), readChannels: vi.fn() }));
+
+const b = vi.mocked(buyruqlar);
+const k = vi.mocked(kutubxona);
+
+const ozTopic = (id: string, kanalId: string | null) => ({ id, sarlavha: `Mavzu ${id}`, ilgak: '', toifa: 'fakt', shablonlar: [], kanalId, yaratildi: '' });
+
+beforeEach(() => {
+  vi.clearAllMocks();
+  b.invokeMavzularOqi.mockResolvedValue({
+    versiya: 1,
+    oz: [ozTopic('oz-a', 'k1'), ozTopic('oz-b', null)],
+    tarix: [{ kanalId: 'k1', mavzu: 'x', katalogId: 'psi-01', loyiha: '/ish/a', sana: '' }],
+    quiz: [{ savol: 'q' }],
+  });
+  k.readChannels.mockResolvedValue({ kanallar: [{ id: 'k1', nom: 'Ruhiyat', shablon: 'psixologiya--3d' } as kutubxona.ChannelProfile], yangiroq: false });
+});
+
+afterEach(unmountAll);
+
+function choose(select: HTMLSelectElement, value: string): void {
+  act(() => {
+    select.value = value;
+    select.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+}
+
+it("shows a channel's own topics and used topics, selects its genre, and removes an own topic for good", async () => {
+  mount(<TopicsScreen />);
+  await settle();
+  expect($$('[data-mavzu-id^="oz-"]').map((e) => e.dataset.mavzuId)).toEqual(['oz-b']);
+
+  const [kanal, shablon] = $$('[data-mavzular] select') as HTMLSelectElement[];
+  choose(kanal, 'k1');
+  expect(shablon.value).toBe('psixologiya');
+  // The used topic is hidden by default; the channel's own topic lists no genre, so the genre switch hides it too.
+  expect($$('[data-mavzu-id="psi-01"]')).toHaveLength(0);
+  click('[data-yashir]');
+  expect(must('[data-mavzu-id="psi-01"]').textContent).toContain('Ishlatilgan: a');
+
+  choose(shablon, '');
+  click(must('[data-mavzu-id="oz-a"] .mavzu-ochir'));
+  await settle();
+  expect(b.invokeMavzularYoz).toHaveBeenCalledWith({
+    versiya: 1,
+    oz: [expect.objectContaining({ id: 'oz-b' })],
+    tarix: [expect.objectContaining({ loyiha: '/ish/a' })],
+    quiz: [{ savol: 'q' }],
+  });
+  expect($$('[data-mavzu-id="oz-a"]')).toHaveLength(0);
+});
+
+it('shows nothing of a document a newer program wrote', async () => {
+  b.invokeMavzularOqi.mockResolvedValue({ versiya: 2, oz: [ozTopic('oz-a', null)] });
+  mount(<TopicsScreen />);
+  await settle();
+  expect($$('[data-mavzu-id^="oz-"]')).toHaveLength(0);
+  expect($$('[data-mavzu-id]')).toHaveLength(154);
+});
