@@ -74,6 +74,20 @@ TEST_F(PaketOqi, AFolderWithoutTheTableIsNoPackage) {
     EXPECT_EQ(rad("paket_oqi", {{"papka", paket.string()}}).rfind("montaj.csv faylini o'qib bo'lmadi: ", 0), 0u);
 }
 
+TEST_F(PaketOqi, AFileOverSixteenMegabytesIsRefusedByName) {
+    write_bytes(paket / "montaj.csv", "id\n");
+    fs::create_directories(paket / "rasm");
+    write_bytes(paket / "rasm" / "S001.txt", std::string((16u << 20) + 1, 'x'));
+    EXPECT_EQ(rad("paket_oqi", {{"papka", paket.string()}}), "S001.txt faylini o'qib bo'lmadi: fayl 16 MB dan katta");
+}
+
+TEST_F(PaketOqi, TheWholeAnswerStaysWithinSixtyFourMegabytes) {
+    write_bytes(paket / "montaj.csv", "id\n");
+    fs::create_directories(paket / "rasm");
+    for (int i = 1; i <= 5; ++i) write_bytes(paket / "rasm" / ("S00" + std::to_string(i) + ".txt"), std::string(14u << 20, 'x'));
+    EXPECT_EQ(rad("paket_oqi", {{"papka", paket.string()}}), "S005.txt faylini o'qib bo'lmadi: paket 64 MB dan katta");
+}
+
 TEST_F(PaketOqi, AMissingPromptFolderGivesNoPromptsAndSkriptIsRead) {
     write_bytes(paket / "montaj.csv", "x");
     write_bytes(paket / "01-skript.md", "# Skript\n");
