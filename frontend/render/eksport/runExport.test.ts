@@ -1,5 +1,5 @@
 import { describe, expect, test, vi } from 'vitest';
-import type { ExportProgressEvent, ExportSettings, ExportWorkerEvent, ExportWorkerMessage } from './turlar';
+import type { ExportClosed, ExportProgressEvent, ExportSettings, ExportWorkerEvent, ExportWorkerMessage } from './turlar';
 import { ExportCancelled, NoEncoderError, holdScreenAwake, runExport, runExportBenchmark, type ExportWorker, type RunnerDeps } from './runExport';
 
 const sozlama: Omit<ExportSettings, 'sinovXato'> = { eni: 1280, boyi: 720, fps: 30, jamiMs: 1000, kodlash: 'cpu', reja: [], ovoz: [], suv: null };
@@ -38,12 +38,19 @@ function harness() {
   let uygoq = 0;
   let qoyildi = 0;
   const soat = { ms: 0 };
+  // Each sink call is recorded under the command it stands for.
+  const call = (nom: string, args?: unknown, headers?: Record<string, string>) =>
+    new Promise<unknown>((resolve, reject) => {
+      calls.push({ nom, args, headers, resolve, reject });
+    });
   const deps: RunnerDeps = {
     ishchi: () => ishchi,
-    buyruq: (nom, args, options) =>
-      new Promise((resolve, reject) => {
-        calls.push({ nom, args, headers: options?.headers, resolve, reject });
-      }),
+    fayl: {
+      och: (yol) => call('eksport_och', { yol }),
+      yoz: (pozitsiya, baytlar) => call('eksport_yoz', baytlar, { pozitsiya: String(pozitsiya) }),
+      yop: () => call('eksport_yop') as Promise<ExportClosed>,
+      bekor: () => call('eksport_bekor'),
+    },
     uygoq: () => {
       uygoq++;
       return () => qoyildi++;

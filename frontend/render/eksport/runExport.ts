@@ -1,7 +1,7 @@
 // The export runner on the page: it starts the export worker, writes the worker's chunks through
 // the back end's file sink strictly one after another, acknowledges each only once it is on disk,
 // keeps the screen awake, and leaves no unfinished file behind when anything goes wrong.
-import { invokeCommand } from '../../kopruk/kopruk';
+import { invokeEksportBekor, invokeEksportOch, invokeEksportYop, invokeEksportYoz } from '../../kopruk/buyruqlar/eksport';
 import { createExportWorker } from './ishchiYarat';
 import type { Benchmark, ExportClosed, ExportProgressEvent, ExportResult, ExportSettings, ExportWorkerEvent, ExportWorkerMessage } from './turlar';
 
@@ -29,9 +29,17 @@ export interface ExportWorker {
   onerror: ((hodisa: ErrorEvent) => void) | null;
 }
 
+/** The back end's file sink for the export target. */
+export interface ExportSink {
+  och(yol: string): Promise<unknown>;
+  yoz(pozitsiya: number, baytlar: Uint8Array): Promise<unknown>;
+  yop(): Promise<ExportClosed>;
+  bekor(): Promise<unknown>;
+}
+
 export interface RunnerDeps {
   ishchi: () => ExportWorker;
-  buyruq: (nom: string, args?: Record<string, unknown> | Uint8Array, options?: { headers?: Record<string, string> }) => Promise<unknown>;
+  fayl: ExportSink;
   uygoq: () => () => void;
   hozir: () => number;
 }
@@ -39,7 +47,7 @@ export interface RunnerDeps {
 export function defaultRunnerDeps(): RunnerDeps {
   return {
     ishchi: () => createExportWorker() as ExportWorker,
-    buyruq: (nom, args, options) => invokeCommand(nom, args, options),
+    fayl: { och: invokeEksportOch, yoz: invokeEksportYoz, yop: invokeEksportYop, bekor: invokeEksportBekor },
     uygoq: () => holdScreenAwake(),
     hozir: () => performance.now(),
   };
@@ -79,7 +87,7 @@ export function runExport(
       // open that would leave a fresh working file behind.
       void zanjir
         .catch(() => undefined)
-        .then(() => deps.buyruq('eksport_bekor'))
+        .then(() => deps.fayl.bekor())
         .catch(() => undefined)
         .then(() => reject(xato));
     };
@@ -104,14 +112,14 @@ export function runExport(
       switch (x.tur) {
         case 'yoz':
           navbat(
-            () => deps.buyruq('eksport_yoz', x.malumot, { headers: { pozitsiya: String(x.pozitsiya) } }),
+            () => deps.fayl.yoz(x.pozitsiya, x.malumot),
             () => javobBer(x.id),
           );
           return;
         case 'qayta':
           hodisa({ tur: 'almashdi', yol: x.yol, sabab: x.sabab });
           navbat(
-            () => deps.buyruq('eksport_och', { yol }),
+            () => deps.fayl.och(yol),
             () => javobBer(x.id),
           );
           return;
@@ -119,7 +127,7 @@ export function runExport(
           // The file is complete; only its closing is left, which a stop must not undo.
           signal?.removeEventListener('abort', toxtat);
           navbat(
-            () => deps.buyruq('eksport_yop') as Promise<ExportClosed>,
+            () => deps.fayl.yop(),
             (yopildi) => {
               tugadi = true;
               yakunla();
@@ -142,7 +150,7 @@ export function runExport(
     };
 
     navbat(
-      () => deps.buyruq('eksport_och', { yol }),
+      () => deps.fayl.och(yol),
       () => ishchi.postMessage({ tur: 'boshla', sozlama: { ...sozlama, sinovXato: null } }),
     );
   });
