@@ -1,5 +1,6 @@
-import { readdirSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { basename, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 
@@ -66,8 +67,10 @@ function parseRules(css: string, file: string): Rule[] {
   return rules;
 }
 
-const files = readdirSync(folder).filter((name) => name.endsWith('.css'));
-const sheet = files.flatMap((name) => parseRules(readFileSync(folder + name, 'utf8'), name));
+// The sheet is index.css's imports in cascade order; each stylesheet lives beside its screens.
+const indexText = readFileSync(folder + 'index.css', 'utf8').replace(/\/\*[\s\S]*?\*\//g, '');
+const imports = [...indexText.matchAll(/@import "(\.[^"]+\.css)";/g)].map((m) => m[1]);
+const sheet = imports.flatMap((yol) => parseRules(readFileSync(join(folder, yol), 'utf8'), basename(yol)));
 const allSelectors = sheet.flatMap((rule) => rule.selectors).join('\n');
 
 /** The declarations of the rules that list exactly this selector under exactly this condition, later rules winning. */
@@ -160,10 +163,12 @@ describe('typeface', () => {
   const faces = [...fontCss.matchAll(/@font-face\s*{([^}]*)}/g)].map((m) => parseDeclarations(m[1]));
 
   it('imports the variable face before any rule of the sheet', () => {
-    const index = readFileSync(folder + 'index.css', 'utf8').replace(/\/\*[\s\S]*?\*\//g, '');
-    expect(index.trim().split('\n')[0]).toBe('@import "@fontsource-variable/onest/wght.css";');
-    const imported = [...index.matchAll(/@import "\.\/([\w-]+\.css)";/g)].map((m) => m[1]);
-    expect(imported.sort()).toEqual(files.filter((name) => name !== 'index.css').sort());
+    expect(indexText.trim().split('\n')[0]).toBe('@import "@fontsource-variable/onest/wght.css";');
+    // Every other line of the index imports one stylesheet of the page, each once, and it exists.
+    const lines = indexText.trim().split('\n').slice(1).filter((l) => l.trim() !== '');
+    expect(lines).toEqual(imports.map((yol) => `@import "${yol}";`));
+    expect(new Set(imports.map((yol) => basename(yol))).size).toBe(imports.length);
+    expect(imports.filter((yol) => !existsSync(join(folder, yol)))).toEqual([]);
   });
 
   // Ranges as the font package writes them (with leading zeros); the math and symbols subsets are its own.
