@@ -39,7 +39,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-function dialog(loyiha: ProjectDoc, suvYoqilgan = false) {
+function dialog(loyiha: ProjectDoc, suvYoqilgan = false, yop: () => void = () => undefined) {
   return (
     <EksportDialog
       loyiha={{ ...loyiha, suv: suvYoqilgan }}
@@ -47,7 +47,7 @@ function dialog(loyiha: ProjectDoc, suvYoqilgan = false) {
       resolve={() => null}
       papka="/p"
       suv={{ tur: 'matn', matn: 'Kanal', joy: 'ong-past', olcham: 0.05, korinish: 0.8 }}
-      yop={() => undefined}
+      yop={yop}
       suvAlmashtir={() => undefined}
       klipNomi={(k) => k.id}
       nutqOraliqlari={async () => null}
@@ -131,5 +131,28 @@ describe('the remaining time of a running export', () => {
     await yubor({ tur: 'bosqich', bosqich: 'kodlash', yol: 'cpu' }, 3000);
     await yubor({ tur: 'jarayon', kadr: 150, jami: 300 }, 0);
     expect(document.body.textContent).toContain('Qoldi: 0:03');
+  });
+});
+
+describe('closing and starting', () => {
+  const escape = () => act(() => void document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })));
+
+  it('Escape closes the choices but not a running export, whose start aborts the measurement under way', async () => {
+    vi.mocked(runExport).mockImplementation(() => new Promise(() => undefined));
+    const yop = vi.fn();
+    mount(dialog(newProject('Nom'), false, yop));
+    await wait(450);
+    expect(chaqiruvlar).toHaveLength(1);
+    escape();
+    expect(yop).toHaveBeenCalledTimes(1);
+
+    click('[data-eksport="boshlash"]');
+    await settle();
+    expect(must('[data-eksport="holat"]')).toBeTruthy();
+    expect(chaqiruvlar[0].signal.aborted).toBe(true);
+    escape();
+    expect(yop).toHaveBeenCalledTimes(1);
+    await wait(1000);
+    expect(chaqiruvlar).toHaveLength(1);
   });
 });

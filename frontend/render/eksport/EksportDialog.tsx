@@ -1,12 +1,13 @@
 // The export dialog: quality, frame rate, encoder and target, with a size and time estimate from a
 // quick speed measurement and the warnings that matter, then the running export with its progress,
 // and the finished file. The montage editor opens it; it needs only what its props give.
-import { useCallback, useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
+import { useCallback, useMemo, useRef, useState, type ReactElement } from 'react';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import { invokeEksportJoyTanla, invokeEksportNom } from '../../kopruk/buyruqlar/eksport';
 import { errorText, toMediaUrl } from '../../kopruk/buyruqlar/asos';
 import { showFileInExplorer } from '../../kopruk/kopruk';
 import { uiText } from '../../matnlar';
+import { useEscapeKey } from '../../ui/useEscapeKey';
 import type { WatermarkSettings } from '../kompozitor';
 import { getFrameSize } from '../reja/kadr';
 import { buildRenderPlan } from '../reja/reja';
@@ -63,13 +64,7 @@ export function EksportDialog(props: EksportDialogProps): ReactElement {
     if (!run.ish) yop();
   }, [run.ish, yop]);
 
-  useEffect(() => {
-    const tugma = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') yopish();
-    };
-    document.addEventListener('keydown', tugma);
-    return () => document.removeEventListener('keydown', tugma);
-  }, [yopish]);
+  useEscapeKey(yopish);
 
   async function faylTanla() {
     try {

@@ -1,9 +1,10 @@
 // The five-page first-run tour. It always opens on the first page; every way of closing it goes
 // through `yop`, the last page's button through `boshla`.
 import { Boxes, Clapperboard, Film, ImageDown, Sparkles, type LucideIcon } from 'lucide-react';
-import { useEffect, useEffectEvent, useState, type ReactElement } from 'react';
+import { useState, type ReactElement } from 'react';
 import { uiText } from '../../matnlar';
 import { ModalDialog } from '../../ui/ModalDialog';
+import { useEscapeKey } from '../../ui/useEscapeKey';
 
 export const tourPages = ['salom', 'usta', 'xarita', 'rasmlar', 'montaj'] as const;
 
@@ -24,15 +25,7 @@ export interface FirstRunTourProps {
 
 export function FirstRunTour({ yop, boshla }: FirstRunTourProps): ReactElement {
   const [raqam, setRaqam] = useState(0);
-  const onEscape = useEffectEvent(yop);
-
-  useEffect(() => {
-    const tugma = (hodisa: KeyboardEvent) => {
-      if (hodisa.key === 'Escape') onEscape();
-    };
-    window.addEventListener('keydown', tugma);
-    return () => window.removeEventListener('keydown', tugma);
-  }, []);
+  useEscapeKey(yop);
 
   const sahifa = tourPages[raqam];
   const Ikonka = tourIcons[sahifa];
