@@ -457,13 +457,13 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
   { file: 'kutubxona', group: 'animatsiya', count: 4, keys: [
     "animatsiya.chizish", "animatsiya.yorishish", "animatsiya.puls", "animatsiya.yoq",
   ] },
-  { file: 'kutubxona', group: 'personaj', count: 33, keys: [
+  { file: 'kutubxona', group: 'personaj', count: 34, keys: [
     "personaj.sarlavha", "personaj.izoh", "personaj.turlar", "personaj.tur.stickman",
     "personaj.tur.kattaBosh", "personaj.tur.cartoon", "personaj.tur.uch3d", "personaj.tur.stiker",
     "personaj.tur.zombi", "personaj.tur.blok", "personaj.turShablonlari", "personaj.ozlari",
     "personaj.tayyorlar", "personaj.yangi", "personaj.tahrir", "personaj.nusxa", "personaj.nusxaQoshimcha",
     "personaj.referens", "personaj.referensNusxalandi", "personaj.asosiy", "personaj.flowNomi",
-    "personaj.saqlandi", "personaj.ochirildi", "personaj.yangiroq", "personaj.nom", "personaj.turi",
+    "personaj.saqlandi", "personaj.ochirildi", "personaj.yangiroq", "personaj.buzilgan", "personaj.nom", "personaj.turi",
     "personaj.flow", "personaj.rol", "personaj.qulf", "personaj.qulfIzoh", "personaj.nomKerak",
     "personaj.nomBand", "personaj.qulfKerak",
   ] },
@@ -491,7 +491,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 135, loyiha: 76, render: 151, montaj: 625, ai: 275, kutubxona: 228,
+  qobiq: 135, loyiha: 76, render: 151, montaj: 625, ai: 275, kutubxona: 229,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

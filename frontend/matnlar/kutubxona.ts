@@ -184,6 +184,7 @@ export default {
   "personaj.saqlandi": "«{nom}» saqlandi.",
   "personaj.ochirildi": "«{nom}» o'chirildi.",
   "personaj.yangiroq": "Qahramonlar fayli dasturning yangiroq versiyasida yozilgan. Dasturni yangilang.",
+  "personaj.buzilgan": "Qahramonlar faylini o'qib bo'lmadi, u o'zgartirilmadi: {xato}",
   "personaj.nom": "Ismi",
   "personaj.turi": "Turi",
   "personaj.flow": "Referens rasm nomi (Flow)",

@@ -1,5 +1,5 @@
-// The frames of the sections other than the home page: each shows its heading, its explanation and,
-// for the lists, the empty state; the settings section shows the two interface-preference cards, the
+// The frames of the sections other than the home page: each shows its heading and its explanation,
+// the library sections their screens; the settings section shows the two interface-preference cards, the
 // API keys, inside a window of the program the AI settings and the graphics card, and last the About card.
 import type { ReactElement, ReactNode } from 'react';
 import { AiSettingsSection } from '../../ai/AiSozlamalari';
@@ -8,6 +8,10 @@ import { GpuSettingSection } from '../../ai/VideoKarta';
 import { isDesktopShell } from '../../kopruk/buyruqlar';
 import { TopicsScreen } from '../../mavzular/TopicsScreen';
 import { AboutPanel } from '../haqida/DasturHaqida';
+import { ChannelsScreen } from '../../kutubxona-ekran/KanallarEkrani';
+import { CharactersScreen } from '../../kutubxona-ekran/QahramonlarEkrani';
+import { TemplatesScreen } from '../../kutubxona-ekran/ShablonlarEkrani';
+import { StylesScreen } from '../../kutubxona-ekran/UslublarEkrani';
 import { uiText } from '../../matnlar';
 import type { UiMode } from './afzalliklar';
 import type { SectionId } from './bolimlar';
@@ -34,15 +38,6 @@ function SectionFrame({ bolim, sarlavha, izoh, children }: FrameProps): ReactEle
   );
 }
 
-function EmptyState({ sarlavha, matn }: { sarlavha?: string; matn: string }): ReactElement {
-  return (
-    <div className="bosh-holat">
-      {sarlavha !== undefined && <h2>{uiText(sarlavha)}</h2>}
-      <p>{uiText(matn)}</p>
-    </div>
-  );
-}
-
 export function TopicsFrame(): ReactElement {
   return (
     <SectionFrame bolim="mavzular" sarlavha="mavzu.sarlavha" izoh="mavzu.sahifaIzoh">
@@ -52,7 +47,7 @@ export function TopicsFrame(): ReactElement {
 }
 
 export function CharactersFrame(): ReactElement {
-  return <SectionFrame bolim="qahramonlar" sarlavha="personaj.sarlavha" izoh="personaj.izoh" />;
+  return <CharactersScreen />;
 }
 
 export function VoicesFrame(): ReactElement {
@@ -60,29 +55,15 @@ export function VoicesFrame(): ReactElement {
 }
 
 export function ChannelsFrame(): ReactElement {
-  return (
-    <SectionFrame bolim="kanallar" sarlavha="kanallar.sarlavha">
-      <EmptyState sarlavha="kanallar.bosh" matn="kanallar.boshIzoh" />
-    </SectionFrame>
-  );
-}
-
-/** A section of the user's own entries (templates, styles) under its "oz" heading, still empty. */
-function OwnEntriesFrame({ bolim }: { bolim: 'shablonlar' | 'uslublar' }): ReactElement {
-  return (
-    <SectionFrame bolim={bolim} sarlavha={`${bolim}.sarlavha`}>
-      <h2 className="bolim-sarlavha">{uiText(`${bolim}.oz`)}</h2>
-      <EmptyState matn={`${bolim}.ozBosh`} />
-    </SectionFrame>
-  );
+  return <ChannelsScreen />;
 }
 
 export function TemplatesFrame(): ReactElement {
-  return <OwnEntriesFrame bolim="shablonlar" />;
+  return <TemplatesScreen />;
 }
 
 export function StylesFrame(): ReactElement {
-  return <OwnEntriesFrame bolim="uslublar" />;
+  return <StylesScreen />;
 }
 
 export interface SettingsFrameProps {

@@ -1,0 +1,136 @@
+// The library screens in the running program: a channel with a logo, a copied and edited template,
+// a copied style with its sample, a new character, all still there after a reload; deleting a
+// template that a channel uses; and a delete refused while the channels document is a newer one's.
+import type { Page } from '@playwright/test';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { expect, test } from './lumivar';
+import { openReturning, quietServices } from './qobiq-sahifa';
+
+// A 1×1 PNG.
+const PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==', 'base64');
+
+async function openSection(page: Page, bolim: string): Promise<void> {
+  await page.locator(`aside [data-nav="${bolim}"]`).click();
+  await expect(page.locator(`[data-bolim="${bolim}"]`).first()).toBeVisible();
+}
+
+const notice = (page: Page) => page.locator('[data-kx-xabar]');
+
+test.describe('library screens', () => {
+  test.use({
+    lumivarOptions: {
+      ...quietServices,
+      prepare: async ({ home }) => {
+        await writeFile(path.join(home, 'logo.PNG'), PNG);
+      },
+    },
+  });
+
+  test('entries made on the four screens survive a reload; deleting a used template moves its channel', async ({ lumivar, page }) => {
+    await lumivar.addDialogAnswers([path.join(lumivar.home, 'notes.txt'), path.join(lumivar.home, 'logo.PNG')]);
+    await openReturning(page, lumivar.manzil, { 'zentovira:rejim': 'toliq' });
+
+    // A channel with a logo.
+    await openSection(page, 'kanallar');
+    await page.locator('[data-kanal-yangi]').click();
+    await page.locator('input[name="nom"]').fill('Mening kanalim');
+    await page.locator('select[name="suvTur"]').selectOption('logo');
+    await page.locator('[data-logo-tanla]').click();
+    await expect(page.locator('[data-logo-rasm]')).toBeVisible();
+    await page.locator('[data-kanal-saqla]').click();
+    await expect(notice(page)).toHaveText('«Mening kanalim» kanali saqlandi.');
+    const kanallar = JSON.parse(await readFile(path.join(lumivar.dataDir, 'kanallar.json'), 'utf8'));
+    expect(kanallar.versiya).toBe(4);
+    expect(kanallar.kanallar[0].suvLogo).toMatch(new RegExp(`/logolar/${kanallar.kanallar[0].id}-\\d+\\.png$`));
+
+    // A built-in template copied and edited.
+    await openSection(page, 'shablonlar');
+    await page.locator('[data-shablon="psixologiya"] [data-shablon-nusxa]').click();
+    await expect(page.locator('input[name="nom"]')).toHaveValue('Psixologiya (nusxa)');
+    await page.locator('textarea[name="tavsif"]').fill('Mening psixologiya shablonim');
+    await expect(page.locator('[data-namuna-matn]')).toContainText('CHARACTERS: MAIN — the hero: a cartoon stick figure');
+    await page.locator('[data-shablon-saqla]').click();
+    await expect(notice(page)).toHaveText('«Psixologiya (nusxa)» shabloni saqlandi.');
+
+    // A built-in style copied; its sample is drawn.
+    await openSection(page, 'uslublar');
+    await page.locator('[data-uslub="doska"] [data-uslub-nusxa]').click();
+    await expect(page.locator('input[name="nom"]')).toHaveValue('Doska nusxa');
+    const namuna = page.locator('[data-uslub-formasi] [data-uslub-namuna] canvas');
+    await expect.poll(() => namuna.evaluate((c: HTMLCanvasElement) => {
+      const d = c.getContext('2d')!.getImageData(0, 0, c.width, c.height).data;
+      let lit = 0;
+      for (let i = 0; i < d.length; i += 4 * 97) if (d[i] + d[i + 1] + d[i + 2] > 60) lit++;
+      return lit;
+    })).toBeGreaterThan(1000);
+    await page.locator('[data-uslub-saqla]').click();
+    await expect(notice(page)).toHaveText('«Doska nusxa» uslubi saqlandi.');
+
+    // A character added; a built-in name is refused first.
+    await openSection(page, 'qahramonlar');
+    await page.locator('[data-personaj-yangi]').click();
+    await page.locator('input[name="nom"]').fill('KO\'ZOYNAKLI');
+    await page.locator('textarea[name="qulf"]').fill('a tall man in a green coat');
+    await page.locator('[data-personaj-saqla]').click();
+    await expect(page.locator('[data-kx-xato]')).toHaveText('Bu nomli qahramon allaqachon bor.');
+    await page.locator('input[name="nom"]').fill('Anvar aka');
+    await page.locator('[data-personaj-saqla]').click();
+    await expect(notice(page)).toHaveText('«Anvar aka» saqlandi.');
+
+    await page.reload();
+    await openSection(page, 'qahramonlar');
+    await expect(page.locator('[data-personaj^="o-"]')).toContainText('Anvar aka');
+    await expect(page.locator('[data-personaj^="o-"]')).toContainText('P-anvar-aka-ref');
+    await openSection(page, 'uslublar');
+    await expect(page.locator('[data-uslub^="o-"]')).toContainText('Doska nusxa');
+    await openSection(page, 'shablonlar');
+    const copied = page.locator('[data-shablon^="o-"]');
+    await expect(copied).toContainText('Mening psixologiya shablonim');
+    const templateId = await copied.getAttribute('data-shablon');
+    await openSection(page, 'kanallar');
+    await expect(page.locator('[data-kanal="Mening kanalim"]')).toBeVisible();
+
+    // The channel takes the copied template; deleting the template moves the channel back.
+    await page.locator('[data-kanal="Mening kanalim"] [data-kanal-tahrir]').click();
+    await expect(page.locator('[data-logo-rasm]')).toBeVisible();
+    await page.locator('select[name="shablon"]').selectOption(templateId!);
+    await page.locator('[data-kanal-saqla]').click();
+    await expect(notice(page)).toHaveText('«Mening kanalim» kanali saqlandi.');
+    await openSection(page, 'shablonlar');
+    await expect(page.locator('[data-shablon^="o-"]')).toContainText('Ishlatadi: Mening kanalim');
+    await page.locator('[data-shablon^="o-"] [data-shablon-ochir]').click();
+    await expect(notice(page)).toHaveText('Shablon o\'chirildi. Uni ishlatgan kanallar endi «Psixologiya» shablonida: Mening kanalim.');
+    await expect(page.locator('[data-shablon^="o-"]')).toHaveCount(0);
+    const keyin = JSON.parse(await readFile(path.join(lumivar.dataDir, 'kanallar.json'), 'utf8'));
+    expect(keyin.kanallar.map((k: { shablon: string }) => k.shablon)).toEqual(['psixologiya']);
+  });
+});
+
+test.describe('a newer channels document', () => {
+  const kanallarMatni = JSON.stringify({ versiya: 5, kanallar: [{ id: 'k-1', nom: 'Kelajak', shablon: 'o-abc-123456' }] });
+  const shablonlarMatni = JSON.stringify({ versiya: 2, shablonlar: [{ id: 'o-abc-123456', nom: 'Eski', systemPrompt: 'x' }] });
+  test.use({
+    lumivarOptions: {
+      ...quietServices,
+      prepare: async ({ dataDir }) => {
+        await mkdir(dataDir, { recursive: true });
+        await writeFile(path.join(dataDir, 'kanallar.json'), kanallarMatni);
+        await writeFile(path.join(dataDir, 'shablonlar.json'), shablonlarMatni);
+      },
+    },
+  });
+
+  test('refuses to delete a template and leaves both documents as they were', async ({ lumivar, page }) => {
+    await openReturning(page, lumivar.manzil, { 'zentovira:rejim': 'toliq' });
+    await openSection(page, 'kanallar');
+    await expect(page.locator('[data-hujjat-holati]')).toHaveText('Kanallar fayli dasturning yangiroq versiyasida yozilgan. Dasturni yangilang.');
+    await expect(page.locator('[data-kanal-yangi]')).toHaveCount(0);
+    await openSection(page, 'shablonlar');
+    await page.locator('[data-shablon="o-abc-123456"] [data-shablon-ochir]').click();
+    await expect(notice(page)).toHaveText('Kanallar fayli dasturning yangiroq versiyasida yozilgan. Dasturni yangilang.');
+    await expect(page.locator('[data-shablon="o-abc-123456"]')).toBeVisible();
+    expect(await readFile(path.join(lumivar.dataDir, 'kanallar.json'), 'utf8')).toBe(kanallarMatni);
+    expect(await readFile(path.join(lumivar.dataDir, 'shablonlar.json'), 'utf8')).toBe(shablonlarMatni);
+  });
+});

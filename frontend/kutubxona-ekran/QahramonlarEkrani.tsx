@@ -1,0 +1,208 @@
+// The characters screen: the built-in characters by kind and the user's own, each with its card,
+// a reference-sheet prompt to copy, and a form for the user's characters.
+import { ClipboardCopy, Copy, Pencil, PersonStanding, Plus, Trash2 } from 'lucide-react';
+import { useState, type ReactElement } from 'react';
+import {
+  type CharacterKind,
+  type RecurringCharacter,
+  builtinCharacters,
+  characterCard,
+  characterKinds,
+  characterSheetPrompt,
+  checkCharacter,
+  copyCharacter,
+  genresOfDefaultCharacter,
+  kindTemplates,
+  namedReference,
+  newCharacter,
+  newCharacterId,
+  readCharacters,
+  templateById,
+  upsertCharacter,
+  writeCharacters,
+} from '../kutubxona';
+import { errorText, invokeNusxaYoz } from '../shell/buyruqlar';
+import { uiText } from '../shell/matnlar';
+import { canWrite, docStateText, type Notice, useLibraryDoc } from './hujjat';
+import { ChoiceField, LongTextField, NoticeLine, TextField, optionsOf } from './maydonlar';
+
+const templateNames = (kind: CharacterKind) => kindTemplates(kind).map((id) => templateById(id).nom);
+
+function CharacterPicture({ c }: { c: RecurringCharacter }): ReactElement {
+  const card = characterCard(c.id, c.tur);
+  return (
+    <div className="sh-muqova kx-personaj-muqova" style={{ background: card.fon }}>
+      {card.rasm ? <img src={card.rasm} alt="" /> : <PersonStanding className="sh-muqova-ikonka" />}
+    </div>
+  );
+}
+
+export function CharactersScreen(): ReactElement {
+  const { state, setList } = useLibraryDoc(async () => {
+    const r = await readCharacters();
+    return { list: r.personajlar, yangiroq: r.yangiroq };
+  });
+  const [tur, setTur] = useState<CharacterKind | 'hammasi'>('hammasi');
+  const [tahrir, setTahrir] = useState<RecurringCharacter | null>(null);
+  const [xabar, setXabar] = useState<Notice | null>(null);
+  const yozsa = canWrite(state);
+  const holatMatni = docStateText('personaj', state);
+  const mos = (c: RecurringCharacter) => tur === 'hammasi' || c.tur === tur;
+
+  const saqla = async (c: RecurringCharacter): Promise<string | null> => {
+    const nomli = namedReference(c);
+    const tekshir = checkCharacter(nomli, state.royxat, builtinCharacters);
+    if (tekshir) return uiText(tekshir);
+    const royxat = upsertCharacter(state.royxat, nomli);
+    try {
+      await writeCharacters(royxat);
+    } catch (e) {
+      return errorText(e);
+    }
+    setList(royxat);
+    setTahrir(null);
+    setXabar({ matn: uiText('personaj.saqlandi', { nom: nomli.nom }), xato: false });
+    return null;
+  };
+
+  const ochir = async (c: RecurringCharacter) => {
+    const royxat = state.royxat.filter((p) => p.id !== c.id);
+    try {
+      await writeCharacters(royxat);
+      setList(royxat);
+      setXabar({ matn: uiText('personaj.ochirildi', { nom: c.nom }), xato: false });
+    } catch (e) {
+      setXabar({ matn: errorText(e), xato: true });
+    }
+  };
+
+  const referens = async (c: RecurringCharacter) => {
+    const shablon = kindTemplates(c.tur)[0];
+    if (!shablon) return;
+    const t = templateById(shablon);
+    try {
+      await invokeNusxaYoz(characterSheetPrompt(c, t));
+      setXabar({ matn: uiText('personaj.referensNusxalandi', { nom: c.referensNomi, shablon: t.nom }), xato: false });
+    } catch (e) {
+      setXabar({ matn: errorText(e), xato: true });
+    }
+  };
+
+  if (tahrir) {
+    return <CharacterForm personaj={tahrir} yangi={!state.royxat.some((c) => c.id === tahrir.id)} saqla={saqla} bekor={() => setTahrir(null)} />;
+  }
+
+  const karta = (c: RecurringCharacter, tayyor: boolean) => {
+    const asosiy = genresOfDefaultCharacter(c.id);
+    return (
+      <li key={c.id} className="sh-karta" data-personaj={c.id}>
+        <CharacterPicture c={c} />
+        <div className="sh-karta-tana">
+          <div className="sh-karta-nom">
+            {c.nom} <span className="belgi">{uiText(`personaj.tur.${c.tur}`)}</span>
+          </div>
+          <div className="sh-karta-tavsif">{c.rol}</div>
+          {asosiy.length > 0 && <div className="sh-karta-meta">{uiText('personaj.asosiy', { shablon: templateById(asosiy[0]).nom })}</div>}
+          <div className="sh-karta-meta">{uiText('personaj.flowNomi', { nom: c.referensNomi })}</div>
+        </div>
+        <div className="sh-karta-amallar">
+          {kindTemplates(c.tur).length > 0 && (
+            <button type="button" className="tugma" onClick={() => void referens(c)} data-personaj-referens="">
+              <ClipboardCopy /> {uiText('personaj.referens')}
+            </button>
+          )}
+          {yozsa && (
+            <button type="button" className="tugma" onClick={() => setTahrir(copyCharacter(c, uiText('personaj.nusxaQoshimcha'), newCharacterId()))} data-personaj-nusxa="">
+              <Copy /> {uiText('personaj.nusxa')}
+            </button>
+          )}
+          {!tayyor && (
+            <>
+              <button type="button" className="tugma" onClick={() => setTahrir(c)} data-personaj-tahrir="">
+                <Pencil /> {uiText('umumiy.tahrirlash')}
+              </button>
+              <button type="button" className="tugma xavfli" onClick={() => void ochir(c)} data-personaj-ochir="">
+                <Trash2 /> {uiText('umumiy.ochirish')}
+              </button>
+            </>
+          )}
+        </div>
+      </li>
+    );
+  };
+
+  const ozlari = state.royxat.filter(mos);
+  return (
+    <div data-bolim="qahramonlar" data-qahramonlar-ekrani="">
+      <div className="sarlavha">
+        <div>
+          <h1>{uiText('personaj.sarlavha')}</h1>
+          <p className="izoh">{uiText('personaj.izoh')}</p>
+        </div>
+        {yozsa && (
+          <button type="button" className="tugma asosiy-tugma" onClick={() => setTahrir(newCharacter())} data-personaj-yangi="">
+            <Plus /> {uiText('personaj.yangi')}
+          </button>
+        )}
+      </div>
+      {holatMatni && <p className="xabar xato" role="status" data-hujjat-holati="">{uiText(...holatMatni)}</p>}
+      <NoticeLine xabar={xabar} />
+      <div className="segment kx-turlar" role="group" aria-label={uiText('personaj.turlar')}>
+        {(['hammasi', ...characterKinds] as const).map((k) => (
+          <button key={k} type="button" className={tur === k ? 'faol' : undefined} onClick={() => setTur(k)} data-personaj-tur={k}>
+            {k === 'hammasi' ? uiText('mavzu.hammasi') : uiText(`personaj.tur.${k}`)}
+          </button>
+        ))}
+      </div>
+      {tur !== 'hammasi' && (
+        <p className="izoh kx-izoh" data-tur-shablonlari="">
+          {uiText('personaj.turShablonlari', { nomlar: templateNames(tur).join(', ') || '—' })}
+        </p>
+      )}
+      <h2 className="bolim-sarlavha">{uiText('personaj.ozlari')}</h2>
+      {ozlari.length > 0 ? <ul className="sh-tor kx-personajlar">{ozlari.map((c) => karta(c, false))}</ul> : <p className="izoh">—</p>}
+      <h2 className="bolim-sarlavha">{uiText('personaj.tayyorlar')}</h2>
+      <ul className="sh-tor kx-personajlar">{builtinCharacters.filter(mos).map((c) => karta(c, true))}</ul>
+    </div>
+  );
+}
+
+export function CharacterForm({ personaj, yangi, saqla, bekor }: { personaj: RecurringCharacter; yangi: boolean; saqla: (c: RecurringCharacter) => Promise<string | null>; bekor: () => void }): ReactElement {
+  const [c, setC] = useState(personaj);
+  const [xato, setXato] = useState<string | null>(null);
+  const set = <F extends keyof RecurringCharacter>(f: F, v: RecurringCharacter[F]) => setC((old) => ({ ...old, [f]: v }));
+  return (
+    <div data-bolim="qahramonlar" data-personaj-formasi="">
+      <div className="sarlavha">
+        <h1>{uiText(yangi ? 'personaj.yangi' : 'personaj.tahrir')}</h1>
+        <div className="amallar">
+          <button type="button" className="tugma" onClick={bekor}>
+            {uiText('umumiy.bekor')}
+          </button>
+          <button type="button" className="tugma asosiy-tugma" onClick={() => void saqla(c).then(setXato)} data-personaj-saqla="">
+            {uiText('umumiy.saqlash')}
+          </button>
+        </div>
+      </div>
+      {xato !== null && <p className="xabar xato" role="status" data-kx-xato="">{xato}</p>}
+      <section className="karta">
+        <div className="panjara">
+          <TextField yorliq="personaj.nom" nom="nom" qiymat={c.nom} max={60} ozgar={(v) => set('nom', v)} />
+          <ChoiceField yorliq="personaj.turi" nom="tur" qiymat={c.tur} variantlar={optionsOf(characterKinds, 'personaj.tur')} ozgar={(v) => set('tur', v as CharacterKind)} />
+          <TextField
+            yorliq="personaj.flow"
+            nom="referensNomi"
+            qiymat={c.referensNomi}
+            max={80}
+            ozgar={(v) => set('referensNomi', v)}
+            izoh={uiText('personaj.flowNomi', { nom: namedReference(c).referensNomi })}
+          />
+        </div>
+        <div className="ustun">
+          <LongTextField yorliq="personaj.rol" nom="rol" qiymat={c.rol} max={200} qatorlar={2} ozgar={(v) => set('rol', v)} />
+          <LongTextField yorliq="personaj.qulf" nom="qulf" qiymat={c.qulf} max={600} qatorlar={4} ozgar={(v) => set('qulf', v)} izoh={uiText('personaj.qulfIzoh')} />
+        </div>
+      </section>
+    </div>
+  );
+}

@@ -1,0 +1,274 @@
+// The templates screen: the built-in genre templates (viewed and copied) and the user's own (edited,
+// copied and deleted), with a live sample of the image prompt a template writes.
+import { Copy, Eye, LayoutTemplate, Pencil, Plus, Trash2 } from 'lucide-react';
+import { useEffect, useMemo, useState, type ReactElement } from 'react';
+import {
+  type ChannelProfile,
+  type VideoTemplate,
+  allTemplates,
+  checkTemplate,
+  composeImagePrompt,
+  copyTemplate,
+  defaultTemplateId,
+  genreTemplates,
+  newTemplate,
+  newTemplateId,
+  normalizeTemplate,
+  readChannels,
+  readTemplates,
+  templateById,
+  upsertTemplate,
+  writeChannels,
+  writeTemplates,
+} from '../kutubxona';
+import { errorText } from '../shell/buyruqlar';
+import { uiText } from '../shell/matnlar';
+import { useTirik } from '../shell/qobiq/useTirik';
+import { canWrite, docStateText, type Notice, useLibraryDoc } from './hujjat';
+import { ChoiceField, LongTextField, NoticeLine, NumberField, TextField } from './maydonlar';
+import { deleteTemplate } from './shablonOchirish';
+
+const sampleScene = 'a person sitting alone at a kitchen table late at night, staring at a glowing phone';
+
+export function TemplatesScreen(): ReactElement {
+  const { state, setList } = useLibraryDoc(async () => {
+    const r = await readTemplates();
+    return { list: r.shablonlar, yangiroq: r.yangiroq };
+  });
+  const [kanallar, setKanallar] = useState<ChannelProfile[]>([]);
+  const [tahrir, setTahrir] = useState<{ shablon: VideoTemplate; tayyor: boolean } | null>(null);
+  const [xabar, setXabar] = useState<Notice | null>(null);
+  const tirik = useTirik();
+  useEffect(() => {
+    readChannels().then((r) => tirik.current && setKanallar(r.kanallar), () => {});
+  }, [tirik]);
+  const yozsa = canWrite(state);
+  const holatMatni = docStateText('shablonlar', state);
+  const hammasi = allTemplates(state.royxat);
+
+  const nusxa = (t: VideoTemplate) => {
+    setXabar(null);
+    setTahrir({ shablon: copyTemplate(t, hammasi, uiText('shablon.nusxaQoshimcha'), newTemplateId()), tayyor: false });
+  };
+
+  const saqla = async (t: VideoTemplate): Promise<string | null> => {
+    const norm = normalizeTemplate(t);
+    const tekshir = checkTemplate(norm, hammasi);
+    if (tekshir) return uiText(tekshir);
+    const royxat = upsertTemplate(state.royxat, norm);
+    try {
+      await writeTemplates(royxat);
+    } catch (e) {
+      return errorText(e);
+    }
+    setList(royxat);
+    setTahrir(null);
+    setXabar({ matn: uiText('shablon.saqlandi', { nom: norm.nom }), xato: false });
+    return null;
+  };
+
+  const ochir = async (t: VideoTemplate) => {
+    try {
+      const natija = await deleteTemplate({ readChannels, writeChannels, writeTemplates }, state.royxat, t.id);
+      if (!natija.ok) {
+        setXabar({ matn: uiText(natija.kalit, natija.qiymatlar), xato: true });
+        return;
+      }
+      setList(natija.shablonlar);
+      if (natija.kanallar.length > 0) {
+        setKanallar((old) => old.map((k) => (k.shablon === t.id ? { ...k, shablon: defaultTemplateId } : k)));
+        setXabar({ matn: uiText('shablon.ochirildiKanallar', { nomlar: natija.kanallar.join(', '), standart: templateById(defaultTemplateId).nom }), xato: false });
+      } else {
+        setXabar({ matn: uiText('shablon.ochirildi', { nom: t.nom }), xato: false });
+      }
+    } catch (e) {
+      setXabar({ matn: errorText(e), xato: true });
+    }
+  };
+
+  if (tahrir) {
+    return (
+      <TemplateForm
+        shablon={tahrir.shablon}
+        tayyor={tahrir.tayyor}
+        yangi={!state.royxat.some((t) => t.id === tahrir.shablon.id)}
+        nusxaOlsa={yozsa}
+        saqla={saqla}
+        nusxa={() => nusxa(tahrir.shablon)}
+        orqaga={() => setTahrir(null)}
+      />
+    );
+  }
+
+  const karta = (t: VideoTemplate, tayyor: boolean) => {
+    const ishlatadi = kanallar.filter((k) => k.shablon === t.id).map((k) => k.nom);
+    return (
+      <li key={t.id} className="sh-karta" data-shablon={t.id}>
+        <div className="sh-muqova" style={{ background: tayyor ? 'linear-gradient(135deg, #2a6f6a, #1d3f5e)' : 'linear-gradient(135deg, #7a4a9a, #3a2a6a)' }}>
+          <LayoutTemplate className="sh-muqova-ikonka" />
+        </div>
+        <div className="sh-karta-tana">
+          <div className="sh-karta-nom">
+            {t.nom} {tayyor && <span className="belgi">{uiText('shablon.belgiTayyor')}</span>}
+          </div>
+          <div className="sh-karta-tavsif">{t.tavsif}</div>
+          <div className="sh-karta-meta">{uiText('shablonlar.meta', { daqiqa: t.davomiylik, min: t.sahnaMin, max: t.sahnaMax })}</div>
+          {ishlatadi.length > 0 && <div className="sh-karta-meta">{uiText('shablonlar.ishlatadi', { nomlar: ishlatadi.join(', ') })}</div>}
+        </div>
+        <div className="sh-karta-amallar">
+          {tayyor ? (
+            <button type="button" className="tugma" onClick={() => setTahrir({ shablon: t, tayyor: true })} data-shablon-korish="">
+              <Eye /> {uiText('shablon.korish')}
+            </button>
+          ) : (
+            <button type="button" className="tugma" onClick={() => setTahrir({ shablon: t, tayyor: false })} data-shablon-tahrir="">
+              <Pencil /> {uiText('umumiy.tahrirlash')}
+            </button>
+          )}
+          {yozsa && (
+            <button type="button" className="tugma" onClick={() => nusxa(t)} data-shablon-nusxa="">
+              <Copy /> {uiText('shablon.nusxa')}
+            </button>
+          )}
+          {!tayyor && (
+            <button type="button" className="tugma xavfli" onClick={() => void ochir(t)} data-shablon-ochir="">
+              <Trash2 /> {uiText('umumiy.ochirish')}
+            </button>
+          )}
+        </div>
+      </li>
+    );
+  };
+
+  return (
+    <div data-bolim="shablonlar" data-shablonlar-ekrani="">
+      <div className="sarlavha">
+        <h1>{uiText('shablonlar.sarlavha')}</h1>
+        {yozsa && (
+          <button type="button" className="tugma asosiy-tugma" onClick={() => setTahrir({ shablon: newTemplate(), tayyor: false })} data-shablon-yangi="">
+            <Plus /> {uiText('shablonlar.yangi')}
+          </button>
+        )}
+      </div>
+      {holatMatni && <p className="xabar xato" role="status" data-hujjat-holati="">{uiText(...holatMatni)}</p>}
+      <NoticeLine xabar={xabar} />
+      <h2 className="bolim-sarlavha">{uiText('shablonlar.tayyor')}</h2>
+      <p className="izoh kx-izoh">{uiText('shablonlar.tayyorIzoh')}</p>
+      <ul className="sh-tor">{genreTemplates.map((t) => karta(t, true))}</ul>
+      <h2 className="bolim-sarlavha">{uiText('shablonlar.oz')}</h2>
+      {state.holat === 'tayyor' && state.royxat.length === 0 ? (
+        <div className="bosh-holat">
+          <p>{uiText('shablonlar.ozBosh')}</p>
+        </div>
+      ) : (
+        <ul className="sh-tor">{state.royxat.map((t) => karta(t, false))}</ul>
+      )}
+    </div>
+  );
+}
+
+interface FormProps {
+  shablon: VideoTemplate;
+  tayyor: boolean;
+  yangi: boolean;
+  nusxaOlsa: boolean;
+  saqla: (t: VideoTemplate) => Promise<string | null>;
+  nusxa: () => void;
+  orqaga: () => void;
+}
+
+function TemplateForm({ shablon, tayyor, yangi, nusxaOlsa, saqla, nusxa, orqaga }: FormProps): ReactElement {
+  const [t, setT] = useState(shablon);
+  const [fonlar, setFonlar] = useState(shablon.bobFonlari.join('\n'));
+  const [xato, setXato] = useState<string | null>(null);
+  const [sahna, setSahna] = useState(sampleScene);
+  const [bob, setBob] = useState(0);
+  const ochiq = !tayyor;
+  const set = <F extends keyof VideoTemplate>(f: F, v: VideoTemplate[F]) => setT((old) => ({ ...old, [f]: v }));
+  const fonRoyxati = (matn: string) => matn.split('\n').slice(0, 12);
+  const joriy = useMemo(() => ({ ...t, bobFonlari: fonRoyxati(fonlar) }), [t, fonlar]);
+  const norm = useMemo(() => (tayyor ? joriy : normalizeTemplate(joriy)), [joriy, tayyor]);
+  const boblar = Math.max(2, norm.bobFonlari.length);
+  const namuna = useMemo(() => composeImagePrompt(norm, sahna, bob), [norm, sahna, bob]);
+
+  return (
+    <div data-bolim="shablonlar" data-shablon-formasi="">
+      <div className="sarlavha">
+        <h1>{tayyor ? t.nom : uiText(yangi ? 'shablon.yangi' : 'shablon.tahrir')}</h1>
+        <div className="amallar">
+          <button type="button" className="tugma" onClick={orqaga}>
+            {uiText('shablon.orqaga')}
+          </button>
+          {tayyor && nusxaOlsa && (
+            <button type="button" className="tugma asosiy-tugma" onClick={nusxa} data-shablon-nusxa="">
+              <Copy /> {uiText('shablon.nusxa')}
+            </button>
+          )}
+          {!tayyor && (
+            <button type="button" className="tugma asosiy-tugma" onClick={() => void saqla(joriy).then(setXato)} data-shablon-saqla="">
+              {uiText('umumiy.saqlash')}
+            </button>
+          )}
+        </div>
+      </div>
+      {tayyor && <p className="izoh kx-izoh">{uiText('shablonlar.tayyorIzoh')}</p>}
+      {xato !== null && <p className="xabar xato" role="status" data-kx-xato="">{xato}</p>}
+      <section className="karta">
+        <h2>{uiText('shablon.umumiy')}</h2>
+        <div className="panjara">
+          <TextField yorliq="shablon.nom" nom="nom" qiymat={t.nom} max={60} ozgar={(v) => set('nom', v)} ochiq={ochiq} />
+          <NumberField yorliq="shablon.davomiylik" nom="davomiylik" qiymat={t.davomiylik} min={1} max={20} ozgar={(v) => set('davomiylik', v)} ochiq={ochiq} />
+          <NumberField yorliq="shablon.sahnaMin" nom="sahnaMin" qiymat={t.sahnaMin} min={2} max={20} ozgar={(v) => set('sahnaMin', v)} ochiq={ochiq} />
+          <NumberField yorliq="shablon.sahnaMax" nom="sahnaMax" qiymat={t.sahnaMax} min={2} max={20} ozgar={(v) => set('sahnaMax', v)} ochiq={ochiq} />
+          <NumberField yorliq="shablon.videoUlush" nom="videoUlush" qiymat={t.videoUlush} min={0} max={100} ozgar={(v) => set('videoUlush', v)} ochiq={ochiq} />
+        </div>
+        <div className="ustun">
+          <LongTextField yorliq="shablon.tavsif" nom="tavsif" qiymat={t.tavsif} max={200} qatorlar={2} ozgar={(v) => set('tavsif', v)} ochiq={ochiq} />
+          <LongTextField yorliq="shablon.ohang" nom="ohang" qiymat={t.ohang} max={300} qatorlar={2} ozgar={(v) => set('ohang', v)} ochiq={ochiq} />
+        </div>
+      </section>
+      <section className="karta">
+        <h2>{uiText('shablon.ai')}</h2>
+        <p className="izoh">{uiText('shablon.aiIzoh')}</p>
+        <div className="ustun">
+          <LongTextField yorliq="shablon.systemPrompt" nom="systemPrompt" qiymat={t.systemPrompt} max={8000} qatorlar={8} ozgar={(v) => set('systemPrompt', v)} ochiq={ochiq} />
+        </div>
+      </section>
+      <section className="karta">
+        <h2>{uiText('shablon.uslub')}</h2>
+        <p className="izoh">{uiText('shablon.uslubIzoh')}</p>
+        <div className="ustun">
+          <LongTextField yorliq="shablon.prefiks" nom="rasmPrefiks" qiymat={t.rasmPrefiks} max={3000} qatorlar={6} ozgar={(v) => set('rasmPrefiks', v)} ochiq={ochiq} />
+          <LongTextField yorliq="shablon.personaj" nom="personaj" qiymat={t.personaj} max={600} qatorlar={2} ozgar={(v) => set('personaj', v)} ochiq={ochiq} izoh={uiText('shablon.personajIzoh')} />
+          <label className="maydon kx-uzun">
+            <span>{uiText('shablon.bobFonlari')}</span>
+            <textarea
+              name="bobFonlari"
+              rows={4}
+              value={fonlar}
+              readOnly={!ochiq}
+              onChange={(e) => setFonlar(fonRoyxati(e.target.value).map((f) => Array.from(f).slice(0, 60).join('')).join('\n'))}
+            />
+            <small className="izoh">{uiText('shablon.bobFonlariIzoh')}</small>
+          </label>
+          <LongTextField yorliq="shablon.suffiks" nom="rasmSuffiks" qiymat={t.rasmSuffiks} max={1500} qatorlar={3} ozgar={(v) => set('rasmSuffiks', v)} ochiq={ochiq} />
+          <LongTextField yorliq="shablon.videoSuffiks" nom="videoSuffiks" qiymat={t.videoSuffiks} max={2000} qatorlar={3} ozgar={(v) => set('videoSuffiks', v)} ochiq={ochiq} />
+        </div>
+      </section>
+      <section className="karta" data-shablon-namuna="">
+        <h2>{uiText('shablon.namuna')}</h2>
+        <div className="panjara">
+          <TextField yorliq="shablon.namunaSahna" nom="namunaSahna" qiymat={sahna} max={300} ozgar={setSahna} />
+          <ChoiceField
+            yorliq="shablon.namunaBob"
+            nom="namunaBob"
+            qiymat={String(bob)}
+            variantlar={Array.from({ length: boblar }, (_, n) => ({ qiymat: String(n), matn: n === 0 ? uiText('shablon.bobHook') : uiText('shablon.bobN', { n }) }))}
+            ozgar={(v) => setBob(Number(v))}
+          />
+        </div>
+        <pre className="namuna kx-namuna" data-namuna-matn="">{namuna}</pre>
+      </section>
+    </div>
+  );
+}

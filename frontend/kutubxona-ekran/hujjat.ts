@@ -1,0 +1,51 @@
+// A library document as a screen holds it: read once on opening; a failed or newer read leaves the
+// list empty and locks creating and saving, so the stored file is never replaced.
+import { useCallback, useEffect, useState } from 'react';
+import { errorText } from '../shell/buyruqlar';
+import { useTirik } from '../shell/qobiq/useTirik';
+
+export type DocState<T> =
+  | { holat: 'oqilmoqda'; royxat: T[] }
+  | { holat: 'tayyor'; royxat: T[] }
+  | { holat: 'buzilgan'; royxat: T[]; xato: string }
+  | { holat: 'yangiroq'; royxat: T[] };
+
+/** The state after a read: its list, or why there is none. */
+export async function readDocState<T>(read: () => Promise<{ list: T[]; yangiroq: boolean }>): Promise<DocState<T>> {
+  try {
+    const { list, yangiroq } = await read();
+    return yangiroq ? { holat: 'yangiroq', royxat: [] } : { holat: 'tayyor', royxat: list };
+  } catch (e) {
+    return { holat: 'buzilgan', royxat: [], xato: errorText(e) };
+  }
+}
+
+/** Whether entries may be created, copied and saved. */
+export const canWrite = (state: DocState<unknown>) => state.holat === 'tayyor';
+
+/** The dictionary key and values of the document's state line, or null when it was read cleanly. */
+export function docStateText(doc: string, state: DocState<unknown>): [string, Record<string, string>] | null {
+  if (state.holat === 'buzilgan') return [`${doc}.buzilgan`, { xato: state.xato }];
+  if (state.holat === 'yangiroq') return [`${doc}.yangiroq`, {}];
+  return null;
+}
+
+export function useLibraryDoc<T>(read: () => Promise<{ list: T[]; yangiroq: boolean }>) {
+  const [state, setState] = useState<DocState<T>>({ holat: 'oqilmoqda', royxat: [] });
+  const tirik = useTirik();
+  useEffect(() => {
+    void readDocState(read).then((s) => {
+      if (tirik.current) setState(s);
+    });
+    // The document is read once, when the screen opens.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+  const setList = useCallback((royxat: T[]) => setState({ holat: 'tayyor', royxat }), []);
+  return { state, setList };
+}
+
+/** A screen's message line: a saved/deleted note or an error. */
+export interface Notice {
+  matn: string;
+  xato: boolean;
+}

@@ -1,0 +1,99 @@
+// Small form fields shared by the library screens: a labelled text, number, long text and choice.
+import type { ReactElement, ReactNode } from 'react';
+import { uiText } from '../shell/matnlar';
+
+interface Base {
+  yorliq: string;
+  nom: string;
+  izoh?: ReactNode;
+  ochiq?: boolean;
+}
+
+/** A one-line text cut to its limit as the user types. */
+export function TextField({ yorliq, nom, izoh, qiymat, max, ozgar, ochiq = true, joy }: Base & { qiymat: string; max: number; ozgar: (v: string) => void; joy?: string }): ReactElement {
+  return (
+    <label className="maydon">
+      <span>{uiText(yorliq)}</span>
+      <input type="text" name={nom} value={qiymat} maxLength={max} placeholder={joy} disabled={!ochiq} onChange={(e) => ozgar(e.target.value)} />
+      {izoh !== undefined && <small className="izoh">{izoh}</small>}
+    </label>
+  );
+}
+
+export function NumberField({ yorliq, nom, izoh, qiymat, min, max, ozgar, ochiq = true }: Base & { qiymat: number; min: number; max: number; ozgar: (v: number) => void }): ReactElement {
+  return (
+    <label className="maydon">
+      <span>{uiText(yorliq)}</span>
+      <input
+        type="number"
+        name={nom}
+        value={qiymat}
+        min={min}
+        max={max}
+        disabled={!ochiq}
+        onChange={(e) => {
+          const v = Number(e.target.value);
+          if (Number.isFinite(v)) ozgar(Math.min(max, Math.max(min, Math.round(v))));
+        }}
+      />
+      {izoh !== undefined && <small className="izoh">{izoh}</small>}
+    </label>
+  );
+}
+
+/** A long text with its length against its limit. */
+export function LongTextField({ yorliq, nom, izoh, qiymat, max, ozgar, ochiq = true, qatorlar = 4 }: Base & { qiymat: string; max: number; ozgar: (v: string) => void; qatorlar?: number }): ReactElement {
+  return (
+    <label className="maydon kx-uzun">
+      <span>
+        {uiText(yorliq)} <small className="kx-hisob">{uiText('shablon.belgilar', { soni: [...qiymat].length, max })}</small>
+      </span>
+      <textarea name={nom} value={qiymat} maxLength={max} rows={qatorlar} readOnly={!ochiq} onChange={(e) => ozgar(e.target.value)} />
+      {izoh !== undefined && <small className="izoh">{izoh}</small>}
+    </label>
+  );
+}
+
+export interface Option {
+  qiymat: string;
+  matn: string;
+}
+
+export function ChoiceField({ yorliq, nom, izoh, qiymat, variantlar, guruhlar, ozgar, ochiq = true }: Base & { qiymat: string; variantlar?: Option[]; guruhlar?: { sarlavha: string; variantlar: Option[] }[]; ozgar: (v: string) => void }): ReactElement {
+  return (
+    <label className="maydon">
+      <span>{uiText(yorliq)}</span>
+      <select name={nom} value={qiymat} disabled={!ochiq} onChange={(e) => ozgar(e.target.value)}>
+        {variantlar?.map((v) => (
+          <option key={v.qiymat} value={v.qiymat}>
+            {v.matn}
+          </option>
+        ))}
+        {guruhlar?.map((g) => (
+          <optgroup key={g.sarlavha} label={g.sarlavha}>
+            {g.variantlar.map((v) => (
+              <option key={v.qiymat} value={v.qiymat}>
+                {v.matn}
+              </option>
+            ))}
+          </optgroup>
+        ))}
+      </select>
+      {izoh !== undefined && <small className="izoh">{izoh}</small>}
+    </label>
+  );
+}
+
+/** The options of an enumeration, labelled by a dictionary prefix. */
+export function optionsOf(values: readonly string[], prefix: string): Option[] {
+  return values.map((v) => ({ qiymat: v, matn: uiText(`${prefix}.${v}`) }));
+}
+
+export function NoticeLine({ xabar }: { xabar: { matn: string; xato: boolean } | null }): ReactElement | null {
+  if (!xabar) return null;
+  return (
+    <p className={xabar.xato ? 'xabar xato' : 'xabar'} role="status" data-kx-xabar="">
+      {xabar.matn}
+    </p>
+  );
+}
