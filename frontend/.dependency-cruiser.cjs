@@ -10,6 +10,7 @@ const named = [...lower.flat(), 'shell'];
 /** [from, to]: a feature that may use another feature's exports. */
 const featurePairs = [
   ['loyihaOchish', 'rasmlar'], // new projects are seeded from the prompt-queue file and packages write one
+  ['kutubxona-ekran', 'render'], // the styles screen's sample is drawn by the frame compositor
 ];
 
 const any = (folders) => `^(${folders.join('|')})/`;

@@ -1,8 +1,8 @@
 // The channel's logo: picked anywhere on disk, copied by the back end into the program's own folder.
 import { useEffect, useState, type ReactElement } from 'react';
-import { errorText, invokeFayllarTanla, invokeLogoSaqla, invokeMediaRuxsat, toMediaUrl } from '../shell/buyruqlar';
-import { uiText } from '../shell/matnlar';
-import { useTirik } from '../shell/qobiq/useTirik';
+import { errorText, invokeFayllarTanla, invokeLogoSaqla, invokeMediaRuxsat, toMediaUrl } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
+import { useTirik } from '../ui/useTirik';
 
 const logoFile = /\.(png|jpe?g|webp)$/i;
 

@@ -30,9 +30,9 @@ import {
   watermarkKinds,
   writeChannels,
 } from '../kutubxona';
-import { errorText, invokeKalitHolati, type KeyPresence } from '../shell/buyruqlar';
-import { uiText } from '../shell/matnlar';
-import { useTirik } from '../shell/qobiq/useTirik';
+import { errorText, invokeKalitHolati, type KeyPresence } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
+import { useTirik } from '../ui/useTirik';
 import { canWrite, docStateText, type Notice, useLibraryDoc } from './hujjat';
 import { ChannelLogoField } from './KanalLogo';
 import { ChoiceField, NoticeLine, NumberField, type Option, TextField, optionsOf } from './maydonlar';

@@ -21,8 +21,8 @@ import {
   upsertCharacter,
   writeCharacters,
 } from '../kutubxona';
-import { errorText, invokeNusxaYoz } from '../shell/buyruqlar';
-import { uiText } from '../shell/matnlar';
+import { errorText, invokeNusxaYoz } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
 import { canWrite, docStateText, type Notice, useLibraryDoc } from './hujjat';
 import { ChoiceField, LongTextField, NoticeLine, TextField, optionsOf } from './maydonlar';
 

@@ -21,9 +21,9 @@ import {
   writeChannels,
   writeTemplates,
 } from '../kutubxona';
-import { errorText } from '../shell/buyruqlar';
-import { uiText } from '../shell/matnlar';
-import { useTirik } from '../shell/qobiq/useTirik';
+import { errorText } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
+import { useTirik } from '../ui/useTirik';
 import { canWrite, docStateText, type Notice, useLibraryDoc } from './hujjat';
 import { ChoiceField, LongTextField, NoticeLine, NumberField, TextField } from './maydonlar';
 import { deleteTemplate } from './shablonOchirish';

@@ -8,7 +8,7 @@ import { drawFrame } from '../render/kompozitor';
 import type { RenderLayer } from '../render/reja/turlar';
 import { loadStyleFonts } from '../render/shriftlar';
 import type { YuklanganQatlam } from '../render/yuklovchi/turlar';
-import { uiText } from '../shell/matnlar';
+import { uiText } from '../matnlar';
 
 const W = 1280;
 const H = 720;

@@ -20,8 +20,8 @@ import {
   writeStyles,
 } from '../kutubxona';
 import { findFont } from '../render/shriftlar';
-import { errorText } from '../shell/buyruqlar';
-import { uiText } from '../shell/matnlar';
+import { errorText } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
 import { canWrite, docStateText, type Notice, useLibraryDoc } from './hujjat';
 import { ChoiceField, NoticeLine, TextField, optionsOf } from './maydonlar';
 import { StyleSample } from './UslubNamunasi';

@@ -1,8 +1,8 @@
 // A library document as a screen holds it: read once on opening; a failed or newer read leaves the
 // list empty and locks creating and saving, so the stored file is never replaced.
 import { useCallback, useEffect, useState } from 'react';
-import { errorText } from '../shell/buyruqlar';
-import { useTirik } from '../shell/qobiq/useTirik';
+import { errorText } from '../kopruk/buyruqlar';
+import { useTirik } from '../ui/useTirik';
 
 export type DocState<T> =
   | { holat: 'oqilmoqda'; royxat: T[] }

@@ -1,6 +1,6 @@
 // Small form fields shared by the library screens: a labelled text, number, long text and choice.
 import type { ReactElement, ReactNode } from 'react';
-import { uiText } from '../shell/matnlar';
+import { uiText } from '../matnlar';
 
 interface Base {
   yorliq: string;

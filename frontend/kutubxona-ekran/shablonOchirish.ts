@@ -1,7 +1,7 @@
 // Deleting a user template: channels that use it first move to the fallback genre, but only when
 // the channels document was read cleanly; otherwise the delete is refused and nothing is written.
 import { type ChannelProfile, type VideoTemplate, defaultTemplateId, reassignTemplate } from '../kutubxona';
-import { errorText } from '../shell/buyruqlar';
+import { errorText } from '../kopruk/buyruqlar';
 
 export interface TemplateDeleteIo {
   readChannels(): Promise<{ kanallar: ChannelProfile[]; yangiroq: boolean }>;

@@ -202,3 +202,21 @@ TEST_F(LoyihaPapka, FileFactsGiveSizeAndLastWriteInUnixMilliseconds) {
 
 }  // namespace
 }  // namespace lumivar
+
+namespace lumivar {
+namespace {
+
+TEST(FayllarTanla, AnswersTheChosenPathsAndAnEmptyListWhenCancelled) {
+    test::DialoglarDublyori dialoglar;
+    dialoglar.fayllar_javoblari.push_back(std::vector<std::string>{"/uy/logo.PNG", "file:///uy/ovoz%20bir.mp3"});
+    auto tanlandi = loyiha::fayllar_tanla(dialoglar, "Kanal logosini tanlang");
+    ASSERT_TRUE(tanlandi);
+    EXPECT_EQ(*tanlandi, nlohmann::json::array({"/uy/logo.PNG", "/uy/ovoz bir.mp3"}));
+    EXPECT_EQ(dialoglar.sarlavhalar, std::vector<std::string>{"Kanal logosini tanlang"});
+    auto bekor = loyiha::fayllar_tanla(dialoglar, "t");
+    ASSERT_TRUE(bekor);
+    EXPECT_EQ(*bekor, nlohmann::json::array());
+}
+
+}  // namespace
+}  // namespace lumivar
