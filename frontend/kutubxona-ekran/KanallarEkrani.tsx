@@ -259,7 +259,7 @@ export function ChannelForm({ kanal, yangi, shablonlar, uslublar, saqla, bekor }
                 ozgar={(v) => set('zaxiraOvoz', v.trim())}
                 izoh={uiText('kanal.zaxiraIzoh')}
               />
-              <label className="amallar">
+              <label className="amallar kx-belgi">
                 <input type="checkbox" name="zaxiraAvto" checked={k.zaxiraAvto} onChange={(e) => set('zaxiraAvto', e.target.checked)} />
                 <span>{uiText('tts.zaxiraAvto')}</span>
               </label>

@@ -90,10 +90,10 @@ export function sampleLayers(style: VisualStyle): YuklanganQatlam[] {
   return [
     { klip: fon, media: { rasm: picture, eni: W, boyi: H } },
     { klip: layer('doira', 'shakl', 'doira', 0, '', [0.12, 0.06, 0.35], sozlama), media: null },
-    { klip: layer('strelka', 'shakl', 'strelka', 250, '', [-0.08, -0.12, 0.35], sozlama), media: null },
+    { klip: layer('strelka', 'shakl', 'strelka', 250, '', [-0.02, -0.02, 0.6], sozlama), media: null },
     { klip: layer('plashka', 'matn', 'plashka', 500, uiText('uslub.namunaPlashka'), [0, 0, 1], sozlama), media: null },
-    { klip: layer('katta', 'matn', 'katta', 800, uiText('uslub.namunaKatta'), [0, -0.25, 1], sozlama), media: null },
-    { klip: layer('emoji', 'matn', 'emoji', 1100, '💡', [0.32, -0.3, 1], sozlama), media: null },
+    { klip: layer('katta', 'matn', 'katta', 800, uiText('uslub.namunaKatta'), [0, -0.3, 1], sozlama), media: null },
+    { klip: layer('emoji', 'matn', 'emoji', 1100, '💡', [0, 0.08, 1], sozlama), media: null },
   ];
 }
 

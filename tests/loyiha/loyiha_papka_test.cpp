@@ -1,4 +1,6 @@
 #include "lib/hujjat.hpp"
+#include "loyiha/loyiha_papka.hpp"
+#include "support/dublyorlar.hpp"
 #include "loyiha/loyiha_sinovi.hpp"
 
 #include <gmock/gmock.h>
