@@ -44,7 +44,6 @@ void loyiha_buyruqlari(BuyruqJadvali& j) {
     j.qosh({"papka_tanla",   {arg::matn("sarlavha")},                                              Oladi::ilova,  vazifa, [](Kirish& k) { return javob(l::papka_tanla(*k.ilova().dialoglar, k.matn("sarlavha"))); }});
     j.qosh({"zip_och",       {arg::matn("yol"), arg::matn("papka")},                               Oladi::hech,   vazifa, [](Kirish& k) { return javob(l::zip_och(k.matn("yol"), k.matn("papka"))); }});
     j.qosh({"fayl_izi",      {arg::matn("yol")},                                                   Oladi::hech,   vazifa, [](Kirish& k) { return javob(l::fayl_izi(k.matn("yol"))); }});
-    j.qosh({"fayllar_tanla", {arg::matn("sarlavha")},                                              Oladi::ilova,  vazifa, [](Kirish& k) { return javob(l::fayllar_tanla(*k.ilova().dialoglar, k.matn("sarlavha"))); }});
 
     // Scene images: the Downloads scans and the scene-picture saver (a byte upload; headers papka, sahna).
     j.qosh({"yuklamalar_yangi", {arg::butun("dan")},                                               Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::yuklamalar_yangi(*k.ilova().papkalar, k.butun("dan"))); }});

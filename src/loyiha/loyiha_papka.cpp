@@ -117,11 +117,4 @@ Natija<json> fayl_izi(const fs::path& yol) {
     return json{{"hajm", static_cast<std::uint64_t>(st.st_size)}, {"ozgargan", unix_ms(st.st_mtim)}};
 }
 
-Natija<json> fayllar_tanla(Dialoglar& dialoglar, const std::string& sarlavha) {
-    auto yollar = pick_files(dialoglar, sarlavha, "Rasm, video, ovoz, ZIP",
-                             {"png", "jpg", "jpeg", "webp", "mp4", "webm", "mov", "mp3", "wav", "m4a", "aac", "ogg", "flac", "zip"});
-    if (!yollar) return xato(yollar.error());
-    return json(*yollar);
-}
-
 }  // namespace lumivar::loyiha

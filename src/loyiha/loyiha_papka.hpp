@@ -37,10 +37,6 @@ Natija<std::string> standart_joy(const Papkalar& papkalar);
 // {hajm, ozgargan}; a failed look-up is the system's description alone.
 Natija<json> fayl_izi(const fs::path& yol);
 
-// The multi-selection open dialog for pictures, videos, sounds and ZIP files: the chosen paths, an
-// empty list when cancelled.
-Natija<json> fayllar_tanla(Dialoglar& dialoglar, const std::string& sarlavha);
-
 // A last-write time as Unix milliseconds, rounded down; a time before 1970 is 0.
 std::uint64_t unix_ms(const std::timespec& vaqt);
 

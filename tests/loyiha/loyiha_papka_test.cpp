@@ -1,6 +1,4 @@
 #include "lib/hujjat.hpp"
-#include "loyiha/loyiha_papka.hpp"
-#include "support/dublyorlar.hpp"
 #include "loyiha/loyiha_sinovi.hpp"
 
 #include <gmock/gmock.h>
@@ -200,24 +198,6 @@ TEST_F(LoyihaPapka, FileFactsGiveSizeAndLastWriteInUnixMilliseconds) {
             << h.vaqt.tv_sec;
     }
     EXPECT_EQ(rad("fayl_izi", {{"yol", (d / "yoq.mp4").string()}}), "No such file or directory");
-}
-
-}  // namespace
-}  // namespace lumivar
-
-namespace lumivar {
-namespace {
-
-TEST(FayllarTanla, AnswersTheChosenPathsAndAnEmptyListWhenCancelled) {
-    test::DialoglarDublyori dialoglar;
-    dialoglar.fayllar_javoblari.push_back(std::vector<std::string>{"/uy/logo.PNG", "file:///uy/ovoz%20bir.mp3"});
-    auto tanlandi = loyiha::fayllar_tanla(dialoglar, "Kanal logosini tanlang");
-    ASSERT_TRUE(tanlandi);
-    EXPECT_EQ(*tanlandi, nlohmann::json::array({"/uy/logo.PNG", "/uy/ovoz bir.mp3"}));
-    EXPECT_EQ(dialoglar.sarlavhalar, std::vector<std::string>{"Kanal logosini tanlang"});
-    auto bekor = loyiha::fayllar_tanla(dialoglar, "t");
-    ASSERT_TRUE(bekor);
-    EXPECT_EQ(*bekor, nlohmann::json::array());
 }
 
 }  // namespace
