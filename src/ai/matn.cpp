@@ -1,5 +1,6 @@
 #include "ai/matn.hpp"
 
+#include "ai/holat.hpp"
 #include "ai/sarf.hpp"
 #include "kalit/kalit_ombori.hpp"
 #include "lib/fayl.hpp"
@@ -127,7 +128,7 @@ Natija<Javob> write_with_ai(Ilova& ilova, const fs::path& papka, Sorov sorov,
     navbat::KalitTuplami tuplam =
         *kalitlar ? std::move(**kalitlar) : navbat::KalitTuplami{.kalitlar = {nishon->kalit}};
 
-    BekorHisob& bekor = ilova.holatlar.ai.bekor;
+    BekorHisob& bekor = ilova.holatlar.ol<Ai>().bekor;
     const std::uint64_t boshida = bekor.boshla();  // a cancel from before this point does not reach us
 
     if (auto r = validate_text_request(sorov); !r) return xato(r.error());

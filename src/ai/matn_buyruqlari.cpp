@@ -1,6 +1,6 @@
 // The command table's rows for AI text requests and the answer-cache question.
 #include "ai/matn.hpp"
-#include "lib/buyruqlar.hpp"
+#include "ai/buyruq_qismlari.hpp"
 
 namespace lumivar {
 

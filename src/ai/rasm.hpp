@@ -5,7 +5,7 @@
 // fallback models, no web search, no answer cache and no usage accounting.
 #include "ai/sozlama.hpp"
 #include "ai/yozuvlar.hpp"
-#include "lib/holatlar.hpp"
+#include "ai/holat.hpp"
 #include "lib/ilova.hpp"
 #include "lib/natija.hpp"
 

@@ -1,6 +1,6 @@
 // The command table's row for scene-picture generation.
 #include "ai/rasm.hpp"
-#include "lib/buyruqlar.hpp"
+#include "ai/buyruq_qismlari.hpp"
 
 namespace lumivar {
 
@@ -20,7 +20,7 @@ void ai_rasm_buyruqlari(BuyruqJadvali& j) {
                                                 arg::yozuv("sorov", ai::rasm_sorov_oqi), arg::kanal("kanal")};
     // clang-format off
     //       command        keyed arguments  also receives             runs
-    j.qosh({"rasm_yarat", argumentlar,      Oladi::ilova | Oladi::ai, vazifa, rasm_yarat});
+    j.qosh({"rasm_yarat", argumentlar,      Oladi::ilova | oladi<Ai>(), vazifa, rasm_yarat});
     // clang-format on
 }
 

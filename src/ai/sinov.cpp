@@ -84,7 +84,7 @@ Natija<std::string> kalit_sina_n(Ilova& ilova, std::string_view xizmat, std::uin
     const std::string& kalit = kalitlar[n];
     auto javob = test_service_key(service_endpoint(xizmat, sozlama->boshqaUrl), kalit, "gemini", sozlama->gemini,
                                   std::nullopt);
-    if (javob) navbat::forget_key(ilova.holatlar.navbat, kalit);
+    if (javob) navbat::forget_key(ilova.holatlar.ol<Navbat>(), kalit);
     return javob;
 }
 

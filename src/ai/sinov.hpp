@@ -2,7 +2,7 @@
 // Key tests and cancellation: ai_sina proves a text service works as configured, kalit_sina_n proves one
 // stored Gemini key works; both send the same tiny request once. ai_bekor stops running AI text and image
 // requests (never a test).
-#include "lib/holatlar.hpp"
+#include "ai/holat.hpp"
 #include "lib/ilova.hpp"
 #include "lib/natija.hpp"
 

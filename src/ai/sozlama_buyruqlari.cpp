@@ -2,7 +2,7 @@
 #include "ai/sarf.hpp"
 #include "ai/sozlama.hpp"
 #include "kalit/kalit_ombori.hpp"
-#include "lib/buyruqlar.hpp"
+#include "ai/buyruq_qismlari.hpp"
 #include "lib/hujjat.hpp"
 
 namespace lumivar {

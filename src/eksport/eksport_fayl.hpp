@@ -4,7 +4,7 @@
 // export is complete, so a half-written video never carries it.
 #include "lib/chaqiruv.hpp"
 #include "lib/fd_io.hpp"
-#include "lib/holatlar.hpp"
+#include "eksport/holat.hpp"
 #include "lib/natija.hpp"
 
 #include <nlohmann/json.hpp>

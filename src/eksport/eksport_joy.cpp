@@ -2,7 +2,7 @@
 
 #include "eksport/eksport_fayl.hpp"
 #include "lib/fayl.hpp"
-#include "lib/qobiq_buyruqlari.hpp"
+#include "lib/xizmatlar.hpp"
 
 #include <system_error>
 

@@ -4,13 +4,14 @@
 #include "host/bufer_xotira.hpp"
 #include "host/dialoglar_gtk.hpp"
 #include "host/dialoglar_oynasiz.hpp"
-#include "host/ijrochi.hpp"
+#include "host/ijrochi_turlari.hpp"
 #include "host/media_doirasi.hpp"
 #include "host/ochuvchi.hpp"
 #include "host/oyna.hpp"
 #include "host/oyna_gtk.hpp"
 #include "host/oynalar.hpp"
 #include "host/papkalar_xdg.hpp"
+#include "host/qismlar.hpp"
 #include "host/server.hpp"
 #include "host/varaqlar.hpp"
 #include "kalit/sirlar_libsecret.hpp"
@@ -141,6 +142,7 @@ void portni_eslab_qol(const Ilova& ilova, std::uint16_t port) {
 
 void install_services(Dastur& d) {
     Ilova& ilova = d.ilova;
+    ilovani_ula(ilova);
     ilova.papkalar = std::make_shared<XdgPapkalar>(process_environment(), executable_dir());
     ilova.media = std::make_shared<Doira>();
     // Headless runs too: tests run a real keyring in their private session.
@@ -241,7 +243,7 @@ void run_desktop(Dastur& d) {
 }  // namespace
 
 void on_run_event(Ilova& ilova, RunEvent hodisa) {
-    if (hodisa == RunEvent::chiqish) whisper::cancel_whisper(ilova.holatlar.whisper);
+    if (hodisa == RunEvent::chiqish) whisper::cancel_whisper(ilova.holatlar.ol<Whisper>());
 }
 
 [[noreturn]] void start_application() {

@@ -1,11 +1,11 @@
 // The command table's rows for the API keys of the settings screen.
-#include "lib/buyruqlar.hpp"
-
+#include "kalit/buyruqlar.hpp"
 #include "kalit/kalit_ombori.hpp"
 
 namespace lumivar {
 
 void kalit_buyruqlari(BuyruqJadvali& j) {
+    j.holat<Navbat>();
     using enum Joy;
     namespace q = kalit;
     // clang-format off
@@ -14,7 +14,7 @@ void kalit_buyruqlari(BuyruqJadvali& j) {
     j.qosh({"kalit_saqla",     {arg::matn("xizmat"), arg::matn("qiymat")}, Oladi::ilova,               asosiy, [](Kirish& k) { return javob(q::kalit_saqla(q::sirlar(k.ilova()), k.matn("xizmat"), k.matn("qiymat"))); }});
     j.qosh({"kalit_ochir",     {arg::matn("xizmat")},                    Oladi::ilova,                 asosiy, [](Kirish& k) { return javob(q::kalit_ochir(q::sirlar(k.ilova()), k.matn("xizmat"))); }});
     j.qosh({"kalitlar_soni",   {arg::matn("xizmat")},                    Oladi::ilova,                 asosiy, [](Kirish& k) { return javob(q::kalitlar_soni(q::sirlar(k.ilova()), k.matn("xizmat"))); }});
-    j.qosh({"kalitlar_holati", {arg::matn("xizmat")},                    Oladi::ilova | Oladi::navbat, asosiy, [](Kirish& k) { return javob(q::kalitlar_holati(q::sirlar(k.ilova()), k.holat<Navbat>(), k.matn("xizmat"))); }});
+    j.qosh({"kalitlar_holati", {arg::matn("xizmat")},                    Oladi::ilova | oladi<Navbat>(), asosiy, [](Kirish& k) { return javob(q::kalitlar_holati(q::sirlar(k.ilova()), k.holat<Navbat>(), k.matn("xizmat"))); }});
     j.qosh({"kalit_qosh",      {arg::matn("xizmat"), arg::matn("qiymat")}, Oladi::ilova,               asosiy, [](Kirish& k) { return javob(q::kalit_qosh(q::sirlar(k.ilova()), k.matn("xizmat"), k.matn("qiymat"))); }});
     j.qosh({"kalit_ochir_n",   {arg::matn("xizmat"), arg::butun("n")},   Oladi::ilova,                 asosiy, [](Kirish& k) { return javob(q::kalit_ochir_n(q::sirlar(k.ilova()), k.matn("xizmat"), k.butun("n"))); }});
     // clang-format on

@@ -272,7 +272,7 @@ Natija<std::optional<navbat::KalitTuplami>> load_service_keys(Sirlar& s, Navbat&
 }
 
 Natija<std::optional<navbat::KalitTuplami>> load_service_keys(Ilova& ilova, std::string_view xizmat) {
-    return load_service_keys(sirlar(ilova), ilova.holatlar.navbat, ilova.oynalar, xizmat);
+    return load_service_keys(sirlar(ilova), ilova.holatlar.ol<Navbat>(), ilova.oynalar, xizmat);
 }
 
 Natija<> delete_service_key(Ilova& ilova, std::string_view xizmat) { return kalit_ochir(sirlar(ilova), xizmat); }

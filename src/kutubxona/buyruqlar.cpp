@@ -1,6 +1,5 @@
 // The command table's rows for the user's library documents and the channel logos.
-#include "lib/buyruqlar.hpp"
-
+#include "kutubxona/buyruqlar.hpp"
 #include "kutubxona/kutubxona.hpp"
 #include "lib/hujjat.hpp"
 

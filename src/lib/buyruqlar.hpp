@@ -1,8 +1,10 @@
 #pragma once
 // The command table: every program command the page may call, how its arguments are taken, where it
-// runs and its body. Each subsystem contributes its rows through one function (yadro_buyruqlari, ...).
+// runs and its body, and the state objects the commands share. Each subsystem contributes its rows and
+// states through one function of its own; the host puts the program's table together.
 #include "lib/argumentlar.hpp"
 #include "lib/chaqiruv.hpp"
+#include "lib/holatlar.hpp"
 #include "lib/ilova.hpp"
 #include "lib/natija.hpp"
 
@@ -11,7 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -24,20 +27,27 @@ struct XomBaytlar {
 using Javob = std::variant<json, XomBaytlar>;
 
 // What a body receives besides its keyed arguments: the application handle (the app-data folder and
-// the platform services) and state objects.
-enum class Oladi : unsigned {
-    hech = 0,
-    ilova = 1u << 0,
-    yangilanish = 1u << 1,
-    eksport = 1u << 2,
-    whisper = 1u << 3,
-    tts = 1u << 4,
-    ai = 1u << 5,
-    navbat = 1u << 6,
-    paket = 1u << 7,
+// the platform services) and state objects, each named by its type (`Oladi::ilova | oladi<Navbat>`).
+struct Oladi {
+    bool ilova_ = false;
+    std::vector<std::type_index> holatlar_;
+
+    static const Oladi hech;
+    static const Oladi ilova;
+    bool holatmi(std::type_index tur) const;
 };
-constexpr Oladi operator|(Oladi a, Oladi b) { return Oladi(unsigned(a) | unsigned(b)); }
-constexpr bool oladimi(Oladi hammasi, Oladi biri) { return (unsigned(hammasi) & unsigned(biri)) != 0; }
+inline const Oladi Oladi::hech{};
+inline const Oladi Oladi::ilova{true, {}};
+inline Oladi operator|(Oladi a, const Oladi& b) {
+    a.ilova_ = a.ilova_ || b.ilova_;
+    a.holatlar_.insert(a.holatlar_.end(), b.holatlar_.begin(), b.holatlar_.end());
+    return a;
+}
+// A row that receives the state object of type T.
+template <class T>
+Oladi oladi() {
+    return Oladi{false, {std::type_index(typeid(T))}};
+}
 
 enum class Joy {
     asosiy,  // to completion on the main executor, inside the dispatch call
@@ -82,22 +92,14 @@ private:
     std::optional<Baytlar> baytlar_;
     std::string kelmadi_;
 
-    void tekshir(Oladi kerak) const;
+    void ilova_tekshir() const;
+    void holat_tekshir(std::type_index tur) const;
 };
 
 template <class T>
 T& Kirish::holat() const {
-    Holatlar& h = ilova_->holatlar;
-    if constexpr (std::is_same_v<T, Yangilanish>) return tekshir(Oladi::yangilanish), h.yangilanish;
-    else if constexpr (std::is_same_v<T, Eksport>) return tekshir(Oladi::eksport), h.eksport;
-    else if constexpr (std::is_same_v<T, Whisper>) return tekshir(Oladi::whisper), h.whisper;
-    else if constexpr (std::is_same_v<T, Tts>) return tekshir(Oladi::tts), h.tts;
-    else if constexpr (std::is_same_v<T, Ai>) return tekshir(Oladi::ai), h.ai;
-    else if constexpr (std::is_same_v<T, Navbat>) return tekshir(Oladi::navbat), h.navbat;
-    else {
-        static_assert(std::is_same_v<T, Paket>, "not a state object");
-        return tekshir(Oladi::paket), h.paket;
-    }
+    holat_tekshir(std::type_index(typeid(T)));
+    return ilova_->holatlar.ol<T>();
 }
 
 using Tana = std::function<Natija<Javob>(Kirish&)>;
@@ -118,59 +120,21 @@ public:
     const Buyruq* top(std::string_view nom) const;  // exact, case-sensitive
     std::vector<std::string_view> nomlar() const;
 
+    // Declares a state object of type T (default-constructed) that the rows share.
+    template <class T>
+    void holat() {
+        yaratuvchilar_.push_back([](Holatlar& h) { h.yarat<T>(); });
+    }
+    // Creates every declared state object that `holatlar` does not have yet.
+    void holatlarni_yarat(Holatlar& holatlar) const;
+
 private:
     std::map<std::string, Buyruq, std::less<>> buyruqlar_;
+    std::vector<std::function<void(Holatlar&)>> yaratuvchilar_;
 };
-
-// The program's table, built once from every subsystem's rows.
-const BuyruqJadvali& buyruq_jadvali();
 
 // dispatch_invoke (dispatcher.hpp) over a given table; the table must outlive the call's task.
 bool dispatch_invoke(const BuyruqJadvali& jadval, Ilova& ilova, Chaqiruv chaqiruv);
-
-// The core: window settings, the version, the shell, link and media-scope commands, and the package
-// cancel and show commands.
-void yadro_buyruqlari(BuyruqJadvali& j);
-
-// Project folders, work documents, recent projects and the video archive; the Downloads scans and
-// scene-picture saving.
-void loyiha_buyruqlari(BuyruqJadvali& j);
-
-// The export file sink and the small commands around an export.
-void eksport_buyruqlari(BuyruqJadvali& j);
-
-// The speech recogniser's model download and status, and its cancel command.
-void whisper_buyruqlari(BuyruqJadvali& j);
-
-// The assistant window.
-void yordamchi_buyruqlari(BuyruqJadvali& j);
-
-// The self-update check and install.
-void yangilanish_buyruqlari(BuyruqJadvali& j);
-
-// The news feed: the news document and its media files.
-void yangilik_buyruqlari(BuyruqJadvali& j);
-
-// The API keys of the settings screen.
-void kalit_buyruqlari(BuyruqJadvali& j);
-
-// The AI settings document and the usage report.
-void ai_sozlama_buyruqlari(BuyruqJadvali& j);
-
-// The AI key tests and the AI cancel command.
-void ai_sinov_buyruqlari(BuyruqJadvali& j);
-
-// Scene-picture generation.
-void ai_rasm_buyruqlari(BuyruqJadvali& j);
-
-// AI text requests and the answer-cache question.
-void ai_matn_buyruqlari(BuyruqJadvali& j);
-
-// The user's library documents and the channel logos.
-void kutubxona_buyruqlari(BuyruqJadvali& j);
-
-// Speech synthesis, its cache, timings and voice list, and its cancel command.
-void tts_buyruqlari(BuyruqJadvali& j);
 
 // Body results as answers: a Natija<> answers null, any other value its JSON.
 inline Natija<Javob> javob(Natija<> n) {

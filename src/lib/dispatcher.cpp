@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 
 namespace lumivar {
 
@@ -125,9 +126,8 @@ bool dispatch_invoke(const BuyruqJadvali& jadval, Ilova& ilova, Chaqiruv chaqiru
 }
 
 bool dispatch_invoke(Ilova& ilova, Chaqiruv chaqiruv) {
-    return dispatch_invoke(buyruq_jadvali(), ilova, std::move(chaqiruv));
+    if (ilova.buyruqlar == nullptr) throw std::logic_error("dispatch_invoke: the handle has no command table");
+    return dispatch_invoke(*ilova.buyruqlar, ilova, std::move(chaqiruv));
 }
-
-bool buyruq_bormi(std::string_view nom) { return buyruq_jadvali().top(nom) != nullptr; }
 
 }  // namespace lumivar

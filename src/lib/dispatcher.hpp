@@ -3,16 +3,12 @@
 #include "lib/chaqiruv.hpp"
 #include "lib/ilova.hpp"
 
-#include <string_view>
 
 namespace lumivar {
 
-// Runs on the main executor. Answers every recognised call exactly once (in place for short
-// commands, from a worker task for long ones). Returns false for a name it does not know; the
-// caller then answers with the host's not-found sentence.
+// Runs on the main executor, over the handle's command table. Answers every recognised call exactly
+// once (in place for short commands, from a worker task for long ones). Returns false for a name it
+// does not know; the caller then answers with the host's not-found sentence.
 bool dispatch_invoke(Ilova& ilova, Chaqiruv chaqiruv);
-
-// Whether the command table has this exact name.
-bool buyruq_bormi(std::string_view nom);
 
 }  // namespace lumivar

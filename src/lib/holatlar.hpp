@@ -1,79 +1,35 @@
 #pragma once
-// The seven application-wide state objects, created once before the first command.
-#include "lib/bekor.hpp"
-
-#include <nlohmann/json.hpp>
-
-#include <atomic>
-#include <chrono>
-#include <cstdint>
-#include <functional>
+// The application-wide state objects. Each subsystem defines its own state types and declares them
+// with its command rows (BuyruqJadvali::holat); the program creates each once, before the first
+// command, and they live as long as the application handle.
 #include <map>
 #include <memory>
-#include <mutex>
-#include <optional>
+#include <stdexcept>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 
 namespace lumivar {
 
-struct YangilanishMalumoti;  // an update found by a check (src/yangilanish)
-// The update found by the last successful check.
-struct Yangilanish {
-    std::mutex mu;
-    std::shared_ptr<const YangilanishMalumoti> topilgan;
-};
+class Holatlar {
+public:
+    // The state object of type T; a type nobody declared is a programming error (logic_error).
+    template <class T>
+    T& ol() const {
+        auto it = holatlar_.find(std::type_index(typeid(T)));
+        if (it == holatlar_.end()) throw std::logic_error(std::string("state object not created: ") + typeid(T).name());
+        return *static_cast<T*>(it->second.get());
+    }
 
-struct EksportFayl;  // the export file being written (src/eksport)
-struct Eksport {
-    std::mutex mu;
-    std::shared_ptr<EksportFayl> ochiq;
-};
+    // Creates a T unless one exists; several subsystems may declare the same state.
+    template <class T>
+    void yarat() {
+        const std::type_index tur(typeid(T));
+        if (!holatlar_.contains(tur)) holatlar_.emplace(tur, std::make_shared<T>());
+    }
 
-struct Whisper {
-    BekorHisob bekor;
-    std::mutex mu;
-    std::optional<int> jarayon;  // pid of the running recogniser
-    std::atomic<std::uint64_t> ishlar{0};
-};
-
-struct Tts {
-    BekorHisob bekor;
-};
-
-struct Ai {
-    BekorHisob bekor;
-};
-
-// An instant of the monotonic clock.
-using Lahza = std::chrono::steady_clock::time_point;
-
-// One API key's pool state (src/navbat): disabled (the service rejected it), or cooling down until
-// `gacha`. A key without an entry is usable; a cool-down that has run out counts as usable.
-struct KalitHolati {
-    bool yaroqsiz = false;
-    Lahza gacha{};
-};
-// The key pool: digests only, never key texts.
-struct Navbat {
-    std::mutex mu;
-    std::map<std::string, KalitHolati> kalitlar;  // by the key's digest
-    std::optional<std::string> joriy;            // digest of the key that last completed a call
-    std::function<Lahza()> soat;                 // the clock; steady_clock when unset
-};
-
-struct Paket {
-    BekorHisob bekor;
-};
-
-// Created in this order; each exists once for the whole process.
-struct Holatlar {
-    Yangilanish yangilanish;
-    Eksport eksport;
-    Whisper whisper;
-    Tts tts;
-    Ai ai;
-    Navbat navbat;
-    Paket paket;
+private:
+    std::map<std::type_index, std::shared_ptr<void>> holatlar_;
 };
 
 }  // namespace lumivar

@@ -14,8 +14,10 @@ inline constexpr const char* kVersiya = "0.10.3";
 
 struct YangilanishPlagini;  // the self-updater's settings and hand-over (src/yangilanish)
 class Sirlar;               // the platform's secret store for API keys (src/kalit)
+class BuyruqJadvali;        // the command table (buyruqlar.hpp)
 
 struct Ilova {
+    const BuyruqJadvali* buyruqlar = nullptr;  // the program's table, which also declares the states
     Holatlar holatlar;
     std::shared_ptr<Papkalar> papkalar;
     std::shared_ptr<Dialoglar> dialoglar;

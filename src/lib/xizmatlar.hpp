@@ -47,6 +47,12 @@ public:
     virtual Natija<> faylni_korsat(const fs::path& yol) = 0;
 };
 
+// Neither waits for the program it starts; only a failure to start it is reported.
+inline Natija<> show_in_explorer(Ochuvchi& ochuvchi, const fs::path& yol) { return ochuvchi.faylni_korsat(yol); }
+inline Natija<> open_url_with_explorer(Ochuvchi& ochuvchi, const std::string& manzil) {
+    return ochuvchi.havola_och(manzil);
+}
+
 // Known folders.
 class Papkalar {
 public:

@@ -1,7 +1,6 @@
 // The command table's rows for project folders, work documents, recent projects and the video
 // archive, and for the Downloads scans and scene-picture saving.
-#include "lib/buyruqlar.hpp"
-
+#include "loyiha/buyruqlar.hpp"
 #include "loyiha/ish_fayllari.hpp"
 #include "loyiha/loyiha_papka.hpp"
 #include "loyiha/paket.hpp"

@@ -2,7 +2,7 @@
 
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
-#include "lib/qobiq_buyruqlari.hpp"
+#include "lib/xizmatlar.hpp"
 
 #include <algorithm>
 #include <cerrno>

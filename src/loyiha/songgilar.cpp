@@ -2,7 +2,7 @@
 
 #include "lib/fayl.hpp"
 #include "lib/hujjat.hpp"
-#include "lib/qobiq_buyruqlari.hpp"
+#include "lib/xizmatlar.hpp"
 
 namespace lumivar::loyiha {
 

@@ -2,7 +2,7 @@
 // The Gemini key pool: which stored key the next call uses, which keys are cooling down after a rate
 // limit or were rejected, and the `kalit-otdi` event when a failing call finds another key usable at
 // once. The state (`Navbat`) holds key digests only and lives in memory for the process's life.
-#include "lib/holatlar.hpp"
+#include "navbat/holat.hpp"
 
 #include <nlohmann/json.hpp>
 

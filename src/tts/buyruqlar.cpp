@@ -1,11 +1,12 @@
 // The command table's rows for speech synthesis.
-#include "lib/buyruqlar.hpp"
-
+#include "tts/buyruqlar.hpp"
+#include "tts/holat.hpp"
 #include "tts/tts.hpp"
 
 namespace lumivar {
 
 void tts_buyruqlari(BuyruqJadvali& j) {
+    j.holat<Tts>();
     using enum Joy;
     // clang-format off
     //       command         keyed arguments                                                                    also receives  runs
@@ -17,7 +18,7 @@ void tts_buyruqlari(BuyruqJadvali& j) {
     j.qosh({"tts_holat",    {arg::matn("papka"), arg::yozuv("sorovlar", tts::sorovlar_oqi)},                      Oladi::hech,  vazifa, [](Kirish& k) {
         return javob(tts::tts_holat(k.matn("papka"), k.yozuv<std::vector<tts::Sorov>>("sorovlar")));
     }});
-    j.qosh({"tts_bekor",    {},                                                                                   Oladi::tts,   asosiy, [](Kirish& k) {
+    j.qosh({"tts_bekor",    {},                                                                                   oladi<Tts>(),   asosiy, [](Kirish& k) {
         k.holat<Tts>().bekor.bekor();
         return javob(nullptr);
     }});

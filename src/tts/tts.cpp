@@ -6,6 +6,7 @@
 #include "lib/argumentlar.hpp"
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
+#include "tts/holat.hpp"
 
 #include <system_error>
 
@@ -27,7 +28,7 @@ Natija<json> tts_yarat(Ilova& ilova, const fs::path& papka, const Sorov& sorov,
     if (!kalitlar) return xato(kalitlar.error());
     if (!*kalitlar) return xato(std::string(kKalitYoq));
 
-    BekorHisob& bekor = ilova.holatlar.tts.bekor;
+    BekorHisob& bekor = ilova.holatlar.ol<Tts>().bekor;
     const std::uint64_t boshida = bekor.boshla();  // a cancel from before this point does not reach us
     const std::string manzil = sorov.xizmat == "elevenlabs" ? elevenlabs_url(sorov) : gemini_endpoint();
     if (auto r = check_voice_request(sorov); !r) return xato(r.error());

@@ -1,6 +1,6 @@
 #pragma once
 // Stopping the recogniser's work: a running recognition and a running model download.
-#include "lib/holatlar.hpp"
+#include "whisper/holat.hpp"
 
 namespace lumivar::whisper {
 

@@ -3,7 +3,7 @@
 // download, proved by its SHA-256 digest before it takes its final name.
 #include "lib/bekor.hpp"
 #include "lib/chaqiruv.hpp"
-#include "lib/holatlar.hpp"
+#include "whisper/holat.hpp"
 #include "lib/natija.hpp"
 #include "lib/xizmatlar.hpp"
 

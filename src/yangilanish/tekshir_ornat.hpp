@@ -1,7 +1,7 @@
 #pragma once
 // The two update commands over the kept update in `Yangilanish`.
 #include "lib/chaqiruv.hpp"
-#include "lib/holatlar.hpp"
+#include "yangilanish/holat.hpp"
 #include "lib/natija.hpp"
 #include "lib/xizmatlar.hpp"
 

@@ -1,6 +1,5 @@
 // The command table's rows for the news feed.
-#include "lib/buyruqlar.hpp"
-
+#include "yangilik/buyruqlar.hpp"
 #include "yangilik/yangilik.hpp"
 
 namespace lumivar {

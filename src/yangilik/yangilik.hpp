@@ -26,6 +26,14 @@ inline constexpr std::string_view kBoglanibBolmadi = "Server bilan bog'lanib bo'
 
 // <app data>/yangilik: the cached document `yangilik.json` and the downloaded media.
 Natija<fs::path> yangilik_papkasi(const Papkalar& papkalar);
+inline constexpr std::string_view kKeshNomi = "yangilik.json";
+
+// Whether a link published in the news may be opened: https, 8 to 300 bytes of the link characters,
+// a host with a dot, no "@" and no leading dot. `havola` is already trimmed.
+bool foydali_havola(std::string_view havola);
+
+// The link that the cached news publishes for `id` (trimmed), when there is a usable one.
+std::optional<std::string> published_link(const Papkalar& papkalar, const std::string& id);
 
 // Both commands fetch only https addresses, and plain http only on this machine: "http://127.0.0.1:" or
 // "http://localhost:" with the host that address really names.

@@ -9,8 +9,6 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr std::string_view kKeshNomi = "yangilik.json";
-
 // The library's messages start with an identifier such as "[json.exception.parse_error.101] ".
 std::string kutubxona_matni(const json::exception& e) {
     std::string_view matn = e.what();

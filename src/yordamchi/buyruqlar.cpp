@@ -1,6 +1,5 @@
 // The command table's row for the assistant window.
-#include "lib/buyruqlar.hpp"
-
+#include "yordamchi/buyruqlar.hpp"
 #include <filesystem>
 #include <system_error>
 

@@ -1,6 +1,7 @@
 // ai_yoz and ai_keshda through the dispatcher, against loopback fakes of the services, with keys in memory.
 #include "ai/matn.hpp"
 
+#include "ai/holat.hpp"
 #include "ai/sarf.hpp"
 #include "kalit/kalit_ombori.hpp"
 #include "sozlama_sinovi.hpp"
@@ -331,7 +332,7 @@ TEST_F(MatnSinovi, BekorKutishdaToxtatadi) {
     server.yol(kOpenAiYoli, sinov::Javob{.status = 429, .sarlavhalar = {{"Retry-After", "60"}}});
     std::thread bekor([&] {
         std::this_thread::sleep_for(400ms);
-        app.ilova.holatlar.ai.bekor.bekor();
+        app.ilova.holatlar.ol<Ai>().bekor.bekor();
     });
     const auto boshlanish = std::chrono::steady_clock::now();
     const auto r = yoz(sorov("chatgpt"));
@@ -366,7 +367,7 @@ TEST_F(MatnSinovi, BekorZaxiraVaQidiruvsizYolgaOtmaydi) {
         server.yol(kGeminiYoli, h.javob);
         std::thread bekor([&] {
             std::this_thread::sleep_for(400ms);
-            app.ilova.holatlar.ai.bekor.bekor();
+            app.ilova.holatlar.ol<Ai>().bekor.bekor();
         });
         const auto r = yoz(h.sorov);
         bekor.join();

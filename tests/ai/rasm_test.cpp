@@ -256,7 +256,7 @@ TEST_F(RasmYarat, BekorQilish) {
 
     // A cancel while the call waits for its next attempt ends it at once.
     server.yol(kYol, [&](const sinov::Sorov&) {
-        app.ilova.holatlar.ai.bekor.bekor();
+        app.ilova.holatlar.ol<Ai>().bekor.bekor();
         return sinov::Javob{.status = 429, .sarlavhalar = {{"Retry-After", "60"}}, .tana = "{}"};
     });
     const auto boshlanish = std::chrono::steady_clock::now();

@@ -220,7 +220,7 @@ TEST_F(KalitSinovi, GeminiKalitiRaqamBilan) {
 
 TEST_F(KalitSinovi, MuvaffaqiyatliSinovKalitniQaytaIshlatadi) {
     gemini_kalitlari({"k-1", "k-2"});
-    auto& navbat = app.ilova.holatlar.navbat;
+    auto& navbat = app.ilova.holatlar.ol<Navbat>();
     const navbat::KalitTuplami tuplam{.kalitlar = {"k-1", "k-2"}, .navbat = &navbat};
     navbat::release_key(tuplam, 0);  // k-1 is the current key
     navbat::report_key_failure(tuplam, 1, navbat::XatoSinfi::limit, 600);
@@ -242,9 +242,9 @@ TEST_F(KalitSinovi, MuvaffaqiyatliSinovKalitniQaytaIshlatadi) {
 }
 
 TEST_F(KalitSinovi, AiBekorFaqatBayroqniKotaradi) {
-    const auto oldin = app.ilova.holatlar.ai.bekor.boshla();
+    const auto oldin = app.ilova.holatlar.ol<Ai>().bekor.boshla();
     EXPECT_EQ(hal("ai_bekor", json::object()), nullptr);
-    EXPECT_TRUE(app.ilova.holatlar.ai.bekor.bekormi(oldin));
+    EXPECT_TRUE(app.ilova.holatlar.ol<Ai>().bekor.bekormi(oldin));
 
     // A test has a cancel signal of its own and runs normally after it.
     kalit_qoy("chatgpt", "o-key");

@@ -176,11 +176,11 @@ TEST_F(KalitBuyruqlari, AFailedRewriteStopsAtTheFailingSlot) {
 
 TEST_F(KalitBuyruqlari, KalitlarHolatiAnswersOneStateForEachStoredKey) {
     Lahza hozir = Lahza{} + 100h;
-    app.ilova.holatlar.navbat.soat = [&] { return hozir; };
+    app.ilova.holatlar.ol<Navbat>().soat = [&] { return hozir; };
     qoy(1, "g1");
     qoy(3, "g3");
     qoy(4, "g4");
-    auto& n = app.ilova.holatlar.navbat;
+    auto& n = app.ilova.holatlar.ol<Navbat>();
     n.kalitlar[navbat::key_digest("g3")] = {.yaroqsiz = true};
     n.kalitlar[navbat::key_digest("g4")] = {.gacha = hozir + 75900ms};
     EXPECT_EQ(hal("kalitlar_holati", {{"xizmat", "gemini"}}),
@@ -190,7 +190,7 @@ TEST_F(KalitBuyruqlari, KalitlarHolatiAnswersOneStateForEachStoredKey) {
 
 TEST_F(KalitBuyruqlari, ARemovedKeyAddedAgainFindsItsOldState) {
     gemini_qoy(2);
-    app.ilova.holatlar.navbat.kalitlar[navbat::key_digest("g2")] = {.yaroqsiz = true};
+    app.ilova.holatlar.ol<Navbat>().kalitlar[navbat::key_digest("g2")] = {.yaroqsiz = true};
     EXPECT_EQ(hal("kalit_ochir_n", {{"xizmat", "gemini"}, {"n", 1}}), 1);
     EXPECT_EQ(hal("kalit_qosh", {{"xizmat", "gemini"}, {"qiymat", "g2"}}), 2);
     EXPECT_EQ(hal("kalitlar_holati", {{"xizmat", "gemini"}})[1]["tur"], "yaroqsiz");
@@ -205,7 +205,7 @@ TEST_F(KalitBuyruqlari, LoadServiceKeys) {
     auto g = kalit::load_service_keys(app.ilova, "gemini");
     ASSERT_TRUE(g && *g);
     EXPECT_EQ((*g)->kalitlar, (std::vector<std::string>{"g2", "g3"}));
-    EXPECT_EQ((*g)->navbat, &app.ilova.holatlar.navbat);
+    EXPECT_EQ((*g)->navbat, &app.ilova.holatlar.ol<Navbat>());
     EXPECT_TRUE((*g)->almashdi);
 
     qoy(2, "xi2", "elevenlabs-api-key");

@@ -1,6 +1,8 @@
 #include "lib/dispatcher.hpp"
 
+#include "host/qismlar.hpp"
 #include "lib/buyruqlar.hpp"
+#include "qobiq/holat.hpp"
 #include "support/dublyorlar.hpp"
 
 #include <gtest/gtest.h>
@@ -335,10 +337,10 @@ TEST(BuyruqJadvali, RefusesASecondRowOfTheSameName) {
 TEST(ProgramTable, HoldsOnlyCommandsWithBodiesAndAnswersThroughTheGlobalEntry) {
     for (std::string_view nom : {"karta_oqi", "karta_yoz", "versiya", "nusxa_yoz", "sayt_och", "youtube_och",
                                  "media_ruxsat", "flow_och", "paket_bekor", "paket_korsat"})
-        EXPECT_TRUE(buyruq_bormi(nom)) << nom;
-    EXPECT_FALSE(buyruq_bormi("Versiya"));
-    EXPECT_FALSE(buyruq_bormi("versiya "));
-    EXPECT_FALSE(buyruq_bormi("olay:tingla")) << "the host's own commands are not the dispatcher's";
+        EXPECT_TRUE(host::buyruq_bormi(nom)) << nom;
+    EXPECT_FALSE(host::buyruq_bormi("Versiya"));
+    EXPECT_FALSE(host::buyruq_bormi("versiya "));
+    EXPECT_FALSE(host::buyruq_bormi("olay:tingla")) << "the host's own commands are not the dispatcher's";
 
     SinovIlova app;
     auto j = std::make_shared<JavobchiDublyori>();
@@ -353,13 +355,13 @@ TEST(ProgramTable, HoldsOnlyCommandsWithBodiesAndAnswersThroughTheGlobalEntry) {
 
 TEST(PaketBekor, AnswersNullAndCancelsWhatAlreadyRunsButNotWhatStartsLater) {
     SinovIlova app;
-    const auto ishdagi = app.ilova.holatlar.paket.bekor.boshla();
+    const auto ishdagi = app.ilova.holatlar.ol<Paket>().bekor.boshla();
     auto j = std::make_shared<JavobchiDublyori>();
     ASSERT_TRUE(dispatch_invoke(app.ilova, chaqiruv("paket_bekor", json::object(), j)));
     EXPECT_EQ(birinchi_javob(*j), json(nullptr));
-    const auto keyingi = app.ilova.holatlar.paket.bekor.boshla();
-    EXPECT_TRUE(app.ilova.holatlar.paket.bekor.bekormi(ishdagi));
-    EXPECT_FALSE(app.ilova.holatlar.paket.bekor.bekormi(keyingi));
+    const auto keyingi = app.ilova.holatlar.ol<Paket>().bekor.boshla();
+    EXPECT_TRUE(app.ilova.holatlar.ol<Paket>().bekor.bekormi(ishdagi));
+    EXPECT_FALSE(app.ilova.holatlar.ol<Paket>().bekor.bekormi(keyingi));
 }
 
 TEST(KutBekor, ACancelIsSeenWithinAStepEvenWhenAnotherOperationStartsMeanwhile) {

@@ -1,5 +1,6 @@
 #include "lib/ruxsatlar.hpp"
 
+#include "host/qismlar.hpp"
 #include "lib/buyruqlar.hpp"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST(Ruxsatlar, NamesMatchExactly) {
 }
 
 TEST(Ruxsatlar, EveryCommandInTheDispatchersTableIsGrantedToMain) {
-    for (std::string_view nom : buyruq_jadvali().nomlar()) EXPECT_TRUE(ruxsat_bormi("main", nom)) << nom;
+    for (std::string_view nom : host::buyruq_jadvali().nomlar()) EXPECT_TRUE(ruxsat_bormi("main", nom)) << nom;
 }
 
 TEST(Ruxsatlar, RefusalNamesTheCommand) {

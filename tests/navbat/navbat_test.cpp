@@ -244,7 +244,7 @@ TEST(KalitOtdi, TheEventCarriesTheOneBasedNumberOfTheKeyUsableNow) {
     auto t = kalit::load_service_keys(app.ilova, "gemini");
     ASSERT_TRUE(t && *t);
     const auto& tuplam = **t;
-    EXPECT_EQ(tuplam.navbat, &app.ilova.holatlar.navbat);
+    EXPECT_EQ(tuplam.navbat, &app.ilova.holatlar.ol<Navbat>());
 
     EXPECT_TRUE(navbat::report_key_failure(tuplam, 0, XatoSinfi::rad, 0));
     EXPECT_TRUE(navbat::report_key_failure(tuplam, 1, XatoSinfi::limit, 10));

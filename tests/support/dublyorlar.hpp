@@ -3,6 +3,7 @@
 // executors for tests, and an application handle wired to them.
 #include "lib/chaqiruv.hpp"
 #include "lib/ijrochi.hpp"
+#include "host/qismlar.hpp"
 #include "lib/ilova.hpp"
 #include "lib/xizmatlar.hpp"
 #include "support/sirlar_dublyori.hpp"
@@ -289,6 +290,7 @@ struct SinovIlova {
         ilova.oynalar = oynalar;
         ilova.sirlar = sirlar;
         ilova.ijrochi = std::move(ijrochi);
+        host::ilovani_ula(ilova);
     }
 };
 

@@ -1,6 +1,7 @@
 // Speech synthesis through the dispatcher against loopback fakes of ElevenLabs and Gemini, with keys in memory;
 // the request checks, cache names, reply checks and failure sentences directly.
 #include "tts/format.hpp"
+#include "tts/holat.hpp"
 #include "tts/sorov.hpp"
 #include "tts/tts.hpp"
 

@@ -1,5 +1,6 @@
 // whisper_bekor through the dispatcher: the cancel signal and the recogniser in the slot.
 #include "support/buyruq_sinovi.hpp"
+#include "whisper/holat.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,7 +20,7 @@ nlohmann::json bekor_qil(test::SinovIlova& app) {
 
 TEST(WhisperBekor, KillsTheRunningRecogniserAndRaisesTheCancelSignal) {
     test::SinovIlova app;
-    Whisper& holat = app.ilova.holatlar.whisper;
+    Whisper& holat = app.ilova.holatlar.ol<Whisper>();
     pid_t pid = 0;
     char* argv[] = {const_cast<char*>("sleep"), const_cast<char*>("30"), nullptr};
     ASSERT_EQ(posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ), 0);
@@ -36,7 +37,7 @@ TEST(WhisperBekor, KillsTheRunningRecogniserAndRaisesTheCancelSignal) {
 
 TEST(WhisperBekor, WithNothingRunningOnlyTheSignalGoesUpAndEveryCancelCounts) {
     test::SinovIlova app;
-    Whisper& holat = app.ilova.holatlar.whisper;
+    Whisper& holat = app.ilova.holatlar.ol<Whisper>();
     const auto boshida = holat.bekor.boshla();
     EXPECT_EQ(bekor_qil(app), nullptr);
     EXPECT_TRUE(holat.bekor.bekormi(boshida));

@@ -1,5 +1,5 @@
 #include "host/gtk_ipi.hpp"
-#include "host/ijrochi.hpp"
+#include "host/ijrochi_turlari.hpp"
 
 #include <glib.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "lib/qobiq_buyruqlari.hpp"
+#include "qobiq/qobiq.hpp"
 
 #include "support/buyruq_sinovi.hpp"
 

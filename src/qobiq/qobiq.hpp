@@ -1,9 +1,9 @@
 #pragma once
 // Reaching the desktop outside the web view: showing a file in the file manager, opening links,
 // the clipboard, the named outside sites and the media scope of the asset route.
-#include "lib/holatlar.hpp"
 #include "lib/natija.hpp"
 #include "lib/xizmatlar.hpp"
+#include "qobiq/holat.hpp"
 
 #include <filesystem>
 #include <string>
@@ -17,20 +17,12 @@ namespace fs = std::filesystem;
 // The outside image and video generation site's start page (flow_och, sayt_och "flow").
 inline constexpr std::string_view kFlowManzili = "https://labs.google/fx/tools/flow";
 
-// Neither waits for the program it starts; only a failure to start it is reported.
-Natija<> show_in_explorer(Ochuvchi& ochuvchi, const fs::path& yol);
-Natija<> open_url_with_explorer(Ochuvchi& ochuvchi, const std::string& manzil);
-
 // "Matn juda uzun." above 100,000 bytes, before the clipboard is touched.
 Natija<> nusxa_yoz(Bufer& bufer, const std::string& matn);
 
 // Opens the site an id names: a usable link from the cached news (admin, youtube, telegram,
 // instagram) first, then the built-in table; "Noma'lum sayt" for anything else.
 Natija<> sayt_och(const Papkalar& papkalar, Ochuvchi& ochuvchi, const std::string& id);
-
-// Whether a link published in the news may be opened: https, 8 to 300 bytes of the link characters,
-// a host with a dot, no "@" and no leading dot. `havola` is already trimmed.
-bool foydali_havola(std::string_view havola);
 
 // "Noto'g'ri video" unless the id is 11 letters, digits, "-" or "_".
 Natija<> youtube_och(Ochuvchi& ochuvchi, const std::string& id);

@@ -1,4 +1,4 @@
-#include "host/ijrochi.hpp"
+#include "host/ijrochi_turlari.hpp"
 
 #include <boost/asio/post.hpp>
 #include <glib.h>

@@ -1,0 +1,19 @@
+#pragma once
+// The speech recogniser's state: its cancel signal and the running recogniser process.
+#include "lib/bekor.hpp"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+
+namespace lumivar {
+
+struct Whisper {
+    BekorHisob bekor;
+    std::mutex mu;
+    std::optional<int> jarayon;  // pid of the running recogniser
+    std::atomic<std::uint64_t> ishlar{0};
+};
+
+}  // namespace lumivar
