@@ -139,6 +139,9 @@ Natija<> check_voice_request(const Sorov& s) {
     if (s.xizmat != "elevenlabs" && s.xizmat != "gemini") return xato("Bu xizmat hali ulanmagan.");
     if (!nom_togrimi(s.model) || !nom_togrimi(s.ovoz)) return xato("Model yoki ovoz nomi noto'g'ri.");
     if (bosh(s.matn)) return xato("Matn bo'sh.");
+    // The cache digest separates its fields by zero bytes: a zero inside the text could make two
+    // different requests share one cache file.
+    if (s.matn.find('\0') != std::string::npos) return xato("Matnda nol belgisi (U+0000) bo'lishi mumkin emas.");
     if (belgilar(s.matn) > 10'000) return xato("Bo'lak juda uzun.");
     if (!tilmi(s.til)) return xato("Til kodi noto'g'ri.");
     if (belgilar(s.oldingi) > 1'000 || belgilar(s.keyingi) > 1'000) return xato("Qo'shni matn juda uzun.");

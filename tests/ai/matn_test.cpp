@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -391,6 +392,21 @@ TEST_F(MatnSinovi, IkkinchiGeminiKalitiDarholSinaladi) {
     EXPECT_EQ(server.sorovlar().size(), 2u);
     std::lock_guard lock(app.oynalar->mu);
     EXPECT_EQ(app.oynalar->olaylar.front(), (std::pair<string, json>{"kalit-otdi", 2}));
+}
+
+TEST_F(MatnSinovi, KalitAlmashsaHamBirYugurishUchChaqiruvdaTugaydi) {
+    ASSERT_TRUE(kalit::kalit_qosh(*sirlar, "gemini", "g-bir"));
+    ASSERT_TRUE(kalit::kalit_qosh(*sirlar, "gemini", "g-ikki"));
+    std::atomic<int> soni{0};
+    server.yol(kGeminiYoli, [&](const sinov::Sorov&) {
+        // A run that would not end by itself is cancelled here, so that the count below shows it.
+        if (++soni > 6) app.ilova.holatlar.ol<Ai>().bekor.bekor();
+        return sinov::Javob{.status = 429, .sarlavhalar = {{"Retry-After", "1"}}};
+    });
+    const auto r = yoz(sorov("gemini"));
+    EXPECT_EQ(server.sorovlar().size(), 3u);
+    EXPECT_LE(r.kutishlar.size(), 2u);
+    EXPECT_TRUE(matn(r.javob).starts_with("Xizmat limiti tugadi")) << matn(r.javob);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -131,6 +132,7 @@ TEST(TtsSorov, TekshiruvlarTartibBilan) {
         {{{"ovoz", string(101, 'a')}}, "Model yoki ovoz nomi noto'g'ri."},
         {{{"ovoz", ""}}, "Model yoki ovoz nomi noto'g'ri."},
         {{{"matn", " \t\n\u00a0\u3000"}}, "Matn bo'sh."},
+        {{{"matn", string("Zero\0uslub\0calm", 15)}}, "Matnda nol belgisi (U+0000) bo'lishi mumkin emas."},
         {{{"matn", kirill10k}}, ""},
         {{{"matn", kirill10k + "д"}}, "Bo'lak juda uzun."},
         {{{"til", "uz"}}, ""},
@@ -402,6 +404,21 @@ TEST_F(TtsSinovi, QaytaUrinishlarVaLimitBelgisi) {
     EXPECT_EQ(matn(r.javob), "[limit] Xizmat limiti tugadi: keyinroq urinib ko'ring. slow down");
     EXPECT_EQ(r.kutishlar, (std::vector<std::uint64_t>{1, 1}));
     EXPECT_EQ(server.sorovlar().size(), 5u);
+}
+
+TEST_F(TtsSinovi, KalitAlmashsaHamUchChaqiruvdaTugaydi) {
+    ASSERT_TRUE(kalit::kalit_qosh(*sirlar, "gemini", "AIza-gem-1"));
+    ASSERT_TRUE(kalit::kalit_qosh(*sirlar, "gemini", "AIza-gem-2"));
+    std::atomic<int> soni{0};
+    server.yol("/v1beta/interactions", [&](const sinov::Sorov&) {
+        // A run that would not end by itself is cancelled here, so that the count below shows it.
+        if (++soni > 6) app.ilova.holatlar.ol<Tts>().bekor.bekor();
+        return json_javob({{"error", {{"message", "slow down"}}}}, 429, {{"Retry-After", "1"}});
+    });
+    const auto r = yarat(sorov("gemini"));
+    EXPECT_EQ(server.sorovlar().size(), 3u);
+    EXPECT_LE(r.kutishlar.size(), 2u);
+    EXPECT_EQ(matn(r.javob), "[limit] Xizmat limiti tugadi: keyinroq urinib ko'ring. slow down");
 }
 
 TEST_F(TtsSinovi, KalitYoqVaUlanishYoq) {
