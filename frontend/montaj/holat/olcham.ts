@@ -1,0 +1,62 @@
+// The editor's panel sizes: the media panel's and inspector's widths and the timeline's height,
+// kept in local storage and always clamped to the window.
+export interface EditorPanelSizes {
+  chap: number;
+  ong: number;
+  taymlayn: number;
+}
+
+export const panelSizesKey = 'zentovira:montaj-olcham';
+export const defaultPanelSizes: EditorPanelSizes = { chap: 320, ong: 320, taymlayn: 320 };
+
+function clampSize(qiymat: number, past: number, yuqori: number): number {
+  return Math.round(Math.min(Math.max(qiymat, past), Math.max(past, yuqori)));
+}
+
+export function clampPanelSizes(o: EditorPanelSizes, oynaEni: number, oynaBoyi: number): EditorPanelSizes {
+  const chap = clampSize(o.chap, 220, Math.min(640, oynaEni - 320 - 260));
+  const ong = clampSize(o.ong, 260, Math.min(640, oynaEni - 320 - chap));
+  const taymlayn = clampSize(o.taymlayn, 120, oynaBoyi - 48 - 40 - 180);
+  return { chap, ong, taymlayn };
+}
+
+/** The stored sizes; a missing, broken or non-numeric value takes its default. */
+export function parsePanelSizes(matn: string | null): EditorPanelSizes {
+  let qiymat: unknown = null;
+  try {
+    qiymat = matn === null ? null : JSON.parse(matn);
+  } catch {
+    qiymat = null;
+  }
+  const yozuv = typeof qiymat === 'object' && qiymat !== null ? (qiymat as Record<string, unknown>) : {};
+  const son = (k: keyof EditorPanelSizes) => {
+    const v = yozuv[k];
+    return typeof v === 'number' && Number.isFinite(v) ? v : defaultPanelSizes[k];
+  };
+  return { chap: son('chap'), ong: son('ong'), taymlayn: son('taymlayn') };
+}
+
+export function readPanelSizes(): EditorPanelSizes {
+  try {
+    return parsePanelSizes(localStorage.getItem(panelSizesKey));
+  } catch {
+    return { ...defaultPanelSizes };
+  }
+}
+
+export function storePanelSizes(o: EditorPanelSizes): void {
+  try {
+    localStorage.setItem(panelSizesKey, JSON.stringify(o));
+  } catch {
+    // A full or blocked storage only loses the preference.
+  }
+}
+
+export type Separator = 'chap' | 'ong' | 'taymlayn';
+
+/** A separator drag: the left adds the x movement, the right subtracts it, the lower subtracts the y movement. */
+export function dragSeparator(o: EditorPanelSizes, qaysi: Separator, dx: number, dy: number): EditorPanelSizes {
+  if (qaysi === 'chap') return { ...o, chap: o.chap + dx };
+  if (qaysi === 'ong') return { ...o, ong: o.ong - dx };
+  return { ...o, taymlayn: o.taymlayn - dy };
+}

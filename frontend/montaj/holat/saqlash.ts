@@ -1,0 +1,84 @@
+// The autosave: a change of the present project waits 500 ms (a newer change restarts the wait),
+// then the project is written. A failed write keeps the status "xato" and is retried with the
+// next change; leaving the editor writes at once.
+import type { ProjectDoc } from '../../project/turlar';
+
+export type SaveStatus = 'tayyor' | 'kutilmoqda' | 'xato';
+
+export const autosaveDelayMs = 500;
+
+export interface SaveReport {
+  holat: SaveStatus;
+  xato: string | null;
+}
+
+export class AutoSave {
+  private saqlangan: ProjectDoc;
+  private kutayotgan: ProjectDoc | null = null;
+  private taymer: ReturnType<typeof setTimeout> | null = null;
+  private yozilmoqda: Promise<boolean> | null = null;
+
+  constructor(
+    loyiha: ProjectDoc,
+    private readonly yoz: (loyiha: ProjectDoc) => Promise<void>,
+    private readonly xabar: (r: SaveReport) => void,
+    private readonly kutish = autosaveDelayMs,
+  ) {
+    this.saqlangan = loyiha;
+  }
+
+  /** The present project changed (or was set back). */
+  ozgardi(loyiha: ProjectDoc): void {
+    this.toxtat();
+    if (loyiha === this.saqlangan) {
+      this.kutayotgan = null;
+      this.xabar({ holat: 'tayyor', xato: null });
+      return;
+    }
+    this.kutayotgan = loyiha;
+    this.xabar({ holat: 'kutilmoqda', xato: null });
+    this.taymer = setTimeout(() => {
+      this.taymer = null;
+      void this.hozir();
+    }, this.kutish);
+  }
+
+  /** Writes what waits now; true when the present project is on disk. */
+  async hozir(): Promise<boolean> {
+    this.toxtat();
+    if (this.yozilmoqda) await this.yozilmoqda;
+    const loyiha = this.kutayotgan;
+    if (loyiha === null) return true;
+    const ish = this.yoz(loyiha).then(
+      () => {
+        this.saqlangan = loyiha;
+        if (this.kutayotgan === loyiha) {
+          this.kutayotgan = null;
+          this.xabar({ holat: 'tayyor', xato: null });
+        }
+        return true;
+      },
+      (xato: unknown) => {
+        if (this.kutayotgan === loyiha) this.xabar({ holat: 'xato', xato: xato instanceof Error ? xato.message : String(xato) });
+        return false;
+      },
+    );
+    this.yozilmoqda = ish;
+    const natija = await ish;
+    this.yozilmoqda = null;
+    return natija && this.kutayotgan === null;
+  }
+
+  get kutmoqda(): boolean {
+    return this.kutayotgan !== null;
+  }
+
+  yop(): void {
+    this.toxtat();
+  }
+
+  private toxtat(): void {
+    if (this.taymer !== null) clearTimeout(this.taymer);
+    this.taymer = null;
+  }
+}

@@ -1,0 +1,75 @@
+import { describe, expect, it } from 'vitest';
+import { doc, matn, rasm, spans, video } from '../../project/namuna';
+import { setTransition } from '../../project/tahrir/otish';
+import { setAudioLevels } from '../../project/tahrir/ovoz';
+import { updateTrack } from '../../project/tahrir/yolaklar';
+import { setClipText } from '../../project/tahrir/kliplar';
+import { addTextAtPlayhead, deleteSelection, splitAtPlayhead, toggleMagnet } from './amallar';
+import { historyLimit, mapEditHistory, newEditHistory, pushEditHistory, redoEdit, undoEdit } from './tarix';
+import { moveGesture, trimGesture } from './imo';
+import type { ProjectDoc } from '../../project/turlar';
+
+const snap = { yopishish: false, alt: false, pleyhed: 0, zoom: 100 };
+const base = doc({ magnit: false, kliplar: [rasm('k1', 0, 2000), video('k2', 3000, 2000, { manbaUzunlik: 4000 }), matn('k3', 0, 1000)] });
+
+describe('the undo history', () => {
+  it('201 edits keep exactly 200 undo steps, and undoing them all reaches the second state', () => {
+    let tarix = newEditHistory(base);
+    const holatlar: ProjectDoc[] = [base];
+    for (let i = 1; i <= 201; i++) {
+      const yangi = { ...tarix.joriy, nom: `n${i}` };
+      holatlar.push(yangi);
+      tarix = pushEditHistory(tarix, yangi);
+    }
+    expect(tarix.oldingi).toHaveLength(historyLimit);
+    for (let i = 0; i < 250; i++) tarix = undoEdit(tarix);
+    expect(tarix.joriy).toBe(holatlar[1]);
+    expect(tarix.keyingi).toHaveLength(200);
+  });
+
+  it('an edit that returns the same project adds no step; an edit after an undo drops the redo', () => {
+    let tarix = newEditHistory(base);
+    expect(pushEditHistory(tarix, base)).toBe(tarix);
+    tarix = pushEditHistory(tarix, { ...base, nom: 'a' });
+    tarix = undoEdit(tarix);
+    expect(tarix.keyingi).toHaveLength(1);
+    tarix = pushEditHistory(tarix, { ...base, nom: 'b' });
+    expect(tarix.keyingi).toHaveLength(0);
+    expect(redoEdit(tarix)).toBe(tarix);
+    expect(undoEdit(newEditHistory(base))).toEqual(newEditHistory(base));
+  });
+
+  // Every kind of edit the editor routes through the one entry is one step that undo takes back
+  // whole and redo puts back as it was.
+  it.each<[string, (l: ProjectDoc) => ProjectDoc]>([
+    ['a move', (l) => moveGesture(l, { tutilgan: 'k3', idlar: ['k3'], surilish: 1500, qatorSurilish: 0, vaqt: 1500 }, snap).loyiha],
+    ['a trim', (l) => trimGesture(l, 'k2', 'ong', 4200, snap).loyiha],
+    ['a split', (l) => splitAtPlayhead(l, [], 500)],
+    ['a delete with gap closing', (l) => deleteSelection(l, ['k1'], null, true)],
+    ['a new text', (l) => addTextAtPlayhead(l, 'Yangi yozuv', 4000, 'oddiy', 'Yozuv').loyiha],
+    ['a text change', (l) => setClipText(l, 'k3', 'boshqa')],
+    ['a transition', (l) => setTransition(moveGesture(l, { tutilgan: 'k2', idlar: ['k2'], surilish: -1000, qatorSurilish: 0, vaqt: 2000 }, snap).loyiha, 'k2', { id: 'crossfade', davomiylik: 500 })],
+    ['a volume', (l) => setAudioLevels(l, 'k2', { balandlik: 0.5 })],
+    ['a track lock', (l) => updateTrack(l, 'y-matn', { qulf: true })],
+    ['the magnet', (l) => toggleMagnet(l)],
+  ])('%s is one step that undo and redo take back and forth', (_nom, edit) => {
+    const keyin = edit(base);
+    expect(keyin).not.toBe(base);
+    let tarix = pushEditHistory(newEditHistory(base), keyin);
+    tarix = undoEdit(tarix);
+    expect(tarix.joriy).toBe(base);
+    tarix = redoEdit(tarix);
+    expect(tarix.joriy).toBe(keyin);
+    expect(tarix.oldingi).toEqual([base]);
+  });
+
+  it('linking scene files passes every state of the history and keeps it when nothing changes', () => {
+    const a = doc({ kliplar: [rasm('k1', 0, 1000)] });
+    const b = doc({ kliplar: [rasm('k1', 0, 2000)] });
+    const tarix = redoEdit(undoEdit(pushEditHistory(newEditHistory(a), b)));
+    expect(mapEditHistory(tarix, (l) => l)).toBe(tarix);
+    const belgili = mapEditHistory(undoEdit(tarix), (l) => ({ ...l, nom: 'x' }));
+    expect([belgili.joriy, ...belgili.keyingi].map((l) => l.nom)).toEqual(['x', 'x']);
+    expect(spans(belgili.keyingi[0])).toEqual(['k1@0+2000']);
+  });
+});

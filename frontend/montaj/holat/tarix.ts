@@ -1,0 +1,47 @@
+// The undo history of the open project: past states oldest first, the present, future states
+// nearest first. An edit that returns the same object is no step.
+import type { ProjectDoc } from '../../project/turlar';
+
+export const historyLimit = 200;
+
+export interface EditHistory {
+  oldingi: ProjectDoc[];
+  joriy: ProjectDoc;
+  keyingi: ProjectDoc[];
+}
+
+export function newEditHistory(loyiha: ProjectDoc): EditHistory {
+  return { oldingi: [], joriy: loyiha, keyingi: [] };
+}
+
+export function pushEditHistory(tarix: EditHistory, loyiha: ProjectDoc): EditHistory {
+  if (loyiha === tarix.joriy) return tarix;
+  const oldingi = [...tarix.oldingi, tarix.joriy];
+  return { oldingi: oldingi.length > historyLimit ? oldingi.slice(oldingi.length - historyLimit) : oldingi, joriy: loyiha, keyingi: [] };
+}
+
+export function undoEdit(tarix: EditHistory): EditHistory {
+  if (tarix.oldingi.length === 0) return tarix;
+  return {
+    oldingi: tarix.oldingi.slice(0, -1),
+    joriy: tarix.oldingi[tarix.oldingi.length - 1],
+    keyingi: [tarix.joriy, ...tarix.keyingi],
+  };
+}
+
+export function redoEdit(tarix: EditHistory): EditHistory {
+  if (tarix.keyingi.length === 0) return tarix;
+  return { oldingi: [...tarix.oldingi, tarix.joriy], joriy: tarix.keyingi[0], keyingi: tarix.keyingi.slice(1) };
+}
+
+/** Passes every state through a function (the scene-file linking); the same history when none changes. */
+export function mapEditHistory(tarix: EditHistory, f: (loyiha: ProjectDoc) => ProjectDoc): EditHistory {
+  let ozgardi = false;
+  const ot = (l: ProjectDoc) => {
+    const y = f(l);
+    if (y !== l) ozgardi = true;
+    return y;
+  };
+  const natija = { oldingi: tarix.oldingi.map(ot), joriy: ot(tarix.joriy), keyingi: tarix.keyingi.map(ot) };
+  return ozgardi ? natija : tarix;
+}
