@@ -1,0 +1,40 @@
+// One clip box of the timeline: label, picture strip, fades, keyframe dots, marks and trim handles.
+import { memo, type ReactElement } from 'react';
+import type { Clip } from '../project/turlar';
+import { hasTrimHandles, msToPx } from './holat/imo';
+
+export interface TimelineClipProps {
+  klip: Clip;
+  zoom: number;
+  qulf: boolean;
+  tanlangan: boolean;
+  nom: string;
+  /** The picture's URL for the strip of a picture clip. */
+  rasm: string | null;
+}
+
+export const TimelineClip = memo(function TimelineClip({ klip, zoom, qulf, tanlangan, nom, rasm }: TimelineClipProps): ReactElement {
+  const eni = msToPx(klip.davomiylik, zoom);
+  const sinf = ['t-klip', klip.turi === 'rasm' || klip.turi === 'video' ? '' : klip.turi, qulf ? 'qulf' : '', tanlangan ? 'tanlangan' : '', rasm && eni >= 40 ? 'bor-rasm' : '']
+    .filter(Boolean)
+    .join(' ');
+  const tutqich = hasTrimHandles(eni, qulf);
+  return (
+    <div
+      className={sinf}
+      data-klip={klip.id}
+      title={`${nom} · ${(klip.davomiylik / 1000).toFixed(1)} s`}
+      style={{ left: msToPx(klip.boshlanish, zoom), width: Math.max(1, eni) }}
+    >
+      {rasm && eni >= 40 && <div className="t-klip-lenta" style={{ backgroundImage: `url("${rasm.replace(/"/g, '%22')}")` }} />}
+      {klip.fadeKirish > 0 && <div className="t-fade kirish" style={{ width: msToPx(klip.fadeKirish, zoom) }} />}
+      {klip.fadeChiqish > 0 && <div className="t-fade chiqish" style={{ width: msToPx(klip.fadeChiqish, zoom) }} />}
+      <span className="t-klip-nom">{nom}</span>
+      {eni >= 30 && klip.nuqtalar.map((n) => <span key={n.ms} className="t-nuqta" style={{ left: msToPx(n.ms, zoom) }} />)}
+      {klip.turi === 'video' && !klip.jim && <span className="t-klip-ovoz">♪</span>}
+      {klip.harakat && <span className="t-klip-harakat">↗</span>}
+      {tutqich && <div className="t-chet chap" data-chet="chap" />}
+      {tutqich && <div className="t-chet ong" data-chet="ong" />}
+    </div>
+  );
+});

@@ -1,0 +1,337 @@
+// The preview player: a canvas drawn by its own preview worker with the compositor, the time and
+// play controls, the preview quality, the safe zone, full screen, clicking on the picture to
+// select a clip and the handles that move, scale and turn it.
+import { Maximize, Minimize, Pause, Play, ScanLine } from 'lucide-react';
+import { useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent, type ReactElement } from 'react';
+import { formatDuration } from '../../project/nomlar';
+import type { Clip, ClipTransform, ProjectDoc } from '../../project/turlar';
+import { toMediaUrl } from '../../shell/buyruqlar/asos';
+import { uiText } from '../../shell/matnlar';
+import { computeBoxGeometry, hitTestBox, type WatermarkSettings } from '../kompozitor';
+import { getFrameSize } from '../reja/kadr';
+import { buildRenderPlan } from '../reja/reja';
+import type { MediaResolver } from '../reja/turlar';
+import { isPlaybackStalling, qualityShortSide, readQuality, storeQuality, type FrameBox, type PlayerWorkerEvent, type PlayerWorkerMessage, type PreviewQuality } from './turlar';
+import { dragTransform, outlineOf, shownFrame, transformAt, type HandleDrag } from './tutqich';
+
+export interface PlayerPanelProps {
+  loyiha: ProjectDoc;
+  resolve: MediaResolver;
+  pleyhed: number;
+  jami: number;
+  tezlik: number;
+  ijroAlmashtir: () => void;
+  tolaEkran: boolean;
+  setTolaEkran: (v: boolean) => void;
+  tanlangan: Clip | null;
+  tanla: (id: string | null) => void;
+  /** A live partial transform while a handle is dragged. */
+  jonli: (id: string, qism: Partial<ClipTransform>) => void;
+  /** The drag ended: the last partial transform, or null when nothing moved. */
+  tugat: (id: string, qism: Partial<ClipTransform> | null) => void;
+  suv: WatermarkSettings | null;
+  klipNomi: (klip: Clip) => string;
+}
+
+const timeMessageGapMs = 30;
+
+function safeZone(nisbat: string): [number, number, number, number] {
+  return nisbat === '9:16' ? [0.08, 0.12, 0.28, 0.05] : [0.05, 0.05, 0.05, 0.05];
+}
+
+export function createPreviewWorker(): Worker {
+  return new Worker(new URL('./pleyer.worker.ts', import.meta.url), { type: 'module', name: 'pleyer' });
+}
+
+export function PlayerPanel(p: PlayerPanelProps): ReactElement {
+  const joyRef = useRef<HTMLDivElement>(null);
+  const ekranRef = useRef<HTMLDivElement>(null);
+  const ishchiRef = useRef<Worker | null>(null);
+  const oxirgiVaqt = useRef(0);
+  const [sifat, setSifat] = useState<PreviewQuality>(readQuality);
+  const [zona, setZona] = useState(false);
+  const [sekin, setSekin] = useState(false);
+  const fpslar = useRef<number[]>([]);
+  const [mediaOlcham, setMediaOlcham] = useState<ReadonlyMap<string, [number, number]>>(new Map());
+  const [qutilar, setQutilar] = useState<ReadonlyMap<string, FrameBox>>(new Map());
+  const [ekranOlcham, setEkranOlcham] = useState({ eni: 0, boyi: 0 });
+  const [imo, setImo] = useState<{ d: HandleDrag; id: string; qism: Partial<ClipTransform> | null; chiziq: { x: boolean; y: boolean } } | null>(null);
+
+  const yubor = (x: PlayerWorkerMessage, kochir: Transferable[] = []) => ishchiRef.current?.postMessage(x, kochir);
+  const { eni: W, boyi: H } = getFrameSize(qualityShortSide[sifat], p.loyiha.nisbat);
+
+  useEffect(() => {
+    const ekran = ekranRef.current!;
+    const canvas = document.createElement('canvas');
+    canvas.dataset.prevyu = '';
+    ekran.prepend(canvas);
+    const ishchi = createPreviewWorker();
+    ishchiRef.current = ishchi;
+    const ekranCanvas = canvas.transferControlToOffscreen();
+    ishchi.postMessage({ tur: 'boshla', canvas: ekranCanvas } satisfies PlayerWorkerMessage, [ekranCanvas]);
+    ishchi.onmessage = (h: MessageEvent<PlayerWorkerEvent>) => {
+      const x = h.data;
+      if (x.tur === 'kadr') {
+        canvas.dataset.aniq = String(x.aniq);
+        canvas.dataset.ms = String(x.ms);
+        canvas.dataset.kadrlar = String(Number(canvas.dataset.kadrlar ?? 0) + 1);
+        if (x.media.length > 0) {
+          setMediaOlcham((eski) => {
+            if (x.media.every(([id, e, b]) => eski.get(id)?.[0] === e && eski.get(id)?.[1] === b)) return eski;
+            const yangi = new Map(eski);
+            for (const [id, e, b] of x.media) yangi.set(id, [e, b]);
+            return yangi;
+          });
+        }
+        if (x.qutilar.length > 0) {
+          setQutilar((eski) => {
+            const ozgargan = x.qutilar.filter(([id, q]) => q !== null && JSON.stringify(eski.get(id)) !== JSON.stringify(q));
+            if (ozgargan.length === 0) return eski;
+            const yangi = new Map(eski);
+            for (const [id, q] of ozgargan) yangi.set(id, q!);
+            return yangi;
+          });
+        }
+      } else if (x.tur === 'fps') {
+        canvas.dataset.fps = String(x.fps);
+        fpslar.current = [...fpslar.current.slice(-2), x.fps];
+        if (isPlaybackStalling(fpslar.current)) setSekin(true);
+      } else console.error(x.matn);
+    };
+    const kuzat = new ResizeObserver(() => setEkranOlcham({ eni: ekran.clientWidth, boyi: ekran.clientHeight }));
+    kuzat.observe(ekran);
+    return () => {
+      kuzat.disconnect();
+      ishchi.terminate();
+      ishchiRef.current = null;
+      canvas.remove();
+    };
+  }, []);
+
+  useEffect(() => {
+    yubor({ tur: 'olcham', eni: W, boyi: H });
+    setSekin(false);
+    fpslar.current = [];
+  }, [W, H]);
+
+  const reja = useMemo(
+    () => buildRenderPlan(p.loyiha, p.resolve, toMediaUrl, (k) => uiText('montaj.rasmYoq', { id: p.klipNomi(k) })),
+    [p.loyiha, p.resolve, p.klipNomi],
+  );
+  useEffect(() => yubor({ tur: 'reja', reja }), [reja]);
+  useEffect(() => yubor({ tur: 'suv', suv: p.suv }), [p.suv]);
+
+  const ms = Math.max(0, Math.min(p.pleyhed, p.jami - 1));
+  useEffect(() => {
+    const hozir = performance.now();
+    if (p.tezlik !== 0 && hozir - oxirgiVaqt.current < timeMessageGapMs) return;
+    oxirgiVaqt.current = hozir;
+    yubor({ tur: 'vaqt', ms, ijro: p.tezlik > 0 });
+  }, [ms, p.tezlik]);
+  useEffect(() => {
+    if (p.tezlik === 0) {
+      setSekin(false);
+      fpslar.current = [];
+    }
+  }, [p.tezlik]);
+
+  const korinish = shownFrame(ekranOlcham.eni, ekranOlcham.boyi, W / H);
+  const olchov = korinish.eni / W;
+
+  // Text and shape layers by their reported boxes (topmost first), else the topmost picture at the playhead.
+  const bosilgan = (x: number, y: number): string | null => {
+    const fx = (x - korinish.x) / olchov;
+    const fy = (y - korinish.y) / olchov;
+    const faol = [...reja].reverse().filter((q) => q.boshlanish <= ms && ms < q.boshlanish + q.davomiylik);
+    for (const q of faol) {
+      const quti = qutilar.get(q.id);
+      if ((q.turi === 'matn' || q.turi === 'shakl') && quti && hitTestBox(computeBoxGeometry(quti, W, H, transformAt(q, ms)), fx, fy)) return q.id;
+    }
+    return faol.find((q) => q.turi === 'rasm' || q.turi === 'video')?.id ?? null;
+  };
+
+  const tanlangan = p.tanlangan;
+  const tutqichBor =
+    p.tezlik === 0 &&
+    !p.tolaEkran &&
+    tanlangan !== null &&
+    tanlangan.turi !== 'ovoz' &&
+    tanlangan.boshlanish <= ms &&
+    ms < tanlangan.boshlanish + tanlangan.davomiylik;
+  const kadrHozir = tanlangan ? transformAt(tanlangan, ms) : null;
+  const kadrKorinadi = kadrHozir && imo?.qism ? { ...kadrHozir, ...imo.qism } : kadrHozir;
+  const chiziq = tutqichBor && kadrKorinadi ? outlineOf(W, H, kadrKorinadi, tanlangan.kesish, mediaOlcham.get(tanlangan.id), qutilar.get(tanlangan.id)) : null;
+
+  const nuqta = (e: ReactPointerEvent) => {
+    const r = ekranRef.current!.getBoundingClientRect();
+    return { x: e.clientX - r.left, y: e.clientY - r.top };
+  };
+
+  const imoBoshla = (e: ReactPointerEvent, tur: HandleDrag['tur']) => {
+    if (!tanlangan || !kadrHozir || !chiziq || e.button !== 0) return;
+    e.stopPropagation();
+    const { x, y } = nuqta(e);
+    const cx = korinish.x + chiziq.cx * olchov;
+    const cy = korinish.y + chiziq.cy * olchov;
+    if (tur === 'joy') {
+      const boshqa = bosilgan(x, y);
+      if (boshqa !== null && boshqa !== tanlangan.id && qutilar.has(boshqa)) {
+        p.tanla(boshqa);
+        return;
+      }
+    }
+    const d: HandleDrag =
+      tur === 'joy'
+        ? { tur, x0: x, y0: y, joyX: kadrHozir.joyX, joyY: kadrHozir.joyY }
+        : tur === 'olcham'
+          ? { tur, cx, cy, masofa: Math.max(1, Math.hypot(x - cx, y - cy)), olcham: kadrHozir.olcham }
+          : { tur, cx, cy, burchak: (Math.atan2(y - cy, x - cx) * 180) / Math.PI, burilish: kadrHozir.burilish };
+    (e.currentTarget as Element).setPointerCapture(e.pointerId);
+    setImo({ d, id: tanlangan.id, qism: null, chiziq: { x: false, y: false } });
+  };
+
+  const imoSur = (e: ReactPointerEvent) => {
+    if (!imo) return;
+    const { x, y } = nuqta(e);
+    const qism = dragTransform(imo.d, x, y, korinish.eni, korinish.boyi, e.altKey);
+    setImo({ ...imo, qism, chiziq: { x: qism.joyX === 0, y: qism.joyY === 0 } });
+    p.jonli(imo.id, qism);
+  };
+
+  const imoTugat = () => {
+    if (!imo) return;
+    p.tugat(imo.id, imo.qism);
+    setImo(null);
+  };
+
+  const [zT, zO, zP, zC] = safeZone(p.loyiha.nisbat);
+  const ijroda = p.tezlik !== 0;
+  return (
+    <div className={p.tolaEkran ? 'm-kadr butun' : 'm-kadr'} data-pleyer="">
+      {!p.tolaEkran && <div className="m-panel-bosh">{uiText('pleyer.sarlavha')}</div>}
+      <div className="m-kadr-ichi">
+        <div className="m-ekran-joy" ref={joyRef}>
+          <div
+            className={p.loyiha.nisbat === '9:16' ? 'm-ekran n9' : 'm-ekran n16'}
+            ref={ekranRef}
+            style={p.loyiha.nisbat === '9:16' ? { height: '100%' } : { width: '100%' }}
+            onPointerDown={(e) => {
+              if (e.button !== 0) return;
+              const { x, y } = nuqta(e);
+              p.tanla(bosilgan(x, y));
+            }}
+            onDoubleClick={() => p.setTolaEkran(!p.tolaEkran)}
+          >
+            <div className="m-ekran-ust">
+              {zona && (
+                <div
+                  className="m-zona"
+                  style={{
+                    left: korinish.x + zC * korinish.eni,
+                    top: korinish.y + zT * korinish.boyi,
+                    width: korinish.eni * (1 - zC - zO),
+                    height: korinish.boyi * (1 - zT - zP),
+                  }}
+                />
+              )}
+              {imo?.chiziq.x && <div className="ku-chiziq tik" style={{ left: korinish.x + korinish.eni / 2 }} />}
+              {imo?.chiziq.y && <div className="ku-chiziq yotiq" style={{ top: korinish.y + korinish.boyi / 2 }} />}
+            </div>
+            {chiziq && (
+              <div
+                className="ku"
+                data-tutqich=""
+                style={{
+                  left: Math.min(Math.max(korinish.x + chiziq.cx * olchov, 8), ekranOlcham.eni - 8),
+                  top: Math.min(Math.max(korinish.y + chiziq.cy * olchov, 8), ekranOlcham.boyi - 8),
+                }}
+                onPointerMove={imoSur}
+                onPointerUp={imoTugat}
+                onPointerCancel={imoTugat}
+              >
+                <div
+                  className="ku-ramka"
+                  style={{
+                    width: Math.abs(chiziq.eni) * olchov,
+                    height: Math.abs(chiziq.boyi) * olchov,
+                    left: (-Math.abs(chiziq.eni) * olchov) / 2,
+                    top: (-Math.abs(chiziq.boyi) * olchov) / 2,
+                    transform: `rotate(${chiziq.burchak}rad)`,
+                  }}
+                  onPointerDown={(e) => imoBoshla(e, 'joy')}
+                  onPointerMove={imoSur}
+                  onPointerUp={imoTugat}
+                >
+                  {(['cn', 'ce', 'cs', 'cw'] as const).map((c) => (
+                    <div key={c} className={`ku-tutqich ${c}`} onPointerDown={(e) => imoBoshla(e, 'olcham')} onPointerMove={imoSur} onPointerUp={imoTugat} />
+                  ))}
+                  <div className="ku-burish" style={{ top: 'auto', bottom: -22 }} onPointerDown={(e) => imoBoshla(e, 'burish')} onPointerMove={imoSur} onPointerUp={imoTugat} />
+                </div>
+              </div>
+            )}
+          </div>
+        </div>
+        <div className="p-boshqaruv">
+          <span className="m-vaqt" data-vaqt="">
+            <span className="m-vaqt-joriy">{formatDuration(p.pleyhed)}</span>
+            <span className="m-vaqt-jami"> / {formatDuration(p.jami)}</span>
+            {ijroda && <span className="m-vaqt-jami"> · {p.tezlik}×</span>}
+          </span>
+          <button
+            type="button"
+            className="p-ijro"
+            data-ijro=""
+            title={`${uiText(ijroda ? 'pleyer.toxtat' : 'pleyer.ijro')} (${uiText('tugma.ijro')})`}
+            aria-label={uiText(ijroda ? 'pleyer.toxtat' : 'pleyer.ijro')}
+            onClick={(e) => {
+              (e.currentTarget as HTMLElement).blur();
+              p.ijroAlmashtir();
+            }}
+          >
+            {ijroda ? <Pause /> : <Play />}
+          </button>
+          <div className="p-ong">
+            <label className="p-sifat" title={uiText('pleyer.sifatIzoh')}>
+              <span>{uiText('pleyer.sifat')}</span>
+              <select
+                value={sifat}
+                data-sifat=""
+                onChange={(e) => {
+                  const q = e.target.value as PreviewQuality;
+                  storeQuality(q);
+                  setSifat(q);
+                }}
+              >
+                {(['yuqori', 'orta', 'past'] as const).map((q) => (
+                  <option key={q} value={q}>
+                    {uiText(`pleyer.sifat.${q}`)}
+                  </option>
+                ))}
+              </select>
+            </label>
+            <button
+              type="button"
+              className={zona ? 'ik-tugma faol' : 'ik-tugma'}
+              title={uiText('pleyer.zonaIzoh')}
+              aria-label={uiText('pleyer.zona')}
+              aria-pressed={zona}
+              onClick={() => setZona((z) => !z)}
+            >
+              <ScanLine size={16} />
+            </button>
+            <button
+              type="button"
+              className="ik-tugma"
+              title={`${uiText(p.tolaEkran ? 'pleyer.kichik' : 'pleyer.butunEkran')} (${uiText('tugma.butunEkran')})`}
+              aria-label={uiText(p.tolaEkran ? 'pleyer.kichik' : 'pleyer.butunEkran')}
+              onClick={() => p.setTolaEkran(!p.tolaEkran)}
+            >
+              {p.tolaEkran ? <Minimize size={16} /> : <Maximize size={16} />}
+            </button>
+          </div>
+          {sekin && sifat !== 'past' && <p className="p-maslahat ogoh">{uiText('pleyer.sekin')}</p>}
+        </div>
+      </div>
+    </div>
+  );
+}
