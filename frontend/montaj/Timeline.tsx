@@ -8,7 +8,7 @@ import { clipEnd } from '../project/tahrir/asos';
 import { computeScrollThumb } from '../project/tahrir/korinish';
 import { findTransitions } from '../project/tahrir/otish';
 import type { Clip, ProjectDoc, Track, TrackKind } from '../project/turlar';
-import { uiText } from '../shell/matnlar';
+import { uiText } from '../matnlar';
 import {
   autoScrollEdge,
   autoScrollPx,

@@ -2,7 +2,7 @@
 import { getBaseName } from '../project/nomlar';
 import type { Clip } from '../project/turlar';
 import { elementCatalogue } from '../render/katalog';
-import { uiText } from '../shell/matnlar';
+import { uiText } from '../matnlar';
 
 export function describeClip(klip: Clip, kutubxonaNomi?: (id: string) => string | undefined): string {
   if (klip.turi === 'matn') return klip.matn;

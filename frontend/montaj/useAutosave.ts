@@ -1,8 +1,8 @@
 // The autosave of the open project, with the save status shown in the toolbar.
 import { useEffect, useRef, useState } from 'react';
 import type { ProjectDoc } from '../project/turlar';
-import { invokeLoyihaSaqla } from '../shell/buyruqlar/loyiha';
-import { errorText } from '../shell/buyruqlar/asos';
+import { invokeLoyihaSaqla } from '../kopruk/buyruqlar/loyiha';
+import { errorText } from '../kopruk/buyruqlar/asos';
 import { AutoSave, type SaveReport } from './holat/saqlash';
 
 export function useAutosave(papka: string, joriy: ProjectDoc, yoqiq: boolean): { holat: SaveReport; hozir: () => Promise<boolean> } {

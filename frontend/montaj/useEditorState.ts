@@ -24,9 +24,9 @@ export interface EditorState {
   otish: string | null;
   setOtish: (id: string | null) => void;
   zoom: number;
-  setZoom: (z: number) => void;
+  setZoom: (z: number | ((eski: number) => number)) => void;
   yopishish: boolean;
-  setYopishish: (v: boolean) => void;
+  setYopishish: (v: boolean | ((eski: boolean) => boolean)) => void;
 }
 
 export function useEditorState(boshlangich: ProjectDoc): EditorState {

@@ -5,7 +5,7 @@ import { elementCatalogue } from '../katalog';
 import type { WatermarkLogo } from '../kompozitor';
 import { loadStyleFonts } from '../shriftlar';
 import { LayerMediaLoader } from '../yuklovchi/yuklovchi';
-import { uiText } from '../../shell/matnlar';
+import { uiText } from '../../matnlar';
 import { imageCacheBytes, PreviewRenderer } from './chizuvchi';
 import type { PlayerWorkerEvent, PlayerWorkerMessage } from './turlar';
 

@@ -1,0 +1,90 @@
+// The editor's top toolbar: leave, the project's name and save status, undo and redo, split,
+// snapping, the magnetic main track, a new text, the keyboard help and the export.
+import { ArrowLeft, Check, CircleAlert, Download, Keyboard, LoaderCircle, Magnet, Redo2, Scissors, Type, Undo2, Zap } from 'lucide-react';
+import type { ReactElement } from 'react';
+import { uiText } from '../matnlar';
+import type { SaveStatus } from './holat/saqlash';
+
+export interface EditorToolbarProps {
+  nom: string;
+  holat: SaveStatus;
+  chiqish: () => void;
+  qaytarBor: boolean;
+  takrorlaBor: boolean;
+  qaytar: () => void;
+  takrorla: () => void;
+  bolish: () => void;
+  yopishish: boolean;
+  yopishishAlmashtir: () => void;
+  magnit: boolean;
+  magnitAlmashtir: () => void;
+  yozuvQosh: () => void;
+  yordam: () => void;
+  eksport: (() => void) | null;
+}
+
+const saveText: Record<SaveStatus, string> = { tayyor: 'montaj.saqlangan', kutilmoqda: 'montaj.saqlanmoqda', xato: 'montaj.saqlanmadi' };
+
+export function EditorToolbar(p: EditorToolbarProps): ReactElement {
+  const Holat = p.holat === 'tayyor' ? Check : p.holat === 'xato' ? CircleAlert : LoaderCircle;
+  return (
+    <div className="m-asboblar">
+      <div className="m-chap">
+        <button type="button" className="tugma" data-chiqish="" onClick={p.chiqish}>
+          <ArrowLeft size={16} /> {uiText('montaj.chiqish')}
+        </button>
+        <span className="m-nom" title={p.nom}>
+          {p.nom}
+        </span>
+        <span className={`m-saqlash ${p.holat}`} data-saqlash={p.holat} role="status">
+          <Holat /> {uiText(saveText[p.holat])}
+        </span>
+        <span className="m-ajratgich" />
+        <div className="m-guruh">
+          <button type="button" className="ik-tugma" title={uiText('montaj.orqaga')} aria-label={uiText('montaj.orqaga')} disabled={!p.qaytarBor} onClick={p.qaytar} data-qaytar="">
+            <Undo2 />
+          </button>
+          <button type="button" className="ik-tugma" title={uiText('montaj.oldinga')} aria-label={uiText('montaj.oldinga')} disabled={!p.takrorlaBor} onClick={p.takrorla} data-takrorla="">
+            <Redo2 />
+          </button>
+          <button type="button" className="ik-tugma" title={`${uiText('montaj.bolish')} (${uiText('tugma.bolish')})`} aria-label={uiText('montaj.bolish')} onClick={p.bolish}>
+            <Scissors />
+          </button>
+          <button
+            type="button"
+            className={p.yopishish ? 'ik-tugma faol' : 'ik-tugma'}
+            title={uiText('montaj.yopishishIzoh')}
+            aria-label={uiText('montaj.yopishish')}
+            aria-pressed={p.yopishish}
+            onClick={p.yopishishAlmashtir}
+          >
+            <Zap />
+          </button>
+          <button
+            type="button"
+            className={p.magnit ? 'ik-tugma faol' : 'ik-tugma'}
+            title={uiText('montaj.magnitIzoh')}
+            aria-label={uiText('montaj.magnit')}
+            aria-pressed={p.magnit}
+            onClick={p.magnitAlmashtir}
+          >
+            <Magnet />
+          </button>
+          <button type="button" className="ik-tugma" title={uiText('montaj.yozuvQoshIzoh')} aria-label={uiText('montaj.yozuvQosh')} onClick={p.yozuvQosh}>
+            <Type />
+          </button>
+        </div>
+      </div>
+      <div className="m-ong">
+        <button type="button" className="ik-tugma" title={`${uiText('montaj.tugmalar')} (?)`} aria-label={uiText('montaj.tugmalar')} onClick={p.yordam}>
+          <Keyboard />
+        </button>
+        {p.eksport && (
+          <button type="button" className="tugma asosiy-tugma m-eksport" data-eksport-och="" onClick={p.eksport}>
+            <Download size={16} /> {uiText('eksport.tugma')}
+          </button>
+        )}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,44 @@
+// The inspector: the panels of the `uskunalar` folder that apply to the focused clip, as tabs.
+import { useEffect, useState, type ReactElement } from 'react';
+import { uiText } from '../matnlar';
+import { registerPanels, type PanelProps } from './uskunaTurlari';
+
+const { panellar, xatolar } = registerPanels(import.meta.glob('./uskunalar/*.tsx', { eager: true }));
+if (xatolar.length > 0) console.error('Uskuna xatolari:', xatolar);
+
+export interface InspectorTabsProps extends Omit<PanelProps, 'klip'> {
+  klip: PanelProps['klip'] | null;
+  tanlanganSoni: number;
+}
+
+export function InspectorTabs(p: InspectorTabsProps): ReactElement {
+  const [tab, setTab] = useState<string | null>(null);
+  const klip = p.klip;
+  const korinadi = klip ? panellar.filter((u) => u.kerakmi(klip)) : [];
+  const joriy = korinadi.find((u) => u.id === tab) ?? korinadi[0];
+  useEffect(() => {
+    if (tab !== null && !korinadi.some((u) => u.id === tab)) setTab(null);
+  }, [klip?.turi]);
+  if (!klip || !joriy) {
+    return (
+      <div className="m-xus-ichi">
+        <p className="izoh">{p.tanlanganSoni > 1 ? uiText('montaj.tanlanganSon', { soni: p.tanlanganSoni }) : uiText('montaj.tanlanmagan')}</p>
+      </div>
+    );
+  }
+  const Panel = joriy.Panel;
+  return (
+    <>
+      <div className="m-xus-tablar" role="tablist">
+        {korinadi.map((u) => (
+          <button key={u.id} type="button" role="tab" aria-selected={u === joriy} className={u === joriy ? 'faol' : ''} data-uskuna={u.id} onClick={() => setTab(u.id)}>
+            {u.nom}
+          </button>
+        ))}
+      </div>
+      <div className="m-xus-ichi" key={`${klip.id}:${joriy.id}`}>
+        <Panel {...p} klip={klip} />
+      </div>
+    </>
+  );
+}

@@ -1,0 +1,210 @@
+// The editor's media panel: the project's media and scene files, the text card, shapes and
+// transitions. An item is added at the playhead with a click, or dragged onto a track lane (a drag
+// starts after 5 px of pointer movement).
+import { Film, Image as ImageIcon, Music, Plus, Shapes, Type, Wand2 } from 'lucide-react';
+import { useMemo, useRef, useState, type PointerEvent as ReactPointerEvent, type ReactElement } from 'react';
+import { formatDuration } from '../project/nomlar';
+import { listMediaPanel, type MediaPanelEntry } from '../project/manbalar';
+import type { FolderListing, MediaKind, ProjectDoc } from '../project/turlar';
+import { elementCatalogue, listShapes, listTransitions } from '../render/katalog';
+import { toMediaUrl } from '../kopruk/buyruqlar/asos';
+import { uiText } from '../matnlar';
+import { pxToMs } from './holat/imo';
+import type { PanelPayload } from './holat/tashlash';
+
+const dragStartPx = 5;
+
+type Tab = 'media' | 'yozuv' | 'shakl' | 'otish';
+const tabs: { id: Tab; kalit: string; Icon: typeof Film }[] = [
+  { id: 'media', kalit: 'media.bolim.media', Icon: ImageIcon },
+  { id: 'yozuv', kalit: 'media.bolim.yozuv', Icon: Type },
+  { id: 'shakl', kalit: 'media.bolim.shakl', Icon: Shapes },
+  { id: 'otish', kalit: 'media.bolim.otish', Icon: Wand2 },
+];
+
+export interface MediaPanelProps {
+  loyiha: ProjectDoc;
+  royxat: FolderListing | null;
+  paketRoyxati: FolderListing | null;
+  zoom: number;
+  /** Adds at the playhead. */
+  qosh: (yuk: PanelPayload) => void;
+  /** A drop on a lane (null: outside every lane) at a time. */
+  tashla: (yuk: PanelPayload, yolakId: string, ms: number) => void;
+  faylQosh: (() => void) | null;
+  /** The panel's width from the editor's sizes. */
+  eni: number;
+}
+
+function usePanelDrag(zoom: number, tashla: MediaPanelProps['tashla']) {
+  const [sudrov, setSudrov] = useState<{ nom: string; x: number; y: number } | null>(null);
+  const bosh = useRef<{ x: number; y: number; yuk: PanelPayload; nom: string; boshladi: boolean } | null>(null);
+  const tutqich = (yuk: PanelPayload, nom: string) => ({
+    onPointerDown: (e: ReactPointerEvent) => {
+      if (e.button !== 0) return;
+      (e.currentTarget as Element).setPointerCapture(e.pointerId);
+      bosh.current = { x: e.clientX, y: e.clientY, yuk, nom, boshladi: false };
+    },
+    onPointerMove: (e: ReactPointerEvent) => {
+      const b = bosh.current;
+      if (!b) return;
+      if (!b.boshladi && Math.hypot(e.clientX - b.x, e.clientY - b.y) < dragStartPx) return;
+      b.boshladi = true;
+      setSudrov({ nom: b.nom, x: e.clientX, y: e.clientY });
+    },
+    onPointerUp: (e: ReactPointerEvent) => {
+      const b = bosh.current;
+      bosh.current = null;
+      setSudrov(null);
+      if (!b?.boshladi) return;
+      const lane = document.elementsFromPoint(e.clientX, e.clientY).map((el) => (el as HTMLElement).closest<HTMLElement>('[data-lane]')).find((el) => el);
+      if (!lane) return;
+      tashla(b.yuk, lane.dataset.lane!, pxToMs(e.clientX - lane.getBoundingClientRect().left, zoom));
+    },
+  });
+  return { sudrov, tutqich };
+}
+
+const kindIcon: Record<MediaKind, typeof Film> = { rasm: ImageIcon, video: Film, ovoz: Music };
+
+export function MediaPanel(p: MediaPanelProps): ReactElement {
+  const [tab, setTab] = useState<Tab>('media');
+  const [tur, setTur] = useState<MediaKind | null>(null);
+  const { sudrov, tutqich } = usePanelDrag(p.zoom, p.tashla);
+  const bosilganUchun = useRef(false);
+  const royxat = useMemo(
+    () => listMediaPanel(p.loyiha, p.royxat ?? { papka: '', rasm: [], video: [] }, p.paketRoyxati),
+    [p.loyiha.media, p.royxat, p.paketRoyxati],
+  );
+  const ishlatilgan = useMemo(() => {
+    const son = new Map<string, number>();
+    for (const k of p.loyiha.kliplar) {
+      const kalit = k.manba?.tur === 'fayl' ? k.manba.yol : k.manba?.tur === 'sahna' ? k.manba.sahnaId : null;
+      if (kalit !== null) son.set(kalit, (son.get(kalit) ?? 0) + 1);
+    }
+    return son;
+  }, [p.loyiha.kliplar]);
+  const korinadi = royxat.filter((m) => tur === null || m.turi === tur);
+
+  // A pointer that went up after a drag must not also add at the playhead.
+  const bosish = (yuk: PanelPayload, nom: string) => {
+    const t = tutqich(yuk, nom);
+    return {
+      ...t,
+      onPointerMove: (e: ReactPointerEvent) => {
+        t.onPointerMove(e);
+        if (sudrov) bosilganUchun.current = true;
+      },
+      onClick: () => {
+        if (bosilganUchun.current) {
+          bosilganUchun.current = false;
+          return;
+        }
+        p.qosh(yuk);
+      },
+    };
+  };
+  const mediaYuki = (m: MediaPanelEntry): PanelPayload => ({ tur: 'media', fayllar: [{ yol: m.yol, turi: m.turi, uzunlik: m.uzunlik }] });
+
+  return (
+    <aside className="mp" style={{ width: p.eni }} data-media-panel="">
+      <div className="mp-tablar" role="tablist">
+        {tabs.map(({ id, kalit, Icon }) => (
+          <button key={id} type="button" role="tab" aria-selected={tab === id} className={tab === id ? 'mp-tab faol' : 'mp-tab'} onClick={() => setTab(id)}>
+            <Icon />
+            <span>{uiText(kalit)}</span>
+          </button>
+        ))}
+      </div>
+      {tab === 'media' && (
+        <>
+          <div className="mp-bosh">
+            <strong className="mp-sarlavha">{uiText('media.sarlavha')}</strong>
+            {p.faylQosh && (
+              <button type="button" className="tugma" title={uiText('media.qoshSarlavha')} onClick={p.faylQosh}>
+                <Plus size={14} /> {uiText('media.qosh')}
+              </button>
+            )}
+          </div>
+          <div className="mp-turlar">
+            {([null, 'rasm', 'video', 'ovoz'] as const).map((t) => (
+              <button key={t ?? 'hammasi'} type="button" className={tur === t ? 'mp-tur faol' : 'mp-tur'} onClick={() => setTur(t)}>
+                {uiText(t === null ? 'media.hammasi' : `media.${t}`)}
+              </button>
+            ))}
+          </div>
+          {korinadi.length === 0 ? (
+            <p className="mp-bosh-matn izoh">{uiText('media.bosh')}</p>
+          ) : (
+            <div className="mp-royxat">
+              {korinadi.map((m) => {
+                const Icon = kindIcon[m.turi];
+                const son = ishlatilgan.get(m.sahnaId ?? m.yol) ?? ishlatilgan.get(m.yol) ?? 0;
+                const url = m.turi === 'rasm' ? toMediaUrl(m.yol) : null;
+                return (
+                  <div key={m.yol} className="mp-karta" title={`${m.nom}\n${uiText('media.qoshTaymlayn')}`} data-media={m.nom} {...bosish(mediaYuki(m), m.nom)}>
+                    <div className="mp-rasm">
+                      {url ? <img src={url} alt="" loading="lazy" draggable={false} /> : <Icon />}
+                      {son > 0 && (
+                        <span className="mp-ishlatilgan" title={uiText('media.ishlatilgan', { son })}>
+                          {son}
+                        </span>
+                      )}
+                      {m.uzunlik !== null && <span className="mp-uzunlik">{formatDuration(m.uzunlik)}</span>}
+                    </div>
+                    <span className="mp-nom">{m.nom}</span>
+                  </div>
+                );
+              })}
+            </div>
+          )}
+        </>
+      )}
+      {tab === 'yozuv' && (
+        <div className="mp-qosh">
+          <button type="button" className="mp-amal" title={uiText('media.yozuvKartaIzoh')} data-yozuv-karta="" {...bosish({ tur: 'yozuv' }, uiText('media.yozuvKarta'))}>
+            <span className="mp-amal-ikonka">
+              <Type />
+            </span>
+            <span className="mp-amal-matn">
+              <strong>{uiText('media.yozuvKarta')}</strong>
+              <small>{uiText('media.yozuvKartaIzoh')}</small>
+            </span>
+          </button>
+        </div>
+      )}
+      {tab === 'shakl' && (
+        <>
+          <p className="mp-bosh-matn izoh">{uiText('media.shaklIzoh')}</p>
+          <div className="mp-shakllar">
+            {listShapes(elementCatalogue)
+              .filter((s) => s.guruh === undefined)
+              .map((s) => (
+                <button key={s.id} type="button" className="mp-amal mp-shakl" {...bosish({ tur: 'shakl', element: s.id }, s.nom)}>
+                  <span className="mp-shakl-rang" style={{ background: s.rang }} />
+                  {s.nom}
+                </button>
+              ))}
+          </div>
+        </>
+      )}
+      {tab === 'otish' && (
+        <>
+          <p className="mp-bosh-matn izoh">{uiText('otish.yordam')}</p>
+          <div className="mp-shakllar">
+            {[{ id: 'tasodifiy', nom: uiText('otish.tasodifiy') }, ...listTransitions(elementCatalogue)].map((o) => (
+              <div key={o.id} className="mp-amal mp-shakl" title={uiText('otish.kartaIzoh', { nom: o.nom })} {...tutqich({ tur: 'otish', id: o.id }, o.nom)}>
+                {o.nom}
+              </div>
+            ))}
+          </div>
+        </>
+      )}
+      {sudrov && (
+        <div className="m-sudrov" style={{ left: sudrov.x, top: sudrov.y }}>
+          {sudrov.nom}
+        </div>
+      )}
+    </aside>
+  );
+}

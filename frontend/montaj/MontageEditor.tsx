@@ -1,0 +1,312 @@
+// The montage editor of one open project: toolbar, media panel, preview player, inspector and
+// timeline with their separators, the keyboard table, the autosave, the media refresh and the
+// dialogs. Every edit goes through one entry and is one undo step.
+import { Minus, Plus, Scan } from 'lucide-react';
+import { useCallback, useEffect, useMemo, useState, type CSSProperties, type ReactElement } from 'react';
+import { getProjectLength } from '../project/hujjat';
+import { getMediaKind, resolveClipMedia, addMediaFiles } from '../project/manbalar';
+import { getBaseName } from '../project/nomlar';
+import { makeRandomPicker } from '../project/tahrir/otish';
+import { updateTrack, removeTrack } from '../project/tahrir/yolaklar';
+import type { Clip, ClipTransform, ProjectDoc } from '../project/turlar';
+import { EksportDialog } from '../render/eksport/EksportDialog';
+import { elementCatalogue, listTransitions } from '../render/katalog';
+import type { WatermarkSettings } from '../render/kompozitor';
+import { PlayerPanel } from '../render/prevyu/PlayerPanel';
+import { buildAudioPlan } from '../render/reja/ovoz';
+import type { MediaResolver } from '../render/reja/turlar';
+import { isDesktopShell, toMediaUrl, errorText } from '../kopruk/buyruqlar/asos';
+import { invokeFayllarTanla } from '../kopruk/buyruqlar/loyiha';
+import { uiText } from '../matnlar';
+import { addTextAtPlayhead, splitAtPlayhead, toggleMagnet } from './holat/amallar';
+import { transitionLoopSpan } from './holat/ijro';
+import { setClipTransform } from './holat/kadrTahrir';
+import { fitZoom, sliderMax, sliderMin, sliderStep, sliderToZoom, zoomIn, zoomOut, zoomToSlider } from './holat/masshtab';
+import { applyDrop, type PanelPayload } from './holat/tashlash';
+import { EditorToolbar } from './EditorToolbar';
+import { InspectorTabs } from './InspectorTabs';
+import { KeyboardHelp } from './KeyboardHelp';
+import { describeClip } from './klipNomi';
+import { MediaPanel } from './MediaPanel';
+import { measureMedia } from './olchash';
+import { Timeline } from './Timeline';
+import { useAutosave } from './useAutosave';
+import { useEditorKeys } from './useEditorKeys';
+import { useEditorState, type Edit } from './useEditorState';
+import { useMediaRefresh } from './useMediaRefresh';
+import { usePanelSizes } from './usePanelSizes';
+import { usePlayback } from './usePlayback';
+
+export type EditorDialog = 'eksport';
+
+export interface MontageEditorProps {
+  papka: string;
+  loyiha: ProjectDoc;
+  /** The dialog to open first. */
+  dialog?: EditorDialog | null;
+  /** Called with the final project once it is saved. */
+  yop: (loyiha: ProjectDoc) => void;
+  /** The channel's watermark and subtitle template, when the project names a channel. */
+  kanalSuvi?: WatermarkSettings | null;
+  yozuvShabloni?: string;
+  /** Registers the editor's save-now with its owner (the shell asks it before discarding the project). */
+  saqlashniUlash?: (saqla: () => Promise<boolean>) => void;
+}
+
+const messageMs = 8000;
+
+export function MontageEditor(p: MontageEditorProps): ReactElement {
+  const desktop = isDesktopShell();
+  const s = useEditorState(p.loyiha);
+  const joriy = s.tarix.joriy;
+  const korinadi = s.korinadi;
+  const [xabar, setXabar] = useState<string | null>(null);
+  const [dialog, setDialog] = useState<EditorDialog | null>(p.dialog ?? null);
+  const [yordam, setYordam] = useState(false);
+  const [tolaEkran, setTolaEkran] = useState(false);
+  const [taymlaynEni, setTaymlaynEni] = useState<number | null>(null);
+  const [qoshilgan, setQoshilgan] = useState<ReadonlySet<string>>(new Set());
+  const { olcham, ajratgich, faol } = usePanelSizes();
+  const saqlash = useAutosave(p.papka, joriy, desktop);
+  const { royxat, paketRoyxati } = useMediaRefresh(p.papka, joriy, s.hammasiga, setXabar, desktop);
+
+  useEffect(() => p.saqlashniUlash?.(saqlash.hozir), []);
+
+  useEffect(() => {
+    if (xabar === null) return;
+    const t = setTimeout(() => setXabar(null), messageMs);
+    return () => clearTimeout(t);
+  }, [xabar]);
+
+  const resolve: MediaResolver = useCallback((k: Clip) => resolveClipMedia(k, royxat, paketRoyxati), [royxat, paketRoyxati]);
+  const klipNomi = useCallback((k: Clip) => describeClip(k), []);
+  const jami = getProjectLength(korinadi);
+  const ovoz = useMemo(() => buildAudioPlan(korinadi, resolve, toMediaUrl), [korinadi, resolve]);
+
+  const otishKlip = s.otish === null ? undefined : joriy.kliplar.find((k) => k.id === s.otish);
+  const otishOraligi = otishKlip ? transitionLoopSpan(otishKlip.boshlanish, otishKlip.otish?.davomiylik ?? 0) : null;
+  const ijro = usePlayback(jami, ovoz, otishOraligi);
+
+  const tahrir = s.tahrir;
+  const jonli = useCallback((f: Edit | null) => s.vaqtincha(f === null ? null : f(joriy)), [joriy]);
+
+  const tanlangan = s.tanlov.length > 0 ? (korinadi.kliplar.find((k) => k.id === s.tanlov[0]) ?? null) : null;
+  const yangiYozuv = uiText('montaj.yangiYozuv');
+  const yozuvYolagi = uiText('yolakTur.matn');
+  const yozuvShabloni = p.yozuvShabloni ?? 'oddiy';
+
+  useEditorKeys({
+    joriy,
+    tahrir,
+    qaytar: s.qaytar,
+    takrorla: s.takrorla,
+    tanlov: s.tanlov,
+    setTanlov: s.setTanlov,
+    otish: s.otish,
+    setOtish: s.setOtish,
+    pleyhed: ijro.pleyhed,
+    setPleyhed: ijro.setPleyhed,
+    setTezlik: ijro.setTezlik,
+    setZoom: s.setZoom,
+    taymlaynEni,
+    setYopishish: s.setYopishish,
+    tolaEkran,
+    setTolaEkran,
+    yordam,
+    setYordam,
+    dialogOchiq: dialog !== null,
+    yangiYozuv,
+    yozuvYolagi,
+    yozuvShabloni,
+  });
+
+  // Selecting a transition stops playback, so that the playhead may follow it.
+  useEffect(() => {
+    if (s.otish !== null) ijro.setTezlik(0);
+  }, [s.otish]);
+
+  const chiqish = async () => {
+    ijro.setTezlik(0);
+    if (await saqlash.hozir()) p.yop(joriy);
+  };
+
+  const tasodifiy = useMemo(() => makeRandomPicker(listTransitions(elementCatalogue).map((o) => o.id)), []);
+  const tashlaTexts = { yangiYozuv, yozuvYolagi, shaklYolagi: uiText('yolakTur.matn'), tasodifiy };
+  const tashla = (yuk: PanelPayload, yolakId: string | null, ms: number) => {
+    const r = applyDrop(joriy, yuk, yolakId, ms, tashlaTexts);
+    if (r.loyiha !== joriy) tahrir(() => r.loyiha);
+    if (r.xabar) setXabar(uiText(r.xabar.kalit, r.xabar.qiymatlar));
+  };
+
+  const faylQosh = async () => {
+    try {
+      const yollar = await invokeFayllarTanla(uiText('media.qoshSarlavha'));
+      if (yollar.length === 0) return;
+      const fayllar = await Promise.all(yollar.map(async (yol) => ({ yol, uzunlik: await measureMedia(yol, getMediaKind(yol)) })));
+      const r = addMediaFiles(joriy, fayllar);
+      if (r.loyiha !== joriy) tahrir(() => r.loyiha);
+      if (r.rad.length > 0) setXabar(uiText('media.rad', { nomlar: r.rad.join(', ') }));
+    } catch (x) {
+      setXabar(errorText(x));
+    }
+  };
+
+  const transformJonli = (id: string, qism: Partial<ClipTransform>) => s.vaqtincha(setClipTransform(joriy, id, qism, ijro.pleyhed));
+  const transformTugat = (id: string, qism: Partial<ClipTransform> | null) => {
+    s.vaqtincha(null);
+    if (qism) tahrir((l) => setClipTransform(l, id, qism, ijro.pleyhed));
+  };
+
+  const panelUslubi = { ['--chap-en' as string]: `${olcham.chap}px`, ['--ong-en' as string]: `${olcham.ong}px`, ['--taymlayn-boyi' as string]: `${olcham.taymlayn}px` } as CSSProperties;
+  const ajrat = (qaysi: 'chap' | 'ong' | 'taymlayn', sinf: string) => (
+    <button type="button" className={`m-ajrat ${sinf}${faol === qaysi ? ' faol' : ''}`} title={uiText('montaj.ajratgich')} aria-label={uiText('montaj.ajratgich')} {...ajratgich(qaysi)} />
+  );
+
+  return (
+    <div className="montaj" data-montaj="" style={panelUslubi}>
+      <EditorToolbar
+        nom={joriy.nom}
+        holat={saqlash.holat.holat}
+        chiqish={() => void chiqish()}
+        qaytarBor={s.tarix.oldingi.length > 0}
+        takrorlaBor={s.tarix.keyingi.length > 0}
+        qaytar={s.qaytar}
+        takrorla={s.takrorla}
+        bolish={() => tahrir((l) => splitAtPlayhead(l, s.tanlov, ijro.pleyhed))}
+        yopishish={s.yopishish}
+        yopishishAlmashtir={() => s.setYopishish((v) => !v)}
+        magnit={joriy.magnit}
+        magnitAlmashtir={() => tahrir(toggleMagnet)}
+        yozuvQosh={() => {
+          const r = addTextAtPlayhead(joriy, yangiYozuv, ijro.pleyhed, yozuvShabloni, yozuvYolagi);
+          if (r.id === null) return;
+          tahrir(() => r.loyiha);
+          s.setTanlov([r.id]);
+        }}
+        yordam={() => setYordam(true)}
+        eksport={desktop ? () => setDialog('eksport') : null}
+      />
+      {saqlash.holat.holat === 'xato' && (
+        <p className="m-xato" role="alert">
+          {uiText('montaj.saqlashXato', { xato: saqlash.holat.xato ?? '' })}
+        </p>
+      )}
+      {xabar !== null && (
+        <p className="m-xabar" role="status" data-xabar="">
+          {xabar}
+        </p>
+      )}
+      <div className="m-yuqori">
+        <MediaPanel
+          loyiha={joriy}
+          royxat={royxat}
+          paketRoyxati={paketRoyxati}
+          zoom={s.zoom}
+          eni={olcham.chap}
+          qosh={(yuk) => tashla(yuk, null, ijro.pleyhed)}
+          tashla={tashla}
+          faylQosh={desktop ? () => void faylQosh() : null}
+        />
+        {ajrat('chap', 'eni')}
+        <PlayerPanel
+          loyiha={korinadi}
+          resolve={resolve}
+          pleyhed={ijro.pleyhed}
+          jami={jami}
+          tezlik={ijro.tezlik}
+          ijroAlmashtir={() => ijro.setTezlik((v) => (v === 0 ? 1 : 0))}
+          tolaEkran={tolaEkran}
+          setTolaEkran={setTolaEkran}
+          tanlangan={tanlangan}
+          tanla={(id) => s.setTanlov(id === null ? [] : [id])}
+          jonli={transformJonli}
+          tugat={transformTugat}
+          suv={korinadi.suv ? (p.kanalSuvi ?? null) : null}
+          klipNomi={klipNomi}
+        />
+        {ajrat('ong', 'eni')}
+        <aside className="m-xususiyat" data-xususiyat="">
+          <InspectorTabs
+            klip={tanlangan}
+            tanlanganSoni={s.tanlov.length}
+            loyiha={korinadi}
+            pleyhed={ijro.pleyhed}
+            setPleyhed={ijro.setPleyhed}
+            tahrir={tahrir}
+            jonli={jonli}
+            klipNomi={klipNomi}
+            royxat={royxat}
+            faylYoli={(k) => resolve(k)?.yol ?? null}
+          />
+        </aside>
+      </div>
+      {ajrat('taymlayn', 'boyi')}
+      <div className="m-taymlayn">
+        <div className="m-tasboblar">
+          <span className="izoh">{getBaseName(p.papka)}</span>
+          <div className="m-oxiri">
+            <button type="button" className="ik-tugma" title={uiText('montaj.kichraytir')} aria-label={uiText('montaj.kichraytir')} onClick={() => s.setZoom(zoomOut)}>
+              <Minus />
+            </button>
+            <input
+              type="range"
+              aria-label={uiText('montaj.masshtab')}
+              title={uiText('montaj.masshtab')}
+              min={sliderMin}
+              max={sliderMax}
+              step={sliderStep}
+              value={zoomToSlider(s.zoom)}
+              onChange={(e) => s.setZoom(sliderToZoom(Number(e.target.value)))}
+            />
+            <button type="button" className="ik-tugma" title={uiText('montaj.kattalashtir')} aria-label={uiText('montaj.kattalashtir')} onClick={() => s.setZoom(zoomIn)}>
+              <Plus />
+            </button>
+            <button type="button" className="ik-tugma" title={uiText('montaj.sigdir')} aria-label={uiText('montaj.sigdir')} onClick={() => s.setZoom(fitZoom(taymlaynEni, jami))}>
+              <Scan />
+            </button>
+          </div>
+        </div>
+        <Timeline
+          loyiha={korinadi}
+          zoom={s.zoom}
+          pleyhed={ijro.pleyhed}
+          tanlov={s.tanlov}
+          otish={s.otish}
+          yopishish={s.yopishish}
+          qoshilganYolaklar={qoshilgan}
+          setTanlov={s.setTanlov}
+          setOtish={s.setOtish}
+          setPleyhed={ijro.setPleyhed}
+          setZoom={s.setZoom}
+          vaqtincha={s.vaqtincha}
+          saqla={(l) => tahrir(() => l)}
+          yolakOzgar={(id, m) => tahrir((l) => updateTrack(l, id, m))}
+          yolakOchir={(id) => {
+            tahrir((l) => removeTrack(l, id));
+            setQoshilgan((q) => new Set([...q].filter((x) => x !== id)));
+          }}
+          klipNomi={klipNomi}
+          rasmUrl={(k) => {
+            const m = resolve(k);
+            return m && m.turi === 'rasm' ? toMediaUrl(m.yol) : null;
+          }}
+          eniOzgar={setTaymlaynEni}
+        />
+      </div>
+      {yordam && <KeyboardHelp yop={() => setYordam(false)} />}
+      {dialog === 'eksport' && (
+        <EksportDialog
+          loyiha={joriy}
+          jami={getProjectLength(joriy)}
+          resolve={resolve}
+          papka={p.papka}
+          suv={joriy.suv ? (p.kanalSuvi ?? null) : null}
+          yop={() => setDialog(null)}
+          suvAlmashtir={() => tahrir((l) => ({ ...l, suv: !l.suv }))}
+          klipNomi={klipNomi}
+          nutqOraliqlari={async () => null}
+        />
+      )}
+    </div>
+  );
+}

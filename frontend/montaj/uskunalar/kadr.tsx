@@ -1,0 +1,152 @@
+// The frame panel: position, size and turn (into the keyframe at the playhead when the clip has
+// keyframes), keyframes, crop, colour filter and the blurred background fill.
+import { ChevronLeft, ChevronRight, Diamond, RotateCcw } from 'lucide-react';
+import type { ReactElement } from 'react';
+import { evalKeyframesAt } from '../../project/kadr';
+import { setClipFilter, setClipSettings } from '../../project/tahrir/kliplar';
+import type { ClipCrop, ClipTransform } from '../../project/turlar';
+import { elementCatalogue, listFilters } from '../../render/katalog';
+import { uiText } from '../../matnlar';
+import { addKeyframe, keyframeAt, neighbourKeyframe, removeKeyframe, resetFrame, setClipCrop, setClipTransform } from '../holat/kadrTahrir';
+import { Slider } from '../Surgich';
+import type { InspectorPanel, PanelProps } from '../uskunaTurlari';
+
+const foiz = (v: number) => `${Math.round(v * 100)}`;
+
+function FramePanel({ klip, pleyhed, setPleyhed, tahrir, jonli }: PanelProps): ReactElement {
+  const nisbiy = pleyhed - klip.boshlanish;
+  const ichida = nisbiy >= 0 && nisbiy <= klip.davomiylik;
+  const kadr = evalKeyframesAt(klip.nuqtalar, Math.max(0, Math.min(klip.davomiylik, nisbiy)), klip.kadr);
+  const rasmmi = klip.turi === 'rasm' || klip.turi === 'video';
+  const transform = (k: keyof ClipTransform, nom: string, min: number, max: number, qadam: number, kor = (v: number) => String(Math.round(v))) => (
+    <Slider
+      key={k}
+      nom={nom}
+      belgi={k}
+      qiymat={kadr[k]}
+      min={min}
+      max={max}
+      qadam={qadam}
+      korinish={kor}
+      jonli={(v) => jonli((l) => setClipTransform(l, klip.id, { [k]: v }, pleyhed))}
+      saqla={(v) => tahrir((l) => setClipTransform(l, klip.id, { [k]: v }, pleyhed))}
+    />
+  );
+  const kesish = (k: keyof ClipCrop, nom: string) => (
+    <Slider
+      key={k}
+      nom={nom}
+      qiymat={klip.kesish[k]}
+      min={0}
+      max={0.95}
+      qadam={0.01}
+      korinish={foiz}
+      jonli={(v) => jonli((l) => setClipCrop(l, klip.id, { [k]: v }))}
+      saqla={(v) => tahrir((l) => setClipCrop(l, klip.id, { [k]: v }))}
+    />
+  );
+  const nuqtaBor = ichida && keyframeAt(klip, nisbiy) >= 0;
+  const oldingi = neighbourKeyframe(klip, pleyhed, -1);
+  const keyingi = neighbourKeyframe(klip, pleyhed, 1);
+  const filtr = typeof klip.sozlama.filtr === 'string' ? klip.sozlama.filtr : '';
+  const xira = typeof klip.sozlama.xiraFon === 'number' && klip.sozlama.xiraFon > 0;
+  return (
+    <>
+      <details open>
+        <summary>{uiText('kadr.ramka')}</summary>
+        <div className="u-ikki">
+          {transform('joyX', uiText('kadr.x'), -1, 1, 0.001, foiz)}
+          {transform('joyY', uiText('kadr.y'), -1, 1, 0.001, foiz)}
+        </div>
+        {transform('olcham', uiText('kadr.olcham'), 0.05, 5, 0.01, foiz)}
+        {transform('burilish', uiText('kadr.burilish'), -180, 180, 1)}
+      </details>
+      <details open>
+        <summary>{uiText('kadr.nuqtalar')}</summary>
+        <p className="izoh">{uiText(ichida ? 'kadr.nuqtaIzoh' : 'kadr.oqchaTashqarida')}</p>
+        <div className="m-guruh">
+          <button type="button" className="ik-tugma" title={uiText('kadr.oldingi')} aria-label={uiText('kadr.oldingi')} disabled={oldingi === null} onClick={() => oldingi !== null && setPleyhed(oldingi)}>
+            <ChevronLeft />
+          </button>
+          <button
+            type="button"
+            className={nuqtaBor ? 'tugma yoqilgan' : 'tugma'}
+            disabled={!ichida}
+            data-kalit-kadr=""
+            onClick={() => tahrir((l) => (nuqtaBor ? removeKeyframe(l, klip.id, pleyhed) : addKeyframe(l, klip.id, pleyhed)))}
+          >
+            <Diamond size={14} /> {uiText(nuqtaBor ? 'kadr.nuqtaOl' : 'kadr.nuqtaQoy')}
+          </button>
+          <button type="button" className="ik-tugma" title={uiText('kadr.keyingi')} aria-label={uiText('kadr.keyingi')} disabled={keyingi === null} onClick={() => keyingi !== null && setPleyhed(keyingi)}>
+            <ChevronRight />
+          </button>
+        </div>
+      </details>
+      {rasmmi && (
+        <details>
+          <summary>{uiText('kadr.kesish')}</summary>
+          <div className="u-ikki">
+            {kesish('chap', uiText('kadr.chap'))}
+            {kesish('ong', uiText('kadr.ong'))}
+          </div>
+          <div className="u-ikki">
+            {kesish('tepa', uiText('kadr.tepa'))}
+            {kesish('past', uiText('kadr.past'))}
+          </div>
+        </details>
+      )}
+      {rasmmi && (
+        <label className="maydon" title={uiText('filtr.izoh')}>
+          <span>{uiText('filtr.nom')}</span>
+          <select value={filtr} onChange={(e) => tahrir((l) => setClipFilter(l, [klip.id], e.target.value || null))}>
+            <option value="">{uiText('filtr.yoq')}</option>
+            {listFilters(elementCatalogue).map((f) => (
+              <option key={f.id} value={f.id}>
+                {f.nom}
+              </option>
+            ))}
+          </select>
+          <button type="button" className="tugma" title={uiText('filtr.hammasigaIzoh')} onClick={() => tahrir((l) => setClipFilter(l, null, filtr || null))}>
+            {uiText('filtr.hammasiga')}
+          </button>
+        </label>
+      )}
+      {rasmmi && (
+        <div className="maydon">
+          <label className="belgila" title={uiText('kadr.xiraFonIzoh')}>
+            <input type="checkbox" checked={xira} onChange={(e) => tahrir((l) => setClipSettings(l, [klip.id], { xiraFon: e.target.checked ? 1 : null }))} />{' '}
+            {uiText('kadr.xiraFon')}
+          </label>
+          <button
+            type="button"
+            className="tugma"
+            title={uiText('kadr.xiraHammasigaIzoh')}
+            onClick={() =>
+              tahrir((l) =>
+                setClipSettings(
+                  l,
+                  l.kliplar.filter((k) => k.turi === 'rasm' || k.turi === 'video').map((k) => k.id),
+                  { xiraFon: xira ? 1 : null },
+                ),
+              )
+            }
+          >
+            {uiText('filtr.hammasiga')}
+          </button>
+        </div>
+      )}
+      <button type="button" className="tugma" onClick={() => tahrir((l) => resetFrame(l, klip.id))}>
+        <RotateCcw size={14} /> {uiText('kadr.tikla')}
+      </button>
+    </>
+  );
+}
+
+const panel: InspectorPanel = {
+  id: 'kadr',
+  nom: uiText('uskuna.kadr'),
+  tartib: 2,
+  kerakmi: (k) => k.turi !== 'ovoz',
+  Panel: FramePanel,
+};
+export default panel;

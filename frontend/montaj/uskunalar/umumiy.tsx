@@ -1,0 +1,65 @@
+// The general panel of every clip: heading, kind and start, length, scene-file variant, the
+// grouped caption's text and what the scene plans.
+import type { ReactElement } from 'react';
+import { formatDuration, groupSceneFiles } from '../../project/nomlar';
+import { setClipText } from '../../project/tahrir/kliplar';
+import { setSceneVariant } from '../../project/manbalar';
+import { uiText } from '../../matnlar';
+import { setClipLength } from '../holat/kadrTahrir';
+import { NumberField } from '../Surgich';
+import type { InspectorPanel, PanelProps } from '../uskunaTurlari';
+
+function GeneralPanel({ klip, loyiha, tahrir, klipNomi, royxat }: PanelProps): ReactElement {
+  const nom = klipNomi(klip) || uiText(`klipTur.${klip.turi}`);
+  const sahnaId = klip.manba?.tur === 'sahna' ? klip.manba.sahnaId : null;
+  const sahna = sahnaId === null ? undefined : loyiha.sahnalar.find((s) => s.id === sahnaId);
+  const fayllar = sahnaId !== null && royxat ? groupSceneFiles([...royxat.rasm, ...royxat.video]).sahnalar[sahnaId] : undefined;
+  const variantlar = fayllar ? [...fayllar.rasm, ...fayllar.video] : [];
+  const sherik = klip.guruh === null ? undefined : loyiha.kliplar.find((k) => k.id !== klip.id && k.guruh === klip.guruh && k.turi === 'matn');
+  return (
+    <>
+      <div>
+        <h2 data-xus-sarlavha="">{nom}</h2>
+        <p className="izoh">
+          {uiText(`klipTur.${klip.turi}`)} · {formatDuration(klip.boshlanish)}
+        </p>
+      </div>
+      <NumberField
+        nom={uiText('montaj.davomiylik')}
+        qiymat={Number((klip.davomiylik / 1000).toFixed(2))}
+        qadam={0.01}
+        min={0.01}
+        belgi="davomiylik"
+        saqla={(s) => s > 0 && tahrir((l) => setClipLength(l, klip.id, Math.round(s * 1000)))}
+      />
+      {variantlar.length > 1 && klip.manba?.tur === 'sahna' && (
+        <label className="maydon">
+          <span>{uiText('montaj.variant')}</span>
+          <select value={klip.manba.variant ?? ''} onChange={(e) => tahrir((l) => setSceneVariant(l, klip.id, e.target.value))}>
+            {variantlar.map((v, i) => (
+              <option key={v} value={i === 0 ? '' : v}>
+                {v}
+              </option>
+            ))}
+          </select>
+        </label>
+      )}
+      {sherik && (
+        <label className="maydon">
+          <span>{uiText('yozuv.matn')}</span>
+          <textarea rows={2} defaultValue={sherik.matn} key={sherik.id + sherik.matn} onBlur={(e) => tahrir((l) => setClipText(l, sherik.id, e.target.value))} />
+        </label>
+      )}
+      {sahna && (sahna.matn || sahna.harakat || sahna.sfx.length > 0) && (
+        <div className="maydon">
+          {sahna.matn && <p>{sahna.matn}</p>}
+          {sahna.harakat && <p className="izoh">{sahna.harakat}</p>}
+          {sahna.sfx.length > 0 && <p className="izoh">{sahna.sfx.join(', ')}</p>}
+        </div>
+      )}
+    </>
+  );
+}
+
+const panel: InspectorPanel = { id: 'umumiy', nom: uiText('uskuna.umumiy'), tartib: 1, kerakmi: () => true, Panel: GeneralPanel };
+export default panel;
