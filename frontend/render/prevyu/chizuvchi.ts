@@ -85,7 +85,8 @@ export class PreviewRenderer {
   }
 
   vaqt(ms: number, ijro: boolean): void {
-    if (!ijro) {
+    // The rate window restarts whenever playback is not running, so it counts only playing time.
+    if (!ijro || !this.oxirgi.ijro) {
       this.kadrlar = 0;
       this.oynaBoshi = this.hozir();
     }

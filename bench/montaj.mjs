@@ -1,0 +1,126 @@
+// The montage editor's responsiveness, beside the 30 and 60 fps budgets: the preview worker's
+// frames drawn per second while the 1080p sample project plays (the rate the player reports), and
+// the input-to-paint latency of dragging a clip on the timeline (pointer move to the first frame
+// painted with the clip in its new place). Runs the program headless with Chromium. Run by hand:
+//   node bench/montaj.mjs [seconds]       (LUMIVAR_BIN names the program; default build/lumivar)
+import { spawn } from 'node:child_process';
+import { mkdtemp, mkdir, rm, writeFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const fromFrontend = createRequire(path.join(root, 'frontend/package.json'));
+const fromE2e = createRequire(path.join(root, 'e2e/package.json'));
+const soniya = Number(process.argv[2] ?? 10);
+
+const work = await mkdtemp(path.join(tmpdir(), 'lumivar-montaj-olchov-'));
+let program;
+let brauzer;
+try {
+  const { rolldown } = await import(pathToFileURL(fromFrontend.resolve('rolldown')).href);
+  const namunaTs = path.join(root, 'e2e/eksport-namuna/namuna.ts');
+  const { output } = await (await rolldown({ input: namunaTs, platform: 'node', logLevel: 'silent' })).generate({ format: 'esm' });
+  const namunaJs = path.join(work, 'namuna.mjs');
+  await writeFile(namunaJs, output[0].code.replaceAll('import.meta.url', JSON.stringify(pathToFileURL(namunaTs).href)));
+  const { writeSampleProject } = await import(pathToFileURL(namunaJs).href);
+  const papka = path.join(work, 'Namuna');
+  await writeSampleProject(papka, Math.max(4000, (soniya + 2) * 1000));
+
+  const home = path.join(work, 'home');
+  await mkdir(path.join(home, '.local/share'), { recursive: true });
+  const javoblar = path.join(work, 'javoblar.txt');
+  await writeFile(javoblar, JSON.stringify(papka) + '\n');
+  program = spawn(process.env.LUMIVAR_BIN ?? path.join(root, 'build/lumivar'), [], {
+    env: {
+      ...process.env,
+      HOME: home,
+      XDG_DATA_HOME: path.join(home, '.local/share'),
+      LUMIVAR_OYNASIZ: '1',
+      DISPLAY: '',
+      LUMIVAR_DIALOG_JAVOBLARI: javoblar,
+      LUMIVAR_URL_YANGILANISH: 'http://127.0.0.1:9',
+      LUMIVAR_URL_YANGILIK: 'http://127.0.0.1:9',
+    },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const manzil = await new Promise((resolve, reject) => {
+    let out = '';
+    program.stdout.setEncoding('utf8').on('data', (s) => {
+      out += s;
+      const m = /^oyna main (\S+)$/m.exec(out);
+      if (m) resolve(m[1]);
+    });
+    program.on('exit', (code) => reject(new Error(`the program ended (${code})`)));
+  });
+
+  const playwright = await import(pathToFileURL(fromE2e.resolve('playwright')).href);
+  const { chromium } = playwright.default ?? playwright;
+  brauzer = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--headless', '--no-sandbox', '--disable-gpu', '--autoplay-policy=no-user-gesture-required'] });
+  const page = await brauzer.newPage({ viewport: { width: 1920, height: 1080 } });
+  await page.goto(manzil);
+  await page.evaluate(() => {
+    localStorage.setItem('zentovira:tanishuv-korildi', '1');
+    localStorage.setItem('pleyer:sifat', 'yuqori');
+  });
+  await page.reload();
+  await page.locator('[data-loyiha-och]').click();
+  const canvas = page.locator('canvas[data-prevyu]');
+  await canvas.waitFor({ state: 'attached' });
+  await page.waitForFunction(() => document.querySelector('canvas[data-prevyu]')?.getAttribute('data-aniq') === 'true', null, { timeout: 30000 });
+
+  // Playback: the worker's own one-second rates.
+  await page.locator('[data-ijro]').click();
+  const rates = [];
+  const bosh = Date.now();
+  let oldingi = null;
+  while (Date.now() - bosh < soniya * 1000) {
+    await page.waitForTimeout(250);
+    const fps = await canvas.getAttribute('data-fps');
+    if (fps !== null && fps !== oldingi) rates.push(Number(fps));
+    oldingi = fps;
+  }
+  await page.keyboard.press('Space');
+  const ortacha = rates.length ? rates.reduce((a, b) => a + b, 0) / rates.length : 0;
+
+  // Drag latency: pointer moves over the timeline, each timed to the first frame painted after the
+  // clip's box moved.
+  for (let i = 0; i < 4; i++) await page.keyboard.press('=');
+  const kechikish = await page.evaluate(async () => {
+    const klip = document.querySelector('[data-klip="k3"]');
+    const t = document.querySelector('.t');
+    const r = klip.getBoundingClientRect();
+    const x0 = r.left + r.width / 2;
+    const y = r.top + r.height / 2;
+    const opts = (x) => ({ bubbles: true, clientX: x, clientY: y, pointerId: 1, pointerType: 'mouse', button: 0, buttons: 1, isPrimary: true });
+    klip.dispatchEvent(new PointerEvent('pointerdown', opts(x0)));
+    const natija = [];
+    for (let i = 1; i <= 60; i++) {
+      const chap = klip.isConnected ? document.querySelector('[data-klip="k3"]').style.left : '';
+      const t0 = performance.now();
+      t.dispatchEvent(new PointerEvent('pointermove', opts(x0 + i * 3)));
+      await new Promise((hal) => {
+        const tekshir = () => {
+          if (document.querySelector('[data-klip="k3"]').style.left !== chap) requestAnimationFrame(() => hal());
+          else requestAnimationFrame(tekshir);
+        };
+        tekshir();
+      });
+      natija.push(performance.now() - t0);
+    }
+    t.dispatchEvent(new PointerEvent('pointerup', opts(x0 + 180)));
+    return natija.sort((a, b) => a - b);
+  });
+  const median = kechikish[Math.floor(kechikish.length / 2)];
+  const p95 = kechikish[Math.floor(kechikish.length * 0.95)];
+
+  console.log(`prevyu, 1920x1080 (yuqori), ${soniya} s ijro: ${ortacha.toFixed(1)} kadr/s o'rtacha, eng kami ${Math.min(...rates)} (${rates.join(', ')})`);
+  console.log(`  byudjet: 30 kadr/s ${ortacha >= 30 ? 'bajarildi' : 'bajarilmadi'}, 60 kadr/s ${ortacha >= 60 ? 'bajarildi' : 'bajarilmadi'}`);
+  console.log(`sudrash: kirishdan chizilgunicha mediana ${median.toFixed(1)} ms, p95 ${p95.toFixed(1)} ms (${kechikish.length} harakat)`);
+  console.log(`  byudjet: 33.3 ms (30 kadr/s) ${p95 <= 33.3 ? 'bajarildi' : 'bajarilmadi'}, 16.7 ms (60 kadr/s) ${p95 <= 16.7 ? 'bajarildi' : 'bajarilmadi'}`);
+} finally {
+  await brauzer?.close();
+  program?.kill('SIGTERM');
+  await rm(work, { recursive: true, force: true });
+}

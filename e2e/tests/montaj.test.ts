@@ -1,0 +1,158 @@
+// The main road as far as it goes: a project folder is opened from the projects section into the
+// montage editor, the preview plays with sound, a clip is moved and trimmed with the mouse, undone
+// and redone with the keys, the autosave writes loyiha.json and the toolbar's export makes an MP4.
+import type { Page } from '@playwright/test';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { writeSampleProject } from '../eksport-namuna/namuna';
+import { probe } from './eksportSahifa';
+import { expect, test, type Lumivar } from './lumivar';
+import { openReturning, quietServices } from './qobiq-sahifa';
+
+test.use({ lumivarOptions: quietServices });
+
+/** Counts what the page's audio does: contexts made and buffer sources started. */
+async function watchAudio(page: Page): Promise<void> {
+  await page.addInitScript(() => {
+    const g = globalThis as unknown as { ovozSinovi: { kontekstlar: AudioContext[]; boshlandi: number } };
+    g.ovozSinovi = { kontekstlar: [], boshlandi: 0 };
+    const Asl = AudioContext;
+    globalThis.AudioContext = class extends Asl {
+      constructor(o?: AudioContextOptions) {
+        super(o);
+        g.ovozSinovi.kontekstlar.push(this);
+      }
+    };
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...a: Parameters<typeof start>) {
+      g.ovozSinovi.boshlandi++;
+      return start.apply(this, a);
+    };
+  });
+}
+
+async function openSample(lumivar: Lumivar, page: Page, mavzu = 'qorongi'): Promise<string> {
+  const papka = path.join(lumivar.home, 'Loyihalar', 'Namuna');
+  await writeSampleProject(papka, 4000);
+  await lumivar.addDialogAnswers(papka);
+  await openReturning(page, lumivar.manzil, { 'zentovira:mavzu': mavzu, 'pleyer:sifat': 'past' });
+  await page.locator('[data-loyiha-och]').click();
+  await expect(page.locator('[data-montaj]')).toBeVisible();
+  await expect(page.locator('.m-nom')).toHaveText('Namuna: eksport');
+  return papka;
+}
+
+const clipBox = async (page: Page, id: string) => (await page.locator(`[data-klip="${id}"]`).boundingBox())!;
+
+async function storedClip(papka: string, id: string): Promise<{ boshlanish: number; davomiylik: number }> {
+  const l = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));
+  return l.kliplar.find((k: { id: string }) => k.id === id);
+}
+
+test('a project opens into the editor, plays with sound, takes mouse edits and key undo, saves itself and exports', async ({ lumivar, page }) => {
+  test.setTimeout(180_000);
+  await watchAudio(page);
+  const papka = await openSample(lumivar, page);
+
+  // The recent list now holds the project.
+  const songgilar = await lumivar.invoke('songgilar_oqi');
+  expect(JSON.stringify(songgilar.body)).toContain(papka);
+
+  // Play: the worker draws advancing frames and the audio context runs with sources started.
+  const canvas = page.locator('canvas[data-prevyu]');
+  await expect(canvas).toHaveAttribute('data-aniq', 'true', { timeout: 20_000 });
+  await page.locator('[data-ijro]').click();
+  await expect.poll(async () => Number(await canvas.getAttribute('data-ms')), { timeout: 10_000 }).toBeGreaterThan(500);
+  const ovoz = await page.evaluate(async () => {
+    const g = (globalThis as unknown as { ovozSinovi: { kontekstlar: AudioContext[]; boshlandi: number } }).ovozSinovi;
+    const k = g.kontekstlar[0];
+    const t0 = k.currentTime;
+    await new Promise((r) => setTimeout(r, 300));
+    return { holat: k.state, otdi: k.currentTime - t0, boshlandi: g.boshlandi };
+  });
+  expect(ovoz.holat).toBe('running');
+  expect(ovoz.otdi).toBeGreaterThan(0.1);
+  expect(ovoz.boshlandi).toBeGreaterThan(0);
+  await page.keyboard.press('Space');
+  await expect(page.locator('[data-ijro]')).toHaveAttribute('aria-label', 'Ijro etish');
+  const kadrlar = Number(await canvas.getAttribute('data-kadrlar'));
+  expect(kadrlar).toBeGreaterThan(5);
+
+  // Zoom in with the keys so that the text clip is wide enough to grab its edge.
+  for (let i = 0; i < 4; i++) await page.keyboard.press('=');
+  const zoom = 24 * 1.25 ** 4;
+
+  // Move the text clip right by one second with the mouse.
+  let b = await clipBox(page, 'k3');
+  await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(b.x + b.width / 2 + zoom / 2, b.y + b.height / 2, { steps: 4 });
+  await page.mouse.move(b.x + b.width / 2 + zoom, b.y + b.height / 2, { steps: 4 });
+  await page.mouse.up();
+  await expect.poll(async () => (await storedClip(papka, 'k3')).boshlanish, { timeout: 5000 }).toBeGreaterThan(1300);
+  const kochgan = await storedClip(papka, 'k3');
+  expect(kochgan.boshlanish).toBeLessThan(1500);
+  await expect(page.locator('[data-saqlash]')).toHaveAttribute('data-saqlash', 'tayyor');
+
+  // Trim its end half a second shorter by the right handle.
+  b = await clipBox(page, 'k3');
+  await page.mouse.move(b.x + b.width - 2, b.y + b.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(b.x + b.width - 2 - zoom / 4, b.y + b.height / 2, { steps: 3 });
+  await page.mouse.move(b.x + b.width - 2 - zoom / 2, b.y + b.height / 2, { steps: 3 });
+  await page.mouse.up();
+  await expect.poll(async () => (await storedClip(papka, 'k3')).davomiylik, { timeout: 5000 }).toBeLessThan(1000);
+  const kesilgan = await storedClip(papka, 'k3');
+  expect(kesilgan.boshlanish).toBe(kochgan.boshlanish);
+
+  // Undo twice and redo once with the keys; the file follows.
+  await page.keyboard.press('Control+z');
+  await expect.poll(async () => (await storedClip(papka, 'k3')).davomiylik).toBe(1200);
+  await page.keyboard.press('Control+z');
+  await expect.poll(async () => (await storedClip(papka, 'k3')).boshlanish).toBe(400);
+  await page.keyboard.press('Control+y');
+  await expect.poll(async () => (await storedClip(papka, 'k3')).boshlanish).toBe(kochgan.boshlanish);
+  await expect(page.locator('[data-takrorla]')).toBeEnabled();
+
+  // Export from the toolbar.
+  await page.locator('[data-eksport-och]').click();
+  const dialog = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
+  await expect(dialog).toBeVisible();
+  await dialog.locator('[data-eksport="olcham"]').selectOption('720p');
+  await dialog.locator('[data-eksport="fps"]').selectOption('30');
+  await expect(dialog.locator('[data-eksport="vaqt"]')).toHaveText(/^Taxminiy vaqt: ~|^Tezlikni oldindan/, { timeout: 60_000 });
+  await dialog.getByRole('button', { name: 'Eksportni boshlash' }).click();
+  const fayl = path.join(papka, 'eksport', 'Namuna eksport.mp4');
+  await expect(dialog.locator('[data-eksport="tayyor"]')).toHaveText(`Tayyor: ${fayl}`, { timeout: 120_000 });
+  const { video, audio, duration } = probe(fayl);
+  expect(video).toMatchObject({ codec_name: 'h264', width: 1280, height: 720, nb_read_frames: '120' });
+  expect(audio).toMatchObject({ codec_name: 'aac', channels: 2 });
+  expect(duration).toBeGreaterThan(3.95);
+  expect(duration).toBeLessThan(4.1);
+});
+
+for (const [eni, boyi] of [
+  [1180, 760],
+  [1920, 1080],
+] as const) {
+  for (const mavzu of ['qorongi', 'yorug'] as const) {
+    test.describe(`${eni}×${boyi}, ${mavzu}`, () => {
+      test.use({ viewport: { width: eni, height: boyi } });
+      test(`the editor lays out its panels in the window`, async ({ lumivar, page }, info) => {
+        await openSample(lumivar, page, mavzu);
+        await page.locator('[data-klip="k2"]').click();
+        await expect(page.locator('[data-uskuna="kadr"]')).toBeVisible();
+        await expect(page.locator('canvas[data-prevyu]')).toHaveAttribute('data-aniq', 'true', { timeout: 20_000 });
+        // Nothing of the editor spills outside the window.
+        const tashqarida = await page.evaluate(() =>
+          ['.m-asboblar', '.mp', '.m-kadr', '.m-xususiyat', '.m-taymlayn'].filter((s) => {
+            const r = document.querySelector(s)!.getBoundingClientRect();
+            return r.right > innerWidth + 1 || r.bottom > innerHeight + 1 || r.width < 100;
+          }),
+        );
+        expect(tashqarida).toEqual([]);
+        await page.screenshot({ path: info.outputPath(`montaj-${eni}x${boyi}-${mavzu}.png`) });
+      });
+    });
+  }
+}
