@@ -33,6 +33,7 @@ import { Timeline } from './Timeline';
 import { useAutosave } from './useAutosave';
 import { useEditorKeys } from './useEditorKeys';
 import { useEditorState, type Edit } from './useEditorState';
+import { useFileDrop } from './useFileDrop';
 import { useMediaRefresh } from './useMediaRefresh';
 import { usePanelSizes } from './usePanelSizes';
 import { usePlayback } from './usePlayback';
@@ -70,6 +71,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const saqlash = useAutosave(p.papka, joriy, desktop);
   const { royxat, paketRoyxati } = useMediaRefresh(p.papka, joriy, s.hammasiga, setXabar, desktop);
 
+  useFileDrop(p.papka, s.tahrir, setXabar, desktop, joriy);
   useEffect(() => p.saqlashniUlash?.(saqlash.hozir), []);
 
   useEffect(() => {

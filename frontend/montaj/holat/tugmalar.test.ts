@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { helpRows, keyAction, type KeyAction, type KeyInput } from './tugmalar';
+import { helpRows, isTextField, keyAction, type KeyAction, type KeyInput } from './tugmalar';
 
 const erkin = { dialogOchiq: false, matnMaydonida: false };
 
@@ -51,5 +51,21 @@ describe('the keyboard table', () => {
 
   it('the help lists 21 rows', () => {
     expect(helpRows).toHaveLength(21);
+  });
+});
+
+describe('text fields', () => {
+  const el = (tagName: string, type?: string) => ({ tagName, type, isContentEditable: false }) as unknown as Element;
+  it.each<[string, Element | null, boolean]>([
+    ['a text input', el('INPUT', 'text'), true],
+    ['a number input', el('INPUT', 'number'), true],
+    ['a text area', el('TEXTAREA'), true],
+    ['a select', el('SELECT'), true],
+    ['a range input does not count', el('INPUT', 'range'), false],
+    ['a checkbox does not count', el('INPUT', 'checkbox'), false],
+    ['a button', el('BUTTON'), false],
+    ['nothing focused', null, false],
+  ])('%s', (_n, e, kutilgan) => {
+    expect(isTextField(e)).toBe(kutilgan);
   });
 });
