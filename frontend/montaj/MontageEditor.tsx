@@ -7,8 +7,9 @@ import { getProjectLength } from '../project/hujjat';
 import { getMediaKind, resolveClipMedia, addMediaFiles } from '../project/manbalar';
 import { getBaseName } from '../project/nomlar';
 import { makeRandomPicker } from '../project/tahrir/otish';
-import { updateTrack, removeTrack } from '../project/tahrir/yolaklar';
-import type { Clip, ClipTransform, ProjectDoc } from '../project/turlar';
+import { addTrack, removeTrack, updateTrack } from '../project/tahrir/yolaklar';
+import { trackKinds } from '../project/hujjat';
+import type { Clip, ClipTransform, ProjectDoc, TrackKind } from '../project/turlar';
 import { EksportDialog } from '../render/eksport/EksportDialog';
 import { elementCatalogue, listTransitions } from '../render/katalog';
 import type { WatermarkSettings } from '../render/kompozitor';
@@ -245,6 +246,28 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
       {ajrat('taymlayn', 'boyi')}
       <div className="m-taymlayn">
         <div className="m-tasboblar">
+          <select
+            className="m-yolak-qosh"
+            aria-label={uiText('montaj.yolakQosh')}
+            title={uiText('montaj.yolakQosh')}
+            value=""
+            data-yolak-qosh=""
+            onChange={(e) => {
+              const tur = e.target.value as TrackKind;
+              if (!tur) return;
+              const soni = joriy.yolaklar.filter((y) => y.tur === tur).length;
+              const r = addTrack(joriy, tur, `${uiText(`yolakTur.${tur}`)} ${soni + 1}`);
+              tahrir(() => r.loyiha);
+              setQoshilgan((q) => new Set([...q, r.id]));
+            }}
+          >
+            <option value="">{uiText('montaj.yolakQoshQisqa')}</option>
+            {trackKinds.map((t) => (
+              <option key={t} value={t}>
+                {uiText(`yolakTur.${t}`)}
+              </option>
+            ))}
+          </select>
           <span className="izoh">{getBaseName(p.papka)}</span>
           <div className="m-oxiri">
             <button type="button" className="ik-tugma" title={uiText('montaj.kichraytir')} aria-label={uiText('montaj.kichraytir')} onClick={() => s.setZoom(zoomOut)}>
