@@ -34,9 +34,10 @@ async function watchAudio(page: Page): Promise<void> {
 async function openSample(lumivar: Lumivar, page: Page, mavzu = 'qorongi'): Promise<string> {
   const papka = path.join(lumivar.home, 'Loyihalar', 'Namuna');
   await writeSampleProject(papka, 4000);
-  await lumivar.addDialogAnswers(papka);
+  // The project is a recent one; the recent card opens it.
+  expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Namuna: eksport', ochilgan: '' }] } })).status).toBe(200);
   await openReturning(page, lumivar.manzil, { 'zentovira:mavzu': mavzu, 'pleyer:sifat': 'past' });
-  await page.locator('[data-loyiha-och]').click();
+  await page.locator(`[data-songgi="${papka}"]`).click();
   await expect(page.locator('[data-montaj]')).toBeVisible();
   await expect(page.locator('.m-nom')).toHaveText('Namuna: eksport');
   return papka;
@@ -54,9 +55,10 @@ test('a project opens into the editor, plays with sound, takes mouse edits and k
   await watchAudio(page);
   const papka = await openSample(lumivar, page);
 
-  // The recent list now holds the project.
-  const songgilar = await lumivar.invoke('songgilar_oqi');
-  expect(JSON.stringify(songgilar.body)).toContain(papka);
+  // Opening put the time into the recent list.
+  const songgilar = (await lumivar.invoke('songgilar_oqi')).body as { loyihalar: { yol: string; ochilgan: string }[] };
+  expect(songgilar.loyihalar[0].yol).toBe(papka);
+  expect(songgilar.loyihalar[0].ochilgan).not.toBe('');
 
   // Play: the worker draws advancing frames and the audio context runs with sources started.
   const canvas = page.locator('canvas[data-prevyu]');

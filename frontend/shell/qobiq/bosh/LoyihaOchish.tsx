@@ -4,7 +4,7 @@ import { FolderOpen } from 'lucide-react';
 import { useEffect, useState, type ReactElement } from 'react';
 import { parseRecentProjects, type RecentProject } from '../../../project/songgilar';
 import { invokePapkaTanla, invokeSonggilarOqi } from '../../../kopruk/buyruqlar/loyiha';
-import { isDesktopShell } from '../../../kopruk/buyruqlar';
+import { errorText, isDesktopShell } from '../../../kopruk/buyruqlar';
 import { uiText } from '../../../matnlar';
 
 export interface ProjectOpeningProps {
@@ -16,6 +16,7 @@ export interface ProjectOpeningProps {
 
 export function ProjectOpening({ och, xato, band }: ProjectOpeningProps): ReactElement {
   const [songgilar, setSonggilar] = useState<RecentProject[] | null>(null);
+  const [tanlashXato, setTanlashXato] = useState<string | null>(null);
   const oynada = isDesktopShell();
   useEffect(() => {
     let tirik = true;
@@ -27,8 +28,13 @@ export function ProjectOpening({ och, xato, band }: ProjectOpeningProps): ReactE
     };
   }, []);
   const tanla = async () => {
-    const papka = await invokePapkaTanla(uiText('loyihalar.ochish')).catch(() => null);
-    if (papka) och(papka);
+    setTanlashXato(null);
+    try {
+      const papka = await invokePapkaTanla(uiText('loyihalar.ochish'));
+      if (papka) och(papka);
+    } catch (x) {
+      setTanlashXato(errorText(x));
+    }
   };
   return (
     <section className="bosh-loyihalar" data-loyihalar="">
@@ -48,9 +54,9 @@ export function ProjectOpening({ och, xato, band }: ProjectOpeningProps): ReactE
           {uiText('loyihalar.ochish')}
         </button>
       </div>
-      {xato !== null && (
+      {(xato ?? tanlashXato) !== null && (
         <p className="xabar ogoh" role="alert" data-ochish-xato="">
-          {xato}
+          {xato ?? tanlashXato}
         </p>
       )}
       {songgilar !== null && songgilar.length === 0 && (
