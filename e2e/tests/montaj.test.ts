@@ -80,7 +80,10 @@ test('a project opens into the editor, plays with sound, takes mouse edits and k
   const kadrlar = Number(await canvas.getAttribute('data-kadrlar'));
   expect(kadrlar).toBeGreaterThan(5);
 
-  // Zoom in with the keys so that the text clip is wide enough to grab its edge.
+  // Back to the start, then zoom in with the keys (the playhead keeps its place on the screen) so
+  // that the text clip is wide enough to grab its edge, away from the auto-scrolling edge.
+  await page.keyboard.press('Home');
+  await expect(page.locator('[data-pleyhed-vaqt]')).toHaveText('0:00');
   for (let i = 0; i < 4; i++) await page.keyboard.press('=');
   const zoom = 24 * 1.25 ** 4;
 
@@ -145,15 +148,15 @@ for (const [eni, boyi] of [
         await page.locator('[data-klip="k2"]').click();
         await expect(page.locator('[data-uskuna="kadr"]')).toBeVisible();
         await expect(page.locator('canvas[data-prevyu]')).toHaveAttribute('data-aniq', 'true', { timeout: 20_000 });
-        // Nothing of the editor spills outside the window.
+        await page.screenshot({ path: info.outputPath(`montaj-${eni}x${boyi}-${mavzu}.png`) });
+        // Every panel lies inside the window, none squeezed away.
         const tashqarida = await page.evaluate(() =>
           ['.m-asboblar', '.mp', '.m-kadr', '.m-xususiyat', '.m-taymlayn'].filter((s) => {
             const r = document.querySelector(s)!.getBoundingClientRect();
-            return r.right > innerWidth + 1 || r.bottom > innerHeight + 1 || r.width < 100;
+            return r.top < 0 || r.left < 0 || r.right > innerWidth + 1 || r.bottom > innerHeight + 1 || r.width < 100;
           }),
         );
         expect(tashqarida).toEqual([]);
-        await page.screenshot({ path: info.outputPath(`montaj-${eni}x${boyi}-${mavzu}.png`) });
       });
     });
   }
