@@ -6,11 +6,11 @@ import { useEffect, useRef } from 'react';
 import { addMediaFiles, getMediaKind } from '../project/manbalar';
 import { getBaseName } from '../project/nomlar';
 import type { ProjectDoc } from '../project/turlar';
-import { errorText } from '../shell/buyruqlar/asos';
-import { invokeZipOch } from '../shell/buyruqlar/loyiha';
-import { invokeMediaRuxsat } from '../shell/buyruqlar/yadro';
-import { onFilesDropped } from '../shell/korik/kopruk';
-import { uiText } from '../shell/matnlar';
+import { errorText } from '../kopruk/buyruqlar/asos';
+import { invokeZipOch } from '../kopruk/buyruqlar/loyiha';
+import { invokeMediaRuxsat } from '../kopruk/buyruqlar/yadro';
+import { onFilesDropped } from '../kopruk/kopruk';
+import { uiText } from '../matnlar';
 import { measureMedia } from './olchash';
 import type { Edit } from './useEditorState';
 
