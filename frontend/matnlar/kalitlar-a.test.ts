@@ -243,6 +243,13 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "tugma.nusxa", "tugma.ikkilash", "tugma.hammasi", "tugma.kattalash", "tugma.sigdir", "tugma.yopishish",
     "tugma.magnit", "tugma.alt", "tugma.esc",
   ] },
+  { file: 'montaj', group: 'tugmaAmal', count: 21, keys: [
+    "tugmaAmal.ijro", "tugmaAmal.jkl", "tugmaAmal.kadr", "tugmaAmal.soniya", "tugmaAmal.chegara",
+    "tugmaAmal.boshOxir", "tugmaAmal.bolish", "tugmaAmal.yozuv", "tugmaAmal.ochirish", "tugmaAmal.yopib",
+    "tugmaAmal.orqaga", "tugmaAmal.nusxa", "tugmaAmal.ikkilash", "tugmaAmal.hammasi", "tugmaAmal.kattalash",
+    "tugmaAmal.sigdir", "tugmaAmal.butunEkran", "tugmaAmal.yopishish", "tugmaAmal.magnit", "tugmaAmal.alt",
+    "tugmaAmal.esc",
+  ] },
   { file: 'montaj', group: 'taymlayn', count: 1, keys: [
     "taymlayn.siljitish",
   ] },
@@ -491,7 +498,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 135, loyiha: 76, render: 151, montaj: 625, ai: 275, kutubxona: 229,
+  qobiq: 135, loyiha: 76, render: 151, montaj: 646, ai: 275, kutubxona: 229,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.
