@@ -11,6 +11,7 @@ const named = [...lower.flat(), 'shell'];
 const featurePairs = [
   ['loyihaOchish', 'rasmlar'], // new projects are seeded from the prompt-queue file and packages write one
   ['kutubxona-ekran', 'render'], // the styles screen's sample is drawn by the frame compositor
+  ['montaj', 'render'], // the montage editor shows and exports through the compositor, the preview and the export dialog
 ];
 
 const any = (folders) => `^(${folders.join('|')})/`;
