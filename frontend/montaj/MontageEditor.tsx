@@ -31,6 +31,7 @@ import { describeClip } from './klipNomi';
 import { MediaPanel } from './MediaPanel';
 import { measureMedia } from './olchash';
 import { Timeline } from './Timeline';
+import { TransitionPanel } from './TransitionPanel';
 import { useAutosave } from './useAutosave';
 import { useEditorKeys } from './useEditorKeys';
 import { useEditorState, type Edit } from './useEditorState';
@@ -87,7 +88,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const ovoz = useMemo(() => buildAudioPlan(korinadi, resolve, toMediaUrl), [korinadi, resolve]);
 
   const otishKlip = s.otish === null ? undefined : joriy.kliplar.find((k) => k.id === s.otish);
-  const otishOraligi = otishKlip ? transitionLoopSpan(otishKlip.boshlanish, otishKlip.otish?.davomiylik ?? 0) : null;
+  const [otishKuzat, setOtishKuzat] = useState(true);
+  const otishOraligi = otishKlip && otishKuzat ? transitionLoopSpan(otishKlip.boshlanish, otishKlip.otish?.davomiylik ?? 0) : null;
   const ijro = usePlayback(jami, ovoz, otishOraligi);
 
   const tahrir = s.tahrir;
@@ -229,6 +231,9 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         />
         {ajrat('ong', 'eni')}
         <aside className="m-xususiyat" data-xususiyat="">
+          {s.otish !== null && tanlangan === null ? (
+            <TransitionPanel loyiha={korinadi} klipId={s.otish} tahrir={tahrir} kuzat={otishKuzat} setKuzat={setOtishKuzat} />
+          ) : (
           <InspectorTabs
             klip={tanlangan}
             tanlanganSoni={s.tanlov.length}
@@ -241,6 +246,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             royxat={royxat}
             faylYoli={(k) => resolve(k)?.yol ?? null}
           />
+          )}
         </aside>
       </div>
       {ajrat('taymlayn', 'boyi')}
