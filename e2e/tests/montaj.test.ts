@@ -119,6 +119,13 @@ test('a project opens into the editor, plays with sound, takes mouse edits and k
   await expect.poll(async () => (await storedClip(papka, 'k3')).boshlanish).toBe(kochgan.boshlanish);
   await expect(page.locator('[data-takrorla]')).toBeEnabled();
 
+  // A transition selected on the timeline shows its own panel and loops the playhead over the joint.
+  await page.locator('[data-otish="k2"]').click();
+  await expect(page.locator('[data-otish-panel] h2')).toHaveText("O'tish");
+  await expect.poll(async () => Number(await canvas.getAttribute('data-ms'))).toBeGreaterThan(1000);
+  await page.keyboard.press('Escape');
+  await expect(page.locator('[data-otish-panel]')).toHaveCount(0);
+
   // Export from the toolbar.
   await page.locator('[data-eksport-och]').click();
   const dialog = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
