@@ -199,6 +199,7 @@ export function Timeline(p: TimelineProps): ReactElement {
     }
     const otishEl = el.closest<HTMLElement>('[data-otish]');
     if (otishEl) {
+      p.setTanlov([]);
       p.setOtish(otishEl.dataset.otish!);
       return false;
     }
