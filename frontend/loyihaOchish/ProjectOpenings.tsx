@@ -1,7 +1,7 @@
 // The projects home's other ways in: open a prompt package as a new project, or open a folder (making
 // a project from its loose prompts and pictures). The opened project is summed up below them, with
 // the media import that brings pictures, clips, sounds and ZIP archives into its folder.
-import { FolderOpen, PackageOpen, Upload } from 'lucide-react';
+import { Clapperboard, FolderOpen, PackageOpen, Upload } from 'lucide-react';
 import { useState, type ReactElement } from 'react';
 import { formatDuration, getProjectLength } from '../project';
 import { errorText, isDesktopShell } from '../kopruk/buyruqlar';
@@ -10,7 +10,12 @@ import { desktopMediaImport, desktopProjectsBackend, invokeFayllarTanla, invokeP
 import { importMediaFiles } from './import';
 import { openFolderAsProject, openPackageAsProject, recordOpenedProject, type OpenedProject } from './ochish';
 
-export function ProjectOpenings(): ReactElement {
+export interface ProjectOpeningsProps {
+  /** Opens a project folder in the montage editor. */
+  montajOch?: (papka: string) => void;
+}
+
+export function ProjectOpenings({ montajOch }: ProjectOpeningsProps = {}): ReactElement {
   const [band, setBand] = useState(false);
   const [xato, setXato] = useState<string | null>(null);
   const [ochiq, setOchiq] = useState<OpenedProject | null>(null);
@@ -76,12 +81,14 @@ export function ProjectOpenings(): ReactElement {
           {xato}
         </p>
       )}
-      {ochiq !== null && <OpenedSummary loyiha={ochiq} band={band} mediaQosh={() => importMedia(ochiq)} />}
+      {ochiq !== null && (
+        <OpenedSummary loyiha={ochiq} band={band} mediaQosh={() => importMedia(ochiq)} montajOch={montajOch ? () => montajOch(ochiq.papka) : undefined} />
+      )}
     </section>
   );
 }
 
-function OpenedSummary({ loyiha, band, mediaQosh }: { loyiha: OpenedProject; band: boolean; mediaQosh: () => void }): ReactElement {
+function OpenedSummary({ loyiha, band, mediaQosh, montajOch }: { loyiha: OpenedProject; band: boolean; mediaQosh: () => void; montajOch?: () => void }): ReactElement {
   const { media } = loyiha;
   return (
     <div className="karta loyiha-ochildi" data-ochilgan-loyiha={loyiha.papka}>
@@ -122,6 +129,12 @@ function OpenedSummary({ loyiha, band, mediaQosh }: { loyiha: OpenedProject; ban
           <Upload size={16} aria-hidden="true" />
           {uiText('media.qosh')}
         </button>
+        {montajOch && (
+          <button type="button" className="tugma asosiy-tugma" data-montaj-och="" disabled={band} onClick={montajOch}>
+            <Clapperboard size={16} aria-hidden="true" />
+            {uiText('loyiha.montaj')}
+          </button>
+        )}
       </div>
     </div>
   );

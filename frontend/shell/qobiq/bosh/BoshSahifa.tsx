@@ -8,7 +8,7 @@ import { ProjectOpenings } from '../../../loyihaOchish/ProjectOpenings';
 import { uiText } from '../../../matnlar';
 import type { ProjectsViewProps } from '../loyihalarKorinishi';
 import { useRegisterProjectFlush } from '../yangiLoyiha';
-import { ProjectOpening } from './LoyihaOchish';
+import { RecentProjects } from './SonggiLoyihalar';
 import { HelpVideoPanel } from './HelpVideoPanel';
 import { HomeHero } from './HomeHero';
 import { HomeTopBar } from './HomeTopBar';
@@ -66,8 +66,8 @@ export function BoshSahifa({ yangiVersiya, bolimgaOt, tolaEkran, ochiqOzgar }: P
         <div className="bosh-loyihalar-bosh">
           <h2 className="bolim-bosh">{uiText('loyihalar.sarlavha')}</h2>
         </div>
-        <ProjectOpening och={(papka) => void och(papka)} xato={ochishXato} band={ochilmoqda} />
-        <ProjectOpenings />
+        <RecentProjects och={(papka) => void och(papka)} xato={ochishXato} band={ochilmoqda} />
+        <ProjectOpenings montajOch={(papka) => void och(papka)} />
       </section>
     </div>
   );

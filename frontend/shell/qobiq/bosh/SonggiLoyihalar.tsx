@@ -1,23 +1,19 @@
-// The projects area of the home page: the recent projects and opening a project folder. A chosen
-// project opens in the montage editor.
-import { FolderOpen } from 'lucide-react';
+// The recent projects of the projects area: each opens in the montage editor. Without any, the
+// empty state invites the user to make or open one.
 import { useEffect, useState, type ReactElement } from 'react';
 import { parseRecentProjects, type RecentProject } from '../../../project/songgilar';
-import { invokePapkaTanla, invokeSonggilarOqi } from '../../../kopruk/buyruqlar/loyiha';
-import { errorText, isDesktopShell } from '../../../kopruk/buyruqlar';
+import { invokeSonggilarOqi } from '../../../kopruk/buyruqlar/loyiha';
 import { uiText } from '../../../matnlar';
 
-export interface ProjectOpeningProps {
+export interface RecentProjectsProps {
   och: (papka: string) => void;
-  /** The last refusal to open, shown under the actions. */
+  /** The last refusal to open a project. */
   xato: string | null;
   band: boolean;
 }
 
-export function ProjectOpening({ och, xato, band }: ProjectOpeningProps): ReactElement {
+export function RecentProjects({ och, xato, band }: RecentProjectsProps): ReactElement {
   const [songgilar, setSonggilar] = useState<RecentProject[] | null>(null);
-  const [tanlashXato, setTanlashXato] = useState<string | null>(null);
-  const oynada = isDesktopShell();
   useEffect(() => {
     let tirik = true;
     invokeSonggilarOqi()
@@ -27,36 +23,11 @@ export function ProjectOpening({ och, xato, band }: ProjectOpeningProps): ReactE
       tirik = false;
     };
   }, []);
-  const tanla = async () => {
-    setTanlashXato(null);
-    try {
-      const papka = await invokePapkaTanla(uiText('loyihalar.ochish'));
-      if (papka) och(papka);
-    } catch (x) {
-      setTanlashXato(errorText(x));
-    }
-  };
   return (
-    <section className="bosh-loyihalar" data-loyihalar="">
-      <div className="bosh-loyihalar-bosh">
-        <h2 className="bolim-bosh">{uiText('loyihalar.sarlavha')}</h2>
-        <button
-          type="button"
-          className="usul"
-          data-loyiha-och=""
-          disabled={!oynada || band}
-          title={uiText(oynada ? 'loyihalar.ochishIzoh' : 'loyihalar.faqatDastur')}
-          onClick={() => void tanla()}
-        >
-          <span className="usul-ikonka">
-            <FolderOpen />
-          </span>
-          {uiText('loyihalar.ochish')}
-        </button>
-      </div>
-      {(xato ?? tanlashXato) !== null && (
-        <p className="xabar ogoh" role="alert" data-ochish-xato="">
-          {xato ?? tanlashXato}
+    <>
+      {xato !== null && (
+        <p className="xabar ogoh" role="alert" data-songgi-xato="">
+          {xato}
         </p>
       )}
       {songgilar !== null && songgilar.length === 0 && (
@@ -82,6 +53,6 @@ export function ProjectOpening({ och, xato, band }: ProjectOpeningProps): ReactE
           </ul>
         </>
       )}
-    </section>
+    </>
   );
 }
