@@ -3,6 +3,7 @@
 
 #include "ai/sozlama_matn.hpp"
 #include "lib/argumentlar.hpp"
+#include "lib/yozuv_oquvchi.hpp"
 
 #include <array>
 
@@ -12,65 +13,8 @@ namespace {
 
 using ordered_json = nlohmann::ordered_json;
 
-// Reads the members of one JSON object, keeping the first reason a member cannot be read.
-class Oquvchi {
-public:
-    explicit Oquvchi(const json& v) : v_(v) {}
-
-    std::string matn(std::string_view k, bool kerak) {
-        const json* a = azo(k, kerak);
-        if (!a) return {};
-        if (!a->is_string()) return xato_qoy(tur_xatosi(*a, "a string")), std::string();
-        return a->get<std::string>();
-    }
-    std::optional<std::string> ixtiyoriy_matn(std::string_view k) {
-        const json* a = azo(k, false);
-        if (!a || a->is_null()) return std::nullopt;
-        if (!a->is_string()) return xato_qoy(tur_xatosi(*a, "a string")), std::nullopt;
-        return a->get<std::string>();
-    }
-    bool bayroq(std::string_view k, bool kerak) {
-        const json* a = azo(k, kerak);
-        if (!a) return false;
-        if (!a->is_boolean()) return xato_qoy(tur_xatosi(*a, "a boolean")), false;
-        return a->get<bool>();
-    }
-    template <class T, class F>
-    std::vector<T> royxat(std::string_view k, bool kerak, F oqi) {
-        std::vector<T> out;
-        const json* a = azo(k, kerak);
-        if (!a) return out;
-        if (!a->is_array()) return xato_qoy(tur_xatosi(*a, "a sequence")), out;
-        for (const json& e : *a) {
-            auto r = oqi(e);
-            if (!r) return xato_qoy(std::move(r.error())), out;
-            out.push_back(std::move(*r));
-        }
-        return out;
-    }
-
-    const std::optional<std::string>& sabab() const { return sabab_; }
-
-private:
-    const json* azo(std::string_view k, bool kerak) {
-        if (sabab_) return nullptr;
-        const auto it = v_.find(k);
-        if (it == v_.end()) {
-            if (kerak) xato_qoy(yoq_maydon(k));
-            return nullptr;
-        }
-        return &*it;
-    }
-    void xato_qoy(std::string s) {
-        if (!sabab_) sabab_ = std::move(s);
-    }
-
-    const json& v_;
-    std::optional<std::string> sabab_;
-};
-
 template <class T>
-Natija<T> tugat(const Oquvchi& o, T qiymat) {
+Natija<T> tugat(const YozuvOquvchi& o, T qiymat) {
     if (o.sabab()) return xato(*o.sabab());
     return qiymat;
 }
@@ -98,7 +42,7 @@ constexpr auto kAlifboda = alifbo_jadvali();
 
 Natija<Rasm> rasm_oqi(const json& v) {
     if (auto o = obyektmi(v, "Rasm"); !o) return xato(o.error());
-    Oquvchi o(v);
+    YozuvOquvchi o(v);
     Rasm r;
     r.tur = o.matn("tur", true);
     r.data = o.matn("data", true);
@@ -107,7 +51,7 @@ Natija<Rasm> rasm_oqi(const json& v) {
 
 Natija<Sorov> sorov_oqi(const json& v) {
     if (auto o = obyektmi(v, "Sorov"); !o) return xato(o.error());
-    Oquvchi o(v);
+    YozuvOquvchi o(v);
     Sorov s;
     s.xizmat = o.matn("xizmat", true);
     s.model = o.matn("model", false);
@@ -121,7 +65,7 @@ Natija<Sorov> sorov_oqi(const json& v) {
 
 Natija<RasmSorov> rasm_sorov_oqi(const json& v) {
     if (auto o = obyektmi(v, "RasmSorov"); !o) return xato(o.error());
-    Oquvchi o(v);
+    YozuvOquvchi o(v);
     RasmSorov s;
     s.matn = o.matn("matn", true);
     s.model = o.matn("model", false);
@@ -133,7 +77,7 @@ Natija<RasmSorov> rasm_sorov_oqi(const json& v) {
 
 Natija<Manba> manba_oqi(const json& v) {
     if (auto o = obyektmi(v, "Manba"); !o) return xato(o.error());
-    Oquvchi o(v);
+    YozuvOquvchi o(v);
     Manba m;
     m.url = o.matn("url", true);
     m.nom = o.matn("nom", true);
@@ -142,7 +86,7 @@ Natija<Manba> manba_oqi(const json& v) {
 
 Natija<Javob> javob_oqi(const json& v) {
     if (auto o = obyektmi(v, "Javob"); !o) return xato(o.error());
-    Oquvchi o(v);
+    YozuvOquvchi o(v);
     Javob j;
     j.matn = o.matn("matn", true);
     j.manbalar = o.royxat<Manba>("manbalar", true, manba_oqi);

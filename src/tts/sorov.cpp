@@ -2,6 +2,7 @@
 #include "tts/sorov.hpp"
 
 #include "lib/argumentlar.hpp"
+#include "lib/yozuv_oquvchi.hpp"
 #include "lib/xesh.hpp"
 
 #include <cmath>
@@ -12,45 +13,9 @@ namespace lumivar::tts {
 
 namespace {
 
-// Reads the members of one JSON object, keeping the first reason a member cannot be read.
-class Oquvchi {
-public:
-    explicit Oquvchi(const json& v) : v_(v) {}
-
-    std::string matn(std::string_view k, bool kerak) {
-        const json* a = azo(k, kerak);
-        if (a == nullptr) return {};
-        if (!a->is_string()) return qoy(tur_xatosi(*a, "a string")), std::string();
-        return a->get<std::string>();
-    }
-    double son(std::string_view k) {
-        const json* a = azo(k, true);
-        if (a == nullptr) return 0;
-        if (!a->is_number()) return qoy(tur_xatosi(*a, "f64")), 0.0;
-        return a->get<double>();
-    }
-    const json* azo(std::string_view k, bool kerak) {
-        if (sabab_) return nullptr;
-        const auto it = v_.find(k);
-        if (it == v_.end()) {
-            if (kerak) qoy(yoq_maydon(k));
-            return nullptr;
-        }
-        return &*it;
-    }
-    void qoy(std::string s) {
-        if (!sabab_) sabab_ = std::move(s);
-    }
-    const std::optional<std::string>& sabab() const { return sabab_; }
-
-private:
-    const json& v_;
-    std::optional<std::string> sabab_;
-};
-
 Natija<OvozSozlama> sozlama_oqi(const json& v) {
     if (!v.is_object()) return xato(tur_xatosi(v, "struct OvozSozlama with 3 elements"));
-    Oquvchi o(v);
+    YozuvOquvchi o(v);
     OvozSozlama s{.stability = o.son("stability"), .style = o.son("style"), .speed = o.son("speed")};
     if (o.sabab()) return xato(*o.sabab());
     return s;
@@ -116,7 +81,7 @@ bool nom_togrimi(std::string_view s) {
 
 Natija<Sorov> sorov_oqi(const json& v) {
     if (!v.is_object()) return xato(tur_xatosi(v, "struct Sorov with 9 elements"));
-    Oquvchi o(v);
+    YozuvOquvchi o(v);
     Sorov s;
     s.xizmat = o.matn("xizmat", true);
     s.model = o.matn("model", true);
