@@ -30,8 +30,6 @@ try {
 
   const home = path.join(work, 'home');
   await mkdir(path.join(home, '.local/share'), { recursive: true });
-  const javoblar = path.join(work, 'javoblar.txt');
-  await writeFile(javoblar, JSON.stringify(papka) + '\n');
   program = spawn(process.env.LUMIVAR_BIN ?? path.join(root, 'build/lumivar'), [], {
     env: {
       ...process.env,
@@ -39,7 +37,6 @@ try {
       XDG_DATA_HOME: path.join(home, '.local/share'),
       LUMIVAR_OYNASIZ: '1',
       DISPLAY: '',
-      LUMIVAR_DIALOG_JAVOBLARI: javoblar,
       LUMIVAR_URL_YANGILANISH: 'http://127.0.0.1:9',
       LUMIVAR_URL_YANGILIK: 'http://127.0.0.1:9',
     },
@@ -55,6 +52,14 @@ try {
     program.on('exit', (code) => reject(new Error(`the program ended (${code})`)));
   });
 
+  // The project is a recent one: the projects section opens it from its card.
+  const songgi = await fetch(`${manzil}ipc/songgilar_yoz`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Namuna', ochilgan: '' }] } }),
+  });
+  if (!songgi.ok) throw new Error(`songgilar_yoz: ${songgi.status}`);
+
   const playwright = await import(pathToFileURL(fromE2e.resolve('playwright')).href);
   const { chromium } = playwright.default ?? playwright;
   brauzer = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--headless', '--no-sandbox', '--disable-gpu', '--autoplay-policy=no-user-gesture-required'] });
@@ -65,7 +70,7 @@ try {
     localStorage.setItem('pleyer:sifat', 'yuqori');
   });
   await page.reload();
-  await page.locator('[data-loyiha-och]').click();
+  await page.locator(`[data-songgi="${papka}"]`).click();
   const canvas = page.locator('canvas[data-prevyu]');
   await canvas.waitFor({ state: 'attached' });
   await page.waitForFunction(() => document.querySelector('canvas[data-prevyu]')?.getAttribute('data-aniq') === 'true', null, { timeout: 30000 });
@@ -87,31 +92,26 @@ try {
   // Drag latency: pointer moves over the timeline, each timed to the first frame painted after the
   // clip's box moved.
   for (let i = 0; i < 4; i++) await page.keyboard.press('=');
-  const kechikish = await page.evaluate(async () => {
-    const klip = document.querySelector('[data-klip="k3"]');
-    const t = document.querySelector('.t');
-    const r = klip.getBoundingClientRect();
-    const x0 = r.left + r.width / 2;
-    const y = r.top + r.height / 2;
-    const opts = (x) => ({ bubbles: true, clientX: x, clientY: y, pointerId: 1, pointerType: 'mouse', button: 0, buttons: 1, isPrimary: true });
-    klip.dispatchEvent(new PointerEvent('pointerdown', opts(x0)));
-    const natija = [];
-    for (let i = 1; i <= 60; i++) {
-      const chap = klip.isConnected ? document.querySelector('[data-klip="k3"]').style.left : '';
-      const t0 = performance.now();
-      t.dispatchEvent(new PointerEvent('pointermove', opts(x0 + i * 3)));
-      await new Promise((hal) => {
-        const tekshir = () => {
-          if (document.querySelector('[data-klip="k3"]').style.left !== chap) requestAnimationFrame(() => hal());
-          else requestAnimationFrame(tekshir);
-        };
-        tekshir();
-      });
-      natija.push(performance.now() - t0);
-    }
-    t.dispatchEvent(new PointerEvent('pointerup', opts(x0 + 180)));
-    return natija.sort((a, b) => a - b);
+  await page.evaluate(() => {
+    const g = globalThis;
+    g.sudrovOlchov = { kirish: 0, namunalar: [] };
+    addEventListener('pointermove', (e) => (g.sudrovOlchov.kirish = e.timeStamp), true);
+    new MutationObserver((ozgarishlar) => {
+      if (!ozgarishlar.some((o) => o.target.dataset?.klip === 'k3')) return;
+      const kirish = g.sudrovOlchov.kirish;
+      requestAnimationFrame(() => g.sudrovOlchov.namunalar.push(performance.now() - kirish));
+    }).observe(document.querySelector('.t'), { attributes: true, attributeFilter: ['style'], subtree: true });
   });
+  await page.keyboard.press('Home');
+  const r = await page.locator('[data-klip="k3"]').boundingBox();
+  await page.mouse.move(r.x + r.width / 2, r.y + r.height / 2);
+  await page.mouse.down();
+  for (let i = 1; i <= 60; i++) {
+    await page.mouse.move(r.x + r.width / 2 + i * 3, r.y + r.height / 2);
+    await page.waitForTimeout(20);
+  }
+  await page.mouse.up();
+  const kechikish = (await page.evaluate(() => globalThis.sudrovOlchov.namunalar)).sort((a, b) => a - b);
   const median = kechikish[Math.floor(kechikish.length / 2)];
   const p95 = kechikish[Math.floor(kechikish.length * 0.95)];
 
