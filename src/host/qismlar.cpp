@@ -6,6 +6,7 @@
 #include "kutubxona/buyruqlar.hpp"
 #include "loyiha/buyruqlar.hpp"
 #include "qobiq/buyruqlar.hpp"
+#include "ssenariy/buyruqlar.hpp"
 #include "tts/buyruqlar.hpp"
 #include "whisper/buyruqlar.hpp"
 #include "yangilanish/buyruqlar.hpp"
@@ -28,6 +29,7 @@ const BuyruqJadvali& buyruq_jadvali() {
         ai_buyruqlari(j);
         tts_buyruqlari(j);
         kutubxona_buyruqlari(j);
+        ssenariy_buyruqlari(j);
         return j;
     }();
     return jadval;

@@ -1,0 +1,8 @@
+// The script pipeline: the work document, its sections and local checks, the stage prompts, the
+// reply readers and the engine that runs the stages.
+export * from './ish';
+export * from './bolimlar';
+export * from './tekshiruv';
+export * from './promptlar';
+export * from './javoblar';
+export * from './quvur';

@@ -1,0 +1,46 @@
+// Small readers of the script work document: texts cut in UTF-16 units, clamped numbers, flags.
+
+export function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+/** The first `limit` UTF-16 units, never ending inside a surrogate pair. */
+export function cutUnits(text: string, limit: number): string {
+  if (text.length <= limit) return text;
+  const end = limit > 0 && /[\uD800-\uDBFF]/.test(text[limit - 1]) ? limit - 1 : limit;
+  return text.slice(0, end);
+}
+
+/** A text trimmed and cut to `limit`; anything else is empty. */
+export function trimmedText(value: unknown, limit: number): string {
+  return typeof value === 'string' ? cutUnits(value.trim(), limit) : '';
+}
+
+/** A text cut to `limit` as it is (not trimmed); anything else is empty. */
+export function rawText(value: unknown, limit: number): string {
+  return typeof value === 'string' ? cutUnits(value, limit) : '';
+}
+
+/** A finite number rounded and clamped to lo..hi, else the default. */
+export function clampRound<T>(value: unknown, lo: number, hi: number, fallback: T): number | T {
+  if (typeof value !== 'number' || !Number.isFinite(value)) return fallback;
+  return Math.min(hi, Math.max(lo, Math.round(value)));
+}
+
+export function oneOf<T extends string>(value: unknown, allowed: readonly T[], fallback: T): T {
+  return typeof value === 'string' && (allowed as readonly string[]).includes(value) ? (value as T) : fallback;
+}
+
+export function flag(value: unknown, fallback: boolean): boolean {
+  return typeof value === 'boolean' ? value : fallback;
+}
+
+export function list(value: unknown): unknown[] {
+  return Array.isArray(value) ? value : [];
+}
+
+/** Shortened to n: the first n − 1 characters without trailing white space, then "…". */
+export function shorten(text: string, n: number): string {
+  if (text.length <= n) return text;
+  return cutUnits(text, n - 1).trimEnd() + '…';
+}

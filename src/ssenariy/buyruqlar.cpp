@@ -1,0 +1,21 @@
+// The command table's rows for the script work document, the outside-project work folder and script
+// files.
+#include "ssenariy/buyruqlar.hpp"
+#include "ssenariy/ssenariy.hpp"
+
+namespace lumivar {
+
+void ssenariy_buyruqlari(BuyruqJadvali& j) {
+    using enum Joy;
+    namespace s = ssenariy;
+    // clang-format off
+    //       command          keyed arguments                                                     also receives  runs
+    j.qosh({"ssenariy_oqi",  {arg::matn("papka")},                                                 Oladi::hech,   asosiy, [](Kirish& k) { return javob(s::ssenariy_oqi(k.matn("papka"))); }});
+    j.qosh({"ssenariy_yoz",  {arg::matn("papka"), arg::istalgan("malumot"), arg::matn("manbalar")}, Oladi::hech,   asosiy, [](Kirish& k) { return javob(s::ssenariy_yoz(k.matn("papka"), k.istalgan("malumot"), k.matn("manbalar"))); }});
+    j.qosh({"usta_ai_papka", {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(s::usta_ai_papka(*k.ilova().papkalar)); }});
+    j.qosh({"skript_oqi",    {arg::matn("yol")},                                                   Oladi::hech,   vazifa, [](Kirish& k) { return baytlar_javob(s::skript_oqi(k.matn("yol"))); }});
+    j.qosh({"skript_tanla",  {arg::matn("sarlavha")},                                              Oladi::ilova,  vazifa, [](Kirish& k) { return javob(s::skript_tanla(*k.ilova().dialoglar, k.matn("sarlavha"))); }});
+    // clang-format on
+}
+
+}  // namespace lumivar
