@@ -6,3 +6,5 @@ export * from './tekshiruv';
 export * from './promptlar';
 export * from './javoblar';
 export * from './quvur';
+export * from './takror';
+export * from './fayllar';

@@ -323,6 +323,22 @@ export interface ArchiveMatch<T extends ArchiveEntryLike> {
 
 const samePath = (p: string) => p.trim().replace(/\//g, '\\').replace(/\\+$/, '').toLowerCase();
 
+/** The best score between the topic's texts and the entry's. */
+export function archiveScore(entry: ArchiveEntryLike, topic: { mavzu: string; sarlavha: string }): number {
+  const mine = [topic.mavzu, topic.sarlavha].filter((t) => t.trim() !== '');
+  const theirs = [entry.mavzu, entry.sarlavha].filter((t) => t.trim() !== '');
+  let foiz = 0;
+  for (const a of mine) for (const b of theirs) foiz = Math.max(foiz, topicSimilarity(a, b));
+  return foiz;
+}
+
+/** The archive without the entries of the given project folder. */
+export function otherProjects<T extends ArchiveEntryLike>(archive: readonly T[], loyiha: string): T[] {
+  if (loyiha.trim() === '') return [...archive];
+  const project = samePath(loyiha);
+  return archive.filter((e) => samePath(e.loyiha) !== project);
+}
+
 /** The archived videos most like a topic, at least `chegara` alike, best first. */
 export function archiveMatches<T extends ArchiveEntryLike>(
   archive: readonly T[],
@@ -331,14 +347,9 @@ export function archiveMatches<T extends ArchiveEntryLike>(
 ): ArchiveMatch<T>[] {
   const chegara = options.chegara ?? 80;
   const son = options.son ?? 5;
-  const mine = [topic.mavzu, topic.sarlavha].filter((t) => t.trim() !== '');
-  const project = topic.loyiha.trim() === '' ? null : samePath(topic.loyiha);
   const out: ArchiveMatch<T>[] = [];
-  for (const e of archive) {
-    if (project !== null && samePath(e.loyiha) === project) continue;
-    const theirs = [e.mavzu, e.sarlavha].filter((t) => t.trim() !== '');
-    let foiz = 0;
-    for (const a of mine) for (const b of theirs) foiz = Math.max(foiz, topicSimilarity(a, b));
+  for (const e of otherProjects(archive, topic.loyiha)) {
+    const foiz = archiveScore(e, topic);
     if (foiz >= chegara) out.push({ yozuv: e, foiz, shuKanal: !!topic.kanalId && e.kanalId === topic.kanalId });
   }
   out.sort((a, b) => b.foiz - a.foiz || Number(b.shuKanal) - Number(a.shuKanal) || b.yozuv.id - a.yozuv.id);

@@ -1,0 +1,50 @@
+import { describe, expect, it } from 'vitest';
+import { parseRepeatAnswer, repeatCandidates, repeatCheckRequest } from './takror';
+
+const entry = (id: number, mavzu: string, sarlavha = '', loyiha = `/p/${id}`) => ({ id, mavzu, sarlavha, kanalId: null, loyiha });
+
+describe('the AI look at the archive', () => {
+  const archive = [entry(1, 'Cats'), entry(2, 'Why we dream', 'Dreams'), entry(3, 'Dogs'), entry(4, 'Dream diary', '', '/me'), entry(5, 'Our dreams')];
+  const topic = { mavzu: 'Why do we dream', sarlavha: '', loyiha: '/me/' };
+
+  it('offers look-alikes first, then the rest newest first, never this project', () => {
+    expect(repeatCandidates(archive, topic).map((e) => e.id)).toEqual([5, 2, 3, 1]);
+  });
+
+  it('lists each video as id, title and topic, "=" when the topic is the title or empty', () => {
+    const r = repeatCheckRequest('gemini', '  Why do\n we dream ', [entry(2, 'Why we dream', 'Dreams'), entry(7, 'Same', 'Same'), entry(8, '', '')]);
+    expect(r).toMatchObject({ xizmat: 'gemini', model: '', qidiruv: false, yangidan: false });
+    expect(r.tizim).toContain('Judge by substance, not wording or language');
+    expect(r.matn.split('\n\n').slice(0, 2)).toEqual([
+      'New video topic: "Why do we dream"',
+      'Videos already made (id | title | topic, "=" means same as title):\n2 | Dreams | Why we dream\n7 | Same | =\n8 | - | =',
+    ]);
+    expect(r.matn.endsWith('Reply with JSON only, no other text:\n{"matches":[{"id":12,"percent":90,"reason":"..."}]}')).toBe(true);
+  });
+
+  it('keeps named candidates of at least 80%, each once, best then newest, at most five', () => {
+    const c = [1, 2, 3, 4, 5, 6, 7].map((id) => entry(id, `t${id}`));
+    const reply = JSON.stringify({
+      matches: [
+        { id: 1, percent: 85, reason: '  bir\n xil ' },
+        { id: '2', percent: 85 },
+        { id: 2, percent: 99 },
+        { id: 3, percent: 79.4 },
+        { id: 99, percent: 100 },
+        { id: 4, percent: 120 },
+        { id: 5, percent: 'x' },
+        { id: 6, percent: 90 },
+        { id: 7, percent: 80 },
+      ],
+    });
+    expect(parseRepeatAnswer(reply, c)?.map((f) => [f.yozuv.id, f.foiz, f.sabab])).toEqual([
+      [4, 100, ''],
+      [6, 90, ''],
+      [2, 85, ''],
+      [1, 85, 'bir xil'],
+      [7, 80, ''],
+    ]);
+    expect(parseRepeatAnswer('[]', c)).toEqual([]);
+    for (const bad of ['', 'no', '{"x": []}']) expect(parseRepeatAnswer(bad, c)).toBeNull();
+  });
+});
