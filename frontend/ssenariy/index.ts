@@ -8,3 +8,4 @@ export * from './javoblar';
 export * from './quvur';
 export * from './takror';
 export * from './fayllar';
+export * from './tizim';

@@ -2,6 +2,7 @@
 // the sources text and the plan fingerprint.
 import type { AiSource } from '../shell/buyruqlar/turlar';
 import { isNarrationLanguage, normalizeCulture } from '../katalog';
+import { castRoles, type CastRole, type StoryCastEntry } from '../kutubxona';
 import { clampRound, flag, isRecord, list, oneOf, rawText, trimmedText } from './qiymat';
 
 export const scriptWorkVersion = 3;
@@ -56,8 +57,6 @@ export interface ScriptPlan {
   burilish: string;
 }
 
-export type CastRole = 'MAIN' | 'A' | 'B';
-export const castRoles: readonly CastRole[] = ['MAIN', 'A', 'B'];
 
 export const cameraMoves = [
   'slow push-in',
@@ -142,12 +141,6 @@ export interface BrokenAnswer {
   bob: number;
   javob: string;
   muammo: AnswerProblem;
-}
-
-export interface StoryCastEntry {
-  rol: CastRole;
-  personajId: string;
-  ism: string;
 }
 
 export interface WorkSources {

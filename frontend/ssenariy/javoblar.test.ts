@@ -65,6 +65,14 @@ describe('plans, ideas and thumbnails', () => {
     expect(r.ish.manbalar.reja).toEqual([{ url: 'https://a.uz', nom: 'A' }]);
   });
 
+  it('chooses the story cast for the plan\'s people unless the user set one', () => {
+    const reply = JSON.stringify({ hook: 'h', chapters: [{ name: 'n' }], characters: [{ name: 'Lola', gender: 'female', description: 'a nurse' }] });
+    const fresh = applyStageAnswer(work(), { qadam: 'reja', bob: 0 }, reply).ish.qahramonlar;
+    expect(fresh.find((e) => e.ism === 'Lola')).toMatchObject({ personajId: expect.any(String) });
+    const own = [{ rol: 'MAIN' as const, personajId: 'o-mine', ism: 'Ali' }];
+    expect(applyStageAnswer(work({ qahramonlar: own }), { qadam: 'reja', bob: 0 }, reply).ish.qahramonlar).toEqual(own);
+  });
+
   it.each([
     ['', 'bosh'],
     ['I cannot help', 'json'],

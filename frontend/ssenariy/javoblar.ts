@@ -1,5 +1,6 @@
 // Reading the AI's reply to each script stage into its fixed shape, and applying it to the work
 // document; an unusable reply becomes a problem that the retry prompt explains.
+import { builtinCharacters, castFromStory, charactersOfKind, type RecurringCharacter } from '../kutubxona';
 import type { AiSource } from '../shell/buyruqlar/turlar';
 import { headedMeasure, headedSections, headingKey, joinSections, plannedHeadings, spokenSections, splitSections } from './bolimlar';
 import {
@@ -371,8 +372,8 @@ export function retryPrompt(prompt: string, reply: string, problem: AnswerProble
 export interface ApplyOptions {
   manbalar?: readonly AiSource[];
   kesildi?: boolean;
-  /** The story cast for a new plan (built-in and user characters are the caller's). */
-  qahramonlar?: (work: ScriptWork, plan: ScriptPlan) => ScriptWork['qahramonlar'];
+  /** The user's characters, besides the built-in ones, for the story cast of a new plan. */
+  personajlar?: readonly RecurringCharacter[];
   /** A batch of fixes is running: the one-step undo already holds the script before it. */
   tuzatPaket?: boolean;
 }
@@ -402,9 +403,10 @@ export function applyStageAnswer(work: ScriptWork, stage: Stage, reply: string, 
     case 'reja': {
       const r = parsePlanAnswer(reply);
       if (!r.ok) return broken(r.muammo);
-      const next: ScriptWork = { ...work, reja: r.value, buzuq: null, manbalar: { ...work.manbalar, reja: sources } };
-      if (options.qahramonlar) next.qahramonlar = options.qahramonlar(work, r.value);
-      return { ish: next, ok: true };
+      const template = work.sozlama.shablon;
+      const characters = charactersOfKind([...builtinCharacters, ...(options.personajlar ?? [])], template);
+      const qahramonlar = castFromStory(work.qahramonlar, r.value, template, characters);
+      return { ish: { ...work, reja: r.value, buzuq: null, manbalar: { ...work.manbalar, reja: sources }, qahramonlar }, ok: true };
     }
     case 'skript': {
       const r = parseScriptAnswer(reply, work.reja, cutOff);

@@ -3,7 +3,8 @@
 // an unusable reply is asked for once more with the reason; stop ends the run cleanly.
 import type { AiAnswer, AiRequest } from '../shell/buyruqlar/turlar';
 import { headedSections, spokenSections } from './bolimlar';
-import { type ScriptPlan, type ScriptWork, type StoryCastEntry } from './ish';
+import type { RecurringCharacter } from '../kutubxona';
+import type { ScriptWork } from './ish';
 import { applyStageAnswer, retryPrompt } from './javoblar';
 import { buildStagePrompt, type PromptContext, type Stage } from './promptlar';
 import { issueKey, localScriptChecks } from './tekshiruv';
@@ -90,8 +91,8 @@ export interface PipelineOptions {
   ai: AiChoice;
   /** Bypass the answer cache for every request. */
   yangidan?: boolean;
-  /** The story cast for a new plan, from the characters the user can pick. */
-  qahramonTanla?: (work: ScriptWork, plan: ScriptPlan) => StoryCastEntry[];
+  /** The user's characters, for the story cast of a new plan. */
+  personajlar?: readonly RecurringCharacter[];
   io: PipelineIo;
   /** Progress: 0 when a request starts, n > 0 while the service waits n seconds before retrying. */
   holat?: (stage: Stage, soniya: number) => void;
@@ -141,7 +142,7 @@ class Run {
       const applied = applyStageAnswer(this.work, stage, answer.matn, {
         manbalar: answer.manbalar,
         kesildi: answer.kesildi,
-        qahramonlar: this.o.qahramonTanla,
+        personajlar: this.o.personajlar,
         tuzatPaket: this.fixing,
       });
       this.work = applied.ish;
@@ -238,7 +239,7 @@ export function applyPastedAnswer(
   work: ScriptWork,
   stage: Stage,
   text: string,
-  qahramonTanla?: (work: ScriptWork, plan: ScriptPlan) => StoryCastEntry[],
+  personajlar?: readonly RecurringCharacter[],
 ): { ish: ScriptWork; ok: boolean } {
-  return applyStageAnswer(work, stage, text, { manbalar: [], kesildi: false, qahramonlar: qahramonTanla });
+  return applyStageAnswer(work, stage, text, { manbalar: [], kesildi: false, personajlar });
 }
