@@ -9,3 +9,4 @@ export * from './quvur';
 export * from './takror';
 export * from './fayllar';
 export * from './tizim';
+export * from './saqlash';
