@@ -4,19 +4,44 @@
 // answer; a second run finds nothing missing and asks nothing.
 // The keyring is shared by the whole test session: the test holds the session's key lock while a
 // key is stored and leaves none behind.
+import type { Page } from '@playwright/test';
 import type http from 'node:http';
 import { mkdir, readFile, readdir, rmdir } from 'node:fs/promises';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
+import { pathToFileURL } from 'node:url';
 import { expect, startLumivar, test, type Lumivar } from './lumivar';
 import { quietServices } from './qobiq-sahifa';
-import { loadPageModule, openWithClient } from './sahifa-modul';
+import { frontend, openWithClient } from './sahifa-modul';
 import { startLoopbackFake } from './soxtaServer';
 
 declare global {
   const ssenariy: typeof import('../../frontend/ssenariy/index');
   const kutubxona: typeof import('../../frontend/kutubxona/index');
+}
+
+type Vite = { build(config: object): Promise<{ output: { code?: string }[] }[] | { output: { code?: string }[] }> };
+
+/**
+ * Evaluates frontend/<entry> in the page as globalThis[name], bundled with the page's own Vite (the
+ * library's built-in templates are gathered by the bundler at build time).
+ */
+async function loadWithVite(page: Page, entry: string, name: string): Promise<void> {
+  const require = createRequire(path.join(frontend, 'package.json'));
+  const { build } = (await import(pathToFileURL(require.resolve('vite')).href)) as Vite;
+  const result = await build({
+    configFile: false,
+    root: frontend,
+    logLevel: 'error',
+    publicDir: false,
+    define: { 'process.env.NODE_ENV': '"production"' },
+    build: { write: false, minify: false, lib: { entry: path.join(frontend, entry), name, formats: ['iife'] } },
+  });
+  const output = (Array.isArray(result) ? result[0] : result).output;
+  const code = output.find((o) => typeof o.code === 'string')!.code!;
+  await page.evaluate(`${code}; globalThis.${name} = ${name}; true`);
 }
 
 const keyringLock = path.join(os.homedir(), 'lumivar-kalitlar.lock');
@@ -125,8 +150,8 @@ test('a topic becomes a plan, a checked script and a scene split in ish.json; a 
     await mkdir(papka, { recursive: true });
 
     await openWithClient(page, program.manzil);
-    await loadPageModule(page, 'ssenariy/index.ts', 'ssenariy');
-    await loadPageModule(page, 'kutubxona/index.ts', 'kutubxona');
+    await loadWithVite(page, 'ssenariy/index.ts', 'ssenariy');
+    await loadWithVite(page, 'kutubxona/index.ts', 'kutubxona');
 
     const run = (p: string) =>
       page.evaluate(async (papka) => {
