@@ -10,3 +10,4 @@ export * from './takror';
 export * from './fayllar';
 export * from './tizim';
 export * from './saqlash';
+export * from './holat';
