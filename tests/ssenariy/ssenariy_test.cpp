@@ -82,8 +82,9 @@ TEST_F(Ssenariy, TheOutsideWorkFolderIsMadeWithItsAnswerCache) {
 TEST_F(Ssenariy, ScriptFilesAreReadAsBytesOnlyWhenTextAndSmall) {
     fs::create_directories(d / "f");
     write_bytes(d / "f" / "1-qism.MD", "## Hook\n\xEF\xBB\xBFmatn");
-    const Hodisa h = chaqir("skript_oqi", {{"yol", (d / "f" / "1-qism.MD").string()}});
-    EXPECT_EQ(h.tur, Hodisa::baytlar);
+    const test::Hodisa h = chaqir("skript_oqi", {{"yol", (d / "f" / "1-qism.MD").string()}});
+    EXPECT_EQ(h.tur, test::Hodisa::baytlar);
+    EXPECT_EQ(h.xom, "## Hook\n\xEF\xBB\xBFmatn");
     write_bytes(d / "f" / "rasm.png", "x");
     EXPECT_EQ(rad("skript_oqi", {{"yol", (d / "f" / "rasm.png").string()}}), "Skript .txt yoki .md fayl bo'lishi kerak");
     write_bytes(d / "f" / "katta.txt", "");
