@@ -1,5 +1,5 @@
 // The progress line of a running stage.
-import { uiText } from '../shell/matnlar';
+import { uiText } from '../matnlar';
 import type { Stage } from './promptlar';
 
 /** What the stage is doing, and, while the service makes it wait, for how long. */

@@ -1,6 +1,6 @@
 // The script work document `ssenariy/ish.json`: its shape, the normalising reader, the stored form,
 // the sources text and the plan fingerprint.
-import type { AiSource } from '../shell/buyruqlar/turlar';
+import type { AiSource } from '../kopruk/buyruqlar/turlar';
 import { isNarrationLanguage, normalizeCulture } from '../katalog';
 import { castRoles, type CastRole, type StoryCastEntry } from '../kutubxona';
 import { clampRound, flag, isRecord, list, oneOf, rawText, trimmedText } from './qiymat';

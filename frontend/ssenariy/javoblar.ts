@@ -1,7 +1,7 @@
 // Reading the AI's reply to each script stage into its fixed shape, and applying it to the work
 // document; an unusable reply becomes a problem that the retry prompt explains.
 import { builtinCharacters, castFromStory, charactersOfKind, type RecurringCharacter } from '../kutubxona';
-import type { AiSource } from '../shell/buyruqlar/turlar';
+import type { AiSource } from '../kopruk/buyruqlar/turlar';
 import { headedMeasure, headedSections, headingKey, joinSections, plannedHeadings, spokenSections, splitSections } from './bolimlar';
 import {
   readIdeas,

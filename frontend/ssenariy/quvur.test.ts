@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { normalizeTemplate } from '../kutubxona';
-import type { AiAnswer, AiRequest } from '../shell/buyruqlar/turlar';
+import type { AiAnswer, AiRequest } from '../kopruk/buyruqlar/turlar';
 import { spokenSections } from './bolimlar';
 import { emptyScriptWork, readScriptWork, scriptWorkDoc, textFingerprint, type ScriptWork } from './ish';
 import {

@@ -1,7 +1,7 @@
 // The script pipeline: plan, script, editor and fact checks with their fixes, and the scene split,
 // each one AI request whose reply is applied to the work and saved at once. Only missing stages run;
 // an unusable reply is asked for once more with the reason; stop ends the run cleanly.
-import type { AiAnswer, AiRequest } from '../shell/buyruqlar/turlar';
+import type { AiAnswer, AiRequest } from '../kopruk/buyruqlar/turlar';
 import { headedSections, spokenSections } from './bolimlar';
 import type { RecurringCharacter } from '../kutubxona';
 import type { ScriptWork } from './ish';

@@ -2,8 +2,8 @@
 // after loading left alone, a pending save flushed on request or when the screen goes, never over a
 // document a newer program wrote.
 import { useEffect, useRef } from 'react';
-import { errorText, invokeSsenariyYoz } from '../shell/buyruqlar';
-import { uiText } from '../shell/matnlar';
+import { errorText, invokeSsenariyYoz } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
 import { scriptWorkDoc, sourcesMarkdown, type ScriptWork } from './ish';
 
 /** Saves the latest of a stream of values once they have been quiet for `delay` ms, one save at a time. */

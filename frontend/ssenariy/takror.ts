@@ -1,6 +1,6 @@
 // The AI's look at the video archive: which videos already made cover the same subject as a new
 // topic, whatever their wording or language.
-import type { AiRequest } from '../shell/buyruqlar/turlar';
+import type { AiRequest } from '../kopruk/buyruqlar/turlar';
 import { extractJson, cleanReply } from './javoblar';
 import { isRecord } from './qiymat';
 import { archiveScore, otherProjects, type ArchiveEntryLike } from './tekshiruv';
