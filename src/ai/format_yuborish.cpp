@@ -1,4 +1,5 @@
 #include "ai/format_yuborish.hpp"
+#include "lib/json_oqish.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -98,7 +99,7 @@ std::expected<json, ChaqiruvXatosi> post_json(const std::string& manzil, const H
     if (!javob) return std::unexpected(tashuv_xatosi(javob.error(), kalit, boshlanish));
 
     if (javob->status == 200) {
-        auto j = json::parse(olingan, nullptr, false);
+        auto j = json_yoki_bekor(olingan);
         if (j.is_discarded()) return std::unexpected(ChaqiruvXatosi{.xabar = "Xizmat kutilmagan javob qaytardi."});
         return j;
     }

@@ -5,6 +5,7 @@
 #include "kalit/kalit_ombori.hpp"
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
+#include "lib/json_oqish.hpp"
 #include "lib/xesh.hpp"
 
 
@@ -53,7 +54,7 @@ Natija<std::optional<Javob>> lookup_cached_answer(const fs::path& papka, const S
     if (s.yangidan) return Bor();
     const auto matn = fd_io::read_file(answer_cache_path(papka, s, boshqaUrl));
     if (!matn) return Bor();
-    const auto j = json::parse(*matn, nullptr, false);
+    const auto j = json_yoki_bekor(*matn);
     if (j.is_discarded()) return Bor();
     auto javob = javob_oqi(j);
     if (!javob) return Bor();

@@ -5,6 +5,7 @@
 #include "kalit/kalit_ombori.hpp"
 #include "lib/http_agent.hpp"
 #include "lib/hujjat.hpp"
+#include "lib/json_oqish.hpp"
 #include "lib/xizmat_manzili.hpp"
 
 namespace lumivar::ai {
@@ -53,7 +54,7 @@ void openrouter_oqi(UsageReport& r, const std::string& kalit) {
             status_error_message(javob->status, javob->tana, kalit, retry_after_seconds(javob->sarlavhalar), 0).xabar;
         return;
     }
-    const json tana = json::parse(javob->tana, nullptr, false);
+    const json tana = json_yoki_bekor(javob->tana);
     if (tana.is_discarded()) {
         r.openrouterXato = "Xizmat kutilmagan javob qaytardi.";
         return;
@@ -76,7 +77,7 @@ std::optional<ElevenLabsSarfi> elevenlabs_oqi(const std::string& kalit) {
     HttpSorov sorov{.url = xizmat_url("LUMIVAR_URL_ELEVENLABS", kElevenLabsObuna), .sarlavhalar = {{"xi-api-key", kalit}}};
     const auto javob = new_http_agent(kElevenLabsSoniya).sorov(sorov);
     if (!javob || javob->status != 200) return std::nullopt;
-    const json tana = json::parse(javob->tana, nullptr, false);
+    const json tana = json_yoki_bekor(javob->tana);
     if (!tana.is_object()) return std::nullopt;
     const auto ishlatilgan = manfiymas_butun(tana, "character_count");
     const auto limit = manfiymas_butun(tana, "character_limit");

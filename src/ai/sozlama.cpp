@@ -5,6 +5,7 @@
 #include "lib/argumentlar.hpp"
 #include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
+#include "lib/json_oqish.hpp"
 #include "lib/xizmat_manzili.hpp"
 
 #include <array>
@@ -136,42 +137,12 @@ Natija<std::string> manzil_qoidasi(std::string_view qiymat) {
     return std::string(u);
 }
 
-// The ten names given twice at the top level of the document text. The parser keeps the last of two
-// members with one name, so the text itself is looked at.
-class TakrorIzlovchi : public nlohmann::json_sax<json> {
-public:
-    bool takror = false;
-
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return ++chuqurlik, true; }
-    bool end_object() override { return --chuqurlik, true; }
-    bool start_array(std::size_t) override { return ++chuqurlik, true; }
-    bool end_array() override { return --chuqurlik, true; }
-    bool key(string_t& k) override {
-        if (chuqurlik != 1) return true;
+// Whether one of the ten names was given twice at the top level of the document text.
+bool azo_takrormi(const std::vector<json::json_pointer>& takrorlar) {
+    for (const auto& p : takrorlar)
         for (const auto& [nom, _] : kAzolar)
-            if (nom == k && !korilgan.insert(k).second) takror = true;
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-
-private:
-    int chuqurlik = 0;
-    std::set<std::string> korilgan;
-};
-
-bool azo_takrormi(const fs::path& yol) {
-    auto baytlar = fd_io::read_file(yol);
-    if (!baytlar) return false;
-    TakrorIzlovchi izlovchi;
-    json::sax_parse(*baytlar, &izlovchi, json::input_format_t::json, false);
-    return izlovchi.takror;
+            if (p == json::json_pointer("/" + std::string(nom))) return true;
+    return false;
 }
 
 // The stored record: an object whose known members are strings; anything else reads as nothing.
@@ -208,7 +179,7 @@ Natija<std::optional<json>> check_extra_params(std::string_view matn) {
     const std::string_view t = ochir_bosh_joy(matn);
     if (t.empty()) return std::optional<json>();
     if (t.size() > kParamChegarasi) return xato(std::string(kParamUzun));
-    json v = json::parse(t, nullptr, false);
+    json v = json_yoki_bekor(t);
     if (v.is_discarded()) return xato(std::string(kParamJsonEmas));
     if (!v.is_object()) return xato(std::string(kParamObyektEmas));
     // The object keeps its members in ascending byte order, which is the order they are checked in.
@@ -255,13 +226,14 @@ Natija<Sozlama> validate_ai_settings(Sozlama s) {
 Natija<Sozlama> load_ai_settings(const Papkalar& papkalar) {
     auto papka = app_data_dir(papkalar);
     if (!papka) return xato(papka.error());
-    auto hujjat = read_json_doc(*papka, std::string(kSozlamaFayli));
+    std::vector<json::json_pointer> takrorlar;
+    auto hujjat = read_json_doc(*papka, std::string(kSozlamaFayli), takrorlar);
     if (!hujjat) return xato(hujjat.error());
     if (!*hujjat) return default_ai_settings();
 
     // A document that is not the record, or fails the checks, gives the defaults without a word.
     auto s = hujjatdan(**hujjat);
-    if (!s || azo_takrormi(*papka / kSozlamaFayli)) return default_ai_settings();
+    if (!s || azo_takrormi(takrorlar)) return default_ai_settings();
     auto tekshirilgan = validate_ai_settings(std::move(*s));
     if (!tekshirilgan) return default_ai_settings();
     return std::move(*tekshirilgan);

@@ -1,6 +1,7 @@
 #include "ai/xatolar.hpp"
 
 #include "lib/ascii.hpp"
+#include "lib/json_oqish.hpp"
 #include "lib/natija.hpp"
 
 #include <nlohmann/json.hpp>
@@ -72,7 +73,7 @@ std::string mask_key_and_cut(std::string_view matn, std::string_view kalit) {
 }
 
 std::string extract_error_detail(std::string_view tana, std::string_view kalit) {
-    const auto j = nlohmann::json::parse(tana, nullptr, false);
+    const auto j = json_yoki_bekor(tana);
     if (!j.is_object()) return {};
     const auto e = j.find("error");
     if (e == j.end() || !e->is_object()) return {};

@@ -1,4 +1,5 @@
 #include "host/dialoglar_oynasiz.hpp"
+#include "lib/json_oqish.hpp"
 
 #include <fstream>
 #include <string>
@@ -25,7 +26,7 @@ Natija<std::optional<json>> OynasizDialoglar::next_answer() {
     }
     if (!bor) return std::nullopt;
     std::size_t raqam = ++olingan_;
-    json javob = json::parse(qator, nullptr, false);
+    json javob = json_yoki_bekor(qator);
     if (javob.is_discarded()) return xato(shablon("dialog answer {} is not JSON", std::to_string(raqam)));
     if (javob.is_null()) return std::nullopt;
     return javob;

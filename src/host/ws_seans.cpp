@@ -1,6 +1,7 @@
 #include "host/ws_seans.hpp"
 
 #include "lib/ascii.hpp"
+#include "lib/json_oqish.hpp"
 #include "lib/ruxsatlar.hpp"
 
 #include <algorithm>
@@ -56,6 +57,7 @@ struct Kiruvchi {
     std::string buyruq;
     std::variant<json, Baytlar> yuk;
     std::map<std::string, std::string> sarlavhalar;
+    std::vector<json::json_pointer> takror_kalitlar;
 };
 
 std::optional<Kiruvchi> konvertdan(const json& konvert) {
@@ -64,14 +66,23 @@ std::optional<Kiruvchi> konvertdan(const json& konvert) {
     auto buyruq = konvert.find("buyruq");
     if (id == konvert.end() || !id->is_number() || buyruq == konvert.end() || !buyruq->is_string())
         return std::nullopt;
-    return Kiruvchi{*id, buyruq->get<std::string>(), {}, {}};
+    return Kiruvchi{*id, buyruq->get<std::string>(), {}, {}, {}};
 }
 
 // {"id", "buyruq", "args"}
 std::optional<Kiruvchi> matn_kadri(std::string_view baytlar) {
-    const json konvert = json::parse(baytlar, nullptr, false);
-    auto k = konvertdan(konvert);
-    if (k) k->yuk = konvert.value("args", json::object());
+    std::vector<json::json_pointer> takrorlar;
+    auto konvert = json_oqi(baytlar, takrorlar);
+    if (!konvert) return std::nullopt;
+    auto k = konvertdan(*konvert);
+    if (!k) return k;
+    auto args = konvert->find("args");
+    k->yuk = args == konvert->end() ? json::object() : std::move(*args);
+    // Keys repeated inside the arguments, as pointers into them.
+    for (auto& p : takrorlar) {
+        const std::string yol = p.to_string();
+        if (yol.starts_with("/args/")) k->takror_kalitlar.emplace_back(yol.substr(5));
+    }
     return k;
 }
 
@@ -81,7 +92,7 @@ std::optional<Kiruvchi> yuklash_kadri(std::string_view baytlar) {
     auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(baytlar[i])); };
     const std::uint32_t n = b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
     if (n > baytlar.size() - 4) return std::nullopt;
-    const json konvert = json::parse(baytlar.substr(4, n), nullptr, false);
+    const json konvert = json_yoki_bekor(baytlar.substr(4, n));
     auto k = konvertdan(konvert);
     if (!k) return std::nullopt;
     if (auto s = konvert.find("sarlavhalar"); s != konvert.end()) {
@@ -136,14 +147,17 @@ void WsSeans::xabar(std::string_view baytlar, bool matn) {
         ws_.async_close(websocket::close_code::bad_payload, [self = shared_from_this()](beast::error_code) {});
         return;
     }
-    auto& [id, buyruq, yuk, sarlavhalar] = *kiruvchi;
+    auto& [id, buyruq, yuk, sarlavhalar, takror_kalitlar] = *kiruvchi;
     auto javobchi = std::make_shared<WsJavobchi>(ichki_.ioc, weak_from_this(), std::move(id));
     switch (ichki_.qabul(*oyna_, buyruq, true)) {
         case Qabul::topilmadi: return javobchi->rad(topilmadi_matni(buyruq));
         case Qabul::ruxsatsiz: return javobchi->rad(ruxsat_rad_matni(buyruq));
         case Qabul::qabul: break;
     }
-    ichki_.bajar(*oyna_, Chaqiruv{std::move(buyruq), std::move(yuk), std::move(sarlavhalar), std::move(javobchi)}, this);
+    ichki_.bajar(*oyna_,
+                 Chaqiruv{std::move(buyruq), std::move(yuk), std::move(sarlavhalar), std::move(javobchi),
+                          std::move(takror_kalitlar)},
+                 this);
 }
 
 // Runs in place when already on the socket's strand (an answer given while reading), else queues

@@ -1,5 +1,7 @@
 #include "lib/argumentlar.hpp"
 
+#include "lib/json_oqish.hpp"
+
 #include <stdexcept>
 
 namespace lumivar {
@@ -46,12 +48,23 @@ std::expected<ArgQiymat, std::string> ok(T&& x) {
     return std::expected<ArgQiymat, std::string>(std::in_place, std::in_place_type<std::decay_t<T>>, std::forward<T>(x));
 }
 
+// The first key given twice inside the argument `kalit`, as the record's reader would meet it.
+std::optional<std::string> takror_ichida(const std::vector<json::json_pointer>& takrorlar, const std::string& kalit) {
+    const std::string ildiz = (json::json_pointer() / kalit).to_string();
+    for (const auto& p : takrorlar) {
+        const std::string yol = p.to_string();
+        if (yol.starts_with(ildiz + "/")) return p.back();
+    }
+    return std::nullopt;
+}
+
 constexpr std::string_view kButunKutilgan = "a whole number from 0 to 18446744073709551615";
 
 }  // namespace
 
 std::expected<ArgQiymat, std::string> arg_ol(const ArgTavsif& tavsif, const json* yuk, std::string_view yuk_turi,
-                                             const std::shared_ptr<Javobchi>& javobchi) {
+                                             const std::shared_ptr<Javobchi>& javobchi,
+                                             const std::vector<json::json_pointer>& takrorlar) {
     if (!yuk) return std::unexpected("invalid type: " + std::string(yuk_turi) + ", expected an object of arguments");
 
     auto it = yuk->find(tavsif.kalit);
@@ -96,6 +109,7 @@ std::expected<ArgQiymat, std::string> arg_ol(const ArgTavsif& tavsif, const json
             return ok(std::move(out));
         }
         case ArgTuri::yozuv: {
+            if (auto kalit = takror_ichida(takrorlar, tavsif.kalit)) return std::unexpected(takror_maydon(*kalit));
             auto r = tavsif.yozuv(v);
             if (!r) return std::unexpected(std::move(r.error()));
             return ok(std::move(*r));

@@ -79,8 +79,11 @@ using ArgQiymat = std::variant<std::string, bool, std::uint64_t, json, std::opti
 
 // Takes one keyed argument. `yuk` is the call's arguments object, or null when the payload is not
 // one (bytes or another JSON value; `yuk_turi` names it then). Channels are bound to `javobchi`.
+// A record argument holding a key given twice (`takrorlar`, pointers into `yuk`) is refused with
+// takror_maydon's reason.
 std::expected<ArgQiymat, std::string> arg_ol(const ArgTavsif& tavsif, const json* yuk, std::string_view yuk_turi,
-                                             const std::shared_ptr<Javobchi>& javobchi);
+                                             const std::shared_ptr<Javobchi>& javobchi,
+                                             const std::vector<json::json_pointer>& takrorlar = {});
 
 // The taken arguments, read by key in a body. Asking for a key that was not declared with that
 // type is a programming error and throws std::logic_error.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace lumivar {
 
@@ -29,6 +30,9 @@ struct Chaqiruv {
     std::variant<json, Baytlar> yuk;               // keyed arguments, or an upload's body
     std::map<std::string, std::string> sarlavhalar;  // upload headers, names in lower case
     std::shared_ptr<Javobchi> javobchi;
+    // Keys the page gave twice in one object of the arguments, as pointers into `yuk` (the later
+    // one is in `yuk`). A record argument refuses them.
+    std::vector<json::json_pointer> takror_kalitlar = {};
 };
 
 // A page's progress channel, given as {"__kanal": N} in the arguments.

@@ -84,7 +84,7 @@ public:
             yuk = nullptr;
         }
         for (const ArgTavsif& t : b.argumentlar) {
-            auto qiymat = arg_ol(t, yuk, yuk_turi, ch.javobchi);
+            auto qiymat = arg_ol(t, yuk, yuk_turi, ch.javobchi, ch.takror_kalitlar);
             if (!qiymat) return xato(arg_xatosi(b.nom, t.kalit, qiymat.error()));
             k.qosh(t.kalit, std::move(*qiymat));
         }

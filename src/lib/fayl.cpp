@@ -90,6 +90,17 @@ fs::path temp_sibling(const fs::path& yol) {
     return yol.parent_path() / (nom + qism);
 }
 
+// "<yol>.<random><qoshimcha>": a name no other writer of the same file uses at the same time.
+fs::path fresh_sibling(const fs::path& yol, std::string_view qoshimcha) {
+    thread_local std::mt19937_64 tasodif{std::random_device{}()};
+    char qism[24];
+    std::snprintf(qism, sizeof qism, ".%012llx", static_cast<unsigned long long>(tasodif() & 0xFFFFFFFFFFFFull));
+    fs::path p = yol;
+    p += qism;
+    p += std::string(qoshimcha);
+    return p;
+}
+
 }  // namespace
 
 std::optional<std::string> percent_decode(std::string_view s) {
@@ -133,12 +144,25 @@ Natija<> write_file_atomically(const fs::path& yol, std::string_view baytlar) {
 }
 
 Natija<> replace_file(const fs::path& yol, std::string_view baytlar, std::string_view qoshimcha) {
-    fs::path vaqtincha = yol;
-    vaqtincha += qoshimcha;
-    ::unlink(vaqtincha.c_str());
-    auto yozildi = fd_io::write_and_rename(vaqtincha, yol, baytlar);
-    if (!yozildi) return xato(std::move(yozildi.error().matn));
-    return {};
+    for (int urinish = 0;; ++urinish) {
+        auto yozildi = fd_io::write_and_rename(fresh_sibling(yol, qoshimcha), yol, baytlar);
+        if (!yozildi && yozildi.error().err == EEXIST && urinish < 16) continue;
+        if (!yozildi) return xato(std::move(yozildi.error().matn));
+        return {};
+    }
+}
+
+Natija<bool> write_new_file(const fs::path& yol, std::string_view baytlar, std::string_view qoshimcha) {
+    // A taken temporary name is told from a taken target by looking first; the move itself never
+    // replaces, so a target that appears meanwhile still stays.
+    for (int urinish = 0;; ++urinish) {
+        const fs::path vaqtincha = fresh_sibling(yol, qoshimcha);
+        auto yozildi = fd_io::write_and_move_new(vaqtincha, yol, baytlar);
+        if (yozildi) return true;
+        if (yozildi.error().err != EEXIST) return xato(std::move(yozildi.error().matn));
+        struct stat st;
+        if (::lstat(yol.c_str(), &st) == 0 || urinish >= 16) return false;
+    }
 }
 
 Natija<Baytlar> read_checked_file(const fs::path& yol, const std::vector<std::string>& kengaytmalar,

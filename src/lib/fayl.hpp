@@ -23,11 +23,17 @@ namespace fs = std::filesystem;
 // "Ovoz faylini yozib bo'lmadi: {}" and leaves no temporary file.
 Natija<> write_file_atomically(const fs::path& yol, std::string_view baytlar);
 
-// Replaces a file whole through the sibling "<yol><qoshimcha>" and a rename, so the old content stays
-// until the new one is complete. A leftover sibling is removed first rather than opened in place, so
-// a link planted under its name is never written through. The failure is the system's description
-// alone; no sibling is left behind.
+// Replaces a file whole through a fresh sibling "<yol>.<random><qoshimcha>" and a rename, so the old
+// content stays until the new one is complete and concurrent writers (two instances of the program
+// included) never share or remove each other's temporary file. The sibling is created exclusively,
+// so a link planted under any name is never written through. The failure is the system's
+// description alone; no sibling is left behind.
 Natija<> replace_file(const fs::path& yol, std::string_view baytlar, std::string_view qoshimcha);
+
+// Creates `yol` with the bytes through a fresh sibling as above, moved into place only when no file,
+// folder or link of that name exists: the name never holds a partial copy, even when the program is
+// killed while writing. False when the name was taken (and it is left as it was).
+Natija<bool> write_new_file(const fs::path& yol, std::string_view baytlar, std::string_view qoshimcha);
 
 // Reads a whole file of at most 16 MiB whose extension is one of `kengaytmalar` (no dot; ASCII case
 // ignored). Wrong or missing extension: `notogri_tur`; too big: `juda_katta`; otherwise a failure is

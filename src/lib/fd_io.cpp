@@ -1,6 +1,7 @@
 #include "lib/fd_io.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -86,6 +87,19 @@ std::expected<void, FileError> write_and_rename(const std::filesystem::path& vaq
         ::unlink(vaqtincha.c_str());
         return std::unexpected(FileError{0, system_text(err)});
     }
+    return {};
+}
+
+std::expected<void, FileError> write_and_move_new(const std::filesystem::path& vaqtincha,
+                                                  const std::filesystem::path& yol, std::string_view baytlar) {
+    if (auto yozildi = create_exclusive(vaqtincha, baytlar); !yozildi) return yozildi;
+    if (::renameat2(AT_FDCWD, vaqtincha.c_str(), AT_FDCWD, yol.c_str(), RENAME_NOREPLACE) == 0) return {};
+    int err = errno;
+    // A file system without the flag: a second hard link never replaces either.
+    if ((err == EINVAL || err == ENOSYS) && ::link(vaqtincha.c_str(), yol.c_str()) == 0) err = 0;
+    else if (err == EINVAL || err == ENOSYS) err = errno;
+    ::unlink(vaqtincha.c_str());
+    if (err != 0) return std::unexpected(FileError{err == EEXIST ? EEXIST : 0, system_text(err)});
     return {};
 }
 

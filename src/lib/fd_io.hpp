@@ -64,4 +64,11 @@ std::expected<void, FileError> create_exclusive(const std::filesystem::path& yol
 std::expected<void, FileError> write_and_rename(const std::filesystem::path& vaqtincha,
                                                 const std::filesystem::path& yol, std::string_view baytlar);
 
+// Writes the bytes to `vaqtincha` (created exclusively, as above) and moves it to `yol` only when no
+// file, folder or link of that name exists, so `yol` is never seen half-written and an existing one
+// stays. `err` is EEXIST when `yol` is taken (then, as on any failure, nothing is left at
+// `vaqtincha`); creating `vaqtincha` itself fails with the errno of its creation.
+std::expected<void, FileError> write_and_move_new(const std::filesystem::path& vaqtincha,
+                                                  const std::filesystem::path& yol, std::string_view baytlar);
+
 }  // namespace lumivar::fd_io

@@ -3,6 +3,7 @@
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
 #include "lib/ilova.hpp"
+#include "lib/json_oqish.hpp"
 
 #include <cerrno>
 #include <cstdint>
@@ -49,6 +50,10 @@ std::string shorten_exponents(const std::string& matn) {
 }
 
 Natija<std::string> serialise(const json& qiymat) {
+    // The indented form grows with the square of the depth; nothing deeper than the reader takes is
+    // ever written.
+    if (json_chuqurligi(qiymat) > kJsonChuqurligi)
+        return xato("nesting deeper than " + std::to_string(kJsonChuqurligi) + " levels");
     try {
         return shorten_exponents(qiymat.dump(2, ' ', false));
     } catch (const json::exception& e) {
@@ -76,15 +81,14 @@ Natija<std::optional<std::string>> read_bytes(const fs::path& yol, const std::st
     return std::move(*baytlar);
 }
 
-Natija<json> parse_document(std::string_view baytlar, const std::string& nom) {
+Natija<json> parse_document(std::string_view baytlar, const std::string& nom,
+                            std::vector<json::json_pointer>* takrorlar = nullptr) {
     // The library would skip a byte-order mark silently; a document must not start with one.
     if (baytlar.starts_with("\xEF\xBB\xBF"))
         return xato(shablon(kBuzilgan, nom, "parse error at line 1, column 1: byte-order mark before the value"));
-    try {
-        return json::parse(baytlar);
-    } catch (const json::exception& e) {
-        return xato(shablon(kBuzilgan, nom, library_text(e)));
-    }
+    auto qiymat = takrorlar ? json_oqi(baytlar, *takrorlar) : json_oqi(baytlar);
+    if (!qiymat) return xato(shablon(kBuzilgan, nom, qiymat.error()));
+    return qiymat;
 }
 
 fs::path backup_name(const std::string& nom, std::uint64_t eski) {
@@ -103,10 +107,10 @@ Natija<> keep_backup(const fs::path& papka, const std::string& nom, std::uint64_
     auto eski = versiya(*qiymat);
     if (!eski || *eski >= yangi) return {};
 
-    // Exclusive creation leaves any existing file, folder or link of that name as it is, and a
-    // half-written copy is removed so that it cannot stand in for this version's backup later.
-    auto yozildi = fd_io::create_exclusive(papka / backup_name(nom, *eski), **saqlangan);
-    if (!yozildi && yozildi.error().err != EEXIST) return xato(shablon(kZaxiraYozilmadi, nom, yozildi.error().matn));
+    // The copy is complete before it takes the backup's name (a program killed while copying
+    // leaves only a temporary file), and an existing file, folder or link of that name stays.
+    auto yozildi = write_new_file(papka / backup_name(nom, *eski), **saqlangan, ".yozilmoqda");
+    if (!yozildi) return xato(shablon(kZaxiraYozilmadi, nom, yozildi.error()));
     return {};
 }
 
@@ -140,10 +144,16 @@ Natija<fs::path> whisper_dir(const Papkalar& papkalar) {
 }
 
 Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::string& nom) {
+    std::vector<json::json_pointer> takrorlar;
+    return read_json_doc(papka, nom, takrorlar);
+}
+
+Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::string& nom,
+                                          std::vector<json::json_pointer>& takrorlar) {
     auto baytlar = read_bytes(papka / nom, nom);
     if (!baytlar) return xato(baytlar.error());
     if (!*baytlar) return std::nullopt;
-    auto qiymat = parse_document(**baytlar, nom);
+    auto qiymat = parse_document(**baytlar, nom, &takrorlar);
     if (!qiymat) return xato(qiymat.error());
     return std::move(*qiymat);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumivar {
 
@@ -23,8 +24,12 @@ Natija<fs::path> whisper_dir(const Papkalar& papkalar);  // app_data_dir / "whis
 // Reads `nom` in `papka`. std::nullopt when the file (or the folder) does not exist; otherwise
 // "{} faylini o'qib bo'lmadi: {}" or "{} fayli buzilgan: {}" with `nom` and the description.
 Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::string& nom);
+// As above, noting where a key was given again in its object (see json_oqi).
+Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::string& nom,
+                                          std::vector<json::json_pointer>& takrorlar);
 
-// Writes `qiymat` as `nom` in `papka` through "<nom>.yozilmoqda" and a rename, creating the folder.
+// Writes `qiymat` as `nom` in `papka` through a temporary "<nom>.<random>.yozilmoqda" of its own and a
+// rename, creating the folder.
 // When the value's `versiya` rises above the stored one, the stored bytes are first kept as
 // "<nom less .json>.v<old>.bak.json", never overwriting an existing backup.
 // A version is a plain non-negative integer: parsed digits, or a positive integer built in code

@@ -3,6 +3,7 @@
 
 #include "ai/format_yuborish.hpp"
 #include "ai/rasm.hpp"
+#include "lib/json_oqish.hpp"
 #include "lib/xizmat_manzili.hpp"
 
 
@@ -115,7 +116,7 @@ json build_gemini_body(const Sorov& s) {
 }
 
 Natija<Ovoz> read_elevenlabs_reply(std::string_view tana) {
-    const json j = json::parse(tana, nullptr, false);
+    const json j = json_yoki_bekor(tana);
     const std::string* audio = j.is_discarded() ? nullptr : matn_azo(j, "audio_base64");
     if (audio == nullptr) return xato(std::string(kOvozYoq));
     auto baytlar = ai::base64_och(*audio);
@@ -140,7 +141,7 @@ Natija<Ovoz> read_elevenlabs_reply(std::string_view tana) {
 }
 
 Natija<Ovoz> read_gemini_reply(std::string_view tana) {
-    const json j = json::parse(tana, nullptr, false);
+    const json j = json_yoki_bekor(tana);
     if (j.is_discarded()) return xato(std::string(kGeminiOvozYoq));
     const json* topildi = nullptr;
     if (j.is_object() && j.contains("steps") && j["steps"].is_array()) {
@@ -165,7 +166,7 @@ Natija<Ovoz> read_gemini_reply(std::string_view tana) {
 
 ElevenLabsXatosi read_elevenlabs_error(std::string_view tana, std::string_view kalit) {
     ElevenLabsXatosi x;
-    const json j = json::parse(tana, nullptr, false);
+    const json j = json_yoki_bekor(tana);
     if (j.is_discarded() || !j.is_object() || !j.contains("detail")) return x;
     const json& d = j["detail"];
     for (const char* k : {"code", "status"})
@@ -265,7 +266,7 @@ Natija<std::vector<OvozYozuvi>> list_voices(std::string_view kalit) {
             return xato(classify_elevenlabs_failure(javob->status, javob->tana, kalit,
                                                     ai::retry_after_seconds(javob->sarlavhalar), 0)
                             .xabar);
-        const json j = json::parse(javob->tana, nullptr, false);
+        const json j = json_yoki_bekor(javob->tana);
         if (j.is_discarded()) return xato("Xizmat kutilmagan javob qaytardi.");
         if (j.is_object() && j.contains("voices") && j["voices"].is_array())
             for (const json& v : j["voices"]) {

@@ -6,6 +6,7 @@
 #include "lib/argumentlar.hpp"
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
+#include "lib/json_oqish.hpp"
 #include "tts/holat.hpp"
 
 #include <system_error>
@@ -85,7 +86,7 @@ json tts_vaqt(const fs::path& papka, const fs::path& yol) {
     if (!valid_utf8(nom) || nom.size() <= 10 || !nom.starts_with("elevenlabs-") || !nom.ends_with(".mp3")) return nullptr;
     const auto matn = fd_io::read_file(sidecar_path(yol_asl));
     if (!matn) return nullptr;
-    json j = json::parse(*matn, nullptr, false);
+    json j = json_yoki_bekor(*matn);
     if (j.is_discarded()) return nullptr;
     return j;
 }

@@ -1,5 +1,6 @@
 #include "yangilanish/manifest.hpp"
 
+#include "lib/json_oqish.hpp"
 #include "lib/url_qismlari.hpp"
 #include "yangilanish/versiya.hpp"
 
@@ -75,7 +76,7 @@ std::optional<std::string> sana_oqi(std::string_view v) {
 
 Natija<std::optional<YangilanishMalumoti>> manifest_oqi(std::string_view matn, std::string_view joriy,
                                                         std::string_view platforma) {
-    const json m = json::parse(matn, nullptr, false);
+    const json m = json_yoki_bekor(matn);
     if (m.is_discarded() || !m.is_object()) return xato("The update manifest is not a JSON object");
     const auto versiya = m.find("version");
     if (versiya == m.end() || !versiya->is_string()) return xato("The update manifest has no version");

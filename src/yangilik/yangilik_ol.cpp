@@ -1,6 +1,7 @@
 // yangilik_ol: the news document, with the last good copy on disk for when the network fails.
 #include "lib/fayl.hpp"
 #include "lib/hujjat.hpp"
+#include "lib/json_oqish.hpp"
 #include "yangilik/yangilik.hpp"
 
 namespace lumivar::yangilik {
@@ -8,14 +9,6 @@ namespace lumivar::yangilik {
 namespace {
 
 using json = nlohmann::json;
-
-// The library's messages start with an identifier such as "[json.exception.parse_error.101] ".
-std::string kutubxona_matni(const json::exception& e) {
-    std::string_view matn = e.what();
-    if (matn.starts_with("[json.exception."))
-        if (auto oxiri = matn.find("] "); oxiri != std::string_view::npos) matn.remove_prefix(oxiri + 2);
-    return std::string(matn);
-}
 
 // The first 256 KiB of the body, read as a JSON document.
 Natija<json> hujjat_ol(const std::string& manba) {
@@ -30,11 +23,9 @@ Natija<json> hujjat_ol(const std::string& manba) {
         kBoglanibBolmadi);
     if (!oqildi) return xato(oqildi.error());
     if (!valid_utf8(tana)) return xato("the body is not valid UTF-8 text");
-    try {
-        return json::parse(tana);
-    } catch (const json::exception& e) {
-        return xato(shablon("yangilik.json buzilgan: {}", kutubxona_matni(e)));
-    }
+    auto hujjat = json_oqi(tana);
+    if (!hujjat) return xato(shablon("yangilik.json buzilgan: {}", hujjat.error()));
+    return hujjat;
 }
 
 // The cached document, only when it was fetched from exactly this address.

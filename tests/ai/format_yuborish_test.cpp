@@ -99,6 +99,8 @@ TEST_F(Yuborish, XatoJavoblarKalitsizJumlaBoladi) {
          json_javob({{"error", {{"message", "Incorrect API key provided: " + kKalit}}}}, 401),
          "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: Incorrect API key provided: ***"},
         {"not JSON", {.status = 200, .tana = "<html>ok</html>"}, "Xizmat kutilmagan javob qaytardi."},
+        {"nested 100,000 deep", {.status = 200, .tana = std::string(100000, '[') + std::string(100000, ']')},
+         "Xizmat kutilmagan javob qaytardi."},
         {"rate limit on the only attempt", {.status = 429, .sarlavhalar = {{"Retry-After", "5"}}},
          "Xizmat limiti tugadi: keyinroq urinib ko'ring. "},
     };

@@ -3,6 +3,7 @@
 #include "ai/sarf.hpp"
 #include "ai/sozlama.hpp"
 #include "kalit/kalit_ombori.hpp"
+#include "lib/fsize_limit.hpp"
 #include "sozlama_sinovi.hpp"
 #include "support/sinov_server.hpp"
 
@@ -131,8 +132,10 @@ TEST_F(AiSarfHisobi, ACountThatCannotBeWrittenIsDroppedSilently) {
     app.papkalar->ildiz.reset();
     record_usage(app.ilova, "gemini", 1, 1, "2026-03-14");
     app.papkalar->ildiz = d / "ildiz";
-    std::filesystem::create_directories(papka / "ai-sarf.json.yozilmoqda" / "x");
-    record_usage(app.ilova, "gemini", 1, 1, "2026-03-14");
+    {
+        test::FileSizeLimit chegara(8);  // the count's write fails part-way
+        record_usage(app.ilova, "gemini", 1, 1, "2026-03-14");
+    }
     EXPECT_FALSE(std::filesystem::exists(papka / "ai-sarf.json"));
     EXPECT_EQ(olaylar(), 0u) << "no event without a written count";
 }

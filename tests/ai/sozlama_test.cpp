@@ -3,6 +3,7 @@
 #include "ai/sozlama.hpp"
 #include "kalit/kalit_ombori.hpp"
 #include "lib/hujjat.hpp"
+#include "lib/fsize_limit.hpp"
 #include "sozlama_sinovi.hpp"
 
 #include <gtest/gtest.h>
@@ -338,9 +339,11 @@ TEST_F(AiSozlamaBuyruqlari, AKeyThatCannotBeDeletedKeepsTheDocumentUnwritten) {
 TEST_F(AiSozlamaBuyruqlari, AFailedWriteAfterTheDeletionLeavesTheKeyDeleted) {
     ASSERT_TRUE(kalit::kalit_saqla(*sirlar, "boshqa", "sk-a"));
     std::filesystem::create_directories(papka);
-    // The writer's temporary name taken by a folder makes the write fail.
-    std::filesystem::create_directories(papka / "ai.json.yozilmoqda" / "x");
-    const std::string xabar = rad("ai_sozlama_yoz", {{"sozlama", {{"boshqaUrl", "https://a.example"}}}});
+    std::string xabar;
+    {
+        test::FileSizeLimit chegara(8);  // the document's write fails part-way
+        xabar = rad("ai_sozlama_yoz", {{"sozlama", {{"boshqaUrl", "https://a.example"}}}});
+    }
     EXPECT_TRUE(xabar.starts_with("ai.json faylini yozib bo'lmadi: ")) << xabar;
     EXPECT_FALSE(kalit::credential_exists(*sirlar, kIdentifikator, "boshqa-api-key"));
 }

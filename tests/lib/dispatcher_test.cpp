@@ -2,6 +2,7 @@
 
 #include "host/qismlar.hpp"
 #include "lib/buyruqlar.hpp"
+#include "lib/json_oqish.hpp"
 #include "qobiq/holat.hpp"
 #include "support/dublyorlar.hpp"
 
@@ -380,6 +381,71 @@ TEST(KutBekor, ACancelIsSeenWithinAStepEvenWhenAnotherOperationStartsMeanwhile) 
 
     const auto ikkinchi = hisob.boshla();
     EXPECT_FALSE(kut_bekor(hisob, ikkinchi, 250ms)) << "a cancel before the start does not stop a new operation";
+}
+
+}  // namespace
+}  // namespace lumivar
+
+namespace lumivar {
+namespace {
+
+// The arguments as a transport reads them, with the keys given twice.
+Chaqiruv oqilgan(const std::string& buyruq, std::string_view args, std::shared_ptr<JavobchiDublyori> j) {
+    std::vector<json::json_pointer> takrorlar;
+    auto yuk = json_oqi(args, takrorlar);
+    EXPECT_TRUE(yuk) << args;
+    return Chaqiruv{buyruq, yuk.value_or(json()), {}, std::move(j), std::move(takrorlar)};
+}
+
+TEST_F(Dispatcher, ARecordWithAKeyGivenTwiceIsRefusedWhereOtherArgumentsKeepTheLaterOne) {
+    struct Hol {
+        std::string_view args;
+        std::string rad;  // empty: answered
+    } hollar[] = {
+        {R"({"yollar": [], "sorov": {"matn": "a", "matn": "b"}, "malumot": 1})",
+         "invalid args `sorov` for command `royxat_va_yozuv`: duplicate field `matn`"},
+        {R"({"yollar": [], "sorov": {"matn": "a", "ichki": [{"k": 1, "k": 2}]}, "malumot": 1})",
+         "invalid args `sorov` for command `royxat_va_yozuv`: duplicate field `k`"},
+        {R"({"yollar": [], "sorov": {"matn": "a"}, "malumot": {"k": 1, "k": 2}})", ""},
+        {R"({"yollar": [], "yollar": ["/b"], "sorov": {"matn": "a"}, "malumot": 1})", ""},
+        {R"({"yollar": [], "sorov": {"matn": "a"}, "sorov2": {"x": 1, "x": 2}, "malumot": 1})", ""},
+    };
+    for (const auto& h : hollar) {
+        auto j = std::make_shared<JavobchiDublyori>();
+        ASSERT_TRUE(dispatch_invoke(t.j, app.ilova, oqilgan("royxat_va_yozuv", h.args, j)));
+        if (h.rad.empty()) {
+            EXPECT_EQ(j->yagona_javob().tur, Hodisa::hal) << h.args;
+        } else {
+            EXPECT_EQ(rad_matni(*j), h.rad) << h.args;
+        }
+    }
+}
+
+TEST(ProgramTable, TheServicesRequestsRefuseAKeyGivenTwice) {
+    struct Hol {
+        std::string buyruq;
+        std::string_view args;
+        std::string rad;
+    } hollar[] = {
+        {"ai_yoz", R"({"papka": "/yoq", "sorov": {"xizmat": "gemini", "matn": "a", "matn": "b"}, "kanal": {"__kanal": 1}})",
+         "invalid args `sorov` for command `ai_yoz`: duplicate field `matn`"},
+        {"ai_keshda", R"({"papka": "/yoq", "sorov": {"xizmat": "gemini", "xizmat": "claude", "matn": "a"}})",
+         "invalid args `sorov` for command `ai_keshda`: duplicate field `xizmat`"},
+        {"rasm_yarat", R"({"papka": "/yoq", "sahna": "s1", "sorov": {"prompt": "a", "prompt": "b"}, "kanal": {"__kanal": 1}})",
+         "invalid args `sorov` for command `rasm_yarat`: duplicate field `prompt`"},
+        {"tts_yarat", R"({"papka": "/yoq", "sorov": {"xizmat": "gemini", "matn": "a", "matn": "b"}, "kanal": {"__kanal": 1}})",
+         "invalid args `sorov` for command `tts_yarat`: duplicate field `matn`"},
+        {"tts_holat", R"({"papka": "/yoq", "sorovlar": [{"matn": "a"}, {"matn": "a", "matn": "b"}]})",
+         "invalid args `sorovlar` for command `tts_holat`: duplicate field `matn`"},
+        {"ai_sozlama_yoz", R"({"sozlama": {"gemini": "a", "gemini": "b"}})",
+         "invalid args `sozlama` for command `ai_sozlama_yoz`: duplicate field `gemini`"},
+    };
+    SinovIlova app;
+    for (const auto& h : hollar) {
+        auto j = std::make_shared<JavobchiDublyori>();
+        ASSERT_TRUE(dispatch_invoke(app.ilova, oqilgan(h.buyruq, h.args, j)));
+        EXPECT_EQ(rad_matni(*j), h.rad) << h.buyruq;
+    }
 }
 
 }  // namespace

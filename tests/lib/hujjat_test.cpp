@@ -9,7 +9,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -218,6 +221,46 @@ TEST(JsonWriter, AFailedBackupStopsTheWriteAndLeavesNoPartialBackupBehind) {
     EXPECT_EQ(read_bytes(d / "kanallar.v3.bak.json"), saqlangan);
 }
 
+// Runs write_json_files in a child process that dies of SIGXFSZ once it has written `baytlar` bytes
+// to one file, as a program killed mid-write would.
+void killed_while_writing(const fs::path& papka, const std::string& nom, const json& qiymat, rlim_t baytlar) {
+    const pid_t bola = ::fork();
+    ASSERT_GE(bola, 0);
+    if (bola == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit r{baytlar, baytlar};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        (void)write_json_files(papka, nom, qiymat);
+        ::_exit(0);
+    }
+    int holat = 0;
+    ASSERT_EQ(::waitpid(bola, &holat, 0), bola);
+    ASSERT_TRUE(WIFSIGNALED(holat) && WTERMSIG(holat) == SIGXFSZ) << "the child was not stopped mid-write";
+}
+
+TEST(JsonWriter, AWriterKilledWhileCopyingTheBackupLeavesNoTornBackup) {
+    TempDir d;
+    const std::string saqlangan = R"({"versiya": 3, "matn": ")" + std::string(20000, 'x') + "\"}";
+    write_bytes(d / "kanallar.json", saqlangan);
+    killed_while_writing(d.path(), "kanallar.json", json{{"versiya", 4u}}, 4096);
+    EXPECT_FALSE(fs::exists(d / "kanallar.v3.bak.json"));
+    EXPECT_EQ(read_bytes(d / "kanallar.json"), saqlangan);
+
+    ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", json{{"versiya", 4u}}));
+    EXPECT_EQ(read_bytes(d / "kanallar.v3.bak.json"), saqlangan);
+}
+
+TEST(JsonWriter, AWriterKilledMidWriteLeavesTheDocumentAndATemporaryNamedForIt) {
+    TempDir d;
+    write_bytes(d / "loyiha.json", "{}");
+    killed_while_writing(d.path(), "loyiha.json", json{{"matn", std::string(20000, 'y')}}, 4096);
+    EXPECT_EQ(read_bytes(d / "loyiha.json"), "{}");
+    auto nomlar = entries(d.path());
+    nomlar.erase("loyiha.json");
+    ASSERT_EQ(nomlar.size(), 1u);
+    EXPECT_THAT(*nomlar.begin(), ::testing::MatchesRegex(R"(loyiha\.json\.[0-9a-f]{12}\.yozilmoqda)"));
+}
+
 // Tells whether anyone opened the FIFO at `yol` for reading while the probe ran, releasing such a
 // reader with end-of-file so that a faulty write cannot hang the test.
 class ReaderProbe {
@@ -281,7 +324,23 @@ TEST(JsonWriter, ALeftoverTemporaryFileDoesNotDisturbTheNextWrite) {
     write_bytes(d / "kanallar.json.yozilmoqda", std::string(5000, 'z'));
     ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", json::array({1})));
     EXPECT_EQ(read_bytes(d / "kanallar.json"), "[\n  1\n]");
-    EXPECT_EQ(entries(d.path()), std::set<std::string>{"kanallar.json"});
+    EXPECT_EQ(entries(d.path()), (std::set<std::string>{"kanallar.json", "kanallar.json.yozilmoqda"}));
+}
+
+TEST(JsonWriter, EachWriteHasATemporaryFileOfItsOwnSoConcurrentWritersNeverFail) {
+    // Two instances of the program saving one document: neither may take the other's temporary
+    // file away.
+    TempDir d;
+    std::atomic<int> xatolar{0};
+    std::vector<std::thread> iplar;
+    for (int i = 0; i < 2; ++i)
+        iplar.emplace_back([&, i] {
+            for (int k = 0; k < 200; ++k)
+                if (!write_json_files(d.path(), "loyiha.json", json{{"yozuvchi", i}, {"k", k}})) ++xatolar;
+        });
+    for (auto& t : iplar) t.join();
+    EXPECT_EQ(xatolar, 0);
+    EXPECT_EQ(entries(d.path()), std::set<std::string>{"loyiha.json"});
 }
 
 TEST(JsonWriter, ALinkLeftUnderTheTemporaryNameIsNeverWrittenThrough) {
@@ -292,6 +351,7 @@ TEST(JsonWriter, ALinkLeftUnderTheTemporaryNameIsNeverWrittenThrough) {
     ASSERT_TRUE(write_json_files(d / "loyiha", "loyiha.json", json{{"k", 1}}));
     EXPECT_EQ(read_bytes(d / "boshqa.txt"), "tegilmasin");
 
+    fs::remove(d / "loyiha" / "loyiha.json.yozilmoqda");  // a write leaves a planted name as it is
     fs::create_hard_link(d / "boshqa.txt", d / "loyiha" / "loyiha.json.yozilmoqda");
     ASSERT_TRUE(write_json_files(d / "loyiha", "loyiha.json", json{{"k", 2}}));
     EXPECT_EQ(read_bytes(d / "boshqa.txt"), "tegilmasin");
@@ -361,6 +421,26 @@ TEST(JsonReader, ABrokenDocumentFailsWithItsNameAndThePosition) {
     write_bytes(d / "kanallar.json", "\xEF\xBB\xBF{}");
     EXPECT_EQ(read_json_doc(d.path(), "kanallar.json"),
               xato("kanallar.json fayli buzilgan: parse error at line 1, column 1: byte-order mark before the value"));
+}
+
+TEST(JsonReader, ADocumentNestedTooDeeplyIsBrokenAndNothingDeeperIsEverWritten) {
+    TempDir d;
+    write_bytes(d / "loyiha.json", std::string(10000, '[') + std::string(10000, ']'));
+    EXPECT_EQ(read_json_doc(d.path(), "loyiha.json"),
+              xato("loyiha.json fayli buzilgan: parse error at line 1, column 513: nesting deeper than 512 levels"));
+
+    // The indented form of 10,000 levels would be about 100 MiB; 512 levels stay small.
+    json chuqur = json::array();
+    json* ichi = &chuqur;
+    for (int i = 1; i < 10000; ++i) ichi = &ichi->emplace_back(json::array());
+    EXPECT_EQ(write_json_files(d.path(), "boshqa.json", chuqur), xato("nesting deeper than 512 levels"));
+    EXPECT_FALSE(fs::exists(d / "boshqa.json"));
+
+    json sayoz = json::array();
+    ichi = &sayoz;
+    for (int i = 1; i < 512; ++i) ichi = &ichi->emplace_back(json::array());
+    ASSERT_TRUE(write_json_files(d.path(), "boshqa.json", sayoz));
+    EXPECT_EQ(read_json_doc(d.path(), "boshqa.json"), Natija<std::optional<json>>(sayoz));
 }
 
 TEST(JsonReader, AFolderOfThatNameCannotBeRead) {

@@ -107,6 +107,9 @@ TEST_F(YangilikOl, AFailedFetchFallsBackOnlyToACacheFromTheSameAddress) {
         {"not JSON", sinov::Javob{.tana = "<html>"}, "yangilik.json buzilgan: "},
         {"300 KiB cut at 256 KiB", sinov::Javob{.tana = hujjat_matni(300 * 1024)}, "yangilik.json buzilgan: "},
         {"not UTF-8", sinov::Javob{.tana = "{\"a\":\"\xC3\x28\"}"}, "the body is not valid UTF-8 text"},
+        // 195 KiB of nested arrays from a hostile server: refused as broken, on the worker thread too.
+        {"nested 100,000 deep", sinov::Javob{.tana = std::string(100000, '[') + std::string(100000, ']')},
+         "yangilik.json buzilgan: parse error at line 1, column 513: nesting deeper than 512 levels"},
         {"no server", std::nullopt, "Server bilan bog'lanib bo'lmadi: "},
     };
     const std::string yopiq = test::yopiq_manzil("/yangilik.json");
