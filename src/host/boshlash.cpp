@@ -30,6 +30,7 @@
 #include <gtk/gtk.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -249,6 +250,11 @@ void on_run_event(Ilova& ilova, RunEvent hodisa) {
 [[noreturn]] void start_application() {
     // A reader that goes away (a closed pipe on stdout) must not end the program.
     ::signal(SIGPIPE, SIG_IGN);
+    // The common soft limit of 1,024 open files is soon spent by a flood of loopback connections.
+    if (rlimit r; ::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < r.rlim_max) {
+        r.rlim_cur = r.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &r);
+    }
 
     auto* d = new Dastur();
     d->oynasiz = headless_mode();

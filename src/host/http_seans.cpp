@@ -5,6 +5,7 @@
 #include "host/server_ichki.hpp"
 #include "host/ws_seans.hpp"
 #include "lib/ascii.hpp"
+#include "lib/json_oqish.hpp"
 #include "lib/ruxsatlar.hpp"
 
 #include <chrono>
@@ -15,7 +16,10 @@ namespace {
 
 using Sorov = http::request<http::string_body>;
 
-// A request, including a keep-alive connection's wait for the next one.
+// A request head, including a keep-alive connection's wait for the next one: a connection that sends
+// none in this time is dropped.
+constexpr auto kBoshMuddati = std::chrono::seconds(10);
+// The body of an admitted command.
 constexpr auto kOqishMuddati = std::chrono::seconds(60);
 
 MatnJavob javob(const Sorov& sorov, http::status holat, std::string tana, std::string_view tur) {
@@ -57,12 +61,20 @@ public:
         stream_.socket().close(ec);
     }
 
+    void uzib_tashla() override {
+        net::post(stream_.get_executor(), [self = shared_from_this()] {
+            if (self->bosh_kutilmoqda_ != 0) self->yop();
+        });
+    }
+
     // From any thread: the command route answers from wherever the command settles. In place when
     // already on the connection's strand.
     template <class Body>
     void yubor(http::response<Body> j) {
         auto p = std::make_shared<http::response<Body>>(std::move(j));
         net::dispatch(stream_.get_executor(), [self = shared_from_this(), p] {
+            // A body this connection did not read is still on the wire: close after the answer.
+            if (self->parser_ && !self->parser_->is_done()) p->keep_alive(false);
             self->stream_.expires_never();  // a paused video may stop reading for a long time
             http::async_write(self->stream_, *p, [self, p](beast::error_code ec, std::size_t) {
                 if (ec || p->need_eof()) return self->yop();
@@ -75,24 +87,34 @@ private:
     void oqi() {
         parser_.emplace();
         parser_->body_limit(kEngKattaXabar);
-        stream_.expires_after(kOqishMuddati);
+        bosh_kutilmoqda_ = std::chrono::steady_clock::now().time_since_epoch().count();
+        stream_.expires_after(kBoshMuddati);
         http::async_read_header(stream_, buf_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            self->bosh_kutilmoqda_ = 0;
             if (ec) return self->oqilmadi(ec);
-            // Clients that ask first (curl does for large uploads) wait for this before the body.
-            if (!ascii_iequals(sv(self->parser_->get()[http::field::expect]), "100-continue")) return self->tana_oqi();
-            auto davom = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
-            http::async_write(self->stream_, *davom, [self, davom](beast::error_code ec, std::size_t) {
-                if (ec) return self->yop();
-                self->tana_oqi();
-            });
+            self->ishla(self->parser_->get());
         });
     }
 
-    void tana_oqi() {
-        http::async_read(stream_, buf_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            if (ec) return self->oqilmadi(ec);
-            self->ishla(self->parser_->release());
-        });
+    // Only for a request that passed every check of its head: nothing is read before.
+    void tana_oqi(Sorov& sorov, std::shared_ptr<const Oyna> oyna, std::string nom) {
+        auto oqi_va_bajar = [self = shared_from_this(), oyna = std::move(oyna), nom = std::move(nom)]() mutable {
+            self->stream_.expires_after(kOqishMuddati);
+            http::async_read(self->stream_, self->buf_, *self->parser_,
+                             [self, oyna = std::move(oyna), nom = std::move(nom)](beast::error_code ec, std::size_t) {
+                                 if (ec) return self->oqilmadi(ec);
+                                 self->bajar(self->parser_->release(), *oyna, std::move(nom));
+                             });
+        };
+        // Clients that ask first (curl does for large uploads) wait for this before the body.
+        if (!ascii_iequals(sv(sorov[http::field::expect]), "100-continue")) return oqi_va_bajar();
+        auto davom = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
+        http::async_write(stream_, *davom,
+                          [self = shared_from_this(), davom, oqi_va_bajar = std::move(oqi_va_bajar)](
+                              beast::error_code ec, std::size_t) mutable {
+                              if (ec) return self->yop();
+                              oqi_va_bajar();
+                          });
     }
 
     void oqilmadi(beast::error_code ec) {
@@ -108,7 +130,8 @@ private:
         return originlar == 0 || (originlar == 1 && sv(s[http::field::origin]) == ichki_.origin);
     }
 
-    void ishla(Sorov sorov) {
+    // The head alone: a body, if any, stays unread unless the command route admits the request.
+    void ishla(Sorov& sorov) {
         if (!manzil_togrimi(sorov)) return yubor(holat_javobi(sorov, http::status::forbidden));
 
         std::string_view manzil = sv(sorov.target());
@@ -131,12 +154,12 @@ private:
             if (!websocket::is_upgrade(sorov)) return yubor(holat_javobi(sorov, http::status::upgrade_required));
             stream_.expires_never();
             auto soket = std::make_shared<WsSeans>(ichki_, std::move(oyna), std::move(stream_));
-            return soket->boshla(std::move(sorov));
+            return soket->boshla(parser_->release());
         }
         if (yol.starts_with("/ipc/")) {
             if (usul != http::verb::post) return yubor(holat_javobi(sorov, http::status::method_not_allowed));
             std::string nom(yol.substr(5));  // `yol` views the request, which moves on
-            return buyruq(std::move(sorov), *oyna, nom);
+            return buyruq(sorov, std::move(oyna), nom);
         }
         if (!olish) return yubor(holat_javobi(sorov, http::status::method_not_allowed));
         if (yol.starts_with("/fayl/")) {
@@ -168,12 +191,17 @@ private:
         yubor(std::move(j));
     }
 
-    void buyruq(Sorov sorov, const Oyna& oyna, std::string_view kodlangan_nom);
+    void buyruq(Sorov& sorov, std::shared_ptr<const Oyna> oyna, std::string_view kodlangan_nom);
+    void bajar(Sorov sorov, const Oyna& oyna, std::string nom);
+
+    // steady_clock ticks since this connection began to wait for a request head; 0 when it is not.
+    std::int64_t bosh_kutmoqda() const override { return bosh_kutilmoqda_; }
 
     Server::Ichki& ichki_;
     beast::tcp_stream stream_;
     beast::flat_buffer buf_;
     std::optional<http::request_parser<http::string_body>> parser_;
+    std::atomic<std::int64_t> bosh_kutilmoqda_{0};
 };
 
 // Answers one POSTed command. Progress messages have nowhere to go on this route.
@@ -203,34 +231,43 @@ private:
     std::atomic<bool> yakunlangan_{false};
 };
 
-void HttpSeans::buyruq(Sorov sorov, const Oyna& oyna, std::string_view kodlangan_nom) {
+void HttpSeans::buyruq(Sorov& sorov, std::shared_ptr<const Oyna> oyna, std::string_view kodlangan_nom) {
     auto nom = foiz_ochish(kodlangan_nom);
     if (!nom) return yubor(holat_javobi(sorov, http::status::not_found));
-    switch (ichki_.qabul(oyna, *nom, false)) {
+    switch (ichki_.qabul(*oyna, *nom, false)) {
         case Qabul::topilmadi: return yubor(json_javobi(sorov, http::status::not_found, topilmadi_matni(*nom)));
         case Qabul::ruxsatsiz: return yubor(json_javobi(sorov, http::status::forbidden, ruxsat_rad_matni(*nom)));
         case Qabul::qabul: break;
     }
+    const auto tur = media_turi(sv(sorov[http::field::content_type]));
+    if (!ascii_iequals(tur, "application/json") && !ascii_iequals(tur, "application/octet-stream"))
+        return yubor(holat_javobi(sorov, http::status::unsupported_media_type));
+    tana_oqi(sorov, std::move(oyna), std::move(*nom));
+}
 
+void HttpSeans::bajar(Sorov sorov, const Oyna& oyna, std::string nom) {
     const auto tur = media_turi(sv(sorov[http::field::content_type]));
     std::variant<json, Baytlar> yuk;
     std::map<std::string, std::string> sarlavhalar;
+    std::vector<json::json_pointer> takrorlar;
     if (ascii_iequals(tur, "application/json")) {
-        yuk = json::parse(sorov.body(), nullptr, false);
-        if (std::get<json>(yuk).is_discarded()) return yubor(holat_javobi(sorov, http::status::bad_request));
-    } else if (ascii_iequals(tur, "application/octet-stream")) {
+        auto args = json_oqi(sorov.body(), takrorlar);
+        if (!args) return yubor(holat_javobi(sorov, http::status::bad_request));
+        yuk = std::move(*args);
+    } else {
         for (const auto& maydon : sorov) {
             sarlavhalar[ascii_lower(sv(maydon.name_string()))] = std::string(sv(maydon.value()));
         }
         yuk = std::move(sorov.body());
-    } else {
-        return yubor(holat_javobi(sorov, http::status::unsupported_media_type));
     }
 
     Sorov sarlavha{sorov.method(), sorov.target(), sorov.version()};
     sarlavha.keep_alive(sorov.keep_alive());
     auto javobchi = std::make_shared<HttpJavobchi>(ichki_.ioc, shared_from_this(), std::move(sarlavha));
-    ichki_.bajar(oyna, Chaqiruv{std::move(*nom), std::move(yuk), std::move(sarlavhalar), std::move(javobchi)}, nullptr);
+    ichki_.bajar(oyna,
+                 Chaqiruv{std::move(nom), std::move(yuk), std::move(sarlavhalar), std::move(javobchi),
+                          std::move(takrorlar)},
+                 nullptr);
 }
 
 }  // namespace

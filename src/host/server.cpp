@@ -6,7 +6,10 @@
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
@@ -39,7 +42,8 @@ Server::Ichki::Ichki(ServerSozlamalari s)
     : sozlamalar(std::move(s)),
       ioc(std::make_shared<net::io_context>(static_cast<int>(std::max(1u, sozlamalar.iplar)))),
       acceptor(net::make_strand(*ioc)),
-      varaqlar(sozlamalar.varaqlar) {
+      varaqlar(sozlamalar.varaqlar),
+      kutish_taymeri(acceptor.get_executor()) {
     if (!sozlamalar.dispatch || !sozlamalar.buyruq_bormi || !sozlamalar.ruxsat_bormi)
         throw std::invalid_argument("server: dispatch, buyruq_bormi and ruxsat_bormi are required");
     const auto loopback = net::ip::make_address_v4("127.0.0.1");
@@ -52,14 +56,43 @@ Server::Ichki::Ichki(ServerSozlamalari s)
     host = "127.0.0.1:" + std::to_string(port);
     origin = "http://" + host;
     siyosat = sahifa_siyosati(port, sozlamalar.skript_xeshlari);
+    if (rlimit r; ::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur != RLIM_INFINITY)
+        ulanish_chegarasi = std::clamp<std::size_t>(r.rlim_cur / 4, 8, kEngKopUlanish);
 }
 
 void Server::Ichki::kut() {
     acceptor.async_accept(net::make_strand(*ioc), [this](beast::error_code ec, tcp::socket soket) {
         if (ec == net::error::operation_aborted) return;
-        if (!ec) http_boshla(*this, std::move(soket));
+        if (ec) {
+            // Out of descriptors (or memory): retrying at once would only spin. Pause, and let the
+            // head time-outs free some.
+            kutish_taymeri.expires_after(std::chrono::milliseconds(100));
+            kutish_taymeri.async_wait([this](beast::error_code e) {
+                if (e != net::error::operation_aborted) kut();
+            });
+            return;
+        }
+        if (joy_bor()) http_boshla(*this, std::move(soket));
         kut();
     });
+}
+
+bool Server::Ichki::joy_bor() {
+    std::shared_ptr<Ulanish> eng_eski;
+    {
+        std::lock_guard lock(ulanishlar_mu);
+        tozala(ulanishlar);
+        if (ulanishlar.size() < ulanish_chegarasi) return true;
+        std::int64_t eng = 0;
+        for (const auto& w : ulanishlar) {
+            auto u = w.lock();
+            const std::int64_t t = u ? u->bosh_kutmoqda() : 0;
+            if (t != 0 && (eng == 0 || t < eng)) eng = t, eng_eski = std::move(u);
+        }
+    }
+    if (!eng_eski) return false;
+    eng_eski->uzib_tashla();
+    return true;
 }
 
 std::shared_ptr<const Oyna> Server::Ichki::oyna_top(std::string_view token) const {
@@ -157,6 +190,7 @@ void Server::toxtat() {
     // No server thread runs now, so the sockets can be closed from here.
     beast::error_code ec;
     ichki_->acceptor.close(ec);
+    ichki_->kutish_taymeri.cancel();
     for (const auto& w : ulanishlar)
         if (auto u = w.lock()) u->yop();
 }

@@ -33,7 +33,16 @@ class Ulanish {
 public:
     virtual ~Ulanish() = default;
     virtual void yop() = 0;
+    // When it began to wait for a request head (steady_clock ticks), or 0 while it is not waiting:
+    // such a connection is the first to go when there are too many.
+    virtual std::int64_t bosh_kutmoqda() const { return 0; }
+    // Closes it from another thread, on its own executor.
+    virtual void uzib_tashla() {}
 };
+
+// At most this many connections at once (sockets included), and never more than a quarter of the
+// open-file limit: every project file, pipe and library needs descriptors too.
+inline constexpr std::size_t kEngKopUlanish = 256;
 
 class WsSeans;
 
@@ -70,8 +79,13 @@ struct Server::Ichki {
     OynaBuyrugi oyna_buyrugi;
 
     std::vector<std::thread> iplar;
+    net::steady_timer kutish_taymeri;  // the pause after a failed accept
+    std::size_t ulanish_chegarasi = kEngKopUlanish;
 
     void kut();  // accepts the next connection
+    // Makes room for a new connection: when the server is full, the connection that has waited longest
+    // for a request head goes. False when every connection is busy and the new one must go.
+    bool joy_bor();
 
     // The window whose token this is; every token is compared in full, in constant time.
     std::shared_ptr<const Oyna> oyna_top(std::string_view token) const;

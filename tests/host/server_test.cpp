@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -540,3 +542,92 @@ TEST_F(ServerTest, FrameOutsideTheProtocolClosesTheSocket) {
 }
 
 }  // namespace
+
+// --- hostile JSON on both routes ---
+
+namespace json_hujumi {
+
+std::string ichma_ich(std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += "{\"malumot\":";
+    s += "1";
+    s += std::string(n, '}');
+    return s;
+}
+
+}  // namespace json_hujumi
+
+TEST_F(ServerTest, ArgumentsNestedTooDeeplyAreRefusedAsBrokenOnBothRoutes) {
+    const std::string chuqur = "{\"malumot\":" + json_hujumi::ichma_ich(100000) + "}";
+    EXPECT_EQ(post(main, "aks", chuqur).holat, 400);
+    EXPECT_EQ(post(main, "aks", "{\"malumot\":" + json_hujumi::ichma_ich(500) + "}").holat, 200);
+
+    sinov::Soket m(port, main);
+    m.matn(R"({"id": 1, "buyruq": "versiya", "args": )" + chuqur + "}");
+    EXPECT_THROW(m.oqi(), boost::system::system_error);
+    sinov::Soket y(port, main);
+    y.ikkilik(sinov::Soket::uzunlik_oldidan(R"({"id": 2, "buyruq": "aks", "sarlavhalar": )" + chuqur + "}", ""));
+    EXPECT_THROW(y.oqi(), boost::system::system_error);
+
+    EXPECT_EQ(sinov::Soket(port, main).chaqir(3, "versiya"), json({{"id", 3}, {"javob", "0.10.3"}}));
+    std::lock_guard lock(mu);
+    EXPECT_EQ(chaqiruvlar.size(), 2u) << "a refused text reached the dispatcher";
+}
+
+TEST_F(ServerTest, KeysGivenTwiceReachTheDispatcherAsPointersIntoTheArguments) {
+    const std::string args = R"({"papka": "/a", "papka": "/b", "sorov": {"matn": "a", "x": [{"t": 1, "t": 2}], "matn": "b"}})";
+    ASSERT_EQ(post(main, "aks", args).holat, 200);
+    sinov::Soket m(port, main);
+    m.matn(R"({"id": 1, "id": 1, "buyruq": "aks", "args": )" + args + "}");
+    EXPECT_EQ(m.oqi_json()["javob"]["papka"], "/b");
+
+    const std::vector<json::json_pointer> kutilgan{json::json_pointer("/papka"), json::json_pointer("/sorov/x/0/t"),
+                                                   json::json_pointer("/sorov/matn")};
+    std::lock_guard lock(mu);
+    ASSERT_EQ(chaqiruvlar.size(), 2u);
+    for (const auto& c : chaqiruvlar) EXPECT_EQ(c.takror_kalitlar, kutilgan);
+}
+
+// --- running out of descriptors ---
+
+TEST_F(ServerTest, AnAcceptThatFailsForWantOfDescriptorsBacksOffAndRecovers) {
+    sinov::net::io_context ioc;
+    std::vector<sinov::tcp::socket> mijozlar;
+    for (int i = 0; i < 4; ++i) {
+        mijozlar.emplace_back(ioc);
+        mijozlar.back().open(sinov::tcp::v4());
+    }
+    rlimit eski{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &eski), 0);
+    const int bosh = ::dup(0);  // the lowest free descriptor number
+    ASSERT_GE(bosh, 0);
+    ::close(bosh);
+    rlimit tor = eski;
+    tor.rlim_cur = rlim_t(bosh);  // no descriptor left for the server's next accept
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tor), 0);
+    for (auto& m : mijozlar) m.connect({sinov::net::ip::make_address_v4("127.0.0.1"), port});
+
+    auto cpu = [] {
+        rusage r{};
+        ::getrusage(RUSAGE_SELF, &r);
+        return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    };
+    const double oldin = cpu();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double sarflandi = cpu() - oldin;
+    ::setrlimit(RLIMIT_NOFILE, &eski);
+    // A spinning loop takes a whole core (still a good share of one on a busy machine); the back-off
+    // takes next to nothing.
+    EXPECT_LT(sarflandi, 0.15) << "the accept loop spun on EMFILE";
+
+    // Once descriptors are free again, the waiting connections are taken and answered.
+    auto& m = mijozlar.front();
+    sinov::vaqt_chegarasi(m);
+    sinov::http::request<sinov::http::string_body> req{verb::get, main, 11};
+    req.set(sinov::http::field::host, "127.0.0.1:" + std::to_string(port));
+    sinov::http::write(m, req);
+    sinov::beast::flat_buffer buf;
+    sinov::http::response<sinov::http::string_body> javob;
+    sinov::http::read(m, buf, javob);
+    EXPECT_EQ(javob.result_int(), 200u);
+}

@@ -1,0 +1,241 @@
+// The running program attacked over loopback from this machine: the built binary, headless, in a
+// child process with a low open-file limit, and a bounded number of hostile connections from here.
+#include "host/sinov_mijozi.hpp"
+#include "lib/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using sinov::http::verb;
+using json = nlohmann::json;
+using namespace std::chrono_literals;
+
+// The program beside this test binary, started headless with its own folders and a given open-file
+// limit; stopped with SIGTERM at the end.
+class Dastur {
+public:
+    Dastur(const fs::path& uy, rlim_t yumshoq, rlim_t qattiq) {
+        int quvur[2];
+        if (::pipe(quvur) != 0) throw std::runtime_error("pipe");
+        const std::string yol = (fs::read_symlink("/proc/self/exe").parent_path() / "lumivar").string();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(quvur[1], STDOUT_FILENO);
+            ::close(quvur[0]);
+            ::close(quvur[1]);
+            const int nul = ::open("/dev/null", O_WRONLY);
+            ::dup2(nul, STDERR_FILENO);
+            rlimit r{yumshoq, qattiq};
+            ::setrlimit(RLIMIT_NOFILE, &r);
+            ::setenv("LUMIVAR_OYNASIZ", "1", 1);
+            ::setenv("HOME", uy.c_str(), 1);
+            ::setenv("XDG_DATA_HOME", (uy / "data").c_str(), 1);
+            ::execl(yol.c_str(), yol.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(quvur[1]);
+        chiqish_ = quvur[0];
+        // "oyna main http://127.0.0.1:<port>/<token>/"
+        std::string qator;
+        const auto muddat = std::chrono::steady_clock::now() + 20s;
+        while (qator.find('\n') == std::string::npos && std::chrono::steady_clock::now() < muddat) {
+            pollfd p{chiqish_, POLLIN, 0};
+            if (::poll(&p, 1, 200) <= 0) continue;
+            char b[256];
+            const ssize_t n = ::read(chiqish_, b, sizeof b);
+            if (n <= 0) break;
+            qator.append(b, std::size_t(n));
+        }
+        const auto bosh = qator.find("http://127.0.0.1:");
+        if (!qator.starts_with("oyna main ") || bosh == std::string::npos)
+            throw std::runtime_error("the program printed no address: " + qator);
+        const auto port_oxiri = qator.find('/', bosh + 17);
+        port = static_cast<std::uint16_t>(std::stoi(qator.substr(bosh + 17, port_oxiri - bosh - 17)));
+        token_yoli = qator.substr(port_oxiri, qator.find('\n') - port_oxiri);
+    }
+    ~Dastur() {
+        ::kill(pid_, SIGTERM);
+        int holat = 0;
+        for (int i = 0; i < 100 && ::waitpid(pid_, &holat, WNOHANG) == 0; ++i) std::this_thread::sleep_for(50ms);
+        if (::waitpid(pid_, &holat, WNOHANG) == 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &holat, 0);
+        }
+        ::close(chiqish_);
+    }
+
+    bool tirikmi() const { return ::kill(pid_, 0) == 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+    // User plus system CPU time so far, in seconds.
+    double cpu() const {
+        std::ifstream f("/proc/" + std::to_string(pid_) + "/stat");
+        std::string s((std::istreambuf_iterator<char>(f)), {});
+        std::istringstream qolgan(s.substr(s.rfind(')') + 2));
+        std::string maydon;
+        double utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && qolgan >> maydon; ++i) {
+            if (i == 14) utime = std::stod(maydon);
+            if (i == 15) stime = std::stod(maydon);
+        }
+        return (utime + stime) / double(::sysconf(_SC_CLK_TCK));
+    }
+
+    // A line of /proc/<pid>/status or /proc/<pid>/limits that starts with `nom`.
+    std::string proc_qatori(const std::string& fayl, const std::string& nom) const {
+        std::ifstream f("/proc/" + std::to_string(pid_) + "/" + fayl);
+        for (std::string q; std::getline(f, q);)
+            if (q.starts_with(nom)) return q;
+        return {};
+    }
+    long rss_kib() const { return std::stol(proc_qatori("status", "VmRSS:").substr(6)); }
+
+    sinov::Javob post(const std::string& buyruq, const std::string& tana) const {
+        return sinov::sor(port, {verb::post, token_yoli + "ipc/" + buyruq, {{"Content-Type", "application/json"}}, tana});
+    }
+    bool javob_beradimi() const {
+        try {
+            return post("versiya", "{}").holat == 200;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    std::uint16_t port = 0;
+    std::string token_yoli;  // "/<token>/"
+
+private:
+    pid_t pid_ = -1;
+    int chiqish_ = -1;
+};
+
+sinov::tcp::socket ulan(sinov::net::io_context& ioc, std::uint16_t port) {
+    sinov::tcp::socket s(ioc);
+    s.connect({sinov::net::ip::make_address_v4("127.0.0.1"), port});
+    return s;
+}
+
+std::string ichma_ich(std::size_t n, const std::string& ochuvchi, const std::string& yopuvchi) {
+    std::string s;
+    s.reserve(n * (ochuvchi.size() + yopuvchi.size()) + 1);
+    for (std::size_t i = 0; i < n; ++i) s += ochuvchi;
+    s += "1";
+    for (std::size_t i = 0; i < n; ++i) s += yopuvchi;
+    return s;
+}
+
+TEST(Hujum, TheSoftOpenFileLimitIsRaisedToTheHardOneAtStart) {
+    lumivar::test::TempDir d;
+    Dastur dastur(d.path(), 256, 4096);
+    std::istringstream q(dastur.proc_qatori("limits", "Max open files").substr(14));
+    std::string yumshoq, qattiq;
+    q >> yumshoq >> qattiq;
+    EXPECT_EQ(yumshoq, "4096");
+    EXPECT_EQ(qattiq, "4096");
+}
+
+TEST(Hujum, AFloodOfHalfOpenConnectionsNeitherBlocksARealRequestNorSpinsTheProcessor) {
+    lumivar::test::TempDir d;
+    Dastur dastur(d.path(), 256, 256);  // as if the hard limit were that low
+    sinov::net::io_context ioc;
+    std::vector<sinov::tcp::socket> hujumchilar;
+    const double cpu_oldin = dastur.cpu();
+    for (int i = 0; i < 600; ++i) hujumchilar.push_back(ulan(ioc, dastur.port));
+    std::this_thread::sleep_for(1500ms);
+
+    // The client gives up after 5 s; without the bound it waited for the flood's own time-outs.
+    EXPECT_TRUE(dastur.javob_beradimi()) << "a real request was not answered during the flood";
+    EXPECT_LT(dastur.cpu() - cpu_oldin, 1.0) << "the accept loop spins";
+    hujumchilar.clear();
+    EXPECT_TRUE(dastur.javob_beradimi());
+    EXPECT_TRUE(dastur.tirikmi());
+}
+
+TEST(Hujum, ALargeBodyIsNeverReadBeforeTheHeadPassedItsChecks) {
+    lumivar::test::TempDir d;
+    Dastur dastur(d.path(), 4096, 4096);
+    const long rss_oldin = dastur.rss_kib();
+    const std::string begona_token(64, 'a');
+    struct Hol {
+        std::string nom, manzil, host;
+    } hollar[] = {
+        {"a foreign Host", dastur.token_yoli + "ipc/versiya", "begona.example:80"},
+        {"a wrong token", "/" + begona_token + "/ipc/versiya", "127.0.0.1:" + std::to_string(dastur.port)},
+        {"an unknown command", dastur.token_yoli + "ipc/yoq_buyruq", "127.0.0.1:" + std::to_string(dastur.port)},
+    };
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.nom);
+        sinov::net::io_context ioc;
+        auto s = ulan(ioc, dastur.port);
+        sinov::vaqt_chegarasi(s);
+        // 500 MiB announced, and asked to be told to go on: the refusal must come first.
+        const std::string bosh = "POST " + h.manzil + " HTTP/1.1\r\nHost: " + h.host +
+                                 "\r\nContent-Type: application/json\r\nContent-Length: 524288000\r\n"
+                                 "Expect: 100-continue\r\n\r\n";
+        sinov::net::write(s, sinov::net::buffer(bosh));
+        sinov::beast::flat_buffer buf;
+        sinov::http::response<sinov::http::string_body> javob;
+        sinov::http::read(s, buf, javob);
+        EXPECT_NE(javob.result_int(), 100u);
+        EXPECT_GE(javob.result_int(), 400u);
+        // Whatever is sent now is not kept: 64 MiB at most, until the program closes the connection.
+        const std::string bolak(1 << 20, '[');
+        boost::system::error_code ec;
+        for (int i = 0; i < 64 && !ec; ++i) sinov::net::write(s, sinov::net::buffer(bolak), ec);
+    }
+    EXPECT_LT(dastur.rss_kib() - rss_oldin, 32 * 1024) << "a refused body was read into memory";
+    EXPECT_TRUE(dastur.javob_beradimi());
+}
+
+TEST(Hujum, DeeplyNestedArgumentsAreRefusedAndTheProgramGoesOn) {
+    lumivar::test::TempDir d;
+    Dastur dastur(d.path(), 4096, 4096);
+    const std::string chuqur = ichma_ich(100000, "{\"a\":", "}");
+    const std::string papka = (d / "loyiha").string();
+    fs::create_directories(papka);
+    for (const std::string buyruq : {"kanallar_yoz", "loyiha_saqla"}) {
+        const auto j = dastur.post(buyruq, R"({"papka": ")" + papka + R"(", "malumot": )" + chuqur + "}");
+        EXPECT_EQ(j.holat, 400u) << buyruq;
+    }
+    {
+        sinov::Soket s(dastur.port, dastur.token_yoli);
+        s.matn(R"({"id": 1, "buyruq": "versiya", "args": )" + ichma_ich(100000, "[", "]") + "}");
+        EXPECT_THROW(s.oqi(), boost::system::system_error) << "the socket is closed as for any broken frame";
+    }
+    // 10,000 nested arrays, which the indented writer would have blown up to hundreds of MiB.
+    const auto j = dastur.post("loyiha_saqla", R"({"papka": ")" + papka + R"(", "malumot": )" +
+                                                   ichma_ich(10000, "[", "]") + "}");
+    EXPECT_EQ(j.holat, 400u);
+    EXPECT_FALSE(fs::exists(fs::path(papka) / "loyiha.json"));
+    EXPECT_TRUE(dastur.javob_beradimi());
+    EXPECT_TRUE(dastur.tirikmi());
+}
+
+TEST(Hujum, AKeyGivenTwiceInARequestRecordFailsTheCall) {
+    lumivar::test::TempDir d;
+    Dastur dastur(d.path(), 4096, 4096);
+    const auto j = dastur.post("ai_keshda", R"({"papka": "/yoq", "sorov": {"xizmat": "gemini", "matn": "a", "matn": "b"}})");
+    EXPECT_EQ(j.holat, 400u);
+    EXPECT_EQ(j.tana, R"("invalid args `sorov` for command `ai_keshda`: duplicate field `matn`")");
+}
+
+}  // namespace
