@@ -111,6 +111,27 @@ Natija<fs::path> sahna_yarat(const fs::path& papka) {
     return fs::path(nom);
 }
 
+// Makes `nisbiy` (a safe relative path) a folder inside `papka`, one component at a time, never
+// following a link: each component must be a real folder there or is created as one. So no file of
+// the archive lands outside the program's folder through a link planted in it.
+Natija<> haqiqiy_papka(const fs::path& papka, const fs::path& nisbiy, const std::string& nom) {
+    fs::path joy = papka;
+    for (const auto& qism : nisbiy) {
+        joy /= qism;
+        struct stat st {};
+        if (::lstat(joy.c_str(), &st) != 0) {
+            if (errno != ENOENT) return xato(shablon("Could not create the folder of {}: {}", nom, fd_io::system_text(errno)));
+            if (::mkdir(joy.c_str(), 0755) == 0) continue;
+            if (errno != EEXIST || ::lstat(joy.c_str(), &st) != 0)
+                return xato(shablon("Could not create the folder of {}: {}", nom, fd_io::system_text(errno)));
+        }
+        if (!S_ISDIR(st.st_mode))
+            return xato(shablon("Could not create the folder of {}: {} is not a folder", nom,
+                                joy.lexically_relative(papka).string()));
+    }
+    return {};
+}
+
 struct Almashish {
     fs::path joy;
     std::optional<fs::path> eski;  // where the replaced file waits until the install is through
@@ -133,13 +154,10 @@ Natija<> almashtir(const std::vector<Yozuv>& yozuvlar, const fs::path& yangilar,
     for (const Yozuv& y : yozuvlar) {
         const fs::path joy = papka / y.nom;
         std::error_code ec;
-        if (y.papka) {
-            fs::create_directories(joy, ec);
-            if (ec) return buzildi(shablon("Could not create {}: {}", y.nom, ec.message()));
-            continue;
-        }
-        fs::create_directories(joy.parent_path(), ec);
-        if (ec) return buzildi(shablon("Could not create the folder of {}: {}", y.nom, ec.message()));
+        const fs::path nisbiy(y.nom);
+        if (auto r = haqiqiy_papka(papka, y.papka ? nisbiy : nisbiy.parent_path(), y.nom); !r)
+            return buzildi(r.error());
+        if (y.papka) continue;
         Almashish a{joy, std::nullopt};
         const auto holat = fs::symlink_status(joy, ec);
         if (fs::is_directory(holat)) return buzildi(shablon("Could not replace {}: it is a folder", y.nom));

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ struct YangilanishMalumoti {
 };
 
 namespace yangilanish {
+
+// A manifest is read no further than this, like the news document; a longer one fails the check.
+inline constexpr std::size_t kManifestChegarasi = 262'144;
 
 // The platform's name in the manifest: "linux-x86_64", "linux-aarch64", ...
 std::string_view joriy_platforma();

@@ -32,11 +32,21 @@ Natija<Yangilovchi> Yangilovchi::qur(const YangilanishPlagini& plagin, std::uint
 }
 
 Natija<std::optional<YangilanishMalumoti>> Yangilovchi::tekshir() const {
-    const auto javob = new_http_agent(soniya_).sorov({.url = manzil_, .sarlavhalar = {{"Accept", "application/json"}}});
+    std::string tana;
+    bool juda_katta = false;
+    const auto javob = new_http_agent(soniya_).sorov(
+        {.url = manzil_, .sarlavhalar = {{"Accept", "application/json"}}}, [&](std::string_view bolak) {
+            juda_katta = bolak.size() > kManifestChegarasi - tana.size();
+            if (!juda_katta) tana.append(bolak);
+            return !juda_katta;  // the rest is never read
+        });
+    if (juda_katta)
+        return xato(shablon("Update check request failed: the manifest is larger than {} bytes",
+                            std::to_string(kManifestChegarasi)));
     if (!javob) return xato(shablon("Update check request failed: {}", javob.error()));
     if (javob->status < 200 || javob->status > 299)
         return xato(shablon("Update check request failed with status: {}", std::to_string(javob->status)));
-    return manifest_oqi(javob->tana, plagin_->joriy, plagin_->platforma);
+    return manifest_oqi(tana, plagin_->joriy, plagin_->platforma);
 }
 
 Natija<> Yangilovchi::ornat(const YangilanishMalumoti& y, const std::filesystem::path& qism,

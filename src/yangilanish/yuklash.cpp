@@ -24,7 +24,9 @@ std::optional<std::uint64_t> uzunlik(const HttpJavob& bosh) {
 }  // namespace
 
 Natija<> arxivni_yukla(const std::string& url, const std::filesystem::path& fayl, std::uint64_t soniya,
-                       const Hisobot& hisobot) {
+                       const Hisobot& hisobot, std::uint64_t chegara) {
+    const std::string juda_katta =
+        shablon("Download request failed: the update archive is larger than {} bytes", std::to_string(chegara));
     std::optional<fd_io::Descriptor> chiqish;
     std::optional<std::uint64_t> jami;
     std::uint64_t yuklandi = 0, oxirgi_hisobot = 0;
@@ -33,6 +35,10 @@ Natija<> arxivni_yukla(const std::string& url, const std::filesystem::path& fayl
     // Only a successful answer opens the file; any other is answered without its body.
     const BoshQabul bosh = [&](const HttpJavob& j) {
         if (j.status < 200 || j.status > 299) return false;
+        if (auto n = uzunlik(j); n && *n > chegara) {
+            toxtash = juda_katta;
+            return false;
+        }
         auto f = fd_io::open(fayl, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (!f) {
             toxtash = fd_io::system_text(f.error());
@@ -43,6 +49,10 @@ Natija<> arxivni_yukla(const std::string& url, const std::filesystem::path& fayl
         return true;
     };
     const TanaQabul qabul = [&](std::string_view bolak) {
+        if (bolak.size() > chegara - yuklandi) {
+            toxtash = juda_katta;
+            return false;
+        }
         if (auto yozildi = fd_io::write_all(*chiqish, bolak); !yozildi) {
             toxtash = yozildi.error();
             return false;

@@ -10,6 +10,10 @@
 
 namespace lumivar::yangilanish {
 
+// The largest update archive: the program's folder zipped (the program, the recogniser and the sound
+// library) is far below it. A larger one is refused before or while it downloads.
+inline constexpr std::uint64_t kArxivChegarasi = std::uint64_t{1} << 30;
+
 // A progress message's step: one whenever the total has grown by this much since the last one.
 inline constexpr std::uint64_t kHisobotQadami = 262'144;
 
@@ -18,8 +22,8 @@ using Hisobot = std::function<void(std::uint64_t yuklandi, std::optional<std::ui
 
 // GET `url` (https, or a loopback address set for tests) into `fayl`, created or truncated, within `soniya`
 // seconds. Reports after every kHisobotQadami bytes and when the total reaches the announced length.
-// A failure removes the partial file.
+// More than `chegara` bytes (announced, or received) fail it. A failure removes the partial file.
 Natija<> arxivni_yukla(const std::string& url, const std::filesystem::path& fayl, std::uint64_t soniya,
-                       const Hisobot& hisobot);
+                       const Hisobot& hisobot, std::uint64_t chegara = kArxivChegarasi);
 
 }  // namespace lumivar::yangilanish

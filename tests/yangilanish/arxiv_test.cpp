@@ -147,5 +147,35 @@ TEST_F(Arxiv, AFailureWhileMovingPutsBackWhatWasAlreadyReplaced) {
     EXPECT_EQ(entries(d.path()), (std::set<std::string>{"lumivar", "yangilanish.qism"}));
 }
 
+TEST_F(Arxiv, ALinkInTheProgramsFolderIsNeverFollowed) {
+    // A folder of the program replaced by a link to elsewhere, at any depth, and a link to a file
+    // where a folder belongs: nothing of the archive may land outside the program's folder.
+    fs::create_directories(d / "tashqi");
+    write_bytes(d / "tashqi" / "fayl", "tashqi");
+    struct Hol {
+        std::string nom;     // the link inside the program's folder
+        std::string nishon;  // what it points at
+        std::vector<ZipYozuv> arxiv;
+        std::string xato;
+    } hollar[] = {
+        {"kutubxona", (d / "tashqi").string(), {{"lumivar", "yangi"}, {"kutubxona/sfx.wav", "yangi"}},
+         "Could not create the folder of kutubxona/sfx.wav: kutubxona is not a folder"},
+        {"resources/modellar", (d / "tashqi").string(), {{"lumivar", "yangi"}, {"resources/modellar/", ""}},
+         "Could not create the folder of resources/modellar: resources/modellar is not a folder"},
+        {"resources/ichki", (d / "tashqi" / "fayl").string(), {{"lumivar", "yangi"}, {"resources/ichki/a/b", "yangi"}},
+         "Could not create the folder of resources/ichki/a/b: resources/ichki is not a folder"},
+    };
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.nom);
+        fs::create_directory_symlink(h.nishon, dastur / h.nom);
+        const auto oldin = fayllar(dastur);
+        yoz(h.arxiv);
+        EXPECT_EQ(arxivni_ornat(arxiv, dastur), xato(h.xato));
+        EXPECT_EQ(fayllar(d / "tashqi"), (std::map<std::string, std::string>{{"fayl", "tashqi"}}));
+        EXPECT_EQ(fayllar(dastur), oldin) << "what was replaced is put back";
+        fs::remove(dastur / h.nom);
+    }
+}
+
 }  // namespace
 }  // namespace lumivar::yangilanish

@@ -3,9 +3,11 @@
 #include "lib/kontekst.hpp"
 #include "support/buyruq_sinovi.hpp"
 #include "support/sinov_server.hpp"
+#include "yangilanish/manifest.hpp"
 #include "yangilanish/tekshir_ornat.hpp"
 #include "yangilanish/yangilanish_sinovi.hpp"
 #include "yangilanish/yangilovchi.hpp"
+#include "yangilanish/yuklash.hpp"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +295,45 @@ TEST_F(YangilanishBuyruqlari, SettingsWithoutAnHttpsEndpointOrAKeyBuildNoUpdater
                                     .topshiruv = topshiruv};
     const auto y = yangilanish::Yangilovchi::qur(plagin, yangilanish::kTekshiruvSoniya);
     EXPECT_TRUE(y) << y.error();
+}
+
+TEST_F(YangilanishBuyruqlari, AManifestLongerThanTheBoundFailsTheCheckWithoutBeingKept) {
+    json katta = manifest("0.11.0", kalit.sig_base64(arxiv()));
+    katta["notes"] = std::string(yangilanish::kManifestChegarasi, 'n');
+    server.yol("/yangilanish/latest.json", sinov::Javob{.tana = katta.dump(), .uzunliksiz = true});
+    EXPECT_EQ(rad("yangilanish_tekshir", json::object()),
+              "Update check request failed: the manifest is larger than 262144 bytes");
+    EXPECT_EQ(matn(ornat().first), kAvval);
+
+    katta["notes"] = std::string(yangilanish::kManifestChegarasi - 1000, 'n');  // within the bound
+    server.yol("/yangilanish/latest.json", sinov::Javob{.tana = katta.dump()});
+    EXPECT_TRUE(hal("yangilanish_tekshir", json::object()).is_object());
+}
+
+TEST(ArxivYuklash, AnArchiveLargerThanTheBoundIsRefusedAndLeavesNoFile) {
+    sinov::SinovServer server;
+    test::TempDir d;
+    const std::string baytlar(3 * 65536, 'z');
+    struct Hol {
+        const char* nom;
+        sinov::Javob javob;
+    } hollar[] = {
+        {"announced", sinov::Javob{.tana = baytlar}},
+        {"unannounced", sinov::Javob{.tana = baytlar, .uzunliksiz = true}},
+    };
+    for (const auto& h : hollar) {
+        server.yol("/arxiv.zip", h.javob);
+        std::vector<std::uint64_t> hisobotlar;
+        const auto r = yangilanish::arxivni_yukla(
+            server.manzil("/arxiv.zip"), d / "arxiv.qism", 10,
+            [&](std::uint64_t n, std::optional<std::uint64_t>) { hisobotlar.push_back(n); }, 65536);
+        EXPECT_EQ(r, xato("Download request failed: the update archive is larger than 65536 bytes")) << h.nom;
+        EXPECT_FALSE(fs::exists(d / "arxiv.qism")) << h.nom;
+    }
+    server.yol("/arxiv.zip", sinov::Javob{.tana = baytlar.substr(0, 65536)});
+    EXPECT_TRUE(yangilanish::arxivni_yukla(server.manzil("/arxiv.zip"), d / "arxiv.qism", 10,
+                                           [](std::uint64_t, std::optional<std::uint64_t>) {}, 65536));
+    EXPECT_EQ(read_bytes(d / "arxiv.qism"), baytlar.substr(0, 65536));
 }
 
 }  // namespace
