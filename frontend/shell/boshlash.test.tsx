@@ -1,6 +1,8 @@
 // @vitest-environment happy-dom
+import { act } from 'react';
+import type { Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startPage } from './boshlash';
+import { startPage as startPageOnce } from './boshlash';
 import { setUiTextDefaults } from '../matnlar';
 import { readTheme } from './mavzu';
 
@@ -11,7 +13,12 @@ beforeEach(() => {
   localStorage.clear();
 });
 
+// Every mounted root is unmounted after its test, so no timer or render outlives the test document.
+const roots: Root[] = [];
+const startPage = () => roots.push(startPageOnce());
+
 afterEach(() => {
+  for (const root of roots.splice(0)) act(() => root.unmount());
   delete (globalThis as { __YORDAMCHI_PAPKA?: unknown }).__YORDAMCHI_PAPKA;
   setUiTextDefaults('Lumivar', 'Tizmor');
   vi.unstubAllGlobals();

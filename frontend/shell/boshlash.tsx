@@ -1,7 +1,7 @@
 // The page's start, once per window: the stored theme and the brand go in place before anything is
 // drawn, then the window's root is mounted. The assistant window is told apart only by its folder.
 import { StrictMode, type ReactElement } from 'react';
-import { createRoot } from 'react-dom/client';
+import { createRoot, type Root } from 'react-dom/client';
 import { applyBrand, brandConfig } from './brend';
 import { assistantFolderFromPage, takeAssistantFolderMark } from '../kopruk/sahifa';
 import { uiText } from '../matnlar';
@@ -18,7 +18,8 @@ export function windowRoot(papka: string | null): ReactElement {
   return papka === null ? <AppShell /> : <Ildiz />;
 }
 
-export function startPage(): void {
+/** Mounts this window's root and hands it back (the page never unmounts it; tests do). */
+export function startPage(): Root {
   takeAssistantFolderMark();
   applyTheme(readTheme());
   applyBrand();
@@ -26,5 +27,7 @@ export function startPage(): void {
   if (papka !== null) document.title = uiText('fy.sarlavha');
   const joy = document.getElementById('root');
   if (!joy) throw new Error("Sahifada #root yo'q");
-  createRoot(joy).render(<StrictMode>{windowRoot(papka)}</StrictMode>);
+  const ildiz = createRoot(joy);
+  ildiz.render(<StrictMode>{windowRoot(papka)}</StrictMode>);
+  return ildiz;
 }
