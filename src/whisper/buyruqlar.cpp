@@ -1,7 +1,11 @@
-// The command table's rows for the speech recogniser: its model and the cancel command.
+// The command table's rows for the speech recogniser: its job files and runs, its model and the cancel
+// command; a project's word timings.
 #include "whisper/buyruqlar.hpp"
+
 #include "whisper/bekor.hpp"
 #include "whisper/model_yuklash.hpp"
+#include "whisper/sozlar.hpp"
+#include "whisper/tanish.hpp"
 
 namespace lumivar {
 
@@ -12,8 +16,14 @@ void whisper_buyruqlari(BuyruqJadvali& j) {
     // clang-format off
     //       command          keyed arguments        also receives                 runs
     j.qosh({"whisper_bekor", {},                     oladi<Whisper>(),               asosiy, [](Kirish& k) { w::cancel_whisper(k.holat<Whisper>()); return javob(nullptr); }});
+    j.qosh({"whisper_wav",   {},                     Oladi::ilova | oladi<Whisper>(), vazifa, [](Kirish& k) { return javob(w::whisper_wav(*k.ilova().papkalar, k.holat<Whisper>(), k.kelgan_yuklama())); },
+            Yuklama{"ovoz kelmadi", {}, true}});
+    j.qosh({"whisper_ishla", {arg::matn("id"), arg::matn("til"), arg::butun("soniya"), arg::kanal("kanal")}, Oladi::ilova | oladi<Whisper>(), vazifa, [](Kirish& k) {
+                return javob(w::whisper_ishla(*k.ilova().papkalar, k.holat<Whisper>(), k.matn("id"), k.matn("til"), k.butun("soniya"), k.kanal("kanal"))); }});
     j.qosh({"model_yukla",   {arg::kanal("kanal")},  Oladi::ilova | oladi<Whisper>(), vazifa, [](Kirish& k) { return javob(w::model_yukla(*k.ilova().papkalar, k.holat<Whisper>(), k.kanal("kanal"))); }});
     j.qosh({"model_holati",  {},                     Oladi::ilova,                 vazifa, [](Kirish& k) { return javob(w::model_holati(*k.ilova().papkalar)); }});
+    j.qosh({"sozlar_oqi",    {arg::matn("papka")},   Oladi::hech,                  asosiy, [](Kirish& k) { return javob(w::sozlar_oqi(k.matn("papka"))); }});
+    j.qosh({"sozlar_yoz",    {arg::matn("papka"), arg::istalgan("malumot")}, Oladi::hech, asosiy, [](Kirish& k) { return javob(w::sozlar_yoz(k.matn("papka"), k.istalgan("malumot"))); }});
     // clang-format on
 }
 

@@ -12,7 +12,9 @@ namespace lumivar {
 struct Whisper {
     BekorHisob bekor;
     std::mutex mu;
-    std::optional<int> jarayon;  // pid of the running recogniser
+    std::optional<int> jarayon;  // pid of the running recogniser (also its process group)
+    bool tanimoqda = false;      // a recognition run holds the recogniser (one at a time)
+    bool yuklanmoqda = false;    // a model download is writing the partial file (one at a time)
     std::atomic<std::uint64_t> ishlar{0};
 };
 

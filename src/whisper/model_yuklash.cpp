@@ -9,8 +9,11 @@
 #include "lib/xizmat_manzili.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -90,9 +93,19 @@ struct Yuklash {
 
     // The answer arrived: create or truncate the partial file.
     bool boshla() {
-        auto f = fd_io::open(qism, O_WRONLY | O_CREAT | O_TRUNC);
+        // Opened without truncating: a download of another running copy of the program holds the
+        // file's lock, and its bytes must stay as they are.
+        auto f = fd_io::open(qism, O_WRONLY | O_CREAT);
         if (!f) {
             toxtash = fd_io::system_text(f.error());
+            return false;
+        }
+        if (::flock(f->get(), LOCK_EX | LOCK_NB) != 0) {
+            toxtash = errno == EWOULDBLOCK ? std::string(kYuklanmoqda) : fd_io::system_text(errno);
+            return false;
+        }
+        if (::ftruncate(f->get(), 0) != 0) {
+            toxtash = fd_io::system_text(errno);
             return false;
         }
         fayl.emplace(std::move(*f));
@@ -229,7 +242,34 @@ Natija<> model_yuklash(const fs::path& papka, std::optional<std::uint64_t> bosh_
     return natija;
 }
 
+namespace {
+
+// Marks a download as running for its whole length; a second one is refused.
+class YuklashNavbati {
+public:
+    explicit YuklashNavbati(Whisper& holat) : holat_(holat) {
+        std::lock_guard lock(holat_.mu);
+        if (!holat_.yuklanmoqda) holat_.yuklanmoqda = olindi_ = true;
+    }
+    ~YuklashNavbati() {
+        if (!olindi_) return;
+        std::lock_guard lock(holat_.mu);
+        holat_.yuklanmoqda = false;
+    }
+    YuklashNavbati(const YuklashNavbati&) = delete;
+    YuklashNavbati& operator=(const YuklashNavbati&) = delete;
+    bool olindimi() const { return olindi_; }
+
+private:
+    Whisper& holat_;
+    bool olindi_ = false;
+};
+
+}  // namespace
+
 Natija<> model_yukla(const Papkalar& papkalar, Whisper& holat, const Kanal& kanal) {
+    YuklashNavbati navbat(holat);
+    if (!navbat.olindimi()) return xato(std::string(kYuklanmoqda));
     auto papka = whisper_dir(papkalar);
     if (!papka) return xato(papka.error());
     std::error_code ec;

@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 inline constexpr std::string_view kModelNomi = "ggml-small-q5_1.bin";
 inline constexpr std::string_view kQismNomi = "ggml-small-q5_1.qism";  // the download until it is proved
 inline constexpr std::uint64_t kModelHajmi = 190'085'487;
+// A second download while one runs (in this program or another copy of it) is refused with this.
+inline constexpr std::string_view kYuklanmoqda = "Model allaqachon yuklanmoqda.";
 // Free space a download needs: the model and 50,000,000 bytes to spare.
 inline constexpr std::uint64_t kKerakliJoy = kModelHajmi + 50'000'000;
 
@@ -36,7 +38,8 @@ ModelManbasi model_manbasi();
 
 // The download into the existing folder `papka`, given what the command measured (the volume's free
 // bytes, none when unknown) and where the model comes from; `hisobot` receives the byte totals.
-// Fails with the command's sentences; a failure after the partial file was created removes it.
+// Fails with the command's sentences; a failure after the partial file was created removes it. The
+// partial file is locked while it is written, so a concurrent download refuses rather than truncate it.
 Natija<> model_yuklash(const fs::path& papka, std::optional<std::uint64_t> bosh_joy, const BekorHisob& bekor,
                        const ModelManbasi& manba, const std::function<void(std::uint64_t)>& hisobot);
 

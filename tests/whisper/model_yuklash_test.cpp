@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 namespace lumivar {
@@ -219,6 +220,27 @@ TEST_F(ModelSinovi, APartialFileLeftByACrashIsTruncatedByTheNextDownload) {
     EXPECT_EQ(entries(papka), std::set<std::string>{"ggml-small-q5_1.bin"});
 }
 
+TEST_F(ModelSinovi, ASecondDownloadOfTheSameFileIsRefusedAndTheFirstKeepsItsBytes) {
+    // Two downloads (two copies of the program) meet on one partial file: the second must neither
+    // truncate it nor let a file that the first did not prove take the model's name.
+    const std::string model = namuna(20'000);
+    server.yol(kYol, bolaklab(model, 1000, 20ms));
+    auto birinchi = std::async(std::launch::async, [&] { return yukla(sha256_hex(model)); });
+    while (!fs::exists(papka / "ggml-small-q5_1.qism")) std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(50ms);
+
+    BekorHisob boshqa;
+    auto ikkinchi = w::model_yuklash(papka, std::nullopt, boshqa, {server.manzil(kYol), sha256_hex(model)},
+                                     [](std::uint64_t) {});
+    ASSERT_FALSE(ikkinchi);
+    EXPECT_EQ(ikkinchi.error(), w::kYuklanmoqda);
+
+    auto r = birinchi.get();
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(read_bytes(papka / "ggml-small-q5_1.bin"), model);
+    EXPECT_EQ(entries(papka), std::set<std::string>{"ggml-small-q5_1.bin"});
+}
+
 TEST(ModelManbasi, ThePublishedModelIsFetchedOverHttpsAndProvedByItsPublishedDigest) {
     ::unsetenv("LUMIVAR_URL_MODEL");
     const auto manba = w::model_manbasi();
@@ -330,6 +352,21 @@ TEST_F(ModelBuyruqlari, WhisperBekorStopsARunningDownload) {
     auto javob = javobi(*j);
     EXPECT_EQ(javob.tur, test::Hodisa::rad);
     EXPECT_EQ(javob.qiymat, "bekor");
+    EXPECT_TRUE(entries(papka).empty());
+}
+
+TEST_F(ModelBuyruqlari, ASecondDownloadWhileOneRunsIsRefusedBeforeAnyRequest) {
+    server.yol(kYol, bolaklab(namuna(100 * 1000), 1000, 20ms));
+    auto birinchi = yubor("model_yukla", {{"kanal", kanal()}});
+    while (birinchi->hodisalar().empty()) std::this_thread::sleep_for(10ms);
+
+    auto ikkinchi = javobi(*yubor("model_yukla", {{"kanal", kanal()}}));
+    EXPECT_EQ(ikkinchi.tur, test::Hodisa::rad);
+    EXPECT_EQ(ikkinchi.qiymat, "Model allaqachon yuklanmoqda.");
+    EXPECT_EQ(server.sorovlar().size(), 1u);
+
+    yubor("whisper_bekor");
+    EXPECT_EQ(javobi(*birinchi).qiymat, "bekor");
     EXPECT_TRUE(entries(papka).empty());
 }
 

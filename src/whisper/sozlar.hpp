@@ -1,0 +1,17 @@
+#pragma once
+// A project's word timings, ovoz/sozlar.json: read and written whole for the page.
+#include "lib/natija.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+namespace lumivar::whisper {
+
+// sozlar_oqi {papka}: the document's JSON, or null when it is missing.
+Natija<nlohmann::json> sozlar_oqi(const std::filesystem::path& papka);
+
+// sozlar_yoz {papka, malumot}: the value unchanged into <papka>/ovoz/sozlar.json.
+Natija<> sozlar_yoz(const std::filesystem::path& papka, const nlohmann::json& malumot);
+
+}  // namespace lumivar::whisper

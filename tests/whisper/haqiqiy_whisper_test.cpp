@@ -1,0 +1,107 @@
+// The real recogniser built beside the program, with the small test model, on a spoken recording:
+// whisper_wav and whisper_ishla through the dispatcher, and whisper_bekor during a run.
+#include "lib/temp_dir.hpp"
+#include "support/buyruq_sinovi.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <future>
+#include <thread>
+
+namespace lumivar {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The test model lies in the shared fixtures folder beside the repository.
+const fs::path kModel =
+    fs::path(LUMIVAR_FIXTURES).parent_path().parent_path().parent_path() / "shared" / "fixtures" / "whisper" /
+    "for-tests-ggml-tiny.bin";
+
+fs::path resurslar() { return fs::read_symlink("/proc/self/exe").parent_path() / "resources"; }
+
+// "Hello world, this is a test" spoken by espeak-ng as 16 kHz mono signed 16-bit samples.
+std::string ovoz(const fs::path& papka) {
+    const fs::path wav = papka / "gap.wav", xom = papka / "gap.raw";
+    const std::string buyruq = "espeak-ng -w '" + wav.string() + "' 'Hello world, this is a test' && sox '" +
+                               wav.string() + "' -r 16000 -c 1 -b 16 -e signed-integer -t raw '" + xom.string() + "'";
+    if (std::system(buyruq.c_str()) != 0) return {};
+    return test::read_bytes(xom);
+}
+
+class HaqiqiyWhisper : public test::BuyruqSinovi {
+protected:
+    fs::path whisper;
+    std::string namuna;
+
+    void SetUp() override {
+        if (!fs::exists(kModel)) GTEST_SKIP() << "test model absent (" << kModel << "): skipped";
+        if (!fs::exists(resurslar() / "whisper" / "whisper-cli")) GTEST_SKIP() << "whisper-cli not built: skipped";
+        app.papkalar->ildiz = d.path();
+        app.papkalar->resurslar_papkasi = resurslar();
+        whisper = d / "uz.lumivar.app" / "whisper";
+        fs::create_directories(whisper);
+        fs::copy_file(kModel, whisper / "ggml-small-q5_1.bin");
+        namuna = ovoz(d.path());
+        ASSERT_GT(namuna.size(), 16000u) << "espeak-ng and sox made no recording";
+    }
+
+    std::string wav_yukla() {
+        auto h = yukla("whisper_wav", namuna, {});
+        EXPECT_EQ(h.tur, test::Hodisa::hal) << h.qiymat.dump();
+        return h.qiymat.get<std::string>();
+    }
+};
+
+TEST_F(HaqiqiyWhisper, TranscribesARecordingIntoItsJsonOutput) {
+    const std::string id = wav_yukla();
+    auto j = std::make_shared<test::JavobchiDublyori>();
+    auto h = javob_ol(test::chaqiruv("whisper_ishla", {{"id", id}, {"til", "en"}, {"soniya", 3}, {"kanal", {{"__kanal", 4}}}}, j));
+    ASSERT_EQ(h.tur, test::Hodisa::hal) << h.qiymat.dump();
+    ASSERT_TRUE(h.qiymat["dtw"].is_boolean());
+    const auto natija = nlohmann::json::parse(h.qiymat["json"].get<std::string>());
+    ASSERT_TRUE(natija["transcription"].is_array());
+    ASSERT_FALSE(natija["transcription"].empty());
+    EXPECT_TRUE(natija["transcription"][0]["tokens"].is_array());
+    for (const auto& x : j->hodisalar())
+        if (x.tur == test::Hodisa::kanal) EXPECT_TRUE(x.qiymat.is_number_unsigned() && x.qiymat <= 100);
+    EXPECT_TRUE(fs::is_empty(whisper / "ish"));
+}
+
+TEST_F(HaqiqiyWhisper, CancelDuringARunEndsItWithinASecondAndLeavesNoChild) {
+    // A long recording keeps the recogniser busy long enough to be stopped.
+    std::string uzun;
+    for (int i = 0; i < 20; ++i) uzun += namuna;
+    namuna = uzun;
+    const std::string id = wav_yukla();
+
+    test::SinovIlova ishlovchi(std::make_shared<test::IpIjrochi>());
+    ishlovchi.papkalar->ildiz = d.path();
+    ishlovchi.papkalar->resurslar_papkasi = resurslar();
+    auto j = std::make_shared<test::JavobchiDublyori>();
+    ASSERT_TRUE(dispatch_invoke(ishlovchi.ilova, test::chaqiruv("whisper_ishla", {{"id", id}, {"til", "en"}, {"soniya", 60}, {"kanal", {{"__kanal", 1}}}}, j)));
+
+    Whisper& holat = ishlovchi.ilova.holatlar.whisper;
+    std::optional<int> pid;
+    for (int i = 0; i < 100 && !pid; ++i) {
+        std::this_thread::sleep_for(50ms);
+        std::lock_guard lock(holat.mu);
+        pid = holat.jarayon;
+    }
+    ASSERT_TRUE(pid);
+    std::this_thread::sleep_for(300ms);
+    const auto bosildi = std::chrono::steady_clock::now();
+    EXPECT_EQ(test::bir_javob(ishlovchi.ilova, "whisper_bekor").tur, test::Hodisa::hal);
+    ASSERT_TRUE(j->kut(1s));
+    EXPECT_LT(std::chrono::steady_clock::now() - bosildi, 1s);
+    const auto h = j->yagona_javob();
+    EXPECT_EQ(h.tur, test::Hodisa::rad);
+    EXPECT_EQ(h.qiymat, "bekor");
+    EXPECT_NE(::kill(*pid, 0), 0);
+}
+
+}  // namespace
+}  // namespace lumivar
