@@ -132,4 +132,5 @@ export default {
   "sozVaqti.skriptKerak": "Whisper'siz usul uchun skript kerak.",
   "sozVaqti.dasturda": "Bu faqat dasturda ishlaydi.",
   "sozVaqti.oqilmadi": "{nom} o'qilmadi: {xato}",
+  "sozVaqti.yangiroq": "So'z vaqti fayli dasturning yangiroq versiyasida yozilgan. Dasturni yangilang.",
 } satisfies Record<string, string>;

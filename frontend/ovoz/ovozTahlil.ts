@@ -1,0 +1,44 @@
+// The page's side of the voice-analysis worker: one worker per recording.
+
+export interface VoiceAnalysis {
+  /** 16 kHz mono signed 16-bit samples. */
+  pcm: Int16Array;
+  /** Speech intervals [start ms, end ms]. */
+  oraliq: [number, number][];
+}
+
+type Answer = VoiceAnalysis | { xato: string };
+
+function createVoiceWorker(): Worker {
+  return new Worker(new URL('./ovozTahlil.worker.ts', import.meta.url), { type: 'module', name: 'ovozTahlil' });
+}
+
+/** Decodes the recording at `url` in a worker of its own; an abort ends the worker at once with "bekor". */
+export function decodeVoiceForRecognition(url: string, bekor?: AbortSignal): Promise<VoiceAnalysis> {
+  return new Promise((hal, rad) => {
+    if (bekor?.aborted) {
+      rad(new Error('bekor'));
+      return;
+    }
+    const ishchi = createVoiceWorker();
+    const tugat = () => {
+      ishchi.terminate();
+      bekor?.removeEventListener('abort', toxtat);
+    };
+    const toxtat = () => {
+      tugat();
+      rad(new Error('bekor'));
+    };
+    bekor?.addEventListener('abort', toxtat, { once: true });
+    ishchi.onmessage = (e: MessageEvent<Answer>) => {
+      tugat();
+      if ('xato' in e.data) rad(new Error(e.data.xato));
+      else hal(e.data);
+    };
+    ishchi.onerror = (e: ErrorEvent) => {
+      tugat();
+      rad(new Error(e.message || "ovoz o'qilmadi"));
+    };
+    ishchi.postMessage({ url });
+  });
+}
