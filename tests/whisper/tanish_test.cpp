@@ -257,11 +257,25 @@ std::optional<int> jarayonni_kut(Whisper& holat) {
     return std::nullopt;
 }
 
+// Whether the process group has gone. Children killed with their parent are reparented and reaped
+// by the system a moment later, so this waits up to two seconds.
+bool grup_ketdi(int pid) {
+    for (int i = 0; i < 40; ++i) {
+        if (::kill(-pid, 0) != 0) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
 TEST_F(Tanish, CancelEndsTheRunWithinASecondAndLeavesNoProcess) {
     rejim("sekin");
     auto ish = std::async(std::launch::async, [&] { return ishla(); });
     auto pid = jarayonni_kut(holat);
     ASSERT_TRUE(pid);
+    for (int i = 0; i < 100; ++i, std::this_thread::sleep_for(20ms)) {  // until it has said it is at 5%
+        std::lock_guard lock(mu);
+        if (!foizlar.empty()) break;
+    }
     const auto bosildi = std::chrono::steady_clock::now();
     w::cancel_whisper(holat);
     auto javob = ish.get();
@@ -269,7 +283,7 @@ TEST_F(Tanish, CancelEndsTheRunWithinASecondAndLeavesNoProcess) {
     ASSERT_FALSE(javob);
     EXPECT_EQ(javob.error(), "bekor");  // and no retry after a cancel
     EXPECT_EQ(chaqiruvlar().size(), 1u);
-    EXPECT_NE(::kill(-*pid, 0), 0);  // the script and its sleep are gone, and reaped
+    EXPECT_TRUE(grup_ketdi(*pid));  // the script and its sleep are gone
 }
 
 TEST_F(Tanish, ASecondRunWhileOneRunsIsRefusedAndCancelStopsTheFirst) {
@@ -285,7 +299,7 @@ TEST_F(Tanish, ASecondRunWhileOneRunsIsRefusedAndCancelStopsTheFirst) {
 
     w::cancel_whisper(holat);
     EXPECT_EQ(birinchi.get().error(), "bekor");
-    EXPECT_NE(::kill(-*pid, 0), 0);
+    EXPECT_TRUE(grup_ketdi(*pid));
 
     rejim("tayyor");  // the recogniser is free again
     EXPECT_TRUE(ishla("3"));
