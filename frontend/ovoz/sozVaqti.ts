@@ -14,9 +14,9 @@ import {
   invokeWhisperWav,
   isCancelled,
   toMediaUrl,
-} from '../shell/buyruqlar';
-import type { FileFacts, RecognitionResult } from '../shell/buyruqlar/turlar';
-import { uiText } from '../shell/matnlar';
+} from '../kopruk/buyruqlar';
+import type { FileFacts, RecognitionResult } from '../kopruk/buyruqlar/turlar';
+import { uiText } from '../matnlar';
 import { parseWhisperJson, wordsFromCharTimings } from './eshitilgan';
 import { decodeVoiceForRecognition, type VoiceAnalysis } from './ovozTahlil';
 import { RECOGNISER_RATE } from './qaytaNamuna';

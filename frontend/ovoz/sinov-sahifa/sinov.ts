@@ -1,7 +1,7 @@
 // A test entry for word timing: the end-to-end tests build it beside the program's page, load it
 // into the program's own window page and run the voice-analysis worker and the word-timing runner
 // against the real bridge, the real recogniser and Chromium's decoders. Not part of the program's page.
-import { invokeMediaRuxsat, toMediaUrl } from '../../shell/buyruqlar';
+import { invokeMediaRuxsat, toMediaUrl } from '../../kopruk/buyruqlar';
 import { decodeVoiceForRecognition } from '../ovozTahlil';
 import { runWordTiming } from '../sozVaqti';
 import type { WordTimingDoc } from '../sozlarHujjati';
