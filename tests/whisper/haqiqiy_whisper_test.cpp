@@ -2,6 +2,7 @@
 // whisper_wav and whisper_ishla through the dispatcher, and whisper_bekor during a run.
 #include "lib/temp_dir.hpp"
 #include "support/buyruq_sinovi.hpp"
+#include "whisper/holat.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -87,7 +88,7 @@ TEST_F(HaqiqiyWhisper, CancelDuringARunEndsItWithinASecondAndLeavesNoChild) {
     auto j = std::make_shared<test::JavobchiDublyori>();
     ASSERT_TRUE(dispatch_invoke(ishlovchi.ilova, test::chaqiruv("whisper_ishla", {{"id", id}, {"til", "en"}, {"soniya", 60}, {"kanal", {{"__kanal", 1}}}}, j)));
 
-    Whisper& holat = ishlovchi.ilova.holatlar.whisper;
+    Whisper& holat = ishlovchi.ilova.holatlar.ol<Whisper>();
     std::optional<int> pid;
     for (int i = 0; i < 100 && !pid; ++i) {
         std::this_thread::sleep_for(50ms);
