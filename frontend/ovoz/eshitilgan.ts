@@ -1,5 +1,5 @@
 // Heard words with their times: from the recogniser's JSON output and from ElevenLabs character timings.
-import { normalizeWordForMatch } from './moslash';
+import { normalizeWordForMatch } from '../project/sozMoslash';
 
 export interface HeardWord {
   soz: string;

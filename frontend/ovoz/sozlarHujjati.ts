@@ -2,7 +2,7 @@
 // the per-file analyses.
 import type { ProjectDoc } from '../project/turlar';
 import type { HeardWord } from './eshitilgan';
-import { alignWords, dropStrayMatches, scriptWords } from './moslash';
+import { alignWords, dropStrayMatches, scriptWords } from '../project/sozMoslash';
 import { interpolateWordTimes, snapToSpeech, spreadOverSpeech, type Oraliq } from './vaqtlar';
 
 export const wordTimingVersion = 1;

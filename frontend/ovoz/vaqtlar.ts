@@ -1,6 +1,6 @@
 // Times of script words: filling the unmatched ones from the matched ones, snapping to speech
 // intervals, and spreading words over speech when nothing was heard.
-import { normalizeWordForMatch } from './moslash';
+import { normalizeWordForMatch } from '../project/sozMoslash';
 
 /** A speech interval [start ms, end ms]. */
 export type Oraliq = [number, number];

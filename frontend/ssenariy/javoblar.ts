@@ -21,7 +21,7 @@ import {
   type SectionScenes,
   type TopicIdea,
 } from './ish';
-import { alignWords } from './moslash';
+import { alignWords } from '../project/sozMoslash';
 import type { Stage } from './promptlar';
 import { isRecord, list, rawText, trimmedText } from './qiymat';
 

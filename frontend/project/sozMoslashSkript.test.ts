@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { alignWords, normalizeWordForMatch, wordSimilarity } from './moslash';
+import { alignWords, normalizeWordForMatch, wordSimilarity } from './sozMoslash';
 
 describe('word matching', () => {
   it.each([

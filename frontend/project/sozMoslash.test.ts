@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { alignWords, dropStrayMatches, normalizeWordForMatch, scriptWords, wordSimilarity } from './moslash';
+import { alignWords, dropStrayMatches, normalizeWordForMatch, scriptWords, wordSimilarity } from './sozMoslash';
 
 describe('normalizeWordForMatch', () => {
   it.each([
