@@ -30,10 +30,10 @@ import {
   watermarkKinds,
   writeChannels,
 } from '../kutubxona';
-import { errorText, invokeKalitHolati, type KeyPresence } from '../kopruk/buyruqlar';
+import { invokeKalitHolati, type KeyPresence } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
-import { canWrite, docStateText, type Notice, useLibraryDoc } from './hujjat';
+import { canWrite, docStateText, type Notice, storeList, useLibraryDoc } from './hujjat';
 import { ChannelLogoField } from './KanalLogo';
 import { ChoiceField, NoticeLine, NumberField, type Option, TextField, optionsOf } from './maydonlar';
 
@@ -67,12 +67,8 @@ export function ChannelsScreen(): ReactElement {
     if (tekshir) return uiText(tekshir);
     const norm = normalizeChannel(kanal);
     const royxat = upsertChannel(state.royxat, norm);
-    try {
-      await writeChannels(royxat);
-    } catch (e) {
-      return errorText(e);
-    }
-    setList(royxat);
+    const xato = await storeList(writeChannels, royxat, setList);
+    if (xato !== null) return xato;
     setTahrir(null);
     setXabar({ matn: uiText('kanal.saqlandi', { nom: norm.nom }), xato: false });
     return null;
@@ -80,13 +76,8 @@ export function ChannelsScreen(): ReactElement {
 
   const ochir = async (kanal: ChannelProfile) => {
     const royxat = state.royxat.filter((k) => k.id !== kanal.id);
-    try {
-      await writeChannels(royxat);
-      setList(royxat);
-      setXabar({ matn: uiText('kanal.ochirildi', { nom: kanal.nom }), xato: false });
-    } catch (e) {
-      setXabar({ matn: errorText(e), xato: true });
-    }
+    const xato = await storeList(writeChannels, royxat, setList);
+    setXabar(xato === null ? { matn: uiText('kanal.ochirildi', { nom: kanal.nom }), xato: false } : { matn: xato, xato: true });
   };
 
   if (tahrir) {

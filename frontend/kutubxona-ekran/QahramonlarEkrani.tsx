@@ -23,7 +23,7 @@ import {
 } from '../kutubxona';
 import { errorText, invokeNusxaYoz } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
-import { canWrite, docStateText, type Notice, useLibraryDoc } from './hujjat';
+import { canWrite, docStateText, type Notice, storeList, useLibraryDoc } from './hujjat';
 import { ChoiceField, LongTextField, NoticeLine, TextField, optionsOf } from './maydonlar';
 
 const templateNames = (kind: CharacterKind) => kindTemplates(kind).map((id) => templateById(id).nom);
@@ -54,12 +54,8 @@ export function CharactersScreen(): ReactElement {
     const tekshir = checkCharacter(nomli, state.royxat, builtinCharacters);
     if (tekshir) return uiText(tekshir);
     const royxat = upsertCharacter(state.royxat, nomli);
-    try {
-      await writeCharacters(royxat);
-    } catch (e) {
-      return errorText(e);
-    }
-    setList(royxat);
+    const xato = await storeList(writeCharacters, royxat, setList);
+    if (xato !== null) return xato;
     setTahrir(null);
     setXabar({ matn: uiText('personaj.saqlandi', { nom: nomli.nom }), xato: false });
     return null;
@@ -67,13 +63,8 @@ export function CharactersScreen(): ReactElement {
 
   const ochir = async (c: RecurringCharacter) => {
     const royxat = state.royxat.filter((p) => p.id !== c.id);
-    try {
-      await writeCharacters(royxat);
-      setList(royxat);
-      setXabar({ matn: uiText('personaj.ochirildi', { nom: c.nom }), xato: false });
-    } catch (e) {
-      setXabar({ matn: errorText(e), xato: true });
-    }
+    const xato = await storeList(writeCharacters, royxat, setList);
+    setXabar(xato === null ? { matn: uiText('personaj.ochirildi', { nom: c.nom }), xato: false } : { matn: xato, xato: true });
   };
 
   const referens = async (c: RecurringCharacter) => {

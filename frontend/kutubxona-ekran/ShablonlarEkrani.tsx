@@ -24,7 +24,7 @@ import {
 import { errorText } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
-import { canWrite, docStateText, type Notice, useLibraryDoc } from './hujjat';
+import { canWrite, docStateText, type Notice, storeList, useLibraryDoc } from './hujjat';
 import { ChoiceField, LongTextField, NoticeLine, NumberField, TextField } from './maydonlar';
 import { deleteTemplate } from './shablonOchirish';
 
@@ -56,12 +56,8 @@ export function TemplatesScreen(): ReactElement {
     const tekshir = checkTemplate(norm, hammasi);
     if (tekshir) return uiText(tekshir);
     const royxat = upsertTemplate(state.royxat, norm);
-    try {
-      await writeTemplates(royxat);
-    } catch (e) {
-      return errorText(e);
-    }
-    setList(royxat);
+    const xato = await storeList(writeTemplates, royxat, setList);
+    if (xato !== null) return xato;
     setTahrir(null);
     setXabar({ matn: uiText('shablon.saqlandi', { nom: norm.nom }), xato: false });
     return null;

@@ -20,9 +20,8 @@ import {
   writeStyles,
 } from '../kutubxona';
 import { findFont } from '../render/shriftlar';
-import { errorText } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
-import { canWrite, docStateText, type Notice, useLibraryDoc } from './hujjat';
+import { canWrite, docStateText, type Notice, storeList, useLibraryDoc } from './hujjat';
 import { ChoiceField, NoticeLine, TextField, optionsOf } from './maydonlar';
 import { StyleSample } from './UslubNamunasi';
 
@@ -45,12 +44,8 @@ export function StylesScreen(): ReactElement {
     const tekshir = checkStyleName(norm, hammasi);
     if (tekshir) return uiText(tekshir);
     const royxat = upsertStyle(state.royxat, norm, styleCatalogue);
-    try {
-      await writeStyles(royxat);
-    } catch (e) {
-      return errorText(e);
-    }
-    setList(royxat);
+    const xato = await storeList(writeStyles, royxat, setList);
+    if (xato !== null) return xato;
     setTahrir(null);
     setXabar({ matn: uiText('uslub.saqlandi', { nom: norm.nom }), xato: false });
     return null;
@@ -63,13 +58,8 @@ export function StylesScreen(): ReactElement {
     }
     setTasdiq(null);
     const royxat = state.royxat.filter((s) => s.id !== u.id);
-    try {
-      await writeStyles(royxat);
-      setList(royxat);
-      setXabar({ matn: uiText('uslub.ochirildi', { nom: u.nom }), xato: false });
-    } catch (e) {
-      setXabar({ matn: errorText(e), xato: true });
-    }
+    const xato = await storeList(writeStyles, royxat, setList);
+    setXabar(xato === null ? { matn: uiText('uslub.ochirildi', { nom: u.nom }), xato: false } : { matn: xato, xato: true });
   };
 
   if (tahrir) {

@@ -20,6 +20,17 @@ export async function readDocState<T>(read: () => Promise<{ list: T[]; yangiroq:
   }
 }
 
+/** Writes a whole list and, once stored, makes it the screen's list: the failure's sentence, or null. */
+export async function storeList<T>(write: (royxat: T[]) => Promise<void>, royxat: T[], setList: (royxat: T[]) => void): Promise<string | null> {
+  try {
+    await write(royxat);
+  } catch (e) {
+    return errorText(e);
+  }
+  setList(royxat);
+  return null;
+}
+
 /** Whether entries may be created, copied and saved. */
 export const canWrite = (state: DocState<unknown>) => state.holat === 'tayyor';
 
