@@ -3,17 +3,14 @@
 // of the video, made into frames as the export makes them). The export runs as the dialog runs it:
 // in Chromium against the headless program, through the bridge and the file sink. Run by hand:
 //   node bench/export.mjs [seconds]        (LUMIVAR_BIN names the program; default build/lumivar)
-import { spawn } from 'node:child_process';
-import { mkdtemp, mkdir, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, rm } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { pathToFileURL } from 'node:url';
+import { root, startHeadless, writeSample } from './dastur.mjs';
 import { buildExportEntry } from '../e2e/eksport-namuna/sahifa.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const frontend = path.join(root, 'frontend');
-const fromFrontend = createRequire(path.join(frontend, 'package.json'));
 const fromE2e = createRequire(path.join(root, 'e2e/package.json'));
 const soniya = Number(process.argv[2] ?? 60);
 
@@ -21,34 +18,13 @@ const work = await mkdtemp(path.join(tmpdir(), 'lumivar-eksport-olchov-'));
 let program;
 let brauzer;
 try {
-  // The sample project's writer is TypeScript; bundle it for Node once.
-  const { rolldown } = await import(pathToFileURL(fromFrontend.resolve('rolldown')).href);
-  const namunaTs = path.join(root, 'e2e/eksport-namuna/namuna.ts');
-  const { output } = await (await rolldown({ input: namunaTs, platform: 'node', logLevel: 'silent' })).generate({ format: 'esm' });
-  const namunaJs = path.join(work, 'namuna.mjs');
-  await writeFile(namunaJs, output[0].code.replaceAll('import.meta.url', JSON.stringify(pathToFileURL(namunaTs).href)));
-  const { writeSampleProject } = await import(pathToFileURL(namunaJs).href);
-  const papka = path.join(work, 'Namuna');
-  await writeSampleProject(papka, soniya * 1000);
+  const papka = await writeSample(work, soniya * 1000);
 
   const entry = path.join(work, 'sahifa');
   await buildExportEntry(entry);
 
-  const home = path.join(work, 'home');
-  await mkdir(path.join(home, '.local/share'), { recursive: true });
-  program = spawn(process.env.LUMIVAR_BIN ?? path.join(root, 'build/lumivar'), [], {
-    env: { ...process.env, HOME: home, XDG_DATA_HOME: path.join(home, '.local/share'), LUMIVAR_OYNASIZ: '1', DISPLAY: '' },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const manzil = await new Promise((resolve, reject) => {
-    let out = '';
-    program.stdout.setEncoding('utf8').on('data', (s) => {
-      out += s;
-      const m = /^oyna main (\S+)$/m.exec(out);
-      if (m) resolve(m[1]);
-    });
-    program.on('exit', (code) => reject(new Error(`the program ended (${code})`)));
-  });
+  let manzil;
+  ({ program, manzil } = await startHeadless(work));
   const ruxsat = await fetch(`${manzil}ipc/media_ruxsat`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ yollar: [entry] }) });
   if (!ruxsat.ok) throw new Error(`media_ruxsat: ${ruxsat.status}`);
 

@@ -3,15 +3,13 @@
 // the input-to-paint latency of dragging a clip on the timeline (pointer move to the first frame
 // painted with the clip in its new place). Runs the program headless with Chromium. Run by hand:
 //   node bench/montaj.mjs [seconds]       (LUMIVAR_BIN names the program; default build/lumivar)
-import { spawn } from 'node:child_process';
-import { mkdtemp, mkdir, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, rm } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { pathToFileURL } from 'node:url';
+import { root, startHeadless, writeSample } from './dastur.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const fromFrontend = createRequire(path.join(root, 'frontend/package.json'));
 const fromE2e = createRequire(path.join(root, 'e2e/package.json'));
 const soniya = Number(process.argv[2] ?? 10);
 
@@ -19,38 +17,12 @@ const work = await mkdtemp(path.join(tmpdir(), 'lumivar-montaj-olchov-'));
 let program;
 let brauzer;
 try {
-  const { rolldown } = await import(pathToFileURL(fromFrontend.resolve('rolldown')).href);
-  const namunaTs = path.join(root, 'e2e/eksport-namuna/namuna.ts');
-  const { output } = await (await rolldown({ input: namunaTs, platform: 'node', logLevel: 'silent' })).generate({ format: 'esm' });
-  const namunaJs = path.join(work, 'namuna.mjs');
-  await writeFile(namunaJs, output[0].code.replaceAll('import.meta.url', JSON.stringify(pathToFileURL(namunaTs).href)));
-  const { writeSampleProject } = await import(pathToFileURL(namunaJs).href);
-  const papka = path.join(work, 'Namuna');
-  await writeSampleProject(papka, Math.max(4000, (soniya + 2) * 1000));
-
-  const home = path.join(work, 'home');
-  await mkdir(path.join(home, '.local/share'), { recursive: true });
-  program = spawn(process.env.LUMIVAR_BIN ?? path.join(root, 'build/lumivar'), [], {
-    env: {
-      ...process.env,
-      HOME: home,
-      XDG_DATA_HOME: path.join(home, '.local/share'),
-      LUMIVAR_OYNASIZ: '1',
-      DISPLAY: '',
-      LUMIVAR_URL_YANGILANISH: 'http://127.0.0.1:9',
-      LUMIVAR_URL_YANGILIK: 'http://127.0.0.1:9',
-    },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const manzil = await new Promise((resolve, reject) => {
-    let out = '';
-    program.stdout.setEncoding('utf8').on('data', (s) => {
-      out += s;
-      const m = /^oyna main (\S+)$/m.exec(out);
-      if (m) resolve(m[1]);
-    });
-    program.on('exit', (code) => reject(new Error(`the program ended (${code})`)));
-  });
+  const papka = await writeSample(work, Math.max(4000, (soniya + 2) * 1000));
+  let manzil;
+  ({ program, manzil } = await startHeadless(work, {
+    LUMIVAR_URL_YANGILANISH: 'http://127.0.0.1:9',
+    LUMIVAR_URL_YANGILIK: 'http://127.0.0.1:9',
+  }));
 
   // The project is a recent one: the projects section opens it from its card.
   const songgi = await fetch(`${manzil}ipc/songgilar_yoz`, {
