@@ -12,6 +12,8 @@ const featurePairs = [
   ['loyihaOchish', 'rasmlar'], // new projects are seeded from the prompt-queue file and packages write one
   ['kutubxona-ekran', 'render'], // the styles screen's sample is drawn by the frame compositor
   ['montaj', 'render'], // the montage editor shows and exports through the compositor, the preview and the export dialog
+  ['formatlar', 'mavzular'], // quiz questions are compared by the topic similarity and kept in the topics document
+  ['formatlar', 'ssenariy'], // quiz reviews are tied to their text by the script's text fingerprint
 ];
 
 const any = (folders) => `^(${folders.join('|')})/`;

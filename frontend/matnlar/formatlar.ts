@@ -78,6 +78,7 @@ export default {
   "qz.tasdiqOgoh": "{soni} ta savolda jiddiy kamchilik bor: baribir tasdiqlash uchun yana bosing",
   "qz.tasdiqlandi": "Savollar tasdiqlandi: endi rasmlar qadami.",
   "qz.savolN": "{n}-savol",
+  "qz.raqamTugadi": "Savol raqamlari Q999 gacha tugadi: yangi savol qo'shib bo'lmaydi. Savollarni qayta yozing yoki yangi quiz loyihasini oching.",
   "qz.jiddiy": "Jiddiy",
   "qz.yuqoriga": "Yuqoriga",
   "qz.pastga": "Pastga",

@@ -196,7 +196,7 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
     ].join(' ')],
   ],
   formatlar: [
-    ['qz', 267, [
+    ['qz', 268, [
       'sarlavha bosh u.sarlavha u.sarlavhaIzoh u.aiYoq u.turSavol u.mavzuSavol u.mavzuIzoh u.til',
       'u.tilKanaldan u.goyaTop u.goyaYana u.goyaIzoh u.goyaAiYoq u.soniSavol u.standart u.qoshimchaIzoh',
       'u.keyin u.boshla u.shablonSavol u.shablonIzoh sozlamaQisqa sozlamaOch sozlamaYop batafsil',
@@ -205,7 +205,7 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
       'tur.bayroq.izoh mavzu mavzuMisol soni soniya auditoriya aud.umumiy aud.bolalar aud.kattalar',
       'qiyinlik qiy.aralash qiy.oson qiy.orta qiy.qiyin variantsiz tekshirAvto xizmat tarixBor aiKerak',
       'yoz qaytaYoz almashtirSorov almashtirHa savollar taqsimot jiddiySoni jiddiyYoq tekshirilmagan',
-      'tekshirildi yana tekshir tuzat tasdiqla tasdiqlangan tasdiqOgoh tasdiqlandi savolN jiddiy',
+      'tekshirildi yana tekshir tuzat tasdiqla tasdiqlangan tasdiqOgoh tasdiqlandi savolN raqamTugadi jiddiy',
       'yuqoriga pastga qayta ochir savolMatni javob togriJavob togriQil variant izoh rasm bayroq',
       'aiTopdi dasturTopdi k.bosh k.variantTakror k.hammasi k.uzunlik k.javobSavolda k.takror',
       'k.javobTakror k.tarix k.kirill k.bayroqKod k.bayroqYoq k.rasmAniq k.fakt k.koplik k.noaniq',
@@ -323,7 +323,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1735);
+    expect(total).toBe(1736);
   });
 
   it('leave only the AI-filled check hints empty', () => {

@@ -1,0 +1,330 @@
+// The quiz document `aqlli/quiz.json`: a new document, the normalising reader and the writer.
+import { isNarrationLanguage, normalizeCulture } from '../../katalog';
+import {
+  isQuizType,
+  questionNumber,
+  quizLimits,
+  quizSubtitleLooks,
+  quizTemplateOf,
+  quizTypeOf,
+  type Audience,
+  type BrokenReply,
+  type Difficulty,
+  type QuizCheck,
+  type QuizDoc,
+  type QuizProblem,
+  type QuizQuestion,
+  type QuizService,
+  type QuizSettings,
+  type QuizTypeId,
+} from './turlar';
+
+export const quizDocName = 'quiz.json';
+
+const audiences: readonly Audience[] = ['umumiy', 'bolalar', 'kattalar'];
+const difficulties: readonly Difficulty[] = ['aralash', 'oson', 'orta', 'qiyin'];
+const services: readonly QuizService[] = ['gemini', 'chatgpt', 'claude', 'boshqa', 'qolda'];
+const stepNames = ['savollar', 'davom', 'qoshimcha', 'qayta', 'tekshir'] as const;
+const brokenCodes = ['bosh', 'json', 'savolYoq'] as const;
+
+/** 8 random base-36 characters. */
+export function newQuizSeed(random: () => number = Math.random): string {
+  let s = '';
+  for (let i = 0; i < 8; i++) s += Math.floor(random() * 36).toString(36);
+  return s;
+}
+
+export interface NewQuizOptions {
+  tur: string;
+  mavzu?: string;
+  til?: string;
+  madaniyat?: string;
+  xizmat?: string;
+  qidiruv?: boolean;
+  shablon?: string | null;
+  urug?: string;
+}
+
+function defaultSettings(tur: QuizTypeId, urug: string): QuizSettings {
+  const t = quizTypeOf(tur);
+  return {
+    tur,
+    til: 'uz',
+    madaniyat: 'avto',
+    savolSoni: quizLimits.savolSoni,
+    soniya: t.soniya,
+    variantSoni: t.variantlar,
+    auditoriya: 'umumiy',
+    qiyinlik: 'aralash',
+    xizmat: 'qolda',
+    model: '',
+    qidiruv: false,
+    tekshirAvto: true,
+    shablon: t.shablon,
+    uslub: '',
+    diktor: true,
+    ovozManba: 'tts',
+    grafika: '',
+    taymer: '',
+    musiqa: true,
+    subtitr: true,
+    subtitrUslub: '',
+    subtitrOlcham: 1,
+    rasmUsul: 'tizmor',
+    urug,
+  };
+}
+
+function pick<T extends string>(value: unknown, list: readonly T[], fallback: T): T {
+  return typeof value === 'string' && (list as readonly string[]).includes(value) ? (value as T) : fallback;
+}
+
+function cut(value: unknown, limit: number, fallback = ''): string {
+  if (typeof value !== 'string') return fallback;
+  return [...value.trim()].slice(0, limit).join('').trim();
+}
+
+function whole(value: unknown, lo: number, hi: number, fallback: number): number {
+  if (typeof value !== 'number' || !Number.isFinite(value)) return fallback;
+  return Math.min(hi, Math.max(lo, Math.round(value)));
+}
+
+function flag(value: unknown, fallback: boolean): boolean {
+  return typeof value === 'boolean' ? value : fallback;
+}
+
+function isRecord(v: unknown): v is Record<string, unknown> {
+  return typeof v === 'object' && v !== null && !Array.isArray(v);
+}
+
+export function newQuizDoc(o: NewQuizOptions): QuizDoc {
+  const tur: QuizTypeId = isQuizType(o.tur) ? o.tur : 'bilim';
+  const sozlama = defaultSettings(tur, cut(o.urug, quizLimits.urug) || newQuizSeed());
+  if (isNarrationLanguage(o.til)) sozlama.til = o.til;
+  sozlama.madaniyat = normalizeCulture(o.madaniyat);
+  sozlama.xizmat = pick(o.xizmat, services, 'qolda');
+  sozlama.qidiruv = o.qidiruv === true;
+  if (o.shablon && quizTemplateOf(o.shablon)) sozlama.shablon = o.shablon;
+  return {
+    versiya: 1,
+    mavzu: cut(o.mavzu, quizLimits.mavzu),
+    hook: '',
+    sozlama,
+    savollar: [],
+    keyingi: 1,
+    tekshiruv: null,
+    tasdiqlandi: false,
+    rasmlarTayyor: false,
+    buzuq: null,
+  };
+}
+
+export interface WizardQuizOptions extends NewQuizOptions {
+  savolSoni: number;
+  soniya: number | null;
+}
+
+/** The wizard offers these question counts as chips. */
+export const wizardQuestionCounts = [5, 10, 15, 20] as const;
+
+export function newQuizFromWizard(o: WizardQuizOptions): QuizDoc {
+  const doc = newQuizDoc(o);
+  const s = doc.sozlama;
+  s.savolSoni = whole(o.savolSoni, quizLimits.savolSoniMin, quizLimits.savolSoniMax, s.savolSoni);
+  if (o.soniya !== null) s.soniya = whole(o.soniya, quizLimits.soniyaMin, quizLimits.soniyaMax, s.soniya);
+  return doc;
+}
+
+function readSettings(v: Record<string, unknown>): QuizSettings {
+  const tur: QuizTypeId = isQuizType(v.tur) ? v.tur : 'bilim';
+  const t = quizTypeOf(tur);
+  const d = defaultSettings(tur, cut(v.urug, quizLimits.urug) || newQuizSeed());
+  const subtitrUslub = cut(v.subtitrUslub, 40);
+  const olcham = typeof v.subtitrOlcham === 'number' && Number.isFinite(v.subtitrOlcham) ? v.subtitrOlcham : 1;
+  const shablon = typeof v.shablon === 'string' ? v.shablon.trim() : d.shablon;
+  return {
+    tur,
+    til: isNarrationLanguage(v.til) ? v.til : d.til,
+    madaniyat: normalizeCulture(v.madaniyat),
+    savolSoni: whole(v.savolSoni, quizLimits.savolSoniMin, quizLimits.savolSoniMax, d.savolSoni),
+    soniya: whole(v.soniya, quizLimits.soniyaMin, quizLimits.soniyaMax, d.soniya),
+    variantSoni: v.variantSoni === 4 || (t.variantsiz && v.variantSoni === 1) ? v.variantSoni : d.variantSoni,
+    auditoriya: pick(v.auditoriya, audiences, d.auditoriya),
+    qiyinlik: pick(v.qiyinlik, difficulties, d.qiyinlik),
+    xizmat: pick(v.xizmat, services, d.xizmat),
+    model: cut(v.model, quizLimits.model),
+    qidiruv: flag(v.qidiruv, d.qidiruv),
+    tekshirAvto: flag(v.tekshirAvto, d.tekshirAvto),
+    shablon: shablon === '' || quizTemplateOf(shablon) ? shablon : d.shablon,
+    uslub: cut(v.uslub, quizLimits.uslub),
+    diktor: flag(v.diktor, d.diktor),
+    ovozManba: pick(v.ovozManba, ['tts', 'qolda'] as const, d.ovozManba),
+    grafika: cut(v.grafika, quizLimits.grafika),
+    taymer: cut(v.taymer, quizLimits.taymer),
+    musiqa: flag(v.musiqa, d.musiqa),
+    subtitr: flag(v.subtitr, d.subtitr),
+    subtitrUslub: subtitrUslub === '' || (quizSubtitleLooks as readonly string[]).includes(subtitrUslub) ? subtitrUslub : 'qora',
+    subtitrOlcham:
+      Math.round(Math.min(quizLimits.subtitrOlchamMax, Math.max(quizLimits.subtitrOlchamMin, olcham)) * 100) / 100,
+    rasmUsul: pick(v.rasmUsul, ['tizmor', 'dastur'] as const, d.rasmUsul),
+    urug: d.urug,
+  };
+}
+
+/** A question read from a document, or null when its id or options are unusable. */
+export function readQuestion(v: unknown): QuizQuestion | null {
+  if (!isRecord(v) || typeof v.id !== 'string' || questionNumber(v.id) === null) return null;
+  if (!Array.isArray(v.variantlar)) return null;
+  const variantlar = v.variantlar
+    .filter((o): o is string => typeof o === 'string')
+    .slice(0, quizLimits.variantlar)
+    .map((o) => cut(o, quizLimits.variant));
+  if (variantlar.length === 0) return null;
+  const q: QuizQuestion = {
+    id: v.id,
+    savol: cut(v.savol, quizLimits.savol),
+    variantlar,
+    togri: whole(v.togri, 0, variantlar.length - 1, 0),
+    izoh: cut(v.izoh, quizLimits.izoh),
+    rasm: cut(v.rasm, quizLimits.rasm),
+  };
+  if (typeof v.bayroq === 'string' && /^[a-z]{2}$/i.test(v.bayroq.trim())) q.bayroq = v.bayroq.trim().toLowerCase();
+  return q;
+}
+
+function readProblem(v: unknown): QuizProblem | null {
+  if (!isRecord(v) || typeof v.id !== 'string' || typeof v.kod !== 'string') return null;
+  return {
+    id: v.id,
+    kod: cut(v.kod, 40),
+    jiddiy: v.jiddiy === true,
+    ai: v.ai === true,
+    muammo: cut(v.muammo, quizLimits.muammo),
+    taklif: cut(v.taklif, quizLimits.taklif),
+    iqtibos: cut(v.iqtibos, quizLimits.iqtibos),
+  };
+}
+
+function readCheck(v: unknown): QuizCheck | null {
+  if (!isRecord(v)) return null;
+  const izlar: Record<string, string> = {};
+  if (isRecord(v.izlar)) for (const [k, iz] of Object.entries(v.izlar)) if (typeof iz === 'string') izlar[k] = iz;
+  const kamchiliklar = (Array.isArray(v.kamchiliklar) ? v.kamchiliklar : [])
+    .map(readProblem)
+    .filter((p): p is QuizProblem => p !== null)
+    .slice(-quizLimits.kamchiliklar);
+  return { izlar, xulosa: cut(v.xulosa, quizLimits.xulosa), kamchiliklar, sana: cut(v.sana, 40) };
+}
+
+function readBroken(v: unknown): BrokenReply | null {
+  if (!isRecord(v) || !isRecord(v.muammo)) return null;
+  const qadam = pick(v.qadam, stepNames, 'savollar');
+  if (qadam !== v.qadam) return null;
+  return {
+    qadam,
+    id: typeof v.id === 'string' ? v.id : null,
+    javob: typeof v.javob === 'string' ? v.javob.slice(0, quizLimits.aiJavob) : '',
+    muammo: { kod: pick(v.muammo.kod, brokenCodes, 'json') },
+  };
+}
+
+export interface ParsedQuizDoc {
+  ish: QuizDoc | null;
+  /** Written by a newer program: shown, never written over. */
+  yangiroq: boolean;
+}
+
+export function parseQuizDoc(text: string | null | undefined): ParsedQuizDoc {
+  if (typeof text !== 'string' || text.trim() === '') return { ish: null, yangiroq: false };
+  let v: unknown;
+  try {
+    v = JSON.parse(text);
+  } catch {
+    return { ish: null, yangiroq: false };
+  }
+  if (!isRecord(v) || typeof v.versiya !== 'number' || !Number.isFinite(v.versiya)) return { ish: null, yangiroq: false };
+  const yangiroq = v.versiya > 1;
+  const sozlama = readSettings(isRecord(v.sozlama) ? v.sozlama : {});
+  const savollar: QuizQuestion[] = [];
+  const seen = new Set<string>();
+  for (const raw of Array.isArray(v.savollar) ? v.savollar : []) {
+    const q = readQuestion(raw);
+    // A repeated id would make two questions one; the later copy is dropped.
+    if (!q || seen.has(q.id)) continue;
+    seen.add(q.id);
+    savollar.push(q);
+    if (savollar.length === quizLimits.savollar) break;
+  }
+  const eng = Math.max(0, ...savollar.map((q) => questionNumber(q.id) ?? 0));
+  const keyingi = Math.max(whole(v.keyingi, 1, quizLimits.raqamMax, 1), eng + 1);
+  return {
+    ish: {
+      versiya: 1,
+      mavzu: cut(v.mavzu, quizLimits.mavzu),
+      hook: cut(v.hook, quizLimits.hook),
+      sozlama,
+      savollar,
+      keyingi,
+      tekshiruv: readCheck(v.tekshiruv),
+      tasdiqlandi: v.tasdiqlandi === true,
+      rasmlarTayyor: v.rasmlarTayyor === true,
+      buzuq: readBroken(v.buzuq),
+    },
+    yangiroq,
+  };
+}
+
+/** Two-space JSON with `versiya` first; `buzuq` is always present (null without a broken reply). */
+export function serializeQuizDoc(doc: QuizDoc): string {
+  const { versiya, mavzu, hook, sozlama, savollar, keyingi, tekshiruv, tasdiqlandi, rasmlarTayyor, buzuq } = doc;
+  return JSON.stringify(
+    { versiya, mavzu, hook, sozlama, savollar, keyingi, tekshiruv, tasdiqlandi, rasmlarTayyor, buzuq: buzuq ?? null },
+    null,
+    2,
+  );
+}
+
+/** The type's seconds and options; the template follows only when it was the old type's default. */
+export function changeQuizType(doc: QuizDoc, tur: string): QuizDoc {
+  if (!isQuizType(tur) || tur === doc.sozlama.tur) return doc;
+  const eski = quizTypeOf(doc.sozlama.tur);
+  const yangi = quizTypeOf(tur);
+  return {
+    ...doc,
+    sozlama: {
+      ...doc.sozlama,
+      tur,
+      soniya: yangi.soniya,
+      variantSoni: yangi.variantlar,
+      shablon: doc.sozlama.shablon === eski.shablon ? yangi.shablon : doc.sozlama.shablon,
+    },
+    tasdiqlandi: false,
+  };
+}
+
+export interface QuizLook {
+  uslub: string;
+  grafika: string;
+  naqsh: string;
+  taymer: string;
+  kayfiyat: string;
+  subtitr: string;
+}
+
+/** The template's look (or the type's defaults), with the document's own choices over it. */
+export function resolveQuizLook(doc: QuizDoc): QuizLook {
+  const s = doc.sozlama;
+  const t = quizTypeOf(s.tur);
+  const shablon = quizTemplateOf(s.shablon);
+  const asos: QuizLook = shablon
+    ? { ...shablon }
+    : { uslub: t.uslub, grafika: t.grafika, naqsh: t.naqsh, taymer: 'halqa', kayfiyat: t.kayfiyat, subtitr: 'qora' };
+  return {
+    uslub: s.uslub || asos.uslub,
+    grafika: s.grafika || asos.grafika,
+    naqsh: asos.naqsh,
+    taymer: s.taymer || asos.taymer,
+    kayfiyat: asos.kayfiyat,
+    subtitr: s.subtitrUslub || asos.subtitr,
+  };
+}
