@@ -19,7 +19,7 @@ import {
   type SceneWithStart,
   type VisualStyle,
 } from '../project';
-import { parsePromptQueue, PromptQueueError, writePromptQueue, type QueueInputEntry } from '../rasmlar/promptNavbati';
+import { parsePromptQueue, PromptQueueError, writePromptQueue, type QueueInputEntry } from '../project';
 import { uiText } from '../matnlar';
 import type { FolderStatus, PromptPackage, RecentProject } from '../kopruk/buyruqlar';
 

@@ -13,3 +13,4 @@ export * from './paket';
 export * from './skriptMatni';
 export * from './arxiv';
 export * from './arxiv-navbat';
+export * from './promptNavbati';

@@ -11,3 +11,4 @@ export * from './fayllar';
 export * from './tizim';
 export * from './saqlash';
 export * from './holat';
+export * from './sahnaPromptlari';
