@@ -3,6 +3,7 @@
 #include "loyiha/buyruqlar.hpp"
 #include "loyiha/ish_fayllari.hpp"
 #include "loyiha/loyiha_papka.hpp"
+#include "loyiha/ovoz_papka.hpp"
 #include "loyiha/paket.hpp"
 #include "loyiha/promptlar.hpp"
 #include "loyiha/sahna_nusxa.hpp"
@@ -12,7 +13,18 @@
 #include "loyiha/yuklamalar.hpp"
 #include "loyiha/zip_och.hpp"
 
+#include <chrono>
+
 namespace lumivar {
+
+namespace {
+
+std::uint64_t hozir_ms() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
 
 void loyiha_buyruqlari(BuyruqJadvali& j) {
     using enum Joy;
@@ -49,6 +61,11 @@ void loyiha_buyruqlari(BuyruqJadvali& j) {
     j.qosh({"yuklamalar_ovoz",  {arg::butun("dan")},                                               Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::yuklamalar_ovoz(*k.ilova().papkalar, k.butun("dan"))); }});
     j.qosh({"sahna_rasm_saqla", {},                                                                Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::sahna_rasm_saqla(k.sarlavha("papka"), k.sarlavha("sahna"), k.baytlar())); },
             Yuklama{"rasm kelmadi", {{"papka"}, {"sahna"}}}});
+
+    // Recorded-voice folders of the quiz, size-comparison and narrator videos (`joy` defaults to "quiz").
+    j.qosh({"quiz_ovoz_papka",  {arg::matn("papka"), arg::ixtiyoriy_matn("matn"), arg::ixtiyoriy_matn("joy")}, Oladi::hech, asosiy, [](Kirish& k) { return javob(l::quiz_ovoz_papka(k.matn("papka"), k.ixtiyoriy_matn("matn"), k.ixtiyoriy_matn("joy").value_or("quiz"))); }});
+    j.qosh({"quiz_ovoz_korsat", {arg::matn("papka"), arg::ixtiyoriy_matn("joy")},                  Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::quiz_ovoz_korsat(*k.ilova().ochuvchi, k.matn("papka"), k.ixtiyoriy_matn("joy").value_or("quiz"))); }});
+    j.qosh({"quiz_ovoz_qoy",    {arg::matn("papka"), arg::matn("manba"), arg::matn("nom"), arg::ixtiyoriy_matn("joy")}, Oladi::hech, vazifa, [](Kirish& k) { return javob(l::quiz_ovoz_qoy(k.matn("papka"), k.matn("manba"), k.matn("nom"), k.ixtiyoriy_matn("joy").value_or("quiz"), hozir_ms())); }});
     // clang-format on
 }
 

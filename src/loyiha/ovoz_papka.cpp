@@ -1,0 +1,168 @@
+#include "loyiha/ovoz_papka.hpp"
+
+#include "lib/ascii.hpp"
+#include "lib/fayl.hpp"
+#include "lib/fd_io.hpp"
+#include "loyiha/sahna_nomi.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace lumivar::loyiha {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kOvozKengaytmalari{"wav", "mp3", "m4a", "aac", "ogg", "flac"};
+constexpr std::size_t kBlok = 64 * 1024;
+
+Natija<fs::path> tur_papkasi(const fs::path& papka, const std::string& joy) {
+    if (joy != "quiz" && joy != "olcham" && joy != "diktor") return xato(shablon("Noma'lum ovoz papkasi: {}", joy));
+    return papka / "ovoz" / joy;
+}
+
+Natija<> loyiha_bormi(const fs::path& papka) {
+    std::error_code ec;
+    if (!fs::is_regular_file(papka / "loyiha.json", ec)) return xato("Bu papkada loyiha yo'q.");
+    return {};
+}
+
+Natija<fs::path> papka_yarat(const fs::path& papka, const std::string& joy) {
+    auto joy_yoli = tur_papkasi(papka, joy);
+    if (!joy_yoli) return joy_yoli;
+    std::error_code ec;
+    fs::create_directories(*joy_yoli, ec);
+    if (ec) return xato(shablon("{} papkasini yaratib bo'lmadi: {}", "ovoz/" + joy, ec.message()));
+    return joy_yoli;
+}
+
+// A non-empty stem and one of the audio extensions, in any case.
+bool ovoz_faylimi(std::string_view nom) {
+    auto nuqta = nom.rfind('.');
+    if (nuqta == std::string_view::npos || nuqta == 0) return false;
+    return std::ranges::find(kOvozKengaytmalari, kichik_kengaytma(nom)) != kOvozKengaytmalari.end();
+}
+
+std::string ozak(std::string_view nom) { return std::string(nom.substr(0, nom.rfind('.'))); }
+
+Natija<std::vector<std::string>> ovoz_fayllari(const fs::path& joy) {
+    std::vector<std::string> nomlar;
+    std::error_code ec;
+    for (fs::directory_iterator it(joy, ec), oxir; !ec && it != oxir; it.increment(ec)) {
+        std::error_code tec;
+        if (!it->is_regular_file(tec)) continue;
+        std::string nom = it->path().filename().string();
+        if (ovoz_faylimi(nom)) nomlar.push_back(std::move(nom));
+    }
+    if (ec) return xato(ec.message());
+    std::ranges::sort(nomlar);
+    return nomlar;
+}
+
+Natija<> nusxala(const fs::path& manba, const fs::path& nishon) {
+    auto kirish = fd_io::open(manba, O_RDONLY);
+    if (!kirish) return xato(fd_io::system_text(kirish.error()));
+    // A leftover of an interrupted store is replaced; exclusive creation never writes through a link.
+    ::unlink(nishon.c_str());
+    auto chiqish = fd_io::open(nishon, O_WRONLY | O_CREAT | O_EXCL);
+    if (!chiqish) return xato(fd_io::system_text(chiqish.error()));
+    std::vector<char> blok(kBlok);
+    while (true) {
+        ssize_t n = ::read(kirish->get(), blok.data(), blok.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::unlink(nishon.c_str());
+            return xato(fd_io::system_text(errno));
+        }
+        if (n == 0) break;
+        if (auto y = fd_io::write_all(*chiqish, std::string_view(blok.data(), static_cast<std::size_t>(n))); !y) {
+            ::unlink(nishon.c_str());
+            return y;
+        }
+    }
+    if (auto y = chiqish->close(); !y) {
+        ::unlink(nishon.c_str());
+        return y;
+    }
+    return {};
+}
+
+// eski/{stem}-{ms}.{ext}, one millisecond later while the name is taken.
+fs::path eski_nomi(const fs::path& eski, const std::string& nom, std::uint64_t ms) {
+    const std::string kengaytma = nom.substr(nom.rfind('.') + 1);
+    std::error_code ec;
+    for (;; ++ms) {
+        fs::path yol = eski / (ozak(nom) + "-" + std::to_string(ms) + "." + kengaytma);
+        if (!fs::exists(fs::symlink_status(yol, ec))) return yol;
+    }
+}
+
+}  // namespace
+
+Natija<json> quiz_ovoz_papka(const fs::path& papka, const std::optional<std::string>& matn, const std::string& joy) {
+    if (auto bor = loyiha_bormi(papka); !bor) return xato(bor.error());
+    auto joy_yoli = papka_yarat(papka, joy);
+    if (!joy_yoli) return xato(joy_yoli.error());
+    if (matn) {
+        if (matn->size() > kMatnlarChegarasi) return xato("Matn juda katta.");
+        if (auto y = replace_file(*joy_yoli / "matnlar.txt", *matn, ".yangi"); !y)
+            return xato(shablon("matnlar.txt faylini yozib bo'lmadi: {}", y.error()));
+    }
+    auto fayllar = ovoz_fayllari(*joy_yoli);
+    if (!fayllar) return xato(fayllar.error());
+    return json{{"papka", joy_yoli->string()}, {"fayllar", *fayllar}};
+}
+
+Natija<> quiz_ovoz_korsat(Ochuvchi& ochuvchi, const fs::path& papka, const std::string& joy) {
+    if (auto bor = loyiha_bormi(papka); !bor) return bor;
+    auto joy_yoli = tur_papkasi(papka, joy);
+    if (!joy_yoli) return xato(joy_yoli.error());
+    std::error_code ec;
+    const fs::path matnlar = fs::absolute(*joy_yoli / "matnlar.txt", ec);
+    if (ec || !fs::is_regular_file(matnlar, ec)) return xato(shablon("Fayl topilmadi: {}", matnlar.string()));
+    return show_in_explorer(ochuvchi, matnlar);
+}
+
+Natija<std::string> quiz_ovoz_qoy(const fs::path& papka, const std::string& manba, const std::string& nom,
+                                  const std::string& joy, std::uint64_t hozir_ms) {
+    // The scene-file name rule as well: the name can neither leave the folder nor hide in it.
+    if (!ovoz_faylimi(nom) || !ovoz_nomimi(nom)) return xato(shablon("Noto'g'ri fayl nomi: {}", nom));
+    if (auto bor = loyiha_bormi(papka); !bor) return xato(bor.error());
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(manba, ec))) return xato(shablon("Fayl topilmadi: {}", manba));
+    auto joy_yoli = papka_yarat(papka, joy);
+    if (!joy_yoli) return xato(joy_yoli.error());
+
+    const fs::path vaqtincha = *joy_yoli / (nom + ".yangi");
+    if (auto n = nusxala(manba, vaqtincha); !n) return xato(shablon("Faylni nusxalab bo'lmadi: {}", n.error()));
+
+    auto fayllar = ovoz_fayllari(*joy_yoli);
+    if (!fayllar) {
+        fs::remove(vaqtincha, ec);
+        return xato(shablon("Eski {} faylini eski/ ga o'tkazib bo'lmadi: {}", nom, fayllar.error()));
+    }
+    const std::string kalit = ascii_lower(ozak(nom));
+    const fs::path eski = *joy_yoli / "eski";
+    for (const auto& bor : *fayllar) {
+        if (ascii_lower(ozak(bor)) != kalit) continue;
+        fs::create_directories(eski, ec);
+        if (!ec) fs::rename(*joy_yoli / bor, eski_nomi(eski, bor, hozir_ms), ec);
+        if (ec) {
+            std::error_code e2;
+            fs::remove(vaqtincha, e2);
+            return xato(shablon("Eski {} faylini eski/ ga o'tkazib bo'lmadi: {}", bor, ec.message()));
+        }
+    }
+    fs::rename(vaqtincha, *joy_yoli / nom, ec);
+    if (ec) {
+        std::error_code e2;
+        fs::remove(vaqtincha, e2);
+        return xato(shablon("Faylni saqlab bo'lmadi: {}", ec.message()));
+    }
+    return nom;
+}
+
+}  // namespace lumivar::loyiha

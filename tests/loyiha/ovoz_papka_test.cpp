@@ -1,0 +1,134 @@
+#include "lib/fsize_limit.hpp"
+#include "loyiha/loyiha_sinovi.hpp"
+
+#include <regex>
+
+namespace lumivar {
+namespace {
+
+using test::entries;
+using test::read_bytes;
+using test::write_bytes;
+
+class QuizOvozPapka : public test::LoyihaSinovi {
+protected:
+    fs::path papka = loyiha();
+    fs::path ovoz = papka / "ovoz" / "quiz";
+    fs::path manba = d / "Yuklamalar" / "yozuv.mp3";
+
+    QuizOvozPapka() {
+        fs::create_directories(manba.parent_path());
+        write_bytes(manba, "ID3 yangi ovoz");
+    }
+    json qoy(const std::string& nom, const std::string& joy = "quiz") {
+        return {{"papka", papka.string()}, {"manba", manba.string()}, {"nom", nom}, {"joy", joy}};
+    }
+};
+
+TEST_F(QuizOvozPapka, WritesTheTextsAndListsOnlyAudioFilesInByteOrder) {
+    auto javob = hal("quiz_ovoz_papka", {{"papka", papka.string()}, {"matn", "Sarlavha\n\n1. intro.wav\nSalom\n"}});
+    EXPECT_EQ(javob, json({{"papka", ovoz.string()}, {"fayllar", json::array()}}));
+    EXPECT_EQ(read_bytes(ovoz / "matnlar.txt"), "Sarlavha\n\n1. intro.wav\nSalom\n");
+
+    for (const char* nom : {"b.WAV", "Q01-savol.mp3", "a.flac", "izoh.txt", ".m4a", "x.ogg.yangi"}) write_bytes(ovoz / nom, "x");
+    fs::create_directories(ovoz / "papka.wav");
+    EXPECT_EQ(hal("quiz_ovoz_papka", {{"papka", papka.string()}, {"matn", nullptr}, {"joy", "quiz"}})["fayllar"],
+              json({"Q01-savol.mp3", "a.flac", "b.WAV"}));
+    EXPECT_EQ(read_bytes(ovoz / "matnlar.txt"), "Sarlavha\n\n1. intro.wav\nSalom\n");  // no text: untouched
+
+    EXPECT_EQ(hal("quiz_ovoz_papka", {{"papka", papka.string()}, {"joy", "diktor"}})["papka"],
+              (papka / "ovoz" / "diktor").string());
+}
+
+TEST_F(QuizOvozPapka, ATooLargeTextKeepsTheOldFile) {
+    hal("quiz_ovoz_papka", {{"papka", papka.string()}, {"matn", "eski"}});
+    EXPECT_EQ(rad("quiz_ovoz_papka", {{"papka", papka.string()}, {"matn", std::string(2'000'001, 'a')}}), "Matn juda katta.");
+    EXPECT_EQ(read_bytes(ovoz / "matnlar.txt"), "eski");
+    EXPECT_EQ(entries(ovoz), std::set<std::string>{"matnlar.txt"});
+    hal("quiz_ovoz_papka", {{"papka", papka.string()}, {"matn", std::string(2'000'000, 'a')}});
+    EXPECT_EQ(fs::file_size(ovoz / "matnlar.txt"), 2'000'000u);
+}
+
+TEST_F(QuizOvozPapka, RefusesUnknownKindsAndFoldersWithoutAProject) {
+    for (std::string joy : {"olcham2", "", "../quiz", "Quiz"}) {
+        EXPECT_EQ(rad("quiz_ovoz_papka", {{"papka", papka.string()}, {"joy", joy}}), "Noma'lum ovoz papkasi: " + joy);
+        EXPECT_EQ(rad("quiz_ovoz_qoy", qoy("intro.wav", joy)), "Noma'lum ovoz papkasi: " + joy);
+    }
+    fs::create_directories(d / "bosh");
+    EXPECT_EQ(rad("quiz_ovoz_papka", {{"papka", (d / "bosh").string()}}), "Bu papkada loyiha yo'q.");
+    EXPECT_EQ(entries(papka), std::set<std::string>{"loyiha.json"});
+
+    write_bytes(papka / "ovoz", "fayl, papka emas");
+    EXPECT_EQ(rad("quiz_ovoz_papka", {{"papka", papka.string()}}), "ovoz/quiz papkasini yaratib bo'lmadi: Not a directory");
+}
+
+TEST_F(QuizOvozPapka, HostileOrNonAudioNamesNeverLeaveTheFolder) {
+    for (const std::string& nom : std::vector<std::string>{"../../x.wav", "../x.wav", "eski/x.wav", "a\\b.wav", "C:x.wav", "a..b.wav", ".wav",
+                            "matnlar.txt", "intro", "intro.wav.yangi", "a\nb.wav", std::string(147, 'a') + ".wav", ""}) {
+        SCOPED_TRACE(nom);
+        EXPECT_EQ(rad("quiz_ovoz_qoy", qoy(nom)), "Noto'g'ri fayl nomi: " + nom);
+    }
+    EXPECT_EQ(entries(papka), std::set<std::string>{"loyiha.json"});
+    EXPECT_EQ(entries(d.path()), (std::set<std::string>{"Yuklamalar", "loyiha"}));
+}
+
+TEST_F(QuizOvozPapka, TheSourceMustBeAFileNotAFolderOrALink) {
+    fs::create_symlink(manba, d / "havola.mp3");
+    for (const auto& yol : {d / "yoq.mp3", manba.parent_path(), d / "havola.mp3"}) {
+        auto a = qoy("intro.mp3");
+        a["manba"] = yol.string();
+        EXPECT_EQ(rad("quiz_ovoz_qoy", a), "Fayl topilmadi: " + yol.string());
+    }
+    fs::create_directories(d / "bosh");
+    auto a = qoy("intro.mp3");
+    a["papka"] = (d / "bosh").string();
+    EXPECT_EQ(rad("quiz_ovoz_qoy", a), "Bu papkada loyiha yo'q.");
+}
+
+TEST_F(QuizOvozPapka, ANewTakeMovesEveryEarlierTakeOfThatPieceIntoEski) {
+    fs::create_directories(ovoz);
+    write_bytes(ovoz / "Q01-savol.wav", "eski wav");
+    write_bytes(ovoz / "q01-SAVOL.M4A", "eski m4a");
+    write_bytes(ovoz / "Q01-javob.wav", "boshqa bo'lak");
+    EXPECT_EQ(hal("quiz_ovoz_qoy", qoy("Q01-savol.mp3")), "Q01-savol.mp3");
+    EXPECT_EQ(read_bytes(ovoz / "Q01-savol.mp3"), "ID3 yangi ovoz");
+    EXPECT_EQ(entries(ovoz), (std::set<std::string>{"Q01-javob.wav", "Q01-savol.mp3", "eski"}));
+
+    auto eski = entries(ovoz / "eski");
+    ASSERT_EQ(eski.size(), 2u);
+    const std::regex wav(R"(Q01-savol-\d{13}\.wav)"), m4a(R"(q01-SAVOL-\d{13}\.M4A)");
+    for (const auto& nom : eski) {
+        SCOPED_TRACE(nom);
+        EXPECT_TRUE(std::regex_match(nom, wav) || std::regex_match(nom, m4a));
+        EXPECT_EQ(read_bytes(ovoz / "eski" / nom), nom.ends_with(".wav") ? "eski wav" : "eski m4a");
+    }
+
+    // The same name again: the earlier take of this very name moves too, under a name of its own.
+    write_bytes(manba, "uchinchi");
+    EXPECT_EQ(hal("quiz_ovoz_qoy", qoy("Q01-savol.mp3")), "Q01-savol.mp3");
+    EXPECT_EQ(read_bytes(ovoz / "Q01-savol.mp3"), "uchinchi");
+    EXPECT_EQ(entries(ovoz / "eski").size(), 3u);
+}
+
+TEST_F(QuizOvozPapka, AFailedCopyLeavesTheEarlierTakeInPlace) {
+    fs::create_directories(ovoz);
+    write_bytes(ovoz / "intro.wav", "eski");
+    write_bytes(manba, std::string(100'000, 'v'));
+    {
+        test::FileSizeLimit chegara(20'000);
+        EXPECT_EQ(rad("quiz_ovoz_qoy", qoy("intro.mp3")), "Faylni nusxalab bo'lmadi: File too large");
+    }
+    EXPECT_EQ(entries(ovoz), std::set<std::string>{"intro.wav"});
+    EXPECT_EQ(read_bytes(ovoz / "intro.wav"), "eski");
+}
+
+TEST_F(QuizOvozPapka, ShowsMatnlarTxtInTheFileManager) {
+    EXPECT_EQ(rad("quiz_ovoz_korsat", {{"papka", papka.string()}}), "Fayl topilmadi: " + (ovoz / "matnlar.txt").string());
+    hal("quiz_ovoz_papka", {{"papka", papka.string()}, {"matn", "t"}});
+    EXPECT_EQ(hal("quiz_ovoz_korsat", {{"papka", papka.string()}, {"joy", "quiz"}}), json(nullptr));
+    EXPECT_EQ(app.ochuvchi->korsatilgan, std::vector<fs::path>{ovoz / "matnlar.txt"});
+    EXPECT_EQ(rad("quiz_ovoz_korsat", {{"papka", papka.string()}, {"joy", "x"}}), "Noma'lum ovoz papkasi: x");
+}
+
+}  // namespace
+}  // namespace lumivar
