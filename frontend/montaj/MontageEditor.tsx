@@ -28,6 +28,7 @@ import { EditorToolbar } from './EditorToolbar';
 import { InspectorTabs } from './InspectorTabs';
 import { KeyboardHelp } from './KeyboardHelp';
 import { describeClip } from './klipNomi';
+import { libraryAccess } from './kutubxona';
 import { MediaPanel } from './MediaPanel';
 import { measureMedia } from './olchash';
 import { Timeline } from './Timeline';
@@ -71,7 +72,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const [qoshilgan, setQoshilgan] = useState<ReadonlySet<string>>(new Set());
   const { olcham, ajratgich, faol } = usePanelSizes();
   const saqlash = useAutosave(p.papka, joriy, desktop);
-  const { royxat, paketRoyxati } = useMediaRefresh(p.papka, joriy, s.hammasiga, setXabar, desktop);
+  const { royxat, paketRoyxati, kutubxona } = useMediaRefresh(p.papka, joriy, s.hammasiga, setXabar, desktop);
+  const kutubxonaKirish = useMemo(() => (kutubxona ? libraryAccess(kutubxona) : null), [kutubxona]);
 
   useFileDrop(p.papka, s.tahrir, setXabar, desktop, joriy);
   useEffect(() => p.saqlashniUlash?.(saqlash.hozir), []);
@@ -82,7 +84,10 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     return () => clearTimeout(t);
   }, [xabar]);
 
-  const resolve: MediaResolver = useCallback((k: Clip) => resolveClipMedia(k, royxat, paketRoyxati), [royxat, paketRoyxati]);
+  const resolve: MediaResolver = useCallback(
+    (k: Clip) => resolveClipMedia(k, royxat, paketRoyxati, kutubxonaKirish),
+    [royxat, paketRoyxati, kutubxonaKirish],
+  );
   const klipNomi = useCallback((k: Clip) => describeClip(k), []);
   const jami = getProjectLength(korinadi);
   const ovoz = useMemo(() => buildAudioPlan(korinadi, resolve, toMediaUrl), [korinadi, resolve]);
@@ -320,6 +325,10 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           rasmUrl={(k) => {
             const m = resolve(k);
             return m && m.turi === 'rasm' ? toMediaUrl(m.yol) : null;
+          }}
+          ovozUrl={(k) => {
+            const m = resolve(k);
+            return m && m.turi === 'ovoz' ? toMediaUrl(m.yol) : null;
           }}
           eniOzgar={setTaymlaynEni}
         />

@@ -55,6 +55,8 @@ export interface TimelineProps {
   yolakOchir: (id: string) => void;
   klipNomi: (klip: Clip) => string;
   rasmUrl: (klip: Clip) => string | null;
+  /** The sound file's URL of an audio clip. */
+  ovozUrl?: (klip: Clip) => string | null;
   /** The timeline's width once measured. */
   eniOzgar?: (eni: number) => void;
 }
@@ -499,6 +501,7 @@ export function Timeline(p: TimelineProps): ReactElement {
                         tanlangan={p.tanlov.includes(k.id)}
                         nom={p.klipNomi(k)}
                         rasm={k.turi === 'rasm' ? p.rasmUrl(k) : null}
+                        ovoz={k.turi === 'ovoz' ? (p.ovozUrl?.(k) ?? null) : null}
                       />
                     ))}
                   {otishlar

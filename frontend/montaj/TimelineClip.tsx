@@ -2,6 +2,7 @@
 import { memo, type ReactElement } from 'react';
 import type { Clip } from '../project/turlar';
 import { hasTrimHandles, msToPx } from './holat/imo';
+import { Waveform } from './Waveform';
 
 export interface TimelineClipProps {
   klip: Clip;
@@ -11,9 +12,11 @@ export interface TimelineClipProps {
   nom: string;
   /** The picture's URL for the strip of a picture clip. */
   rasm: string | null;
+  /** The sound file's URL of an audio clip, for its waveform. */
+  ovoz?: string | null;
 }
 
-export const TimelineClip = memo(function TimelineClip({ klip, zoom, qulf, tanlangan, nom, rasm }: TimelineClipProps): ReactElement {
+export const TimelineClip = memo(function TimelineClip({ klip, zoom, qulf, tanlangan, nom, rasm, ovoz }: TimelineClipProps): ReactElement {
   const eni = msToPx(klip.davomiylik, zoom);
   const sinf = ['t-klip', klip.turi === 'rasm' || klip.turi === 'video' ? '' : klip.turi, qulf ? 'qulf' : '', tanlangan ? 'tanlangan' : '', rasm && eni >= 40 ? 'bor-rasm' : '']
     .filter(Boolean)
@@ -27,6 +30,7 @@ export const TimelineClip = memo(function TimelineClip({ klip, zoom, qulf, tanla
       style={{ left: msToPx(klip.boshlanish, zoom), width: Math.max(1, eni) }}
     >
       {rasm && eni >= 40 && <div className="t-klip-lenta" style={{ backgroundImage: `url("${rasm.replace(/"/g, '%22')}")` }} />}
+      {ovoz && klip.turi === 'ovoz' && <Waveform klip={klip} url={ovoz} eni={eni} zoom={zoom} />}
       {klip.fadeKirish > 0 && <div className="t-fade kirish" style={{ width: msToPx(klip.fadeKirish, zoom) }} />}
       {klip.fadeChiqish > 0 && <div className="t-fade chiqish" style={{ width: msToPx(klip.fadeChiqish, zoom) }} />}
       <span className="t-klip-nom">{nom}</span>

@@ -29,8 +29,9 @@ export function useMediaRefresh(
   hammasiga: (f: Edit) => void,
   xato: (matn: string) => void,
   yoqiq: boolean,
-): { royxat: FolderListing | null; paketRoyxati: FolderListing | null } {
+): { royxat: FolderListing | null; paketRoyxati: FolderListing | null; kutubxona: string | null } {
   const [royxat, setRoyxat] = useState<FolderListing | null>(null);
+  const [kutubxona, setKutubxona] = useState<string | null>(null);
   const [paketRoyxati, setPaketRoyxati] = useState<FolderListing | null>(null);
   const joriy = useRef({ royxat, paketRoyxati });
   joriy.current = { royxat, paketRoyxati };
@@ -86,9 +87,12 @@ export function useMediaRefresh(
   useEffect(() => {
     if (!yoqiq) return;
     invokeKutubxonaPapka()
-      .then((p) => invokeMediaRuxsat([p]))
+      .then(async (p) => {
+        await invokeMediaRuxsat([p]);
+        setKutubxona(p);
+      })
       .catch(() => undefined);
   }, [yoqiq]);
 
-  return { royxat, paketRoyxati };
+  return { royxat, paketRoyxati, kutubxona };
 }

@@ -5,6 +5,7 @@
 #include "kalit/buyruqlar.hpp"
 #include "kutubxona/buyruqlar.hpp"
 #include "loyiha/buyruqlar.hpp"
+#include "montaj/buyruqlar.hpp"
 #include "qobiq/buyruqlar.hpp"
 #include "ssenariy/buyruqlar.hpp"
 #include "tts/buyruqlar.hpp"
@@ -30,6 +31,7 @@ const BuyruqJadvali& buyruq_jadvali() {
         tts_buyruqlari(j);
         kutubxona_buyruqlari(j);
         ssenariy_buyruqlari(j);
+        montaj_buyruqlari(j);
         return j;
     }();
     return jadval;

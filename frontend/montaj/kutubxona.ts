@@ -1,0 +1,10 @@
+// The built-in sound library as the editor reads it: the catalogue's sounds in the library folder.
+import { sfxCatalogue } from '../katalog/sfx';
+import type { LibraryAccess, LibrarySound } from '../project/manbalar';
+
+export const librarySounds: readonly LibrarySound[] = sfxCatalogue.bandlar;
+const byId = new Map(librarySounds.map((t) => [t.id, t]));
+
+export function libraryAccess(papka: string): LibraryAccess {
+  return { papka, topish: (id) => byId.get(id) };
+}

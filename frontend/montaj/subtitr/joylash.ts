@@ -1,0 +1,141 @@
+// Automatic subtitles: the narration's words carried onto the timeline through the voice clips,
+// one text clip per line on a subtitle track of their own, redone whole on every run; hand-made
+// text clips are never touched.
+
+import { byStart, clipEnd, isTrackLocked, nearest, spansOverlap } from '../../project/tahrir/asos';
+import { addSubtitleTrack } from '../../project/tahrir/qoshish';
+import type { Clip, ProjectDoc, SettingsMap } from '../../project/turlar';
+import { buildSubtitleLines, defaultLineLength, type LineLength, type PlacedWord, type SubtitleLine } from './satrlar';
+
+/** The parts of a word-timing result the subtitles read. */
+export interface WordTimes {
+  fayllar: readonly string[];
+  sozlar: readonly { soz: string; fayl: number; ms: number }[];
+}
+/** A file's speech intervals [start, end] in file ms; null or undefined when not analysed. */
+export type SpeechOf = (yol: string) => readonly (readonly [number, number])[] | null | undefined;
+
+/** Look fields copied between subtitle clips. */
+export const subtitleLookFields = ['olcham', 'balandlik', 'kenglik', 'chegara', 'matnRang', 'chegaraRang', 'fon', 'fonShaffof', 'kattaHarf', 'soya', 'paydo', 'matnShrift', 'rang'] as const;
+
+export const isAutoSubtitle = (k: Clip) => k.turi === 'matn' && k.sozlama.avtoSubtitr === 1;
+
+export function mapWordsToTimeline(loyiha: ProjectDoc, natija: WordTimes, nutq: SpeechOf): { sozlar: PlacedWord[]; tushmadi: number } {
+  const ovozYolaklari = new Set(loyiha.yolaklar.filter((y) => y.tur === 'ovoz').map((y) => y.id));
+  const faylKliplari = new Map<string, Clip[]>();
+  for (const k of [...loyiha.kliplar].sort(byStart)) {
+    if (!ovozYolaklari.has(k.yolakId) || k.manba?.tur !== 'fayl') continue;
+    const royxat = faylKliplari.get(k.manba.yol) ?? [];
+    royxat.push(k);
+    faylKliplari.set(k.manba.yol, royxat);
+  }
+  const sozlar: PlacedWord[] = [];
+  let tushmadi = 0;
+  let oldingi = -Infinity;
+  for (const s of natija.sozlar) {
+    const yol = natija.fayllar[s.fayl];
+    const nomzodlar = (faylKliplari.get(yol) ?? []).filter((k) => k.kesim <= s.ms && s.ms < k.kesim + k.davomiylik * k.tezlik);
+    if (nomzodlar.length === 0) {
+      tushmadi++;
+      continue;
+    }
+    const vaqtda = (k: Clip) => nearest(k.boshlanish + (s.ms - k.kesim) / k.tezlik);
+    const klip = nomzodlar.find((k) => vaqtda(k) >= oldingi) ?? nomzodlar[0];
+    const boshlanish = vaqtda(klip);
+    const oxiri = clipEnd(klip);
+    const bolak = nutq(yol)?.find(([a, b]) => a <= s.ms && s.ms <= b);
+    const bolakOxiri = bolak ? Math.min(oxiri, nearest(klip.boshlanish + (bolak[1] - klip.kesim) / klip.tezlik)) : oxiri;
+    sozlar.push({ soz: s.soz, boshlanish, bolakOxiri: Math.max(bolakOxiri, boshlanish), klipOxiri: oxiri });
+    oldingi = boshlanish;
+  }
+  return { sozlar, tushmadi };
+}
+
+function lookOf(klip: Clip): SettingsMap {
+  const natija: SettingsMap = {};
+  for (const f of subtitleLookFields) if (klip.sozlama[f] !== undefined) natija[f] = klip.sozlama[f];
+  return natija;
+}
+
+export type PlaceError = 'bosh' | 'qulf';
+
+/** Removes every automatic subtitle and the tracks they leave empty (unless the only one of their kind). */
+function removeAutoSubtitles(loyiha: ProjectDoc): ProjectDoc | null {
+  const eski = loyiha.kliplar.filter(isAutoSubtitle);
+  if (eski.some((k) => isTrackLocked(loyiha, k.yolakId))) return null;
+  if (eski.length === 0) return loyiha;
+  const kliplar = loyiha.kliplar.filter((k) => !isAutoSubtitle(k));
+  const tegilgan = new Set(eski.map((k) => k.yolakId));
+  let yolaklar = loyiha.yolaklar;
+  for (const id of tegilgan) {
+    const yolak = yolaklar.find((y) => y.id === id);
+    if (!yolak || kliplar.some((k) => k.yolakId === id)) continue;
+    if (yolaklar.filter((y) => y.tur === yolak.tur).length <= 1) continue;
+    yolaklar = yolaklar.filter((y) => y.id !== id);
+  }
+  return { ...loyiha, kliplar, yolaklar };
+}
+
+/** Puts subtitle lines on a new track and raises the scene captions they would cover. */
+function placeLines(
+  loyiha: ProjectDoc,
+  satrlar: readonly SubtitleLine[],
+  o: { uzunlik: LineLength; element: string; uslub: SettingsMap; nom: string },
+): { loyiha: ProjectDoc; kotarildi: number; ustma: number } {
+  const { loyiha: l, idlar } = addSubtitleTrack(loyiha, satrlar, o.element, o.nom);
+  const yangi = new Map(idlar.map((id, i) => [id, satrlar[i]]));
+  let kliplar = l.kliplar.map((k) => {
+    const s = yangi.get(k.id);
+    return s ? { ...k, sozVaqt: s.sozVaqt, sozlama: { ...k.sozlama, ...o.uslub, avtoSubtitr: 1, avtoUzunlik: o.uzunlik } } : k;
+  });
+  const ustida = (k: Clip) => satrlar.some((s) => spansOverlap(s.boshlanish, s.boshlanish + s.davomiylik, k.boshlanish, clipEnd(k)));
+  const balandlik = l.nisbat === '9:16' ? 0.74 : 0.82;
+  let kotarildi = 0;
+  kliplar = kliplar.map((k) => {
+    if (k.turi !== 'matn' || k.guruh === null || isAutoSubtitle(k) || k.sozlama.aqlli === 1) return k;
+    if (k.sozlama.balandlik !== undefined || isTrackLocked(l, k.yolakId) || !ustida(k)) return k;
+    kotarildi++;
+    return { ...k, sozlama: { ...k.sozlama, balandlik } };
+  });
+  const pastdagi = kliplar.filter((k) => k.turi === 'matn' && !yangi.has(k.id) && !(Number(k.sozlama.balandlik ?? 0) > 0.6));
+  const ustma = satrlar.filter((s) => pastdagi.some((k) => spansOverlap(s.boshlanish, s.boshlanish + s.davomiylik, k.boshlanish, clipEnd(k)))).length;
+  return { loyiha: { ...l, kliplar }, kotarildi, ustma };
+}
+
+export interface AutoSubtitleOptions {
+  uzunlik: LineLength;
+  element: string;
+  uslub?: SettingsMap;
+  nom: string;
+}
+
+export interface AutoSubtitleResult {
+  loyiha: ProjectDoc;
+  son: number;
+  tushmadi: number;
+  ustma: number;
+  kotarildi: number;
+  xato: PlaceError | null;
+}
+
+export function placeAutoSubtitles(loyiha: ProjectDoc, natija: WordTimes, nutq: SpeechOf, o: AutoSubtitleOptions): AutoSubtitleResult {
+  const { sozlar, tushmadi } = mapWordsToTimeline(loyiha, natija, nutq);
+  const satrlar = buildSubtitleLines(sozlar, o.uzunlik, loyiha.nisbat);
+  const hech = { loyiha, son: 0, tushmadi, ustma: 0, kotarildi: 0 };
+  if (satrlar.length === 0) return { ...hech, xato: 'bosh' };
+  const mavjud = loyiha.kliplar.find(isAutoSubtitle);
+  const uslub = o.uslub ?? (mavjud ? lookOf(mavjud) : loyiha.nisbat === '9:16' ? { balandlik: 0.28 } : {});
+  const tozalangan = removeAutoSubtitles(loyiha);
+  if (tozalangan === null) return { ...hech, xato: 'qulf' };
+  const joy = placeLines(tozalangan, satrlar, { uzunlik: o.uzunlik, element: o.element, uslub, nom: o.nom });
+  return { loyiha: joy.loyiha, son: satrlar.length, tushmadi, ustma: joy.ustma, kotarildi: joy.kotarildi, xato: null };
+}
+
+/** The line length and element of the first automatic subtitle, or null when there is none. */
+export function readAutoSubtitleInfo(loyiha: ProjectDoc): { uzunlik: LineLength; element: string } | null {
+  const k = loyiha.kliplar.find(isAutoSubtitle);
+  if (!k) return null;
+  const u = k.sozlama.avtoUzunlik;
+  return { uzunlik: u === 'qisqa' || u === 'uzun' || u === 'orta' ? u : defaultLineLength, element: k.element ?? 'oddiy' };
+}
+
