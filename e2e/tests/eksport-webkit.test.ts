@@ -6,7 +6,7 @@ import { spawn, spawnSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { ranglar, writeSampleProject } from '../eksport-namuna/namuna';
-import { buildTestEntry, decodedPixels, decodeWhole, expectColoursClose, probe, removeTestEntry, testEntryAddress } from './eksportSahifa';
+import { buildTestEntry, decodedPixels, decodeWhole, expectColoursClose, probe, removeTestEntry, testEntryAddress, topLevelBoxes } from './eksportSahifa';
 
 const driver = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../eksport-namuna/webkit_oyna.py');
 
@@ -47,6 +47,7 @@ test('WebKitGTK exports the sample project with its own encoders to H.264 + AAC-
   const qator = natija.out.split('\n').find((l) => l.startsWith('natija ') || l.startsWith('xato '));
   expect(qator, natija.out).toMatch(new RegExp(`^natija Tayyor: ${fayl.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')} \\| `));
 
+  expect(await topLevelBoxes(fayl)).toEqual(['ftyp', 'moov', 'free', 'mdat']);
   const { video, audio, duration } = probe(fayl);
   expect(video).toMatchObject({ codec_name: 'h264', width: 1920, height: 1080, nb_read_frames: '120', color_range: 'tv', color_space: 'bt709', color_transfer: 'bt709' });
   expect(audio).toMatchObject({ codec_name: 'aac', profile: 'LC', sample_rate: '48000', channels: 2 });

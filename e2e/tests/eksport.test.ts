@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { ranglar, writeSampleProject } from '../eksport-namuna/namuna';
-import { buildTestEntry, decodedPixels, decodeWhole, expectColoursClose, probe, removeTestEntry, testEntryAddress } from './eksportSahifa';
+import { buildTestEntry, decodedPixels, decodeWhole, expectColoursClose, probe, removeTestEntry, testEntryAddress, topLevelBoxes } from './eksportSahifa';
 
 test.describe.configure({ mode: 'serial' });
 
@@ -77,6 +77,8 @@ test('the sample project is exported through the dialog to an H.264 + AAC MP4 wh
   expect(await readFile(eski, 'utf8')).toBe('saqlanadi');
   expect((await readdir(path.join(papka, 'eksport'))).sort()).toEqual(['Natija (1).mp4', 'Natija.mp4']);
 
+  // The index ahead of the media, so that a player or an upload can start before the whole file is read.
+  expect(await topLevelBoxes(fayl)).toEqual(['ftyp', 'moov', 'free', 'mdat']);
   const { video, audio, duration } = probe(fayl);
   expect(video).toMatchObject({ codec_name: 'h264', width: 1280, height: 720, nb_read_frames: '120', pix_fmt: 'yuv420p', color_range: 'tv', color_space: 'bt709', color_primaries: 'bt709', color_transfer: 'bt709' });
   expect(audio).toMatchObject({ codec_name: 'aac', profile: 'LC', sample_rate: '48000', channels: 2 });

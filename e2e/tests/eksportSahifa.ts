@@ -2,7 +2,7 @@
 // page's own bundler and served by the program as a granted folder, and a check of an MP4 file.
 import { expect, type Lumivar } from './lumivar';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp, open, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 // @ts-expect-error a plain JavaScript module, shared with the benchmark
@@ -80,4 +80,26 @@ export function decodeWhole(fayl: string): { max: number; mean: number } {
   expect(chiqish).not.toContain('non monotonically increasing dts');
   const dB = (soz: string) => Number(/(-?[\d.]+) dB/.exec(chiqish.split('\n').find((l) => l.includes(soz)) ?? '')?.[1]);
   return { max: dB('max_volume'), mean: dB('mean_volume') };
+}
+
+/** The file's top-level box types in order (a 64-bit size when the 32-bit one is 1; 0 runs to the end). */
+export async function topLevelBoxes(fayl: string): Promise<string[]> {
+  const f = await open(fayl, 'r');
+  try {
+    const uzunlik = (await f.stat()).size;
+    const qutilar: string[] = [];
+    const bosh = Buffer.alloc(16);
+    for (let joy = 0; joy + 8 <= uzunlik; ) {
+      await f.read(bosh, 0, 16, joy);
+      let hajm = bosh.readUInt32BE(0);
+      qutilar.push(bosh.toString('latin1', 4, 8));
+      if (hajm === 1) hajm = Number(bosh.readBigUInt64BE(8));
+      else if (hajm === 0) hajm = uzunlik - joy;
+      if (hajm < 8) throw new Error(`box of ${hajm} bytes at ${joy}`);
+      joy += hajm;
+    }
+    return qutilar;
+  } finally {
+    await f.close();
+  }
 }

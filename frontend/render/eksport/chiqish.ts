@@ -12,8 +12,8 @@ import {
   StreamTarget,
   type StreamTargetChunk,
 } from 'mediabunny';
-import { chooseFrameMaking, makeFrame } from './diapazon';
-import { aacConfig, audioBitrate, sampleRate, type VideoCandidate } from './kodek';
+import { chooseFrameMaking, FrameMaker } from './diapazon';
+import { aacConfig, aacFrame, audioBitrate, packetBudget, sampleRate, type VideoCandidate } from './kodek';
 import type { EncodeSession } from './kodlash';
 import { colourSpaceOf, nalLengthSize, retagAccessUnit, retagAvcDescription, type ColourTag } from './rang';
 
@@ -26,9 +26,6 @@ interface AudioSide {
   tugat(): Promise<void>;
   yop(): void;
 }
-
-/** Samples in one AAC-LC frame. */
-const aacFrame = 1024;
 
 /** The two channels one after the other, as the 'f32-planar' format lays them out. */
 function planar([chap, ong]: [Float32Array, Float32Array]): Float32Array<ArrayBuffer> {
@@ -88,7 +85,8 @@ function libraryAudio(manba: AudioSampleSource, xato: (e: unknown) => void): Aud
 
 /**
  * Opens the output for one path: measures how frames must be made for limited-range samples,
- * builds the muxer over the page's chunk writer and configures the encoders.
+ * builds the muxer over the page's chunk writer and configures the encoders. The file's index goes
+ * ahead of its media into space kept for `kadrlar` frames, so that players can start at once.
  */
 export async function openSession(
   nomzod: VideoCandidate,
@@ -96,8 +94,10 @@ export async function openSession(
   nativeAac: boolean,
   canvas: OffscreenCanvas,
   yoz: (malumot: Uint8Array, pozitsiya: number) => Promise<void>,
+  kadrlar: number,
 ): Promise<EncodeSession> {
   const kadrYoli = await chooseFrameMaking(nomzod.config);
+  const yasovchi = new FrameMaker(canvas, kadrYoli.yol);
   const teg: ColourTag | null = kadrYoli.toliqDiapazon === null ? null : { fullRange: kadrYoli.toliqDiapazon };
 
   let birinchiXato: unknown = undefined;
@@ -109,9 +109,10 @@ export async function openSession(
   };
 
   const yozuvchi = new WritableStream<StreamTargetChunk>({ write: (bolak) => yoz(bolak.data, bolak.position) });
-  const chiqish = new Output({ format: new Mp4OutputFormat(), target: new StreamTarget(yozuvchi, { chunked: true, chunkSize }) });
+  const chiqish = new Output({ format: new Mp4OutputFormat({ fastStart: 'reserve' }), target: new StreamTarget(yozuvchi, { chunked: true, chunkSize }) });
+  const byudjet = packetBudget(kadrlar, nomzod.fps);
   const videoManba = new EncodedVideoPacketSource('avc');
-  chiqish.addVideoTrack(videoManba, { frameRate: nomzod.fps });
+  chiqish.addVideoTrack(videoManba, { frameRate: nomzod.fps, maximumPacketCount: byudjet.video });
   let ovoz: AudioSide | null = null;
   let videoZanjir = Promise.resolve();
   let nalUzunligi = 4;
@@ -124,12 +125,12 @@ export async function openSession(
     if (ovozBor) {
       if (nativeAac) {
         const manba = new EncodedAudioPacketSource('aac');
-        chiqish.addAudioTrack(manba);
+        chiqish.addAudioTrack(manba, { maximumPacketCount: byudjet.ovoz });
         await chiqish.start();
         ovoz = nativeAudio(manba, xato);
       } else {
         const manba = new AudioSampleSource({ codec: 'aac', bitrate: audioBitrate });
-        chiqish.addAudioTrack(manba);
+        chiqish.addAudioTrack(manba, { maximumPacketCount: byudjet.ovoz });
         await chiqish.start();
         ovoz = libraryAudio(manba, xato);
       }
@@ -169,8 +170,8 @@ export async function openSession(
   }
 
   return {
-    videoKodla(timestamp, duration, kalit) {
-      const kadr = makeFrame(canvas, kadrYoli.yol, timestamp, duration);
+    async videoKodla(timestamp, duration, kalit) {
+      const kadr = await yasovchi.kadr(timestamp, duration);
       try {
         enc.encode(kadr, { keyFrame: kalit });
       } finally {

@@ -15,19 +15,44 @@ export interface FrameMaking {
 
 const limitedBt709: VideoColorSpaceInit = { primaries: 'bt709', transfer: 'bt709', matrix: 'bt709', fullRange: false };
 
-/** A frame of the canvas made the given way. */
-export function makeFrame(canvas: OffscreenCanvas, yol: FrameRoute, timestamp: number, duration: number): VideoFrame {
-  if (yol === 'kanvas') return new VideoFrame(canvas, { timestamp, duration });
-  const ctx = canvas.getContext('2d') as OffscreenCanvasRenderingContext2D;
-  const { data } = ctx.getImageData(0, 0, canvas.width, canvas.height);
-  return new VideoFrame(data, {
-    format: 'RGBX',
-    codedWidth: canvas.width,
-    codedHeight: canvas.height,
-    timestamp,
-    duration,
-    colorSpace: limitedBt709,
-  });
+/** The opaque layout of a canvas frame's own pixel format, when it is a packed 8-bit one. */
+function opaqueFormat(format: VideoPixelFormat | null): VideoPixelFormat | null {
+  if (format === 'RGBA' || format === 'RGBX') return 'RGBX';
+  if (format === 'BGRA' || format === 'BGRX') return 'BGRX';
+  return null;
+}
+
+/**
+ * Makes frames of one canvas the given way. Pixels are read back into one buffer kept from frame
+ * to frame: a fresh frame-sized array per frame costs more than the drawing itself.
+ */
+export class FrameMaker {
+  private joy: Uint8Array<ArrayBuffer> | null = null;
+
+  constructor(
+    private readonly canvas: OffscreenCanvas,
+    readonly yol: FrameRoute,
+  ) {}
+
+  async kadr(timestamp: number, duration: number): Promise<VideoFrame> {
+    const { canvas } = this;
+    const { width: W, height: H } = canvas;
+    if (this.yol === 'kanvas') return new VideoFrame(canvas, { timestamp, duration });
+    const asl = new VideoFrame(canvas, { timestamp });
+    try {
+      const format = opaqueFormat(asl.format);
+      if (format && asl.allocationSize() === W * H * 4) {
+        this.joy ??= new Uint8Array(W * H * 4);
+        await asl.copyTo(this.joy);
+        return new VideoFrame(this.joy, { format, codedWidth: W, codedHeight: H, timestamp, duration, colorSpace: limitedBt709 });
+      }
+    } finally {
+      asl.close();
+    }
+    const ctx = canvas.getContext('2d') as OffscreenCanvasRenderingContext2D;
+    const { data } = ctx.getImageData(0, 0, W, H);
+    return new VideoFrame(data, { format: 'RGBX', codedWidth: W, codedHeight: H, timestamp, duration, colorSpace: limitedBt709 });
+  }
 }
 
 /** Reads a decoded frame's luma at two points; null when its layout is not a known YUV one. */
@@ -62,7 +87,7 @@ async function measureRange(config: VideoEncoderConfig, yol: FrameRoute): Promis
   const ochuvchi = new VideoDecoder({ output: (k) => kadrlar.push(k), error: () => undefined });
   try {
     kodlovchi.configure(config);
-    const kadr = makeFrame(namuna, yol, 0, 33_333);
+    const kadr = await new FrameMaker(namuna, yol).kadr(0, 33_333);
     try {
       kodlovchi.encode(kadr, { keyFrame: true });
     } finally {

@@ -56,7 +56,7 @@ function fakePlatform(o: FakeOptions = {}) {
       const buzilish = o.buzilish?.[nomzod.config.hardwareAcceleration ?? ''];
       let xato: unknown = undefined;
       return {
-        videoKodla(timestamp, duration, kalit) {
+        async videoKodla(timestamp, duration, kalit) {
           log.kadrlar.push({ timestamp, duration, kalit });
           if (buzilish !== undefined && log.kadrlar.length - 1 === buzilish) xato = new Error('Encoding error.');
         },

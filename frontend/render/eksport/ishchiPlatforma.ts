@@ -133,7 +133,7 @@ export function workerPlatform(): JobPlatform {
 
     mixer: (s) => new AudioMixer(s.ovoz, (layer) => new LayerSoundReader(layer.url, layer.kesim / 1000, openSound)),
 
-    session: async (nomzod, ovozBor, canvas, yoz) => openSession(nomzod, ovozBor, await hasNativeAac(), canvas, yoz),
+    session: async (nomzod, ovozBor, canvas, yoz, kadrlar) => openSession(nomzod, ovozBor, await hasNativeAac(), canvas, yoz, kadrlar),
 
     kadr: (canvas, timestamp, duration) => new VideoFrame(canvas, { timestamp, duration }),
 

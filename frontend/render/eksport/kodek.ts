@@ -103,6 +103,19 @@ export function choosePaths(kodlash: EncoderChoice, yollar: readonly EncoderPath
   return yollar && yollar.length > 0 ? [...yollar] : null;
 }
 
+/** Samples in one AAC-LC frame. */
+export const aacFrame = 1024;
+
+/**
+ * The most packets each track of a video of `kadrlar` frames can hold, for the space kept for the
+ * file's index ahead of its media: one per frame, and the sound's AAC frames with room for the
+ * encoder's priming and rounding.
+ */
+export function packetBudget(kadrlar: number, fps: number): { video: number; ovoz: number } {
+  const ovoz = Math.ceil(Math.ceil((kadrlar * sampleRate) / fps) / aacFrame);
+  return { video: kadrlar, ovoz: Math.ceil(ovoz * 1.1) + 16 };
+}
+
 export function frameCount(jamiMs: number, fps: number): number {
   return Math.ceil((jamiMs * fps) / 1000);
 }

@@ -18,7 +18,7 @@ export interface FrameDrawer {
 /** One opened output: the encoders and the muxer behind them. */
 export interface EncodeSession {
   /** Encodes the canvas as the next frame; its packets reach the muxer in output order. */
-  videoKodla(timestamp: number, duration: number, kalit: boolean): void;
+  videoKodla(timestamp: number, duration: number, kalit: boolean): Promise<void>;
   /** Frames waiting in the video encoder. */
   videoNavbat(): number;
   /** Resolves at the video encoder's next "dequeue". */
@@ -40,7 +40,7 @@ export interface ExportPlatform {
   videoSupported(config: VideoEncoderConfig): Promise<boolean>;
   drawer(sozlama: ExportSettings): Promise<FrameDrawer>;
   mixer(sozlama: ExportSettings): AudioMixer;
-  session(nomzod: VideoCandidate, ovozBor: boolean, canvas: OffscreenCanvas, yoz: (malumot: Uint8Array, pozitsiya: number) => Promise<void>): Promise<EncodeSession>;
+  session(nomzod: VideoCandidate, ovozBor: boolean, canvas: OffscreenCanvas, yoz: (malumot: Uint8Array, pozitsiya: number) => Promise<void>, kadrlar: number): Promise<EncodeSession>;
 }
 
 export interface PathResult {
@@ -96,7 +96,7 @@ export async function encodeWithPath(
   let mixer: AudioMixer | null = null;
   try {
     drawer = await p.drawer(s);
-    session = await p.session(nomzod, ovozBor, drawer.canvas, yoz);
+    session = await p.session(nomzod, ovozBor, drawer.canvas, yoz, jami);
     mixer = ovozBor ? p.mixer(s) : null;
     send({ tur: 'bosqich', bosqich: 'kodlash', yol });
     let blok = 0;
@@ -109,7 +109,7 @@ export async function encodeWithPath(
       }
       await drawer.chiz(t);
       const { timestamp, duration } = frameTiming(n, fps);
-      session.videoKodla(timestamp, duration, isKeyFrame(n, fps));
+      await session.videoKodla(timestamp, duration, isKeyFrame(n, fps));
       while (session.videoNavbat() > encoderQueue && session.xato() === undefined) await session.videoBoshadi();
       if (n % fps === 0) {
         await session.kut();

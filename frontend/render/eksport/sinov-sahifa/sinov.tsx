@@ -16,7 +16,7 @@ import { buildRenderPlan } from '../../reja/reja';
 import type { MediaResolver } from '../../reja/turlar';
 import { loadStyleFonts } from '../../shriftlar';
 import { LayerMediaLoader } from '../../yuklovchi/yuklovchi';
-import { chooseFrameMaking, makeFrame } from '../diapazon';
+import { chooseFrameMaking, FrameMaker } from '../diapazon';
 import { EksportDialog } from '../EksportDialog';
 import { frameCount, frameTiming, isKeyFrame, videoCandidates } from '../kodek';
 import { runExport } from '../runExport';
@@ -128,10 +128,11 @@ globalThis.eksportSinovi = {
     const ctx = canvas.getContext('2d', { alpha: false })!;
     const loader = new LayerMediaLoader(300 * 1024 * 1024, '');
     loader.setEni(eni * 2);
+    const yasovchi = new FrameMaker(canvas, kadrYoli);
     const namunalar: VideoFrame[] = [];
     for (let n = 0; n < 10; n++) {
       await drawStill(ctx, eni, boyi, reja, loader, (n * (jamiMs - 1)) / 10);
-      namunalar.push(makeFrame(canvas, kadrYoli, 0, 0));
+      namunalar.push(await yasovchi.kadr(0, 0));
     }
     loader.yop();
     const kadrlar = frameCount(jamiMs, fps);
