@@ -143,6 +143,57 @@ export const namunalar: Record<string, Namuna> = {
     t: 2000,
     belgilar: true,
   },
+  // Quiz graphics while a question is read: the background pattern, the number badge, the card with
+  // the second option being read, and a ring timer at 3.1 s of 5.
+  quizSavol: {
+    reja: [
+      layer('fon', 'shakl', { element: 'quiz-fon', davomiylik: 8000, sozlama: { naqsh: 'nur' } }),
+      layer('belgi', 'matn', { element: 'quiz-sarlavha', davomiylik: 8000, matn: '3/10', sozlama: { sarlavhaTuri: 'belgi' } }),
+      layer('karta', 'matn', {
+        element: 'quiz-savol', davomiylik: 8000,
+        matn: 'Quyosh tizimidagi eng katta sayyora qaysi?\nA) Yupiter\nB) Saturn\nC) Neptun\nD) Yer',
+        sozlama: { togri: 'A', ochilish: 2.5, oqish: '1000-1500,1900-2500,2600-3100,3200-3600' },
+      }),
+      layer('taymer', 'shakl', { element: 'quiz-taymer', boshlanish: 900, davomiylik: 5000, sozlama: { korinish: 'halqa' } }),
+    ],
+    rasmlar: {},
+    t: 2000,
+    belgilar: false,
+  },
+  // The answer revealed on the neon theme over a picture, an hourglass timer in its last seconds and
+  // a boxed karaoke subtitle.
+  quizOchilish: {
+    reja: [
+      layer('fon', 'rasm', { davomiylik: 8000 }),
+      layer('karta', 'matn', {
+        element: 'quiz-savol', davomiylik: 8000,
+        matn: 'Kim yolg‘on gapiryapti?\nA) Bog‘bon\nB) Oshpaz\nC) Haydovchi\nD) Qorovul',
+        sozlama: { togri: 'C', ochilish: 2.5, quizMavzu: 'neon', subtitr: 1 },
+      }),
+      layer('taymer', 'shakl', { element: 'quiz-taymer', boshlanish: 1000, davomiylik: 5000, sozlama: { korinish: 'qum', quizMavzu: 'neon' } }),
+      layer('sub', 'matn', {
+        element: 'quiz-subtitr', davomiylik: 8000, matn: 'To‘g‘ri javob: Haydovchi.',
+        sozlama: { vaqtlar: '5000-7000', subtitrUslub: 'karaokeQuti', quizMavzu: 'neon' },
+      }),
+    ],
+    rasmlar: { fon: 'shahar' },
+    t: 5800,
+    belgilar: false,
+  },
+  // The title screen with two picture cards opening, the badge and the channel name.
+  quizIntro: {
+    reja: [
+      layer('r1', 'rasm', { davomiylik: 4000, kadr: { joyX: -0.17, joyY: 0.22, olcham: 0.33, burilish: -2.5 } }),
+      layer('r2', 'rasm', { davomiylik: 4000, kadr: { joyX: 0.17, joyY: 0.22, olcham: 0.33, burilish: 2.5 } }),
+      layer('intro', 'matn', {
+        element: 'quiz-intro', davomiylik: 4000, matn: 'Koinot haqida *10 savol*\nHar savolga 5 soniya',
+        sozlama: { palitra: 'kok', naqsh: 'nur', harakat: 'sakrash', kartalar: 2, kartaUrug: 'abc', kanal: 'Bilimdon' },
+      }),
+    ],
+    rasmlar: { r1: 'manzara', r2: 'shahar' },
+    t: 1500,
+    belgilar: false,
+  },
   // A picture that failed to load over the landscape: the preview shows the panel and its label...
   yoqPrevyu: {
     reja: [layer('fon', 'rasm'), layer('yoq', 'yoq', { matn: "S004: fayl yo'q" })],
