@@ -43,6 +43,7 @@ try {
   });
   await page.reload();
   await page.locator(`[data-songgi="${papka}"]`).click();
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
   const canvas = page.locator('canvas[data-prevyu]');
   await canvas.waitFor({ state: 'attached' });
   await page.waitForFunction(() => document.querySelector('canvas[data-prevyu]')?.getAttribute('data-aniq') === 'true', null, { timeout: 30000 });

@@ -9,6 +9,7 @@ const named = [...lower.flat(), 'shell'];
 
 /** [from, to]: a feature that may use another feature's exports. */
 const featurePairs = [
+  ['loyihaOchish', 'ssenariy'], // a new project starts with its script work document
   ['kutubxona-ekran', 'render'], // the styles screen's sample is drawn by the frame compositor
   ['montaj', 'render'], // the montage editor shows and exports through the compositor, the preview and the export dialog
   ['formatlar', 'mavzular'], // quiz questions are compared by the topic similarity and kept in the topics document

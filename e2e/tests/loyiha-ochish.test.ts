@@ -43,7 +43,7 @@ test('a prompt package opens as a project and a ZIP of pictures lands in its fol
 
     await page.locator('[data-stickman-och]').click();
     const karta = page.locator('[data-ochilgan-loyiha]');
-    await expect(karta.locator('h2')).toHaveText('«Stickman Tarix» loyihasi ochildi.');
+    await expect(karta.locator('h2')).toHaveText('Stickman Tarix');
     await expect(karta).toHaveAttribute('data-ochilgan-loyiha', loyiha);
     await expect(karta.locator('[data-xabar]')).toHaveText(["promptlar.txt yozildi: uni Lumivar'da ochish mumkin."]);
     await expect(karta.locator('[data-sahnalar]')).toHaveText('2');

@@ -34,10 +34,11 @@ async function watchAudio(page: Page): Promise<void> {
 async function openSample(lumivar: Lumivar, page: Page, mavzu = 'qorongi'): Promise<string> {
   const papka = path.join(lumivar.home, 'Loyihalar', 'Namuna');
   await writeSampleProject(papka, 4000);
-  // The project is a recent one; the recent card opens it.
+  // The project is a recent one; its card opens the project, whose card opens the editor.
   expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Namuna: eksport', ochilgan: '' }] } })).status).toBe(200);
   await openReturning(page, lumivar.manzil, { 'zentovira:mavzu': mavzu, 'pleyer:sifat': 'past' });
   await page.locator(`[data-songgi="${papka}"]`).click();
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
   await expect(page.locator('[data-montaj]')).toBeVisible();
   await expect(page.locator('.m-nom')).toHaveText('Namuna: eksport');
   return papka;

@@ -1,31 +1,43 @@
-// The projects home's other ways in: open a prompt package as a new project, or open a folder (making
-// a project from its loose prompts and pictures). The opened project is summed up below them, with
-// the media import that brings pictures, clips, sounds and ZIP archives into its folder.
-import { Clapperboard, FolderOpen, PackageOpen, Upload } from 'lucide-react';
+// The projects home's other ways in: a new project (the form), a prompt package opened as a new
+// project, a folder opened as a project (made from its loose prompts and pictures when it has none),
+// and the way to the channels and templates sections.
+import { FilePlus2, FolderOpen, LayoutTemplate, PackageOpen, Tv, type LucideIcon } from 'lucide-react';
 import { useState, type ReactElement } from 'react';
-import { formatDuration, getProjectLength } from '../project';
 import { errorText, isDesktopShell } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
-import { desktopMediaImport, desktopProjectsBackend, invokeFayllarTanla, invokePapkaTanla } from './buyruqlar';
-import { importMediaFiles } from './import';
-import { openFolderAsProject, openPackageAsProject, recordOpenedProject, type OpenedProject } from './ochish';
+import { desktopProjectsBackend, invokePapkaTanla } from './buyruqlar';
+import { openFolderAsProject, openPackageAsProject, type OpenedProject } from './ochish';
 
 export interface ProjectOpeningsProps {
-  /** Opens a project folder in the montage editor. */
-  montajOch?: (papka: string) => void;
+  yangi: () => void;
+  ochildi: (loyiha: OpenedProject) => void;
+  /** Goes to the channels or templates section. */
+  bolimga: (bolim: 'kanallar' | 'shablonlar') => void;
 }
 
-export function ProjectOpenings({ montajOch }: ProjectOpeningsProps = {}): ReactElement {
+function Way({ ikonka: Ikonka, matn, izoh, ...rest }: { ikonka: LucideIcon; matn: string; izoh: string; disabled?: boolean; onClick: () => void } & Record<`data-${string}`, string>): ReactElement {
+  return (
+    <button type="button" className="usul" title={izoh} {...rest}>
+      <span className="usul-ikonka">
+        <Ikonka aria-hidden="true" />
+      </span>
+      {matn}
+    </button>
+  );
+}
+
+export function ProjectOpenings({ yangi, ochildi, bolimga }: ProjectOpeningsProps): ReactElement {
   const [band, setBand] = useState(false);
   const [xato, setXato] = useState<string | null>(null);
-  const [ochiq, setOchiq] = useState<OpenedProject | null>(null);
   const oynada = isDesktopShell();
+  const backend = desktopProjectsBackend();
 
-  const run = async (ish: () => Promise<void>) => {
+  const openFolder = async (sarlavha: string, och: (papka: string) => Promise<OpenedProject>) => {
     setBand(true);
     setXato(null);
     try {
-      await ish();
+      const papka = await invokePapkaTanla(sarlavha);
+      if (papka !== null) ochildi(await och(papka));
     } catch (e) {
       setXato(errorText(e));
     } finally {
@@ -33,109 +45,36 @@ export function ProjectOpenings({ montajOch }: ProjectOpeningsProps = {}): React
     }
   };
 
-  const openFolder = (sarlavha: string, och: (papka: string) => Promise<OpenedProject>) =>
-    run(async () => {
-      const papka = await invokePapkaTanla(sarlavha);
-      if (papka !== null) setOchiq(await och(papka));
-    });
-
-  const importMedia = (loyiha: OpenedProject) =>
-    run(async () => {
-      const yollar = await invokeFayllarTanla(uiText('media.qoshSarlavha'));
-      if (yollar.length === 0) return;
-      const r = await importMediaFiles(desktopMediaImport(), loyiha.papka, loyiha.loyiha, yollar);
-      const yangi = await recordOpenedProject(desktopProjectsBackend(), loyiha.papka, r.loyiha, r.xabarlar);
-      setOchiq(yangi);
-    });
-
-  const backend = desktopProjectsBackend();
   return (
-    <section className="loyiha-usullar" data-loyiha-usullar="">
+    <section className="usullar loyiha-usullar" data-loyiha-usullar="">
+      <h3 className="bolim-bosh">{uiText('usta.boshqaUsullar')}</h3>
       {!oynada && <p className="izoh">{uiText('loyihalar.faqatDastur')}</p>}
-      <div className="loyiha-usullar-tugmalar">
-        <button
-          type="button"
-          className="tugma"
+      <div className="usullar-qator">
+        <Way ikonka={FilePlus2} matn={uiText('loyihalar.yangi')} izoh={uiText('loyihalar.yangiIzoh')} disabled={!oynada || band} data-yangi-usul="" onClick={yangi} />
+        <Way
+          ikonka={PackageOpen}
+          matn={uiText('loyihalar.stickman')}
+          izoh={uiText('loyihalar.stickmanIzoh')}
+          disabled={!oynada || band}
           data-stickman-och=""
+          onClick={() => void openFolder(uiText('loyihalar.stickman'), (p) => openPackageAsProject(backend, p, null))}
+        />
+        <Way
+          ikonka={FolderOpen}
+          matn={uiText('loyihalar.ochish')}
+          izoh={uiText('loyihalar.ochishIzoh')}
           disabled={!oynada || band}
-          title={uiText('loyihalar.stickmanIzoh')}
-          onClick={() => openFolder(uiText('loyihalar.stickman'), (p) => openPackageAsProject(backend, p, null))}
-        >
-          <PackageOpen size={16} aria-hidden="true" />
-          {uiText('loyihalar.stickman')}
-        </button>
-        <button
-          type="button"
-          className="tugma"
           data-papka-och=""
-          disabled={!oynada || band}
-          title={uiText('loyihalar.ochishIzoh')}
-          onClick={() => openFolder(uiText('loyihalar.ochish'), (p) => openFolderAsProject(backend, p))}
-        >
-          <FolderOpen size={16} aria-hidden="true" />
-          {uiText('loyihalar.ochish')}
-        </button>
+          onClick={() => void openFolder(uiText('loyihalar.ochish'), (p) => openFolderAsProject(backend, p))}
+        />
+        <Way ikonka={Tv} matn={uiText('nav.kanallar')} izoh={uiText('loyihalar.kanallarIzoh')} data-bolimga="kanallar" onClick={() => bolimga('kanallar')} />
+        <Way ikonka={LayoutTemplate} matn={uiText('nav.shablonlar')} izoh={uiText('loyihalar.shablonlarIzoh')} data-bolimga="shablonlar" onClick={() => bolimga('shablonlar')} />
       </div>
       {xato !== null && (
         <p className="xato" role="alert" data-ochish-xato="">
           {xato}
         </p>
       )}
-      {ochiq !== null && (
-        <OpenedSummary loyiha={ochiq} band={band} mediaQosh={() => importMedia(ochiq)} montajOch={montajOch ? () => montajOch(ochiq.papka) : undefined} />
-      )}
     </section>
-  );
-}
-
-function OpenedSummary({ loyiha, band, mediaQosh, montajOch }: { loyiha: OpenedProject; band: boolean; mediaQosh: () => void; montajOch?: () => void }): ReactElement {
-  const { media } = loyiha;
-  return (
-    <div className="karta loyiha-ochildi" data-ochilgan-loyiha={loyiha.papka}>
-      <h2>{uiText('loyihalar.ochildi', { nom: loyiha.loyiha.nom })}</h2>
-      <p className="izoh">{loyiha.papka}</p>
-      {loyiha.loyiha.manba !== null && <p className="izoh">{uiText('loyiha.manba', { papka: loyiha.loyiha.manba.papka })}</p>}
-      {loyiha.xabarlar.map((x, i) => (
-        <p key={i} className="loyiha-xabar" data-xabar="">
-          {x}
-        </p>
-      ))}
-      <dl className="hisob">
-        <div>
-          <dt>{uiText('loyiha.sahnalar')}</dt>
-          <dd data-sahnalar="">{loyiha.loyiha.sahnalar.length}</dd>
-        </div>
-        <div>
-          <dt>{uiText('loyiha.davomiylik')}</dt>
-          <dd>{formatDuration(getProjectLength(loyiha.loyiha))}</dd>
-        </div>
-        <div>
-          <dt>{uiText('loyiha.rasmlar')}</dt>
-          <dd data-rasmlar="">
-            {media.rasmBor} / {media.rasmKerak}
-          </dd>
-        </div>
-        <div>
-          <dt>{uiText('loyiha.kliplar')}</dt>
-          <dd>
-            {media.klipBor} / {media.klipKerak}
-          </dd>
-        </div>
-      </dl>
-      {!loyiha.promptlarBor && <p className="izoh">{uiText('loyiha.promptlarYoq')}</p>}
-      {loyiha.loyiha.boblar.length > 0 && <p className="izoh">{uiText('loyiha.boblar', { son: loyiha.loyiha.boblar.length })}</p>}
-      <div>
-        <button type="button" className="tugma" data-media-qosh="" disabled={band} title={uiText('media.qoshSarlavha')} onClick={mediaQosh}>
-          <Upload size={16} aria-hidden="true" />
-          {uiText('media.qosh')}
-        </button>
-        {montajOch && (
-          <button type="button" className="tugma asosiy-tugma" data-montaj-och="" disabled={band} onClick={montajOch}>
-            <Clapperboard size={16} aria-hidden="true" />
-            {uiText('loyiha.montaj')}
-          </button>
-        )}
-      </div>
-    </div>
   );
 }

@@ -43,6 +43,9 @@ import { usePlayback } from './usePlayback';
 
 export type EditorDialog = 'eksport';
 
+/** The windows a caller may ask the editor to open first. */
+export const editorDialogs: readonly EditorDialog[] = ['eksport'];
+
 export interface MontageEditorProps {
   papka: string;
   loyiha: ProjectDoc;

@@ -14,3 +14,4 @@ export * from './skriptMatni';
 export * from './arxiv';
 export * from './arxiv-navbat';
 export * from './promptNavbati';
+export * from './yol';

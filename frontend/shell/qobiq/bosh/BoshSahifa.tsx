@@ -1,52 +1,108 @@
-// The home page of the projects section: top bar, hero, process steps and the projects area; a
-// project opened from there fills the section with the montage editor.
+// The home page of the projects section: top bar, hero, process steps, the recent projects and the
+// other ways in. An opened project shows its card; the card opens the montage editor (with one of its
+// windows when a road step asks for it), which then fills the section.
 import { useEffect, useRef, useState, type ReactElement } from 'react';
-import { openProjectFolder, type OpenedProject } from '../../../montaj/loyihaniOch';
-import { MontageEditor } from '../../../montaj/MontageEditor';
-import { isDesktopShell } from '../../../kopruk/buyruqlar';
+import { openProjectFolder, type OpenedProject as EditorProject } from '../../../montaj/loyihaniOch';
+import { editorDialogs, MontageEditor, type EditorDialog } from '../../../montaj/MontageEditor';
+import { errorText, isDesktopShell } from '../../../kopruk/buyruqlar';
+import { desktopMediaImport, desktopProjectsBackend, invokeFayllarTanla } from '../../../loyihaOchish/buyruqlar';
+import { importMediaFiles } from '../../../loyihaOchish/import';
+import { LastProjectCard } from '../../../loyihaOchish/LastProjectCard';
+import { NewProjectForm, type NewProjectStart } from '../../../loyihaOchish/NewProjectForm';
+import { loadProject, recordOpenedProject, type OpenedProject } from '../../../loyihaOchish/ochish';
+import { ProjectCard } from '../../../loyihaOchish/ProjectCard';
 import { ProjectOpenings } from '../../../loyihaOchish/ProjectOpenings';
+import { RecentProjects } from '../../../loyihaOchish/RecentProjects';
+import { archiveKeeper } from '../../../render/eksport/arxiv';
+import type { EditorWindow } from '../../../project';
 import { uiText } from '../../../matnlar';
 import type { ProjectsViewProps } from '../loyihalarKorinishi';
 import { useRegisterProjectFlush } from '../yangiLoyiha';
-import { RecentProjects } from './SonggiLoyihalar';
 import { HelpVideoPanel } from './HelpVideoPanel';
 import { HomeHero } from './HomeHero';
 import { HomeTopBar } from './HomeTopBar';
 import { ProcessSteps } from './ProcessSteps';
 
-export function BoshSahifa({ yangiVersiya, bolimgaOt, tolaEkran, ochiqOzgar }: ProjectsViewProps): ReactElement {
-  const [ochiq, setOchiq] = useState<OpenedProject | null>(null);
-  const [ochishXato, setOchishXato] = useState<string | null>(null);
-  const [ochilmoqda, setOchilmoqda] = useState(false);
+interface OpenEditor extends EditorProject {
+  dialog: EditorDialog | null;
+}
+
+export function BoshSahifa(p: ProjectsViewProps): ReactElement {
+  const { yangiVersiya, bolimgaOt, tolaEkran, ochiqOzgar } = p;
+  const [karta, setKarta] = useState<OpenedProject | null>(null);
+  const [montaj, setMontaj] = useState<OpenEditor | null>(null);
+  const [forma, setForma] = useState<NewProjectStart | null>(null);
+  const [xato, setXato] = useState<string | null>(null);
+  const [band, setBand] = useState(false);
   const saqla = useRef<() => Promise<boolean>>(async () => true);
   useRegisterProjectFlush(() => saqla.current());
+  const oynada = isDesktopShell();
 
   useEffect(() => {
-    tolaEkran(ochiq !== null);
+    tolaEkran(montaj !== null);
+    const ochiq = montaj ?? karta;
     ochiqOzgar(ochiq === null ? null : { papka: ochiq.papka, loyiha: ochiq.loyiha, band: false });
-  }, [ochiq]);
+  }, [montaj, karta]);
 
-  const och = async (papka: string) => {
-    setOchilmoqda(true);
-    setOchishXato(null);
-    const natija = await openProjectFolder(papka);
-    setOchilmoqda(false);
-    if (typeof natija === 'string') setOchishXato(natija);
-    else setOchiq(natija);
+  // A new project asked for from outside (a template, the tour) opens the form here.
+  useEffect(() => {
+    if (p.shablonBilan === null) return;
+    setForma({ shablon: p.shablonBilan });
+    p.shablonTozala();
+  }, [p.shablonBilan]);
+  useEffect(() => {
+    if (!p.ustaOch) return;
+    setForma({});
+    p.ustaTozala();
+  }, [p.ustaOch]);
+
+  const ish = async (amal: () => Promise<void>) => {
+    setBand(true);
+    setXato(null);
+    try {
+      await amal();
+    } catch (x) {
+      setXato(errorText(x));
+    } finally {
+      setBand(false);
+    }
   };
 
-  if (ochiq !== null) {
+  const och = (papka: string) => ish(async () => setKarta(await loadProject(desktopProjectsBackend(), papka)));
+
+  const montajOch = (oyna: EditorWindow | null) =>
+    ish(async () => {
+      if (karta === null) return;
+      const natija = await openProjectFolder(karta.papka);
+      if (typeof natija === 'string') throw new Error(natija);
+      const dialog = editorDialogs.find((d) => d === oyna) ?? null;
+      setMontaj({ ...natija, dialog });
+    });
+
+  const mediaQosh = () =>
+    ish(async () => {
+      if (karta === null) return;
+      const yollar = await invokeFayllarTanla(uiText('media.qoshSarlavha'));
+      if (yollar.length === 0) return;
+      const r = await importMediaFiles(desktopMediaImport(), karta.papka, karta.loyiha, yollar);
+      setKarta(await recordOpenedProject(desktopProjectsBackend(), karta.papka, r.loyiha, r.xabarlar));
+    });
+
+  if (montaj !== null) {
     return (
       <MontageEditor
-        key={ochiq.papka}
-        papka={ochiq.papka}
-        loyiha={ochiq.loyiha}
-        kanalSuvi={ochiq.kanalSuvi}
-        yozuvShabloni={ochiq.yozuvShabloni}
+        key={montaj.papka}
+        papka={montaj.papka}
+        loyiha={montaj.loyiha}
+        dialog={montaj.dialog}
+        kanalSuvi={montaj.kanalSuvi}
+        yozuvShabloni={montaj.yozuvShabloni}
         saqlashniUlash={(f) => (saqla.current = f)}
         yop={() => {
           saqla.current = async () => true;
-          setOchiq(null);
+          const papka = montaj.papka;
+          setMontaj(null);
+          void och(papka);
         }}
       />
     );
@@ -55,23 +111,51 @@ export function BoshSahifa({ yangiVersiya, bolimgaOt, tolaEkran, ochiqOzgar }: P
   return (
     <div className="bosh" data-bosh-sahifa="">
       <HomeTopBar yangiVersiya={yangiVersiya} bolimgaOt={bolimgaOt} />
-      <HomeHero
-        yopiq={!isDesktopShell()}
-        tashqiMavzu={null}
-        boshla={startsNothingYet}
-        yonida={<HelpVideoPanel bosh={null} />}
-      />
-      <ProcessSteps />
-      <section className="bosh-loyihalar">
-        <div className="bosh-loyihalar-bosh">
-          <h2 className="bolim-bosh">{uiText('loyihalar.sarlavha')}</h2>
-        </div>
-        <RecentProjects och={(papka) => void och(papka)} xato={ochishXato} band={ochilmoqda} />
-        <ProjectOpenings montajOch={(papka) => void och(papka)} />
-      </section>
+      {karta !== null ? (
+        <ProjectCard
+          loyiha={karta}
+          band={band}
+          oynalar={editorDialogs}
+          montajOch={(oyna) => void montajOch(oyna)}
+          mediaQosh={() => void mediaQosh()}
+          orqaga={() => {
+            setXato(null);
+            setKarta(null);
+          }}
+        />
+      ) : (
+        <>
+          <HomeHero
+            yopiq={!oynada}
+            tashqiMavzu={null}
+            boshla={(mavzu, nisbat) => setForma({ nom: mavzu, nisbat })}
+            yonida={<HelpVideoPanel bosh={<LastProjectCard och={(papka) => void och(papka)} band={band} />} />}
+          />
+          <ProcessSteps />
+          <section className="bosh-loyihalar">
+            <div className="bosh-loyihalar-bosh">
+              <h2 className="bolim-bosh">{uiText('loyihalar.sarlavha')}</h2>
+            </div>
+            <RecentProjects och={(papka) => void och(papka)} yangi={() => setForma({})} band={band} xato={xato} arxiv={oynada ? archiveKeeper() : null} />
+            <ProjectOpenings yangi={() => setForma({})} ochildi={setKarta} bolimga={bolimgaOt} />
+          </section>
+        </>
+      )}
+      {karta !== null && xato !== null && (
+        <p className="xato" role="alert" data-ochish-xato="">
+          {xato}
+        </p>
+      )}
+      {forma !== null && (
+        <NewProjectForm
+          boshlang={forma}
+          yop={() => setForma(null)}
+          yaratildi={(l) => {
+            setForma(null);
+            setKarta(l);
+          }}
+        />
+      )}
     </div>
   );
 }
-
-// The hero's start opens the first-project wizard of the projects screen; this page has no wizard.
-function startsNothingYet(): void {}

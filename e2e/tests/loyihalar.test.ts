@@ -1,0 +1,157 @@
+// The projects home with three recent projects: their cards with pictures made from the folders (a
+// scene picture, a scene video's frame, a deleted folder's letter), the search, the project card
+// with its road steps, a step that opens the editor at its window, and the home on a phone.
+import { execFileSync } from 'node:child_process';
+import { mkdir, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { expect, test, type Lumivar } from './lumivar';
+import { openReturning, quietServices } from './qobiq-sahifa';
+
+test.use({ lumivarOptions: quietServices });
+
+const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/loyihalar-ekran');
+
+const ffmpeg = (...args: string[]) => execFileSync('ffmpeg', ['-v', 'error', '-y', ...args], { stdio: ['ignore', 'ignore', 'inherit'] });
+
+const scene = (id: string) => ({ id, bob: '', tur: 'still', davomiylik: 3000, caption: '', harakat: '', sfx: [], fayl: '', matn: '' });
+
+/** A project document with scenes and clips; the rest as a new project has it. */
+function projectDoc(nom: string, u: { sahnalar?: string[]; kliplar?: unknown[]; nisbat?: string; skript?: string }) {
+  return {
+    versiya: 13,
+    nom,
+    kanalId: null,
+    uslub: null,
+    suv: false,
+    nisbat: u.nisbat ?? '16:9',
+    manba: null,
+    boblar: [],
+    sahnalar: (u.sahnalar ?? []).map(scene),
+    yolaklar: [
+      { id: 'y-matn', tur: 'matn', nom: 'Matn', qulf: false, ochiq: true },
+      { id: 'y-video', tur: 'video', nom: 'Video', qulf: false, ochiq: true },
+      { id: 'y-ovoz', tur: 'ovoz', nom: 'Ovoz', qulf: false, ochiq: true },
+      { id: 'y-musiqa', tur: 'musiqa', nom: 'Musiqa', qulf: false, ochiq: true },
+    ],
+    kliplar: u.kliplar ?? [],
+    keyingiId: 10,
+    magnit: true,
+    media: [],
+    avtoSfx: { rejim: 'yoq', balandlik: 0.5 },
+    pasayish: { yoqiq: true, kuch: 0.5 },
+    skript: u.skript ?? '',
+    yaratildi: '2026-12-01T00:00:00.000Z',
+  };
+}
+
+export interface ThreeProjects {
+  tarix: string;
+  shorts: string;
+  yoq: string;
+}
+
+/** Three recent projects: "Qadimgi Rim" (two scenes with pictures, assembled), a Shorts with a scene video, and a deleted one. */
+export async function writeThreeProjects(lumivar: Lumivar): Promise<ThreeProjects> {
+  const tarix = path.join(lumivar.home, 'Loyihalar', 'qadimgi-rim');
+  const shorts = path.join(lumivar.home, 'Loyihalar', 'tez-fakt');
+  const yoq = path.join(lumivar.home, 'Loyihalar', 'ochirilgan');
+  await mkdir(path.join(tarix, 'rasm'), { recursive: true });
+  await mkdir(path.join(shorts, 'video'), { recursive: true });
+  ffmpeg('-f', 'lavfi', '-i', 'color=c=0xd03030:s=320x180', '-frames:v', '1', path.join(tarix, 'rasm', 'S001.png'));
+  ffmpeg('-f', 'lavfi', '-i', 'color=c=0x3050d0:s=320x180', '-frames:v', '1', path.join(tarix, 'rasm', 'S002.png'));
+  ffmpeg('-f', 'lavfi', '-i', 'color=c=0x30b040:s=180x320:d=1', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', path.join(shorts, 'video', 'S001.mp4'));
+  const kliplar = [
+    { id: 'k1', yolakId: 'y-video', turi: 'rasm', boshlanish: 0, davomiylik: 3000, manba: { tur: 'sahna', sahnaId: 'S001' } },
+    { id: 'k2', yolakId: 'y-video', turi: 'rasm', boshlanish: 3000, davomiylik: 3000, manba: { tur: 'sahna', sahnaId: 'S002' } },
+  ];
+  await writeFile(path.join(tarix, 'loyiha.json'), JSON.stringify(projectDoc('Qadimgi Rim', { sahnalar: ['S001', 'S002'], kliplar, skript: 'Rome was not built in a day.' })));
+  await writeFile(path.join(shorts, 'loyiha.json'), JSON.stringify(projectDoc('Tez fakt', { sahnalar: ['S001'], nisbat: '9:16' })));
+  const kun = (n: number) => new Date(Date.now() - n * 86400000).toISOString();
+  const loyihalar = [
+    { yol: tarix, nom: 'Qadimgi Rim', ochilgan: kun(0) },
+    { yol: shorts, nom: 'Tez fakt', ochilgan: kun(3) },
+    { yol: yoq, nom: "O'chirilgan", ochilgan: kun(12) },
+  ];
+  expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar } })).status).toBe(200);
+  return { tarix, shorts, yoq };
+}
+
+test('an empty projects home invites a new project', async ({ lumivar, page }) => {
+  await openReturning(page, lumivar.manzil);
+  await expect(page.locator('[data-bosh-holat="loyihalar"] h2')).toHaveText("Hali loyiha yo'q.");
+  await page.screenshot({ path: path.join(shots, 'bosh.png'), fullPage: true });
+
+  // The new-project form makes the folder and the project, which opens as its card.
+  await page.locator('[data-bosh-holat] [data-yangi-loyiha]').click();
+  const forma = page.locator('[data-yangi-forma]');
+  await forma.locator('[data-yarat]').click();
+  await expect(forma.locator('[data-yangi-xato]')).toHaveText('Loyiha nomini yozing');
+  await forma.locator('input[name="nom"]').fill("Buyuk Ipak yo'li");
+  await expect(forma.locator('[data-yangi-yol]')).toHaveText(/\/buyuk-ipak-yoli$/);
+  await forma.locator('[data-nisbat="9:16"]').click();
+  await forma.locator('[data-yarat]').click();
+  const karta = page.locator('[data-ochilgan-loyiha]');
+  await expect(karta.locator('h2')).toHaveText("Buyuk Ipak yo'li");
+  await expect(karta.locator('[data-qadam="ssenariy"]')).toHaveAttribute('data-holat', 'kutmoqda');
+  const papka = (await karta.getAttribute('data-ochilgan-loyiha'))!;
+  const ish = await lumivar.invoke('ssenariy_oqi', { papka });
+  expect((ish.body as { versiya: number }).versiya).toBe(3);
+  const loyiha = (await lumivar.invoke('loyiha_oqi', { papka })).body as { nisbat: string };
+  expect(loyiha.nisbat).toBe('9:16');
+});
+
+test('three recent projects show their pictures and road steps, and one opens at its current step', async ({ lumivar, page }) => {
+  const p = await writeThreeProjects(lumivar);
+  await openReturning(page, lumivar.manzil);
+
+  const karta = (yol: string) => page.locator(`[data-karta="${yol}"]`);
+  await expect(page.locator('[data-karta]')).toHaveCount(3);
+  await expect(karta(p.tarix).locator('img[data-muqova]')).toHaveAttribute('src', /^blob:/);
+  await expect(karta(p.shorts).locator('img[data-muqova]')).toHaveAttribute('src', /^blob:/);
+  await expect(karta(p.shorts).locator('[data-shorts]')).toBeVisible();
+  await expect(karta(p.yoq).locator('[data-papka-yoq]')).toHaveText('Papka topilmadi');
+  await expect(karta(p.yoq).locator('.loyiha-muqova-harf')).toHaveText('O');
+  await expect(karta(p.tarix).locator('[data-sana]')).toHaveText('Bugun');
+  await expect(karta(p.shorts).locator('[data-sana]')).toHaveText('3 kun oldin');
+  await expect(karta(p.tarix).locator('[data-uzunlik]')).toHaveText('0:06');
+  // Pictures are real pictures: the scene image is drawn 200 px wide.
+  const eni = await karta(p.tarix).locator('img[data-muqova]').evaluate((img: HTMLImageElement) => img.naturalWidth);
+  expect(eni).toBe(200);
+  await page.screenshot({ path: path.join(shots, 'uch-loyiha.png'), fullPage: true });
+
+  await page.locator('[data-loyiha-qidiruv]').fill('rim');
+  await expect(page.locator('[data-karta]')).toHaveCount(1);
+  await page.locator('[data-loyiha-qidiruv]').fill('yo‘q narsa');
+  await expect(page.locator('[data-topilmadi]')).toHaveText('«yo‘q narsa» bo\'yicha loyiha topilmadi');
+  await page.locator('[data-loyiha-qidiruv]').fill('');
+
+  await page.locator(`[data-songgi="${p.tarix}"]`).click();
+  const loyiha = page.locator(`[data-ochilgan-loyiha="${p.tarix}"]`);
+  await expect(loyiha.locator('h2')).toHaveText('Qadimgi Rim');
+  const holat = (q: string) => loyiha.locator(`[data-qadam="${q}"]`);
+  await expect(holat('ssenariy')).toHaveAttribute('data-holat', 'tayyor');
+  await expect(holat('rasmlar')).toHaveAttribute('data-holat', 'tayyor');
+  await expect(holat('rasmlar').locator('[data-izoh]')).toHaveText('2 / 2 rasm');
+  await expect(holat('yigish')).toHaveAttribute('data-holat', 'tayyor');
+  await expect(holat('ovoz')).toHaveAttribute('aria-current', 'step');
+  await page.screenshot({ path: path.join(shots, 'loyiha-karta.png'), fullPage: true });
+
+  // The export step opens the editor with its export window.
+  await holat('eksport').locator('[data-qadam-och]').click();
+  await expect(page.locator('[data-montaj]')).toBeVisible();
+  await expect(page.locator('[role="dialog"]')).toBeVisible();
+});
+
+test('the projects home on a phone', async ({ lumivar, page }) => {
+  await page.setViewportSize({ width: 390, height: 844 });
+  const p = await writeThreeProjects(lumivar);
+  await openReturning(page, lumivar.manzil);
+  // Cards below the fold load their pictures once scrolled near.
+  await page.locator('[data-songgi]').first().scrollIntoViewIfNeeded();
+  await expect(page.locator(`[data-karta="${p.tarix}"] img[data-muqova]`)).toHaveAttribute('src', /^blob:/);
+  await expect(page.locator(`[data-karta="${p.shorts}"] img[data-muqova]`)).toHaveAttribute('src', /^blob:/);
+  const eni = await page.evaluate(() => document.documentElement.scrollWidth);
+  expect(eni).toBeLessThanOrEqual(390);
+  await page.screenshot({ path: path.join(shots, 'telefon.png'), fullPage: true });
+});

@@ -1,0 +1,62 @@
+// The hero's card of the most recently opened project: its cover, name and opening date; a click
+// opens it. Without any recent project it shows nothing.
+import { Play } from 'lucide-react';
+import { useEffect, useState, type ReactElement } from 'react';
+import { parseRecentProjects, type RecentProject } from '../project';
+import { invokeLoyihaOqi, invokeMediaRuxsat, invokePapkaHolati, invokeSonggilarOqi, isDesktopShell } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
+import { useMediaThumb } from '../ui/mediaPrevyu';
+import { readProjectCardInfo, type ProjectCardInfo } from './kartaMalumoti';
+import { openedText } from './RecentProjects';
+
+export function LastProjectCard({ och, band }: { och: (papka: string) => void; band: boolean }): ReactElement | null {
+  const [oxirgi, setOxirgi] = useState<RecentProject | null>(null);
+  const [info, setInfo] = useState<ProjectCardInfo | null>(null);
+  useEffect(() => {
+    if (!isDesktopShell()) return;
+    let tirik = true;
+    void (async () => {
+      const l = parseRecentProjects(await invokeSonggilarOqi().catch(() => null))[0];
+      if (!tirik || l === undefined) return;
+      setOxirgi(l);
+      await invokeMediaRuxsat([l.yol]).catch(() => []);
+      const i = await readProjectCardInfo(l.yol, {
+        papkaHolati: invokePapkaHolati,
+        loyihaOqi: invokeLoyihaOqi,
+        ruxsat: async (p) => (await invokeMediaRuxsat([p])).length > 0,
+      });
+      if (tirik) setInfo(i);
+    })();
+    return () => {
+      tirik = false;
+    };
+  }, []);
+  const rasm = useMediaThumb(info?.muqova?.yol ?? null, info?.muqova?.turi ?? null);
+  if (oxirgi === null) return null;
+  const sana = openedText(oxirgi.ochilgan, new Date());
+  return (
+    <button
+      type="button"
+      className={rasm === null ? 'hero-oxirgi muqovasiz' : 'hero-oxirgi'}
+      data-oxirgi-loyiha={oxirgi.yol}
+      title={uiText('hero.oxirgi', { nom: oxirgi.nom })}
+      aria-label={uiText('hero.oxirgi', { nom: oxirgi.nom })}
+      disabled={band || info?.bor === false}
+      onClick={() => och(oxirgi.yol)}
+    >
+      {rasm !== null && <img src={rasm} alt="" />}
+      <span className="hero-oxirgi-harf" aria-hidden="true">
+        {oxirgi.nom.slice(0, 1).toUpperCase()}
+      </span>
+      <span className="hero-oxirgi-ijro" aria-hidden="true">
+        <Play />
+      </span>
+      {sana !== null && <span className="hero-oxirgi-vaqt">{sana}</span>}
+      {info?.bor === false && <span className="hero-oxirgi-belgi">{uiText('loyihalar.papkaYoq')}</span>}
+      <span className="hero-oxirgi-past">
+        <small>{uiText('hero.davom')}</small>
+        <strong>{oxirgi.nom}</strong>
+      </span>
+    </button>
+  );
+}

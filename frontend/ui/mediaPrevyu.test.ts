@@ -1,0 +1,63 @@
+import { describe, expect, it } from 'vitest';
+import { createAnswerCache, createProbeLimiter } from './mediaPrevyu';
+
+/** A probe that finishes only when the test says so, recording how many ran at once. */
+function probes() {
+  const ochiq: { kalit: string; tugat: (q: string | null) => void; xato: () => void }[] = [];
+  const boshlangan: string[] = [];
+  let eng = 0;
+  const qil = (kalit: string) =>
+    new Promise<string | null>((tugat, xato) => {
+      boshlangan.push(kalit);
+      ochiq.push({ kalit, tugat, xato: () => xato(new Error('vaqt tugadi')) });
+      eng = Math.max(eng, ochiq.length);
+    }).finally(() => ochiq.splice(ochiq.findIndex((o) => o.kalit === kalit), 1));
+  return { qil, ochiq, boshlangan, eng: () => eng };
+}
+
+const tick = () => new Promise((hal) => setTimeout(hal, 0));
+
+describe('preview scheduling', () => {
+  it('runs ten picture probes two at a time, in the order asked', async () => {
+    const p = probes();
+    const run = createProbeLimiter(2);
+    const natijalar = Array.from({ length: 10 }, (_, i) => run(() => p.qil(`v${i}`)));
+    await tick();
+    expect(p.boshlangan).toEqual(['v0', 'v1']);
+    while (p.ochiq.length > 0) {
+      p.ochiq[0].tugat(`rasm-${p.ochiq[0].kalit}`);
+      await tick();
+      await tick();
+    }
+    expect(await Promise.all(natijalar)).toEqual(Array.from({ length: 10 }, (_, i) => `rasm-v${i}`));
+    expect(p.eng()).toBe(2);
+    expect(p.boshlangan).toEqual(Array.from({ length: 10 }, (_, i) => `v${i}`));
+  });
+
+  it('frees the slot of a probe that failed or threw', async () => {
+    const run = createProbeLimiter(1);
+    const birinchi = run(() => {
+      throw new Error('buzuq');
+    });
+    const ikkinchi = run(() => Promise.resolve('ok'));
+    await expect(birinchi).rejects.toThrow('buzuq');
+    await expect(ikkinchi).resolves.toBe('ok');
+  });
+
+  it('asks once per file, and a file that gave no picture is not asked again', async () => {
+    const p = probes();
+    const run = createProbeLimiter(2);
+    const ol = createAnswerCache((k) => run(() => p.qil(k)), null);
+    const a1 = ol('video:/a.mp4');
+    const a2 = ol('video:/a.mp4');
+    const b = ol('video:/b.mp4');
+    await tick();
+    expect(p.boshlangan).toEqual(['video:/a.mp4', 'video:/b.mp4']);
+    const [a, bProbe] = p.ochiq;
+    a.tugat('blob:a');
+    bProbe.xato();
+    expect([await a1, await a2, await b]).toEqual(['blob:a', 'blob:a', null]);
+    expect(await ol('video:/b.mp4')).toBeNull();
+    expect(p.boshlangan).toHaveLength(2);
+  });
+});
