@@ -14,6 +14,10 @@ const featurePairs = [
   ['montaj', 'render'], // the montage editor shows and exports through the compositor, the preview and the export dialog
   ['formatlar', 'mavzular'], // quiz questions are compared by the topic similarity and kept in the topics document
   ['formatlar', 'ssenariy'], // quiz reviews are tied to their text by the script's text fingerprint
+  ['montaj', 'nashr'], // the editor's toolbar opens the publishing window
+  ['nashr', 'render'], // thumbnails are drawn with the compositor's fonts; saved texts refresh the video archive
+  ['nashr', 'ssenariy'], // publishing reads the script work, its answer reader and system text
+  ['nashr', 'ai'], // the AI service choice of the publishing screens
 ];
 
 const any = (folders) => `^(${folders.join('|')})/`;

@@ -1,6 +1,6 @@
 // The editor's top toolbar: leave, the project's name and save status, undo and redo, split,
-// snapping, the magnetic main track, a new text, the keyboard help and the export.
-import { ArrowLeft, Check, CircleAlert, Download, Keyboard, LoaderCircle, Magnet, Redo2, Scissors, Type, Undo2, Zap } from 'lucide-react';
+// snapping, the magnetic main track, a new text, the keyboard help, publishing and the export.
+import { ArrowLeft, Check, CircleAlert, Download, Keyboard, LoaderCircle, Magnet, Megaphone, Redo2, Scissors, Type, Undo2, Zap } from 'lucide-react';
 import type { ReactElement } from 'react';
 import { uiText } from '../matnlar';
 import type { SaveStatus } from './holat/saqlash';
@@ -21,6 +21,8 @@ export interface EditorToolbarProps {
   yozuvQosh: () => void;
   yordam: () => void;
   eksport: (() => void) | null;
+  /** Opens the publishing window (titles, description, tags, thumbnails). */
+  nashr?: (() => void) | null;
 }
 
 const saveText: Record<SaveStatus, string> = { tayyor: 'montaj.saqlangan', kutilmoqda: 'montaj.saqlanmoqda', xato: 'montaj.saqlanmadi' };
@@ -79,6 +81,11 @@ export function EditorToolbar(p: EditorToolbarProps): ReactElement {
         <button type="button" className="ik-tugma" title={`${uiText('montaj.tugmalar')} (?)`} aria-label={uiText('montaj.tugmalar')} onClick={p.yordam}>
           <Keyboard />
         </button>
+        {p.nashr && (
+          <button type="button" className="tugma" title={uiText('seo.tugmaIzoh')} data-nashr-och="" onClick={p.nashr}>
+            <Megaphone size={16} /> {uiText('seo.tugma')}
+          </button>
+        )}
         {p.eksport && (
           <button type="button" className="tugma asosiy-tugma m-eksport" data-eksport-och="" onClick={p.eksport}>
             <Download size={16} /> {uiText('eksport.tugma')}

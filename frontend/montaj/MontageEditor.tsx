@@ -11,6 +11,7 @@ import { addTrack, removeTrack, updateTrack } from '../project/tahrir/yolaklar';
 import { trackKinds } from '../project/hujjat';
 import type { Clip, ClipTransform, ProjectDoc, TrackKind } from '../project/turlar';
 import { EksportDialog } from '../render/eksport/EksportDialog';
+import { PublishWindow } from '../nashr/NashrOynasi';
 import { elementCatalogue, listTransitions } from '../render/katalog';
 import type { WatermarkSettings } from '../render/kompozitor';
 import { PlayerPanel } from '../render/prevyu/PlayerPanel';
@@ -41,7 +42,7 @@ import { useMediaRefresh } from './useMediaRefresh';
 import { usePanelSizes } from './usePanelSizes';
 import { usePlayback } from './usePlayback';
 
-export type EditorDialog = 'eksport';
+export type EditorDialog = 'eksport' | 'nashr';
 
 /** The windows a caller may ask the editor to open first. */
 export const editorDialogs: readonly EditorDialog[] = ['eksport'];
@@ -198,6 +199,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         }}
         yordam={() => setYordam(true)}
         eksport={desktop ? () => setDialog('eksport') : null}
+        nashr={desktop ? () => setDialog('nashr') : null}
       />
       {saqlash.holat.holat === 'xato' && (
         <p className="m-xato" role="alert">
@@ -337,6 +339,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         />
       </div>
       {yordam && <KeyboardHelp yop={() => setYordam(false)} />}
+      {dialog === 'nashr' && <PublishWindow papka={p.papka} loyiha={joriy} yop={() => setDialog(null)} />}
       {dialog === 'eksport' && (
         <EksportDialog
           loyiha={joriy}

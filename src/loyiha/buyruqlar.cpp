@@ -3,6 +3,7 @@
 #include "loyiha/buyruqlar.hpp"
 #include "loyiha/ish_fayllari.hpp"
 #include "loyiha/loyiha_papka.hpp"
+#include "loyiha/nashr_fayllari.hpp"
 #include "loyiha/ovoz_papka.hpp"
 #include "loyiha/paket.hpp"
 #include "loyiha/promptlar.hpp"
@@ -39,6 +40,13 @@ void loyiha_buyruqlari(BuyruqJadvali& j) {
     j.qosh({"aqlli_oqi",     {arg::matn("papka"), arg::matn("nom")},                               Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::aqlli_oqi(k.matn("papka"), k.matn("nom"))); }});
     j.qosh({"aqlli_yoz",     {arg::matn("papka"), arg::matn("nom"), arg::matn("matn")},            Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::aqlli_yoz(k.matn("papka"), k.matn("nom"), k.matn("matn"))); }});
     j.qosh({"aqlli_och",     {arg::matn("papka"), arg::matn("nom")},                               Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::aqlli_och(*k.ilova().ochuvchi, k.matn("papka"), k.matn("nom"))); }});
+    j.qosh({"seo_oqi",       {arg::matn("papka"), arg::matn("nom")},                               Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::nashr_oqi(k.matn("papka"), "seo", k.matn("nom"))); }});
+    j.qosh({"seo_yoz",       {arg::matn("papka"), arg::matn("nom"), arg::matn("matn")},            Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::ish_fayli_yoz(k.matn("papka"), "seo", k.matn("nom"), k.matn("matn"))); }});
+    j.qosh({"prevyu_oqi",    {arg::matn("papka"), arg::matn("nom")},                               Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::nashr_oqi(k.matn("papka"), "prevyu", k.matn("nom"))); }});
+    j.qosh({"prevyu_yoz",    {arg::matn("papka"), arg::matn("nom"), arg::matn("matn")},            Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::ish_fayli_yoz(k.matn("papka"), "prevyu", k.matn("nom"), k.matn("matn"))); }});
+    j.qosh({"prevyu_korsat", {arg::matn("papka"), arg::matn("nom")},                               Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::prevyu_korsat(*k.ilova().ochuvchi, k.matn("papka"), k.matn("nom"))); }});
+    j.qosh({"prevyu_rasm_yoz", {},                                                                 Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::ish_rasmi_yoz(k.sarlavha("papka"), "prevyu", k.sarlavha("nom"), k.baytlar())); },
+            Yuklama{"rasm kelmadi", {{"papka"}, {"nom"}}}});
     j.qosh({"arxiv_oqi",     {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::arxiv_oqi(*k.ilova().papkalar)); }});
     j.qosh({"arxiv_yoz",     {arg::istalgan("malumot"), arg::matn("md")},                          Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::arxiv_yoz(*k.ilova().papkalar, k.istalgan("malumot"), k.matn("md"))); }});
     j.qosh({"arxiv_korsat",  {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::arxiv_korsat(*k.ilova().papkalar, *k.ilova().ochuvchi)); }});

@@ -31,6 +31,9 @@ void tts_buyruqlari(BuyruqJadvali& j) {
     j.qosh({"tts_ovozlar",  {},                                                                                   Oladi::ilova, vazifa, [](Kirish& k) {
         return javob(tts::tts_ovozlar(k.ilova()));
     }});
+    j.qosh({"namuna_papka", {},                                                                                   Oladi::ilova, asosiy, [](Kirish& k) {
+        return javob(tts::namuna_papka(k.ilova()));
+    }});
     // clang-format on
 }
 

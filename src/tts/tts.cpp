@@ -6,6 +6,7 @@
 #include "lib/argumentlar.hpp"
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
+#include "lib/hujjat.hpp"
 #include "lib/json_oqish.hpp"
 #include "tts/holat.hpp"
 
@@ -106,6 +107,17 @@ Natija<std::vector<OvozYozuvi>> tts_ovozlar(Ilova& ilova) {
     if (!kalitlar) return xato(kalitlar.error());
     if (!*kalitlar) return xato(std::string(kKalitYoq));
     return list_voices((*kalitlar)->kalitlar.front());
+}
+
+Natija<std::string> namuna_papka(Ilova& ilova) {
+    auto ildiz = app_data_dir(*ilova.papkalar);
+    if (!ildiz) return xato(ildiz.error());
+    const fs::path papka = *ildiz / "ovoz-namunalar";
+    std::error_code ec;
+    fs::create_directories(papka, ec);
+    if (ec) return xato(ec.message());
+    if (auto r = ilova.media->papka_qosh(papka); !r) return xato(r.error());
+    return papka.string();
 }
 
 Natija<std::vector<Sorov>> sorovlar_oqi(const json& v) {

@@ -35,6 +35,10 @@ Natija<> tts_matn_yoz(const fs::path& papka, std::string_view matn);
 // The user's ElevenLabs voices.
 Natija<std::vector<OvozYozuvi>> tts_ovozlar(Ilova& ilova);
 
+// The voice samples folder <app data>/ovoz-namunalar, created with its parents and added, with
+// everything below it, to the asset scope; answers its path.
+Natija<std::string> namuna_papka(Ilova& ilova);
+
 // The `sorovlar` argument: an array of requests.
 Natija<std::vector<Sorov>> sorovlar_oqi(const json& v);
 

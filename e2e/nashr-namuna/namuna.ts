@@ -1,0 +1,45 @@
+// The publishing tests' sample project: four scenes of 15 s in the chapters Hook, Uyqu, Tush and
+// Xulosa, each a solid-colour picture made with ffmpeg, laid one after another on the video track.
+import { execFileSync } from 'node:child_process';
+import { mkdir, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+
+export const sahnalar = [
+  { id: 'S001', bob: 'Hook', rang: '0x3050d0', matn: 'Nega har kecha tush koʻramiz?' },
+  { id: 'S002', bob: 'Uyqu', rang: '0x30b040', matn: 'Uyqu paytida miya ishlaydi.' },
+  { id: 'S003', bob: 'Tush', rang: '0xd03030', matn: 'Tushlar xotirani saralaydi.' },
+  { id: 'S004', bob: 'Xulosa', rang: '0xe0c020', matn: 'Yaxshi uxlang.' },
+];
+
+export async function writePublishingProject(papka: string, nom = 'Tushlar'): Promise<void> {
+  await mkdir(path.join(papka, 'rasm'), { recursive: true });
+  for (const s of sahnalar) {
+    execFileSync('ffmpeg', ['-v', 'error', '-y', '-f', 'lavfi', '-i', `color=c=${s.rang}:s=640x360`, '-frames:v', '1', '-pix_fmt', 'rgb24', path.join(papka, 'rasm', `${s.id}.png`)]);
+  }
+  const loyiha = {
+    versiya: 13,
+    nom,
+    kanalId: null,
+    uslub: null,
+    suv: false,
+    nisbat: '16:9',
+    manba: null,
+    boblar: [],
+    sahnalar: sahnalar.map((s) => ({ id: s.id, bob: s.bob, tur: 'still', davomiylik: 15, caption: '', harakat: '', sfx: [], fayl: '', matn: s.matn })),
+    yolaklar: [
+      { id: 'y-matn', tur: 'matn', nom: 'Matn', qulf: false, ochiq: true },
+      { id: 'y-video', tur: 'video', nom: 'Video', qulf: false, ochiq: true },
+    ],
+    kliplar: sahnalar.map((s, i) => ({
+      id: `k${i + 1}`, yolakId: 'y-video', turi: 'rasm', boshlanish: i * 15000, davomiylik: 15000, manba: { tur: 'sahna', sahnaId: s.id },
+    })),
+    keyingiId: 10,
+    magnit: true,
+    media: [],
+    avtoSfx: { rejim: 'yoq', balandlik: 0.5 },
+    pasayish: { yoqiq: true, kuch: 0.5 },
+    skript: '',
+    yaratildi: '2025-01-01T00:00:00.000Z',
+  };
+  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(loyiha, null, 2));
+}
