@@ -1,4 +1,4 @@
-// Publishing from the montage editor's toolbar: the SEO texts are written by a loopback Gemini,
+// Publishing from the project card's publishing step (the editor's toolbar opens the same window): the SEO texts are written by a loopback Gemini,
 // checked and saved as seo.json and seo.txt in the project.
 // The keyring is shared by the whole test session: the test holds the session's key lock while a
 // key is stored and leaves none behind.
@@ -65,7 +65,7 @@ async function openProject(program: Lumivar, page: Page, papka: string): Promise
   expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
   await openReturning(page, program.manzil, { 'zentovira:mavzu': 'qorongi', 'pleyer:sifat': 'past' });
   await page.locator(`[data-songgi="${papka}"]`).click();
-  await expect(page.locator('[data-montaj]')).toBeVisible();
+  await expect(page.locator(`[data-ochilgan-loyiha="${papka}"]`)).toBeVisible();
 }
 
 test('the publishing window writes the SEO texts with AI and saves them as JSON and plain text', async ({ page }) => {
@@ -81,7 +81,8 @@ test('the publishing window writes the SEO texts with AI and saves them as JSON 
     await writePublishingProject(papka);
     await openProject(program, page, papka);
 
-    await page.locator('[data-nashr-och]').click();
+    // The project card's publishing step opens the editor with the publishing window.
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-qadam-och="youtube"]`).click();
     const oyna = page.locator('[data-seo-ekran]');
     await expect(oyna).toBeVisible();
     await page.locator('[data-seo-til]').selectOption('en');

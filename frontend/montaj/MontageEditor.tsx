@@ -42,10 +42,10 @@ import { useMediaRefresh } from './useMediaRefresh';
 import { usePanelSizes } from './usePanelSizes';
 import { usePlayback } from './usePlayback';
 
-export type EditorDialog = 'eksport' | 'nashr';
+export type EditorDialog = 'eksport' | 'seo';
 
 /** The windows a caller may ask the editor to open first. */
-export const editorDialogs: readonly EditorDialog[] = ['eksport'];
+export const editorDialogs: readonly EditorDialog[] = ['eksport', 'seo'];
 
 export interface MontageEditorProps {
   papka: string;
@@ -199,7 +199,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         }}
         yordam={() => setYordam(true)}
         eksport={desktop ? () => setDialog('eksport') : null}
-        nashr={desktop ? () => setDialog('nashr') : null}
+        nashr={desktop ? () => setDialog('seo') : null}
       />
       {saqlash.holat.holat === 'xato' && (
         <p className="m-xato" role="alert">
@@ -339,7 +339,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         />
       </div>
       {yordam && <KeyboardHelp yop={() => setYordam(false)} />}
-      {dialog === 'nashr' && <PublishWindow papka={p.papka} loyiha={joriy} yop={() => setDialog(null)} />}
+      {dialog === 'seo' && <PublishWindow papka={p.papka} loyiha={joriy} yop={() => setDialog(null)} />}
       {dialog === 'eksport' && (
         <EksportDialog
           loyiha={joriy}
