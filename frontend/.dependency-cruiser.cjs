@@ -12,6 +12,7 @@ const featurePairs = [
   ['loyihaOchish', 'ssenariy'], // a new project starts with its script work document
   ['kutubxona-ekran', 'render'], // the styles screen's sample is drawn by the frame compositor
   ['montaj', 'render'], // the montage editor shows and exports through the compositor, the preview and the export dialog
+  ['montaj', 'ovoz'], // subtitles and the silence cut are redone from the stored word timing
   ['formatlar', 'mavzular'], // quiz questions are compared by the topic similarity and kept in the topics document
   ['formatlar', 'ssenariy'], // quiz reviews are tied to their text by the script's text fingerprint
   ['montaj', 'nashr'], // the editor's toolbar opens the publishing window

@@ -1,8 +1,8 @@
 // The editor's media panel: the project's media and scene files, the text card, shapes and
 // transitions. An item is added at the playhead with a click, or dragged onto a track lane (a drag
 // starts after 5 px of pointer movement).
-import { Film, Image as ImageIcon, Music, Plus, Shapes, Type, Wand2 } from 'lucide-react';
-import { useMemo, useRef, useState, type PointerEvent as ReactPointerEvent, type ReactElement } from 'react';
+import { Captions, Film, Image as ImageIcon, Music, Plus, Shapes, Type, Wand2 } from 'lucide-react';
+import { useMemo, useRef, useState, type PointerEvent as ReactPointerEvent, type ReactElement, type ReactNode } from 'react';
 import { formatDuration } from '../project/nomlar';
 import { listMediaPanel, type MediaPanelEntry } from '../project/manbalar';
 import type { FolderListing, MediaKind, ProjectDoc } from '../project/turlar';
@@ -14,12 +14,14 @@ import type { PanelPayload } from './holat/tashlash';
 
 const dragStartPx = 5;
 
-type Tab = 'media' | 'yozuv' | 'shakl' | 'otish';
+type Tab = 'media' | 'ovoz' | 'yozuv' | 'shakl' | 'otish' | 'subtitr';
 const tabs: { id: Tab; kalit: string; Icon: typeof Film }[] = [
   { id: 'media', kalit: 'media.bolim.media', Icon: ImageIcon },
+  { id: 'ovoz', kalit: 'media.bolim.ovoz', Icon: Music },
   { id: 'yozuv', kalit: 'media.bolim.yozuv', Icon: Type },
   { id: 'shakl', kalit: 'media.bolim.shakl', Icon: Shapes },
   { id: 'otish', kalit: 'media.bolim.otish', Icon: Wand2 },
+  { id: 'subtitr', kalit: 'media.bolim.subtitr', Icon: Captions },
 ];
 
 export interface MediaPanelProps {
@@ -34,6 +36,10 @@ export interface MediaPanelProps {
   faylQosh: (() => void) | null;
   /** The panel's width from the editor's sizes. */
   eni: number;
+  /** The sound tab: the library, generated music and automatic sounds. */
+  ovozBolimi?: (tutqich: (yuk: PanelPayload, nom: string) => Record<string, unknown>) => ReactNode;
+  /** The subtitle tab. */
+  subtitrBolimi?: ReactNode;
 }
 
 function usePanelDrag(zoom: number, tashla: MediaPanelProps['tashla']) {
@@ -110,7 +116,7 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
     <aside className="mp" style={{ width: p.eni }} data-media-panel="">
       <div className="mp-tablar" role="tablist">
         {tabs.map(({ id, kalit, Icon }) => (
-          <button key={id} type="button" role="tab" aria-selected={tab === id} className={tab === id ? 'mp-tab faol' : 'mp-tab'} onClick={() => setTab(id)}>
+          <button key={id} type="button" role="tab" data-tab={id} aria-selected={tab === id} className={tab === id ? 'mp-tab faol' : 'mp-tab'} onClick={() => setTab(id)}>
             <Icon />
             <span>{uiText(kalit)}</span>
           </button>
@@ -160,6 +166,8 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
           )}
         </>
       )}
+      {tab === 'ovoz' && p.ovozBolimi?.(tutqich)}
+      {tab === 'subtitr' && p.subtitrBolimi}
       {tab === 'yozuv' && (
         <div className="mp-qosh">
           <button type="button" className="mp-amal" title={uiText('media.yozuvKartaIzoh')} data-yozuv-karta="" {...bosish({ tur: 'yozuv' }, uiText('media.yozuvKarta'))}>

@@ -30,6 +30,9 @@ import { InspectorTabs } from './InspectorTabs';
 import { KeyboardHelp } from './KeyboardHelp';
 import { describeClip } from './klipNomi';
 import { libraryAccess } from './kutubxona';
+import { importSrtFile, SubtitlePanel } from './subtitr/SubtitlePanel';
+import { LibraryPanel } from './LibraryPanel';
+import { MusicPanel } from './musiqa/MusicPanel';
 import { MediaPanel } from './MediaPanel';
 import { measureMedia } from './olchash';
 import { Timeline } from './Timeline';
@@ -79,7 +82,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const { royxat, paketRoyxati, kutubxona } = useMediaRefresh(p.papka, joriy, s.hammasiga, setXabar, desktop);
   const kutubxonaKirish = useMemo(() => (kutubxona ? libraryAccess(kutubxona) : null), [kutubxona]);
 
-  useFileDrop(p.papka, s.tahrir, setXabar, desktop, joriy);
+  const kanalSubtitr = p.yozuvShabloni ?? 'oddiy';
+  useFileDrop(p.papka, s.tahrir, setXabar, desktop, joriy, (yol) => void importSrtFile(yol, joriy, kanalSubtitr, s.tahrir, setXabar));
   useEffect(() => p.saqlashniUlash?.(saqlash.hozir), []);
 
   useEffect(() => {
@@ -221,6 +225,13 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           qosh={(yuk) => tashla(yuk, null, ijro.pleyhed)}
           tashla={tashla}
           faylQosh={desktop ? () => void faylQosh() : null}
+          ovozBolimi={(tutqich) => (
+            <>
+              <MusicPanel papka={p.papka} loyiha={joriy} tahrir={tahrir} xabar={setXabar} yoqiq={desktop} />
+              <LibraryPanel papka={kutubxona} qosh={(yuk) => tashla(yuk, null, ijro.pleyhed)} tutqich={tutqich} />
+            </>
+          )}
+          subtitrBolimi={<SubtitlePanel papka={p.papka} loyiha={joriy} tahrir={tahrir} xabar={setXabar} kanalSubtitr={kanalSubtitr} yoqiq={desktop} />}
         />
         {ajrat('chap', 'eni')}
         <PlayerPanel

@@ -14,9 +14,16 @@ import { uiText } from '../matnlar';
 import { measureMedia } from './olchash';
 import type { Edit } from './useEditorState';
 
-export function useFileDrop(papka: string, tahrir: (f: Edit) => void, xabar: (matn: string) => void, yoqiq: boolean, joriy: ProjectDoc): void {
-  const ref = useRef({ tahrir, xabar, joriy });
-  ref.current = { tahrir, xabar, joriy };
+export function useFileDrop(
+  papka: string,
+  tahrir: (f: Edit) => void,
+  xabar: (matn: string) => void,
+  yoqiq: boolean,
+  joriy: ProjectDoc,
+  srt?: (yol: string) => void,
+): void {
+  const ref = useRef({ tahrir, xabar, joriy, srt });
+  ref.current = { tahrir, xabar, joriy, srt };
   useEffect(() => {
     if (!yoqiq) return;
     let ochir: (() => void) | null = null;
@@ -31,7 +38,10 @@ export function useFileDrop(papka: string, tahrir: (f: Edit) => void, xabar: (ma
       const fayllar: string[] = [];
       try {
         for (const yol of yollar) {
-          if (/\.srt$/i.test(yol)) continue;
+          if (/\.srt$/i.test(yol)) {
+            ref.current.srt?.(yol);
+            continue;
+          }
           if (/\.zip$/i.test(yol)) {
             const z = await invokeZipOch(yol, papka);
             qatorlar.push(uiText('media.zip', { rasm: z.rasm, video: z.video, ovoz: z.ovoz.length, otkazildi: z.otkazildi }));

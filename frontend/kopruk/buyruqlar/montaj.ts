@@ -7,7 +7,8 @@ export function invokeMusiqaYoz(papka: string, nom: string, baytlar: Uint8Array 
   return upload('musiqa_yoz', baytlar, { papka, nom });
 }
 
-export function invokeMusiqaBormi(papka: string, nom: string): Promise<boolean> {
+/** The stored piece's full path, or null. */
+export function invokeMusiqaBormi(papka: string, nom: string): Promise<string | null> {
   return invokeCommand('musiqa_bormi', { papka, nom });
 }
 

@@ -1,14 +1,15 @@
 // What the media panel drops onto a track lane, turned into edits with the line they report.
 import { getMainVideoTrack } from '../../project/tahrir/asos';
 import { findNearestJoint, setTransition } from '../../project/tahrir/otish';
-import { addMediaClips, addShapeClip, addTextClip, type MediaToAdd } from '../../project/tahrir/qoshish';
+import { addAudioClip, addMediaClips, addShapeClip, addTextClip, type LibrarySoundRef, type MediaToAdd } from '../../project/tahrir/qoshish';
 import type { ProjectDoc } from '../../project/turlar';
 
 export type PanelPayload =
   | { tur: 'media'; fayllar: MediaToAdd[] }
   | { tur: 'yozuv' }
   | { tur: 'shakl'; element: string }
-  | { tur: 'otish'; id: string };
+  | { tur: 'otish'; id: string }
+  | { tur: 'tovush'; tovush: LibrarySoundRef };
 
 export interface DropTexts {
   yangiYozuv: string;
@@ -36,6 +37,10 @@ export function applyDrop(loyiha: ProjectDoc, yuk: PanelPayload, yolakId: string
     }
     case 'shakl':
       return { loyiha: addShapeClip(loyiha, yuk.element, vaqt, t.shaklYolagi).loyiha, xabar: null };
+    case 'tovush': {
+      const r = addAudioClip(loyiha, yuk.tovush, yolakId ?? '', vaqt);
+      return { loyiha: r.loyiha, xabar: r.id === null ? { kalit: 'media.qulf' } : null };
+    }
     case 'otish': {
       const klip = findNearestJoint(loyiha, yolak, vaqt);
       if (!klip) return { loyiha, xabar: { kalit: 'otish.joyYoq' } };

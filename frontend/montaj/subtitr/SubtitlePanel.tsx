@@ -1,0 +1,138 @@
+// The media panel's subtitle tab: automatic subtitles from the stored word timing, in a line length
+// and a ready look, and the import of an SRT file.
+import { Captions, FileText } from 'lucide-react';
+import { useState, type ReactElement } from 'react';
+import { getBaseName } from '../../project/nomlar';
+import type { ProjectDoc } from '../../project/turlar';
+import { errorText } from '../../kopruk/buyruqlar/asos';
+import { invokeSrtOqi, invokeSrtTanla } from '../../kopruk/buyruqlar/montaj';
+import { invokeSozlarOqi } from '../../kopruk/buyruqlar/ovoz';
+import { uiText } from '../../matnlar';
+import { readWordTimingDoc } from '../../ovoz/sozlarHujjati';
+import type { Edit } from '../useEditorState';
+import { placeAutoSubtitles, readAutoSubtitleInfo, type AutoSubtitleResult } from './joylash';
+import { defaultSubtitlePreset, findLook, lookGroups, lookSettings, subtitlePresets } from './korinishlar';
+import type { LineLength } from './satrlar';
+import { parseSrtBytes } from './srt';
+import { importSrtCues } from './srtImport';
+
+export interface SubtitlePanelProps {
+  papka: string;
+  loyiha: ProjectDoc;
+  tahrir: (f: Edit) => void;
+  xabar: (matn: string) => void;
+  /** The channel's subtitle element. */
+  kanalSubtitr: string;
+  /** Null outside the desktop window. */
+  yoqiq: boolean;
+}
+
+/** Reads an SRT file and adds its cues as one edit; the report goes to the editor's message line. */
+export async function importSrtFile(yol: string, loyiha: ProjectDoc, element: string, tahrir: (f: Edit) => void, xabar: (m: string) => void): Promise<void> {
+  try {
+    const srt = parseSrtBytes(await invokeSrtOqi(yol));
+    const r = importSrtCues(loyiha, srt, element, getBaseName(yol));
+    if (r.loyiha !== loyiha) tahrir((l) => importSrtCues(l, srt, element, getBaseName(yol)).loyiha);
+    xabar(r.xabar);
+  } catch (x) {
+    xabar(errorText(x));
+  }
+}
+
+export function subtitleReport(r: AutoSubtitleResult): string {
+  if (r.xato === 'qulf') return uiText('subtitr.qulf');
+  if (r.xato === 'bosh') return uiText('subtitr.bosh');
+  const q = [uiText('subtitr.natija', { son: r.son })];
+  if (r.kotarildi > 0) q.push(uiText('subtitr.kotarildi', { son: r.kotarildi }));
+  if (r.tushmadi > 0) q.push(uiText('subtitr.tushmadi', { son: r.tushmadi }));
+  if (r.ustma > 0) q.push(uiText('subtitr.ustma', { son: r.ustma }));
+  return q.join(' ');
+}
+
+export function SubtitlePanel(p: SubtitlePanelProps): ReactElement {
+  const mavjud = readAutoSubtitleInfo(p.loyiha);
+  const [uzunlik, setUzunlik] = useState<LineLength>(mavjud?.uzunlik ?? 'orta');
+  const tavsiya = defaultSubtitlePreset({ kanalSubtitr: p.kanalSubtitr, nisbat: p.loyiha.nisbat });
+  const [korinish, setKorinish] = useState('karaoke-sariq');
+  const [band, setBand] = useState(false);
+
+  const yarat = async () => {
+    setBand(true);
+    try {
+      const { hujjat } = readWordTimingDoc(await invokeSozlarOqi(p.papka));
+      const natija = hujjat.natija;
+      if (!natija) {
+        p.xabar(uiText('subtitr.bosh'));
+        return;
+      }
+      const nutq = new Map(hujjat.tahlil.map((f) => [f.yol, f.oraliq]));
+      const look = findLook(korinish) ?? findLook('karaoke-sariq')!;
+      const variant = { uzunlik, element: look.element, uslub: lookSettings(look, p.loyiha.nisbat), nom: uiText('srt.yolak') };
+      const r = placeAutoSubtitles(p.loyiha, natija, (y) => nutq.get(y), variant);
+      if (r.xato === null) p.tahrir((l) => placeAutoSubtitles(l, natija, (y) => nutq.get(y), variant).loyiha);
+      p.xabar(subtitleReport(r));
+    } catch (x) {
+      p.xabar(errorText(x));
+    } finally {
+      setBand(false);
+    }
+  };
+
+  const srt = async () => {
+    const yol = await invokeSrtTanla(uiText('srt.sarlavha')).catch((x) => {
+      p.xabar(errorText(x));
+      return null;
+    });
+    if (yol) await importSrtFile(yol, p.loyiha, p.kanalSubtitr, p.tahrir, p.xabar);
+  };
+
+  return (
+    <div className="mp-subtitr" data-subtitr-panel="">
+      <p className="mp-bosh-matn izoh">{uiText('subtitr.izoh')}</p>
+      <label className="mp-maydon">
+        <span>{uiText('subtitr.uzunlik')}</span>
+        <select value={uzunlik} onChange={(e) => setUzunlik(e.target.value as LineLength)} data-subtitr-uzunlik="">
+          {(['qisqa', 'orta', 'uzun'] as const).map((u) => (
+            <option key={u} value={u}>
+              {uiText(`subtitr.uzunlik.${u}`)}
+            </option>
+          ))}
+        </select>
+      </label>
+      <label className="mp-maydon">
+        <span>{uiText('tayyor.sarlavha')}</span>
+        <select value={korinish} onChange={(e) => setKorinish(e.target.value)} data-subtitr-korinish="">
+          {lookGroups.map((g) => (
+            <optgroup key={g} label={uiText(`tayyor.guruh.${g}`)}>
+              {subtitlePresets
+                .filter((l) => l.guruh === g)
+                .map((l) => (
+                  <option key={l.id} value={l.id} title={l.id === tavsiya ? uiText('tayyor.tavsiyaIzoh') : undefined}>
+                    {l.id === tavsiya ? '★ ' : ''}
+                    {uiText(`tayyor.${l.id}`)}
+                  </option>
+                ))}
+            </optgroup>
+          ))}
+        </select>
+      </label>
+      <button type="button" className="mp-amal" disabled={!p.yoqiq || band} onClick={() => void yarat()} data-subtitr-yarat="">
+        <span className="mp-amal-ikonka">
+          <Captions />
+        </span>
+        <span className="mp-amal-matn">
+          <strong>{uiText('subtitr.tugma')}</strong>
+        </span>
+      </button>
+      <button type="button" className="mp-amal" disabled={!p.yoqiq} onClick={() => void srt()} data-srt="">
+        <span className="mp-amal-ikonka">
+          <FileText />
+        </span>
+        <span className="mp-amal-matn">
+          <strong>{uiText('srt.tugma')}</strong>
+          <small>{uiText('srt.izoh')}</small>
+        </span>
+      </button>
+    </div>
+  );
+}
