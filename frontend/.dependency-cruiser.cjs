@@ -14,6 +14,7 @@ const featurePairs = [
   ['montaj', 'render'], // the montage editor shows and exports through the compositor, the preview and the export dialog
   ['montaj', 'ovoz'], // subtitles and the silence cut are redone from the stored word timing
   ['formatlar', 'mavzular'], // quiz questions are compared by the topic similarity and kept in the topics document
+  ['formatlar', 'render'], // the quiz montage writes the card, span and subtitle settings that the quiz elements read
   ['formatlar', 'ssenariy'], // quiz reviews are tied to their text by the script's text fingerprint
   ['montaj', 'nashr'], // the editor's toolbar opens the publishing window
   ['nashr', 'render'], // thumbnails are drawn with the compositor's fonts; saved texts refresh the video archive
