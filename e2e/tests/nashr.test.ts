@@ -4,6 +4,7 @@
 // key is stored and leaves none behind.
 import type { Page } from '@playwright/test';
 import type http from 'node:http';
+import { execFileSync } from 'node:child_process';
 import { mkdir, readFile, rmdir } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
@@ -53,12 +54,34 @@ async function fakeGemini(asked: string[]) {
     req.on('end', () => {
       res.setHeader('Content-Type', 'application/json');
       if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
-      const prompt = String((JSON.parse(body) as { input: unknown }).input);
-      asked.push(prompt.split('\n')[0]);
-      const text = prompt.startsWith('Write the YouTube title options') ? JSON.stringify(seoReply) : 'nothing';
+      const input = (JSON.parse(body) as { input: unknown }).input;
+      // A request with pictures sends its text first, then one image part per picture.
+      const parts = Array.isArray(input) ? (input as { type: string; text?: string }[]) : [{ type: 'text', text: String(input) }];
+      const prompt = parts[0].text ?? '';
+      const images = parts.filter((p) => p.type === 'image').length;
+      asked.push(prompt.split('\n')[0] + (images ? ` [${images} images]` : ''));
+      const text = prompt.startsWith('Write the YouTube title options')
+        ? JSON.stringify(seoReply)
+        : prompt.startsWith('These ')
+          ? JSON.stringify({ thumbnails: [{ variant: 1, score: 81, why: 'Bold.', fix: 'None.' }, { variant: 2, score: 45, why: 'Weak.', fix: 'Bigger text.' }, { variant: 3, score: 60, why: 'Ok.', fix: 'Move left.' }] })
+          : 'nothing';
       res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
     });
   });
+}
+
+/** A PNG's width and height from its header. */
+function pngSize(bytes: Buffer): [number, number] {
+  expect(bytes.subarray(1, 4).toString('latin1')).toBe('PNG');
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
+/** How many pixels of the picture are within 24 of the colour on every channel. */
+function pixelsOfColour(file: string, [r, g, b]: [number, number, number]): number {
+  const raw = execFileSync('ffmpeg', ['-v', 'error', '-i', file, '-f', 'rawvideo', '-pix_fmt', 'rgb24', '-'], { maxBuffer: 64 * 1024 * 1024 });
+  let n = 0;
+  for (let i = 0; i < raw.length; i += 3) if (Math.abs(raw[i] - r) <= 24 && Math.abs(raw[i + 1] - g) <= 24 && Math.abs(raw[i + 2] - b) <= 24) n++;
+  return n;
 }
 
 async function openProject(program: Lumivar, page: Page, papka: string): Promise<void> {
@@ -125,6 +148,66 @@ test('the publishing window writes the SEO texts with AI and saves them as JSON 
       .toEqual({ matn: 'W'.repeat(101), ball: null, sabab: '' });
     await page.locator('[data-seo-sarlavha="1"] input[type=text]').fill('What Dreams Do To Your Brain');
     await page.screenshot({ path: test.info().outputPath('nashr-matnlar.png') });
+  } finally {
+    await clearKeys(program, 'gemini').catch(() => {});
+    await program.stop();
+    await fake.close();
+    await rmdir(keyringLock);
+  }
+});
+
+test('three thumbnail variants are drawn, saved as 1920×1080 PNGs and graded by the AI', async ({ page }) => {
+  test.setTimeout(150_000);
+  const asked: string[] = [];
+  const fake = await fakeGemini(asked);
+  await takeKeyringLock();
+  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  try {
+    await clearKeys(program, 'gemini');
+    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-nashr-sinovi-123456' })).status).toBe(200);
+    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
+    await writePublishingProject(papka);
+    await openProject(program, page, papka);
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+    await page.locator('[data-nashr-och]').click();
+    await page.locator('[data-nashr-tab="prevyu"]').click();
+    await expect(page.locator('[data-prevyu-ekran]')).toBeVisible();
+
+    await page.locator('[data-prevyu-asos]').selectOption(path.join(papka, 'rasm', 'S002.png'));
+    await page.locator('[data-prevyu-chiqish]').selectOption('1080');
+    const texts = ['NOT LAZY', 'BRAIN', 'DREAM ON'];
+    const colours: [string, [number, number, number]][] = [['#ff00ff', [255, 0, 255]], ['#00ffff', [0, 255, 255]], ['#ffd23f', [255, 210, 63]]];
+    for (let i = 0; i < 3; i++) {
+      if (i > 0) await page.locator('[data-prevyu-qosh]').click();
+      await expect(page.locator(`[data-prevyu-variant="${i}"]`)).toHaveAttribute('aria-selected', 'true');
+      await page.locator('[data-prevyu-matn]').fill(texts[i]);
+      await page.locator('[data-prevyu-rang]').fill(colours[i][0]);
+      await page.locator('[data-prevyu-eksport]').click();
+      await expect(page.locator('[data-prevyu-xabar]')).toContainText(path.join(papka, 'prevyu', `prevyu-${i + 1}.png`));
+    }
+    await page.screenshot({ path: test.info().outputPath('nashr-prevyu.png') });
+
+    for (let i = 0; i < 3; i++) {
+      const file = path.join(papka, 'prevyu', `prevyu-${i + 1}.png`);
+      expect(pngSize(await readFile(file))).toEqual([1920, 1080]);
+      // The text is drawn in its own colour, which no other part of the picture has.
+      expect(pixelsOfColour(file, colours[i][1])).toBeGreaterThan(2000);
+      for (const [j, other] of colours.entries()) if (j !== i && j !== 2) expect(pixelsOfColour(file, other[1])).toBe(0);
+    }
+
+    await page.locator('[data-prevyu-baholash]').click();
+    await expect(page.locator('[data-prevyu-xabar]')).toHaveText('3 ta variant baholandi.');
+    expect(asked.at(-1)).toBe('These 3 images are thumbnail variants for one YouTube video, in order: image 1 is variant 1, image 3 is variant 3. [3 images]');
+    await expect(page.locator('[data-prevyu-baho]')).toContainText('60/100');
+    await expect
+      .poll(async () => {
+        const doc = JSON.parse(await readFile(path.join(papka, 'prevyu', 'prevyu.json'), 'utf8'));
+        return doc.variantlar.map((v: { matn: string; baho: { ball: number } | null }) => [v.matn, v.baho?.ball ?? null]);
+      })
+      .toEqual([['NOT LAZY', 81], ['BRAIN', 45], ['DREAM ON', 60]]);
+    // Changing a graded variant makes its grade outdated.
+    await page.locator('[data-prevyu-matn]').fill('DREAM');
+    await expect(page.locator('[data-prevyu-baho]')).toContainText("Baho eski");
   } finally {
     await clearKeys(program, 'gemini').catch(() => {});
     await program.stop();

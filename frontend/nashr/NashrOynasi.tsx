@@ -1,12 +1,17 @@
-// The publishing window of an open project: the SEO texts and the thumbnail editor in tabs.
-import { useState, type ReactElement } from 'react';
+// The publishing window of an open project: the SEO texts and the thumbnail editor in tabs, sharing
+// the AI service choice and the chosen title.
+import { useEffect, useState, type ReactElement } from 'react';
 import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project';
+import type { WorkService } from '../ssenariy';
 import { ModalDialog } from '../ui/ModalDialog';
-import { usePublishContext } from './kontekst';
+import { defaultService, usePublishContext } from './kontekst';
+import { chosenTitleText, type SeoDoc } from './seoHujjat';
 import { SeoScreen } from './SeoScreen';
+import { ThumbEditor } from './ThumbEditor';
 
-type Tab = 'matnlar';
+type Tab = 'matnlar' | 'prevyu';
+const tabs: Tab[] = ['matnlar', 'prevyu'];
 
 export interface PublishWindowProps {
   papka: string;
@@ -17,7 +22,12 @@ export interface PublishWindowProps {
 export function PublishWindow({ papka, loyiha, yop }: PublishWindowProps): ReactElement {
   const ctx = usePublishContext(papka, loyiha);
   const [tab, setTab] = useState<Tab>('matnlar');
-  const tabs: Tab[] = ['matnlar'];
+  const [xizmat, setXizmat] = useState<WorkService | null>(null);
+  const [seo, setSeo] = useState<SeoDoc | null>(null);
+  useEffect(() => {
+    if (ctx !== null && xizmat === null) setXizmat(defaultService(ctx));
+  }, [ctx]);
+  const til = seo?.til ?? ctx?.ish?.sozlama.til ?? ctx?.kanal?.til ?? 'en';
   return (
     <ModalDialog sarlavha={uiText('seo.sarlavha')} klass="seo-oyna keng" yop={yop}>
       <p className="izoh">{uiText('seo.izoh')}</p>
@@ -28,10 +38,17 @@ export function PublishWindow({ papka, loyiha, yop }: PublishWindowProps): React
           </button>
         ))}
       </div>
-      {ctx === null ? (
+      {ctx === null || xizmat === null ? (
         <p className="izoh">{uiText('seo.yuklanmoqda')}</p>
       ) : (
-        tab === 'matnlar' && <SeoScreen papka={papka} loyiha={loyiha} ctx={ctx} />
+        <>
+          <div hidden={tab !== 'matnlar'}>
+            <SeoScreen papka={papka} loyiha={loyiha} ctx={ctx} xizmat={xizmat} setXizmat={setXizmat} ozgardi={setSeo} />
+          </div>
+          {tab === 'prevyu' && (
+            <ThumbEditor papka={papka} loyiha={loyiha} ctx={ctx} xizmat={xizmat} sarlavha={seo ? chosenTitleText(seo) : ''} til={til} />
+          )}
+        </>
       )}
     </ModalDialog>
   );

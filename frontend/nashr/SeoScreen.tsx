@@ -14,7 +14,7 @@ import { getProjectLength, type ProjectDoc } from '../project';
 import type { WorkService } from '../ssenariy';
 import { useTirik } from '../ui/useTirik';
 import { chaptersFromTimeline, chapterTime, fitChapters } from './boblar';
-import { defaultService, serviceModel, serviceReady, workServices, type PublishContext } from './kontekst';
+import { serviceModel, serviceReady, workServices, type PublishContext } from './kontekst';
 import { applySeoAnswer, buildSeoPrompt, buildSeoSystemPrompt, getSeoScriptText, parseSeoAnswer } from './seoAi';
 import {
   addTitleOption,
@@ -38,6 +38,9 @@ export interface SeoScreenProps {
   papka: string;
   loyiha: ProjectDoc;
   ctx: PublishContext;
+  /** The AI service the publishing window uses. */
+  xizmat: WorkService;
+  setXizmat: (x: WorkService) => void;
   /** Reports the SEO document, so the thumbnail tab sees the chosen title. */
   ozgardi?: (doc: SeoDoc) => void;
 }
@@ -48,13 +51,12 @@ export function serviceLabel(x: WorkService): string {
   return x === 'qolda' ? uiText('ai.qolda') : uiText(`kalit.${x}`);
 }
 
-export function SeoScreen({ papka, loyiha, ctx, ozgardi }: SeoScreenProps): ReactElement {
+export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: SeoScreenProps): ReactElement {
   const tirik = useTirik();
   const [yuklandi, setYuklandi] = useState<Loaded>({ holat: 'yuklanmoqda' });
   const [doc, setDoc] = useState<SeoDoc>(emptySeoDoc);
   const [ozgargan, setOzgargan] = useState(false);
   const [oldingi, setOldingi] = useState<SeoDoc | null>(null);
-  const [xizmat, setXizmat] = useState<WorkService>(() => defaultService(ctx));
   const [band, setBand] = useState<string | null>(null);
   const [xabar, setXabar] = useState<{ matn: string; xato: boolean } | null>(null);
   const [saqlandi, setSaqlandi] = useState<string | null>(null);
