@@ -10,6 +10,8 @@ const named = [...lower.flat(), 'shell'];
 /** [from, to]: a feature that may use another feature's exports. */
 const featurePairs = [
   ['loyihaOchish', 'ssenariy'], // a new project starts with its script work document
+  ['montaj', 'rasmlar'], // the editor opens the in-app image queue
+  ['rasmlar', 'ssenariy'], // AI replies read leniently; the script work's characters for the samples
   ['kutubxona-ekran', 'render'], // the styles screen's sample is drawn by the frame compositor
   ['montaj', 'render'], // the montage editor shows and exports through the compositor, the preview and the export dialog
   ['montaj', 'ovoz'], // subtitles and the silence cut are redone from the stored word timing

@@ -1,6 +1,7 @@
 // The editor's top toolbar: leave, the project's name and save status, undo and redo, split,
-// snapping, the magnetic main track, a new text, the keyboard help, publishing and the export.
-import { ArrowLeft, Check, CircleAlert, Download, Keyboard, LoaderCircle, Magnet, Megaphone, Redo2, Scissors, Type, Undo2, Zap } from 'lucide-react';
+// snapping, the magnetic main track, a new text, the keyboard help, the in-app image queue,
+// publishing and the export.
+import { ArrowLeft, Check, CircleAlert, Download, ImagePlus, Keyboard, LoaderCircle, Magnet, Megaphone, Redo2, Scissors, Type, Undo2, Zap } from 'lucide-react';
 import type { ReactElement } from 'react';
 import { uiText } from '../matnlar';
 import type { SaveStatus } from './holat/saqlash';
@@ -23,6 +24,8 @@ export interface EditorToolbarProps {
   eksport: (() => void) | null;
   /** Opens the publishing window (titles, description, tags, thumbnails). */
   nashr?: (() => void) | null;
+  /** Opens the in-app image queue. */
+  rasmNavbat?: (() => void) | null;
 }
 
 const saveText: Record<SaveStatus, string> = { tayyor: 'montaj.saqlangan', kutilmoqda: 'montaj.saqlanmoqda', xato: 'montaj.saqlanmadi' };
@@ -81,6 +84,11 @@ export function EditorToolbar(p: EditorToolbarProps): ReactElement {
         <button type="button" className="ik-tugma" title={`${uiText('montaj.tugmalar')} (?)`} aria-label={uiText('montaj.tugmalar')} onClick={p.yordam}>
           <Keyboard />
         </button>
+        {p.rasmNavbat && (
+          <button type="button" className="tugma" title={uiText('rasmNavbat.sarlavha')} data-rasm-navbat-och="" onClick={p.rasmNavbat}>
+            <ImagePlus size={16} /> {uiText('rasmNavbat.tugma')}
+          </button>
+        )}
         {p.nashr && (
           <button type="button" className="tugma" title={uiText('seo.tugmaIzoh')} data-nashr-och="" onClick={p.nashr}>
             <Megaphone size={16} /> {uiText('seo.tugma')}

@@ -12,6 +12,7 @@ import { trackKinds } from '../project/hujjat';
 import type { Clip, ClipTransform, ProjectDoc, TrackKind } from '../project/turlar';
 import { EksportDialog } from '../render/eksport/EksportDialog';
 import { PublishWindow } from '../nashr/NashrOynasi';
+import { RasmNavbatiDialog } from '../rasmlar/RasmNavbatiDialog';
 import { elementCatalogue, listTransitions } from '../render/katalog';
 import type { WatermarkSettings } from '../render/kompozitor';
 import { PlayerPanel } from '../render/prevyu/PlayerPanel';
@@ -45,10 +46,10 @@ import { useMediaRefresh } from './useMediaRefresh';
 import { usePanelSizes } from './usePanelSizes';
 import { usePlayback } from './usePlayback';
 
-export type EditorDialog = 'eksport' | 'seo';
+export type EditorDialog = 'eksport' | 'seo' | 'rasmNavbat';
 
 /** The windows a caller may ask the editor to open first. */
-export const editorDialogs: readonly EditorDialog[] = ['eksport', 'seo'];
+export const editorDialogs: readonly Extract<EditorDialog, 'eksport' | 'seo'>[] = ['eksport', 'seo'];
 
 export interface MontageEditorProps {
   papka: string;
@@ -79,7 +80,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const [qoshilgan, setQoshilgan] = useState<ReadonlySet<string>>(new Set());
   const { olcham, ajratgich, faol } = usePanelSizes();
   const saqlash = useAutosave(p.papka, joriy, desktop);
-  const { royxat, paketRoyxati, kutubxona } = useMediaRefresh(p.papka, joriy, s.hammasiga, setXabar, desktop);
+  const { royxat, paketRoyxati, kutubxona, yangila } = useMediaRefresh(p.papka, joriy, s.hammasiga, setXabar, desktop);
   const kutubxonaKirish = useMemo(() => (kutubxona ? libraryAccess(kutubxona) : null), [kutubxona]);
 
   const kanalSubtitr = p.yozuvShabloni ?? 'oddiy';
@@ -204,6 +205,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         yordam={() => setYordam(true)}
         eksport={desktop ? () => setDialog('eksport') : null}
         nashr={desktop ? () => setDialog('seo') : null}
+        rasmNavbat={desktop ? () => setDialog('rasmNavbat') : null}
       />
       {saqlash.holat.holat === 'xato' && (
         <p className="m-xato" role="alert">
@@ -351,6 +353,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
       </div>
       {yordam && <KeyboardHelp yop={() => setYordam(false)} />}
       {dialog === 'seo' && <PublishWindow papka={p.papka} loyiha={joriy} yop={() => setDialog(null)} />}
+      {dialog === 'rasmNavbat' && <RasmNavbatiDialog papka={p.papka} loyiha={joriy} tahrir={tahrir} yangila={yangila} yop={() => setDialog(null)} />}
       {dialog === 'eksport' && (
         <EksportDialog
           loyiha={joriy}

@@ -29,7 +29,7 @@ export function useMediaRefresh(
   hammasiga: (f: Edit) => void,
   xato: (matn: string) => void,
   yoqiq: boolean,
-): { royxat: FolderListing | null; paketRoyxati: FolderListing | null; kutubxona: string | null } {
+): { royxat: FolderListing | null; paketRoyxati: FolderListing | null; kutubxona: string | null; yangila: () => void } {
   const [royxat, setRoyxat] = useState<FolderListing | null>(null);
   const [kutubxona, setKutubxona] = useState<string | null>(null);
   const [paketRoyxati, setPaketRoyxati] = useState<FolderListing | null>(null);
@@ -94,5 +94,5 @@ export function useMediaRefresh(
       .catch(() => undefined);
   }, [yoqiq]);
 
-  return { royxat, paketRoyxati, kutubxona };
+  return { royxat, paketRoyxati, kutubxona, yangila: () => void oqi() };
 }

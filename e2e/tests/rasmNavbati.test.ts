@@ -1,0 +1,135 @@
+// Scene pictures drawn inside the program: the montage editor's image queue draws three scenes against
+// a loopback Gemini, one picture fails the AI check once and is redrawn, each new file goes into its
+// scene's clip, and the editor shows them.
+// The keyring is shared by the whole test session: the test holds the session's key lock while a
+// key is stored and leaves none behind.
+import { execFileSync } from 'node:child_process';
+import type http from 'node:http';
+import { mkdir, readFile, readdir, rmdir, writeFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { expect, startLumivar, test, type Lumivar } from './lumivar';
+import { openReturning, quietServices } from './qobiq-sahifa';
+import { startLoopbackFake } from './soxtaServer';
+
+const keyringLock = path.join(os.homedir(), 'lumivar-kalitlar.lock');
+
+async function takeKeyringLock(): Promise<void> {
+  for (;;) {
+    try {
+      await mkdir(keyringLock);
+      return;
+    } catch (e) {
+      if ((e as NodeJS.ErrnoException).code !== 'EEXIST') throw e;
+      await sleep(100);
+    }
+  }
+}
+
+async function clearGeminiKeys(program: Lumivar): Promise<void> {
+  const soni = (await program.invoke('kalitlar_soni', { xizmat: 'gemini' })).body as number;
+  for (let i = 0; i < soni; i++) await program.invoke('kalit_ochir_n', { xizmat: 'gemini', n: 0 });
+}
+
+/** A small PNG of one colour, as Base64. */
+function png(colour: string): string {
+  return execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', `color=c=${colour}:s=160x90`, '-frames:v', '1', '-f', 'image2pipe', '-vcodec', 'png', '-'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  }).toString('base64');
+}
+
+const scenes = ['S001', 'S002', 'S003'];
+
+async function writeProject(papka: string): Promise<void> {
+  await mkdir(papka, { recursive: true });
+  const loyiha = {
+    versiya: 13,
+    nom: 'Rasmlar navbati',
+    nisbat: '16:9',
+    sahnalar: scenes.map((id) => ({ id, bob: 'Kirish', tur: 'still', davomiylik: 2000, caption: '', harakat: '', sfx: [], fayl: `rasm/${id}.png`, matn: id })),
+    yolaklar: [
+      { id: 'y-matn', tur: 'matn', nom: 'Matn', qulf: false, ochiq: true },
+      { id: 'y-video', tur: 'video', nom: 'Video', qulf: false, ochiq: true },
+    ],
+    kliplar: scenes.map((id, i) => ({ id: `k${i + 1}`, yolakId: 'y-video', turi: 'rasm', boshlanish: i * 2000, davomiylik: 2000, manba: { tur: 'sahna', sahnaId: id } })),
+    keyingiId: 4,
+  };
+  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(loyiha));
+  const queue = ['#TIZMOR 1', '#loyiha: Rasmlar navbati', ...scenes.flatMap((id) => ['', `[${id}]`, `SCENE: a picture of ${id}`])];
+  await writeFile(path.join(papka, 'promptlar.txt'), queue.join('\n') + '\n');
+}
+
+test('the editor draws three scene pictures in the program, redraws one after the AI check and shows them', async ({ page }) => {
+  test.setTimeout(120_000);
+  // A redrawn picture differs from the first (the check of the same bytes would come from the answer cache).
+  const colours: Record<string, string> = { S001: png('red'), S002: png('green'), 'S002 again': png('lime'), S003: png('blue') };
+  const images: string[] = [];
+  const checks: string[] = [];
+  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
+    let body = '';
+    req.setEncoding('utf8').on('data', (s: string) => (body += s));
+    req.on('end', () => {
+      res.setHeader('Content-Type', 'application/json');
+      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
+      const json = JSON.parse(body) as { input: unknown; response_format?: { type: string } };
+      const text = typeof json.input === 'string' ? json.input : (json.input as { type: string; text?: string }[]).find((b) => b.type === 'text')?.text ?? '';
+      const scene = /a picture of (S\d{3})/.exec(text)?.[1] ?? '';
+      const output = (content: object) => res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [content] }] }));
+      if (json.response_format?.type === 'image') {
+        const which = `${scene}${text.includes('IMPORTANT — the previous attempt') ? ' again' : ''}`;
+        images.push(which);
+        return output({ type: 'image', mime_type: 'image/png', data: colours[which] });
+      }
+      const attached = Array.isArray(json.input) && json.input.some((b: { type: string }) => b.type === 'image');
+      checks.push(`${scene}${attached ? ' with picture' : ''}`);
+      const failOnce = scene === 'S002' && checks.filter((c) => c.startsWith('S002')).length === 1;
+      output({ type: 'text', text: JSON.stringify(failOnce ? { ok: false, serious: ['a watermark in the corner'], fix: 'remove the watermark' } : { ok: true, serious: [], fix: '' }) });
+    });
+  });
+  await takeKeyringLock();
+  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  try {
+    await clearGeminiKeys(program);
+    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-rasm-navbati-123456' })).status).toBe(200);
+    const papka = path.join(program.home, 'Loyihalar', 'Rasmlar');
+    await writeProject(papka);
+    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Rasmlar navbati', ochilgan: '' }] } })).status).toBe(200);
+
+    await openReturning(page, program.manzil);
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await expect(page.locator('[data-montaj]')).toBeVisible();
+    await page.locator('[data-rasm-navbat-och]').click();
+    const dialog = page.locator('[data-rasm-navbat]');
+    await expect(dialog.locator('[data-qator]')).toHaveCount(3);
+    await expect(dialog.locator('[data-holat="kutmoqda"]')).toHaveCount(3);
+    await expect(dialog.locator('[data-narx]')).toContainText('3 ta rasm ≈ $0.15.');
+    await page.screenshot({ path: test.info().outputPath('rasm-navbati-oldin.png') });
+
+    await dialog.locator('[data-boshla]').click();
+    await expect(dialog.locator('[data-holat="tayyor"]')).toHaveCount(3, { timeout: 30_000 });
+    await expect(dialog.locator('[data-boshla]')).toBeDisabled();
+    await expect(dialog.locator('[data-jarayon]')).toHaveAttribute('value', '3');
+    await page.screenshot({ path: test.info().outputPath('rasm-navbati-keyin.png') });
+
+    expect(images.sort()).toEqual(['S001', 'S002', 'S002 again', 'S003']);
+    expect(checks.sort()).toEqual(['S001 with picture', 'S002 with picture', 'S002 with picture', 'S003 with picture']);
+    expect((await readdir(path.join(papka, 'rasm'))).sort()).toEqual(['S001.png', 'S002-2.png', 'S002.png', 'S003.png']);
+    expect(JSON.parse(await readFile(path.join(papka, 'aqlli', 'rasm-tekshiruv.json'), 'utf8'))).toEqual({});
+
+    await page.locator('[data-oyna-yop]').click();
+    // Every picture clip shows its new file, on the timeline and in the saved project.
+    for (const [id, file] of [['k1', 'S001.png'], ['k2', 'S002-2.png'], ['k3', 'S003.png']]) {
+      await expect(page.locator(`[data-klip="${id}"] .t-klip-lenta`)).toHaveAttribute('style', new RegExp(file.replace('.', '\\.')));
+    }
+    await expect
+      .poll(async () => JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')).kliplar.map((k: { manba: { variant?: string } }) => k.manba.variant), { timeout: 15_000 })
+      .toEqual(['S001.png', 'S002-2.png', 'S003.png']);
+    await page.screenshot({ path: test.info().outputPath('rasm-navbati-montaj.png') });
+  } finally {
+    await clearGeminiKeys(program).catch(() => {});
+    await program.stop();
+    await fake.close();
+    await rmdir(keyringLock);
+  }
+});

@@ -1,0 +1,210 @@
+// The in-app image queue dialog of the montage editor: the scenes without a picture drawn from their
+// prompts two at a time, each new file put into its scene's picture clips as soon as it is saved.
+import { useEffect, useRef, useState, type ReactElement } from 'react';
+import { errorText, invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz, invokeAqlliOqi, invokeAqlliYoz, invokePapkaHolati, invokeRasmYarat } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
+import { getBaseName, type ProjectDoc } from '../project';
+import { ModalDialog } from '../ui/ModalDialog';
+import { useTirik } from '../ui/useTirik';
+import { loadImageForAi } from './aiRasm';
+import {
+  estimateCost,
+  formatUsd,
+  imageAspect,
+  imageChecksText,
+  imageQueueRows,
+  pendingImageRows,
+  readImageChecks,
+  runImageQueue,
+  scenePromptsFromQueue,
+  scenesWithPicture,
+  setSceneImageVariant,
+  type DrawIo,
+  type QueueRow,
+} from './rasmNavbati';
+
+export const imageChecksFile = 'rasm-tekshiruv.json';
+
+/** The drawing routine's commands, shared with the chat panel and the automatic mode. */
+export const imageDrawIo: DrawIo = { rasmYarat: invokeRasmYarat, aiYoz: invokeAiYoz, rasmYukla: loadImageForAi };
+
+export interface RasmNavbatiDialogProps {
+  papka: string;
+  loyiha: ProjectDoc;
+  /** One edit of the project. */
+  tahrir: (f: (l: ProjectDoc) => ProjectDoc) => void;
+  /** Re-reads the project folder's files. */
+  yangila: () => void;
+  yop: () => void;
+}
+
+interface Loaded {
+  prompts: ReturnType<typeof scenePromptsFromQueue>;
+  withPicture: Set<string>;
+  checks: Record<string, string>;
+  model: string;
+  size: string;
+}
+
+function rowsFor(loyiha: ProjectDoc, d: Loaded, onlyMissing: boolean): QueueRow[] {
+  return imageQueueRows(loyiha.sahnalar, d.prompts, d.withPicture, onlyMissing).map((r) =>
+    r.holat === 'bor' && d.checks[r.id] ? { ...r, holat: 'tekshiring', izoh: d.checks[r.id] } : r,
+  );
+}
+
+export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
+  const tirik = useTirik();
+  const [data, setData] = useState<Loaded | null>(null);
+  const [rows, setRows] = useState<QueueRow[]>([]);
+  const [onlyMissing, setOnlyMissing] = useState(true);
+  const [check, setCheck] = useState(true);
+  const [running, setRunning] = useState(false);
+  const [message, setMessage] = useState<string | null>(null);
+  const [wait, setWait] = useState<string | null>(null);
+  const stop = useRef(false);
+  const project = useRef(p.loyiha);
+  project.current = p.loyiha;
+  const props = useRef(p);
+  props.current = p;
+
+  useEffect(() => {
+    void (async () => {
+      try {
+        const [status, checksText, settings] = await Promise.all([
+          invokePapkaHolati(p.papka),
+          invokeAqlliOqi(p.papka, imageChecksFile).catch(() => null),
+          invokeAiSozlamaOqi(),
+        ]);
+        const loaded: Loaded = {
+          prompts: scenePromptsFromQueue(status.promptlar),
+          withPicture: scenesWithPicture(status.rasm),
+          checks: readImageChecks(checksText),
+          model: settings.rasmModel,
+          size: settings.rasmOlcham,
+        };
+        if (!tirik.current) return;
+        setData(loaded);
+        setRows(rowsFor(project.current, loaded, true));
+      } catch (e) {
+        if (tirik.current) setMessage(errorText(e));
+      }
+    })();
+  }, [p.papka]);
+
+  const changeOnlyMissing = (on: boolean) => {
+    setOnlyMissing(on);
+    if (data) setRows(rowsFor(project.current, data, on));
+  };
+
+  const pending = pendingImageRows(rows);
+  const withoutPrompt = rows.filter((r) => r.holat === 'promptsiz').length;
+  const active = rows.filter((r) => r.urinish > 0 || r.holat === 'kutmoqda' || r.holat === 'xato');
+  const finished = active.filter((r) => r.urinish > 0 && (r.holat === 'tayyor' || r.holat === 'tekshiring' || r.holat === 'xato'));
+
+  const start = async () => {
+    if (!data || pending.length === 0) return;
+    stop.current = false;
+    setRunning(true);
+    setMessage(null);
+    const checks = { ...data.checks };
+    const error = await runImageQueue({
+      vazifalar: pending,
+      papka: p.papka,
+      nisbat: imageAspect(project.current),
+      tekshir: check,
+      tekshiruvlar: checks,
+      ozgar: (id, qism) => {
+        if (tirik.current) setRows((all) => all.map((r) => (r.id === id ? { ...r, ...qism } : r)));
+        if (qism.holat !== undefined) setWait(null);
+      },
+      tayyor: (id, yol) => {
+        props.current.yangila();
+        props.current.tahrir((l) => setSceneImageVariant(l, id, getBaseName(yol)));
+      },
+      kutish: (id, soniya) => tirik.current && setWait(`${id}: ${uiText('rasmAi.kutish', { soniya })}`),
+      toxtadimi: () => stop.current,
+      toxtat: () => {
+        stop.current = true;
+      },
+      io: imageDrawIo,
+    });
+    await invokeAqlliYoz(p.papka, imageChecksFile, imageChecksText(checks)).catch(() => null);
+    if (!tirik.current) return;
+    setData({ ...data, checks });
+    setRunning(false);
+    setWait(null);
+    if (error !== null) setMessage(uiText('rasmNavbat.koxato', { xato: error }));
+  };
+
+  const halt = () => {
+    stop.current = true;
+    void invokeAiBekor().catch(() => null);
+  };
+
+  const cost = data ? formatUsd(estimateCost(pending.length, data.model, data.size)) : '';
+
+  return (
+    <ModalDialog sarlavha={uiText('rasmNavbat.sarlavha')} klass="rn-oyna" yop={running ? undefined : p.yop}>
+      <div className="rn" data-rasm-navbat="">
+        <p className="izoh">{uiText('rasmNavbat.izoh')}</p>
+        {data === null && message === null && <p className="izoh">{uiText('rasmNavbat.yuklanmoqda')}</p>}
+        {data !== null && (
+          <>
+            <label className="rn-tanlov">
+              <input type="checkbox" checked={onlyMissing} disabled={running} onChange={(e) => changeOnlyMissing(e.target.checked)} data-faqat-rasmsiz="" />
+              {uiText('rasmNavbat.faqatRasmsiz')}
+            </label>
+            <label className="rn-tanlov">
+              <input type="checkbox" checked={check} disabled={running} onChange={(e) => setCheck(e.target.checked)} data-tekshir="" />
+              {uiText('rasmNavbat.tekshir')}
+            </label>
+            <p className="izoh" data-narx="">
+              {pending.length > 0 ? (
+                <>
+                  {uiText('rasmNavbat.narx', { soni: pending.length, narx: cost })}
+                  {check && <> {uiText('rasmNavbat.narxIzoh')}</>}
+                </>
+              ) : (
+                uiText('rasmNavbat.hammasiBor')
+              )}
+            </p>
+            {withoutPrompt > 0 && <p className="izoh">{uiText('rasmNavbat.promptsiz', { soni: withoutPrompt })}</p>}
+            {(running || finished.length > 0) && <progress max={Math.max(1, active.length)} value={finished.length} data-jarayon="" />}
+            <ul className="rn-royxat">
+              {rows.map((r) => (
+                <li key={r.id} className={`rn-${r.holat}`} data-qator={r.id} data-holat={r.holat}>
+                  <span>{r.id}</span>
+                  <span>{uiText(`rasmNavbat.holat.${r.holat}`)}</span>
+                  <span className="izoh" title={r.izoh}>
+                    {r.izoh}
+                  </span>
+                </li>
+              ))}
+            </ul>
+          </>
+        )}
+        {wait !== null && (
+          <p className="izoh" role="status">
+            {wait}
+          </p>
+        )}
+        {message !== null && (
+          <p className="xabar xato" role="alert" data-xabar="">
+            {message}
+          </p>
+        )}
+        <div className="ek-amallar">
+          {running ? (
+            <button type="button" className="tugma" onClick={halt} data-toxtat="">
+              {uiText('rasmNavbat.toxtat')}
+            </button>
+          ) : (
+            <button type="button" className="tugma asosiy-tugma" disabled={pending.length === 0} onClick={() => void start()} data-boshla="">
+              {uiText('rasmNavbat.boshla', { soni: pending.length })}
+            </button>
+          )}
+        </div>
+      </div>
+    </ModalDialog>
+  );
+}
