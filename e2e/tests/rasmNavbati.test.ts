@@ -98,6 +98,7 @@ test('the editor draws three scene pictures in the program, redraws one after th
 
     await openReturning(page, program.manzil);
     await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
     await expect(page.locator('[data-montaj]')).toBeVisible();
     await page.locator('[data-rasm-navbat-och]').click();
     const dialog = page.locator('[data-rasm-navbat]');
