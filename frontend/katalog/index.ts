@@ -4,3 +4,4 @@ export * from './quizIboralar';
 export * from './madaniyat';
 export * from './ovozUslublari';
 export * from './sfx';
+export * from './ovozlar';

@@ -13,3 +13,4 @@ export * from './tayyorUslublar';
 export * from './tayyorPersonajlar';
 export * from './qahramonlar';
 export * from './promptlar';
+export * from './diktor';

@@ -80,7 +80,7 @@ export function AppShell(): ReactElement {
         bolimgaOt={goToSection}
       />
       <main className="asosiy" ref={mainRef}>
-        {currentSection === 'ovozlar' && <VoicesFrame />}
+        {currentSection === 'ovozlar' && <VoicesFrame bolimgaOt={goToSection} />}
         {(loyihalarda || openProject !== null) && (
           <div className="bolim-qobiq" hidden={!loyihalarda}>
             <ProjectFlushContext.Provider value={registerFlush}>

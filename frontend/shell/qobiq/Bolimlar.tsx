@@ -7,6 +7,7 @@ import { ApiKeysCard, useKeyPresence } from '../../ai/KalitlarKartasi';
 import { GpuSettingSection } from '../../ai/VideoKarta';
 import { isDesktopShell } from '../../kopruk/buyruqlar';
 import { TopicsScreen } from '../../mavzular/TopicsScreen';
+import { VoicesPage } from '../../ovoz/OvozlarSahifasi';
 import { AboutPanel } from '../haqida/DasturHaqida';
 import { ChannelsScreen } from '../../kutubxona-ekran/KanallarEkrani';
 import { CharactersScreen } from '../../kutubxona-ekran/QahramonlarEkrani';
@@ -50,8 +51,12 @@ export function CharactersFrame(): ReactElement {
   return <CharactersScreen />;
 }
 
-export function VoicesFrame(): ReactElement {
-  return <SectionFrame bolim="ovozlar" sarlavha="nav.ovozlar" izoh="ov.izoh" />;
+export function VoicesFrame({ bolimgaOt }: { bolimgaOt: (id: SectionId) => void }): ReactElement {
+  return (
+    <SectionFrame bolim="ovozlar" sarlavha="nav.ovozlar" izoh="ov.izoh">
+      <VoicesPage bolimgaOt={bolimgaOt} />
+    </SectionFrame>
+  );
 }
 
 export function ChannelsFrame(): ReactElement {

@@ -1,0 +1,109 @@
+// The voices section of the app shell: a Gemini voice's sample is synthesised once by a loopback
+// Gemini and played again from the samples folder's cache; a voice is made a channel's narrator.
+// The keyring is shared by the whole test session: the test holds the session's key lock while a
+// key is stored and leaves none behind.
+import type http from 'node:http';
+import { mkdir, readdir, rmdir } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { expect, startLumivar, test, type Lumivar } from './lumivar';
+import { openReturning, quietServices } from './qobiq-sahifa';
+import { startLoopbackFake } from './soxtaServer';
+
+const keyringLock = path.join(os.homedir(), 'lumivar-kalitlar.lock');
+
+async function takeKeyringLock(): Promise<void> {
+  for (;;) {
+    try {
+      await mkdir(keyringLock);
+      return;
+    } catch (e) {
+      if ((e as NodeJS.ErrnoException).code !== 'EEXIST') throw e;
+      await sleep(100);
+    }
+  }
+}
+
+async function clearKeys(program: Lumivar, xizmat: string): Promise<void> {
+  const soni = (await program.invoke('kalitlar_soni', { xizmat })).body as number;
+  for (let i = 0; i < soni; i++) await program.invoke('kalit_ochir_n', { xizmat, n: 0 });
+}
+
+/** Half a second of a 440 Hz tone as a 24 kHz mono 16-bit WAV. */
+function toneWav(): Buffer {
+  const n = 12000;
+  const b = Buffer.alloc(44 + n * 2);
+  b.write('RIFF', 0, 'latin1');
+  b.writeUInt32LE(36 + n * 2, 4);
+  b.write('WAVEfmt ', 8, 'latin1');
+  b.writeUInt32LE(16, 16);
+  b.writeUInt16LE(1, 20);
+  b.writeUInt16LE(1, 22);
+  b.writeUInt32LE(24000, 24);
+  b.writeUInt32LE(48000, 28);
+  b.writeUInt16LE(2, 32);
+  b.writeUInt16LE(16, 34);
+  b.write('data', 36, 'latin1');
+  b.writeUInt32LE(n * 2, 40);
+  for (let i = 0; i < n; i++) b.writeInt16LE(Math.round(8000 * Math.sin((2 * Math.PI * 440 * i) / 24000)), 44 + i * 2);
+  return b;
+}
+
+test('a voice sample is made once and heard again from the cache; a voice becomes a channel narrator', async ({ page }) => {
+  test.setTimeout(120_000);
+  const asked: { voice: string; text: string }[] = [];
+  const wav = toneWav().toString('base64');
+  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
+    let body = '';
+    req.setEncoding('utf8').on('data', (s: string) => (body += s));
+    req.on('end', () => {
+      res.setHeader('Content-Type', 'application/json');
+      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
+      const j = JSON.parse(body);
+      asked.push({ voice: j.generation_config.speech_config[0].voice, text: j.input[0].content[0].text });
+      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'audio', data: wav }] }] }));
+    });
+  });
+  await takeKeyringLock();
+  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  try {
+    await clearKeys(program, 'gemini');
+    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-ovoz-sinovi-123456' })).status).toBe(200);
+    const kanal = { id: 'k-tarix', nom: 'Tarix', til: 'uz', ovozManba: 'gemini', ovozNomi: 'Kore', zaxiraOvoz: '' };
+    expect((await program.invoke('kanallar_yoz', { malumot: { versiya: 4, kanallar: [kanal] } })).status).toBe(200);
+
+    await openReturning(page, program.manzil);
+    await page.locator('[data-nav="ovozlar"]').first().click();
+    await expect(page.locator('[data-ovozlar]')).toBeVisible();
+    await expect(page.locator('[data-ov-karta="Kore"] [data-ov-diktor="k-tarix"]')).toHaveText('Tarix');
+
+    await page.locator('[data-ov-qidiruv]').fill('qat');
+    await expect(page.locator('[data-ov-karta]')).toHaveCount(3);
+    await page.locator('[data-ov-qidiruv]').fill('');
+
+    const puck = page.locator('[data-ov-karta="Puck"]');
+    for (let i = 0; i < 2; i++) {
+      await puck.locator('[data-ov-tingla]').click();
+      await expect(puck.locator('[data-ov-audio]')).toBeVisible();
+      await expect(puck.locator('[data-ov-tingla]')).toBeEnabled();
+    }
+    expect(asked).toEqual([{ voice: 'Puck', text: 'Salom! Bugun sizga juda qiziqarli bir voqeani aytib beraman. Oxirigacha tomosha qiling, chunki eng muhim qismi hali oldinda.' }]);
+    const namuna = path.join(program.dataDir, 'ovoz-namunalar', 'ovoz', 'tts');
+    expect((await readdir(namuna)).filter((n) => n.endsWith('.wav'))).toHaveLength(1);
+    await page.screenshot({ path: test.info().outputPath('ovozlar.png') });
+
+    await puck.locator('[data-ov-kanalga]').click();
+    await expect(page.locator('[role="dialog"]')).toContainText('Hozir: Kore');
+    await page.locator('[data-ov-kanal="k-tarix"]').click();
+    await expect(page.locator('[data-ov-xabar]')).toHaveText('«Puck» endi «Tarix» kanalining diktori.');
+    await expect(puck.locator('[data-ov-diktor="k-tarix"]')).toHaveText('Tarix');
+    const stored = (await program.invoke('kanallar_oqi')).body as { kanallar: { ovozManba: string; ovozNomi: string; zaxiraOvoz: string }[] };
+    expect(stored.kanallar[0]).toMatchObject({ ovozManba: 'gemini', ovozNomi: 'Puck', zaxiraOvoz: '' });
+  } finally {
+    await clearKeys(program, 'gemini').catch(() => {});
+    await program.stop();
+    await fake.close();
+    await rmdir(keyringLock);
+  }
+});
