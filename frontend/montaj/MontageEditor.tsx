@@ -33,6 +33,7 @@ import { describeClip } from './klipNomi';
 import { libraryAccess } from './kutubxona';
 import { importSrtFile, SubtitlePanel } from './subtitr/SubtitlePanel';
 import { LibraryPanel } from './LibraryPanel';
+import { AutoSfxPanel } from './avto/AutoSfxPanel';
 import { MusicPanel } from './musiqa/MusicPanel';
 import { MediaPanel } from './MediaPanel';
 import { measureMedia } from './olchash';
@@ -230,6 +231,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           ovozBolimi={(tutqich) => (
             <>
               <MusicPanel papka={p.papka} loyiha={joriy} tahrir={tahrir} xabar={setXabar} yoqiq={desktop} />
+              <AutoSfxPanel loyiha={joriy} tahrir={tahrir} xabar={setXabar} />
               <LibraryPanel papka={kutubxona} qosh={(yuk) => tashla(yuk, null, ijro.pleyhed)} tutqich={tutqich} />
             </>
           )}

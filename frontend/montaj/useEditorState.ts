@@ -2,6 +2,7 @@
 // gesture in progress, the selection, the selected transition, the zoom and snapping.
 import { useCallback, useMemo, useRef, useState } from 'react';
 import type { ProjectDoc } from '../project/turlar';
+import { followAttachedSounds } from './avto/avtoSfx';
 import { mapEditHistory, newEditHistory, pushEditHistory, redoEdit, undoEdit, type EditHistory } from './holat/tarix';
 import { startZoom } from './holat/masshtab';
 
@@ -41,7 +42,7 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
 
   const tahrir = useCallback((f: Edit) => {
     setJonli(null);
-    setTarix((t) => pushEditHistory(t, f(t.joriy)));
+    setTarix((t) => pushEditHistory(t, followAttachedSounds(t.joriy, f(t.joriy))));
   }, []);
   const qaytar = useCallback(() => setTarix(undoEdit), []);
   const takrorla = useCallback(() => setTarix(redoEdit), []);
