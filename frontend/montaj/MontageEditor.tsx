@@ -229,11 +229,11 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           tashla={tashla}
           faylQosh={desktop ? () => void faylQosh() : null}
           ovozBolimi={(tutqich) => (
-            <>
+            <div className="mp-ovoz">
               <MusicPanel papka={p.papka} loyiha={joriy} tahrir={tahrir} xabar={setXabar} yoqiq={desktop} />
               <AutoSfxPanel loyiha={joriy} tahrir={tahrir} xabar={setXabar} />
               <LibraryPanel papka={kutubxona} qosh={(yuk) => tashla(yuk, null, ijro.pleyhed)} tutqich={tutqich} />
-            </>
+            </div>
           )}
           subtitrBolimi={<SubtitlePanel papka={p.papka} loyiha={joriy} tahrir={tahrir} xabar={setXabar} kanalSubtitr={kanalSubtitr} yoqiq={desktop} />}
         />

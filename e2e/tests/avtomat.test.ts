@@ -1,0 +1,96 @@
+// Timeline automation in the running program: a three-minute project opened into the editor gets
+// generated music (stored under ovoz/musiqa), automatic sound effects, subtitles from an SRT file
+// chosen in the real dialog and from the stored word timing; audio clips draw their waveforms.
+import type { Page } from '@playwright/test';
+import { mkdir, readFile, stat, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { writeSampleProject } from '../eksport-namuna/namuna';
+import { expect, test, type Lumivar } from './lumivar';
+import { openReturning, quietServices } from './qobiq-sahifa';
+
+const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/avtomat-ekran');
+const uzunlik = 180_000;
+
+test.use({ lumivarOptions: quietServices });
+
+async function openProject(lumivar: Lumivar, page: Page, papka: string): Promise<void> {
+  expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Namuna: eksport', ochilgan: '' }] } })).status).toBe(200);
+  await openReturning(page, lumivar.manzil, { 'pleyer:sifat': 'past' });
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+  await expect(page.locator('[data-montaj]')).toBeVisible();
+}
+
+async function stored(papka: string): Promise<{ kliplar: { id: string; yolakId: string; turi: string; bogliq: string | null; sozlama: Record<string, unknown>; matn: string; manba: { yol?: string } | null }[]; yolaklar: { id: string; nom: string }[] }> {
+  return JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));
+}
+
+test('a three-minute project gets music, sound effects and subtitles, and shows waveforms', async ({ lumivar, page }) => {
+  test.setTimeout(240_000);
+  await mkdir(shots, { recursive: true });
+  const papka = path.join(lumivar.home, 'Loyihalar', 'Namuna');
+  await writeSampleProject(papka, uzunlik);
+  const hikoya = path.join(papka, 'ovoz', 'hikoya.wav');
+  await writeFile(
+    path.join(papka, 'ovoz', 'sozlar.json'),
+    JSON.stringify({
+      versiya: 1,
+      til: 'uz',
+      tahlil: [{ yol: hikoya, hajm: 0, ozgargan: 0, til: 'uz', model: null, dtw: false, uzunlik: 3000, oraliq: [[0, 2900]], sozlar: [] }],
+      natija: {
+        usul: 'whisper', til: 'uz', skript: 'Salom dunyo. Bu sinov.', fayllar: [hikoya], moslandi: 4,
+        sozlar: [['Salom', 100], ['dunyo.', 600], ['Bu', 1500], ['sinov.', 1900]].map(([soz, ms]) => ({ soz, fayl: 0, ms, moslandi: true })),
+      },
+    }),
+  );
+  const srt = path.join(lumivar.home, 'tarjima.srt');
+  await writeFile(srt, '1\r\n00:00:01,000 --> 00:00:03,000\r\nBirinchi <i>qator</i>\r\n\r\n2\r\n00:00:04,5 --> 00:00:06,000\r\nIkkinchi\r\n');
+  await lumivar.addDialogAnswers(srt);
+  await openProject(lumivar, page, papka);
+
+  // The voice and music clips draw their waveforms from the shared worker.
+  await expect(page.locator('[data-klip="k4"] canvas[data-toklin]')).toBeVisible({ timeout: 20_000 });
+  await expect(page.locator('[data-klip="k5"] canvas[data-toklin]')).toBeVisible({ timeout: 20_000 });
+
+  // Music: made in a worker, stored under ovoz/musiqa by the naming rule, placed on a music track.
+  await page.locator('[data-tab="ovoz"]').click();
+  await page.locator('[data-musiqa-yarat]').click();
+  await expect(page.locator('[data-xabar]')).toHaveText("Fon musiqasi qo'shildi: tinch-1-180000.wav.", { timeout: 120_000 });
+  const wav = path.join(papka, 'ovoz', 'musiqa', 'tinch-1-180000.wav');
+  expect((await stat(wav)).size).toBe(44 + 4 * 180 * 44100);
+
+  // Automatic sound effects in the "aqlli" mode: the lone caption and the transition get one each.
+  await page.locator('[data-avto-rejim="aqlli"]').click();
+  await expect(page.locator('[data-avto-son]')).not.toHaveAttribute('data-avto-son', '0');
+  await page.screenshot({ path: path.join(shots, 'ovoz-bolimi.png') });
+
+  // Subtitles: the SRT file through the real dialog, then automatic ones from the word timing.
+  await page.locator('[data-tab="subtitr"]').click();
+  await page.locator('[data-srt]').click();
+  await expect(page.locator('[data-xabar]')).toHaveText("2 ta subtitr qo'shildi.");
+  await page.locator('[data-subtitr-yarat]').click();
+  // The SRT lines and the sample's caption share the bottom of the frame with them.
+  await expect(page.locator('[data-xabar]')).toHaveText(
+    "2 ta subtitr qo'shildi. 2 ta subtitr boshqa yozuv bilan bir vaqtda turibdi: ekranda ustma-ust chiqishi mumkin.",
+  );
+  await page.screenshot({ path: path.join(shots, 'subtitr-bolimi.png') });
+
+  // The autosave writes all of it.
+  await expect
+    .poll(async () => {
+      const l = await stored(papka);
+      return {
+        musiqa: l.kliplar.filter((k) => k.sozlama.sintezMusiqa === 1).map((k) => k.manba?.yol),
+        sfx: l.kliplar.filter((k) => k.turi === 'ovoz' && k.bogliq !== null).map((k) => k.bogliq),
+        srt: l.kliplar.filter((k) => k.turi === 'matn' && k.sozlama.avtoSubtitr === undefined && k.id !== 'k3').map((k) => k.matn),
+        avto: l.kliplar.filter((k) => k.sozlama.avtoSubtitr === 1).map((k) => k.matn),
+      };
+    }, { timeout: 15_000 })
+    .toEqual({ musiqa: [wav], sfx: ['k3', 'k2'], srt: ['Birinchi qator', 'Ikkinchi'], avto: ['Salom dunyo.', 'Bu sinov.'] });
+
+  // A second request for the same piece reuses the stored file.
+  await page.locator('[data-tab="ovoz"]').click();
+  await page.locator('[data-musiqa-yarat]').click();
+  await expect(page.locator('[data-xabar]')).toHaveText("Fon musiqasi qo'shildi: tinch-1-180000.wav.", { timeout: 10_000 });
+});
