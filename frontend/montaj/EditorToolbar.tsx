@@ -1,7 +1,7 @@
 // The editor's top toolbar: leave, the project's name and save status, undo and redo, split,
-// snapping, the magnetic main track, a new text, the keyboard help, the in-app image queue,
-// publishing and the export.
-import { ArrowLeft, Check, CircleAlert, Download, ImagePlus, Keyboard, LoaderCircle, Magnet, Megaphone, Redo2, Scissors, Type, Undo2, Zap } from 'lucide-react';
+// snapping, the magnetic main track, a new text, the keyboard help, the assistant window, the in-app
+// image queue, publishing and the export.
+import { AppWindow, ArrowLeft, Check, CircleAlert, Download, ImagePlus, Keyboard, LoaderCircle, Magnet, Megaphone, Redo2, Scissors, Type, Undo2, Zap } from 'lucide-react';
 import type { ReactElement } from 'react';
 import { uiText } from '../matnlar';
 import type { SaveStatus } from './holat/saqlash';
@@ -26,6 +26,8 @@ export interface EditorToolbarProps {
   nashr?: (() => void) | null;
   /** Opens the in-app image queue. */
   rasmNavbat?: (() => void) | null;
+  /** Opens the assistant window beside the outside generation site. */
+  yordamchi?: (() => void) | null;
 }
 
 const saveText: Record<SaveStatus, string> = { tayyor: 'montaj.saqlangan', kutilmoqda: 'montaj.saqlanmoqda', xato: 'montaj.saqlanmadi' };
@@ -84,6 +86,11 @@ export function EditorToolbar(p: EditorToolbarProps): ReactElement {
         <button type="button" className="ik-tugma" title={`${uiText('montaj.tugmalar')} (?)`} aria-label={uiText('montaj.tugmalar')} onClick={p.yordam}>
           <Keyboard />
         </button>
+        {p.yordamchi && (
+          <button type="button" className="tugma" title={uiText('fy.tugmaIzoh')} data-yordamchi-och="" onClick={p.yordamchi}>
+            <AppWindow size={16} /> {uiText('fy.tugma')}
+          </button>
+        )}
         {p.rasmNavbat && (
           <button type="button" className="tugma" title={uiText('rasmNavbat.sarlavha')} data-rasm-navbat-och="" onClick={p.rasmNavbat}>
             <ImagePlus size={16} /> {uiText('rasmNavbat.tugma')}

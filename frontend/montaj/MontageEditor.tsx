@@ -20,6 +20,7 @@ import { buildAudioPlan } from '../render/reja/ovoz';
 import type { MediaResolver } from '../render/reja/turlar';
 import { isDesktopShell, toMediaUrl, errorText } from '../kopruk/buyruqlar/asos';
 import { invokeFayllarTanla } from '../kopruk/buyruqlar/loyiha';
+import { invokeYordamchiOch } from '../kopruk/buyruqlar/rasmlar';
 import { uiText } from '../matnlar';
 import { addTextAtPlayhead, splitAtPlayhead, toggleMagnet } from './holat/amallar';
 import { transitionLoopSpan } from './holat/ijro';
@@ -207,6 +208,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         eksport={desktop ? () => setDialog('eksport') : null}
         nashr={desktop ? () => setDialog('seo') : null}
         rasmNavbat={desktop ? () => setDialog('rasmNavbat') : null}
+        yordamchi={desktop ? () => void invokeYordamchiOch(p.papka).catch((x: unknown) => setXabar(errorText(x))) : null}
       />
       {saqlash.holat.holat === 'xato' && (
         <p className="m-xato" role="alert">

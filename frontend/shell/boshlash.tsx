@@ -2,20 +2,16 @@
 // drawn, then the window's root is mounted. The assistant window is told apart only by its folder.
 import { StrictMode, type ReactElement } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { applyBrand, brandConfig } from './brend';
+import { applyBrand } from './brend';
 import { assistantFolderFromPage, takeAssistantFolderMark } from '../kopruk/sahifa';
 import { uiText } from '../matnlar';
 import { applyTheme, readTheme } from './mavzu';
 import { AppShell } from './qobiq/AppShell';
-
-/** The assistant window's root: the brand's name. */
-export function Ildiz(): ReactElement {
-  return <main data-ilova="lumivar">{brandConfig.nom}</main>;
-}
+import { Yordamchi } from '../rasmlar/Yordamchi';
 
 /** The root component of this window: the assistant page for a window with a folder, else the main one. */
 export function windowRoot(papka: string | null): ReactElement {
-  return papka === null ? <AppShell /> : <Ildiz />;
+  return papka === null ? <AppShell /> : <Yordamchi papka={papka} />;
 }
 
 /** Mounts this window's root and hands it back (the page never unmounts it; tests do). */

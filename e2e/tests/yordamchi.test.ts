@@ -1,0 +1,65 @@
+// The assistant window as a second window of the running program: opened from the montage editor, it
+// shows the project's scene prompts under its own address and grants, copies the current prompt,
+// and files a picture that appears in the Downloads folder into that scene.
+import { execFileSync } from 'node:child_process';
+import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { expect, test } from './lumivar';
+import { openReturning, quietServices } from './qobiq-sahifa';
+
+test.use({ lumivarOptions: quietServices });
+
+async function writeProject(papka: string): Promise<void> {
+  await mkdir(papka, { recursive: true });
+  const scenes = ['S001', 'S002'];
+  const loyiha = {
+    versiya: 13,
+    nom: 'Yordamchi sinovi',
+    nisbat: '16:9',
+    sahnalar: scenes.map((id) => ({ id, bob: 'Kirish', tur: 'still', davomiylik: 2000, caption: '', harakat: '', sfx: [], fayl: `rasm/${id}.png`, matn: id })),
+    kliplar: scenes.map((id, i) => ({ id: `k${i + 1}`, yolakId: 'y-video', turi: 'rasm', boshlanish: i * 2000, davomiylik: 2000, manba: { tur: 'sahna', sahnaId: id } })),
+    keyingiId: 3,
+  };
+  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(loyiha));
+  await writeFile(path.join(papka, 'promptlar.txt'), '#TIZMOR 1\n\n[S001]\nSCENE: a red door\n\n[S002]\nSCENE: a green field\n');
+}
+
+test('the assistant window opens beside the editor, copies the prompt and files a download into its scene', async ({ lumivar, page, context }) => {
+  test.setTimeout(90_000);
+  const papka = path.join(lumivar.home, 'Loyihalar', 'Yordamchi');
+  await writeProject(papka);
+  const downloads = path.join(lumivar.home, 'Downloads');
+  await mkdir(downloads, { recursive: true });
+  expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Yordamchi sinovi', ochilgan: '' }] } })).status).toBe(200);
+  await openReturning(page, lumivar.manzil);
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+  await page.locator('[data-yordamchi-och]').click();
+
+  const manzil = await lumivar.windowAddress('yordamchi');
+  expect(manzil).not.toBe(lumivar.manzil);
+  // Its own grants: the assistant may scan Downloads but not save a project.
+  expect((await lumivar.invoke('yuklamalar_yangi', { dan: 0 }, { address: manzil })).status).toBe(200);
+  expect((await lumivar.invoke('loyiha_saqla', { papka, malumot: {} }, { address: manzil })).status).toBe(403);
+
+  const window = await context.newPage();
+  await window.setViewportSize({ width: 380, height: 700 });
+  await window.addInitScript(() => localStorage.setItem('fy.rejim', 'bittalab'));
+  await window.goto(manzil);
+  await expect(window).toHaveTitle('Flow yordamchisi');
+  const assistant = window.locator('[data-yordamchi]');
+  await expect(assistant.locator('[data-fy-qator]')).toHaveCount(2);
+  await expect(assistant.locator('[data-joriy]')).toHaveAttribute('data-joriy', 'S001');
+  await expect(assistant.locator('[data-xabar]')).toHaveText("S001 prompti nusxalandi — Flow'ga Ctrl+V");
+  await window.screenshot({ path: test.info().outputPath('yordamchi-oldin.png') });
+
+  // A picture the browser saves into Downloads is taken once two scans saw the same size.
+  execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'color=c=red:s=160x90', '-frames:v', '1', path.join(downloads, 'flow_image_1.png')]);
+  await expect(assistant.locator('[data-joriy]')).toHaveAttribute('data-joriy', 'S002', { timeout: 15_000 });
+  expect(await readdir(path.join(papka, 'rasm'))).toEqual(['S001.png']);
+  await expect(assistant.locator('[data-fy-qator="S001"]')).toHaveAttribute('data-faza', 'tayyor');
+  await expect(assistant.locator('[data-xabar]')).toHaveText("S002 prompti nusxalandi — Flow'ga Ctrl+V");
+  const state = JSON.parse(await readFile(path.join(papka, 'aqlli', 'flow-yordamchi.json'), 'utf8'));
+  expect(state).toMatchObject({ versiya: 1, bajarildi: { S001: 'rasm/S001.png' }, korilgan: [path.join(downloads, 'flow_image_1.png')] });
+  await window.screenshot({ path: test.info().outputPath('yordamchi-keyin.png') });
+});

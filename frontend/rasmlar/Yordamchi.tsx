@@ -1,0 +1,398 @@
+// The assistant window beside the outside generation site: the project's scene prompts, in batches for
+// the site's agent or one at a time with the Downloads folder watched every 2 s, and every downloaded
+// or dropped picture or clip filed into its scene.
+import { CheckCircle2, Circle, Play, RotateCcw } from 'lucide-react';
+import { useEffect, useRef, useState, type ReactElement } from 'react';
+import { onAssistantFolder, onDragDrop, setAlwaysOnTop } from '../kopruk/kopruk';
+import { errorText, invokeAqlliOqi, invokeAqlliYoz, invokeFlowOch, invokeNusxaYoz, invokePapkaHolati, invokeSahnaNusxa, invokeYuklamalarYangi } from '../kopruk/buyruqlar';
+import type { DownloadEntry } from '../kopruk/buyruqlar/turlar';
+import { uiText } from '../matnlar';
+import { getBaseName } from '../project';
+import { useTirik } from '../ui/useTirik';
+import {
+  assistantStateFile,
+  assistantStateText,
+  batchGroups,
+  buildBatchRequest,
+  counts,
+  currentStep,
+  downloadCandidates,
+  extensionOf,
+  fitsPhase,
+  pendingPhase,
+  presentIds,
+  queueItems,
+  readAssistantState,
+  targetFor,
+  watchIntervalMs,
+  type AssistantState,
+  type Phase,
+  type Present,
+  type QueueItem,
+} from './yordamchi';
+
+export const modeKey = 'fy.rejim';
+type Mode = 'toplam' | 'bittalab';
+
+function storedMode(): Mode {
+  try {
+    return localStorage.getItem(modeKey) === 'bittalab' ? 'bittalab' : 'toplam';
+  } catch {
+    return 'toplam';
+  }
+}
+
+interface Folder {
+  items: QueueItem[];
+  xatolar: string[];
+  promptlarYoq: boolean;
+  names: string[];
+  present: Present;
+}
+
+const dropExt = /\.(png|jpe?g|webp|mp4)$/i;
+
+export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement {
+  const tirik = useTirik();
+  const [papka, setPapka] = useState(boshPapka);
+  const [mode, setModeState] = useState<Mode>(storedMode);
+  const [state, setState] = useState<AssistantState | null>(null);
+  const [folder, setFolder] = useState<Folder | null>(null);
+  const [thumbs, setThumbs] = useState(true);
+  const [picked, setPicked] = useState<string | null>(null);
+  const [pinned, setPinned] = useState(true);
+  const [message, setMessage] = useState<string | null>(null);
+  const [hover, setHover] = useState<string | null>(null);
+  const stateRef = useRef(state);
+  stateRef.current = state;
+  const sizes = useRef(new Map<string, number>());
+  const polling = useRef(false);
+  const lastCopied = useRef('');
+
+  const readFolder = async (p: string, withThumbs: boolean): Promise<Folder> => {
+    const status = await invokePapkaHolati(p);
+    const q = status.promptlar === null ? { items: [], xatolar: [] } : queueItems(status.promptlar, withThumbs);
+    return {
+      ...q,
+      promptlarYoq: status.promptlar === null,
+      names: [...status.rasm, ...status.video],
+      present: { rasm: presentIds(status.rasm), video: presentIds(status.video) },
+    };
+  };
+
+  const refresh = async () => {
+    try {
+      const f = await readFolder(papka, thumbs);
+      if (tirik.current) setFolder(f);
+    } catch (e) {
+      if (tirik.current) setMessage(errorText(e));
+    }
+  };
+
+  useEffect(() => {
+    let live = true;
+    setState(null);
+    setFolder(null);
+    setPicked(null);
+    void (async () => {
+      try {
+        const [text, f] = await Promise.all([invokeAqlliOqi(papka, assistantStateFile).catch(() => null), readFolder(papka, thumbs)]);
+        if (!live) return;
+        setState(readAssistantState(text, Date.now()));
+        setFolder(f);
+      } catch (e) {
+        if (live) setMessage(errorText(e));
+      }
+    })();
+    return () => {
+      live = false;
+    };
+  }, [papka, thumbs]);
+
+  useEffect(() => {
+    const off = onAssistantFolder((p) => setPapka(p));
+    return () => void off.then((f) => f());
+  }, []);
+
+  useEffect(() => {
+    void setAlwaysOnTop(pinned).catch((e: unknown) => setMessage(errorText(e)));
+  }, [pinned]);
+
+  /** Saves the state first; the window shows the change only once it is stored. */
+  const save = async (next: AssistantState): Promise<boolean> => {
+    try {
+      await invokeAqlliYoz(papka, assistantStateFile, assistantStateText(next));
+      if (tirik.current) setState(next);
+      return true;
+    } catch (e) {
+      if (tirik.current) setMessage(errorText(e));
+      return false;
+    }
+  };
+
+  const setMode = (m: Mode) => {
+    setModeState(m);
+    try {
+      localStorage.setItem(modeKey, m);
+    } catch {
+      // the choice then lasts for this window only
+    }
+  };
+
+  const step = state && folder ? currentStep(folder.items, state, folder.present, picked) : null;
+
+  /** Copies a download into the scene under its next free name and records it. */
+  const fileFor = async (s: AssistantState, entry: { yol: string; nom: string }, id: string, faza: Phase): Promise<void> => {
+    const f = folder ?? (await readFolder(papka, thumbs));
+    const target = targetFor(id, entry.nom, f.names);
+    if (!target) return;
+    await invokeSahnaNusxa(papka, entry.yol, target.ichki, target.nom);
+    const path = `${target.ichki}/${target.nom}`;
+    const next: AssistantState =
+      faza === 'video'
+        ? { ...s, videoBajarildi: { ...s.videoBajarildi, [id]: path }, korilgan: [...s.korilgan, entry.yol] }
+        : { ...s, bajarildi: { ...s.bajarildi, [id]: path }, otkazildi: s.otkazildi.filter((x) => x !== id), korilgan: [...s.korilgan, entry.yol] };
+    if (!(await save(next))) return;
+    if (picked === id) setPicked(null);
+    setMessage(uiText('fy.saqlandi', { id, nom: target.nom }));
+    await refresh();
+  };
+
+  const refuse = async (s: AssistantState, entry: DownloadEntry, text: string) => {
+    if (await save({ ...s, korilgan: [...s.korilgan, entry.yol] })) setMessage(text);
+  };
+
+  // One-at-a-time watching of the Downloads folder.
+  useEffect(() => {
+    if (mode !== 'bittalab' || !state || !folder || state.pauza) return;
+    const poll = async () => {
+      const s = stateRef.current;
+      if (polling.current || !s) return;
+      polling.current = true;
+      try {
+        const entries = await invokeYuklamalarYangi(s.boshlandi);
+        const candidates = downloadCandidates(entries, sizes.current, s);
+        sizes.current = new Map(entries.map((e) => [e.yol, e.hajm]));
+        const entry = candidates[0];
+        if (!entry) return;
+        const now = currentStep(folder.items, s, folder.present, picked);
+        if (!now) return void (await refuse(s, entry, uiText('fy.ortiqcha', { nom: entry.nom })));
+        if (!fitsPhase(entry.nom, now.faza)) {
+          const key = now.faza === 'video' ? 'fy.kutilmoqdaVideo' : 'fy.kutilmoqda';
+          return void (await refuse(s, entry, uiText(key, { nom: entry.nom, id: now.item.id })));
+        }
+        await fileFor(s, entry, now.item.id, now.faza);
+      } catch (e) {
+        if (tirik.current) setMessage(errorText(e));
+      } finally {
+        polling.current = false;
+      }
+    };
+    const t = setInterval(() => void poll(), watchIntervalMs);
+    return () => clearInterval(t);
+  }, [mode, state?.pauza, folder, picked, state !== null]);
+
+  // The current step's prompt goes to the clipboard whenever the step changes.
+  useEffect(() => {
+    if (mode !== 'bittalab' || !step || !state || state.pauza) return;
+    const key = `${step.item.id}:${step.faza}`;
+    if (lastCopied.current === key) return;
+    lastCopied.current = key;
+    const text = (step.faza === 'video' ? step.item.videoPrompt : step.item.prompt).trim();
+    invokeNusxaYoz(text)
+      .then(() => setMessage(uiText(step.faza === 'video' ? 'fy.nusxalandiVideo' : 'fy.nusxalandi', { id: step.item.id })))
+      .catch((e: unknown) => setMessage(errorText(e)));
+  }, [mode, step?.item.id, step?.faza, state?.pauza]);
+
+  const hoverRef = useRef(hover);
+  hoverRef.current = hover;
+  const stepRef = useRef(step);
+  stepRef.current = step;
+  const fileForRef = useRef(fileFor);
+  fileForRef.current = fileFor;
+
+  // Files dropped on the window go to the row under the pointer, else the current step.
+  useEffect(() => {
+    const off = onDragDrop((h) => {
+      const row = (document.elementFromPoint(h.x, h.y) as HTMLElement | null)?.closest<HTMLElement>('[data-fy-qator]')?.dataset.fyQator ?? null;
+      if (h.tur === 'ustida') return setHover(row);
+      if (h.tur === 'chiqdi') return setHover(null);
+      setHover(null);
+      const s = stateRef.current;
+      const id = row ?? hoverRef.current ?? stepRef.current?.item.id ?? null;
+      const yol = h.yollar.find((p) => dropExt.test(p));
+      if (!s || !id || !yol) return setMessage(uiText('fy.tashlashXato'));
+      const faza: Phase = extensionOf(yol) === 'mp4' ? 'video' : 'rasm';
+      void fileForRef.current(s, { yol, nom: getBaseName(yol) }, id, faza).catch((e: unknown) => setMessage(errorText(e)));
+    });
+    return () => void off.then((f) => f());
+  }, []);
+
+  const redo = async (id: string) => {
+    if (!state) return;
+    const bajarildi = { ...state.bajarildi };
+    const videoBajarildi = { ...state.videoBajarildi };
+    delete bajarildi[id];
+    delete videoBajarildi[id];
+    if (await save({ ...state, bajarildi, videoBajarildi })) setPicked(id);
+  };
+
+  const skip = async (id: string) => {
+    if (state && (await save({ ...state, otkazildi: [...state.otkazildi.filter((x) => x !== id), id] }))) setPicked(null);
+  };
+
+  const copy = (text: string, done: string) =>
+    void invokeNusxaYoz(text)
+      .then(() => setMessage(done))
+      .catch((e: unknown) => setMessage(errorText(e)));
+
+  const c = state && folder ? counts(folder.items, state, folder.present) : null;
+
+  return (
+    <main className="fy" data-ilova="lumivar" data-yordamchi="">
+      <header className="fy-bosh">
+        <div>
+          <h1>{uiText('fy.sarlavha')}</h1>
+          <small title={papka}>{getBaseName(papka)}</small>
+        </div>
+        <label className="fy-ustida" title={uiText('fy.ustidaIzoh')}>
+          <input type="checkbox" checked={pinned} onChange={(e) => setPinned(e.target.checked)} data-ustida="" />📌
+        </label>
+      </header>
+      {c && (
+        <>
+          <span className="izoh" data-hisob="">
+            {uiText('fy.hisob', { bor: c.tayyor, jami: c.jami })}
+            {state?.video && c.videoJami > 0 && <> · {uiText('fy.videoHisob', { bor: c.videoTayyor, jami: c.videoJami })}</>}
+          </span>
+          <progress className="fy-chiziq" max={Math.max(1, c.jami)} value={c.tayyor} />
+        </>
+      )}
+      <div className="fy-amallar">
+        <button type="button" className="tugma" onClick={() => void invokeFlowOch().catch((e: unknown) => setMessage(errorText(e)))}>
+          {uiText('fy.flowOch')}
+        </button>
+        <button type="button" className="tugma" onClick={() => void refresh()}>
+          {uiText('fy.yangila')}
+        </button>
+        <button type="button" className="tugma" data-rejim={mode} onClick={() => setMode(mode === 'toplam' ? 'bittalab' : 'toplam')}>
+          {uiText(mode === 'toplam' ? 'fy.bittalabga' : 'fy.toplamga')}
+        </button>
+      </div>
+      <div className="fy-tanlov">
+        <label>
+          <input type="checkbox" checked={thumbs} onChange={(e) => setThumbs(e.target.checked)} /> {uiText('fy.prevyular')}
+        </label>
+        {state && (
+          <label title={uiText('fy.videoTanlovIzoh')}>
+            <input type="checkbox" checked={state.video} onChange={(e) => void save({ ...state, video: e.target.checked })} /> {uiText('fy.videoTanlov')}
+          </label>
+        )}
+      </div>
+      {message !== null && (
+        <p className="fy-xabar" role="status" data-xabar="">
+          {message}
+        </p>
+      )}
+      {folder?.promptlarYoq && <p className="fy-papkasiz">{uiText('fy.promptlarYoq')}</p>}
+      {folder && folder.xatolar.length > 0 && (
+        <p className="xabar xato" role="alert">
+          {folder.xatolar.join(' · ')}
+        </p>
+      )}
+      {state && folder && mode === 'bittalab' && (
+        <section className="fy-qadam">
+          <p className="fy-maslahat">{uiText(state.pauza ? 'fy.pauzada' : 'fy.bittalabIzoh')}</p>
+          <div className="fy-amallar">
+            <button type="button" className="tugma" data-pauza="" onClick={() => void save({ ...state, pauza: !state.pauza })}>
+              {uiText(state.pauza ? 'fy.davom' : 'fy.pauza')}
+            </button>
+          </div>
+          {step ? (
+            <div className="fy-joriy karta" data-joriy={step.item.id}>
+              <div className="fy-joriy-bosh">
+                <strong>
+                  {step.item.id} · {uiText(step.faza === 'video' ? 'fy.fazaVideo' : 'fy.fazaRasm')}
+                </strong>
+                <button type="button" className="tugma" onClick={() => void skip(step.item.id)}>
+                  {uiText('fy.otkaz')}
+                </button>
+              </div>
+              {step.item.ref.length > 0 && <span className="izoh">{uiText('fy.ref', { nomlar: step.item.ref.join(', ') })}</span>}
+              <pre className="fy-prompt">{step.faza === 'video' ? step.item.videoPrompt : step.item.prompt}</pre>
+              <button
+                type="button"
+                className="tugma asosiy-tugma"
+                data-nusxala=""
+                onClick={() => copy((step.faza === 'video' ? step.item.videoPrompt : step.item.prompt).trim(), uiText(step.faza === 'video' ? 'fy.nusxalandiVideo' : 'fy.nusxalandi', { id: step.item.id }))}
+              >
+                {uiText('fy.nusxala')}
+              </button>
+              <p className="fy-maslahat">{uiText('fy.maslahat')}</p>
+            </div>
+          ) : (
+            <p className="izoh">{uiText('fy.bosh')}</p>
+          )}
+          <p className="fy-maslahat">{uiText('fy.tashlashIzoh')}</p>
+        </section>
+      )}
+      {state && folder && mode === 'toplam' && (
+        <section className="fy-toplam">
+          <h3>{uiText('fy.toplamSarlavha')}</h3>
+          <p className="fy-maslahat">{uiText('fy.toplamIzoh')}</p>
+          <div className="fy-toplamlar">
+            {batchGroups(folder.items, state).map((g) => {
+              const waiting = g.items.filter((i) => pendingPhase(i, state, folder.present) === 'rasm');
+              return (
+                <div key={g.kalit} className={waiting.length === 0 ? 'fy-toplam-karta tayyor' : 'fy-toplam-karta'} data-toplam={g.kalit}>
+                  <strong>
+                    {g.ref.length > 0 ? g.ref.join(' + ') : uiText('fy.qahramonsiz')}
+                    {g.qism > 1 || g.kalit.includes('#') ? ` · ${g.qism}` : ''}
+                  </strong>
+                  <span className="izoh">{uiText('fy.toplamTayyor', { tayyor: g.items.length - waiting.length, jami: g.items.length })}</span>
+                  <span className="fy-toplam-idlar">{g.items.map((i) => i.id).join(', ')}</span>
+                  {waiting.length > 0 && (
+                    <div className="fy-toplam-qadamlar">
+                      <button type="button" className="tugma" data-agent-nusxa="" onClick={() => copy(buildBatchRequest(waiting, g.ref), uiText('fy.agentNusxalandi'))}>
+                        {uiText('fy.agentNusxala', { soni: waiting.length })}
+                      </button>
+                    </div>
+                  )}
+                </div>
+              );
+            })}
+          </div>
+          <p className="fy-maslahat">{uiText('fy.toplamMaslahat')}</p>
+          <p className="fy-maslahat">{uiText('fy.tashlashIzoh')}</p>
+        </section>
+      )}
+      {state && folder && (
+        <ul className="fy-royxat">
+          {folder.items.map((item) => {
+            const faza = pendingPhase(item, state, folder.present);
+            const skipped = state.otkazildi.includes(item.id);
+            const cls = ['fy-qator', faza === null ? 'tayyor' : '', step?.item.id === item.id ? 'joriy' : '', skipped ? 'otkazildi' : '', hover === item.id ? 'ustida' : ''].filter(Boolean).join(' ');
+            return (
+              <li key={item.id} className={cls} data-fy-qator={item.id} data-faza={faza ?? 'tayyor'}>
+                <span className="fy-belgi">{faza === null ? <CheckCircle2 /> : <Circle />}</span>
+                <span className="fy-id">{item.id}</span>
+                <span className="fy-qisqa" title={item.prompt}>
+                  {faza === 'video' ? uiText('fy.videoKutilgan') : faza === 'rasm' ? uiText('fy.rasmKutilgan') : (state.bajarildi[item.id] ?? '')}
+                </span>
+                {faza === null ? (
+                  <button type="button" className="ik-tugma" title={uiText('fy.qaytaIzoh')} aria-label={uiText('fy.qaytaIzoh')} onClick={() => void redo(item.id)}>
+                    <RotateCcw />
+                  </button>
+                ) : (
+                  <button type="button" className="ik-tugma" aria-label={item.id} onClick={() => setPicked(item.id)}>
+                    <Play />
+                  </button>
+                )}
+              </li>
+            );
+          })}
+        </ul>
+      )}
+    </main>
+  );
+}
