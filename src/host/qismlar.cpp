@@ -6,6 +6,7 @@
 #include "kutubxona/buyruqlar.hpp"
 #include "loyiha/buyruqlar.hpp"
 #include "montaj/buyruqlar.hpp"
+#include "paket/buyruqlar.hpp"
 #include "qobiq/buyruqlar.hpp"
 #include "ssenariy/buyruqlar.hpp"
 #include "tts/buyruqlar.hpp"
@@ -32,6 +33,7 @@ const BuyruqJadvali& buyruq_jadvali() {
         kutubxona_buyruqlari(j);
         ssenariy_buyruqlari(j);
         montaj_buyruqlari(j);
+        paket_buyruqlari(j);
         return j;
     }();
     return jadval;
