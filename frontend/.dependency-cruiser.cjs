@@ -22,6 +22,7 @@ const featurePairs = [
   ['nashr', 'render'], // thumbnails are drawn with the compositor's fonts; saved texts refresh the video archive
   ['nashr', 'ssenariy'], // publishing reads the script work, its answer reader and system text
   ['nashr', 'ai'], // the AI service choice of the publishing screens
+  ['loyihaOchish', 'paket'], // the projects home's other ways open a package and pack the opened project
 ];
 
 const any = (folders) => `^(${folders.join('|')})/`;

@@ -1,7 +1,7 @@
 // The opened project's card: its name and the way back, the road steps with the action of each, the
 // opening messages, the figures, the folder and its source package, what is still missing, and the
 // chapters. The road status is read again whenever the window gets the focus.
-import { ArrowLeft, Check, Clapperboard, Upload } from 'lucide-react';
+import { Archive, ArrowLeft, Check, Clapperboard, Upload } from 'lucide-react';
 import { useEffect, useState, type ReactElement } from 'react';
 import {
   computeStepStates,
@@ -14,6 +14,7 @@ import {
   type StepState,
 } from '../project';
 import { uiText } from '../matnlar';
+import { PackageExportDialog } from '../paket/PackageExportDialog';
 import { loadProjectStatus } from './holat';
 import type { OpenedProject } from './ochish';
 
@@ -57,6 +58,7 @@ function useRoadStatus(l: OpenedProject): ProjectStatus | null {
 
 export function ProjectCard({ loyiha: l, band, oynalar, montajOch, mediaQosh, orqaga }: ProjectCardProps): ReactElement {
   const holat = useRoadStatus(l);
+  const [paketla, setPaketla] = useState(false);
   const { media, loyiha } = l;
   const qadamlar = holat === null ? null : computeStepStates(holat);
   const joriy = qadamlar === null ? null : getFirstOpenStep(qadamlar);
@@ -83,6 +85,10 @@ export function ProjectCard({ loyiha: l, band, oynalar, montajOch, mediaQosh, or
           <button type="button" className="tugma" data-media-qosh="" disabled={band} title={uiText('media.qoshSarlavha')} onClick={mediaQosh}>
             <Upload size={16} aria-hidden="true" />
             {uiText('media.qosh')}
+          </button>
+          <button type="button" className="tugma" data-paketla="" disabled={band} title={uiText('pk.tugmaIzoh')} onClick={() => setPaketla(true)}>
+            <Archive size={16} aria-hidden="true" />
+            {uiText('pk.tugma')}
           </button>
           <button type="button" className="tugma asosiy-tugma" data-montaj-och="" disabled={band} onClick={() => montajOch(null)}>
             <Clapperboard size={16} aria-hidden="true" />
@@ -166,6 +172,7 @@ export function ProjectCard({ loyiha: l, band, oynalar, montajOch, mediaQosh, or
           </ul>
         </details>
       )}
+      {paketla && <PackageExportDialog papka={l.papka} loyiha={loyiha} yop={() => setPaketla(false)} />}
     </div>
   );
 }

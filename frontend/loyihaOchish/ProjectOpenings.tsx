@@ -1,12 +1,13 @@
 // The projects home's other ways in: a new project (the form), a prompt package opened as a new
 // project, a folder opened as a project (made from its loose prompts and pictures when it has none),
-// and the way to the channels and templates sections.
-import { FilePlus2, FolderOpen, LayoutTemplate, PackageOpen, Tv, type LucideIcon } from 'lucide-react';
+// a project package opened as a new project, and the way to the channels and templates sections.
+import { FilePlus2, FolderOpen, LayoutTemplate, PackageOpen, PackagePlus, Tv, type LucideIcon } from 'lucide-react';
 import { useState, type ReactElement } from 'react';
 import { errorText, isDesktopShell } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { desktopProjectsBackend, invokePapkaTanla } from './buyruqlar';
-import { openFolderAsProject, openPackageAsProject, type OpenedProject } from './ochish';
+import { PackageImportDialog } from '../paket/PackageImportDialog';
+import { loadProject, openFolderAsProject, openPackageAsProject, type OpenedProject } from './ochish';
 
 export interface ProjectOpeningsProps {
   yangi: () => void;
@@ -29,21 +30,27 @@ function Way({ ikonka: Ikonka, matn, izoh, ...rest }: { ikonka: LucideIcon; matn
 export function ProjectOpenings({ yangi, ochildi, bolimga }: ProjectOpeningsProps): ReactElement {
   const [band, setBand] = useState(false);
   const [xato, setXato] = useState<string | null>(null);
+  const [paketOch, setPaketOch] = useState(false);
   const oynada = isDesktopShell();
   const backend = desktopProjectsBackend();
 
-  const openFolder = async (sarlavha: string, och: (papka: string) => Promise<OpenedProject>) => {
+  const run = async (ish: () => Promise<void>) => {
     setBand(true);
     setXato(null);
     try {
-      const papka = await invokePapkaTanla(sarlavha);
-      if (papka !== null) ochildi(await och(papka));
+      await ish();
     } catch (e) {
       setXato(errorText(e));
     } finally {
       setBand(false);
     }
   };
+
+  const openFolder = (sarlavha: string, och: (papka: string) => Promise<OpenedProject>) =>
+    run(async () => {
+      const papka = await invokePapkaTanla(sarlavha);
+      if (papka !== null) ochildi(await och(papka));
+    });
 
   return (
     <section className="usullar loyiha-usullar" data-loyiha-usullar="">
@@ -67,6 +74,14 @@ export function ProjectOpenings({ yangi, ochildi, bolimga }: ProjectOpeningsProp
           data-papka-och=""
           onClick={() => void openFolder(uiText('loyihalar.ochish'), (p) => openFolderAsProject(backend, p))}
         />
+        <Way
+          ikonka={PackagePlus}
+          matn={uiText('po.karta')}
+          izoh={uiText('po.kartaIzoh')}
+          disabled={!oynada || band}
+          data-paket-ochish=""
+          onClick={() => setPaketOch(true)}
+        />
         <Way ikonka={Tv} matn={uiText('nav.kanallar')} izoh={uiText('loyihalar.kanallarIzoh')} data-bolimga="kanallar" onClick={() => bolimga('kanallar')} />
         <Way ikonka={LayoutTemplate} matn={uiText('nav.shablonlar')} izoh={uiText('loyihalar.shablonlarIzoh')} data-bolimga="shablonlar" onClick={() => bolimga('shablonlar')} />
       </div>
@@ -74,6 +89,15 @@ export function ProjectOpenings({ yangi, ochildi, bolimga }: ProjectOpeningsProp
         <p className="xato" role="alert" data-ochish-xato="">
           {xato}
         </p>
+      )}
+      {paketOch && (
+        <PackageImportDialog
+          yop={() => setPaketOch(false)}
+          och={(papka, xabarlar) => {
+            setPaketOch(false);
+            void run(async () => ochildi(await loadProject(backend, papka, xabarlar)));
+          }}
+        />
       )}
     </section>
   );

@@ -213,7 +213,8 @@ export interface PackageOpened {
   global: [string, string][];
   logo: string | null;
   soni: number;
-  otkazildi: number;
+  /** Project-relative paths of source files passed over because the name was already unpacked. */
+  otkazildi: string[];
 }
 
 export interface PackageChecked {

@@ -1,0 +1,217 @@
+// "Loyihani paketlash": the package plan's sizes, then the package written with progress and a stop.
+import { useEffect, useState, type ReactElement } from 'react';
+import {
+  errorText,
+  invokeAqlliOqi,
+  invokeFaylIzi,
+  invokePaketBekor,
+  invokePaketHajm,
+  invokePaketJoyTanla,
+  invokePaketYoz,
+  invokePapkaHolati,
+  invokeSsenariyOqi,
+  invokeVersiya,
+  showFileInExplorer,
+  type PackageSize,
+} from '../kopruk/buyruqlar';
+import { isBuiltinStyleId, readChannels, readCharacters, readStyles, readTemplates, styleCatalogue } from '../kutubxona';
+import { uiText } from '../matnlar';
+import type { ProjectDoc } from '../project';
+import { ModalDialog } from '../ui/ModalDialog';
+import { useTirik } from '../ui/useTirik';
+import { buildPackagePlan, packageSizeTargets, pickPackedGlobals, type PackagePlanInput } from './reja';
+import { defaultPackageFileName, formatMegabytes } from './yollar';
+
+type Holat = { tur: 'hisob' } | { tur: 'tayyor' } | { tur: 'yozish'; ulush: number } | { tur: 'bitdi'; yol: string; hajm: number };
+
+export interface PackageExportDialogProps {
+  papka: string;
+  loyiha: ProjectDoc;
+  yop: () => void;
+}
+
+async function gatherPlanInput(papka: string, loyiha: ProjectDoc): Promise<{ input: PackagePlanInput; sizes: Map<string, number> }> {
+  const [avto, kanallar, ish, shablonlar, uslublar, personajlar, dastur] = await Promise.all([
+    invokeAqlliOqi(papka, 'avto.json').catch(() => null),
+    readChannels().then((d) => d.kanallar, () => []),
+    invokeSsenariyOqi(papka).catch(() => null),
+    readTemplates().then((d) => d.shablonlar, () => []),
+    readStyles(styleCatalogue).then((d) => d.uslublar, () => []),
+    readCharacters().then((d) => d.personajlar, () => []),
+    invokeVersiya().catch(() => '?'),
+  ]);
+  const globals = pickPackedGlobals(loyiha, ish, { kanallar, shablonlar, uslublar, personajlar }, isBuiltinStyleId);
+  const manba =
+    loyiha.manba === null
+      ? null
+      : await invokePapkaHolati(loyiha.manba.papka).then(
+          (h) => ({ papka: loyiha.manba!.papka, rasm: h.rasm, video: h.video }),
+          () => null,
+        );
+  const input: PackagePlanInput = {
+    papka,
+    loyiha,
+    jsonlar: avto === null ? [] : [{ nom: 'aqlli/avto.json', matn: avto }],
+    manba,
+    ...globals,
+    dastur,
+  };
+  const sizes = new Map<string, number>();
+  await Promise.all(
+    packageSizeTargets(input).map((yol) =>
+      invokeFaylIzi(yol).then(
+        (f) => void sizes.set(yol, f.hajm),
+        () => undefined,
+      ),
+    ),
+  );
+  return { input, sizes };
+}
+
+export function PackageExportDialog({ papka, loyiha, yop }: PackageExportDialogProps): ReactElement {
+  const tirik = useTirik();
+  const [holat, setHolat] = useState<Holat>({ tur: 'hisob' });
+  const [reja, setReja] = useState<{ input: PackagePlanInput; sizes: Map<string, number> } | null>(null);
+  const [papkaHajmi, setPapkaHajmi] = useState<PackageSize | null>(null);
+  const [eksport, setEksport] = useState(false);
+  const [xato, setXato] = useState<string | null>(null);
+
+  useEffect(() => {
+    gatherPlanInput(papka, loyiha).then(
+      (r) => tirik.current && setReja(r),
+      (e) => tirik.current && setXato(errorText(e)),
+    );
+  }, []);
+
+  useEffect(() => {
+    setPapkaHajmi(null);
+    invokePaketHajm(papka, eksport).then(
+      (h) => tirik.current && setPapkaHajmi(h),
+      (e) => tirik.current && setXato(errorText(e)),
+    );
+  }, [eksport]);
+
+  useEffect(() => {
+    if (holat.tur === 'hisob' && reja !== null && papkaHajmi !== null) setHolat({ tur: 'tayyor' });
+  }, [reja, papkaHajmi]);
+
+  const plan = reja === null ? null : buildPackagePlan(reja.input, reja.sizes, new Date());
+  const yozilmoqda = holat.tur === 'yozish';
+
+  const boshla = async () => {
+    if (plan === null) return;
+    setXato(null);
+    try {
+      const chiqish = await invokePaketJoyTanla(uiText('pk.joy'), defaultPackageFileName(loyiha.nom));
+      if (chiqish === null || !tirik.current) return;
+      setHolat({ tur: 'yozish', ulush: 0 });
+      const javob = await invokePaketYoz({ chiqish, papka, eksport, qoshimcha: plan.fayllar, matnlar: plan.matnlar }, (p) => {
+        if (tirik.current) setHolat({ tur: 'yozish', ulush: p.jami === 0 ? 0 : p.yozildi / p.jami });
+      });
+      if (tirik.current) setHolat({ tur: 'bitdi', yol: javob.yol, hajm: javob.hajm });
+    } catch (e) {
+      if (!tirik.current) return;
+      setHolat({ tur: 'tayyor' });
+      setXato(errorText(e));
+    }
+  };
+
+  const qoshiladi = plan === null ? [] : globalParts(plan.manifest.global);
+  return (
+    <ModalDialog sarlavha={uiText('pk.sarlavha')} klass="pk-oyna" yop={yozilmoqda ? undefined : yop}>
+      <div data-paket-eksport={holat.tur}>
+        <p className="izoh">{uiText('pk.izoh')}</p>
+        {(plan === null || papkaHajmi === null) && holat.tur === 'hisob' && xato === null && <p className="izoh">{uiText('pk.hisoblanmoqda')}</p>}
+        {plan !== null && papkaHajmi !== null && holat.tur !== 'bitdi' && (
+          <dl className="pk-hisob">
+            <dt>{uiText('pk.loyiha')}</dt>
+            <dd data-pk="loyiha">{uiText('pk.fayllar', { soni: papkaHajmi.soni, mb: formatMegabytes(papkaHajmi.hajm) })}</dd>
+            {plan.manifest.tashqi.length > 0 && (
+              <>
+                <dt>{uiText('pk.tashqi')}</dt>
+                <dd data-pk="tashqi">{plan.manifest.tashqi.length}</dd>
+              </>
+            )}
+            {plan.manifest.manba !== null && (
+              <>
+                <dt>{uiText('pk.manba')}</dt>
+                <dd>{plan.manifest.manba.fayllar.length}</dd>
+              </>
+            )}
+            <dt>{uiText('pk.global')}</dt>
+            <dd data-pk="global">{qoshiladi.length > 0 ? qoshiladi.join(', ') : '—'}</dd>
+            <dt>{uiText('pk.jami')}</dt>
+            <dd data-pk="jami">~{formatMegabytes(papkaHajmi.hajm + plan.tashqiHajm)} MB</dd>
+          </dl>
+        )}
+        {holat.tur !== 'bitdi' && (
+          <label className="ek-qator">
+            <input type="checkbox" data-pk="eksport" checked={eksport} disabled={yozilmoqda} onChange={(e) => setEksport(e.target.checked)} />
+            {uiText('pk.eksport')}
+          </label>
+        )}
+        <p className="izoh">{uiText('pk.kalitlarYoq')}</p>
+        {plan !== null && plan.manifest.topilmadi.length > 0 && holat.tur !== 'bitdi' && (
+          <details className="ogoh-matn">
+            <summary>{uiText('pk.topilmadi', { soni: plan.manifest.topilmadi.length })}</summary>
+            <ul className="pk-royxat">
+              {plan.manifest.topilmadi.map((y) => (
+                <li key={y}>{y}</li>
+              ))}
+            </ul>
+          </details>
+        )}
+        {holat.tur === 'yozish' && (
+          <div className="pk-jarayon">
+            <div className="ek-chiziq" role="progressbar" aria-valuemin={0} aria-valuemax={100} aria-valuenow={Math.round(holat.ulush * 100)}>
+              <i style={{ width: `${Math.min(100, holat.ulush * 100)}%` }} />
+            </div>
+            <span data-pk="foiz">{uiText('pk.yuklab', { foiz: Math.floor(holat.ulush * 100) })}</span>
+          </div>
+        )}
+        {holat.tur === 'bitdi' && (
+          <p className="xabar" data-pk="bitdi">
+            {uiText('pk.bitdi', { yol: holat.yol, mb: formatMegabytes(holat.hajm) })}
+          </p>
+        )}
+        {xato !== null && (
+          <p className="xato" role="alert" data-pk="xato">
+            {xato}
+          </p>
+        )}
+        <div className="ek-amallar">
+          {holat.tur === 'yozish' && (
+            <button type="button" className="tugma" data-pk="toxtat" onClick={() => void invokePaketBekor().catch(() => undefined)}>
+              {uiText('eksport.toxtat')}
+            </button>
+          )}
+          {holat.tur === 'bitdi' && (
+            <>
+              <button type="button" className="tugma" onClick={() => void showFileInExplorer(holat.yol).catch((e) => setXato(errorText(e)))}>
+                {uiText('pk.korsat')}
+              </button>
+              <button type="button" className="tugma asosiy-tugma" onClick={yop}>
+                {uiText('pk.yop')}
+              </button>
+            </>
+          )}
+          {(holat.tur === 'hisob' || holat.tur === 'tayyor') && (
+            <button type="button" className="tugma asosiy-tugma" data-pk="boshla" disabled={holat.tur !== 'tayyor'} onClick={() => void boshla()}>
+              {uiText('pk.boshla')}
+            </button>
+          )}
+        </div>
+      </div>
+    </ModalDialog>
+  );
+}
+
+function globalParts(g: { kanal: string | null; logo: string | null; shablon: string | null; uslub: string | null; personajlar: string[] }): string[] {
+  const out: string[] = [];
+  if (g.kanal !== null) out.push(uiText('pk.kanal'));
+  if (g.logo !== null) out.push(uiText('pk.logo'));
+  if (g.shablon !== null) out.push(uiText('pk.shablon'));
+  if (g.uslub !== null) out.push(uiText('pk.uslub'));
+  if (g.personajlar.length > 0) out.push(uiText('pk.personajlar', { soni: g.personajlar.length }));
+  return out;
+}
