@@ -145,7 +145,7 @@ export function PackageExportDialog({ papka, loyiha, yop }: PackageExportDialogP
           </dl>
         )}
         {holat.tur !== 'bitdi' && (
-          <label className="ek-qator">
+          <label className="pk-tanlov">
             <input type="checkbox" data-pk="eksport" checked={eksport} disabled={yozilmoqda} onChange={(e) => setEksport(e.target.checked)} />
             {uiText('pk.eksport')}
           </label>
