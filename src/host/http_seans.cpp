@@ -8,6 +8,7 @@
 #include "lib/json_oqish.hpp"
 #include "lib/ruxsatlar.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 namespace lumivar::host {
@@ -21,6 +22,9 @@ using Sorov = http::request<http::string_body>;
 constexpr auto kBoshMuddati = std::chrono::seconds(10);
 // The body of an admitted command.
 constexpr auto kOqishMuddati = std::chrono::seconds(60);
+// Room kept in the read buffer for a body: each read takes as much as the buffer has room for, and
+// a buffer left at a head's size reads a large upload a few hundred bytes per call.
+constexpr std::size_t kTanaBuferi = std::size_t{64} << 10;
 
 MatnJavob javob(const Sorov& sorov, http::status holat, std::string tana, std::string_view tur) {
     MatnJavob j{holat, sorov.version()};
@@ -100,6 +104,8 @@ private:
     void tana_oqi(Sorov& sorov, std::shared_ptr<const Oyna> oyna, std::string nom) {
         auto oqi_va_bajar = [self = shared_from_this(), oyna = std::move(oyna), nom = std::move(nom)]() mutable {
             self->stream_.expires_after(kOqishMuddati);
+            if (const auto uzunlik = self->parser_->content_length(); uzunlik && *uzunlik > self->buf_.size())
+                self->buf_.reserve(self->buf_.size() + static_cast<std::size_t>(std::min<std::uint64_t>(*uzunlik, kTanaBuferi)));
             http::async_read(self->stream_, self->buf_, *self->parser_,
                              [self, oyna = std::move(oyna), nom = std::move(nom)](beast::error_code ec, std::size_t) {
                                  if (ec) return self->oqilmadi(ec);
