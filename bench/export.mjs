@@ -1,11 +1,17 @@
-// The export's speed as a real-time factor (export time / video length) for the 60-second 1080p30
-// sample project, beside the time its encoder takes for the same number of frames alone (ten stills
-// of the video, made into frames as the export makes them). The export runs as the dialog runs it:
-// in Chromium against the headless program, through the bridge and the file sink. Run by hand:
+// The export's speed as a real-time factor (export time / video length) for the 1080p30 sample
+// project, in one run: our export in Chromium (as the dialog runs it: against the headless program,
+// through the bridge and the file sink), our export in the WebKitGTK window of the desktop program
+// (under Xvfb), the time its encoder takes for the same number of frames alone (ten stills of the
+// video, made into frames as the export makes them), and a command-line reference on the same length
+// (ffmpeg, libx264 veryfast, a six-picture zoom slideshow with AAC 192k). Beside each: the cores
+// busy while it ran and the peak memory of the process that holds the page and its workers (the
+// whole process for ffmpeg). Run by hand:
 //   node bench/export.mjs [seconds]        (LUMIVAR_BIN names the program; default build/lumivar)
+import { spawn, spawnSync } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
+import { cpus, loadavg, tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { root, startHeadless, writeSample } from './dastur.mjs';
@@ -13,13 +19,142 @@ import { buildExportEntry } from '../e2e/eksport-namuna/sahifa.mjs';
 
 const fromE2e = createRequire(path.join(root, 'e2e/package.json'));
 const soniya = Number(process.argv[2] ?? 60);
+const tick = 100; // clock ticks per second of /proc/<pid>/stat
+const pageSize = 4096;
+
+/** Every live process as {pid, ppid, cpu seconds, rss bytes, command line}. */
+function processes() {
+  const royxat = [];
+  for (const nom of readdirSync('/proc')) {
+    if (!/^\d+$/.test(nom)) continue;
+    try {
+      const stat = readFileSync(`/proc/${nom}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      royxat.push({
+        pid: Number(nom),
+        ppid: Number(f[1]),
+        cpu: (Number(f[11]) + Number(f[12])) / tick,
+        rss: Number(f[21]) * pageSize,
+        cmd: readFileSync(`/proc/${nom}/cmdline`, 'utf8').replaceAll('\0', ' '),
+      });
+    } catch {
+      // ended while being read
+    }
+  }
+  return royxat;
+}
+
+/**
+ * Samples the processes under `roots` (the benchmark itself: the program, the browsers) every 200 ms: their summed CPU time, and the summed memory of
+ * those whose command line matches `page` (the page's process). `cores(from, to)` gives the cores
+ * busy between two wall-clock times, `peak` the largest memory seen.
+ */
+function sampler(roots, page) {
+  const namunalar = [];
+  let peak = 0;
+  const olch = () => {
+    const hammasi = processes();
+    const ichida = new Set(roots().filter(Boolean));
+    for (let ozgardi = true; ozgardi; ) {
+      ozgardi = false;
+      for (const p of hammasi) if (ichida.has(p.ppid) && !ichida.has(p.pid)) ichida.add(p.pid), (ozgardi = true);
+    }
+    const bizniki = hammasi.filter((p) => ichida.has(p.pid));
+    namunalar.push({ t: Date.now(), cpu: bizniki.reduce((s, p) => s + p.cpu, 0) });
+    peak = Math.max(peak, bizniki.filter((p) => page.test(p.cmd)).reduce((s, p) => s + p.rss, 0));
+  };
+  olch();
+  const soat = setInterval(olch, 200);
+  const at = (t) => namunalar.reduce((eng, n) => (Math.abs(n.t - t) < Math.abs(eng.t - t) ? n : eng));
+  return {
+    to: () => (clearInterval(soat), olch()),
+    cores: (dan, gacha) => {
+      const [a, b] = [at(dan), at(gacha)];
+      return b.t > a.t ? (b.cpu - a.cpu) / ((b.t - a.t) / 1000) : NaN;
+    },
+    get peak() {
+      return peak;
+    },
+  };
+}
+
+const MiB = (b) => `${(b / 1048576).toFixed(0)} MiB`;
+const qator = (nom, sek, cores, xotira) =>
+  console.log(`${nom.padEnd(26)} ${sek.toFixed(1).padStart(7)} s  x${(sek / soniya).toFixed(2)}  ${Number.isFinite(cores) ? cores.toFixed(2) : '?'} yadro  ${xotira ?? ''}`);
+
+/** Our export in Chromium, and the encoder alone on as many frames. */
+async function chromiumExport(manzil, entry, papka) {
+  const playwright = await import(pathToFileURL(fromE2e.resolve('playwright')).href);
+  const { chromium } = playwright.default ?? playwright;
+  const brauzer = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--headless', '--no-sandbox', '--disable-gpu'] });
+  try {
+    const page = await brauzer.newPage();
+    await page.goto(manzil);
+    await page.addScriptTag({ url: `${manzil}fayl${entry.split('/').map(encodeURIComponent).join('/')}/sinov.js`, type: 'module' });
+    await page.waitForFunction(() => 'eksportSinovi' in globalThis);
+    const olchov = sampler(() => [process.pid], /--type=renderer/);
+    const r = await page.evaluate((p) => globalThis.eksportSinovi.olchov(p, 1080, 30), papka);
+    olchov.to();
+    const eksport = r.eksport.sarfMs / 1000;
+    console.log(`${soniya} s, 1920x1080, 30 kadr/s (${r.kadrlar} kadr), ${r.eksport.kodek}, kadrlar: ${r.kadrYoli}, ${(r.eksport.baytlar / 1048576).toFixed(1)} MB`);
+    qator('eksport (Chromium)', eksport, olchov.cores(r.eksportOxiri - r.eksport.sarfMs, r.eksportOxiri), `sahifa ${MiB(olchov.peak)}`);
+    qator('faqat kodlash (Chromium)', r.kodlashMs / 1000, NaN);
+  } finally {
+    await brauzer.close();
+  }
+}
+
+/** Our export through the dialog in a WebKitGTK window under Xvfb, on the dialog's own choices. */
+async function webkitExport(manzil, entry, papka) {
+  const driver = path.join(root, 'e2e/eksport-namuna/webkit_oyna.py');
+  const sahifa = `${manzil}fayl${entry.split('/').map(encodeURIComponent).join('/')}/sinov.js`;
+  const p = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', '/usr/bin/python3', driver, manzil, sahifa, papka, String(soniya * 10 + 300)], {
+    env: { ...process.env, HOME: path.join(papka, '..', 'home') },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const olchov = sampler(() => [process.pid], /WebKitWebProcess/);
+  let out = '';
+  const natija = await new Promise((resolve) => {
+    p.stdout.setEncoding('utf8').on('data', (s) => {
+      out += s;
+      const m = /^natija .*\| (\d+) ms$/m.exec(out) ?? /^xato .*$/m.exec(out);
+      if (m) resolve({ oxiri: Date.now(), m });
+    });
+    p.on('exit', () => resolve(null));
+  });
+  olchov.to();
+  p.kill('SIGTERM');
+  if (!natija || !natija.m[1]) {
+    console.log(`eksport (WebKitGTK): ishlamadi: ${natija?.m[0] ?? out.trim().split('\n').at(-1)}`);
+    return;
+  }
+  const ms = Number(natija.m[1]);
+  qator('eksport (WebKitGTK)', ms / 1000, olchov.cores(natija.oxiri - ms, natija.oxiri), `sahifa ${MiB(olchov.peak)}`);
+}
+
+/** ffmpeg: six pictures in turn, each zooming in, 1080p30 libx264 veryfast, with the music in AAC 192k. */
+function ffmpegReference(papka, work) {
+  const rasmlar = ['S001', 'S002', 'S001', 'S002', 'S001', 'S002'].map((n) => path.join(papka, 'rasm', `${n}.png`));
+  const har = soniya / rasmlar.length;
+  const kirish = rasmlar.flatMap((r) => ['-framerate', '30', '-loop', '1', '-t', String(har), '-i', r]);
+  const filtr =
+    rasmlar.map((_, i) => `[${i}]scale=1920:1080,zoompan=z='1+0.001*on':d=1:s=1920x1080:fps=30,setsar=1[v${i}]`).join(';') +
+    `;${rasmlar.map((_, i) => `[v${i}]`).join('')}concat=n=${rasmlar.length}:v=1:a=0,format=yuv420p[v]`;
+  const { stderr, status } = spawnSync(
+    '/usr/bin/time',
+    ['-f', '%e %U %S %M', 'ffmpeg', '-v', 'error', '-y', ...kirish, '-i', path.join(papka, 'ovoz', 'musiqa', 'musiqa.wav'), '-filter_complex', filtr,
+      '-map', '[v]', '-map', `${rasmlar.length}:a`, '-c:v', 'libx264', '-preset', 'veryfast', '-c:a', 'aac', '-b:a', '192k', '-t', String(soniya), path.join(work, 'ffmpeg.mp4')],
+    { encoding: 'utf8', stdio: ['ignore', 'ignore', 'pipe'] },
+  );
+  if (status !== 0) throw new Error(`ffmpeg: ${stderr}`);
+  return stderr;
+}
 
 const work = await mkdtemp(path.join(tmpdir(), 'lumivar-eksport-olchov-'));
 let program;
-let brauzer;
 try {
+  console.log(`yuklama (1/5/15 daqiqa): ${loadavg().map((l) => l.toFixed(1)).join(' ')}, ${cpus().length} yadro`);
   const papka = await writeSample(work, soniya * 1000);
-
   const entry = path.join(work, 'sahifa');
   await buildExportEntry(entry);
 
@@ -28,23 +163,13 @@ try {
   const ruxsat = await fetch(`${manzil}ipc/media_ruxsat`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ yollar: [entry] }) });
   if (!ruxsat.ok) throw new Error(`media_ruxsat: ${ruxsat.status}`);
 
-  const playwright = await import(pathToFileURL(fromE2e.resolve('playwright')).href);
-  const { chromium } = playwright.default ?? playwright;
-  brauzer = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--headless', '--no-sandbox', '--disable-gpu'] });
-  const page = await brauzer.newPage();
-  await page.goto(manzil);
-  await page.addScriptTag({ url: `${manzil}fayl${entry.split('/').map(encodeURIComponent).join('/')}/sinov.js`, type: 'module' });
-  await page.waitForFunction(() => 'eksportSinovi' in globalThis);
-  const r = await page.evaluate((p) => globalThis.eksportSinovi.olchov(p, 1080, 30), papka);
+  await chromiumExport(manzil, entry, papka);
+  await webkitExport(manzil, entry, papka);
 
-  const jami = r.jamiMs / 1000;
-  const eksport = r.eksport.sarfMs / 1000;
-  const kodlash = r.kodlashMs / 1000;
-  console.log(`${soniya} s, 1920x1080, 30 kadr/s (${r.kadrlar} kadr), ${r.eksport.kodek}, kadrlar: ${r.kadrYoli}`);
-  console.log(`eksport:        ${eksport.toFixed(1)} s, real vaqtdan x${(eksport / jami).toFixed(2)} (${(r.kadrlar / eksport).toFixed(1)} kadr/s), ${(r.eksport.baytlar / 1048576).toFixed(1)} MB`);
-  console.log(`faqat kodlash:  ${kodlash.toFixed(1)} s, real vaqtdan x${(kodlash / jami).toFixed(2)} (${(r.kadrlar / kodlash).toFixed(1)} kadr/s)`);
+  const [e, u, s, kb] = ffmpegReference(papka, work).trim().split('\n').at(-1).split(' ').map(Number);
+  qator('ffmpeg libx264 veryfast', e, (u + s) / e, `jarayon ${MiB(kb * 1024)}`);
+  console.log(`yuklama (1/5/15 daqiqa): ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 } finally {
-  await brauzer?.close();
   program?.kill('SIGTERM');
   await rm(work, { recursive: true, force: true });
 }

@@ -23,8 +23,10 @@ function ffmpeg(...args: string[]): void {
 /**
  * Writes the sample project into `papka` (created as needed). `uzunlik` is the video's length in
  * ms (at least 3000, the narration's length); the second picture and the music last to its end.
+ * With `ayrimli` the pictures are full-size detailed ones (a fractal and a test chart) in place of
+ * the colour fields, so that the encoder has detail to spend its bitrate on.
  */
-export async function writeSampleProject(papka: string, uzunlik = 4000): Promise<void> {
+export async function writeSampleProject(papka: string, uzunlik = 4000, ayrimli = false): Promise<void> {
   await mkdir(path.join(papka, 'rasm'), { recursive: true });
   await mkdir(path.join(papka, 'ovoz', 'musiqa'), { recursive: true });
   await mkdir(path.join(papka, 'eksport'), { recursive: true });
@@ -34,6 +36,17 @@ export async function writeSampleProject(papka: string, uzunlik = 4000): Promise
     .replace('"{uzunlik}"', String(uzunlik));
   await writeFile(path.join(papka, 'loyiha.json'), matn);
 
+  if (ayrimli) {
+    ffmpeg('-f', 'lavfi', '-i', 'mandelbrot=s=1920x1080:start_scale=0.3:start_x=-0.74:start_y=0.15', '-frames:v', '1', '-pix_fmt', 'rgb24', path.join(papka, 'rasm', 'S001.png'));
+    ffmpeg('-f', 'lavfi', '-i', 'testsrc2=s=1920x1080', '-frames:v', '1', '-pix_fmt', 'rgb24', path.join(papka, 'rasm', 'S002.png'));
+  } else {
+    writeColourFields(papka);
+  }
+  ffmpeg('-f', 'lavfi', '-i', 'sine=frequency=440:sample_rate=48000:duration=3', '-ac', '1', path.join(papka, 'ovoz', 'hikoya.wav'));
+  ffmpeg('-f', 'lavfi', '-i', `sine=frequency=220:sample_rate=44100:duration=${uzunlik / 1000}`, '-ac', '2', path.join(papka, 'ovoz', 'musiqa', 'musiqa.wav'));
+}
+
+function writeColourFields(papka: string): void {
   const s1 = ranglar.S001;
   const maydon = (rang: readonly number[], o: string) => ['-f', 'lavfi', '-i', `color=c=${hex(rang)}:s=${o}`];
   ffmpeg(
@@ -44,6 +57,4 @@ export async function writeSampleProject(papka: string, uzunlik = 4000): Promise
     ...maydon(ranglar.S002.chap, '320x360'), ...maydon(ranglar.S002.ong, '320x360'),
     '-filter_complex', '[0][1]hstack,format=rgb24', '-frames:v', '1', path.join(papka, 'rasm', 'S002.png'),
   );
-  ffmpeg('-f', 'lavfi', '-i', 'sine=frequency=440:sample_rate=48000:duration=3', '-ac', '1', path.join(papka, 'ovoz', 'hikoya.wav'));
-  ffmpeg('-f', 'lavfi', '-i', `sine=frequency=220:sample_rate=44100:duration=${uzunlik / 1000}`, '-ac', '2', path.join(papka, 'ovoz', 'musiqa', 'musiqa.wav'));
 }

@@ -2,7 +2,8 @@
 """Exports the sample project in a WebKitGTK 4.1 web view, the engine of the program's desktop
 window, set up as the program sets up its own view. The page is the program's window page (served by
 the program in headless mode); the export dialog's test entry is loaded into it and driven through
-its buttons. Prints one line "natija <text>" with the dialog's result, or "xato <reason>".
+its buttons. Prints one line "natija <text> | <time estimate> | <export ms>" with the dialog's
+result, or "xato <reason>".
 
     webkit_oyna.py <page address> <test entry address> <project folder> [seconds]
 """
@@ -69,11 +70,11 @@ STEP = """(() => {
   if (s.bosqich === 'sozla') {
     const vaqt = q('vaqt'), tugma = q('boshlash');
     if (!vaqt || !tugma || tugma.disabled || vaqt.textContent.includes('lchanmoqda')) return '';
-    s.vaqt = vaqt.textContent; tugma.click(); s.bosqich = 'eksport'; return '';
+    s.vaqt = vaqt.textContent; s.bosh = performance.now(); tugma.click(); s.bosqich = 'eksport'; return '';
   }
   if (s.bosqich === 'eksport') {
     const tayyor = q('tayyor'), xato = q('xato');
-    if (tayyor) return 'natija ' + tayyor.textContent + ' | ' + s.vaqt;
+    if (tayyor) return 'natija ' + tayyor.textContent + ' | ' + s.vaqt + ' | ' + Math.round(performance.now() - s.bosh) + ' ms';
     if (xato) return 'xato ' + xato.textContent + ' | ' + s.vaqt;
     return '';
   }

@@ -8,9 +8,12 @@ import { execFileSync } from 'node:child_process';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { ranglar, writeSampleProject } from '../eksport-namuna/namuna';
-import { buildTestEntry, decodedPixels, decodeWhole, expectColoursClose, probe, removeTestEntry, testEntryAddress, topLevelBoxes } from './eksportSahifa';
+import { PSNR_MIN, buildTestEntry, decodedFrame, decodedPixels, decodeWhole, expectColoursClose, probe, lumaPsnr, removeTestEntry, testEntryAddress, topLevelBoxes, videoBitrate } from './eksportSahifa';
 
 test.describe.configure({ mode: 'serial' });
+
+/** Times (s) of the detailed export's picture check: the first picture zooming in, the text over it, the crossfade, the second picture panning. */
+const PSNR_TIMES = [0.2, 1.0, 2.25, 4.5];
 
 let entry = '';
 /** The entry's scripts that were served under the page's policy. */
@@ -143,6 +146,31 @@ test('when the graphics card cannot encode, the file is started afresh and made 
   expect(duration).toBeGreaterThan(3.45);
   expect(duration).toBeLessThan(3.56);
   decodeWhole(fayl);
+});
+
+test('a detailed 1080p30 export gets about the bitrate it asks for, and its frames match the compositor\'s stills', async ({ lumivar, page }) => {
+  test.setTimeout(240_000);
+  const papka = path.join(lumivar.home, 'Ayrimli');
+  await writeSampleProject(papka, 6000, true);
+  const dialog = await openDialog(lumivar, page, papka);
+  await dialog.locator('[data-eksport="olcham"]').selectOption('1080p');
+  await dialog.locator('[data-eksport="fps"]').selectOption('30');
+  await dialog.locator('[data-eksport="kodlash"]').selectOption('cpu');
+  await dialog.getByRole('button', { name: 'Eksportni boshlash' }).click();
+  const fayl = path.join(papka, 'eksport', 'Namuna eksport.mp4');
+  await expect(dialog.locator('[data-eksport="tayyor"]')).toHaveText(`Tayyor: ${fayl}`, { timeout: 200_000 });
+  expect(await topLevelBoxes(fayl)).toEqual(['ftyp', 'moov', 'free', 'mdat']);
+
+  // 1080p30 asks for 8 Mbit/s.
+  const bitrate = videoBitrate(fayl);
+  expect(bitrate, `${(bitrate / 1e6).toFixed(2)} Mbit/s`).toBeGreaterThan(0.75 * 8e6);
+  expect(bitrate, `${(bitrate / 1e6).toFixed(2)} Mbit/s`).toBeLessThan(1.25 * 8e6);
+
+  for (const t of PSNR_TIMES) {
+    const still = Buffer.from(await page.evaluate(([p, ms]) => globalThis.eksportSinovi.rasm(p, 1080, ms), [papka, t * 1000] as const), 'base64');
+    const dB = lumaPsnr(decodedFrame(fayl, t), still);
+    expect(dB, `PSNR at ${t} s`).toBeGreaterThan(PSNR_MIN);
+  }
 });
 
 test('stopping a running export deletes its unfinished file and says so', async ({ lumivar, page }) => {

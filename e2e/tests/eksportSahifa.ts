@@ -12,6 +12,7 @@ declare global {
   var eksportSinovi: {
     och(papka: string): Promise<void>;
     kadr(papka: string, qisqa: number, t: number, nuqtalar: [number, number][]): Promise<number[][]>;
+    rasm(papka: string, qisqa: number, t: number): Promise<string>;
   };
 }
 
@@ -64,6 +65,39 @@ export function decodedPixels(fayl: string, t: number, eni: number, nuqtalar: [n
     maxBuffer: 64 << 20,
   });
   return nuqtalar.map(([x, y]) => Array.from(rgb.subarray((y * eni + x) * 3, (y * eni + x) * 3 + 3)));
+}
+
+/** The whole decoded frame at t seconds as packed RGB. */
+export function decodedFrame(fayl: string, t: number): Buffer {
+  return execFileSync('ffmpeg', ['-v', 'error', '-i', fayl, '-ss', String(t), '-frames:v', '1', '-f', 'rawvideo', '-pix_fmt', 'rgb24', '-'], { maxBuffer: 64 << 20 });
+}
+
+/**
+ * The least luma PSNR of a decoded frame of the detailed sample against the compositor's still. At
+ * the 8 Mbit/s of 1080p30 the encoders give 35 to 48 dB there; a frame from another time of the
+ * zoom, a starved encode or limited-range samples read as full-range fall to 30 dB and below.
+ */
+export const PSNR_MIN = 32;
+
+/**
+ * Peak signal-to-noise ratio of the BT.709 luma of two RGB pictures of the same size, in dB. Luma
+ * alone: the 4:2:0 colour of any H.264 file loses much of a detailed picture's colour by itself.
+ */
+export function lumaPsnr(a: Uint8Array, b: Uint8Array): number {
+  expect(a.length).toBe(b.length);
+  let xato = 0;
+  for (let i = 0; i < a.length; i += 3) {
+    const d = 0.2126 * (a[i] - b[i]) + 0.7152 * (a[i + 1] - b[i + 1]) + 0.0722 * (a[i + 2] - b[i + 2]);
+    xato += d * d;
+  }
+  return xato === 0 ? Infinity : 10 * Math.log10((255 * 255 * (a.length / 3)) / xato);
+}
+
+/** The video stream's bitrate in bit/s: its packets' bytes over its length. */
+export function videoBitrate(fayl: string): number {
+  const j = JSON.parse(execFileSync('ffprobe', ['-v', 'error', '-select_streams', 'v:0', '-show_entries', 'stream=duration:packet=size', '-of', 'json', fayl], { encoding: 'utf8', maxBuffer: 64 << 20 }));
+  const baytlar = (j.packets as { size: string }[]).reduce((s, p) => s + Number(p.size), 0);
+  return (baytlar * 8) / Number(j.streams[0].duration);
 }
 
 export function expectColoursClose(haqiqiy: number[][], kutilgan: readonly (readonly number[])[], chegara: number): void {

@@ -44,6 +44,8 @@ interface Measured {
   jamiMs: number;
   kadrlar: number;
   eksport: ExportResult;
+  /** Wall-clock time (ms since the epoch) at which the export ended. */
+  eksportOxiri: number;
   kodlashMs: number;
   kadrYoli: string;
 }
@@ -55,10 +57,26 @@ async function drawStill(ctx: OffscreenCanvasRenderingContext2D, eni: number, bo
 }
 let root: Root | null = null;
 
+/** The project's still at t (ms) at the export's frame size, drawn as the export draws it. */
+async function still(papka: string, qisqa: number, t: number): Promise<OffscreenCanvasRenderingContext2D> {
+  const { loyiha, resolve } = await openProject(papka);
+  await loadStyleFonts();
+  const { eni, boyi } = getFrameSize(qisqa, loyiha.nisbat);
+  const reja = buildRenderPlan(loyiha, resolve, toMediaUrl, label);
+  const canvas = new OffscreenCanvas(eni, boyi);
+  const ctx = canvas.getContext('2d', { alpha: false, willReadFrequently: true })!;
+  const loader = new LayerMediaLoader(64 * 1024 * 1024, '');
+  loader.setEni(eni * 2);
+  await drawStill(ctx, eni, boyi, reja, loader, t);
+  loader.yop();
+  return ctx;
+}
+
 declare global {
   var eksportSinovi: {
     och(papka: string): Promise<void>;
     kadr(papka: string, qisqa: number, t: number, nuqtalar: [number, number][]): Promise<number[][]>;
+    rasm(papka: string, qisqa: number, t: number): Promise<string>;
     olchov(papka: string, qisqa: number, fps: 30 | 60): Promise<Measured>;
   };
 }
@@ -96,17 +114,19 @@ globalThis.eksportSinovi = {
 
   /** The compositor's still of the project at t (ms), as RGB at the given points. */
   async kadr(papka, qisqa, t, nuqtalar) {
-    const { loyiha, resolve } = await openProject(papka);
-    await loadStyleFonts();
-    const { eni, boyi } = getFrameSize(qisqa, loyiha.nisbat);
-    const reja = buildRenderPlan(loyiha, resolve, toMediaUrl, label);
-    const canvas = new OffscreenCanvas(eni, boyi);
-    const ctx = canvas.getContext('2d', { alpha: false, willReadFrequently: true })!;
-    const loader = new LayerMediaLoader(64 * 1024 * 1024, '');
-    loader.setEni(eni * 2);
-    await drawStill(ctx, eni, boyi, reja, loader, t);
-    loader.yop();
+    const ctx = await still(papka, qisqa, t);
     return nuqtalar.map(([x, y]) => Array.from(ctx.getImageData(x, y, 1, 1).data.slice(0, 3)));
+  },
+
+  /** The whole still at t (ms) as packed RGB, base64. */
+  async rasm(papka, qisqa, t) {
+    const ctx = await still(papka, qisqa, t);
+    const { data } = ctx.getImageData(0, 0, ctx.canvas.width, ctx.canvas.height);
+    const rgb = new Uint8Array((data.length / 4) * 3);
+    for (let i = 0, j = 0; i < data.length; i += 4, j += 3) rgb.set(data.subarray(i, i + 3), j);
+    let matn = '';
+    for (let i = 0; i < rgb.length; i += 0x8000) matn += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+    return btoa(matn);
   },
 
   /**
@@ -121,6 +141,7 @@ globalThis.eksportSinovi = {
     const reja = buildRenderPlan(loyiha, resolve, toMediaUrl, label);
     const ovoz = buildAudioPlan(loyiha, resolve, toMediaUrl);
     const eksport = await runExport(`${papka}/eksport/olchov.mp4`, { eni, boyi, fps, jamiMs, kodlash: 'cpu', reja, ovoz, suv: null, yollar: [] }, () => undefined);
+    const eksportOxiri = Date.now();
 
     const [nomzod] = videoCandidates('cpu', eni, boyi, fps);
     const { yol: kadrYoli } = await chooseFrameMaking(nomzod.config);
@@ -152,6 +173,6 @@ globalThis.eksportSinovi = {
     kodlovchi.close();
     for (const k of namunalar) k.close();
     if (xato !== null) throw xato;
-    return { jamiMs, kadrlar, eksport, kodlashMs, kadrYoli };
+    return { jamiMs, kadrlar, eksport, eksportOxiri, kodlashMs, kadrYoli };
   },
 };
