@@ -13,7 +13,7 @@ void ai_matn_buyruqlari(BuyruqJadvali& j) {
         auto natija = ai::write_with_ai(k.ilova(), k.matn("papka"), k.yozuv<ai::Sorov>("sorov"),
                                         [&kanal](std::uint64_t soniya) { kanal.yubor(soniya); });
         if (!natija) return javob(Natija<>(xato(std::move(natija.error()))));
-        return javob(ai::javob_json(*natija));
+        return tartibli_javob(ai::javob_json(*natija));
     }});
     j.qosh({"ai_keshda", {arg::matn("papka"), arg::yozuv("sorov", ai::sorov_oqi)},                  Oladi::ilova, vazifa, [](Kirish& k) {
         return javob(ai::ai_keshda(k.ilova(), k.matn("papka"), k.yozuv<ai::Sorov>("sorov")));

@@ -60,7 +60,7 @@ void qosh(UsageCount& c, std::uint64_t sorov, std::uint64_t token) {
 
 }  // namespace
 
-json xizmat_json(const Xizmat& x) {
+tartibli_json xizmat_json(const Xizmat& x) {
     return {{"kun", x.kun}, {"bugun", count_json(x.bugun)}, {"shuOy", count_json(x.shuOy)}, {"jami", count_json(x.jami)}};
 }
 

@@ -19,6 +19,7 @@ namespace lumivar::ai {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
+using tartibli_json = nlohmann::ordered_json;  // answers whose member order is fixed
 
 inline constexpr std::string_view kSarfFayli = "ai-sarf.json";
 // The ElevenLabs subscription endpoint; its host follows LUMIVAR_URL_ELEVENLABS.
@@ -66,9 +67,9 @@ struct UsageReport {
     std::optional<ElevenLabsSarfi> elevenlabs;
 };
 
-json xizmat_json(const Xizmat& x);
+tartibli_json xizmat_json(const Xizmat& x);
 json hisob_json(const Hisob& h);
-json report_json(const UsageReport& r);
+tartibli_json report_json(const UsageReport& r);
 
 // The process-wide usage lock: held while ai-sarf.json is read for a report, and while it is read,
 // changed and written for a count.

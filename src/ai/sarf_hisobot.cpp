@@ -85,14 +85,14 @@ std::optional<ElevenLabsSarfi> elevenlabs_oqi(const std::string& kalit) {
     return ElevenLabsSarfi{*ishlatilgan, *limit, manfiymas_butun(tana, "next_character_count_reset_unix")};
 }
 
-json ixtiyoriy(const std::optional<double>& v) { return v ? json(*v) : json(nullptr); }
+tartibli_json ixtiyoriy(const std::optional<double>& v) { return v ? tartibli_json(*v) : tartibli_json(nullptr); }
 
 }  // namespace
 
-json report_json(const UsageReport& r) {
-    json xizmatlar = json::object();
+tartibli_json report_json(const UsageReport& r) {
+    tartibli_json xizmatlar = tartibli_json::object();  // r.xizmatlar is ordered by id
     for (const auto& [id, x] : r.xizmatlar) xizmatlar[id] = xizmat_json(x);
-    json v = {{"xizmatlar", std::move(xizmatlar)}, {"openrouter", nullptr}, {"openrouterXato", nullptr}, {"elevenlabs", nullptr}};
+    tartibli_json v = {{"xizmatlar", std::move(xizmatlar)}, {"openrouter", nullptr}, {"openrouterXato", nullptr}, {"elevenlabs", nullptr}};
     if (r.openrouter) {
         const auto& o = *r.openrouter;
         v["openrouter"] = {{"jami", o.jami},  {"bugun", o.bugun},
@@ -104,7 +104,7 @@ json report_json(const UsageReport& r) {
         const auto& e = *r.elevenlabs;
         v["elevenlabs"] = {{"ishlatilgan", e.ishlatilgan},
                            {"limit", e.limit},
-                           {"yangilanish", e.yangilanish ? json(*e.yangilanish) : json(nullptr)}};
+                           {"yangilanish", e.yangilanish ? tartibli_json(*e.yangilanish) : tartibli_json(nullptr)}};
     }
     return v;
 }

@@ -239,8 +239,8 @@ Natija<Sozlama> load_ai_settings(const Papkalar& papkalar) {
     return std::move(*tekshirilgan);
 }
 
-json sozlama_json(const Sozlama& s) {
-    json v = json::object();
+tartibli_json sozlama_json(const Sozlama& s) {
+    tartibli_json v = tartibli_json::object();
     for (const auto& [nom, azo] : kAzolar) v[std::string(nom)] = s.*azo;
     return v;
 }

@@ -18,6 +18,7 @@ class Sirlar;  // the platform's secret store (src/kalit)
 namespace lumivar::ai {
 
 using json = nlohmann::json;
+using tartibli_json = nlohmann::ordered_json;  // answers whose member order is fixed
 
 struct Sozlama {
     std::string gemini;
@@ -52,7 +53,7 @@ Natija<std::optional<json>> check_extra_params(std::string_view matn);
 Natija<Sozlama> load_ai_settings(const Papkalar& papkalar);
 
 // The ten members as a JSON object of strings.
-json sozlama_json(const Sozlama& s);
+tartibli_json sozlama_json(const Sozlama& s);  // the ten members in their order
 
 // The `sozlama` argument of ai_sozlama_yoz: a missing member takes its default, a member of another JSON
 // type is an error (the reason alone, for the dispatcher).

@@ -41,7 +41,7 @@ void ai_sozlama_buyruqlari(BuyruqJadvali& j) {
     j.qosh({"ai_sozlama_oqi", {},                                           Oladi::ilova,  asosiy, [](Kirish& k) {
         auto s = ai::load_ai_settings(*k.ilova().papkalar);
         if (!s) return javob(Natija<>(xato(s.error())));
-        return javob(ai::sozlama_json(*s));
+        return tartibli_javob(ai::sozlama_json(*s));
     }});
     j.qosh({"ai_sozlama_yoz", {arg::yozuv("sozlama", ai::sozlama_oqi)},     Oladi::ilova,  asosiy, [](Kirish& k) {
         return javob(ai::ai_sozlama_yoz(*k.ilova().papkalar, kalit::sirlar(k.ilova()), k.yozuv<ai::Sozlama>("sozlama")));
@@ -49,7 +49,7 @@ void ai_sozlama_buyruqlari(BuyruqJadvali& j) {
     j.qosh({"api_sarf",       {},                                           Oladi::ilova,  vazifa, [](Kirish& k) {
         auto r = ai::api_sarf(k.ilova());
         if (!r) return javob(Natija<>(xato(r.error())));
-        return javob(ai::report_json(*r));
+        return tartibli_javob(ai::report_json(*r));
     }});
     // clang-format on
 }

@@ -11,7 +11,6 @@ namespace lumivar::ai {
 
 namespace {
 
-using ordered_json = nlohmann::ordered_json;
 
 template <class T>
 Natija<T> tugat(const YozuvOquvchi& o, T qiymat) {
@@ -118,18 +117,20 @@ json rasm_sorov_json(const RasmSorov& s) {
 
 json manba_json(const Manba& m) { return {{"url", m.url}, {"nom", m.nom}}; }
 
-json javob_json(const Javob& j) { return json::parse(javob_matni(j)); }
-
-std::string javob_matni(const Javob& j, int bosh_joy) {
-    ordered_json v = ordered_json::object();
+tartibli_json javob_json(const Javob& j) {
+    tartibli_json v = tartibli_json::object();
     v["matn"] = j.matn;
-    v["manbalar"] = ordered_json::array();
+    v["manbalar"] = tartibli_json::array();
     for (const auto& m : j.manbalar) v["manbalar"].push_back({{"url", m.url}, {"nom", m.nom}});
     v["kesildi"] = j.kesildi;
     v["keshdan"] = j.keshdan;
     if (j.zaxira) v["zaxira"] = *j.zaxira;
     if (j.qidiruvsiz) v["qidiruvsiz"] = true;
-    return v.dump(bosh_joy, ' ', false, json::error_handler_t::replace);
+    return v;
+}
+
+std::string javob_matni(const Javob& j, int bosh_joy) {
+    return javob_json(j).dump(bosh_joy, ' ', false, tartibli_json::error_handler_t::replace);
 }
 
 void apply_settings_to_request(Sorov& sorov, const Sozlama& sozlama) {

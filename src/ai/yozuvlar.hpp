@@ -15,6 +15,7 @@
 namespace lumivar::ai {
 
 using json = nlohmann::json;
+using tartibli_json = nlohmann::ordered_json;  // answers whose member order is fixed
 
 struct Rasm {
     std::string tur;   // "image/jpeg", "image/png" or "image/webp"
@@ -86,7 +87,7 @@ json sorov_json(const Sorov& s);  // without the extra parameters
 json rasm_sorov_json(const RasmSorov& s);
 json manba_json(const Manba& m);
 // `zaxira` left out when it has no value, `qidiruvsiz` when false.
-json javob_json(const Javob& j);
+tartibli_json javob_json(const Javob& j);
 // The answer in its key order (matn, manbalar, kesildi, keshdan, zaxira, qidiruvsiz): compact, or
 // pretty with `bosh_joy` spaces per level (the cache file uses 2).
 std::string javob_matni(const Javob& j, int bosh_joy = -1);

@@ -219,6 +219,9 @@ public:
     void hal(const json& qiymat) override {
         if (yakunla()) yubor(json_javobi(sorov_, http::status::ok, qiymat));
     }
+    void hal_tartibli(const tartibli_json& qiymat) override {
+        if (yakunla()) yubor(javob(sorov_, http::status::ok, sim_matni_tartibli(qiymat), "application/json"));
+    }
     void hal_baytlar(Baytlar baytlar) override {
         if (yakunla()) yubor(javob(sorov_, http::status::ok, std::move(baytlar), "application/octet-stream"));
     }

@@ -37,6 +37,9 @@ void tozala(std::vector<std::weak_ptr<T>>& v) {
 }  // namespace
 
 std::string sim_matni(const json& qiymat) { return qiymat.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string sim_matni_tartibli(const tartibli_json& qiymat) {
+    return qiymat.dump(-1, ' ', false, tartibli_json::error_handler_t::replace);
+}
 
 Server::Ichki::Ichki(ServerSozlamalari s)
     : sozlamalar(std::move(s)),

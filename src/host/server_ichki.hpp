@@ -51,6 +51,7 @@ enum class Qabul { qabul, topilmadi, ruxsatsiz };
 // A JSON value as the wire carries it: compact, and text that is not UTF-8 replaced rather than
 // thrown on. (The document store's json_matni is the indented form kept in files.)
 std::string sim_matni(const json& qiymat);
+std::string sim_matni_tartibli(const tartibli_json& qiymat);  // members in their order
 
 struct Server::Ichki {
     explicit Ichki(ServerSozlamalari s);

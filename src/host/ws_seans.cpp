@@ -29,6 +29,9 @@ public:
     void hal(const json& qiymat) override {
         if (yakunla()) yubor({sim_matni({{"id", id_}, {"javob", qiymat}})});
     }
+    void hal_tartibli(const tartibli_json& qiymat) override {
+        if (yakunla()) yubor({sim_matni_tartibli({{"id", id_}, {"javob", qiymat}})});
+    }
     void hal_baytlar(Baytlar baytlar) override {
         if (yakunla()) yubor({uzunlik_oldidan(sim_matni({{"id", id_}}), baytlar), true});
     }

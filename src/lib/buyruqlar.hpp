@@ -24,7 +24,7 @@ namespace lumivar {
 struct XomBaytlar {
     Baytlar baytlar;
 };
-using Javob = std::variant<json, XomBaytlar>;
+using Javob = std::variant<json, XomBaytlar, tartibli_json>;
 
 // What a body receives besides its keyed arguments: the application handle (the app-data folder and
 // the platform services) and state objects, each named by its type (`Oladi::ilova | oladi<Navbat>`).
@@ -147,6 +147,12 @@ Natija<Javob> javob(Natija<T> n) {
     return Javob(std::in_place_type<json>, json(std::move(*n)));
 }
 inline Natija<Javob> javob(json v) { return Javob(std::in_place_type<json>, std::move(v)); }
+// An answer whose members go out in the order they were added.
+inline Natija<Javob> tartibli_javob(tartibli_json v) { return Javob(std::in_place_type<tartibli_json>, std::move(v)); }
+inline Natija<Javob> tartibli_javob(Natija<tartibli_json> n) {
+    if (!n) return xato(std::move(n.error()));
+    return tartibli_javob(std::move(*n));
+}
 // Raw bytes (Baytlar is a std::string, so this one is never picked by overloading).
 inline Natija<Javob> baytlar_javob(Natija<Baytlar> n) {
     if (!n) return xato(std::move(n.error()));

@@ -12,6 +12,8 @@
 namespace lumivar {
 
 using json = nlohmann::json;
+// For answers whose member order is fixed: members stay in insertion order.
+using tartibli_json = nlohmann::ordered_json;
 using Baytlar = std::string;  // raw bytes
 
 // Where a call's answer goes. Implementations are thread-safe: tasks answer from worker threads.
@@ -20,6 +22,7 @@ class Javobchi {
 public:
     virtual ~Javobchi() = default;
     virtual void hal(const json& qiymat) = 0;         // resolve with a JSON value
+    virtual void hal_tartibli(const tartibli_json& qiymat) = 0;  // the same, members in their order
     virtual void hal_baytlar(Baytlar baytlar) = 0;    // resolve with raw bytes
     virtual void rad(const json& qiymat) = 0;         // reject (the sentence, unchanged)
     virtual void kanal(std::uint64_t id, const json& xabar) = 0;  // one progress message

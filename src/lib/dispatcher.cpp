@@ -22,6 +22,11 @@ public:
         if (std::exchange(tugadi_, true)) return;
         ichki_->hal(qiymat);
     }
+    void hal_tartibli(const tartibli_json& qiymat) override {
+        std::lock_guard lock(mu_);
+        if (std::exchange(tugadi_, true)) return;
+        ichki_->hal_tartibli(qiymat);
+    }
     void hal_baytlar(Baytlar baytlar) override {
         std::lock_guard lock(mu_);
         if (std::exchange(tugadi_, true)) return;
@@ -102,6 +107,7 @@ void bajar(const Buyruq& b, Ilova& ilova, Chaqiruv& ch) {
         auto natija = b.tana(*kirish);
         if (!natija) return javobchi.rad(natija.error());
         if (auto* baytlar = std::get_if<XomBaytlar>(&*natija)) return javobchi.hal_baytlar(std::move(baytlar->baytlar));
+        if (auto* tartibli = std::get_if<tartibli_json>(&*natija)) return javobchi.hal_tartibli(*tartibli);
         javobchi.hal(std::get<json>(*natija));
     } catch (const std::exception& e) {
         // A body must not throw; if one does, the call still settles once and the loop goes on.

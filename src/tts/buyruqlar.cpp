@@ -12,7 +12,7 @@ void tts_buyruqlari(BuyruqJadvali& j) {
     //       command         keyed arguments                                                                    also receives  runs
     j.qosh({"tts_yarat",    {arg::matn("papka"), arg::yozuv("sorov", tts::sorov_oqi), arg::kanal("kanal")},       Oladi::ilova, vazifa, [](Kirish& k) {
         const Kanal& kanal = k.kanal("kanal");
-        return javob(tts::tts_yarat(k.ilova(), k.matn("papka"), k.yozuv<tts::Sorov>("sorov"),
+        return tartibli_javob(tts::tts_yarat(k.ilova(), k.matn("papka"), k.yozuv<tts::Sorov>("sorov"),
                                     [&kanal](std::uint64_t soniya) { kanal.yubor(soniya); }));
     }});
     j.qosh({"tts_holat",    {arg::matn("papka"), arg::yozuv("sorovlar", tts::sorovlar_oqi)},                      Oladi::hech,  vazifa, [](Kirish& k) {

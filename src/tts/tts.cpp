@@ -20,11 +20,11 @@ constexpr std::string_view kBekor = "bekor";
 
 }  // namespace
 
-Natija<json> tts_yarat(Ilova& ilova, const fs::path& papka, const Sorov& sorov,
+Natija<nlohmann::ordered_json> tts_yarat(Ilova& ilova, const fs::path& papka, const Sorov& sorov,
                        std::function<void(std::uint64_t)> kutish_xabari) {
     if (auto r = check_voice_request(sorov); !r) return xato(r.error());
     if (const fs::path yol = cache_path(papka, sorov); cache_valid(yol))
-        return json{{"yol", yol.string()}, {"keshdan", true}};
+        return nlohmann::ordered_json{{"yol", yol.string()}, {"keshdan", true}};
 
     auto kalitlar = kalit::load_service_keys(ilova, sorov.xizmat);
     if (!kalitlar) return xato(kalitlar.error());
@@ -65,7 +65,7 @@ Natija<json> tts_yarat(Ilova& ilova, const fs::path& papka, const Sorov& sorov,
         fs::remove(sidecar_path(yol), ec);
     }
     if (auto r = write_file_atomically(yol, ovoz->baytlar); !r) return xato(r.error());
-    return json{{"yol", yol.string()}, {"keshdan", false}};
+    return nlohmann::ordered_json{{"yol", yol.string()}, {"keshdan", false}};
 }
 
 Natija<std::vector<bool>> tts_holat(const fs::path& papka, const std::vector<Sorov>& sorovlar) {

@@ -20,7 +20,7 @@ inline constexpr std::string_view kLimitBelgisi = "[limit] ";  // a spent quota 
 
 // The chunk's audio file: {`yol`, `keshdan`}. `kutish_xabari` is told the whole seconds of each wait before it
 // starts (may be empty).
-Natija<json> tts_yarat(Ilova& ilova, const fs::path& papka, const Sorov& sorov,
+Natija<nlohmann::ordered_json> tts_yarat(Ilova& ilova, const fs::path& papka, const Sorov& sorov,
                        std::function<void(std::uint64_t)> kutish_xabari = {});
 
 // Whether each request's cache file is valid, in order; the first failing check ends it.

@@ -19,7 +19,7 @@ void whisper_buyruqlari(BuyruqJadvali& j) {
     j.qosh({"whisper_wav",   {},                     Oladi::ilova | oladi<Whisper>(), vazifa, [](Kirish& k) { return javob(w::whisper_wav(*k.ilova().papkalar, k.holat<Whisper>(), k.kelgan_yuklama())); },
             Yuklama{"ovoz kelmadi", {}, true}});
     j.qosh({"whisper_ishla", {arg::matn("id"), arg::matn("til"), arg::butun("soniya"), arg::kanal("kanal")}, Oladi::ilova | oladi<Whisper>(), vazifa, [](Kirish& k) {
-                return javob(w::whisper_ishla(*k.ilova().papkalar, k.holat<Whisper>(), k.matn("id"), k.matn("til"), k.butun("soniya"), k.kanal("kanal"))); }});
+                return tartibli_javob(w::whisper_ishla(*k.ilova().papkalar, k.holat<Whisper>(), k.matn("id"), k.matn("til"), k.butun("soniya"), k.kanal("kanal"))); }});
     j.qosh({"model_yukla",   {arg::kanal("kanal")},  Oladi::ilova | oladi<Whisper>(), vazifa, [](Kirish& k) { return javob(w::model_yukla(*k.ilova().papkalar, k.holat<Whisper>(), k.kanal("kanal"))); }});
     j.qosh({"model_holati",  {},                     Oladi::ilova,                 vazifa, [](Kirish& k) { return javob(w::model_holati(*k.ilova().papkalar)); }});
     j.qosh({"sozlar_oqi",    {arg::matn("papka")},   Oladi::hech,                  asosiy, [](Kirish& k) { return javob(w::sozlar_oqi(k.matn("papka"))); }});

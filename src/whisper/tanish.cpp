@@ -348,7 +348,7 @@ std::optional<std::uint64_t> foiz_satri(std::string_view satr) {
     return n;
 }
 
-Natija<nlohmann::json> tanib_ol(Whisper& holat, const Sozlama& sozlama, std::string_view id, std::string_view til,
+Natija<tartibli_json> tanib_ol(Whisper& holat, const Sozlama& sozlama, std::string_view id, std::string_view til,
                                 std::uint64_t soniya, const std::function<void(std::uint64_t)>& foizda) {
     const std::uint64_t boshida = holat.bekor.boshla();  // only a cancel from here on stops this run
     if (!raqamlar(id)) return xato("noto'g'ri ish raqami");
@@ -364,7 +364,7 @@ Natija<nlohmann::json> tanib_ol(Whisper& holat, const Sozlama& sozlama, std::str
     fs::remove(chiqish, ec);
 
     const auto sukut = sozlama.sukut ? *sozlama.sukut : std::chrono::milliseconds(sukut_muddati(soniya));
-    auto natija = [&]() -> Natija<nlohmann::json> {
+    auto natija = [&]() -> Natija<tartibli_json> {
         bool dtw = true;
         auto r = bir_marta(holat, sozlama, id, til, true, boshida, sukut, foizda);
         if (!r) {
@@ -375,14 +375,14 @@ Natija<nlohmann::json> tanib_ol(Whisper& holat, const Sozlama& sozlama, std::str
         }
         auto matn = fd_io::read_file(chiqish);
         if (!matn) return xato(shablon("Whisper natijasi o'qilmadi: {}", matn.error().matn));
-        return nlohmann::json{{"json", utf8_lossy(*matn)}, {"dtw", dtw}};
+        return tartibli_json{{"json", utf8_lossy(*matn)}, {"dtw", dtw}};
     }();
     fs::remove(wav, ec);
     fs::remove(chiqish, ec);
     return natija;
 }
 
-Natija<nlohmann::json> whisper_ishla(const Papkalar& papkalar, Whisper& holat, std::string_view id,
+Natija<tartibli_json> whisper_ishla(const Papkalar& papkalar, Whisper& holat, std::string_view id,
                                      std::string_view til, std::uint64_t soniya, const Kanal& kanal) {
     auto papka = whisper_dir(papkalar);
     if (!papka) return xato(papka.error());

@@ -56,11 +56,11 @@ struct Sozlama {
 };
 
 // One recognition of job `id`: {json, dtw}. `foizda` receives the percentages.
-Natija<nlohmann::json> tanib_ol(Whisper& holat, const Sozlama& sozlama, std::string_view id, std::string_view til,
+Natija<tartibli_json> tanib_ol(Whisper& holat, const Sozlama& sozlama, std::string_view id, std::string_view til,
                                 std::uint64_t soniya, const std::function<void(std::uint64_t)>& foizda);
 
 // whisper_ishla {id, til, soniya, kanal} with the recogniser from the resource folder.
-Natija<nlohmann::json> whisper_ishla(const Papkalar& papkalar, Whisper& holat, std::string_view id,
+Natija<tartibli_json> whisper_ishla(const Papkalar& papkalar, Whisper& holat, std::string_view id,
                                      std::string_view til, std::uint64_t soniya, const Kanal& kanal);
 
 }  // namespace lumivar::whisper

@@ -170,7 +170,9 @@ TEST_F(MatnSinovi, JavobKeshgaYoziladiSarfBirMartaSanaladi) {
     EXPECT_EQ(qiymat(yoz(sorov("chatgpt", "Salom", {{"yangidan", true}})).javob)["matn"], "javob 2");
     EXPECT_EQ(server.sorovlar().size(), 2u);
     EXPECT_EQ(json::parse(read_bytes(kesh_yoli(s)))["matn"], "javob 2");
-    EXPECT_EQ(qiymat(yoz(s).javob)["keshdan"], true);
+    const auto keshdan = yoz(s).javob;
+    EXPECT_EQ(qiymat(keshdan)["keshdan"], true);
+    EXPECT_EQ(keshdan.xom, R"({"matn":"javob 2","manbalar":[],"kesildi":false,"keshdan":true})") << "members in their order";
     EXPECT_EQ(ai::load_usage(papka).xizmatlar["chatgpt"].jami.sorov, 2u);
     EXPECT_EQ(sarf_olaylari(), 2u);
 }

@@ -178,7 +178,7 @@ protected:
     json hisobot(const char* bugun = "2026-03-14") {
         auto r = api_sarf(app.ilova, bugun);
         EXPECT_TRUE(r) << (r ? "" : r.error());
-        return r ? report_json(*r) : json();
+        return r ? json(report_json(*r)) : json();
     }
 };
 
@@ -341,6 +341,10 @@ TEST_F(AiSarfHisoboti, TheCommandAnswersTheReportOrTheSettingsError) {
     EXPECT_EQ(r["xizmatlar"]["gemini"]["jami"], (json{{"sorov", 1}, {"token", 1}}));
     EXPECT_EQ(r.size(), 4u);
     for (const char* k : {"openrouter", "openrouterXato", "elevenlabs"}) EXPECT_TRUE(r[k].is_null()) << k;
+    // Members go out in their order: the report's, then each service entry's.
+    const auto xom = chaqir("api_sarf").xom;
+    EXPECT_TRUE(xom.starts_with(R"({"xizmatlar":{"gemini":{"kun":")")) << xom;
+    EXPECT_TRUE(xom.ends_with(R"("jami":{"sorov":1,"token":1}}},"openrouter":null,"openrouterXato":null,"elevenlabs":null})")) << xom;
 
     test::write_bytes(papka / "ai.json", "{");
     EXPECT_TRUE(rad("api_sarf", json::object()).starts_with("ai.json fayli buzilgan: "));

@@ -52,7 +52,7 @@ protected:
         s.buyruq_bormi = [](std::string_view b) {
             static const std::set<std::string_view> kBuyruqlar{"versiya", "aks",       "baytlar",
                                                                "rad",     "jarayon",   "kechikkan",
-                                                               "faqat_main"};
+                                                               "faqat_main", "tartibli"};
             return kBuyruqlar.contains(b);
         };
         s.ruxsat_bormi = [](std::string_view oyna, std::string_view b) {
@@ -90,6 +90,7 @@ protected:
         if (c.buyruq == "versiya" || c.buyruq == "faqat_main") return j->hal("0.10.3");
         if (c.buyruq == "aks") return j->hal(args ? *args : json("baytlar"));
         if (c.buyruq == "baytlar") return j->hal_baytlar(kBaytlar);
+        if (c.buyruq == "tartibli") return j->hal_tartibli(lumivar::tartibli_json{{"zeta", 1}, {"alfa", {{"yol", "a"}, {"keshdan", true}}}});
         if (c.buyruq == "rad") return j->rad("Matn juda uzun.");
         if (c.buyruq == "jarayon") {
             const auto kanal = (*args)["kanal"]["__kanal"].get<std::uint64_t>();
@@ -373,6 +374,13 @@ TEST_F(ServerTest, PostAnswersWithTheCommandsValueOrRejection) {
     }
     std::lock_guard lock(mu);
     for (const auto& c : chaqiruvlar) EXPECT_NE(c.buyruq, "faqat_main") << "a refused call reached the dispatcher";
+}
+
+TEST_F(ServerTest, AnAnswerWithFixedMemberOrderKeepsItOnBothRoutes) {
+    EXPECT_EQ(post(main, "tartibli", "{}").tana, R"({"zeta":1,"alfa":{"yol":"a","keshdan":true}})");
+    sinov::Soket m(port, main);
+    m.matn(R"({"id": 9, "buyruq": "tartibli", "args": {}})");
+    EXPECT_EQ(m.oqi().baytlar, R"({"id":9,"javob":{"zeta":1,"alfa":{"yol":"a","keshdan":true}}})");
 }
 
 TEST_F(ServerTest, PostUploadDeliversTheBodyWithItsHeadersAndAnswersBytes) {

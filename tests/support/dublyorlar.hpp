@@ -159,14 +159,15 @@ private:
 struct Hodisa {
     enum Tur { hal, baytlar, rad, kanal } tur;
     nlohmann::json qiymat;  // the value, the rejection or the progress message
-    std::string xom;        // raw bytes
+    std::string xom;        // raw bytes; for a resolved value, its wire text
     std::uint64_t kanal_id = 0;
 };
 
 // Records everything a call sends, whether or not it is allowed to; tests check that.
 class JavobchiDublyori : public Javobchi {
 public:
-    void hal(const json& v) override { yoz({Hodisa::hal, v, {}, 0}); }
+    void hal(const json& v) override { yoz({Hodisa::hal, v, v.dump(-1, ' ', false, json::error_handler_t::replace), 0}); }
+    void hal_tartibli(const tartibli_json& v) override { yoz({Hodisa::hal, json(v), v.dump(-1, ' ', false, tartibli_json::error_handler_t::replace), 0}); }
     void hal_baytlar(Baytlar b) override { yoz({Hodisa::baytlar, nullptr, std::move(b), 0}); }
     void rad(const json& v) override { yoz({Hodisa::rad, v, {}, 0}); }
     void kanal(std::uint64_t id, const json& x) override { yoz({Hodisa::kanal, x, {}, id}); }

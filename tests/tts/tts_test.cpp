@@ -286,6 +286,7 @@ TEST_F(TtsSinovi, ElevenLabsBolagiKeshlanadiVaVaqtlarYoziladi) {
 
     auto r = yarat(s);
     EXPECT_EQ(qiymat(r.javob), (json{{"yol", yol(s).string()}, {"keshdan", false}}));
+    EXPECT_EQ(r.javob.xom, tartibli_json({{"yol", yol(s).string()}, {"keshdan", false}}).dump()) << "yol comes first";
     ASSERT_EQ(server.sorovlar().size(), 1u);
     const auto sorovlar = server.sorovlar();
     const auto& so = sorovlar[0];
