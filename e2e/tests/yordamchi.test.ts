@@ -62,4 +62,13 @@ test('the assistant window opens beside the editor, copies the prompt and files 
   const state = JSON.parse(await readFile(path.join(papka, 'aqlli', 'flow-yordamchi.json'), 'utf8'));
   expect(state).toMatchObject({ versiya: 1, bajarildi: { S001: 'rasm/S001.png' }, korilgan: [path.join(downloads, 'flow_image_1.png')] });
   await window.screenshot({ path: test.info().outputPath('yordamchi-keyin.png') });
+
+  // The batch mode: one group without references, its waiting scene's request goes to the clipboard.
+  await assistant.locator('[data-rejim]').click();
+  const group = assistant.locator('[data-toplam]');
+  await expect(group).toHaveCount(1);
+  await expect(group).toContainText('1 / 2 tayyor');
+  await group.locator('[data-agent-nusxa]').click();
+  await expect(assistant.locator('[data-xabar]')).toHaveText("Agent matni nusxalandi: Flow'ga qo'ying.");
+  await window.screenshot({ path: test.info().outputPath('yordamchi-toplam.png') });
 });

@@ -23,6 +23,7 @@ import {
   presentIds,
   queueItems,
   readAssistantState,
+  reminderDue,
   targetFor,
   watchIntervalMs,
   type AssistantState,
@@ -68,6 +69,9 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
   const sizes = useRef(new Map<string, number>());
   const polling = useRef(false);
   const lastCopied = useRef('');
+  const copiedAt = useRef<number | null>(null);
+  const takenAt = useRef<number | null>(null);
+  const [remind, setRemind] = useState(false);
 
   const readFolder = async (p: string, withThumbs: boolean): Promise<Folder> => {
     const status = await invokePapkaHolati(p);
@@ -174,7 +178,9 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
         const candidates = downloadCandidates(entries, sizes.current, s);
         sizes.current = new Map(entries.map((e) => [e.yol, e.hajm]));
         const entry = candidates[0];
-        if (!entry) return;
+        if (!entry) return void setRemind(reminderDue(copiedAt.current, takenAt.current, Date.now()));
+        takenAt.current = Date.now();
+        setRemind(false);
         const now = currentStep(folder.items, s, folder.present, picked);
         if (!now) return void (await refuse(s, entry, uiText('fy.ortiqcha', { nom: entry.nom })));
         if (!fitsPhase(entry.nom, now.faza)) {
@@ -200,7 +206,10 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
     lastCopied.current = key;
     const text = (step.faza === 'video' ? step.item.videoPrompt : step.item.prompt).trim();
     invokeNusxaYoz(text)
-      .then(() => setMessage(uiText(step.faza === 'video' ? 'fy.nusxalandiVideo' : 'fy.nusxalandi', { id: step.item.id })))
+      .then(() => {
+        copiedAt.current = Date.now();
+        setMessage(uiText(step.faza === 'video' ? 'fy.nusxalandiVideo' : 'fy.nusxalandi', { id: step.item.id }));
+      })
       .catch((e: unknown) => setMessage(errorText(e)));
   }, [mode, step?.item.id, step?.faza, state?.pauza]);
 
@@ -332,6 +341,11 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
             </div>
           ) : (
             <p className="izoh">{uiText('fy.bosh')}</p>
+          )}
+          {remind && !state.pauza && (
+            <p className="xabar ogoh" role="status" data-eslatma="">
+              {uiText('fy.kelmayapti')}
+            </p>
           )}
           <p className="fy-maslahat">{uiText('fy.tashlashIzoh')}</p>
         </section>

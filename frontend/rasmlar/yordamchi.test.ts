@@ -9,6 +9,7 @@ import {
   presentIds,
   queueItems,
   readAssistantState,
+  reminderDue,
   targetFor,
   type QueueItem,
 } from './yordamchi';
@@ -64,6 +65,13 @@ describe('downloads', () => {
     const before = new Map([['/d/a.png', 10], ['/d/b.png', 10], ['/d/growing.png', 12], ['/d/old.png', 5], ['/d/early.png', 5], ['/d/empty.png', 0]]);
     expect(downloadCandidates(now, before, s).map((e) => e.nom)).toEqual(['a.png', 'b.png']);
   });
+
+  it.each([
+    [null, null, 10_000_000, false],
+    [0, null, 179_999, false],
+    [0, null, 180_000, true],
+    [0, 100_000, 279_999, false],
+  ])('reminds (copied %s, taken %s, now %s): %s', (copied, taken, now, due) => expect(reminderDue(copied, taken, now)).toBe(due));
 
   it('names a download after its scene with the next free variant', () => {
     expect(targetFor('S003', 'Flow image.JPEG', ['S003.png'])).toEqual({ ichki: 'rasm', nom: 'S003.jpg' });

@@ -137,6 +137,14 @@ export function counts(items: readonly QueueItem[], s: AssistantState, present: 
 
 // ---- Downloads ----
 
+export const reminderAfterMs = 180_000;
+
+/** Whether to remind the user to download: a prompt was copied and nothing arrived for 3 minutes since. */
+export function reminderDue(copiedAt: number | null, takenAt: number | null, now: number): boolean {
+  if (copiedAt === null) return false;
+  return now - Math.max(copiedAt, takenAt ?? 0) >= reminderAfterMs;
+}
+
 /** The downloads to take, oldest first: a size seen unchanged since the previous poll, not yet handled, not older than the start. */
 export function downloadCandidates(entries: readonly DownloadEntry[], previousSizes: ReadonlyMap<string, number>, s: AssistantState): DownloadEntry[] {
   const handled = new Set(s.korilgan);
