@@ -22,6 +22,12 @@ import { HelpVideoPanel } from './HelpVideoPanel';
 import { HomeHero } from './HomeHero';
 import { HomeTopBar } from './HomeTopBar';
 import { ProcessSteps } from './ProcessSteps';
+import { QuizStudio } from '../../../formatlar/quiz/QuizStudio';
+import { QuizWizard } from '../../../formatlar/quiz/QuizWizard';
+import { readQuizDoc } from '../../../formatlar/quiz/studioIsh';
+import { createProject } from '../../../loyihaOchish/ochish';
+import { useKeyPresence } from '../../../ai/KalitlarKartasi';
+import { invokeStandartJoy } from '../../../kopruk/buyruqlar/loyiha';
 
 interface OpenEditor extends EditorProject {
   dialog: EditorDialog | null;
@@ -34,6 +40,10 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const [forma, setForma] = useState<NewProjectStart | null>(null);
   const [xato, setXato] = useState<string | null>(null);
   const [band, setBand] = useState(false);
+  const [quizUsta, setQuizUsta] = useState(false);
+  const [studio, setStudio] = useState<{ papka: string; yangi: boolean } | null>(null);
+  const [quizBor, setQuizBor] = useState(false);
+  const { kalitlar } = useKeyPresence();
   const saqla = useRef<() => Promise<boolean>>(async () => true);
   useRegisterProjectFlush(() => saqla.current());
   const oynada = isDesktopShell();
@@ -68,6 +78,23 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
     }
   };
 
+  // A project with a quiz document offers its studio beside the card.
+  useEffect(() => {
+    setQuizBor(false);
+    if (karta === null) return;
+    let tirik = true;
+    void readQuizDoc(karta.papka).then((r) => tirik && setQuizBor(r.ish !== null || r.yangiroq), () => {});
+    return () => {
+      tirik = false;
+    };
+  }, [karta?.papka]);
+
+  const yaratQuiz = async (nom: string, nisbat: '16:9' | '9:16') => {
+    const ota = await invokeStandartJoy();
+    const l = await createProject(desktopProjectsBackend(), { nom, ota, kanalId: null, nisbat, uslub: null });
+    return l.papka;
+  };
+
   const och = (papka: string) => ish(async () => setKarta(await loadProject(desktopProjectsBackend(), papka)));
 
   const montajOch = (oyna: EditorWindow | null) =>
@@ -88,6 +115,36 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
       setKarta(await recordOpenedProject(desktopProjectsBackend(), karta.papka, r.loyiha, r.xabarlar));
     });
 
+  if (studio !== null && montaj === null) {
+    return (
+      <div className="bosh" data-bosh-sahifa="">
+        <QuizStudio
+          key={studio.papka}
+          papka={studio.papka}
+          kanal={null}
+          yozishBilan={studio.yangi}
+          montajOch={() =>
+            void ish(async () => {
+              const natija = await openProjectFolder(studio.papka);
+              if (typeof natija === 'string') throw new Error(natija);
+              setMontaj({ ...natija, dialog: null });
+            })
+          }
+          orqaga={() => {
+            const papka = studio.papka;
+            setStudio(null);
+            void och(papka);
+          }}
+        />
+        {xato !== null && (
+          <p className="xato" role="alert" data-ochish-xato="">
+            {xato}
+          </p>
+        )}
+      </div>
+    );
+  }
+
   if (montaj !== null) {
     return (
       <MontageEditor
@@ -102,6 +159,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           saqla.current = async () => true;
           const papka = montaj.papka;
           setMontaj(null);
+          setStudio(null);
           void och(papka);
         }}
       />
@@ -137,9 +195,27 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
               <h2 className="bolim-bosh">{uiText('loyihalar.sarlavha')}</h2>
             </div>
             <RecentProjects och={(papka) => void och(papka)} yangi={() => setForma({})} band={band} xato={xato} arxiv={oynada ? archiveKeeper() : null} />
-            <ProjectOpenings yangi={() => setForma({})} ochildi={setKarta} bolimga={bolimgaOt} />
+            <ProjectOpenings yangi={() => setForma({})} ochildi={setKarta} bolimga={bolimgaOt} quiz={() => setQuizUsta(true)} />
           </section>
         </>
+      )}
+      {karta !== null && quizBor && (
+        <div className="qz-amallar" data-quiz-studiya="">
+          <button type="button" className="asosiy-tugma" onClick={() => setStudio({ papka: karta.papka, yangi: false })}>
+            {uiText('qz.sarlavha')}
+          </button>
+        </div>
+      )}
+      {quizUsta && (
+        <QuizWizard
+          aiBor={kalitlar.gemini || kalitlar.chatgpt || kalitlar.claude || kalitlar.boshqa}
+          yarat={yaratQuiz}
+          ochildi={(papka) => {
+            setQuizUsta(false);
+            setStudio({ papka, yangi: true });
+          }}
+          yop={() => setQuizUsta(false)}
+        />
       )}
       {karta !== null && xato !== null && (
         <p className="xato" role="alert" data-ochish-xato="">

@@ -1,0 +1,154 @@
+// A quiz video from the app shell: the wizard creates the project, the studio writes ten questions
+// through a loopback Gemini, a problem is fixed by hand and the questions approved, two narration
+// pieces arrive through the Downloads watch, and the montage is laid onto the timeline.
+import type http from 'node:http';
+import { mkdir, readFile, readdir, rmdir, writeFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { expect, startLumivar, test } from './lumivar';
+import { openReturning, quietServices } from './qobiq-sahifa';
+import { startLoopbackFake } from './soxtaServer';
+
+const keyringLock = path.join(os.homedir(), 'lumivar-kalitlar.lock');
+
+async function takeKeyringLock(): Promise<void> {
+  for (;;) {
+    try {
+      await mkdir(keyringLock);
+      return;
+    } catch (e) {
+      if ((e as NodeJS.ErrnoException).code !== 'EEXIST') throw e;
+      await sleep(100);
+    }
+  }
+}
+
+const questions = Array.from({ length: 10 }, (_, i) => ({
+  question: ['Quyosh tizimidagi eng katta sayyora qaysi?', 'Qaysi sayyora qizil rangda ko‘rinadi?', 'Oyga birinchi qadam qo‘ygan odam kim?', 'Eng yaqin yulduz qaysi?', 'Yer yo‘ldoshi qanday ataladi?', 'Qaysi sayyorada halqalar eng yorqin?', 'Quyoshga eng yaqin sayyora qaysi?', 'Somon yo‘li nima?', 'Qaysi sayyora eng sovuq?', 'Kometa dumi nimadan iborat?'][i],
+  options: [
+    ['Yupiter', 'Mars', 'Venera', 'Yer'],
+    ['Mars', 'Neptun', 'Saturn', 'Uran'],
+    ['Armstrong', 'Gagarin', 'Oldrin', 'Kollinz'],
+    ['Proksima Sentavra', 'Sirius', 'Vega', 'Betelgeyze'],
+    ['Oy', 'Fobos', 'Titan', 'Io'],
+    ['Saturn', 'Yupiter', 'Uran', 'Neptun'],
+    ['Merkuriy', 'Venera', 'Yer', 'Mars'],
+    ['Galaktika', 'Yulduz', 'Sayyora', 'Hammasi'],
+    ['Neptun', 'Uran', 'Saturn', 'Yupiter'],
+    ['Muz va chang', 'Olov', 'Suv', 'Tosh'],
+  ][i],
+  explanation: '',
+  picture: 'A bright cartoon night sky',
+  flag: '',
+}));
+
+test('a quiz project goes from the wizard to a laid-out timeline', async ({ page }, info) => {
+  test.setTimeout(240_000);
+  let asked = 0;
+  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
+    let body = '';
+    req.setEncoding('utf8').on('data', (s: string) => (body += s));
+    req.on('end', () => {
+      res.setHeader('Content-Type', 'application/json');
+      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
+      asked++;
+      const text = JSON.stringify({ hook: 'Koinot haqida *10 savol*', questions });
+      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
+    });
+  });
+  await takeKeyringLock();
+  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  try {
+    const soni = (await program.invoke('kalitlar_soni', { xizmat: 'gemini' })).body as number;
+    for (let i = 0; i < soni; i++) await program.invoke('kalit_ochir_n', { xizmat: 'gemini', n: 0 });
+    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-quiz-sinovi-1234567' })).status).toBe(200);
+    await openReturning(page, program.manzil);
+
+    // The wizard, from the projects home.
+    await page.locator('[data-quiz-usul]').click();
+    const wizard = page.getByRole('dialog', { name: 'Quiz video yaratish' });
+    await wizard.locator('[data-mavzu]').fill('Koinot');
+    await wizard.locator('[data-soni="10"]').click();
+    await wizard.locator('[data-quiz-boshla]').click();
+
+    // The studio writes the ten questions at once.
+    const studio = page.locator('[data-quiz-studio]');
+    await expect(studio.locator('[data-savol]')).toHaveCount(10, { timeout: 30_000 });
+    expect(asked).toBe(1);
+    await page.screenshot({ path: info.outputPath('quiz-studio.png'), fullPage: false });
+
+    // The "all of the above" option is a serious problem until it is rewritten by hand.
+    const q8 = studio.locator('[data-savol="Q08"]');
+    await expect(q8.locator('[data-kod="hammasi"]')).toHaveCount(1);
+    const count = await q8.locator('[data-variant]').count();
+    for (let i = 0; i < count; i++) {
+      const f = q8.locator(`[data-variant="${i}"]`);
+      if ((await f.inputValue()) === 'Hammasi') {
+        await f.fill('Tumanlik');
+        await f.blur();
+      }
+    }
+    await expect(q8.locator('[data-kod="hammasi"]')).toHaveCount(0);
+    await studio.locator('[data-tasdiqla]').click();
+    await expect(studio.locator('[data-tasdiqla]')).toHaveText('Tasdiqlangan ✓');
+
+    // Hand-recorded narration: two pieces arrive through the Downloads watch.
+    await studio.locator('[data-diktor="qolda"]').check();
+    const panel = studio.locator('[data-qolda-ovoz]');
+    await expect(panel.locator('[data-bolak]')).toHaveCount(22);
+    await panel.locator('[data-kuzat]').check();
+    const downloads = path.join(program.home, 'Downloads');
+    await mkdir(downloads, { recursive: true });
+    const wav = silentWav(1.2);
+    await sleep(1600);
+    await writeFile(path.join(downloads, 'ovoz (1).wav'), wav);
+    await expect(panel.locator('[data-ovoz-xabar]')).toHaveText('ovoz (1).wav → intro.wav saqlandi.', { timeout: 15_000 });
+    await writeFile(path.join(downloads, 'ovoz (2).wav'), wav);
+    await expect(panel.locator('[data-ovoz-xabar]')).toHaveText('ovoz (2).wav → Q01-savol.wav saqlandi.', { timeout: 15_000 });
+    await expect(panel.locator('[data-ovoz-holat]')).toHaveText("22 ta bo'lakdan 2 tasining fayli bor.");
+    const papka = (await readdir(path.join(program.home, 'Downloads', 'Lumivar'))).map((n) => path.join(program.home, 'Downloads', 'Lumivar', n))[0]!;
+    expect((await readdir(path.join(papka, 'ovoz', 'quiz'))).sort()).toEqual(['Q01-savol.wav', 'intro.wav', 'matnlar.txt']);
+
+    // Without the other recordings the video is laid out without narration.
+    await studio.locator('[data-yig]').click();
+    await expect(studio.locator('[data-quiz-xabar]')).toContainText(/20 ta ovoz fayli yetishmaydi/);
+    await studio.locator('[data-diktor="diktorsiz"]').check();
+    await studio.locator('[data-yig]').click();
+    await expect(studio.locator('[data-quiz-xabar]')).toContainText("Video yig'ildi: 10 ta savol", { timeout: 20_000 });
+    const loyiha = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as { kliplar: { element: string | null }[] };
+    expect(loyiha.kliplar.filter((k) => k.element === 'quiz-savol')).toHaveLength(10);
+    expect(loyiha.kliplar.filter((k) => k.element === 'quiz-taymer')).toHaveLength(10);
+
+    // The editor opens on the quiz; a frame of a question card with its timer.
+    await studio.locator('[data-montaj-och]').click();
+    const canvas = page.locator('canvas[data-prevyu]');
+    await expect(canvas).toBeVisible({ timeout: 20_000 });
+    await page.screenshot({ path: info.outputPath('quiz-montaj.png') });
+  } finally {
+    await program.stop();
+    await fake.close();
+    await rmdir(keyringLock).catch(() => {});
+  }
+});
+
+/** A mono 16-bit WAV of silence with a faint tone, `s` seconds long. */
+function silentWav(s: number): Buffer {
+  const rate = 16000;
+  const n = Math.round(rate * s);
+  const b = Buffer.alloc(44 + 2 * n);
+  b.write('RIFF', 0);
+  b.writeUInt32LE(36 + 2 * n, 4);
+  b.write('WAVEfmt ', 8);
+  b.writeUInt32LE(16, 16);
+  b.writeUInt16LE(1, 20);
+  b.writeUInt16LE(1, 22);
+  b.writeUInt32LE(rate, 24);
+  b.writeUInt32LE(2 * rate, 28);
+  b.writeUInt16LE(2, 32);
+  b.writeUInt16LE(16, 34);
+  b.write('data', 36);
+  b.writeUInt32LE(2 * n, 40);
+  for (let i = 0; i < n; i++) b.writeInt16LE(Math.round(800 * Math.sin((2 * Math.PI * 440 * i) / rate)), 44 + 2 * i);
+  return b;
+}

@@ -1,0 +1,82 @@
+// One question of the studio's list: its text, options with the correct one marked, explanation,
+// picture description and the problems found in it.
+import { useEffect, useState, type ReactElement } from 'react';
+import { uiText } from '../../matnlar';
+import { cardOptionLetters } from '../../render/quiz/yordamchi';
+import { isOpenQuestion, type QuizProblem, type QuizQuestion } from './turlar';
+
+export interface QuestionRowProps {
+  n: number;
+  savol: QuizQuestion;
+  muammolar: readonly QuizProblem[];
+  ozgar: (patch: Partial<Omit<QuizQuestion, 'id'>>) => void;
+  kochir: (yonalish: -1 | 1) => void;
+  ochir: () => void;
+}
+
+function problemText(p: QuizProblem): string {
+  const nom = uiText(`qz.k.${p.kod}`);
+  const izoh = p.ai ? p.muammo : uiText(`qz.ki.${p.kod}`, { iqtibos: p.iqtibos });
+  return izoh ? `${nom}: ${izoh}` : nom;
+}
+
+/** A text field that reports its value when it loses focus. */
+function Field({ value, label, multi, onCommit, ...rest }: { value: string; label: string; multi?: boolean; onCommit: (v: string) => void } & Record<`data-${string}`, string>): ReactElement {
+  const [v, setV] = useState(value);
+  useEffect(() => setV(value), [value]);
+  const commit = () => {
+    if (v !== value) onCommit(v);
+  };
+  return multi ? (
+    <textarea aria-label={label} value={v} rows={2} onChange={(e) => setV(e.target.value)} onBlur={commit} {...rest} />
+  ) : (
+    <input aria-label={label} value={v} onChange={(e) => setV(e.target.value)} onBlur={commit} {...rest} />
+  );
+}
+
+export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir }: QuestionRowProps): ReactElement {
+  const jiddiy = muammolar.some((p) => p.jiddiy);
+  const open = isOpenQuestion(q);
+  return (
+    <li className={jiddiy ? 'qz-savol jiddiy' : 'qz-savol'} data-savol={q.id}>
+      <div className="qz-amallar">
+        <b>{uiText('qz.savolN', { n })}</b>
+        <span className="izoh">{q.id}</span>
+        <button type="button" title={uiText('qz.yuqoriga')} onClick={() => kochir(-1)}>↑</button>
+        <button type="button" title={uiText('qz.pastga')} onClick={() => kochir(1)}>↓</button>
+        <button type="button" onClick={ochir}>{uiText('qz.ochir')}</button>
+      </div>
+      <Field label={uiText('qz.savolMatni')} value={q.savol} multi onCommit={(savol) => ozgar({ savol })} data-savol-matn="" />
+      <div className="qz-variantlar">
+        {q.variantlar.map((o, i) => (
+          <div key={i} className={!open && i === q.togri ? 'qz-variant togri' : 'qz-variant'}>
+            <b>{open ? uiText('qz.javob') : cardOptionLetters[i]}</b>
+            <Field
+              label={open ? uiText('qz.javob') : `${uiText('qz.variant')} ${cardOptionLetters[i]}`}
+              value={o}
+              onCommit={(v) => ozgar({ variantlar: q.variantlar.map((x, k) => (k === i ? v : x)) })}
+              data-variant={String(i)}
+            />
+            {!open && i !== q.togri && (
+              <button type="button" onClick={() => ozgar({ togri: i })}>{uiText('qz.togriQil')}</button>
+            )}
+          </div>
+        ))}
+      </div>
+      <Field label={uiText('qz.izoh')} value={q.izoh} onCommit={(izoh) => ozgar({ izoh })} data-izoh="" />
+      <details className="qz-rasm">
+        <summary>{uiText('qz.rasm')}</summary>
+        <Field label={uiText('qz.rasm')} value={q.rasm} multi onCommit={(rasm) => ozgar({ rasm })} />
+      </details>
+      {muammolar.length > 0 && (
+        <ul className="qz-belgilar" data-muammolar="">
+          {muammolar.map((p, i) => (
+            <li key={i} className={p.jiddiy ? 'xato' : 'izoh'} data-kod={p.kod}>
+              {`${p.ai ? uiText('qz.aiTopdi') : uiText('qz.dasturTopdi')} · ${problemText(p)}`}
+            </li>
+          ))}
+        </ul>
+      )}
+    </li>
+  );
+}

@@ -1,0 +1,272 @@
+// The quiz studio: the questions (written by the AI or by hand, checked, approved), the narration
+// choice with hand-recorded pieces, and the video laid onto the project's timeline.
+import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
+import { pickAiService } from '../../ai/sozlamaModeli';
+import { useKeyPresence } from '../../ai/KalitlarKartasi';
+import { errorText } from '../../kopruk/buyruqlar';
+import { invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz } from '../../kopruk/buyruqlar/ai';
+import { uiText } from '../../matnlar';
+import { formatDuration } from '../../project';
+import { useTirik } from '../../ui/useTirik';
+import '../quiz.css';
+import { ManualVoicePanel } from '../ManualVoicePanel';
+import type { VoiceMatch } from '../ovozPapka';
+import { answerPositionCounts } from './aralash';
+import { quizNarrationParts, quizPartDuration, type VoiceMap } from './diktor';
+import { QuestionRow } from './QuestionRow';
+import { runQuizPipeline } from './quvur';
+import { buildAndSaveMontage, measureVoices, readQuizDoc, writeQuizDoc } from './studioIsh';
+import { addEmptyQuestion, moveQuestion, patchQuestion, removeQuestion } from './tahrir';
+import { quizProblems, seriousProblemIds } from './tekshiruv';
+import { quizTypeOf, type QuizDoc } from './turlar';
+
+export interface QuizStudioProps {
+  papka: string;
+  kanal: string | null;
+  /** Start writing at once (a project just made by the wizard). */
+  yozishBilan: boolean;
+  /** Opens the montage editor on the project. */
+  montajOch: () => void;
+  orqaga: () => void;
+}
+
+type Voice = 'diktorsiz' | 'qolda';
+
+export function QuizStudio(p: QuizStudioProps): ReactElement {
+  const { papka } = p;
+  const [doc, setDoc] = useState<QuizDoc | null>(null);
+  const [yangiroq, setYangiroq] = useState(false);
+  const [ish, setIsh] = useState<string | null>(null);
+  const [xabar, setXabar] = useState<string | null>(null);
+  const [tasdiqOgoh, setTasdiqOgoh] = useState(false);
+  const [voice, setVoice] = useState<Voice>('diktorsiz');
+  const [match, setMatch] = useState<{ m: VoiceMatch; papka: string } | null>(null);
+  const { kalitlar } = useKeyPresence();
+  const tirik = useTirik();
+  const toxta = useRef(false);
+  const boshlandi = useRef(false);
+
+  useEffect(() => {
+    void readQuizDoc(papka).then(
+      (r) => {
+        if (!tirik.current) return;
+        setYangiroq(r.yangiroq);
+        setDoc(r.ish);
+        if (r.ish) setVoice(r.ish.sozlama.diktor && r.ish.sozlama.ovozManba === 'qolda' ? 'qolda' : 'diktorsiz');
+      },
+      (e) => setXabar(errorText(e)),
+    );
+  }, [papka]);
+
+  const save = (d: QuizDoc) => {
+    setDoc(d);
+    if (!yangiroq) void writeQuizDoc(papka, d).catch((e) => setXabar(errorText(e)));
+  };
+
+  const problems = useMemo(() => (doc ? quizProblems(doc) : []), [doc]);
+  const serious = useMemo(() => seriousProblemIds(problems), [problems]);
+
+  const write = async (tur: 'yoz' | 'yana') => {
+    if (!doc) return;
+    setXabar(null);
+    try {
+      const sozlama = await invokeAiSozlamaOqi();
+      const xizmat = pickAiService(kalitlar, sozlama);
+      if (xizmat === null) {
+        setXabar(uiText('qz.aiKerak'));
+        return;
+      }
+      toxta.current = false;
+      const r = await runQuizPipeline({
+        ish: doc,
+        amal: { tur },
+        tarix: [],
+        io: {
+          aiYoz: async (s) => (await invokeAiYoz(papka, { xizmat, tizim: s.tizim, matn: s.matn, yangidan: s.yangidan }, () => {})).matn,
+          ishYoz: async (d) => {
+            if (tirik.current) setDoc(d);
+            await writeQuizDoc(papka, d);
+          },
+        },
+        holat: (kalit) => tirik.current && setIsh(uiText(kalit)),
+        toxtadimi: () => toxta.current,
+      });
+      if (!tirik.current) return;
+      setDoc(r.ish);
+      if (r.ok) {
+        const jiddiy = seriousProblemIds(quizProblems(r.ish)).size;
+        setXabar(jiddiy > 0 ? uiText('qz.tayyorKamchilik', { soni: r.ish.savollar.length, jiddiy }) : uiText('qz.tayyor', { soni: r.ish.savollar.length }));
+      } else if (r.sabab === 'toxtadi') setXabar(uiText('qz.toxtatildi'));
+      else if (r.sabab === 'buzuq') setXabar(uiText('qz.buzuq', { joy: r.ish.buzuq?.qadam ?? '' }));
+      else setXabar(uiText('qz.sorovsiz'));
+    } catch (e) {
+      if (tirik.current && errorText(e) !== 'bekor') setXabar(errorText(e));
+    } finally {
+      if (tirik.current) setIsh(null);
+    }
+  };
+
+  useEffect(() => {
+    if (!p.yozishBilan || !doc || boshlandi.current || doc.savollar.length > 0) return;
+    boshlandi.current = true;
+    void write('yoz');
+  }, [doc, kalitlar]);
+
+  const approve = () => {
+    if (!doc) return;
+    if (serious.size > 0 && !tasdiqOgoh) {
+      setTasdiqOgoh(true);
+      return;
+    }
+    setTasdiqOgoh(false);
+    save({ ...doc, tasdiqlandi: true });
+    setXabar(uiText('qz.tasdiqlandi'));
+  };
+
+  const chooseVoice = (v: Voice) => {
+    setVoice(v);
+    if (doc) save({ ...doc, sozlama: { ...doc.sozlama, diktor: v === 'qolda', ovozManba: v === 'qolda' ? 'qolda' : doc.sozlama.ovozManba } });
+  };
+
+  const pieces = useMemo(() => (doc ? quizNarrationParts(doc, p.kanal) : []), [doc, p.kanal]);
+  const voicePieces = useMemo(() => pieces.map((x) => ({ id: x.id, matn: x.matn })), [pieces]);
+
+  const build = async () => {
+    if (!doc) return;
+    setXabar(null);
+    try {
+      let ovozlar: VoiceMap = null;
+      if (voice === 'qolda') {
+        setIsh(uiText('qz.q.oqilmoqda'));
+        ovozlar = await measureVoices(match?.papka ?? '', pieces, match?.m.bor ?? {});
+      }
+      setIsh(uiText('qz.y.yigilmoqda'));
+      const { natija } = await buildAndSaveMontage(papka, doc, pieces, ovozlar, p.kanal);
+      if (!tirik.current) return;
+      if (!natija.ok) {
+        setXabar(uiText(`qz.y.rad.${natija.sabab}`));
+        return;
+      }
+      const lines = [uiText('qz.y.tayyor', { soni: natija.soni, uzunlik: formatDuration(natija.vaqtlar.jami) })];
+      if (natija.rasmsiz > 0) lines.push(uiText('qz.y.rasmsiz', { soni: natija.rasmsiz }));
+      setXabar(lines.join(' '));
+    } catch (e) {
+      if (tirik.current) setXabar(errorText(e));
+    } finally {
+      if (tirik.current) setIsh(null);
+    }
+  };
+
+  if (yangiroq) return <p className="xato" role="alert">{uiText('qz.yangiroq')}</p>;
+  if (!doc) return <div className="qz-panel">{xabar && <p className="xato" role="alert">{xabar}</p>}</div>;
+
+  const type = quizTypeOf(doc.sozlama.tur);
+  const counts = answerPositionCounts(doc.savollar);
+  const duration = quizPartDuration(doc, pieces);
+  const band = ish !== null;
+  const step = !doc.tasdiqlandi ? 0 : 1;
+  return (
+    <div className="qz-studio" data-quiz-studio="">
+      <div className="sarlavha">
+        <div>
+          <h1>{uiText('qz.sarlavha')}</h1>
+          <p className="izoh">{uiText('qz.sozlamaQisqa', { tur: uiText(type.nom), soni: doc.sozlama.savolSoni, til: doc.sozlama.til })}</p>
+        </div>
+        <button type="button" onClick={p.orqaga}>{uiText('loyiha.orqaga')}</button>
+      </div>
+      <ol className="qz-bosqichlar">
+        {(['savollar', 'rasmlar', 'yigish'] as const).map((b, i) => (
+          <li key={b} className={i < step ? 'qz-bosqich tayyor' : i === step ? 'qz-bosqich joriy' : 'qz-bosqich'}>{uiText(`qz.e.bosqich.${b}`)}</li>
+        ))}
+      </ol>
+
+      <section className="qz-panel" data-bosqich="savollar">
+        <h2>{uiText('qz.savollar', { soni: doc.savollar.length })}</h2>
+        {doc.mavzu && <p className="izoh">{doc.mavzu}</p>}
+        <div className="qz-amallar">
+          <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void write('yoz')} data-yoz="">
+            {uiText(doc.savollar.length > 0 ? 'qz.qaytaYoz' : 'qz.yoz')}
+          </button>
+          <button type="button" disabled={band || doc.savollar.length === 0} onClick={() => void write('yana')}>{uiText('qz.yana')}</button>
+          <button
+            type="button"
+            disabled={band}
+            data-savol-qosh=""
+            onClick={() => {
+              const r = addEmptyQuestion(doc);
+              if (r.raqamTugadi) setXabar(uiText('qz.raqamTugadi'));
+              if (r.ish !== doc) save(r.ish);
+            }}
+          >
+            {`+ ${uiText('qz.savolN', { n: doc.savollar.length + 1 })}`}
+          </button>
+          {band && <button type="button" onClick={() => { toxta.current = true; void invokeAiBekor(); }}>{uiText('shorts.ai.bekor')}</button>}
+        </div>
+        {ish !== null && <p role="status" data-quiz-ish="">{ish}</p>}
+        {doc.savollar.length === 0 ? (
+          <p className="qz-bosh">{uiText('qz.boshIzoh')}</p>
+        ) : (
+          <>
+            <p className="izoh" data-taqsimot="">{`${uiText('qz.taqsimot')}: A ${counts[0]} · B ${counts[1]} · C ${counts[2]} · D ${counts[3]} · ${serious.size > 0 ? uiText('qz.jiddiySoni', { soni: serious.size }) : uiText('qz.jiddiyYoq')}`}</p>
+            <ol className="qz-royxat">
+              {doc.savollar.map((q, i) => (
+                <QuestionRow
+                  key={q.id}
+                  n={i + 1}
+                  savol={q}
+                  muammolar={problems.filter((x) => x.id === q.id)}
+                  ozgar={(patch) => save(patchQuestion(doc, q.id, patch))}
+                  kochir={(y) => save(moveQuestion(doc, q.id, y))}
+                  ochir={() => save(removeQuestion(doc, q.id))}
+                />
+              ))}
+            </ol>
+            <div className="qz-amallar">
+              <button type="button" className="asosiy-tugma" disabled={band || doc.tasdiqlandi} onClick={approve} data-tasdiqla="">
+                {doc.tasdiqlandi ? uiText('qz.tasdiqlangan') : tasdiqOgoh ? uiText('qz.tasdiqOgoh', { soni: serious.size }) : uiText('qz.tasdiqla')}
+              </button>
+            </div>
+          </>
+        )}
+      </section>
+
+      <section className="qz-panel" data-bosqich="video">
+        <h2>{uiText('qz.y.sarlavha')}</h2>
+        {!doc.tasdiqlandi ? (
+          <p className="izoh">{uiText('qz.r.tasdiqKerak')}</p>
+        ) : (
+          <>
+            <p className="izoh">{uiText('qz.r.hisob', { rasm: doc.savollar.length, uzunlik: formatDuration(duration.jamiMs) })}</p>
+            <fieldset className="qz-mavzu-tanlov">
+              <legend>{uiText('qz.r.diktor')}</legend>
+              {(['qolda', 'diktorsiz'] as const).map((v) => (
+                <label key={v}>
+                  <input type="radio" name="qz-diktor" checked={voice === v} onChange={() => chooseVoice(v)} data-diktor={v} />
+                  {uiText(v === 'qolda' ? 'qz.r.diktorQolda' : 'qz.r.diktorsiz')}
+                </label>
+              ))}
+            </fieldset>
+            {voice === 'diktorsiz' && <p className="izoh">{uiText('qz.r.diktorsizIzoh')}</p>}
+            {voice === 'qolda' && (
+              <ManualVoicePanel
+                papka={papka}
+                bolaklar={voicePieces}
+                joy="quiz"
+                sarlavha={uiText('qz.q.faylSarlavha')}
+                izoh={uiText('qz.q.izoh')}
+                holatga={(m, f) => setMatch({ m, papka: f })}
+              />
+            )}
+            <div className="qz-amallar">
+              <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void build()} data-yig="">
+                {uiText(voice === 'qolda' ? 'qz.q.yig' : 'qz.y.diktorsiz')}
+              </button>
+              <button type="button" disabled={band} onClick={p.montajOch} data-montaj-och="">{uiText('loyiha.montaj')}</button>
+            </div>
+          </>
+        )}
+        {xabar !== null && <p className="xabar" role="status" data-quiz-xabar="">{xabar}</p>}
+      </section>
+    </div>
+  );
+}

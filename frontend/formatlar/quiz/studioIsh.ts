@@ -1,0 +1,93 @@
+// What the quiz studio does with the program: the document read and written in `aqlli`, the voice
+// files measured, and the montage laid onto the stored project.
+import { invokeAqlliOqi, invokeAqlliYoz, invokeLoyihaOqi, invokeLoyihaSaqla, invokePapkaHolati } from '../../kopruk/buyruqlar/loyiha';
+import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
+import { toMediaUrl } from '../../kopruk/buyruqlar';
+import { findSoundEffect } from '../../katalog';
+import { uiText } from '../../matnlar';
+import { joinPath, parseProject, type ProjectDoc } from '../../project';
+import type { MediaKind } from '../../project/turlar';
+import type { NarrationPiece, VoiceMap } from './diktor';
+import { parseQuizDoc, quizDocName, serializeQuizDoc } from './hujjat';
+import { buildQuizMontage, quizSceneId, type QuizMontageResult } from './montaj';
+import type { QuizDoc } from './turlar';
+
+export async function readQuizDoc(papka: string): Promise<{ ish: QuizDoc | null; yangiroq: boolean }> {
+  return parseQuizDoc(await invokeAqlliOqi(papka, quizDocName));
+}
+
+export async function writeQuizDoc(papka: string, doc: QuizDoc): Promise<void> {
+  await invokeAqlliYoz(papka, quizDocName, serializeQuizDoc(doc));
+}
+
+/** The length of an audio file in ms, or 0 when it cannot be read. */
+export function measureAudio(yol: string): Promise<number> {
+  const url = toMediaUrl(yol);
+  if (url === null) return Promise.resolve(0);
+  return new Promise((resolve) => {
+    const a = new Audio();
+    a.preload = 'metadata';
+    a.onloadedmetadata = () => resolve(Number.isFinite(a.duration) ? Math.round(a.duration * 1000) : 0);
+    a.onerror = () => resolve(0);
+    a.src = url;
+  });
+}
+
+/** Every piece's file, granted and measured; fails with the missing list or the unreadable file. */
+export async function measureVoices(folder: string, pieces: readonly NarrationPiece[], bor: Record<string, string>): Promise<NonNullable<VoiceMap>> {
+  const missing = pieces.filter((p) => bor[p.id] === undefined).map((p) => p.id);
+  if (missing.length > 0) {
+    const royxat = missing.slice(0, 6).join(', ') + (missing.length > 6 ? ` (+${missing.length - 6})` : '');
+    throw new Error(uiText('qz.q.yetishmaydi', { soni: missing.length, royxat }));
+  }
+  const yollar = pieces.map((p) => joinPath(folder, bor[p.id]!));
+  await invokeMediaRuxsat(yollar);
+  const out: NonNullable<VoiceMap> = {};
+  for (const [i, p] of pieces.entries()) {
+    const uzunlik = await measureAudio(yollar[i]!);
+    if (uzunlik <= 0) throw new Error(uiText('qz.q.oqilmadi', { fayl: bor[p.id]! }));
+    out[p.id] = { yol: yollar[i]!, uzunlik };
+  }
+  return out;
+}
+
+const sceneFile = /^(S\d{3,4})(?:-\d+)?\.(png|jpe?g|webp|mp4|webm|mov)$/i;
+
+/** Builds the montage on the stored project and saves it; the result says what happened. */
+export async function buildAndSaveMontage(papka: string, doc: QuizDoc, bolaklar: readonly NarrationPiece[], ovozlar: VoiceMap, kanal: string | null): Promise<{ natija: QuizMontageResult; loyiha: ProjectDoc | null }> {
+  const { loyiha } = parseProject(await invokeLoyihaOqi(papka));
+  if (!loyiha) throw new Error(uiText('loyiha.buzilgan'));
+  const holat = await invokePapkaHolati(papka);
+  const rasmBor = new Map<string, MediaKind>();
+  for (const nom of holat.rasm) {
+    const m = sceneFile.exec(nom);
+    if (m) rasmBor.set(m[1]!.toUpperCase(), 'rasm');
+  }
+  for (const nom of holat.video) {
+    const m = sceneFile.exec(nom);
+    if (m && !rasmBor.has(m[1]!.toUpperCase())) rasmBor.set(m[1]!.toUpperCase(), 'video');
+  }
+  const sfx: Record<string, number | null> = {};
+  for (const id of ['swish', 'tiktak-tez', 'togri']) sfx[id] = findSoundEffect(id)?.uzunlik ?? null;
+  const natija = buildQuizMontage(loyiha, {
+    ish: doc,
+    bolaklar,
+    ovozlar,
+    rasmBor: new Map([...rasmBor].filter(([s]) => doc.savollar.some((q) => quizSceneId(q.id) === s))),
+    sfx,
+    nomlar: {
+      subtitr: uiText('qz.y.yolak.subtitr'),
+      sarlavha: uiText('qz.y.yolak.sarlavha'),
+      karta: uiText('qz.y.yolak.karta'),
+      taymer: uiText('qz.y.yolak.taymer'),
+      fon: uiText('qz.y.yolak.fon'),
+      introRasm: uiText('qz.y.yolak.introRasm'),
+      ovoz: 'Ovoz',
+      sfx: 'SFX',
+    },
+    kanal,
+  });
+  if (!natija.ok) return { natija, loyiha: null };
+  await invokeLoyihaSaqla(papka, natija.loyiha);
+  return { natija, loyiha: natija.loyiha };
+}
