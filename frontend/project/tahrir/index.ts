@@ -17,3 +17,4 @@ export * from './ovoz';
 export * from './uslublar';
 export * from './yolaklar';
 export * from './korinish';
+export * from './aqlliKamera';
