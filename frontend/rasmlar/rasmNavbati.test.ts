@@ -149,6 +149,9 @@ describe('drawing one scene', () => {
     await expect(drawSceneImage(options(io))).resolves.toMatchObject({ urinish: 1, tekshiruv: null });
     const failing = fakeIo([]);
     await expect(drawSceneImage(options(failing))).resolves.toMatchObject({ urinish: 1, tekshiruv: null });
+    const cancelled = fakeIo([]);
+    cancelled.aiYoz = vi.fn(async () => Promise.reject(new Error('bekor')));
+    await expect(drawSceneImage(options(cancelled))).resolves.toMatchObject({ yol: '/p/rasm/S001-1.png', urinish: 1, tekshiruv: null });
   });
 });
 

@@ -215,9 +215,8 @@ async function checkPicture(o: DrawOptions, yol: string): Promise<CheckResult | 
     const rasm = await o.io.rasmYukla(yol);
     const answer = await o.io.aiYoz(o.papka, { xizmat: 'gemini', tizim: '', matn: checkPrompt(o.sorov), qidiruv: false, rasmlar: [rasm] }, o.kutish);
     return readCheckAnswer(answer.matn);
-  } catch (e) {
-    // A cancelled check ends the drawing like a cancelled picture; any other failure keeps the picture.
-    if (messageOf(e) === 'bekor') throw e;
+  } catch {
+    // A failed or cancelled check never costs the picture already saved.
     return null;
   }
 }
