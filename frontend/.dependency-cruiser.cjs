@@ -14,7 +14,7 @@ const featurePairs = [
   ['rasmlar', 'ssenariy'], // AI replies read leniently; the script work's characters for the samples
   ['kutubxona-ekran', 'render'], // the styles screen's sample is drawn by the frame compositor
   ['montaj', 'render'], // the montage editor shows and exports through the compositor, the preview and the export dialog
-  ['montaj', 'ovoz'], // subtitles and the silence cut are redone from the stored word timing
+  ['montaj', 'ovoz'], // the editor hosts the narrator window; subtitles and the silence cut are redone from the stored word timing
   ['formatlar', 'ai'], // the quiz studio writes through the chosen AI service and shows whether a key is there
   ['formatlar', 'mavzular'], // quiz questions are compared by the topic similarity and kept in the topics document
   ['formatlar', 'render'], // the quiz montage writes the card, span and subtitle settings that the quiz elements read

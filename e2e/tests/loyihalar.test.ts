@@ -2,7 +2,8 @@
 // scene picture, a scene video's frame, a deleted folder's letter), the search, the project card
 // with its road steps, a step that opens the editor at its window, and the home on a phone.
 import { execFileSync } from 'node:child_process';
-import { mkdir, writeFile } from 'node:fs/promises';
+import { existsSync } from 'node:fs';
+import { copyFile, mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, test, type Lumivar } from './lumivar';
@@ -154,4 +155,89 @@ test('the projects home on a phone', async ({ lumivar, page }) => {
   const eni = await page.evaluate(() => document.documentElement.scrollWidth);
   expect(eni).toBeLessThanOrEqual(390);
   await page.screenshot({ path: path.join(shots, 'telefon.png'), fullPage: true });
+});
+
+const testModel = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../shared/fixtures/whisper/for-tests-ggml-tiny.bin');
+
+test.describe('narration through the narrator window', () => {
+  test.skip(!existsSync(testModel), 'the recogniser test model is not on this machine');
+  test.use({
+    lumivarOptions: {
+      ...quietServices,
+      prepare: async ({ dataDir }) => {
+        await mkdir(path.join(dataDir, 'whisper'), { recursive: true });
+        await copyFile(testModel, path.join(dataDir, 'whisper', 'ggml-small-q5_1.bin'));
+      },
+    },
+  });
+
+  test('the voice step opens the narrator window; two recordings are placed, timed by the recogniser and become subtitles', async ({ lumivar, page }) => {
+    test.setTimeout(240_000);
+    const p = await writeThreeProjects(lumivar);
+    const yozuvlar = path.join(lumivar.home, 'yozuvlar');
+    await mkdir(yozuvlar, { recursive: true });
+    execFileSync('espeak-ng', ['-w', path.join(yozuvlar, '2-qism.wav'), 'in a day.']);
+    execFileSync('espeak-ng', ['-w', path.join(yozuvlar, '1-qism.wav'), 'Rome was not built']);
+    // The test model is far smaller than the real one, whose exact size the model status checks:
+    // its answer is passed on as "present", and every other frame unchanged.
+    await page.routeWebSocket(/\/ipc$/, (ws) => {
+      const server = ws.connectToServer();
+      const holatIdlari = new Set<number>();
+      ws.onMessage((m) => {
+        if (typeof m === 'string') {
+          const so = JSON.parse(m) as { id?: number; buyruq?: string };
+          if (so.buyruq === 'model_holati' && so.id !== undefined) holatIdlari.add(so.id);
+        }
+        server.send(m);
+      });
+      server.onMessage((m) => {
+        if (typeof m === 'string') {
+          const j = JSON.parse(m) as { id?: number; javob?: { bor: boolean } };
+          if (j.id !== undefined && holatIdlari.has(j.id) && j.javob) {
+            ws.send(JSON.stringify({ ...j, javob: { ...j.javob, bor: true } }));
+            return;
+          }
+        }
+        ws.send(m);
+      });
+    });
+    await openReturning(page, lumivar.manzil);
+
+    await page.locator(`[data-songgi="${p.tarix}"]`).click();
+    const ovozQadam = page.locator('[data-qadam="ovoz"]');
+    await expect(ovozQadam).toHaveAttribute('aria-current', 'step');
+    await ovozQadam.locator('[data-qadam-och]').click();
+    const oyna = page.locator('[data-diktor]');
+    await expect(oyna).toBeVisible();
+    await expect(oyna.locator('[data-diktor-skript]')).toHaveValue('Rome was not built in a day.');
+
+    await lumivar.addDialogAnswers([path.join(yozuvlar, '2-qism.wav'), path.join(yozuvlar, '1-qism.wav')]);
+    await oyna.locator('[data-diktor-tanla]').click();
+    const qatorlar = oyna.locator('[data-diktor-royxat] [data-fayl]');
+    await expect(qatorlar).toHaveCount(2);
+    await expect(qatorlar.nth(0)).toHaveAttribute('data-fayl', '1-qism.wav');
+    await expect(qatorlar.locator('[data-uzunlik]')).toHaveText([/^0:0\d$/, /^0:0\d$/]);
+    await expect(oyna.locator('[data-diktor-jami]')).toContainText('Diktor: 2 ta fayl');
+    await page.screenshot({ path: path.join(shots, 'diktor.png') });
+
+    await oyna.locator('[data-soz-til]').selectOption('en');
+    // Timing first applies the pending files: they go onto the voice track in name order.
+    await oyna.locator('[data-soz-aniqla]').click();
+    await expect(oyna.locator('[data-subtitr-yarat]')).toBeVisible({ timeout: 180_000 });
+    await expect(oyna.locator('[data-soz-natija]')).toContainText("so'z skriptga moslandi, 2 ta fayl");
+    const sozlar = (await lumivar.invoke('sozlar_oqi', { papka: p.tarix })).body as { natija: { usul: string; fayllar: string[] } };
+    expect(sozlar.natija.usul).toBe('whisper');
+    expect(sozlar.natija.fayllar.map((f) => path.basename(f))).toEqual(['1-qism.wav', '2-qism.wav']);
+    await page.screenshot({ path: path.join(shots, 'soz-vaqti.png') });
+
+    await oyna.locator('[data-subtitr-yarat]').click();
+    await expect(oyna).toHaveCount(0);
+    await expect(page.locator('[data-montaj] [data-xabar]')).toHaveText(/ta subtitr qo'shildi\.$/);
+    await expect
+      .poll(async () => {
+        const l = JSON.parse(await readFile(path.join(p.tarix, 'loyiha.json'), 'utf8')) as { kliplar: { turi: string; sozlama?: Record<string, unknown>; manba?: { yol?: string } }[] };
+        return [l.kliplar.filter((k) => k.sozlama?.avtoSubtitr === 1).length > 0, l.kliplar.filter((k) => k.manba?.yol?.startsWith(yozuvlar)).length];
+      }, { timeout: 10_000 })
+      .toEqual([true, 2]);
+  });
 });

@@ -1,7 +1,7 @@
 // The editor's top toolbar: leave, the project's name and save status, undo and redo, split,
 // snapping, the magnetic main track, a new text, the keyboard help, the assistant window, the in-app
-// image queue, publishing and the export.
-import { AppWindow, ArrowLeft, Check, CircleAlert, Download, ImagePlus, Keyboard, LoaderCircle, Magnet, Megaphone, Redo2, Scissors, Type, Undo2, Zap } from 'lucide-react';
+// image queue, publishing, the narrator window and the export.
+import { AppWindow, ArrowLeft, Check, CircleAlert, Download, ImagePlus, Keyboard, LoaderCircle, Magnet, Megaphone, Mic, Redo2, Scissors, Type, Undo2, Zap } from 'lucide-react';
 import type { ReactElement } from 'react';
 import { uiText } from '../matnlar';
 import type { SaveStatus } from './holat/saqlash';
@@ -28,6 +28,8 @@ export interface EditorToolbarProps {
   rasmNavbat?: (() => void) | null;
   /** Opens the assistant window beside the outside generation site. */
   yordamchi?: (() => void) | null;
+  /** Opens the narrator window. */
+  diktor?: (() => void) | null;
 }
 
 const saveText: Record<SaveStatus, string> = { tayyor: 'montaj.saqlangan', kutilmoqda: 'montaj.saqlanmoqda', xato: 'montaj.saqlanmadi' };
@@ -99,6 +101,11 @@ export function EditorToolbar(p: EditorToolbarProps): ReactElement {
         {p.nashr && (
           <button type="button" className="tugma" title={uiText('seo.tugmaIzoh')} data-nashr-och="" onClick={p.nashr}>
             <Megaphone size={16} /> {uiText('seo.tugma')}
+          </button>
+        )}
+        {p.diktor && (
+          <button type="button" className="tugma" data-diktor-och="" title={uiText('diktor.izoh')} onClick={p.diktor}>
+            <Mic size={16} /> {uiText('diktor.tugma')}
           </button>
         )}
         {p.eksport && (

@@ -19,10 +19,15 @@ import { PlayerPanel } from '../render/prevyu/PlayerPanel';
 import { buildAudioPlan } from '../render/reja/ovoz';
 import type { MediaResolver } from '../render/reja/turlar';
 import { isDesktopShell, toMediaUrl, errorText } from '../kopruk/buyruqlar/asos';
+import { placeAudioOnTracks, setProjectScript, type NarratorItem } from '../ovoz/diktor';
+import { NarratorDialog, type NarratorApply } from '../ovoz/NarratorDialog';
+import type { WordTimingDoc } from '../ovoz/sozlarHujjati';
+import type { LineLength } from '../ovoz/WordTimingPanel';
 import { invokeFayllarTanla } from '../kopruk/buyruqlar/loyiha';
 import { invokeYordamchiOch } from '../kopruk/buyruqlar/rasmlar';
 import { uiText } from '../matnlar';
 import { addTextAtPlayhead, splitAtPlayhead, toggleMagnet } from './holat/amallar';
+import { placeAutoSubtitles } from './subtitr/joylash';
 import { transitionLoopSpan } from './holat/ijro';
 import { setClipTransform } from './holat/kadrTahrir';
 import { fitZoom, sliderMax, sliderMin, sliderStep, sliderToZoom, zoomIn, zoomOut, zoomToSlider } from './holat/masshtab';
@@ -48,10 +53,10 @@ import { useMediaRefresh } from './useMediaRefresh';
 import { usePanelSizes } from './usePanelSizes';
 import { usePlayback } from './usePlayback';
 
-export type EditorDialog = 'eksport' | 'seo' | 'rasmNavbat';
+export type EditorDialog = 'eksport' | 'seo' | 'rasmNavbat' | 'diktor';
 
 /** The windows a caller may ask the editor to open first. */
-export const editorDialogs: readonly Extract<EditorDialog, 'eksport' | 'seo'>[] = ['eksport', 'seo'];
+export const editorDialogs: readonly Extract<EditorDialog, 'eksport' | 'seo' | 'diktor'>[] = ['eksport', 'seo', 'diktor'];
 
 export interface MontageEditorProps {
   papka: string;
@@ -86,7 +91,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const kutubxonaKirish = useMemo(() => (kutubxona ? libraryAccess(kutubxona) : null), [kutubxona]);
 
   const kanalSubtitr = p.yozuvShabloni ?? 'oddiy';
-  useFileDrop(p.papka, s.tahrir, setXabar, desktop, joriy, (yol) => void importSrtFile(yol, joriy, kanalSubtitr, s.tahrir, setXabar));
+  // The narrator window takes the files dropped while it is open.
+  useFileDrop(p.papka, s.tahrir, setXabar, desktop && dialog !== 'diktor', joriy, (yol) => void importSrtFile(yol, joriy, kanalSubtitr, s.tahrir, setXabar));
   useEffect(() => p.saqlashniUlash?.(saqlash.hozir), []);
 
   useEffect(() => {
@@ -172,6 +178,25 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     }
   };
 
+  const diktorQosh = (items: NarratorItem[], skript: string): NarratorApply => {
+    const r = placeAudioOnTracks(joriy, items, { diktor: uiText('yolakTur.ovoz'), musiqa: uiText('yolakTur.musiqa') });
+    if (r.qulf) return { xato: uiText('diktor.qulf') };
+    const yangi = setProjectScript(r.loyiha, skript);
+    if (yangi !== joriy) tahrir(() => yangi);
+    return { loyiha: yangi };
+  };
+
+  const subtitrYarat = (hujjat: WordTimingDoc, o: { uzunlik: LineLength }): string | null => {
+    const n = hujjat.natija;
+    if (n === null) return uiText('subtitr.bosh');
+    const nutq = (yol: string) => hujjat.tahlil.find((t) => t.yol === yol)?.oraliq;
+    const r = placeAutoSubtitles(joriy, n, nutq, { uzunlik: o.uzunlik, element: yozuvShabloni, nom: uiText('srt.yolak') });
+    if (r.xato !== null) return uiText(r.xato === 'qulf' ? 'subtitr.qulf' : 'subtitr.bosh');
+    tahrir(() => r.loyiha);
+    setXabar(uiText('subtitr.natija', { son: r.son }));
+    return null;
+  };
+
   const transformJonli = (id: string, qism: Partial<ClipTransform>) => s.vaqtincha(setClipTransform(joriy, id, qism, ijro.pleyhed));
   const transformTugat = (id: string, qism: Partial<ClipTransform> | null) => {
     s.vaqtincha(null);
@@ -209,6 +234,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         nashr={desktop ? () => setDialog('seo') : null}
         rasmNavbat={desktop ? () => setDialog('rasmNavbat') : null}
         yordamchi={desktop ? () => void invokeYordamchiOch(p.papka).catch((x: unknown) => setXabar(errorText(x))) : null}
+        diktor={desktop ? () => setDialog('diktor') : null}
       />
       {saqlash.holat.holat === 'xato' && (
         <p className="m-xato" role="alert">
@@ -358,6 +384,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
       {yordam && <KeyboardHelp yop={() => setYordam(false)} />}
       {dialog === 'seo' && <PublishWindow papka={p.papka} loyiha={joriy} yop={() => setDialog(null)} />}
       {dialog === 'rasmNavbat' && <RasmNavbatiDialog papka={p.papka} loyiha={joriy} tahrir={tahrir} yangila={yangila} yop={() => setDialog(null)} />}
+      {dialog === 'diktor' && <NarratorDialog loyiha={joriy} papka={p.papka} qosh={diktorQosh} subtitr={subtitrYarat} yop={() => setDialog(null)} />}
       {dialog === 'eksport' && (
         <EksportDialog
           loyiha={joriy}

@@ -28,6 +28,9 @@ void tts_buyruqlari(BuyruqJadvali& j) {
     j.qosh({"tts_matn_yoz", {arg::matn("papka"), arg::matn("matn")},                                              Oladi::hech,  asosiy, [](Kirish& k) {
         return javob(tts::tts_matn_yoz(k.matn("papka"), k.matn("matn")));
     }});
+    j.qosh({"ovoz_tanla",   {arg::matn("sarlavha")},                                                              Oladi::ilova, vazifa, [](Kirish& k) {
+        return javob(tts::ovoz_tanla(*k.ilova().dialoglar, k.matn("sarlavha")));
+    }});
     j.qosh({"tts_ovozlar",  {},                                                                                   Oladi::ilova, vazifa, [](Kirish& k) {
         return javob(tts::tts_ovozlar(k.ilova()));
     }});

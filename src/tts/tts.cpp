@@ -92,6 +92,10 @@ json tts_vaqt(const fs::path& papka, const fs::path& yol) {
     return j;
 }
 
+Natija<std::vector<std::string>> ovoz_tanla(Dialoglar& dialoglar, const std::string& sarlavha) {
+    return pick_files(dialoglar, sarlavha, "Ovoz", {"mp3", "wav", "m4a", "aac", "ogg", "flac"});
+}
+
 Natija<> tts_matn_yoz(const fs::path& papka, std::string_view matn) {
     std::error_code ec;
     const fs::path ovoz = papka / "ovoz";

@@ -32,6 +32,9 @@ json tts_vaqt(const fs::path& papka, const fs::path& yol);
 // `papka`/ovoz/tts-matn.txt written whole.
 Natija<> tts_matn_yoz(const fs::path& papka, std::string_view matn);
 
+// Narration files chosen in the open dialog (several at once); empty when cancelled.
+Natija<std::vector<std::string>> ovoz_tanla(Dialoglar& dialoglar, const std::string& sarlavha);
+
 // The user's ElevenLabs voices.
 Natija<std::vector<OvozYozuvi>> tts_ovozlar(Ilova& ilova);
 

@@ -493,6 +493,13 @@ TEST_F(TtsSinovi, MatnFayliYoziladi) {
     EXPECT_FALSE(std::filesystem::exists(loyiha / "ovoz" / "tts-matn.txt.yangi"));
 }
 
+TEST_F(TtsSinovi, DiktorFayllariDialogdanTanlanadi) {
+    app.dialoglar->fayllar_javoblari.push_back(std::vector<std::string>{"/a/1.wav", "file:///a/%D0%B1.mp3"});
+    EXPECT_EQ(hal("ovoz_tanla", {{"sarlavha", "Diktor ovozi fayllarini tanlash"}}), (json{"/a/1.wav", "/a/б.mp3"}));
+    EXPECT_EQ(hal("ovoz_tanla", {{"sarlavha", "Yana"}}), json::array());
+    EXPECT_EQ(app.dialoglar->sarlavhalar, (std::vector<std::string>{"Diktor ovozi fayllarini tanlash", "Yana"}));
+}
+
 TEST_F(TtsSinovi, OvozlarRoyxatiSahifaMaSahifa) {
     EXPECT_EQ(rad("tts_ovozlar", json::object()), "Kalit kiritilmagan: Sozlamalar bo'limida qo'shing.");
     kalit_qoy("elevenlabs", kKalit);

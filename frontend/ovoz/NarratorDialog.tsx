@@ -1,0 +1,274 @@
+// The narrator dialog: recordings picked or dropped, each with a role, ordered and matched to the
+// script's blocks, measured and placed on the voice and music tracks; the narration script typed or
+// read from text files or the project's prompt package; the studio narration and word-timing panels.
+import { ArrowDown, ArrowUp } from 'lucide-react';
+import { useEffect, useRef, useState, type ReactElement } from 'react';
+import { cleanScriptText } from '../project/skriptMatni';
+import { formatDuration, getBaseName } from '../project/nomlar';
+import type { ProjectDoc } from '../project/turlar';
+import { errorText, invokeMediaRuxsat, invokeOvozTanla, invokePaketOqi, invokeSkriptOqi, invokeSkriptTanla } from '../kopruk/buyruqlar';
+import { onFilesDropped } from '../kopruk/kopruk';
+import { uiText } from '../matnlar';
+import { ModalDialog } from '../ui/ModalDialog';
+import { probeMediaDuration } from '../ui/mediaPrevyu';
+import { useEscapeKey } from '../ui/useEscapeKey';
+import { addNarratorFiles, applyBlockMatching, countWords, narrationBlockBadges, readScriptFiles, type NarratorItem, type NarratorRole, type ScriptBlock } from './diktor';
+import { StudioVoicePanel } from './StudioVoicePanel';
+import type { WordTimingDoc } from './sozlarHujjati';
+import { WordTimingPanel, type LineLength } from './WordTimingPanel';
+
+export type NarratorApply = { loyiha: ProjectDoc } | { xato: string };
+
+export interface NarratorDialogProps {
+  loyiha: ProjectDoc;
+  papka: string;
+  /** Places the items and stores the script as one edit. */
+  qosh: (items: NarratorItem[], skript: string) => NarratorApply;
+  subtitr: (hujjat: WordTimingDoc, o: { uzunlik: LineLength }) => string | null;
+  yop: () => void;
+}
+
+const scriptFile = /\.(txt|md)$/i;
+const audioFile = /\.(mp3|wav|m4a|aac|ogg|flac)$/i;
+
+export function NarratorDialog({ loyiha, papka, qosh, subtitr, yop }: NarratorDialogProps): ReactElement {
+  const [items, setItems] = useState<NarratorItem[]>([]);
+  const [skript, setSkript] = useState(loyiha.skript);
+  const [bloklar, setBloklar] = useState<ScriptBlock[]>([]);
+  const [ogoh, setOgoh] = useState<string | null>(null);
+  const [xato, setXato] = useState<string | null>(null);
+  const [band, setBand] = useState(false);
+  const [tashlangan, setTashlangan] = useState<{ yollar: string[]; n: number } | null>(null);
+  const joriy = useRef({ items, loyiha, bloklar });
+  joriy.current = { items, loyiha, bloklar };
+
+  useEscapeKey(() => !band && yop());
+
+  const olchanmoqda = items.some((i) => !i.olchandi && i.joy !== 'yoq');
+  const ozgardi = items.some((i) => i.joy !== 'yoq') || skript.trim() !== loyiha.skript;
+
+  const filesAdd = async (yollar: string[]) => {
+    const { items: oldin, loyiha: l, bloklar: b } = joriy.current;
+    const r = addNarratorFiles(l, yollar, oldin);
+    if (r.yangi.length === 0) return;
+    setItems(applyBlockMatching(r.items, r.yangi, b));
+    await invokeMediaRuxsat(r.yangi.map((i) => i.yol)).catch(() => []);
+    await Promise.all(
+      r.yangi.map(async (yangi) => {
+        const ms = await probeMediaDuration(yangi.yol, 'ovoz');
+        setItems((royxat) => royxat.map((i) => (i.yol === yangi.yol ? { ...i, uzunlik: ms, olchandi: true, joy: ms === null ? 'yoq' : i.joy } : i)));
+      }),
+    );
+  };
+
+  const scriptFromFiles = async (yollar: string[]) => {
+    const fayllar = await Promise.all(yollar.map(async (yol) => ({ nom: getBaseName(yol), baytlar: await invokeSkriptOqi(yol) })));
+    const r = readScriptFiles(fayllar);
+    setSkript(r.matn);
+    setOgoh(r.eskiKodlash ? uiText('diktor.kodlash') : null);
+  };
+
+  const dropped = useRef<(yollar: string[]) => void>(() => {});
+  dropped.current = (yollar) => {
+    const rad = yollar.filter((y) => !audioFile.test(y) && !scriptFile.test(y));
+    setOgoh(rad.length > 0 ? uiText('diktor.rad', { nomlar: rad.map(getBaseName).join(', ') }) : null);
+    const matnlar = yollar.filter((y) => scriptFile.test(y));
+    if (matnlar.length > 0) void scriptFromFiles(matnlar).catch((x) => setXato(errorText(x)));
+    const ovozlar = yollar.filter((y) => audioFile.test(y));
+    if (ovozlar.length === 0) return;
+    void filesAdd(ovozlar);
+    setTashlangan((t) => ({ yollar: ovozlar, n: (t?.n ?? 0) + 1 }));
+  };
+  useEffect(() => {
+    let ochir: (() => void) | null = null;
+    let tirik = true;
+    void onFilesDropped((yollar) => dropped.current(yollar)).then((f) => {
+      if (tirik) ochir = f;
+      else f();
+    });
+    return () => {
+      tirik = false;
+      ochir?.();
+    };
+  }, []);
+
+  const run = async (ish: () => Promise<void>) => {
+    setXato(null);
+    try {
+      await ish();
+    } catch (x) {
+      setXato(errorText(x));
+    }
+  };
+
+  const tanla = () => run(async () => filesAdd(await invokeOvozTanla(uiText('diktor.tanlaSarlavha'))));
+  const fayldan = () =>
+    run(async () => {
+      const yollar = await invokeSkriptTanla(uiText('diktor.fayldanSarlavha'));
+      if (yollar.length > 0) await scriptFromFiles(yollar);
+    });
+  const paketdan = () =>
+    run(async () => {
+      if (loyiha.manba === null) return;
+      const paket = await invokePaketOqi(loyiha.manba.papka);
+      if (paket.skript === null) {
+        setOgoh(uiText('diktor.paketYoq'));
+        return;
+      }
+      setSkript(cleanScriptText(paket.skript, '01-skript.md'));
+      setOgoh(null);
+    });
+
+  const qollash = (): NarratorApply => {
+    const r = qosh(items, skript);
+    if ('loyiha' in r) setItems([]);
+    return r;
+  };
+
+  const asosiy = () => {
+    const r = qollash();
+    if ('xato' in r) setXato(r.xato);
+    else yop();
+  };
+
+  const joyOzgar = (yol: string, joy: NarratorRole) => setItems((r) => r.map((i) => (i.yol === yol ? { ...i, joy } : i)));
+  const kochir = (i: number, d: number) =>
+    setItems((r) => {
+      const j = i + d;
+      if (j < 0 || j >= r.length) return r;
+      const yangi = [...r];
+      [yangi[i], yangi[j]] = [yangi[j], yangi[i]];
+      return yangi;
+    });
+
+  const diktorlar = items.filter((i) => i.joy === 'diktor');
+  const jamiMs = diktorlar.reduce((s, i) => s + (i.uzunlik ?? 0), 0);
+  const oqilmagan = items.filter((i) => i.olchandi && i.uzunlik === null).length;
+  const belgilar = narrationBlockBadges(items, bloklar);
+  const qoshiladi = items.some((i) => i.joy !== 'yoq');
+
+  return (
+    <ModalDialog sarlavha={uiText('diktor.sarlavha')} klass="dk-oyna" yop={band ? undefined : yop}>
+      <div className="ustun" data-diktor="">
+        <div className="dk-sarlavha">
+          <h3>{uiText('diktor.fayllar')}</h3>
+          <button type="button" className="tugma" data-diktor-tanla="" disabled={band} onClick={() => void tanla()}>
+            {uiText('diktor.tanla')}
+          </button>
+        </div>
+        {items.length === 0 ? (
+          <p className="izoh">{uiText('diktor.boshRoyxat')}</p>
+        ) : (
+          <>
+            <ol className="dk-royxat" data-diktor-royxat="">
+              {items.map((it, i) => {
+                const belgi = belgilar.get(it);
+                return (
+                  <li key={it.yol} className="dk-qator" data-fayl={it.nom} data-joy={it.joy}>
+                    <span className="dk-raqam">{i + 1}</span>
+                    <span className="dk-nom" title={it.yol}>
+                      {it.nom}
+                    </span>
+                    <span className={it.olchandi && it.uzunlik === null ? 'dk-holat xato' : 'dk-holat'} data-uzunlik="">
+                      {!it.olchandi ? uiText('diktor.olchanmoqda') : it.uzunlik === null ? uiText('diktor.oqilmadi') : formatDuration(it.uzunlik)}
+                    </span>
+                    {belgi !== undefined && (
+                      <span
+                        className={belgi.kutilgan === null ? 'dk-holat' : 'dk-holat xato'}
+                        data-blok-belgi=""
+                        title={belgi.kutilgan === null ? undefined : uiText('diktor.blokKutilgan', { vaqt: formatDuration(belgi.kutilgan) })}
+                      >
+                        {belgi.kutilgan === null ? uiText('diktor.blok', { n: belgi.n }) : uiText('diktor.blokMosEmas', { n: belgi.n, vaqt: formatDuration(belgi.kutilgan) })}
+                      </span>
+                    )}
+                    {it.bor && <span className="dk-holat">{uiText('diktor.bor')}</span>}
+                    <select
+                      value={it.joy}
+                      aria-label={uiText('diktor.joyIzoh')}
+                      title={uiText('diktor.joyIzoh')}
+                      disabled={it.olchandi && it.uzunlik === null}
+                      onChange={(e) => joyOzgar(it.yol, e.target.value as NarratorRole)}
+                    >
+                      {(['diktor', 'musiqa', 'yoq'] as const).map((j) => (
+                        <option key={j} value={j}>
+                          {uiText(`diktor.joy.${j}`)}
+                        </option>
+                      ))}
+                    </select>
+                    <button type="button" className="ik-tugma" aria-label={uiText('diktor.yuqoriga')} title={uiText('diktor.yuqoriga')} disabled={i === 0} onClick={() => kochir(i, -1)}>
+                      <ArrowUp size={14} />
+                    </button>
+                    <button type="button" className="ik-tugma" aria-label={uiText('diktor.pastga')} title={uiText('diktor.pastga')} disabled={i === items.length - 1} onClick={() => kochir(i, 1)}>
+                      <ArrowDown size={14} />
+                    </button>
+                  </li>
+                );
+              })}
+            </ol>
+            <p className="izoh" data-diktor-jami="">
+              {uiText('diktor.jami', { son: diktorlar.length, vaqt: formatDuration(jamiMs), musiqa: items.filter((i) => i.joy === 'musiqa').length })}
+            </p>
+            {oqilmagan > 0 && <p className="ogoh-matn">{uiText('diktor.oqilmadiOgoh', { son: oqilmagan })}</p>}
+          </>
+        )}
+
+        <div className="dk-sarlavha">
+          <h3>{uiText('diktor.skript')}</h3>
+          <div className="dk-tugmalar">
+            <button type="button" className="tugma" data-fayldan="" title={uiText('diktor.fayldanIzoh')} disabled={band} onClick={() => void fayldan()}>
+              {uiText('diktor.fayldan')}
+            </button>
+            {loyiha.manba !== null && (
+              <button type="button" className="tugma" data-paketdan="" title={uiText('diktor.paketdanIzoh')} disabled={band} onClick={() => void paketdan()}>
+                {uiText('diktor.paketdan')}
+              </button>
+            )}
+          </div>
+        </div>
+        <textarea className="dk-skript" data-diktor-skript="" value={skript} aria-label={uiText('diktor.skript')} onChange={(e) => setSkript(e.target.value)} />
+        <p className="izoh">
+          {uiText('diktor.skriptSozlar', { son: countWords(skript) })} · {uiText('diktor.skriptIzoh')}
+        </p>
+        {ogoh !== null && (
+          <p className="ogoh-matn" data-diktor-ogoh="">
+            {ogoh}
+          </p>
+        )}
+
+        <StudioVoicePanel loyiha={loyiha} skript={skript} qosh={(yollar) => void filesAdd(yollar)} bloklar={setBloklar} tashlangan={tashlangan} />
+
+        <WordTimingPanel
+          loyiha={loyiha}
+          papka={papka}
+          setBand={setBand}
+          kutish={olchanmoqda}
+          ozgardi={ozgardi}
+          oldin={() => {
+            if (!ozgardi) return joriy.current.loyiha;
+            const r = qollash();
+            return 'xato' in r ? r.xato : r.loyiha;
+          }}
+          subtitr={(h, o) => {
+            const x = subtitr(h, o);
+            if (x === null) yop();
+            return x;
+          }}
+        />
+
+        {xato !== null && (
+          <p className="xato" role="alert" data-diktor-xato="">
+            {xato}
+          </p>
+        )}
+      </div>
+      <div className="ek-amallar">
+        <button type="button" className="tugma" disabled={band} onClick={yop}>
+          {ozgardi ? uiText('diktor.bekor') : uiText('diktor.yopish')}
+        </button>
+        <button type="button" className="tugma asosiy-tugma" data-diktor-qosh="" disabled={band || olchanmoqda || !ozgardi} onClick={asosiy}>
+          {qoshiladi ? uiText('diktor.qosh') : uiText('diktor.saqlash')}
+        </button>
+      </div>
+    </ModalDialog>
+  );
+}
