@@ -123,7 +123,12 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
     // The editor opens on the quiz; a frame of a question card with its timer.
     await studio.locator('[data-montaj-och]').click();
     const canvas = page.locator('canvas[data-prevyu]');
-    await expect(canvas).toBeVisible({ timeout: 20_000 });
+    await expect(canvas).toHaveAttribute('data-aniq', 'true', { timeout: 20_000 });
+    // The playhead on the first question's timer: the card with its options and the running ring.
+    const mark = (await page.getByText('0:15', { exact: true }).first().boundingBox())!;
+    await page.mouse.click(mark.x + 2, mark.y + mark.height / 2);
+    await expect(page.locator('[data-pleyhed-vaqt]')).not.toHaveText('0:00');
+    await expect(canvas).toHaveAttribute('data-aniq', 'true', { timeout: 20_000 });
     await page.screenshot({ path: info.outputPath('quiz-montaj.png') });
   } finally {
     await program.stop();
