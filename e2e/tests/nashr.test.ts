@@ -60,7 +60,14 @@ async function fakeGemini(asked: string[]) {
       const prompt = parts[0].text ?? '';
       const images = parts.filter((p) => p.type === 'image').length;
       asked.push(prompt.split('\n')[0] + (images ? ` [${images} images]` : ''));
-      const text = prompt.startsWith('Write the YouTube title options')
+      const chunk = prompt.startsWith('Translate the narration') ? JSON.parse(prompt.split('Input JSON:\n')[1].split('\n\nReply with JSON only')[0]) : null;
+      const text = chunk
+        ? JSON.stringify({
+            title: 'Why we dream',
+            chapters: (chunk.chapters ?? []).map((c: { id: string; name: string }) => ({ id: c.id, name: `EN ${c.name}` })),
+            scenes: chunk.scenes.map((sc: { id: string; text: string }) => ({ id: sc.id, text: `EN ${sc.text}` })),
+          })
+        : prompt.startsWith('Write the YouTube title options')
         ? JSON.stringify(seoReply)
         : prompt.startsWith('These ')
           ? JSON.stringify({ thumbnails: [{ variant: 1, score: 81, why: 'Bold.', fix: 'None.' }, { variant: 2, score: 45, why: 'Weak.', fix: 'Bigger text.' }, { variant: 3, score: 60, why: 'Ok.', fix: 'Move left.' }] })
@@ -208,6 +215,53 @@ test('three thumbnail variants are drawn, saved as 1920×1080 PNGs and graded by
     // Changing a graded variant makes its grade outdated.
     await page.locator('[data-prevyu-matn]').fill('DREAM');
     await expect(page.locator('[data-prevyu-baho]')).toContainText("Baho eski");
+  } finally {
+    await clearKeys(program, 'gemini').catch(() => {});
+    await program.stop();
+    await fake.close();
+    await rmdir(keyringLock);
+  }
+});
+
+test('a language copy to English is made beside the project and opens at its voice step', async ({ page }) => {
+  test.setTimeout(120_000);
+  const asked: string[] = [];
+  const fake = await fakeGemini(asked);
+  await takeKeyringLock();
+  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  try {
+    await clearKeys(program, 'gemini');
+    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-nashr-sinovi-123456' })).status).toBe(200);
+    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
+    await writePublishingProject(papka);
+    await openProject(program, page, papka);
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+    await page.locator('[data-tillar-och]').click();
+    await page.locator('[data-nx-til="en"] input[type=checkbox]').check();
+    await page.locator('[data-nx-boshla]').click();
+    await expect(page.locator('[data-nx-til="en"] [data-nx-holat]')).toHaveAttribute('data-nx-holat', 'tayyor');
+    expect(asked).toEqual(['Translate the narration of a YouTube video from Uzbek into the output language, scene by scene.']);
+    await page.screenshot({ path: test.info().outputPath('nashr-tillar.png') });
+
+    const copy = path.join(program.home, 'Loyihalar', 'tushlar-en');
+    const doc = JSON.parse(await readFile(path.join(copy, 'loyiha.json'), 'utf8'));
+    expect(doc).toMatchObject({ nom: 'Tushlar (EN)', manba: { tur: 'stickman', papka }, kliplar: [] });
+    expect(doc.sahnalar.map((s: { id: string; bob: string; matn: string }) => [s.id, s.bob, s.matn])).toEqual([
+      ['S001', 'Hook', 'EN Nega har kecha tush koʻramiz?'],
+      ['S002', 'EN Uyqu', 'EN Uyqu paytida miya ishlaydi.'],
+      ['S003', 'EN Tush', 'EN Tushlar xotirani saralaydi.'],
+      ['S004', 'Xulosa', 'EN Yaxshi uxlang.'],
+    ]);
+    const ish = JSON.parse(await readFile(path.join(copy, 'ssenariy', 'ish.json'), 'utf8'));
+    expect(ish.sozlama.til).toBe('en');
+    expect(ish.mavzu).toBe('Why we dream');
+    const avto = JSON.parse(await readFile(path.join(copy, 'aqlli', 'avto.json'), 'utf8'));
+    expect([avto.qadamlar.skript.holat, avto.qadamlar.rasmlar.holat, avto.qadamlar.ovoz.holat]).toEqual(['tayyor', 'tayyor', 'kutmoqda']);
+
+    await page.locator('[data-nx-och]').click();
+    const card = page.locator(`[data-ochilgan-loyiha="${copy}"]`);
+    await expect(card).toBeVisible();
+    await expect(card.locator('[aria-current="step"]')).toHaveAttribute('data-qadam', 'ovoz');
   } finally {
     await clearKeys(program, 'gemini').catch(() => {});
     await program.stop();

@@ -1,7 +1,7 @@
 // The editor's top toolbar: leave, the project's name and save status, undo and redo, split,
 // snapping, the magnetic main track, a new text, the keyboard help, the assistant window, the in-app
-// image queue, publishing, the narrator window and the export.
-import { AppWindow, ArrowLeft, Check, CircleAlert, Download, ImagePlus, Keyboard, LoaderCircle, Magnet, Megaphone, Mic, Redo2, Scissors, Type, Undo2, Zap } from 'lucide-react';
+// image queue, language copies, publishing, the narrator window and the export.
+import { AppWindow, ArrowLeft, Check, CircleAlert, Download, ImagePlus, Keyboard, Languages, LoaderCircle, Magnet, Megaphone, Mic, Redo2, Scissors, Type, Undo2, Zap } from 'lucide-react';
 import type { ReactElement } from 'react';
 import { uiText } from '../matnlar';
 import type { SaveStatus } from './holat/saqlash';
@@ -24,6 +24,8 @@ export interface EditorToolbarProps {
   eksport: (() => void) | null;
   /** Opens the publishing window (titles, description, tags, thumbnails). */
   nashr?: (() => void) | null;
+  /** Opens the language-copy window. */
+  tillar?: (() => void) | null;
   /** Opens the in-app image queue. */
   rasmNavbat?: (() => void) | null;
   /** Opens the assistant window beside the outside generation site. */
@@ -96,6 +98,11 @@ export function EditorToolbar(p: EditorToolbarProps): ReactElement {
         {p.rasmNavbat && (
           <button type="button" className="tugma" title={uiText('rasmNavbat.sarlavha')} data-rasm-navbat-och="" onClick={p.rasmNavbat}>
             <ImagePlus size={16} /> {uiText('rasmNavbat.tugma')}
+          </button>
+        )}
+        {p.tillar && (
+          <button type="button" className="tugma" title={uiText('nx.tugmaIzoh')} data-tillar-och="" onClick={p.tillar}>
+            <Languages size={16} /> {uiText('nx.tugma')}
           </button>
         )}
         {p.nashr && (

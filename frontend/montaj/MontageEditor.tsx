@@ -12,6 +12,7 @@ import { trackKinds } from '../project/hujjat';
 import type { Clip, ClipTransform, ProjectDoc, TrackKind } from '../project/turlar';
 import { EksportDialog } from '../render/eksport/EksportDialog';
 import { PublishWindow } from '../nashr/NashrOynasi';
+import { LanguageCopyWindow } from '../nashr/TilNusxaOynasi';
 import { RasmNavbatiDialog } from '../rasmlar/RasmNavbatiDialog';
 import { elementCatalogue, listTransitions } from '../render/katalog';
 import type { WatermarkSettings } from '../render/kompozitor';
@@ -53,7 +54,7 @@ import { useMediaRefresh } from './useMediaRefresh';
 import { usePanelSizes } from './usePanelSizes';
 import { usePlayback } from './usePlayback';
 
-export type EditorDialog = 'eksport' | 'seo' | 'rasmNavbat' | 'diktor';
+export type EditorDialog = 'eksport' | 'seo' | 'rasmNavbat' | 'diktor' | 'tillar';
 
 /** The windows a caller may ask the editor to open first. */
 export const editorDialogs: readonly Extract<EditorDialog, 'eksport' | 'seo' | 'diktor'>[] = ['eksport', 'seo', 'diktor'];
@@ -68,6 +69,8 @@ export interface MontageEditorProps {
   /** The channel's watermark and subtitle template, when the project names a channel. */
   kanalSuvi?: WatermarkSettings | null;
   yozuvShabloni?: string;
+  /** Leaves the editor for another project (a language copy made here). */
+  loyihaOch?: (papka: string) => void;
   /** Registers the editor's save-now with its owner (the shell asks it before discarding the project). */
   saqlashniUlash?: (saqla: () => Promise<boolean>) => void;
 }
@@ -232,6 +235,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         yordam={() => setYordam(true)}
         eksport={desktop ? () => setDialog('eksport') : null}
         nashr={desktop ? () => setDialog('seo') : null}
+        tillar={desktop && p.loyihaOch ? () => setDialog('tillar') : null}
         rasmNavbat={desktop ? () => setDialog('rasmNavbat') : null}
         yordamchi={desktop ? () => void invokeYordamchiOch(p.papka).catch((x: unknown) => setXabar(errorText(x))) : null}
         diktor={desktop ? () => setDialog('diktor') : null}
@@ -383,6 +387,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
       </div>
       {yordam && <KeyboardHelp yop={() => setYordam(false)} />}
       {dialog === 'seo' && <PublishWindow papka={p.papka} loyiha={joriy} yop={() => setDialog(null)} />}
+      {dialog === 'tillar' && p.loyihaOch && <LanguageCopyWindow papka={p.papka} loyiha={joriy} yop={() => setDialog(null)} och={p.loyihaOch} />}
       {dialog === 'rasmNavbat' && <RasmNavbatiDialog papka={p.papka} loyiha={joriy} tahrir={tahrir} yangila={yangila} yop={() => setDialog(null)} />}
       {dialog === 'diktor' && <NarratorDialog loyiha={joriy} papka={p.papka} qosh={diktorQosh} subtitr={subtitrYarat} yop={() => setDialog(null)} />}
       {dialog === 'eksport' && (

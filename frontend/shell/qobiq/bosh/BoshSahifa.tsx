@@ -155,6 +155,14 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
         kanalSuvi={montaj.kanalSuvi}
         yozuvShabloni={montaj.yozuvShabloni}
         saqlashniUlash={(f) => (saqla.current = f)}
+        loyihaOch={(yangi) =>
+          void saqla.current().then((saqlandi) => {
+            if (!saqlandi) return;
+            saqla.current = async () => true;
+            setMontaj(null);
+            void och(yangi);
+          })
+        }
         yop={() => {
           saqla.current = async () => true;
           const papka = montaj.papka;
