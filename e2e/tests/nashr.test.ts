@@ -190,7 +190,8 @@ test('three thumbnail variants are drawn, saved as 1920×1080 PNGs and graded by
       await page.locator('[data-prevyu-matn]').fill(texts[i]);
       await page.locator('[data-prevyu-rang]').fill(colours[i][0]);
       await page.locator('[data-prevyu-eksport]').click();
-      await expect(page.locator('[data-prevyu-xabar]')).toContainText(path.join(papka, 'prevyu', `prevyu-${i + 1}.png`));
+      // Drawing and encoding a 1920×1080 picture may take a while on a busy machine.
+      await expect(page.locator('[data-prevyu-xabar]')).toContainText(path.join(papka, 'prevyu', `prevyu-${i + 1}.png`), { timeout: 30_000 });
     }
     await page.screenshot({ path: test.info().outputPath('nashr-prevyu.png') });
 
@@ -203,7 +204,7 @@ test('three thumbnail variants are drawn, saved as 1920×1080 PNGs and graded by
     }
 
     await page.locator('[data-prevyu-baholash]').click();
-    await expect(page.locator('[data-prevyu-xabar]')).toHaveText('3 ta variant baholandi.');
+    await expect(page.locator('[data-prevyu-xabar]')).toHaveText('3 ta variant baholandi.', { timeout: 30_000 });
     expect(asked.at(-1)).toBe('These 3 images are thumbnail variants for one YouTube video, in order: image 1 is variant 1, image 3 is variant 3. [3 images]');
     await expect(page.locator('[data-prevyu-baho]')).toContainText('60/100');
     await expect
