@@ -5,33 +5,13 @@
 import type { Page } from '@playwright/test';
 import type http from 'node:http';
 import { execFileSync } from 'node:child_process';
-import { mkdir, readFile, rmdir } from 'node:fs/promises';
-import os from 'node:os';
+import { readFile } from 'node:fs/promises';
 import path from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { writePublishingProject } from '../nashr-namuna/namuna';
 import { expect, startLumivar, test, type Lumivar } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
+import { takeKeyringLock, releaseKeyringLock, clearKeys } from './kalitOmbori';
 import { startLoopbackFake } from './soxtaServer';
-
-const keyringLock = path.join(os.homedir(), 'lumivar-kalitlar.lock');
-
-async function takeKeyringLock(): Promise<void> {
-  for (;;) {
-    try {
-      await mkdir(keyringLock);
-      return;
-    } catch (e) {
-      if ((e as NodeJS.ErrnoException).code !== 'EEXIST') throw e;
-      await sleep(100);
-    }
-  }
-}
-
-async function clearKeys(program: Lumivar, xizmat: string): Promise<void> {
-  const soni = (await program.invoke('kalitlar_soni', { xizmat })).body as number;
-  for (let i = 0; i < soni; i++) await program.invoke('kalit_ochir_n', { xizmat, n: 0 });
-}
 
 const seoReply = {
   titles: [
@@ -159,7 +139,7 @@ test('the publishing window writes the SEO texts with AI and saves them as JSON 
     await clearKeys(program, 'gemini').catch(() => {});
     await program.stop();
     await fake.close();
-    await rmdir(keyringLock);
+    await releaseKeyringLock();
   }
 });
 
@@ -220,7 +200,7 @@ test('three thumbnail variants are drawn, saved as 1920×1080 PNGs and graded by
     await clearKeys(program, 'gemini').catch(() => {});
     await program.stop();
     await fake.close();
-    await rmdir(keyringLock);
+    await releaseKeyringLock();
   }
 });
 
@@ -267,6 +247,6 @@ test('a language copy to English is made beside the project and opens at its voi
     await clearKeys(program, 'gemini').catch(() => {});
     await program.stop();
     await fake.close();
-    await rmdir(keyringLock);
+    await releaseKeyringLock();
   }
 });

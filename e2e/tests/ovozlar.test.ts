@@ -3,32 +3,12 @@
 // The keyring is shared by the whole test session: the test holds the session's key lock while a
 // key is stored and leaves none behind.
 import type http from 'node:http';
-import { mkdir, readdir, rmdir } from 'node:fs/promises';
-import os from 'node:os';
+import { readdir } from 'node:fs/promises';
 import path from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { expect, startLumivar, test, type Lumivar } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
+import { takeKeyringLock, releaseKeyringLock, clearKeys } from './kalitOmbori';
 import { startLoopbackFake } from './soxtaServer';
-
-const keyringLock = path.join(os.homedir(), 'lumivar-kalitlar.lock');
-
-async function takeKeyringLock(): Promise<void> {
-  for (;;) {
-    try {
-      await mkdir(keyringLock);
-      return;
-    } catch (e) {
-      if ((e as NodeJS.ErrnoException).code !== 'EEXIST') throw e;
-      await sleep(100);
-    }
-  }
-}
-
-async function clearKeys(program: Lumivar, xizmat: string): Promise<void> {
-  const soni = (await program.invoke('kalitlar_soni', { xizmat })).body as number;
-  for (let i = 0; i < soni; i++) await program.invoke('kalit_ochir_n', { xizmat, n: 0 });
-}
 
 /** Half a second of a 440 Hz tone as a 24 kHz mono 16-bit WAV. */
 function toneWav(): Buffer {
@@ -104,6 +84,6 @@ test('a voice sample is made once and heard again from the cache; a voice become
     await clearKeys(program, 'gemini').catch(() => {});
     await program.stop();
     await fake.close();
-    await rmdir(keyringLock);
+    await releaseKeyringLock();
   }
 });

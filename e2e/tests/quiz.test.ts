@@ -2,27 +2,13 @@
 // through a loopback Gemini, a problem is fixed by hand and the questions approved, two narration
 // pieces arrive through the Downloads watch, and the montage is laid onto the timeline.
 import type http from 'node:http';
-import { mkdir, readFile, readdir, rmdir, writeFile } from 'node:fs/promises';
-import os from 'node:os';
+import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { expect, startLumivar, test } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
+import { takeKeyringLock, releaseKeyringLock } from './kalitOmbori';
 import { startLoopbackFake } from './soxtaServer';
-
-const keyringLock = path.join(os.homedir(), 'lumivar-kalitlar.lock');
-
-async function takeKeyringLock(): Promise<void> {
-  for (;;) {
-    try {
-      await mkdir(keyringLock);
-      return;
-    } catch (e) {
-      if ((e as NodeJS.ErrnoException).code !== 'EEXIST') throw e;
-      await sleep(100);
-    }
-  }
-}
 
 const questions = Array.from({ length: 10 }, (_, i) => ({
   question: ['Quyosh tizimidagi eng katta sayyora qaysi?', 'Qaysi sayyora qizil rangda ko‘rinadi?', 'Oyga birinchi qadam qo‘ygan odam kim?', 'Eng yaqin yulduz qaysi?', 'Yer yo‘ldoshi qanday ataladi?', 'Qaysi sayyorada halqalar eng yorqin?', 'Quyoshga eng yaqin sayyora qaysi?', 'Somon yo‘li nima?', 'Qaysi sayyora eng sovuq?', 'Kometa dumi nimadan iborat?'][i],
@@ -133,7 +119,7 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
   } finally {
     await program.stop();
     await fake.close();
-    await rmdir(keyringLock).catch(() => {});
+    await releaseKeyringLock().catch(() => {});
   }
 });
 

@@ -5,32 +5,12 @@
 // key is stored and leaves none behind.
 import { execFileSync } from 'node:child_process';
 import type http from 'node:http';
-import { mkdir, readFile, readdir, rmdir, writeFile } from 'node:fs/promises';
-import os from 'node:os';
+import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { expect, startLumivar, test, type Lumivar } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
+import { takeKeyringLock, releaseKeyringLock, clearKeys } from './kalitOmbori';
 import { startLoopbackFake } from './soxtaServer';
-
-const keyringLock = path.join(os.homedir(), 'lumivar-kalitlar.lock');
-
-async function takeKeyringLock(): Promise<void> {
-  for (;;) {
-    try {
-      await mkdir(keyringLock);
-      return;
-    } catch (e) {
-      if ((e as NodeJS.ErrnoException).code !== 'EEXIST') throw e;
-      await sleep(100);
-    }
-  }
-}
-
-async function clearGeminiKeys(program: Lumivar): Promise<void> {
-  const soni = (await program.invoke('kalitlar_soni', { xizmat: 'gemini' })).body as number;
-  for (let i = 0; i < soni; i++) await program.invoke('kalit_ochir_n', { xizmat: 'gemini', n: 0 });
-}
 
 /** A small PNG of one colour, as Base64. */
 function png(colour: string): string {
@@ -90,7 +70,7 @@ test('the editor draws three scene pictures in the program, redraws one after th
   await takeKeyringLock();
   const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
   try {
-    await clearGeminiKeys(program);
+    await clearKeys(program, 'gemini');
     expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-rasm-navbati-123456' })).status).toBe(200);
     const papka = path.join(program.home, 'Loyihalar', 'Rasmlar');
     await writeProject(papka);
@@ -128,9 +108,9 @@ test('the editor draws three scene pictures in the program, redraws one after th
       .toEqual(['S001.png', 'S002-2.png', 'S003.png']);
     await page.screenshot({ path: test.info().outputPath('rasm-navbati-montaj.png') });
   } finally {
-    await clearGeminiKeys(program).catch(() => {});
+    await clearKeys(program, 'gemini').catch(() => {});
     await program.stop();
     await fake.close();
-    await rmdir(keyringLock);
+    await releaseKeyringLock();
   }
 });

@@ -5,35 +5,18 @@
 // around each test, so workers running them at once wait for each other, and they leave no key behind.
 import type { Page } from '@playwright/test';
 import type http from 'node:http';
-import { mkdir, rmdir, writeFile } from 'node:fs/promises';
-import os from 'node:os';
+import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 import { expect, startLumivar, test, type Lumivar } from './lumivar';
 import { openSettings, quietServices } from './qobiq-sahifa';
+import { takeKeyringLock, releaseKeyringLock } from './kalitOmbori';
 import { startLoopbackFake, type LoopbackFake } from './soxtaServer';
 
 test.describe.configure({ mode: 'serial' });
 
-// The session's home is thrown away with the session, so a lock left by a killed worker dies with it.
-const keyringLock = path.join(os.homedir(), 'lumivar-kalitlar.lock');
-
-test.beforeEach(async () => {
-  for (;;) {
-    try {
-      await mkdir(keyringLock);
-      return;
-    } catch (e) {
-      if ((e as NodeJS.ErrnoException).code !== 'EEXIST') throw e;
-      await sleep(100);
-    }
-  }
-});
-
-test.afterEach(async () => {
-  await rmdir(keyringLock);
-});
+test.beforeEach(takeKeyringLock);
+test.afterEach(releaseKeyringLock);
 
 const GEMINI_KEY = 'AIzaSy-sinov-kaliti-1234567890';
 const OTHER_KEY = 'sk-or-v1-sinov-boshqa-0987654321';

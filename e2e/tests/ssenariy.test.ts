@@ -6,15 +6,14 @@
 // key is stored and leaves none behind.
 import type { Page } from '@playwright/test';
 import type http from 'node:http';
-import { mkdir, readFile, readdir, rmdir } from 'node:fs/promises';
+import { mkdir, readFile, readdir } from 'node:fs/promises';
 import { createRequire } from 'node:module';
-import os from 'node:os';
 import path from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { pathToFileURL } from 'node:url';
 import { expect, startLumivar, test, type Lumivar } from './lumivar';
 import { quietServices } from './qobiq-sahifa';
 import { frontend, openWithClient } from './sahifa-modul';
+import { takeKeyringLock, releaseKeyringLock, clearKeys } from './kalitOmbori';
 import { startLoopbackFake } from './soxtaServer';
 
 declare global {
@@ -42,25 +41,6 @@ async function loadWithVite(page: Page, entry: string, name: string): Promise<vo
   const output = (Array.isArray(result) ? result[0] : result).output;
   const code = output.find((o) => typeof o.code === 'string')!.code!;
   await page.evaluate(`${code}; globalThis.${name} = ${name}; true`);
-}
-
-const keyringLock = path.join(os.homedir(), 'lumivar-kalitlar.lock');
-
-async function takeKeyringLock(): Promise<void> {
-  for (;;) {
-    try {
-      await mkdir(keyringLock);
-      return;
-    } catch (e) {
-      if ((e as NodeJS.ErrnoException).code !== 'EEXIST') throw e;
-      await sleep(100);
-    }
-  }
-}
-
-async function clearGeminiKeys(program: Lumivar): Promise<void> {
-  const soni = (await program.invoke('kalitlar_soni', { xizmat: 'gemini' })).body as number;
-  for (let i = 0; i < soni; i++) await program.invoke('kalit_ochir_n', { xizmat: 'gemini', n: 0 });
 }
 
 const plan = {
@@ -144,7 +124,7 @@ test('a topic becomes a plan, a checked script and a scene split in ish.json; a 
   await takeKeyringLock();
   const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
   try {
-    await clearGeminiKeys(program);
+    await clearKeys(program, 'gemini');
     expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-ssenariy-sinovi-123456' })).status).toBe(200);
     const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
     await mkdir(papka, { recursive: true });
@@ -218,9 +198,9 @@ test('a topic becomes a plan, a checked script and a scene split in ish.json; a 
     expect(asked).toHaveLength(8);
     expect(JSON.parse(await readFile(path.join(papka, 'ssenariy', 'ish.json'), 'utf8'))).toEqual(stored);
   } finally {
-    await clearGeminiKeys(program).catch(() => {});
+    await clearKeys(program, 'gemini').catch(() => {});
     await program.stop();
     await fake.close();
-    await rmdir(keyringLock);
+    await releaseKeyringLock();
   }
 });

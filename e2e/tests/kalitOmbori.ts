@@ -1,0 +1,32 @@
+// The keyring is shared by the whole test session: a test that stores keys holds the session's key
+// lock meanwhile and leaves no key behind. The session's home is thrown away with the session, so a
+// lock left by a killed worker dies with it.
+import { mkdir, rmdir } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import type { Lumivar } from './lumivar';
+
+const keyringLock = path.join(os.homedir(), 'lumivar-kalitlar.lock');
+
+export async function takeKeyringLock(): Promise<void> {
+  for (;;) {
+    try {
+      await mkdir(keyringLock);
+      return;
+    } catch (e) {
+      if ((e as NodeJS.ErrnoException).code !== 'EEXIST') throw e;
+      await sleep(100);
+    }
+  }
+}
+
+export async function releaseKeyringLock(): Promise<void> {
+  await rmdir(keyringLock);
+}
+
+/** Removes every stored key of one service of the Gemini kind (a list of keys). */
+export async function clearKeys(program: Lumivar, xizmat: string): Promise<void> {
+  const soni = (await program.invoke('kalitlar_soni', { xizmat })).body as number;
+  for (let i = 0; i < soni; i++) await program.invoke('kalit_ochir_n', { xizmat, n: 0 });
+}
