@@ -3,7 +3,7 @@
 // channel with its logo, the template, the style and the character are restored, and the project
 // opens in the montage editor.
 import { randomBytes } from 'node:crypto';
-import { copyFile, mkdir, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
+import { copyFile, mkdir, mkdtemp, open, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -17,11 +17,11 @@ const PNG = Buffer.from(
   'base64',
 );
 
-async function filesBelow(papka: string): Promise<Map<string, Buffer>> {
+async function filesBelow(papka: string, olinsinmi: (nom: string) => boolean = () => true): Promise<Map<string, Buffer>> {
   const out = new Map<string, Buffer>();
   for (const e of await readdir(papka, { recursive: true, withFileTypes: true })) {
-    if (e.isFile()) {
-      const yol = path.join(e.parentPath, e.name);
+    const yol = path.join(e.parentPath, e.name);
+    if (e.isFile() && olinsinmi(path.relative(papka, yol))) {
       out.set(path.relative(papka, yol), await readFile(yol));
     }
   }
@@ -46,8 +46,12 @@ test('a project is packed through the dialog and opens on another computer with 
       await writeFile(path.join(loyiha, 'rasm', 'S001.png'), PNG);
       await writeFile(musiqa, randomBytes(3000));
       await writeFile(logo, PNG);
-      // A large, incompressible work file in the export folder: packing it takes long enough to stop.
-      await writeFile(path.join(loyiha, 'eksport', 'jurnal.bin'), randomBytes(256 << 20));
+      // A large, incompressible work file in the export folder: packing it takes long enough to stop
+      // (seconds of deflating, even on a quiet machine).
+      const jurnal = await open(path.join(loyiha, 'eksport', 'jurnal.bin'), 'w');
+      const blok = randomBytes(64 << 20);
+      for (let i = 0; i < 16; i++) await jurnal.write(blok);
+      await jurnal.close();
       await writeFile(
         path.join(loyiha, 'loyiha.json'),
         JSON.stringify({
@@ -94,12 +98,14 @@ test('a project is packed through the dialog and opens on another computer with 
     await expect(oyna.locator('[data-pk="global"]')).toHaveText("kanal, logo, o'z shabloni, o'z uslubi, 1 ta personaj");
 
     await oyna.locator('[data-pk="eksport"]').check();
-    await expect(oyna.locator('[data-pk="loyiha"]')).toHaveText('4 fayl, 256 MB');
-    await expect(oyna.locator('[data-pk="jami"]')).toHaveText('~256 MB');
+    await expect(oyna.locator('[data-pk="loyiha"]')).toHaveText('4 fayl, 1024 MB');
+    await expect(oyna.locator('[data-pk="jami"]')).toHaveText('~1024 MB');
     await page.screenshot({ path: path.join(shots, 'paketlash.png') });
 
     await oyna.locator('[data-pk="boshla"]').click();
     await expect(oyna.locator('[role="progressbar"]')).toBeVisible();
+    // The stop goes out once the writer is under way, so it cannot arrive before the writer starts.
+    await expect(oyna.locator('[role="progressbar"]')).not.toHaveAttribute('aria-valuenow', '0');
     await expect(oyna.locator('[data-pk="eksport"]')).toBeDisabled();
     await expect(page.locator('[data-oyna-yop]')).toHaveCount(0);
     await page.screenshot({ path: path.join(shots, 'paketlash-yozilmoqda.png') });
@@ -115,7 +121,7 @@ test('a project is packed through the dialog and opens on another computer with 
     await page.screenshot({ path: path.join(shots, 'paketlash-tayyor.png') });
     await copyFile(paket, path.join(tashish, 'Tarix.lumpak'));
     // Every file but the project document, whose paths the opening rewrites, arrives byte for byte.
-    for (const [nom, baytlar] of await filesBelow(loyiha)) if (!nom.startsWith('eksport') && nom !== 'loyiha.json') asl.set(nom, baytlar);
+    for (const [nom, baytlar] of await filesBelow(loyiha, (nom) => !nom.startsWith('eksport'))) if (nom !== 'loyiha.json') asl.set(nom, baytlar);
     asl.set('tashqi/001-fon.mp3', await readFile(musiqa));
   } finally {
     await birinchi.stop();
