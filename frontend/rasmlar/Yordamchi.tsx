@@ -114,7 +114,8 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
   }, [papka, thumbs]);
 
   useEffect(() => {
-    const off = onAssistantFolder((p) => setPapka(p));
+    // Without the program's bridge there is nothing to listen to.
+    const off = onAssistantFolder((p) => setPapka(p)).catch(() => () => undefined);
     return () => void off.then((f) => f());
   }, []);
 
@@ -233,7 +234,7 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
       if (!s || !id || !yol) return setMessage(uiText('fy.tashlashXato'));
       const faza: Phase = extensionOf(yol) === 'mp4' ? 'video' : 'rasm';
       void fileForRef.current(s, { yol, nom: getBaseName(yol) }, id, faza).catch((e: unknown) => setMessage(errorText(e)));
-    });
+    }).catch(() => () => undefined);
     return () => void off.then((f) => f());
   }, []);
 
