@@ -35,8 +35,9 @@ fail() {
 
 "$bin" >"$work/out" 2>"$work/err" &
 pid=$!
-# Running and not yet a zombie waiting to be reaped.
-running() { [ -e "/proc/$pid" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$pid/status" 2>/dev/null; }
+# Running and not yet a zombie waiting to be reaped. One read of the status file: the shell may
+# reap the program between two looks, and a file gone by then must not read as running.
+running() { grep -q '^State:[[:space:]]*[^Z[:space:]]' "/proc/$pid/status" 2>/dev/null; }
 
 # The window's web view reports its finished page load in the start log.
 for _ in $(seq 1 300); do
