@@ -1,0 +1,119 @@
+// The assistant prompt: the montage snapshot, the conversation and the allowed actions.
+import type { AssistantContext, AutomaticCheck } from './kontekst';
+
+export const assistantSystemPrompt =
+  'You are the assistant inside a video editor. The user edits a narrated YouTube video that was marked up automatically (labels, big words, emojis, arrows, circles, camera moves, transitions). You change only those automatic marks and settings, through the allowed actions. You reply with JSON only.';
+
+const sec = (ms: number) => (ms / 1000).toFixed(1);
+const cut = (t: string, n: number) => (t.length > n ? `${t.slice(0, n)}…` : t);
+const moveNames: Record<string, string> = { 'zoom-kirish': 'zoom_in', 'zoom-chiqish': 'zoom_out', 'pan-chap': 'pan_left', 'pan-ong': 'pan_right', 'pan-tepa': 'pan_up', 'pan-past': 'pan_down' };
+const transitionNames: Record<string, string> = { crossfade: 'crossfade', doira: 'circle', surilish: 'slide', yuqoriga: 'up' };
+const soundModes: Record<string, string> = { aqlli: 'smart', kamroq: 'fewer', yoq: 'off' };
+
+export function listItems(items: readonly string[]): string {
+  return items.length > 12 ? `${items.slice(0, 12).join(', ')} and ${items.length - 12} more` : items.join(', ');
+}
+
+export function checkPromptLine(c: AutomaticCheck): string {
+  switch (c.tur) {
+    case 'harakatsiz':
+      return `still pictures longer than 6 s with no camera move: ${listItems(c.sahnalar)}`;
+    case 'otishsiz':
+      return `chapters that start with a plain cut (no transition): before ${listItems(c.sahnalar)}`;
+    case 'musiqaYoq':
+      return 'no background music (you cannot add music from here: only mention it)';
+    case 'pasayishOchiq':
+      return 'music does not duck under the voice';
+    case 'subtitrYoq':
+      return 'there is narration but no subtitles (you cannot create subtitles from here: the user does it in the narration window)';
+    case 'ustmaUst':
+      return `${c.soni ?? 0} scene caption(s) sit low on the screen at the same time as subtitles (first at ${sec(c.vaqt ?? 0)} s)`;
+  }
+}
+
+function montageSummary(ctx: AssistantContext): string[] {
+  const q: string[] = ['Montage summary:'];
+  for (const s of ctx.sahnalar) {
+    const k = s.kliplar[0];
+    if (!k) continue;
+    const parts = [
+      `camera ${k.harakat ? (moveNames[k.harakat.id] ?? k.harakat.id) : 'none'}`,
+      k.harakat ? `strength ${k.harakat.kuch}` : '',
+      `shots ${s.kliplar.length}`,
+      typeof k.sozlama.filtr === 'string' ? `filter ${k.sozlama.filtr}` : '',
+      k.harakat && k.sozlama.aqlliKamera !== 1 ? 'set by the user' : '',
+      k.sozlama.aqlliHold === 1 ? 'no motion (user)' : '',
+      k.sozlama.aqlliBolma === 1 ? 'no split (user)' : '',
+      k.turi === 'video' ? 'real video' : '',
+      k.otish ? `transition before: ${transitionNames[k.otish.id] ?? k.otish.id} ${sec(k.otish.davomiylik)} s ${k.sozlama.aqlliOtish === 1 ? 'automatic' : "the user's"}` : '',
+      k.sozlama.aqlliOtishYoq === 1 ? 'wants no transition' : '',
+      s.caption ? `caption "${cut(s.caption, 120)}"` : '',
+    ].filter(Boolean);
+    q.push(`- ${s.id}: ${parts.join(', ')}`);
+  }
+  q.push(ctx.subtitrlar.length ? `Subtitles: ${ctx.subtitrlar.length}` : 'Subtitles: none');
+  const vol = ctx.musiqalar[0]?.balandlik;
+  q.push(ctx.musiqalar.length ? `Music: ${ctx.musiqalar.length} clip(s), volume ${vol}, ducking ${ctx.loyiha.pasayish.yoqiq ? `on (${ctx.loyiha.pasayish.kuch})` : 'off'}` : 'Music: none');
+  q.push(`Automatic sounds: ${soundModes[ctx.loyiha.avtoSfx.rejim]}, volume ${ctx.loyiha.avtoSfx.balandlik}`);
+  if (ctx.sfxlar.length) q.push(`Sound clips: ${ctx.sfxlar.slice(0, 40).map((k) => `${k.id} at ${sec(k.boshlanish)} s`).join(', ')}`);
+  return q;
+}
+
+const allowedActions = [
+  'Allowed actions (the "do" value and its fields; ids from the lists above):',
+  '- {"do":"remember","instruction":"..."}: remember a general wish for later replies',
+  '- {"do":"forget","index":1}: forget a remembered instruction (1-based)',
+  '- {"do":"camera","scenes":["S001"] | "all":true | "chapter":2,"move":"zoom_in|zoom_out|pan_left|pan_right|pan_up|pan_down|none|auto","strength":"calm|medium|strong"}',
+  '- {"do":"split","scenes":[...],"on":true|false}: allow or forbid splitting long pictures',
+  '- {"do":"transition","scenes":[...] (the cut before each) | "chapters":true | "chapter":2,"type":"crossfade|circle|slide|up|none|auto","seconds":0.6}',
+  '- {"do":"music","volume":0..2,"ducking":true|false,"ducking_level":0.1..1}: only when there is music',
+  '- {"do":"auto_sfx","mode":"smart|fewer|off","volume":0.05..1.5}',
+  '- {"do":"delete_sfx","clip":"id"} or {"do":"delete_sfx","scene":"S001"}',
+  '- {"do":"caption","scene":"S001","text":"..."} (120 characters; empty removes)',
+];
+
+const rules = [
+  'Rules:',
+  '- Use listed ids only and change only what was asked.',
+  '- A moment in seconds is sent as "at" instead of scenes (the program finds the scene playing then; for transitions the nearest cut).',
+  '- General wishes also get "remember".',
+  '- Unclear requests get a question and no actions.',
+  '- "reply" is one or two short sentences in the user\'s language.',
+  '- For a review request: no actions, and up to 5 pieces of advice {"title","why","actions"} based on the automatic checks.',
+];
+
+export function buildAssistantPrompt(ctx: AssistantContext, xabar: string): string {
+  const q: string[] = ['The user wants to change the automatic montage of this video.', `Title: ${ctx.nom}`];
+  const l = ctx.loyiha;
+  q.push(`Settings: transitions ${l.kliplar.some((k) => k.otish) ? 'on' : 'off'}, sfx ${soundModes[l.avtoSfx.rejim]}`);
+  if (ctx.chat.korsatmalar.length) {
+    q.push('Remembered instructions:');
+    ctx.chat.korsatmalar.forEach((k, i) => q.push(`${i + 1}. ${k}`));
+  }
+  q.push('Chapters:');
+  ctx.boblar.forEach((b, i) => q.push(`${i + 1}. ${b.nom}`));
+  q.push('Scenes (id | chapter | time | narration):', '<<<');
+  for (const s of ctx.sahnalar) {
+    const vaqt = s.bosh === null || s.oxir === null ? 'not on timeline' : `${sec(s.bosh)}–${sec(s.oxir)} s`;
+    q.push(`${s.id} | ${s.bob} | ${vaqt} | ${s.caption ? `[${cut(s.caption, 120)}] ` : ''}${cut(s.matn.replace(/\s+/g, ' ').trim(), 400)}`);
+  }
+  q.push('>>>');
+  const joy = ctx.sahnalar.find((s) => s.bosh !== null && s.oxir !== null && ctx.pleyhed >= s.bosh && ctx.pleyhed < s.oxir);
+  q.push(`Player position: ${sec(ctx.pleyhed)} s${joy ? `, scene ${joy.id}` : ''}`);
+  const t = ctx.tanlov;
+  q.push(`Selection: ${t === null ? 'nothing' : t.tur === 'sahna' ? `scene ${t.id}` : `a ${t.turi} clip (not a mark)`}`);
+  q.push('"Here", "this" and "now" mean the player position or the selection.');
+  q.push(...montageSummary(ctx));
+  q.push('Automatic checks (measured by the program, not opinions):');
+  q.push(...(ctx.kuzatuvlar.length ? ctx.kuzatuvlar.map((c) => `- ${checkPromptLine(c)}`) : ['- none']));
+  const oxirgi = ctx.chat.xabarlar.slice(-6);
+  if (oxirgi.length) {
+    q.push('Conversation:');
+    for (const m of oxirgi) q.push(`${m.kim === 'men' ? 'User' : 'You'}: ${cut(m.matn, 400)}${m.natija ? ` [applied: ${cut(m.natija, 400)}]` : ''}`);
+  }
+  q.push('User message:', '<<<', xabar, '>>>');
+  q.push(...allowedActions, ...rules);
+  q.push('Reply with JSON only, no other text:', '{"reply":"...","actions":[],"advice":[]}');
+  return q.join('\n');
+}
+
