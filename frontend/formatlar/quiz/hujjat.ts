@@ -18,6 +18,7 @@ import {
   type QuizSettings,
   type QuizTypeId,
 } from './turlar';
+import { cut, flag, isRecord, pick, whole } from '../oqish';
 
 export const quizDocName = 'quiz.json';
 
@@ -73,28 +74,6 @@ function defaultSettings(tur: QuizTypeId, urug: string): QuizSettings {
     rasmUsul: 'tizmor',
     urug,
   };
-}
-
-function pick<T extends string>(value: unknown, list: readonly T[], fallback: T): T {
-  return typeof value === 'string' && (list as readonly string[]).includes(value) ? (value as T) : fallback;
-}
-
-function cut(value: unknown, limit: number, fallback = ''): string {
-  if (typeof value !== 'string') return fallback;
-  return [...value.trim()].slice(0, limit).join('').trim();
-}
-
-function whole(value: unknown, lo: number, hi: number, fallback: number): number {
-  if (typeof value !== 'number' || !Number.isFinite(value)) return fallback;
-  return Math.min(hi, Math.max(lo, Math.round(value)));
-}
-
-function flag(value: unknown, fallback: boolean): boolean {
-  return typeof value === 'boolean' ? value : fallback;
-}
-
-function isRecord(v: unknown): v is Record<string, unknown> {
-  return typeof v === 'object' && v !== null && !Array.isArray(v);
 }
 
 export function newQuizDoc(o: NewQuizOptions): QuizDoc {
