@@ -12,8 +12,7 @@ import { assignChannelVoice, readChannels, writeChannels, type ChannelProfile } 
 import { uiText } from '../matnlar';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useTirik } from '../ui/useTirik';
-
-export type SpeechService = 'gemini' | 'elevenlabs';
+import { buildTtsRequests, type SpeechService } from './sintez';
 
 export interface VoiceCard {
   xizmat: SpeechService;
@@ -33,8 +32,7 @@ export function filterVoices(list: readonly VoiceCard[], query: string): VoiceCa
 
 /** The one request of a sample: the service's first model, the voice and the sample language, no style. */
 export function sampleRequest(v: Pick<VoiceCard, 'xizmat' | 'id'>, matn: string, til: string): SpeechRequest {
-  const base = { xizmat: v.xizmat, model: sampleModels[v.xizmat], ovoz: v.id, matn };
-  return v.xizmat === 'elevenlabs' ? { ...base, til, oldingi: '', keyingi: '' } : base;
+  return buildTtsRequests({ xizmat: v.xizmat, model: sampleModels[v.xizmat], ovoz: v.id, til, uslub: null }, [matn])[0];
 }
 
 const serviceName: Record<SpeechService, string> = { gemini: 'kalit.gemini', elevenlabs: 'kalit.elevenlabs' };

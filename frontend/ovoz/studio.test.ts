@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { splitTextForTts, studioBlocks, studioInstruction } from './studio';
+import { studioBlocks, studioInstruction } from './studio';
 
 describe('studio blocks', () => {
   it('cuts a 6000-character script into blocks D01, D02, D03 within the limit', () => {
@@ -12,11 +12,6 @@ describe('studio blocks', () => {
     expect(b.map((x) => x.matn).join('\n\n').replace(/\s+/g, ' ')).toBe(skript.trim().replace(/\s+/g, ' '));
   });
 
-  it('closes a chunk after a paragraph at 0.6 of the limit and splits an overlong sentence at commas, then words', () => {
-    expect(splitTextForTts('Aaaa bbbb. Cccc.\n\nDddd.', 10)).toEqual(['Aaaa bbbb.', 'Cccc.', 'Dddd.']);
-    expect(splitTextForTts('one two, three four five', 12)).toEqual(['one two,', 'three four', 'five']);
-    expect(splitTextForTts('abcdefghijkl', 5)).toEqual(['abcde', 'fghij', 'kl']);
-  });
 });
 
 describe('the reading instruction', () => {
