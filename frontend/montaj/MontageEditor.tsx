@@ -22,9 +22,10 @@ import type { MediaResolver } from '../render/reja/turlar';
 import { isDesktopShell, toMediaUrl, errorText } from '../kopruk/buyruqlar/asos';
 import { placeAudioOnTracks, setProjectScript, type NarratorItem } from '../ovoz/diktor';
 import { NarratorDialog, type NarratorApply } from '../ovoz/NarratorDialog';
-import type { WordTimingDoc } from '../ovoz/sozlarHujjati';
+import { readWordTimingDoc, type WordTimingDoc } from '../ovoz/sozlarHujjati';
 import type { LineLength } from '../ovoz/WordTimingPanel';
 import { invokeFayllarTanla } from '../kopruk/buyruqlar/loyiha';
+import { invokeSozlarOqi } from '../kopruk/buyruqlar/ovoz';
 import { invokeYordamchiOch } from '../kopruk/buyruqlar/rasmlar';
 import { uiText } from '../matnlar';
 import { addTextAtPlayhead, splitAtPlayhead, toggleMagnet } from './holat/amallar';
@@ -41,6 +42,8 @@ import { libraryAccess } from './kutubxona';
 import { importSrtFile, SubtitlePanel } from './subtitr/SubtitlePanel';
 import { LibraryPanel } from './LibraryPanel';
 import { AutoSfxPanel } from './avto/AutoSfxPanel';
+import { runSilenceCut, type SilenceSettings, type SpeechByPath } from './avto/jimlik';
+import { SilenceCutPanel } from './avto/SilenceCutPanel';
 import { MusicPanel } from './musiqa/MusicPanel';
 import { MediaPanel } from './MediaPanel';
 import { measureMedia } from './olchash';
@@ -198,6 +201,18 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     tahrir(() => r.loyiha);
     setXabar(uiText('subtitr.natija', { son: r.son }));
     return null;
+  };
+
+  const jimlikKes = async (o: SilenceSettings, nutq: SpeechByPath): Promise<{ qatorlar: string[] } | { xato: string }> => {
+    const hujjat = readWordTimingDoc(await invokeSozlarOqi(p.papka).catch(() => null)).hujjat;
+    const r = runSilenceCut(joriy, nutq, o, hujjat, uiText('srt.yolak'));
+    if (r.xato !== null) return { xato: uiText(r.xato === 'qulf' ? 'jimlik.qulf' : 'jimlik.yoq') };
+    tahrir(() => r.loyiha);
+    const qatorlar = [uiText('jimlik.natija', { son: r.son, vaqt: (r.qisqardi / 1000).toFixed(1) })];
+    if (r.subtitr !== null) qatorlar.push(uiText(r.subtitr === 'yangi' ? 'jimlik.subtitr' : 'jimlik.subtitrEski'));
+    if (r.qolda > 0) qatorlar.push(uiText('jimlik.qolda', { son: r.qolda }));
+    setXabar(qatorlar.join(' '));
+    return { qatorlar };
   };
 
   const transformJonli = (id: string, qism: Partial<ClipTransform>) => s.vaqtincha(setClipTransform(joriy, id, qism, ijro.pleyhed));
@@ -389,7 +404,16 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
       {dialog === 'seo' && <PublishWindow papka={p.papka} loyiha={joriy} yop={() => setDialog(null)} />}
       {dialog === 'tillar' && p.loyihaOch && <LanguageCopyWindow papka={p.papka} loyiha={joriy} yop={() => setDialog(null)} och={p.loyihaOch} />}
       {dialog === 'rasmNavbat' && <RasmNavbatiDialog papka={p.papka} loyiha={joriy} tahrir={tahrir} yangila={yangila} yop={() => setDialog(null)} />}
-      {dialog === 'diktor' && <NarratorDialog loyiha={joriy} papka={p.papka} qosh={diktorQosh} subtitr={subtitrYarat} yop={() => setDialog(null)} />}
+      {dialog === 'diktor' && (
+        <NarratorDialog
+          loyiha={joriy}
+          papka={p.papka}
+          qosh={diktorQosh}
+          subtitr={subtitrYarat}
+          jimlik={(ozgardi) => <SilenceCutPanel loyiha={joriy} ozgardi={ozgardi} faylYoli={(k) => resolve(k)?.yol ?? null} kes={jimlikKes} />}
+          yop={() => setDialog(null)}
+        />
+      )}
       {dialog === 'eksport' && (
         <EksportDialog
           loyiha={joriy}

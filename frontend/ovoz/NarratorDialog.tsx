@@ -2,7 +2,7 @@
 // script's blocks, measured and placed on the voice and music tracks; the narration script typed or
 // read from text files or the project's prompt package; the studio narration and word-timing panels.
 import { ArrowDown, ArrowUp } from 'lucide-react';
-import { useEffect, useRef, useState, type ReactElement } from 'react';
+import { useEffect, useRef, useState, type ReactElement, type ReactNode } from 'react';
 import { cleanScriptText } from '../project/skriptMatni';
 import { formatDuration, getBaseName } from '../project/nomlar';
 import type { ProjectDoc } from '../project/turlar';
@@ -25,13 +25,15 @@ export interface NarratorDialogProps {
   /** Places the items and stores the script as one edit. */
   qosh: (items: NarratorItem[], skript: string) => NarratorApply;
   subtitr: (hujjat: WordTimingDoc, o: { uzunlik: LineLength }) => string | null;
+  /** The editor's silence-cut panel, told whether the dialog holds unapplied changes. */
+  jimlik?: (ozgardi: boolean) => ReactNode;
   yop: () => void;
 }
 
 const scriptFile = /\.(txt|md)$/i;
 const audioFile = /\.(mp3|wav|m4a|aac|ogg|flac)$/i;
 
-export function NarratorDialog({ loyiha, papka, qosh, subtitr, yop }: NarratorDialogProps): ReactElement {
+export function NarratorDialog({ loyiha, papka, qosh, subtitr, jimlik, yop }: NarratorDialogProps): ReactElement {
   const [items, setItems] = useState<NarratorItem[]>([]);
   const [skript, setSkript] = useState(loyiha.skript);
   const [bloklar, setBloklar] = useState<ScriptBlock[]>([]);
@@ -254,6 +256,8 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, yop }: NarratorDi
             return x;
           }}
         />
+
+        {jimlik?.(ozgardi)}
 
         {xato !== null && (
           <p className="xato" role="alert" data-diktor-xato="">

@@ -1,0 +1,150 @@
+// "Jimlik" in the narrator dialog: the mode, the shortest pause and the silence kept, a live preview
+// of the cuts from the voice files' speech (each file granted and analysed once), and the cut itself.
+import { useEffect, useMemo, useState, type ReactElement } from 'react';
+import type { Clip, ProjectDoc } from '../../project/turlar';
+import type { Oraliq } from '../../render/reja/turlar';
+import { invokeMediaRuxsat, toMediaUrl } from '../../kopruk/buyruqlar';
+import { uiText } from '../../matnlar';
+import { getSpeechIntervals } from '../tepalar/usePeaks';
+import { fileOf, findSilenceCuts, keepRange, minPauseRange, silenceDefaults, voiceClips, type SilenceMode, type SilenceSettings, type SpeechByPath } from './jimlik';
+
+export interface SilenceCutPanelProps {
+  loyiha: ProjectDoc;
+  /** The dialog holds changes not yet applied. */
+  ozgardi: boolean;
+  /** The file a clip plays, as a path on disk. */
+  faylYoli: (k: Clip) => string | null;
+  /** Runs the cut as one edit; answers the result lines, or the error text. */
+  kes: (o: SilenceSettings, nutq: SpeechByPath) => Promise<{ qatorlar: string[] } | { xato: string }>;
+}
+
+const seconds = (ms: number, kasr: number) => (ms / 1000).toFixed(kasr);
+const granted = new Set<string>();
+
+export function SilenceCutPanel(p: SilenceCutPanelProps): ReactElement {
+  const [rejim, setRejim] = useState<SilenceMode>(() => (p.loyiha.sahnalar.some((s) => s.matn.trim() !== '') ? 'diktor' : 'hamma'));
+  const [minPauza, setMinPauza] = useState<number>(silenceDefaults.minPauza);
+  const [qoldir, setQoldir] = useState<number>(silenceDefaults.qoldir);
+  const [tahlil, setTahlil] = useState<ReadonlyMap<string, Oraliq[] | null>>(new Map());
+  const [band, setBand] = useState(false);
+  const [natija, setNatija] = useState<{ qatorlar: string[] } | { xato: string } | null>(null);
+
+  // Project path -> file on disk, for every narration clip that plays a file.
+  const fayllar = useMemo(() => {
+    const m = new Map<string, string>();
+    for (const k of voiceClips(p.loyiha)) {
+      const yol = fileOf(k);
+      const disk = yol === null ? null : p.faylYoli(k);
+      if (yol !== null && disk !== null) m.set(yol, disk);
+    }
+    return m;
+  }, [p.loyiha]);
+  const kalit = [...fayllar].map(([a, b]) => `${a}\n${b}`).join('\n');
+
+  useEffect(() => {
+    let tirik = true;
+    void (async () => {
+      const yangi = [...fayllar.values()].filter((d) => !granted.has(d));
+      if (yangi.length > 0) {
+        await invokeMediaRuxsat(yangi).catch(() => []);
+        for (const d of yangi) granted.add(d);
+      }
+      await Promise.all(
+        [...fayllar].map(async ([yol, disk]) => {
+          const url = toMediaUrl(disk);
+          const oraliq = url === null ? null : await getSpeechIntervals(url).catch(() => null);
+          if (tirik) setTahlil((t) => new Map(t).set(yol, oraliq));
+        }),
+      );
+    })();
+    return () => {
+      tirik = false;
+    };
+  }, [kalit]);
+
+  const nutq: SpeechByPath = (yol) => tahlil.get(yol);
+  const ovozlar = voiceClips(p.loyiha);
+  const kutilmoqda = [...fayllar.keys()].some((y) => !tahlil.has(y));
+  const oqilmadi = [...fayllar.keys()].filter((y) => tahlil.has(y) && tahlil.get(y) === null).length;
+  const cuts = useMemo(() => (kutilmoqda ? [] : findSilenceCuts(p.loyiha, nutq, { minPauza, qoldir })), [p.loyiha, tahlil, minPauza, qoldir, kutilmoqda]);
+  const qisqaradi = cuts.reduce((s, c) => s + c.oxir - c.bosh, 0);
+
+  const korinish =
+    ovozlar.length === 0
+      ? uiText('jimlik.diktorYoq')
+      : kutilmoqda
+        ? uiText('jimlik.tahlil')
+        : cuts.length === 0
+          ? uiText('jimlik.yoq')
+          : uiText('jimlik.topildi', { son: cuts.length, vaqt: seconds(qisqaradi, 1) });
+
+  const kes = async () => {
+    setBand(true);
+    setNatija(null);
+    try {
+      setNatija(await p.kes({ minPauza, qoldir, rejim }, nutq));
+    } finally {
+      setBand(false);
+    }
+  };
+
+  return (
+    <section className="dk-vaqt dk-jimlik" data-jimlik="">
+      <div className="dk-sarlavha">
+        <h3>{uiText('jimlik.sarlavha')}</h3>
+        <label className="dk-til" title={uiText('jimlik.rejimIzoh')}>
+          {uiText('jimlik.rejim')}
+          <select value={rejim} data-jimlik-rejim="" onChange={(e) => setRejim(e.target.value as SilenceMode)}>
+            {(['diktor', 'hamma'] as const).map((r) => (
+              <option key={r} value={r}>
+                {uiText(`jimlik.rejim.${r}`)}
+              </option>
+            ))}
+          </select>
+        </label>
+      </div>
+      <p className="izoh">{uiText('jimlik.izoh')}</p>
+      <div className="dk-jimlik-surgichlar">
+        <label className="dk-jimlik-surgich" title={uiText('jimlik.minPauzaIzoh')}>
+          <span>{uiText('jimlik.minPauza', { v: seconds(minPauza, 2) })}</span>
+          <input type="range" data-jimlik-min="" {...minPauseRange} value={minPauza} onChange={(e) => setMinPauza(Number(e.target.value))} />
+        </label>
+        <label className="dk-jimlik-surgich" title={uiText('jimlik.qoldirIzoh')}>
+          <span>{uiText('jimlik.qoldir', { v: seconds(qoldir, 2) })}</span>
+          <input type="range" data-jimlik-qoldir="" {...keepRange} value={qoldir} onChange={(e) => setQoldir(Number(e.target.value))} />
+        </label>
+      </div>
+      <p className="izoh" data-jimlik-korinish="">
+        {korinish}
+      </p>
+      {oqilmadi > 0 && <p className="ogoh-matn">{uiText('jimlik.oqilmadi', { son: oqilmadi })}</p>}
+      <div className="dk-tugmalar dk-tanlov">
+        <button
+          type="button"
+          className="tugma asosiy-tugma"
+          data-jimlik-kes=""
+          disabled={p.ozgardi || band || kutilmoqda || cuts.length === 0}
+          title={p.ozgardi ? uiText('jimlik.saqlang') : undefined}
+          onClick={() => void kes()}
+        >
+          {uiText('jimlik.tugma')}
+        </button>
+      </div>
+      {p.ozgardi && <p className="izoh">{uiText('jimlik.saqlang')}</p>}
+      {natija !== null &&
+        ('xato' in natija ? (
+          <p className="xato" role="alert" data-jimlik-xato="">
+            {natija.xato}
+          </p>
+        ) : (
+          <div data-jimlik-natija="">
+            {natija.qatorlar.map((q) => (
+              <p key={q} className="izoh">
+                {q}
+              </p>
+            ))}
+          </div>
+        ))}
+    </section>
+  );
+}
