@@ -24,6 +24,10 @@ const featurePairs = [
   ['nashr', 'ssenariy'], // publishing reads the script work, its answer reader and system text
   ['nashr', 'ai'], // the AI service choice of the publishing screens
   ['loyihaOchish', 'paket'], // the projects home's other ways open a package and pack the opened project
+  ['avto', 'ssenariy'], // the automatic mode runs the script pipeline on the project's work
+  ['avto', 'ai'], // the automatic mode's AI service choice
+  ['avto', 'mavzular'], // a finished script adds its topic to the topic history
+  ['avto', 'rasmlar'], // the images step draws with the in-app image queue
 ];
 
 const any = (folders) => `^(${folders.join('|')})/`;

@@ -1,7 +1,7 @@
 // The opened project's card: its name and the way back, the road steps with the action of each, the
 // opening messages, the figures, the folder and its source package, what is still missing, and the
 // chapters. The road status is read again whenever the window gets the focus.
-import { Archive, ArrowLeft, Check, Clapperboard, Upload } from 'lucide-react';
+import { Archive, ArrowLeft, Check, Clapperboard, Upload, Wand2 } from 'lucide-react';
 import { useEffect, useState, type ReactElement } from 'react';
 import {
   computeStepStates,
@@ -26,6 +26,8 @@ export interface ProjectCardProps {
   montajOch: (oyna: EditorWindow | null) => void;
   mediaQosh: () => void;
   orqaga: () => void;
+  /** Opens the automatic mode. */
+  avtoOch?: () => void;
 }
 
 /** The caption of a step: its counts, decoration parts or file, else its state. */
@@ -56,7 +58,7 @@ function useRoadStatus(l: OpenedProject): ProjectStatus | null {
   return holat;
 }
 
-export function ProjectCard({ loyiha: l, band, oynalar, montajOch, mediaQosh, orqaga }: ProjectCardProps): ReactElement {
+export function ProjectCard({ loyiha: l, band, oynalar, montajOch, mediaQosh, orqaga, avtoOch }: ProjectCardProps): ReactElement {
   const holat = useRoadStatus(l);
   const [paketla, setPaketla] = useState(false);
   const { media, loyiha } = l;
@@ -90,6 +92,12 @@ export function ProjectCard({ loyiha: l, band, oynalar, montajOch, mediaQosh, or
             <Archive size={16} aria-hidden="true" />
             {uiText('pk.tugma')}
           </button>
+          {avtoOch !== undefined && (
+            <button type="button" className="tugma" data-avto-och="" disabled={band} title={uiText('av.tugmaIzoh')} onClick={avtoOch}>
+              <Wand2 size={16} aria-hidden="true" />
+              {uiText('av.tugma')}
+            </button>
+          )}
           <button type="button" className="tugma asosiy-tugma" data-montaj-och="" disabled={band} onClick={() => montajOch(null)}>
             <Clapperboard size={16} aria-hidden="true" />
             {uiText('loyiha.montaj')}

@@ -28,6 +28,7 @@ import { readQuizDoc } from '../../../formatlar/quiz/studioIsh';
 import { createProject } from '../../../loyihaOchish/ochish';
 import { useKeyPresence } from '../../../ai/KalitlarKartasi';
 import { invokeStandartJoy } from '../../../kopruk/buyruqlar/loyiha';
+import { AvtoScreen } from '../../../avto/AvtoScreen';
 
 interface OpenEditor extends EditorProject {
   dialog: EditorDialog | null;
@@ -43,6 +44,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const [quizUsta, setQuizUsta] = useState(false);
   const [studio, setStudio] = useState<{ papka: string; yangi: boolean } | null>(null);
   const [quizBor, setQuizBor] = useState(false);
+  const [avto, setAvto] = useState(false);
   const { kalitlar } = useKeyPresence();
   const saqla = useRef<() => Promise<boolean>>(async () => true);
   useRegisterProjectFlush(() => saqla.current());
@@ -145,6 +147,31 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
     );
   }
 
+  if (avto && karta !== null && montaj === null) {
+    return (
+      <div className="bosh" data-bosh-sahifa="">
+        <AvtoScreen
+          key={karta.papka}
+          papka={karta.papka}
+          loyiha={karta.loyiha}
+          orqaga={() => {
+            setAvto(false);
+            void och(karta.papka);
+          }}
+          montajOch={() => {
+            setAvto(false);
+            void montajOch(null);
+          }}
+        />
+        {xato !== null && (
+          <p className="xato" role="alert" data-ochish-xato="">
+            {xato}
+          </p>
+        )}
+      </div>
+    );
+  }
+
   if (montaj !== null) {
     return (
       <MontageEditor
@@ -184,6 +211,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           oynalar={editorDialogs}
           montajOch={(oyna) => void montajOch(oyna)}
           mediaQosh={() => void mediaQosh()}
+          avtoOch={oynada ? () => setAvto(true) : undefined}
           orqaga={() => {
             setXato(null);
             setKarta(null);

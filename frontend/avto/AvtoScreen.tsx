@@ -1,0 +1,448 @@
+// The automatic mode's screen: the topic and length, the six steps with their states, the running
+// step's progress and stop button, the review pause, the images step's count and hand-over, and the
+// way on to the montage editor.
+import { ArrowLeft, Check, Copy, Play, Square } from 'lucide-react';
+import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
+import { isAiServiceReady, pickAiService } from '../ai/sozlamaModeli';
+import {
+  errorText,
+  invokeAiSozlamaOqi,
+  invokeAqlliOqi,
+  invokeAqlliYoz,
+  invokeKalitHolati,
+  invokeLoyihaSaqla,
+  invokeNusxaYoz,
+  invokeSsenariyOqi,
+  invokeYordamchiOch,
+} from '../kopruk/buyruqlar';
+import type { AiSettings, KeyPresence } from '../kopruk/buyruqlar/turlar';
+import { allTemplates, findTemplate, readChannels, readCharacters, readTemplates, type ChannelProfile, type RecurringCharacter, type VideoTemplate } from '../kutubxona';
+import { uiText } from '../matnlar';
+import { addTopicHistory } from '../mavzular/mavzular';
+import { loadTopicsDoc, saveTopicsDoc } from '../mavzular/hujjat';
+import { formatDuration, getProjectLength, type ProjectDoc } from '../project';
+import { RasmNavbatiDialog } from '../rasmlar/RasmNavbatiDialog';
+import { chosenTitle, newScriptWork, readScriptWork, useScriptWorkSave, type ScriptWork } from '../ssenariy';
+import { useTirik } from '../ui/useTirik';
+import { avtoDocName, avtoSteps, readAvtoDoc, type AvtoDoc, type AvtoStep } from './hujjat';
+import { ImagesWait, imagesStep, missingList, readSceneImageCount, scriptStep, type SceneImageCount } from './qadamlar';
+import { AvtoRunner, type RunnerState, type StepTable } from './yurgizuvchi';
+import './avto.css';
+
+export interface AvtoScreenProps {
+  papka: string;
+  loyiha: ProjectDoc;
+  /** Back to the project card, which reads the project again. */
+  orqaga: () => void;
+  montajOch: () => void;
+}
+
+interface Loaded {
+  hujjat: AvtoDoc;
+  yangiroq: boolean;
+  ish: ScriptWork;
+  ishYangiroq: boolean;
+  kanal: ChannelProfile | null;
+  shablon: VideoTemplate | null;
+  personajlar: RecurringCharacter[];
+  kalitlar: KeyPresence | null;
+  sozlama: AiSettings | null;
+}
+
+const optional = <T,>(p: Promise<T>): Promise<T | null> => p.catch(() => null);
+
+async function load(papka: string, loyiha: ProjectDoc): Promise<Loaded> {
+  const [avto, ishQiymat, kanallar, shablonlar, personajlar, kalitlar, sozlama] = await Promise.all([
+    invokeAqlliOqi(papka, avtoDocName),
+    optional(invokeSsenariyOqi(papka)),
+    optional(readChannels()),
+    optional(readTemplates()),
+    optional(readCharacters()),
+    optional(invokeKalitHolati()),
+    optional(invokeAiSozlamaOqi()),
+  ]);
+  const { hujjat, yangiroq } = readAvtoDoc(avto);
+  const kanal = (kanallar?.kanallar ?? []).find((k) => k.id === loyiha.kanalId) ?? null;
+  const hammasi = allTemplates(shablonlar?.shablonlar ?? []);
+  const oqilgan = readScriptWork(ishQiymat);
+  const shablonId = oqilgan.ish?.sozlama.shablon || kanal?.shablon || '';
+  const shablon = shablonId ? findTemplate(shablonId, hammasi) : null;
+  const xizmat = kalitlar && sozlama ? pickAiService(kalitlar, sozlama) : null;
+  const ish =
+    oqilgan.ish ??
+    newScriptWork({
+      shablon,
+      til: kanal?.til,
+      xizmat,
+      ...(kanal ? { madaniyat: kanal.madaniyat } : {}),
+    });
+  if (oqilgan.ish === null && ish.mavzu === '') ish.mavzu = loyiha.nom.slice(0, 1000);
+  return { hujjat, yangiroq, ish, ishYangiroq: oqilgan.yangiroq, kanal, shablon, personajlar: personajlar?.personajlar ?? [], kalitlar, sozlama };
+}
+
+/** The work's own service when usable, else the default one; null without a usable service. */
+function usableService(l: Loaded, ish: ScriptWork): 'gemini' | 'chatgpt' | 'claude' | 'boshqa' | null {
+  if (l.kalitlar === null || l.sozlama === null) return null;
+  const own = ish.sozlama.xizmat;
+  if (own !== 'qolda' && isAiServiceReady(own, l.kalitlar[own], l.sozlama)) return own;
+  return pickAiService(l.kalitlar, l.sozlama);
+}
+
+export function AvtoScreen(p: AvtoScreenProps): ReactElement {
+  const tirik = useTirik();
+  const [l, setL] = useState<Loaded | null>(null);
+  const [xato, setXato] = useState<string | null>(null);
+  useEffect(() => {
+    void load(p.papka, p.loyiha).then(
+      (r) => tirik.current && setL(r),
+      (e: unknown) => tirik.current && setXato(errorText(e)),
+    );
+  }, [p.papka]);
+
+  return (
+    <div className="karta avto" data-avto={p.papka}>
+      <div className="bosh-loyihalar-bosh">
+        <h2>{uiText('av.sarlavha')}</h2>
+        <button type="button" className="tugma" data-avto-orqaga="" onClick={p.orqaga}>
+          <ArrowLeft size={16} aria-hidden="true" />
+          {uiText('usta.qaytish')}
+        </button>
+      </div>
+      <p className="izoh">{p.loyiha.nom}</p>
+      {xato !== null && (
+        <p className="xato" role="alert">
+          {xato}
+        </p>
+      )}
+      {l !== null && <AvtoBody {...p} l={l} />}
+    </div>
+  );
+}
+
+function useRunnerState(runner: AvtoRunner): RunnerState {
+  const [s, setS] = useState(runner.state);
+  useEffect(() => runner.subscribe(setS), [runner]);
+  return s;
+}
+
+function useSeconds(since: number | null): number {
+  const [now, setNow] = useState(() => Date.now());
+  useEffect(() => {
+    if (since === null) return;
+    const t = setInterval(() => setNow(Date.now()), 1000);
+    return () => clearInterval(t);
+  }, [since]);
+  return since === null ? 0 : Math.max(0, Math.floor((now - since) / 1000));
+}
+
+function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
+  const { l } = p;
+  const [ish, setIsh] = useState(l.ish);
+  const [loyiha, setLoyiha] = useState(p.loyiha);
+  const [sanoq, setSanoq] = useState<SceneImageCount | null>(null);
+  const [chizish, setChizish] = useState(false);
+  const [nusxalandi, setNusxalandi] = useState(false);
+  const [ishXato, setIshXato] = useState<string | null>(null);
+  const ishRef = useRef(ish);
+  ishRef.current = ish;
+  const loyihaRef = useRef(loyiha);
+  loyihaRef.current = loyiha;
+  const kutish = useMemo(() => new ImagesWait(), []);
+  const xizmat = usableService(l, ish);
+  const xizmatRef = useRef(xizmat);
+  xizmatRef.current = xizmat;
+  const yangiroq = l.yangiroq || l.ishYangiroq;
+  useScriptWorkSave(p.papka, ish, l.ishYangiroq, setIshXato);
+
+  const runner = useMemo(() => {
+    const jadval: StepTable = {
+      skript: (ctx) =>
+        scriptStep({
+          papka: p.papka,
+          loyiha: () => loyihaRef.current,
+          loyihaOzgardi: (x) => {
+            loyihaRef.current = x;
+            setLoyiha(x);
+          },
+          ish: () => ishRef.current,
+          ishOzgardi: (w) => {
+            ishRef.current = w;
+            setIsh(w);
+          },
+          shablon: l.shablon,
+          xizmat: xizmatRef.current,
+          personajlar: l.personajlar,
+          tarixgaQosh: async (w) => {
+            const doc = await loadTopicsDoc();
+            const entry = {
+              kanalId: loyihaRef.current.kanalId,
+              mavzu: w.mavzu,
+              sarlavha: chosenTitle(w.reja),
+              katalogId: w.katalogId || null,
+              loyiha: p.papka,
+              sana: new Date().toISOString(),
+            };
+            await saveTopicsDoc(doc, { ...doc.fayl, tarix: addTopicHistory(doc.fayl.tarix, entry) });
+          },
+        })(ctx),
+      rasmlar: imagesStep({ sana: () => readSceneImageCount(p.papka, loyihaRef.current), sanoqOzgardi: setSanoq, kutish }),
+    };
+    return new AvtoRunner({
+      hujjat: l.hujjat,
+      yangiroq: l.yangiroq,
+      jadval,
+      korish: true,
+      yoz: (matn) => invokeAqlliYoz(p.papka, avtoDocName, matn).then(() => undefined),
+      xatoMatni: errorText,
+    });
+  }, []);
+  const s = useRunnerState(runner);
+  const soniya = useSeconds(s.boshlandi);
+  const next = runner.next();
+
+  // The next step starts by itself once shown; stop the running one when the screen goes.
+  useEffect(() => {
+    void runner.auto();
+  }, [next, s.ishlayapti]);
+  useEffect(() => () => runner.stop(), [runner]);
+  useEffect(() => {
+    if (next === 'rasmlar' || s.ishlayapti === 'rasmlar') void readSceneImageCount(p.papka, loyihaRef.current).then(setSanoq, () => {});
+  }, [next]);
+
+  const skriptTayyor = s.hujjat.qadamlar.skript.holat === 'tayyor';
+  const ishlayapti = s.ishlayapti !== null;
+  const nextStep: AvtoStep | null = next === null || next === 'korish' ? null : next;
+  const qolgani = next === null || (nextStep !== null && !runner.runnable(nextStep));
+
+  const stateText = (q: AvtoStep) => (s.ishlayapti === q ? uiText('av.h.ishlamoqda') : uiText(`av.h.${s.hujjat.qadamlar[q].holat}`));
+
+  const skriptBoshla = () => {
+    const before = s.hujjat.qadamlar.skript.vaqt !== null;
+    return (
+      <div className="avto-amallar">
+        {l.shablon === null && <p className="ogoh">{uiText('av.shablonYoq')}</p>}
+        {xizmat === null && <p className="ogoh">{uiText('av.aiKerak')}</p>}
+        {ish.mavzu.trim() === '' && <p className="ogoh">{uiText('av.mavzuKerak')}</p>}
+        <button
+          type="button"
+          className="tugma asosiy-tugma"
+          data-avto-boshla=""
+          disabled={yangiroq || l.shablon === null || xizmat === null || ish.mavzu.trim() === ''}
+          onClick={() => void runner.start()}
+        >
+          <Play size={16} aria-hidden="true" />
+          {uiText(before ? 'av.davom' : 'av.boshla')}
+        </button>
+      </div>
+    );
+  };
+
+  const rasmKarta = () => (
+    <div className="avto-rasm" data-avto-rasm="">
+      {sanoq !== null && (
+        <>
+          <p data-avto-hisob="">{uiText('av.r.hisob', { bor: sanoq.bor, jami: sanoq.jami })}</p>
+          <progress max={Math.max(1, sanoq.jami)} value={sanoq.bor} />
+          {sanoq.yoq.length > 0 && <p className="izoh">{uiText('av.r.yoq', { royxat: missingList(sanoq.yoq) })}</p>}
+          {sanoq.videosiz > 0 && <p className="izoh">{uiText('av.r.videosiz', { soni: sanoq.videosiz })}</p>}
+        </>
+      )}
+      <div className="avto-usullar" role="radiogroup">
+        {(['tizmor', 'dastur'] as const).map((u) => (
+          <button
+            key={u}
+            type="button"
+            role="radio"
+            aria-checked={s.hujjat.rasmUsul === u}
+            className={s.hujjat.rasmUsul === u ? 'tugma tanlangan' : 'tugma'}
+            data-rasm-usul={u}
+            disabled={yangiroq}
+            onClick={() => void runner.change({ rasmUsul: u })}
+          >
+            {uiText(`av.r.usul.${u}`)}
+          </button>
+        ))}
+      </div>
+      {s.hujjat.rasmUsul === 'tizmor' ? (
+        <div className="avto-tizmor">
+          <p>{uiText('av.r.flowYoriq', { nom: loyiha.nom })}</p>
+          <div className="usullar-qator">
+            <code data-avto-papka="">{p.papka}</code>
+            <button
+              type="button"
+              className="tugma"
+              onClick={() =>
+                void invokeNusxaYoz(p.papka).then(
+                  () => tirikSet(setNusxalandi),
+                  () => {},
+                )
+              }
+            >
+              <Copy size={14} aria-hidden="true" />
+              {uiText(nusxalandi ? 'av.r.nusxalandi' : 'av.r.nusxala')}
+            </button>
+            <button type="button" className="tugma" data-yordamchi-och="" onClick={() => void invokeYordamchiOch(p.papka).catch((e: unknown) => setIshXato(errorText(e)))}>
+              {uiText('re.flow.och')}
+            </button>
+          </div>
+          <p className="izoh">{uiText('av.r.kuzatiladi')}</p>
+        </div>
+      ) : (
+        <div className="avto-dastur">
+          <button type="button" className="tugma" data-avto-chiz="" onClick={() => setChizish(true)}>
+            {uiText('av.r.chizishgaTayyorla')}
+          </button>
+        </div>
+      )}
+      <button type="button" className="tugma" data-avto-borbilan="" disabled={s.ishlayapti !== 'rasmlar'} title={uiText('av.r.borBilanIzoh')} onClick={() => kutish.continueWithExisting()}>
+        {uiText('av.r.borBilan')}
+      </button>
+    </div>
+  );
+
+  const stepBody = (q: AvtoStep) => {
+    const h = s.hujjat.qadamlar[q];
+    if (s.ishlayapti === q)
+      return (
+        <div className="avto-ish">
+          {s.jarayon !== '' && <p data-avto-jarayon="">{s.jarayon}</p>}
+          <span className="izoh">{formatDuration(soniya * 1000)}</span>
+          {q === 'rasmlar' && rasmKarta()}
+          <button type="button" className="tugma" data-avto-toxtat="" onClick={() => runner.stop()}>
+            <Square size={14} aria-hidden="true" />
+            {uiText('aqlli.toxtat')}
+          </button>
+        </div>
+      );
+    if (q !== nextStep || ishlayapti) return null;
+    if (q === 'skript') return skriptBoshla();
+    if (!runner.runnable(q)) return null;
+    if (h.holat === 'xato' || h.vaqt !== null)
+      return (
+        <div className="avto-amallar">
+          {q === 'rasmlar' && rasmKarta()}
+          <button type="button" className="tugma asosiy-tugma" data-avto-davom="" disabled={yangiroq} onClick={() => void runner.start()}>
+            <Play size={16} aria-hidden="true" />
+            {uiText('av.davom')}
+          </button>
+        </div>
+      );
+    return null;
+  };
+
+  function tirikSet(f: (v: boolean) => void) {
+    f(true);
+    setTimeout(() => f(false), 1500);
+  }
+
+  return (
+    <>
+      {yangiroq && (
+        <p className="ogoh" role="alert" data-avto-yangiroq="">
+          {uiText('av.yangiroq')}
+        </p>
+      )}
+      {s.yozishXato !== null && (
+        <p className="xato" role="alert" data-avto-yozish-xato="">
+          {s.yozishXato}
+        </p>
+      )}
+      {ishXato !== null && (
+        <p className="xato" role="alert">
+          {ishXato}
+        </p>
+      )}
+      <div className="avto-mavzu">
+        <label>
+          <span>{uiText('av.mavzu')}</span>
+          <textarea
+            data-avto-mavzu=""
+            value={ish.mavzu}
+            maxLength={1000}
+            rows={2}
+            disabled={skriptTayyor || ishlayapti || yangiroq}
+            onChange={(e) => setIsh({ ...ish, mavzu: e.target.value.slice(0, 1000) })}
+          />
+        </label>
+        <label>
+          <span>{uiText('av.davomiylik')}</span>
+          <input
+            type="number"
+            min={1}
+            max={20}
+            data-avto-daqiqa=""
+            value={ish.sozlama.davomiylik}
+            disabled={skriptTayyor || ishlayapti || yangiroq}
+            onChange={(e) => {
+              const n = Math.round(Number(e.target.value));
+              if (Number.isFinite(n)) setIsh({ ...ish, sozlama: { ...ish.sozlama, davomiylik: Math.min(20, Math.max(1, n)) } });
+            }}
+          />
+        </label>
+        <p className="izoh">{uiText('av.mavzuIzoh')}</p>
+      </div>
+      <h3>{uiText('av.qadamlar')}</h3>
+      <ol className="avto-qadamlar">
+        {avtoSteps.map((q, i) => {
+          const h = s.hujjat.qadamlar[q];
+          return (
+            <li
+              key={q}
+              className={`avto-qadam avto-${s.ishlayapti === q ? 'ishlamoqda' : h.holat}${q === nextStep ? ' joriy' : ''}`}
+              data-avto-qadam={q}
+              data-holat={s.ishlayapti === q ? 'ishlamoqda' : h.holat}
+            >
+              <span className="yx-belgi">{h.holat === 'tayyor' ? <Check size={14} aria-hidden="true" /> : i + 1}</span>
+              <div className="avto-qadam-matn">
+                <strong>{uiText(`av.q.${q}`)}</strong>
+                <small data-avto-holat="">{stateText(q)}</small>
+                {h.izoh !== '' && s.ishlayapti !== q && (
+                  <p className={h.holat === 'xato' ? 'xato' : 'izoh'} data-avto-izoh="">
+                    {h.izoh}
+                  </p>
+                )}
+                {stepBody(q)}
+                {q === 'skript' && next === 'korish' && (
+                  <div className="avto-korish" data-avto-korish="">
+                    <strong>{uiText('av.korishSarlavha')}</strong>
+                    <p>{uiText('av.korishIzoh')}</p>
+                    <button type="button" className="tugma asosiy-tugma" data-avto-korildi="" disabled={yangiroq} onClick={() => void runner.finishReview()}>
+                      {uiText('av.davom')}
+                    </button>
+                  </div>
+                )}
+              </div>
+            </li>
+          );
+        })}
+      </ol>
+      {next === null && (
+        <div className="avto-tayyor" data-avto-tayyor="">
+          <h3>{uiText('av.t.sarlavha')}</h3>
+          <p>{uiText('av.t.xulosa', { uzunlik: formatDuration(getProjectLength(loyiha)), sahna: loyiha.sahnalar.length })}</p>
+          <p className="izoh">{uiText('av.t.izoh')}</p>
+        </div>
+      )}
+      {qolgani && !ishlayapti && (
+        <button type="button" className="tugma asosiy-tugma" data-avto-montaj="" onClick={p.montajOch}>
+          {uiText('av.t.montaj')}
+        </button>
+      )}
+      {chizish && (
+        <RasmNavbatiDialog
+          papka={p.papka}
+          loyiha={loyiha}
+          tahrir={(f) => {
+            const x = f(loyihaRef.current);
+            if (x === loyihaRef.current) return;
+            loyihaRef.current = x;
+            setLoyiha(x);
+            void invokeLoyihaSaqla(p.papka, x).catch((e: unknown) => setIshXato(errorText(e)));
+          }}
+          yangila={() => void readSceneImageCount(p.papka, loyihaRef.current).then(setSanoq, () => {})}
+          yop={() => setChizish(false)}
+        />
+      )}
+    </>
+  );
+}

@@ -1,0 +1,197 @@
+// The automatic mode's step routines over the subsystems that own the work: the script pipeline and
+// the scene-image count.
+import { errorText, invokeAiBekor, invokeAiYoz, invokeLoyihaSaqla, invokePapkaHolati, invokePromptlarYoz } from '../kopruk/buyruqlar';
+import type { FolderStatus } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
+import { groupSceneFiles, type ProjectDoc } from '../project';
+import type { RecurringCharacter, VideoTemplate } from '../kutubxona';
+import {
+  buildSystemText,
+  finishScriptRun,
+  runScriptPipeline,
+  saveScriptWork,
+  workNarration,
+  type ScriptWork,
+  type WorkService,
+} from '../ssenariy';
+import type { StepContext, StepOutcome, StepRoutine } from './yurgizuvchi';
+
+type Stage = Parameters<NonNullable<Parameters<typeof runScriptPipeline>[0]['holat']>>[0];
+
+/** The progress text of a pipeline stage, with the service's wait when there is one. */
+export function stageText(stage: Stage, soniya: number): string {
+  const matn = uiText(`av.ish.${stage.qadam}`, { n: stage.bob + 1 });
+  return soniya > 0 ? `${matn} · ${uiText('av.kutish', { soniya })}` : matn;
+}
+
+const wordCount = (matn: string) => matn.split(/\s+/).filter((w) => /[\p{L}\p{N}]/u.test(w)).length;
+
+export interface ScriptStepDeps {
+  papka: string;
+  loyiha(): ProjectDoc;
+  loyihaOzgardi(loyiha: ProjectDoc): void;
+  ish(): ScriptWork;
+  ishOzgardi(ish: ScriptWork): void;
+  shablon: VideoTemplate | null;
+  /** A usable AI text service, or null. */
+  xizmat: Exclude<WorkService, 'qolda'> | null;
+  personajlar: readonly RecurringCharacter[];
+  /** Adds the work's topic to the topic history. */
+  tarixgaQosh(ish: ScriptWork): Promise<void>;
+}
+
+/** Runs the script pipeline on the project's work and brings the project up to its result. */
+export function scriptStep(d: ScriptStepDeps): StepRoutine {
+  return async ({ signal, jarayon }: StepContext): Promise<StepOutcome> => {
+    if (d.shablon === null) return { holat: 'xato', izoh: uiText('av.shablonYoq') };
+    if (d.xizmat === null) return { holat: 'xato', izoh: uiText('av.aiKerak') };
+    let ish = d.ish();
+    if (ish.mavzu.trim() === '') return { holat: 'xato', izoh: uiText('av.mavzuKerak') };
+    if (ish.sozlama.xizmat !== d.xizmat) {
+      ish = { ...ish, sozlama: { ...ish.sozlama, xizmat: d.xizmat, model: '', qidiruv: d.xizmat !== 'boshqa' } };
+    }
+    await saveScriptWork(d.papka, ish);
+    d.ishOzgardi(ish);
+    const bekor = () => void invokeAiBekor().catch(() => {});
+    signal.addEventListener('abort', bekor);
+    let qidiruvsiz = false;
+    try {
+      const natija = await runScriptPipeline({
+        ish,
+        muhit: { nisbat: d.loyiha().nisbat, shablon: d.shablon, tarix: () => [] },
+        ai: {
+          xizmat: d.xizmat,
+          tizim: buildSystemText(d.shablon, ish.sozlama.til, ish.sozlama.madaniyat),
+          qidiruv: ish.sozlama.qidiruv && d.xizmat !== 'boshqa',
+        },
+        personajlar: d.personajlar,
+        io: {
+          aiYoz: async (sorov, kutishda) => {
+            const javob = await invokeAiYoz(d.papka, sorov, kutishda);
+            if (javob.qidiruvsiz === true) qidiruvsiz = true;
+            return javob;
+          },
+          ishYoz: async (w) => {
+            await saveScriptWork(d.papka, w);
+            d.ishOzgardi(w);
+          },
+        },
+        holat: (stage, soniya) => jarayon(stageText(stage, soniya)),
+        toxtadimi: () => signal.aborted,
+      });
+      d.ishOzgardi(natija.ish);
+      if (!natija.ok) {
+        if (natija.sabab === 'toxtadi' || natija.xato === 'bekor') return { holat: 'kutmoqda', izoh: uiText('av.toxtatildi') };
+        if (natija.sabab === 'buzuq') return { holat: 'xato', izoh: uiText('av.buzuq') };
+        if (natija.sabab === 'sorovsiz') return { holat: 'xato', izoh: uiText('av.sorovsiz', { joy: stageText(natija.joy, 0) }) };
+        return { holat: 'xato', izoh: uiText('av.xato', { xato: natija.xato ?? '' }) };
+      }
+      const finish = await finishScriptRun({
+        ish: natija.ish,
+        loyiha: d.loyiha(),
+        shablon: d.shablon,
+        personajlar: d.personajlar,
+        ustiga: false,
+        io: {
+          promptlarYoz: (matn, ustiga) => invokePromptlarYoz(d.papka, matn, ustiga),
+          loyihaSaqla: (l) => invokeLoyihaSaqla(d.papka, l).then(() => undefined),
+        },
+      });
+      d.loyihaOzgardi(finish.loyiha);
+      await d.tarixgaQosh(natija.ish).catch(() => {});
+      const xabarlar = finish.xabarlar.map((k) => uiText(k === 'ss.oddiy.promptlar' ? 'av.promptlarYozildi' : k));
+      if (qidiruvsiz) xabarlar.push(uiText('av.qidiruvsiz'));
+      const izoh = [uiText('av.skriptIzoh', { soz: wordCount(workNarration(natija.ish)), sahna: finish.loyiha.sahnalar.length }), ...xabarlar].join(' ');
+      return { holat: 'tayyor', izoh };
+    } catch (e) {
+      if (signal.aborted) return { holat: 'kutmoqda', izoh: uiText('av.toxtatildi') };
+      return { holat: 'xato', izoh: uiText('av.xato', { xato: errorText(e) }) };
+    } finally {
+      signal.removeEventListener('abort', bekor);
+    }
+  };
+}
+
+export interface SceneImageCount {
+  jami: number;
+  bor: number;
+  /** Scenes with neither a picture nor a video. */
+  yoq: string[];
+  /** Hero scenes that have a picture but no video yet. */
+  videosiz: number;
+}
+
+/** Counts the scenes that have a picture or a video among the folders' file names. */
+export function countSceneImages(loyiha: Pick<ProjectDoc, 'sahnalar'>, papkalar: readonly (FolderStatus | null)[]): SceneImageCount {
+  const nomlar = papkalar.flatMap((p) => (p === null ? [] : [...p.rasm, ...p.video]));
+  const fayllar = groupSceneFiles(nomlar).sahnalar;
+  const yoq: string[] = [];
+  let videosiz = 0;
+  for (const s of loyiha.sahnalar) {
+    const f = fayllar[s.id];
+    if (f === undefined || (f.rasm.length === 0 && f.video.length === 0)) yoq.push(s.id);
+    else if (s.tur === 'hero' && f.video.length === 0) videosiz++;
+  }
+  return { jami: loyiha.sahnalar.length, bor: loyiha.sahnalar.length - yoq.length, yoq, videosiz };
+}
+
+/** The first ten ids joined by ", ", then " +" and the number of the others. */
+export function missingList(ids: readonly string[]): string {
+  const bosh = ids.slice(0, 10).join(', ');
+  return ids.length > 10 ? `${bosh} +${ids.length - 10}` : bosh;
+}
+
+export async function readSceneImageCount(papka: string, loyiha: ProjectDoc): Promise<SceneImageCount> {
+  const [oz, paket] = await Promise.all([
+    invokePapkaHolati(papka).catch(() => null),
+    loyiha.manba === null ? Promise.resolve(null) : invokePapkaHolati(loyiha.manba.papka).catch(() => null),
+  ]);
+  return countSceneImages(loyiha, [oz, paket]);
+}
+
+/** The user's word to go on with the pictures that exist; `uygot` cuts the current wait short. */
+export class ImagesWait {
+  borBilan = false;
+  private wake: (() => void) | null = null;
+  continueWithExisting(): void {
+    this.borBilan = true;
+    this.wake?.();
+  }
+  sleep(ms: number, signal: AbortSignal): Promise<void> {
+    return new Promise((resolve) => {
+      const done = () => {
+        clearTimeout(t);
+        signal.removeEventListener('abort', done);
+        this.wake = null;
+        resolve();
+      };
+      const t = setTimeout(done, ms);
+      this.wake = done;
+      signal.addEventListener('abort', done);
+    });
+  }
+}
+
+export interface ImagesStepDeps {
+  sana(): Promise<SceneImageCount>;
+  sanoqOzgardi(sanoq: SceneImageCount): void;
+  kutish: ImagesWait;
+  /** The polling period (5 s). */
+  davr?: number;
+}
+
+/** Waits for every scene to have a picture, re-counting every period, or for the user's word to go on. */
+export function imagesStep(d: ImagesStepDeps): StepRoutine {
+  return async ({ signal }) => {
+    d.kutish.borBilan = false;
+    for (;;) {
+      const s = await d.sana();
+      d.sanoqOzgardi(s);
+      if (s.bor === s.jami) return { holat: 'tayyor', izoh: uiText('av.r.izohToliq', { bor: s.bor, jami: s.jami }) };
+      if (d.kutish.borBilan) return { holat: 'tayyor', izoh: uiText('av.r.izohQisman', { bor: s.bor, jami: s.jami, soni: s.jami - s.bor }) };
+      if (signal.aborted) return { holat: 'kutmoqda', izoh: uiText('av.toxtatildi') };
+      await d.kutish.sleep(d.davr ?? 5000, signal);
+      if (signal.aborted) return { holat: 'kutmoqda', izoh: uiText('av.toxtatildi') };
+    }
+  };
+}
