@@ -56,7 +56,7 @@ export function scriptStep(d: ScriptStepDeps): StepRoutine {
     signal.addEventListener('abort', bekor);
     let qidiruvsiz = false;
     try {
-      const natija = await runScriptPipeline({
+      const pipeline = runScriptPipeline({
         ish,
         muhit: { nisbat: d.loyiha().nisbat, shablon: d.shablon, tarix: () => [] },
         ai: {
@@ -72,6 +72,9 @@ export function scriptStep(d: ScriptStepDeps): StepRoutine {
             return javob;
           },
           ishYoz: async (w) => {
+            // A stopped run saves nothing more: a later run may be saving the same work, and the
+            // answer it got waits in the answer cache.
+            if (signal.aborted) return;
             await saveScriptWork(d.papka, w);
             d.ishOzgardi(w);
           },
@@ -79,6 +82,15 @@ export function scriptStep(d: ScriptStepDeps): StepRoutine {
         holat: (stage, soniya) => jarayon(stageText(stage, soniya)),
         toxtadimi: () => signal.aborted,
       });
+      // A request already on the wire is not cut by the cancel: the step ends at once and the run
+      // left behind stops before its next request (each answer it still gets is saved).
+      pipeline.catch(() => {});
+      const stopped = new Promise<null>((resolve) => {
+        if (signal.aborted) resolve(null);
+        signal.addEventListener('abort', () => resolve(null), { once: true });
+      });
+      const natija = await Promise.race([pipeline, stopped]);
+      if (natija === null || signal.aborted) return { holat: 'kutmoqda', izoh: uiText('av.toxtatildi') };
       d.ishOzgardi(natija.ish);
       if (!natija.ok) {
         if (natija.sabab === 'toxtadi' || natija.xato === 'bekor') return { holat: 'kutmoqda', izoh: uiText('av.toxtatildi') };
@@ -101,7 +113,7 @@ export function scriptStep(d: ScriptStepDeps): StepRoutine {
       await d.tarixgaQosh(natija.ish).catch(() => {});
       const xabarlar = finish.xabarlar.map((k) => uiText(k === 'ss.oddiy.promptlar' ? 'av.promptlarYozildi' : k));
       if (qidiruvsiz) xabarlar.push(uiText('av.qidiruvsiz'));
-      const izoh = [uiText('av.skriptIzoh', { soz: wordCount(workNarration(natija.ish)), sahna: finish.loyiha.sahnalar.length }), ...xabarlar].join(' ');
+      const izoh = [uiText('av.skriptIzoh', { soz: wordCount(workNarration(natija.ish)), sahna: finish.loyiha.sahnalar.length }), ...xabarlar].join(' · ');
       return { holat: 'tayyor', izoh };
     } catch (e) {
       if (signal.aborted) return { holat: 'kutmoqda', izoh: uiText('av.toxtatildi') };

@@ -1,0 +1,158 @@
+// The automatic mode from the project card against a loopback Gemini: the script step runs the
+// pipeline, is stopped in the middle of a request and resumed after a restart of the program without
+// asking any finished stage again; the review pause is ended and the images step waits for the scene
+// pictures until they appear in the project folder. Screenshots of the card at each state.
+// The keyring is shared by the whole test session: the test holds the session's key lock while a
+// key is stored and leaves none behind.
+import type { Page } from '@playwright/test';
+import type http from 'node:http';
+import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { expect, startLumivar, test, type Lumivar } from './lumivar';
+import { openReturning, quietServices } from './qobiq-sahifa';
+import { takeKeyringLock, releaseKeyringLock, clearKeys } from './kalitOmbori';
+import { startLoopbackFake } from './soxtaServer';
+
+const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/avto-ekran');
+
+const plan = {
+  titles: ['Nega tush koramiz'],
+  hook: 'Nega har kecha tush koramiz?',
+  promise: 'Tushlaringizni tushunasiz.',
+  characters: [],
+  places: [],
+  twist: '',
+  chapters: [{ name: 'Xotira', idea: 'Tush xotirani saralaydi' }],
+  conclusion: 'Yaxshi uxlang.',
+  cta: 'Obuna boling.',
+};
+
+const script = ['## Hook', 'Nega har kecha tush koramiz?', '## Xotira', 'Tushlar kun davomida korganlarimizni saralaydi.', '## Xulosa', 'Yaxshi uxlang.'].join('\n');
+
+function replyTo(prompt: string): { stage: string; text: string } {
+  if (prompt.startsWith('Plan a YouTube video')) return { stage: 'reja', text: JSON.stringify(plan) };
+  if (prompt.startsWith('Write the full narration script')) return { stage: 'skript', text: script };
+  if (prompt.startsWith('You are a strict script editor')) return { stage: 'tekshir', text: JSON.stringify({ score: 9, summary: 'Yaxshi.', issues: [] }) };
+  if (prompt.startsWith('You are a careful fact-checker')) return { stage: 'fakt', text: JSON.stringify({ summary: 'Joyida.', claims: [] }) };
+  if (prompt.startsWith('Split one section')) {
+    const text = /<<<\n([\s\S]*?)\n>>>/.exec(prompt)![1];
+    return { stage: 'sahna', text: JSON.stringify({ scenes: [{ narration: text, type: 'still', characters: [], scene: 'a calm bedroom', framing: 'wide' }] }) };
+  }
+  return { stage: 'nomalum', text: 'nothing' };
+}
+
+const PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==', 'base64');
+
+async function openAvto(program: Lumivar, page: Page, papka: string): Promise<void> {
+  expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-avto-sinovi-1234567' })).status).toBe(200);
+  expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
+  await openReturning(page, program.manzil);
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-avto-och]`).click();
+  await expect(page.locator(`[data-avto="${papka}"] [data-avto-qadam="skript"]`)).toBeVisible();
+}
+
+test('automatic mode: stop mid-script, resume after a restart, review pause, images step waits for pictures', async ({ page }) => {
+  test.setTimeout(240_000);
+  await mkdir(shots, { recursive: true });
+  const asked: string[] = [];
+  let holdScript = true;
+  const held: http.ServerResponse[] = [];
+  const fake = await startLoopbackFake((req, res) => {
+    let body = '';
+    req.setEncoding('utf8').on('data', (s: string) => (body += s));
+    req.on('end', () => {
+      res.setHeader('Content-Type', 'application/json');
+      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
+      const { stage, text } = replyTo(String((JSON.parse(body) as { input: unknown }).input));
+      asked.push(stage);
+      const answer = JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] });
+      if (stage === 'skript' && holdScript) {
+        held.push(res);
+        return;
+      }
+      res.end(answer);
+    });
+  });
+  const root = await mkdtemp(path.join(os.tmpdir(), 'lumivar-avto-'));
+  const papka = path.join(root, 'Tushlar');
+  await mkdir(papka, { recursive: true });
+  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify({ versiya: 13, nom: 'Tushlar', nisbat: '16:9', skript: '', sahnalar: [], kliplar: [] }));
+  await mkdir(path.join(papka, 'ssenariy'), { recursive: true });
+  await writeFile(
+    path.join(papka, 'ssenariy', 'ish.json'),
+    JSON.stringify({ versiya: 3, mavzu: 'Nega tush koramiz', sozlama: { shablon: 'ilmiy', til: 'uz', davomiylik: 2, xizmat: 'gemini', qidiruv: false, muharrirAvto: true } }),
+  );
+  await takeKeyringLock();
+  let program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  try {
+    await clearKeys(program, 'gemini');
+    await openAvto(program, page, papka);
+    const card = page.locator(`[data-avto="${papka}"]`);
+    const step = (q: string) => card.locator(`[data-avto-qadam="${q}"]`);
+    await expect(step('skript')).toHaveAttribute('data-holat', 'kutmoqda');
+    await expect(card.locator('[data-avto-boshla]')).toHaveText('Boshlash');
+    await page.screenshot({ path: path.join(shots, '1-boshlash.png'), fullPage: true });
+
+    // Start: the plan is answered, the script request hangs; stop in the middle of it.
+    await card.locator('[data-avto-boshla]').click();
+    await expect(step('skript')).toHaveAttribute('data-holat', 'ishlamoqda');
+    await expect.poll(() => asked).toEqual(['reja', 'skript']);
+    await expect(card.locator('[data-avto-jarayon]')).toHaveText('Skript yozilmoqda');
+    await page.screenshot({ path: path.join(shots, '2-ishlamoqda.png'), fullPage: true });
+    await card.locator('[data-avto-toxtat]').click();
+    await expect(step('skript')).toHaveAttribute('data-holat', 'kutmoqda');
+    await expect(step('skript').locator('[data-avto-izoh]')).toHaveText("To'xtatildi.");
+    await expect(card.locator('[data-avto-boshla]')).toHaveText('Davom ettirish');
+    await page.screenshot({ path: path.join(shots, '3-toxtatildi.png'), fullPage: true });
+    const stopped = JSON.parse(await readFile(path.join(papka, 'aqlli', 'avto.json'), 'utf8'));
+    expect(stopped).toMatchObject({ versiya: 1, qadamlar: { skript: { holat: 'kutmoqda', izoh: "To'xtatildi." } } });
+    for (const r of held.splice(0)) r.destroy();
+
+    // A restart of the program: the work goes on from the stored documents.
+    await clearKeys(program, 'gemini');
+    await program.stop();
+    holdScript = false;
+    program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+    await openAvto(program, page, papka);
+    await expect(card.locator('[data-avto-boshla]')).toHaveText('Davom ettirish');
+    await card.locator('[data-avto-boshla]').click();
+    await expect(card.locator('[data-avto-korish]')).toBeVisible({ timeout: 30_000 });
+    await expect(step('skript')).toHaveAttribute('data-holat', 'tayyor');
+    // The plan was asked once in all; nothing finished before the stop was asked again.
+    expect(asked.filter((s) => s === 'reja')).toHaveLength(1);
+    expect(asked.filter((s) => s === 'tekshir')).toHaveLength(1);
+    expect(asked.filter((s) => s === 'sahna')).toHaveLength(3);
+    await expect(step('skript').locator('[data-avto-izoh]')).toContainText('3 ta sahna');
+    await page.screenshot({ path: path.join(shots, '4-korish.png'), fullPage: true });
+
+    // The review ends; the images step starts by itself and waits for the pictures.
+    await card.locator('[data-avto-korildi]').click();
+    await expect(step('rasmlar')).toHaveAttribute('data-holat', 'ishlamoqda');
+    await expect(card.locator('[data-avto-hisob]')).toHaveText('0 / 3 sahnaning rasmi bor');
+    await page.screenshot({ path: path.join(shots, '5-rasmlar.png'), fullPage: true });
+    await mkdir(path.join(papka, 'rasm'), { recursive: true });
+    for (const id of ['S001', 'S002', 'S003']) await writeFile(path.join(papka, 'rasm', `${id}.png`), PNG);
+    await expect(step('rasmlar')).toHaveAttribute('data-holat', 'tayyor', { timeout: 15_000 });
+    await expect(step('rasmlar').locator('[data-avto-izoh]')).toHaveText('Hamma rasmlar bor: 3 / 3.');
+    // The voice step's routine belongs to the montage editor for now: the card offers the editor.
+    await expect(step('ovoz')).toHaveAttribute('data-holat', 'kutmoqda');
+    await expect(card.locator('[data-avto-montaj]')).toBeVisible();
+    await page.screenshot({ path: path.join(shots, '6-rasmlar-tayyor.png'), fullPage: true });
+
+    const final = JSON.parse(await readFile(path.join(papka, 'aqlli', 'avto.json'), 'utf8'));
+    expect(final).toMatchObject({ versiya: 1, korildi: true, qadamlar: { skript: { holat: 'tayyor' }, rasmlar: { holat: 'tayyor' }, ovoz: { holat: 'kutmoqda' } } });
+    const project = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));
+    expect(project.sahnalar.map((s: { id: string }) => s.id)).toEqual(['S001', 'S002', 'S003']);
+    expect(await readFile(path.join(papka, 'promptlar.txt'), 'utf8')).toContain('a calm bedroom');
+  } finally {
+    for (const r of held) r.destroy();
+    await clearKeys(program, 'gemini').catch(() => {});
+    await program.stop();
+    await fake.close();
+    await releaseKeyringLock();
+    await rm(root, { recursive: true, force: true });
+  }
+});
