@@ -23,6 +23,7 @@ const featurePairs = [
   ['nashr', 'render'], // thumbnails are drawn with the compositor's fonts; saved texts refresh the video archive
   ['nashr', 'ssenariy'], // publishing reads the script work, its answer reader and system text
   ['nashr', 'ai'], // the AI service choice of the publishing screens
+  ['montaj', 'ai'], // the editor's AI chat picks a ready AI service
   ['loyihaOchish', 'paket'], // the projects home's other ways open a package and pack the opened project
   ['avto', 'ssenariy'], // the automatic mode runs the script pipeline on the project's work
   ['avto', 'ai'], // the automatic mode's AI service choice

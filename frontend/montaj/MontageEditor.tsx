@@ -49,6 +49,7 @@ import { MediaPanel } from './MediaPanel';
 import { measureMedia } from './olchash';
 import { Timeline } from './Timeline';
 import { TransitionPanel } from './TransitionPanel';
+import { ChatPanel } from './chat/ChatPanel';
 import { useAutosave } from './useAutosave';
 import { useEditorKeys } from './useEditorKeys';
 import { useEditorState, type Edit } from './useEditorState';
@@ -91,6 +92,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const [tolaEkran, setTolaEkran] = useState(false);
   const [taymlaynEni, setTaymlaynEni] = useState<number | null>(null);
   const [qoshilgan, setQoshilgan] = useState<ReadonlySet<string>>(new Set());
+  const [ongTab, setOngTab] = useState<'xususiyat' | 'chat'>('xususiyat');
   const { olcham, ajratgich, faol } = usePanelSizes();
   const saqlash = useAutosave(p.papka, joriy, desktop);
   const { royxat, paketRoyxati, kutubxona, yangila } = useMediaRefresh(p.papka, joriy, s.hammasiga, setXabar, desktop);
@@ -302,8 +304,17 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           klipNomi={klipNomi}
         />
         {ajrat('ong', 'eni')}
-        <aside className="m-xususiyat" data-xususiyat="">
-          {s.otish !== null && tanlangan === null ? (
+        <aside className={ongTab === 'chat' ? 'm-xususiyat chat' : 'm-xususiyat'} data-xususiyat="">
+          <div className="m-xus-tablar" role="tablist">
+            {(['xususiyat', 'chat'] as const).map((t) => (
+              <button key={t} type="button" role="tab" aria-selected={ongTab === t} className={ongTab === t ? 'faol' : ''} data-ong-tab={t} onClick={() => setOngTab(t)}>
+                {uiText(t === 'chat' ? 'montaj.tabChat' : 'montaj.tabXususiyat')}
+              </button>
+            ))}
+          </div>
+          {ongTab === 'chat' ? (
+            <ChatPanel papka={p.papka} loyiha={joriy} tahrir={tahrir} pleyhed={ijro.pleyhed} setPleyhed={ijro.setPleyhed} tanlanganKlip={tanlangan?.id ?? null} />
+          ) : s.otish !== null && tanlangan === null ? (
             <TransitionPanel loyiha={korinadi} klipId={s.otish} tahrir={tahrir} kuzat={otishKuzat} setKuzat={setOtishKuzat} />
           ) : (
           <InspectorTabs
