@@ -1,7 +1,7 @@
 // The projects home's other ways in: a new project (the form), a prompt package opened as a new
 // project, a folder opened as a project (made from its loose prompts and pictures when it has none),
-// a project package opened as a new project, a quiz video, and the way to the channels and templates sections.
-import { FilePlus2, FolderOpen, LayoutTemplate, ListChecks, PackageOpen, PackagePlus, Tv, type LucideIcon } from 'lucide-react';
+// a project package opened as a new project, a quiz video, a size-comparison video, and the way to the channels and templates sections.
+import { ChartNoAxesColumnIncreasing, FilePlus2, FolderOpen, LayoutTemplate, ListChecks, PackageOpen, PackagePlus, Tv, type LucideIcon } from 'lucide-react';
 import { useState, type ReactElement } from 'react';
 import { errorText, isDesktopShell } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
@@ -16,6 +16,8 @@ export interface ProjectOpeningsProps {
   bolimga: (bolim: 'kanallar' | 'shablonlar') => void;
   /** Starts a quiz video project. */
   quiz?: () => void;
+  /** Starts a size-comparison video project. */
+  olcham?: () => void;
 }
 
 function Way({ ikonka: Ikonka, matn, izoh, ...rest }: { ikonka: LucideIcon; matn: string; izoh: string; disabled?: boolean; onClick: () => void } & Record<`data-${string}`, string>): ReactElement {
@@ -29,7 +31,7 @@ function Way({ ikonka: Ikonka, matn, izoh, ...rest }: { ikonka: LucideIcon; matn
   );
 }
 
-export function ProjectOpenings({ yangi, ochildi, bolimga, quiz }: ProjectOpeningsProps): ReactElement {
+export function ProjectOpenings({ yangi, ochildi, bolimga, quiz, olcham }: ProjectOpeningsProps): ReactElement {
   const [band, setBand] = useState(false);
   const [xato, setXato] = useState<string | null>(null);
   const [paketOch, setPaketOch] = useState(false);
@@ -85,6 +87,7 @@ export function ProjectOpenings({ yangi, ochildi, bolimga, quiz }: ProjectOpenin
           onClick={() => setPaketOch(true)}
         />
         {quiz && <Way ikonka={ListChecks} matn={uiText('qz.tugma')} izoh={uiText('qz.tugmaIzoh')} disabled={!oynada || band} data-quiz-usul="" onClick={quiz} />}
+        {olcham && <Way ikonka={ChartNoAxesColumnIncreasing} matn={uiText('ol.tugma')} izoh={uiText('ol.tugmaIzoh')} disabled={!oynada || band} data-olcham-usul="" onClick={olcham} />}
         <Way ikonka={Tv} matn={uiText('nav.kanallar')} izoh={uiText('loyihalar.kanallarIzoh')} data-bolimga="kanallar" onClick={() => bolimga('kanallar')} />
         <Way ikonka={LayoutTemplate} matn={uiText('nav.shablonlar')} izoh={uiText('loyihalar.shablonlarIzoh')} data-bolimga="shablonlar" onClick={() => bolimga('shablonlar')} />
       </div>

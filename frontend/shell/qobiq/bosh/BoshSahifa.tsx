@@ -25,6 +25,9 @@ import { ProcessSteps } from './ProcessSteps';
 import { QuizStudio } from '../../../formatlar/quiz/QuizStudio';
 import { QuizWizard } from '../../../formatlar/quiz/QuizWizard';
 import { readQuizDoc } from '../../../formatlar/quiz/studioIsh';
+import { SizeStudio } from '../../../formatlar/olcham/SizeStudio';
+import { SizeWizard } from '../../../formatlar/olcham/SizeWizard';
+import { readSizeDoc } from '../../../formatlar/olcham/studioIsh';
 import { createProject } from '../../../loyihaOchish/ochish';
 import { useKeyPresence } from '../../../ai/KalitlarKartasi';
 import { invokeStandartJoy } from '../../../kopruk/buyruqlar/loyiha';
@@ -45,6 +48,9 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const [studio, setStudio] = useState<{ papka: string; yangi: boolean } | null>(null);
   const [quizBor, setQuizBor] = useState(false);
   const [avto, setAvto] = useState(false);
+  const [olchamUsta, setOlchamUsta] = useState(false);
+  const [olchamStudio, setOlchamStudio] = useState<string | null>(null);
+  const [olchamBor, setOlchamBor] = useState(false);
   const { kalitlar } = useKeyPresence();
   const saqla = useRef<() => Promise<boolean>>(async () => true);
   useRegisterProjectFlush(() => saqla.current());
@@ -83,9 +89,11 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   // A project with a quiz document offers its studio beside the card.
   useEffect(() => {
     setQuizBor(false);
+    setOlchamBor(false);
     if (karta === null) return;
     let tirik = true;
     void readQuizDoc(karta.papka).then((r) => tirik && setQuizBor(r.ish !== null || r.yangiroq), () => {});
+    void readSizeDoc(karta.papka).then((r) => tirik && setOlchamBor(r.ish !== null || r.yangiroq), () => {});
     return () => {
       tirik = false;
     };
@@ -116,6 +124,22 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
       const r = await importMediaFiles(desktopMediaImport(), karta.papka, karta.loyiha, yollar);
       setKarta(await recordOpenedProject(desktopProjectsBackend(), karta.papka, r.loyiha, r.xabarlar));
     });
+
+  if (olchamStudio !== null && montaj === null) {
+    return (
+      <div className="bosh" data-bosh-sahifa="">
+        <SizeStudio
+          key={olchamStudio}
+          papka={olchamStudio}
+          orqaga={() => {
+            const papka = olchamStudio;
+            setOlchamStudio(null);
+            void och(papka);
+          }}
+        />
+      </div>
+    );
+  }
 
   if (studio !== null && montaj === null) {
     return (
@@ -231,7 +255,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
               <h2 className="bolim-bosh">{uiText('loyihalar.sarlavha')}</h2>
             </div>
             <RecentProjects och={(papka) => void och(papka)} yangi={() => setForma({})} band={band} xato={xato} arxiv={oynada ? archiveKeeper() : null} />
-            <ProjectOpenings yangi={() => setForma({})} ochildi={setKarta} bolimga={bolimgaOt} quiz={() => setQuizUsta(true)} />
+            <ProjectOpenings yangi={() => setForma({})} ochildi={setKarta} bolimga={bolimgaOt} quiz={() => setQuizUsta(true)} olcham={() => setOlchamUsta(true)} />
           </section>
         </>
       )}
@@ -241,6 +265,23 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
             {uiText('qz.sarlavha')}
           </button>
         </div>
+      )}
+      {karta !== null && olchamBor && (
+        <div className="qz-amallar" data-olcham-studiya="">
+          <button type="button" className="asosiy-tugma" onClick={() => setOlchamStudio(karta.papka)}>
+            {uiText('ol.tugma')}
+          </button>
+        </div>
+      )}
+      {olchamUsta && (
+        <SizeWizard
+          yarat={yaratQuiz}
+          ochildi={(papka) => {
+            setOlchamUsta(false);
+            setOlchamStudio(papka);
+          }}
+          yop={() => setOlchamUsta(false)}
+        />
       )}
       {quizUsta && (
         <QuizWizard

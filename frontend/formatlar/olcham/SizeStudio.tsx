@@ -1,0 +1,237 @@
+// The size-comparison studio: list settings and the object list, edited by hand, checked by the
+// program and confirmed; edits are stored 600 ms after the last one and when the screen closes.
+import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
+import { languageInfo, narrationLanguages } from '../../katalog';
+import { errorText } from '../../kopruk/buyruqlar';
+import { uiText } from '../../matnlar';
+import { formatMetricLength } from '../../render/olcham/birlik';
+import { useTirik } from '../../ui/useTirik';
+import { setStageStyle } from './hujjat';
+import { ObjectRow, problemText } from './ObjectRow';
+import { readSizeDoc, writeSizeDoc } from './studioIsh';
+import {
+  addEmptySizeObject,
+  canAddSizeObject,
+  confirmAllSizeObjects,
+  confirmedSizeObjects,
+  editSizeObject,
+  removeSizeObject,
+  sortSizeList,
+} from './tahrir';
+import { seriousUnconfirmed, sizeProblems, uncheckedSizeObjects } from './tekshiruv';
+import { sizeLimits, sizeSceneBackgrounds, sizeTypes, type SizeDoc, type SizeSettings } from './turlar';
+
+export interface SizeStudioProps {
+  papka: string;
+  orqaga: () => void;
+}
+
+const saveDelay = 600;
+
+export function SizeStudio(p: SizeStudioProps): ReactElement {
+  const { papka } = p;
+  const [doc, setDoc] = useState<SizeDoc | null>(null);
+  const [yangiroq, setYangiroq] = useState(false);
+  const [xabar, setXabar] = useState<string | null>(null);
+  const [sozlamaOchiq, setSozlamaOchiq] = useState(false);
+  const tirik = useTirik();
+  const pending = useRef<{ timer: ReturnType<typeof setTimeout>; doc: SizeDoc } | null>(null);
+
+  useEffect(() => {
+    void readSizeDoc(papka).then(
+      (r) => {
+        if (!tirik.current) return;
+        setYangiroq(r.yangiroq);
+        setDoc(r.ish);
+      },
+      (e) => setXabar(errorText(e)),
+    );
+  }, [papka]);
+
+  const flush = () => {
+    const w = pending.current;
+    if (w === null) return Promise.resolve();
+    clearTimeout(w.timer);
+    pending.current = null;
+    return writeSizeDoc(papka, w.doc).catch((e) => {
+      if (tirik.current) setXabar(errorText(e));
+    });
+  };
+
+  // Whatever is still waiting is written when the screen closes.
+  useEffect(() => () => void flush(), []);
+
+  const save = (d: SizeDoc) => {
+    if (d === doc) return;
+    setDoc(d);
+    if (pending.current) clearTimeout(pending.current.timer);
+    pending.current = { doc: d, timer: setTimeout(() => void flush(), saveDelay) };
+  };
+
+  const problems = useMemo(() => (doc ? sizeProblems(doc) : []), [doc]);
+
+  if (yangiroq) return <p className="xato" role="alert">{uiText('ol.yangiroq')}</p>;
+  if (!doc) return <div className="qz-panel">{xabar && <p className="xato" role="alert">{xabar}</p>}</div>;
+
+  const s = doc.sozlama;
+  const setS = (patch: Partial<SizeSettings>) => save({ ...doc, sozlama: { ...s, ...patch } });
+  const sized = doc.obyektlar.filter((o) => o.olcham > 0).map((o) => o.olcham);
+  const oraliq = sized.length > 0 ? { min: Math.min(...sized), max: Math.max(...sized) } : null;
+  const tasdiq = confirmedSizeObjects(doc).length;
+  const jiddiy = seriousUnconfirmed(doc).length;
+  const tekshirilmagan = doc.tekshiruv === null ? doc.obyektlar.length : uncheckedSizeObjects(doc).length;
+  const hammasiTasdiq = doc.obyektlar.length > 0 && doc.obyektlar.every((o) => o.tasdiq || !(o.olcham > 0));
+  const umumiy = problems.filter((m) => m.id === '');
+  const settingsOpen = sozlamaOchiq || doc.obyektlar.length === 0;
+
+  return (
+    <div className="qz-studio" data-olcham-studio="">
+      <div className="sarlavha">
+        <div>
+          <h1>{uiText('ol.tugma')}</h1>
+          <p className="izoh">{uiText('ol.sozlamaQisqa', { tur: uiText(`ol.tur.${s.tur}`), soni: s.soni, til: languageInfo(s.til).nom })}</p>
+        </div>
+        <button
+          type="button"
+          onClick={() => {
+            void flush().then(p.orqaga);
+          }}
+        >
+          {uiText('loyiha.orqaga')}
+        </button>
+      </div>
+
+      <section className="qz-panel" data-karta="sozlama">
+        <h2>{uiText('ol.sozlama')}</h2>
+        {settingsOpen ? (
+          <>
+            <label>
+              {uiText('ol.tur')}
+              <select value={s.tur} onChange={(e) => setS({ tur: e.target.value as SizeSettings['tur'] })} data-tur="">
+                {sizeTypes.map((t) => (
+                  <option key={t} value={t}>{uiText(`ol.tur.${t}`)}</option>
+                ))}
+              </select>
+            </label>
+            <label>
+              {uiText('qz.u.til')}
+              <select value={s.til} onChange={(e) => setS({ til: e.target.value })} data-til="">
+                {narrationLanguages.map((k) => (
+                  <option key={k} value={k}>{languageInfo(k).nom}</option>
+                ))}
+              </select>
+            </label>
+            <label>
+              {uiText('ol.soni')}
+              <input
+                type="number"
+                min={sizeLimits.soniMin}
+                max={sizeLimits.soniMax}
+                value={s.soni}
+                onChange={(e) => setS({ soni: Math.min(sizeLimits.soniMax, Math.max(sizeLimits.soniMin, Math.round(Number(e.target.value) || 0))) })}
+                data-soni=""
+              />
+            </label>
+            <label>
+              {uiText('ol.mavzu')}
+              <textarea rows={2} value={doc.mavzu} maxLength={sizeLimits.mavzu} onChange={(e) => save({ ...doc, mavzu: e.target.value })} data-mavzu="" />
+            </label>
+            <label>
+              {uiText('ol.sarlavha')}
+              <input value={doc.sarlavha} maxLength={sizeLimits.sarlavha} placeholder={uiText('ol.sarlavhaMisol')} onChange={(e) => save({ ...doc, sarlavha: e.target.value })} data-sarlavha="" />
+            </label>
+            <p className="izoh">{uiText('ol.sarlavhaIzoh')}</p>
+            <fieldset className="qz-mavzu-tanlov">
+              <legend>{uiText('ol.r.sahnaUslub')}</legend>
+              {(['real', 'soya'] as const).map((u) => (
+                <label key={u}>
+                  <input type="radio" name="ol-sahna-uslub" checked={s.sahnaUslub === u} onChange={() => save({ ...doc, sozlama: setStageStyle(s, u) })} data-sahna-uslub={u} />
+                  {uiText(`ol.sahnaUslub.${u}`)}
+                </label>
+              ))}
+            </fieldset>
+            {s.sahnaUslub === 'soya' && <p className="izoh">{uiText('ol.r.soyaIzoh')}</p>}
+            <label>
+              {uiText('ol.s.fon')}
+              <select value={s.sahnaFon} onChange={(e) => setS({ sahnaFon: e.target.value as SizeSettings['sahnaFon'] })} data-sahna-fon="">
+                {sizeSceneBackgrounds.map((f) => (
+                  <option key={f} value={f}>{uiText(`olg.fon.${f}`)}</option>
+                ))}
+              </select>
+            </label>
+            {doc.obyektlar.length > 0 && (
+              <button type="button" onClick={() => setSozlamaOchiq(false)}>{uiText('qz.sozlamaYop')}</button>
+            )}
+          </>
+        ) : (
+          <>
+            {doc.mavzu && <p className="izoh">{[...doc.mavzu].slice(0, 80).join('')}</p>}
+            <button type="button" onClick={() => setSozlamaOchiq(true)} data-sozlama-och="">{uiText('qz.sozlamaOch')}</button>
+          </>
+        )}
+      </section>
+
+      <section className="qz-panel" data-karta="royxat">
+        <h2>{uiText('ol.royxat')}</h2>
+        {doc.obyektlar.length === 0 ? (
+          <>
+            <p className="qz-bosh">{uiText('ol.bosh')}</p>
+            <p className="izoh">{uiText('ol.boshIzoh')}</p>
+          </>
+        ) : (
+          <>
+            <p className="izoh" data-olcham-hisob="">
+              {[
+                uiText('ol.tasdiqSoni', { tasdiq, soni: doc.obyektlar.length }),
+                uiText('qz.jiddiySoni', { soni: jiddiy }),
+                tekshirilmagan > 0 ? uiText('ol.tekshirilmagan', { soni: tekshirilmagan }) : uiText('qz.tekshirildi'),
+                oraliq ? `${formatMetricLength(oraliq.min, s.til)} → ${formatMetricLength(oraliq.max, s.til)}` : '',
+              ]
+                .filter(Boolean)
+                .join(' · ')}
+            </p>
+            {umumiy.length > 0 && (
+              <ul className="qz-belgilar" data-umumiy-muammolar="">
+                {umumiy.map((m, i) => (
+                  <li key={i} className={m.jiddiy ? 'xato' : 'izoh'} data-kod={m.kod}>
+                    <b>{uiText(`ol.k.${m.kod}`)}</b> {problemText(m)}
+                    {m.kod === 'tartib' && (
+                      <button type="button" onClick={() => save(sortSizeList(doc))} data-tartibla="">{uiText('ol.tartibla')}</button>
+                    )}
+                  </li>
+                ))}
+              </ul>
+            )}
+            <ol className="qz-royxat">
+              {doc.obyektlar.map((o, i) => (
+                <ObjectRow
+                  key={o.id}
+                  n={i + 1}
+                  obyekt={o}
+                  til={s.til}
+                  oraliq={oraliq}
+                  muammolar={problems.filter((m) => m.id === o.id)}
+                  band={false}
+                  ozgar={(f) => save(editSizeObject(doc, o.id, f))}
+                  ochir={() => save(removeSizeObject(doc, o.id))}
+                />
+              ))}
+            </ol>
+          </>
+        )}
+        <div className="qz-amallar">
+          <button type="button" disabled={!canAddSizeObject(doc)} onClick={() => save(addEmptySizeObject(doc).ish)} data-obyekt-qosh="">
+            {uiText('ol.qolda')}
+          </button>
+          {doc.obyektlar.length > 0 && (
+            <button type="button" onClick={() => save(confirmAllSizeObjects(doc, !hammasiTasdiq))} data-hammasini-tasdiqla="">
+              {uiText(hammasiTasdiq ? 'ol.tasdiqBekor' : 'ol.hammasiniTasdiqla')}
+            </button>
+          )}
+        </div>
+        {tasdiq > 0 && <p className="izoh" data-tasdiq-izoh="">{uiText('ol.tasdiqIzoh', { soni: tasdiq })}</p>}
+        {xabar !== null && <p className="xabar" role="status" data-olcham-xabar="">{xabar}</p>}
+      </section>
+    </div>
+  );
+}

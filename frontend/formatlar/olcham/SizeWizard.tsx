@@ -1,0 +1,103 @@
+// The size-comparison creation wizard: object type, language and topic, object count and shape,
+// and the project name; it creates the project, writes the size document and opens the studio.
+import { useState, type ReactElement } from 'react';
+import { errorText } from '../../kopruk/buyruqlar';
+import { languageInfo, narrationLanguages } from '../../katalog';
+import { uiText } from '../../matnlar';
+import { ModalDialog } from '../../ui/ModalDialog';
+import { newSizeDoc } from './hujjat';
+import { writeSizeDoc } from './studioIsh';
+import { sizeLimits, sizeTypes, type SizeTypeId } from './turlar';
+
+export interface SizeWizardProps {
+  /** Creates the project (no script) and answers its folder. */
+  yarat: (nom: string, nisbat: '16:9' | '9:16') => Promise<string>;
+  ochildi: (papka: string) => void;
+  yop: () => void;
+}
+
+const countChips = [10, 15, 20, 25] as const;
+
+export function SizeWizard(p: SizeWizardProps): ReactElement {
+  const [tur, setTur] = useState<SizeTypeId>('hayvon');
+  const [til, setTil] = useState('uz');
+  const [mavzu, setMavzu] = useState('');
+  const [soni, setSoni] = useState<number>(sizeLimits.soni);
+  const [nisbat, setNisbat] = useState<'16:9' | '9:16'>('16:9');
+  const [nom, setNom] = useState('');
+  const [band, setBand] = useState(false);
+  const [xato, setXato] = useState<string | null>(null);
+
+  const start = async () => {
+    setBand(true);
+    setXato(null);
+    try {
+      const loyihaNomi = nom.trim() || [...(mavzu.trim().split('\n')[0] ?? '')].slice(0, 80).join('') || uiText(`ol.tur.${tur}`);
+      const papka = await p.yarat(loyihaNomi, nisbat);
+      await writeSizeDoc(papka, newSizeDoc({ mavzu, tur, til, soni }));
+      p.ochildi(papka);
+    } catch (e) {
+      setXato(errorText(e));
+      setBand(false);
+    }
+  };
+
+  return (
+    <ModalDialog sarlavha={uiText('ol.u.sarlavha')} klass="qz-usta" yop={band ? undefined : p.yop}>
+      <p className="izoh">{uiText('ol.u.sarlavhaIzoh')}</p>
+      <h3>{uiText('ol.u.turSavol')}</h3>
+      <div className="qz-turlar">
+        {sizeTypes.map((t) => (
+          <button key={t} type="button" className={t === tur ? 'qz-tur faol' : 'qz-tur'} onClick={() => setTur(t)} data-tur={t}>
+            <b>{uiText(`ol.tur.${t}`)}</b>
+            <small>{uiText(`ol.tur.${t}.izoh`)}</small>
+          </button>
+        ))}
+      </div>
+      {tur === 'maxluq' && <p className="xabar">{uiText('ol.u.maxluqIzoh')}</p>}
+      <h3>{uiText('ol.u.mavzuSavol')}</h3>
+      <label>
+        {uiText('qz.u.til')}
+        <select value={til} onChange={(e) => setTil(e.target.value)} data-til="">
+          {narrationLanguages.map((k) => (
+            <option key={k} value={k}>{languageInfo(k).nom}</option>
+          ))}
+        </select>
+      </label>
+      <label>
+        {uiText('ol.mavzu')}
+        <textarea rows={2} value={mavzu} maxLength={sizeLimits.mavzu} placeholder={uiText(`ol.mavzuMisol.${tur}`)} onChange={(e) => setMavzu(e.target.value)} data-mavzu="" />
+      </label>
+      <p className="izoh">{uiText('ol.u.mavzuIzoh')}</p>
+      <h3>{uiText('ol.u.soniSavol')}</h3>
+      <div className="qz-amallar">
+        {countChips.map((n) => (
+          <button key={n} type="button" className={n === soni ? 'faol' : ''} onClick={() => setSoni(n)} data-soni={String(n)}>{n}</button>
+        ))}
+        <input
+          type="number"
+          aria-label={uiText('ol.soni')}
+          min={sizeLimits.soniMin}
+          max={sizeLimits.soniMax}
+          value={soni}
+          onChange={(e) => setSoni(Math.min(sizeLimits.soniMax, Math.max(sizeLimits.soniMin, Math.round(Number(e.target.value) || 0))))}
+          data-soni-son=""
+        />
+        {(['16:9', '9:16'] as const).map((n) => (
+          <button key={n} type="button" className={n === nisbat ? 'faol' : ''} onClick={() => setNisbat(n)} data-nisbat={n}>{uiText(`format.${n}`)}</button>
+        ))}
+      </div>
+      {soni > sizeLimits.koP && <p className="xabar" data-kop="">{uiText('ol.u.kop', { son: soni })}</p>}
+      <label>
+        {uiText('loyiha.nom')}
+        <input value={nom} maxLength={100} onChange={(e) => setNom(e.target.value)} data-loyiha-nomi="" />
+      </label>
+      {xato !== null && <p className="xato" role="alert" data-usta-xato="">{xato}</p>}
+      <div className="qz-pastki">
+        <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void start()} data-olcham-boshla="">
+          {uiText('ol.u.boshlaTayyor')}
+        </button>
+      </div>
+    </ModalDialog>
+  );
+}
