@@ -43,7 +43,9 @@ test('a size-comparison list is written by hand, sorted, confirmed and stored', 
   await expect(studio.locator('[data-olcham-hisob]')).toContainText('videoga kiradi: 5 / 5');
   await expect(studio.locator('[data-olcham-hisob]')).toContainText('5 mm → 5,5 m');
   await studio.locator('[data-tartibla]').click();
-  await expect(studio.locator('[data-obyekt] [data-nom]')).toHaveValues(['Chumoli', 'Mushuk', 'Ot', 'Fil', 'Jirafa']);
+  await expect
+    .poll(() => studio.locator('[data-obyekt] [data-nom]').evaluateAll((els) => els.map((e) => (e as HTMLInputElement).value)))
+    .toEqual(['Chumoli', 'Mushuk', 'Ot', 'Fil', 'Jirafa']);
   await expect(studio.locator('[data-kod="tartib"]')).toHaveCount(0);
   await studio.locator('[data-obyekt="O05"] [data-tasdiq]').uncheck();
   await expect(studio.locator('[data-olcham-hisob]')).toContainText('videoga kiradi: 4 / 5');
