@@ -1,7 +1,8 @@
 // The automatic mode from the project card against a loopback Gemini: the script step runs the
 // pipeline, is stopped in the middle of a request and resumed after a restart of the program without
-// asking any finished stage again; the review pause is ended and the images step waits for the scene
-// pictures until they appear in the project folder. Screenshots of the card at each state.
+// asking any finished stage again; the review pause is ended, the images step waits for the scene
+// pictures until they appear in the project folder and the voice step for the user's own files.
+// Screenshots of the card at each state.
 // The keyring is shared by the whole test session: the test holds the session's key lock while a
 // key is stored and leaves none behind.
 import type { Page } from '@playwright/test';
@@ -137,13 +138,27 @@ test('automatic mode: stop mid-script, resume after a restart, review pause, ima
     for (const id of ['S001', 'S002', 'S003']) await writeFile(path.join(papka, 'rasm', `${id}.png`), PNG);
     await expect(step('rasmlar')).toHaveAttribute('data-holat', 'tayyor', { timeout: 15_000 });
     await expect(step('rasmlar').locator('[data-avto-izoh]')).toHaveText('Hamma rasmlar bor: 3 / 3.');
-    // The voice step's routine belongs to the montage editor for now: the card offers the editor.
-    await expect(step('ovoz')).toHaveAttribute('data-holat', 'kutmoqda');
+    // The voice step starts by itself and waits for the user's narration files.
+    await expect(step('ovoz')).toHaveAttribute('data-holat', 'ishlamoqda');
+    await page.screenshot({ path: path.join(shots, '6-ovoz.png'), fullPage: true });
+    const ovozlar = [path.join(root, 'qism10.wav'), path.join(root, 'qism2.wav')];
+    for (const f of ovozlar) await writeFile(f, Buffer.alloc(64));
+    await program.addDialogAnswers(ovozlar);
+    await card.locator('[data-avto-ovoz-fayl]').click();
+    await expect(step('ovoz')).toHaveAttribute('data-holat', 'tayyor');
+    await expect(step('ovoz').locator('[data-avto-izoh]')).toHaveText("2 ta ovoz fayli qo'shildi.");
+    // The assembly's routine lives in the montage editor: the card offers the editor.
+    await expect(step('yigish')).toHaveAttribute('data-holat', 'kutmoqda');
     await expect(card.locator('[data-avto-montaj]')).toBeVisible();
-    await page.screenshot({ path: path.join(shots, '6-rasmlar-tayyor.png'), fullPage: true });
+    await page.screenshot({ path: path.join(shots, '7-montajga.png'), fullPage: true });
 
     const final = JSON.parse(await readFile(path.join(papka, 'aqlli', 'avto.json'), 'utf8'));
-    expect(final).toMatchObject({ versiya: 1, korildi: true, qadamlar: { skript: { holat: 'tayyor' }, rasmlar: { holat: 'tayyor' }, ovoz: { holat: 'kutmoqda' } } });
+    expect(final).toMatchObject({
+      versiya: 1,
+      korildi: true,
+      qadamlar: { skript: { holat: 'tayyor' }, rasmlar: { holat: 'tayyor' }, ovoz: { holat: 'tayyor' }, yigish: { holat: 'kutmoqda' } },
+      ovozlar: [ovozlar[1], ovozlar[0]],
+    });
     const project = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));
     expect(project.sahnalar.map((s: { id: string }) => s.id)).toEqual(['S001', 'S002', 'S003']);
     expect(await readFile(path.join(papka, 'promptlar.txt'), 'utf8')).toContain('a calm bedroom');

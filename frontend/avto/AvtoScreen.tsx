@@ -11,6 +11,8 @@ import {
   invokeAqlliYoz,
   invokeKalitHolati,
   invokeLoyihaSaqla,
+  invokeMediaRuxsat,
+  invokeOvozTanla,
   invokeNusxaYoz,
   invokeSsenariyOqi,
   invokeYordamchiOch,
@@ -25,7 +27,7 @@ import { RasmNavbatiDialog } from '../rasmlar/RasmNavbatiDialog';
 import { chosenTitle, newScriptWork, readScriptWork, useScriptWorkSave, type ScriptWork } from '../ssenariy';
 import { useTirik } from '../ui/useTirik';
 import { avtoDocName, avtoSteps, readAvtoDoc, type AvtoDoc, type AvtoStep } from './hujjat';
-import { ImagesWait, imagesStep, missingList, readSceneImageCount, scriptStep, type SceneImageCount } from './qadamlar';
+import { ImagesWait, imagesStep, missingList, readSceneImageCount, scriptStep, UserChoice, voiceStep, type SceneImageCount } from './qadamlar';
 import { AvtoRunner, type RunnerState, type StepTable } from './yurgizuvchi';
 import './avto.css';
 
@@ -148,6 +150,7 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
   const loyihaRef = useRef(loyiha);
   loyihaRef.current = loyiha;
   const kutish = useMemo(() => new ImagesWait(), []);
+  const ovozFayllar = useMemo(() => new UserChoice<string[]>(), []);
   const xizmat = usableService(l, ish);
   const xizmatRef = useRef(xizmat);
   xizmatRef.current = xizmat;
@@ -186,6 +189,7 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
           },
         })(ctx),
       rasmlar: imagesStep({ sana: () => readSceneImageCount(p.papka, loyihaRef.current), sanoqOzgardi: setSanoq, kutish }),
+      ovoz: voiceStep({ loyiha: () => loyihaRef.current, fayllar: ovozFayllar }),
     };
     return new AvtoRunner({
       hujjat: l.hujjat,
@@ -300,6 +304,28 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
     </div>
   );
 
+  const ovozKarta = () => (
+    <div className="avto-amallar" data-avto-ovoz="">
+      <p className="izoh">{uiText('av.o.faylMaslahat')}</p>
+      <button
+        type="button"
+        className="tugma asosiy-tugma"
+        data-avto-ovoz-fayl=""
+        onClick={() =>
+          void invokeOvozTanla(uiText('av.o.faylSarlavha'))
+            .then(async (yollar) => {
+              if (yollar.length === 0) return;
+              await invokeMediaRuxsat(yollar);
+              ovozFayllar.give(yollar);
+            })
+            .catch((e: unknown) => setIshXato(errorText(e)))
+        }
+      >
+        {uiText('av.o.faylTanla')}
+      </button>
+    </div>
+  );
+
   const stepBody = (q: AvtoStep) => {
     const h = s.hujjat.qadamlar[q];
     if (s.ishlayapti === q)
@@ -308,6 +334,7 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
           {s.jarayon !== '' && <p data-avto-jarayon="">{s.jarayon}</p>}
           <span className="izoh">{formatDuration(soniya * 1000)}</span>
           {q === 'rasmlar' && rasmKarta()}
+          {q === 'ovoz' && ovozKarta()}
           <button type="button" className="tugma" data-avto-toxtat="" onClick={() => runner.stop()}>
             <Square size={14} aria-hidden="true" />
             {uiText('aqlli.toxtat')}

@@ -3,7 +3,7 @@
 import { errorText, invokeAiBekor, invokeAiYoz, invokeLoyihaSaqla, invokePapkaHolati, invokePromptlarYoz } from '../kopruk/buyruqlar';
 import type { FolderStatus } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
-import { groupSceneFiles, type ProjectDoc } from '../project';
+import { compareNames, getBaseName, groupSceneFiles, type ProjectDoc } from '../project';
 import type { RecurringCharacter, VideoTemplate } from '../kutubxona';
 import {
   buildSystemText,
@@ -205,5 +205,59 @@ export function imagesStep(d: ImagesStepDeps): StepRoutine {
       await d.kutish.sleep(d.davr ?? 5000, signal);
       if (signal.aborted) return { holat: 'kutmoqda', izoh: uiText('av.toxtatildi') };
     }
+  };
+}
+
+/** A value the user gives from the card while a step waits for it. */
+export class UserChoice<T> {
+  private pending: ((v: T) => void) | null = null;
+  give(v: T): void {
+    this.pending?.(v);
+  }
+  /** The next value given, or null once the signal aborts. */
+  wait(signal: AbortSignal): Promise<T | null> {
+    return new Promise((resolve) => {
+      if (signal.aborted) return resolve(null);
+      const stop = () => {
+        this.pending = null;
+        resolve(null);
+      };
+      signal.addEventListener('abort', stop, { once: true });
+      this.pending = (v) => {
+        signal.removeEventListener('abort', stop);
+        this.pending = null;
+        resolve(v);
+      };
+    });
+  }
+  get waiting(): boolean {
+    return this.pending !== null;
+  }
+}
+
+function hasVoiceClip(loyiha: ProjectDoc): boolean {
+  const ovoz = new Set(loyiha.yolaklar.filter((y) => y.tur === 'ovoz').map((y) => y.id));
+  return loyiha.kliplar.some((k) => ovoz.has(k.yolakId));
+}
+
+export interface VoiceStepDeps {
+  loyiha(): ProjectDoc;
+  /** The narration files the user picks (access already granted). */
+  fayllar: UserChoice<string[]>;
+}
+
+/**
+ * Passes at once when the timeline already has narration; otherwise waits for the user's own
+ * narration files and keeps them in natural name order.
+ */
+export function voiceStep(d: VoiceStepDeps): StepRoutine {
+  return async ({ signal }) => {
+    const loyiha = d.loyiha();
+    if (hasVoiceClip(loyiha)) return { holat: 'tayyor', izoh: uiText('av.o.diktorBor'), ovozlar: [] };
+    if (loyiha.skript.trim() === '') return { holat: 'xato', izoh: uiText('av.o.skriptYoq') };
+    const yollar = await d.fayllar.wait(signal);
+    if (yollar === null) return { holat: 'kutmoqda', izoh: uiText('av.toxtatildi') };
+    const tartib = [...yollar].sort((a, b) => compareNames(getBaseName(a), getBaseName(b)));
+    return { holat: 'tayyor', izoh: uiText('av.o.faylIzoh', { n: tartib.length }), ovozlar: tartib };
   };
 }

@@ -1,0 +1,84 @@
+import { describe, expect, it } from 'vitest';
+import { newProject, type ProjectDoc } from '../project';
+import { countSceneImages, ImagesWait, imagesStep, missingList, UserChoice, voiceStep, type SceneImageCount } from './qadamlar';
+import type { StepContext } from './yurgizuvchi';
+import { emptyAvtoDoc } from './hujjat';
+
+const scene = (id: string, tur: 'hero' | 'still' = 'still') => ({ id, bob: '', tur, davomiylik: 4000, caption: '', harakat: '', sfx: [], fayl: '', matn: '' });
+const folder = (rasm: string[], video: string[] = []) => ({ bor: true, loyihaBor: true, promptlar: null, rasm, video, ovoz: [], eksport: [], prevyu: [] });
+const ctx = (signal: AbortSignal): StepContext => ({ signal, hujjat: emptyAvtoDoc(), jarayon: () => {} });
+
+describe('scene image count', () => {
+  it('counts pictures or videos from both folders; hero scenes without a video are noted', () => {
+    const loyiha = { sahnalar: [scene('S001', 'hero'), scene('S002'), scene('S003', 'hero'), scene('S004')] } as Pick<ProjectDoc, 'sahnalar'>;
+    expect(countSceneImages(loyiha, [folder(['S001.png', 'S003.jpg']), null, folder([], ['S003.mp4'])])).toEqual({ jami: 4, bor: 2, yoq: ['S002', 'S004'], videosiz: 1 });
+  });
+
+  it.each([
+    [[], ''],
+    [['S1', 'S2'], 'S1, S2'],
+    [Array.from({ length: 14 }, (_, i) => `S${i + 1}`), 'S1, S2, S3, S4, S5, S6, S7, S8, S9, S10 +4'],
+  ])('lists %j as %s', (ids, text) => expect(missingList(ids)).toBe(text));
+});
+
+describe('images step', () => {
+  it('completes by itself once every scene has a file, re-counting each period', async () => {
+    const counts: SceneImageCount[] = [
+      { jami: 2, bor: 0, yoq: ['S001', 'S002'], videosiz: 0 },
+      { jami: 2, bor: 2, yoq: [], videosiz: 0 },
+    ];
+    let n = 0;
+    const seen: number[] = [];
+    const step = imagesStep({ sana: async () => counts[Math.min(n++, 1)], sanoqOzgardi: (s) => seen.push(s.bor), kutish: new ImagesWait(), davr: 1 });
+    expect(await step(ctx(new AbortController().signal))).toEqual({ holat: 'tayyor', izoh: 'Hamma rasmlar bor: 2 / 2.' });
+    expect(seen).toEqual([0, 2]);
+  });
+
+  it('goes on with what exists on the word, and stops waiting on abort', async () => {
+    const count = { jami: 3, bor: 1, yoq: ['S002', 'S003'], videosiz: 0 };
+    const kutish = new ImagesWait();
+    const step = imagesStep({ sana: async () => count, sanoqOzgardi: () => {}, kutish, davr: 60_000 });
+    const running = step(ctx(new AbortController().signal));
+    await new Promise((r) => setTimeout(r, 0));
+    kutish.continueWithExisting();
+    expect(await running).toEqual({ holat: 'tayyor', izoh: "1 / 3 rasm bilan davom etildi, 2 tasi yo'q." });
+
+    const c = new AbortController();
+    const stopped = step(ctx(c.signal));
+    await new Promise((r) => setTimeout(r, 0));
+    c.abort();
+    expect(await stopped).toMatchObject({ holat: 'kutmoqda' });
+  });
+});
+
+describe('voice step', () => {
+  const withScript = (l: ProjectDoc): ProjectDoc => ({ ...l, skript: 'Salom.' });
+
+  it('passes at once when the timeline has narration, with no paths', async () => {
+    const base = withScript(newProject('x'));
+    const track = base.yolaklar.find((y) => y.tur === 'ovoz')!;
+    const clip = { ...(base.kliplar[0] ?? {}), id: 'k1', yolakId: track.id } as ProjectDoc['kliplar'][number];
+    const step = voiceStep({ loyiha: () => ({ ...base, kliplar: [clip] }), fayllar: new UserChoice() });
+    expect(await step(ctx(new AbortController().signal))).toEqual({ holat: 'tayyor', izoh: "Loyihada diktor ovozi bor: qadam o'tkazildi.", ovozlar: [] });
+  });
+
+  it('needs the project script', async () => {
+    const step = voiceStep({ loyiha: () => newProject('x'), fayllar: new UserChoice() });
+    expect(await step(ctx(new AbortController().signal))).toMatchObject({ holat: 'xato', izoh: "Loyihada skript yo'q: avval skript qadamini bajaring." });
+  });
+
+  it('waits for the chosen files and keeps them in natural name order; a stop leaves it waiting', async () => {
+    const fayllar = new UserChoice<string[]>();
+    const step = voiceStep({ loyiha: () => withScript(newProject('x')), fayllar });
+    const running = step(ctx(new AbortController().signal));
+    await new Promise((r) => setTimeout(r, 0));
+    expect(fayllar.waiting).toBe(true);
+    fayllar.give(['/a/qism10.wav', '/b/qism2.wav', '/a/Qism1.wav']);
+    expect(await running).toEqual({ holat: 'tayyor', izoh: "3 ta ovoz fayli qo'shildi.", ovozlar: ['/a/Qism1.wav', '/b/qism2.wav', '/a/qism10.wav'] });
+
+    const c = new AbortController();
+    const stopped = step(ctx(c.signal));
+    c.abort();
+    expect(await stopped).toMatchObject({ holat: 'kutmoqda', izoh: "To'xtatildi." });
+  });
+});
