@@ -12,8 +12,9 @@ import { uiText } from '../matnlar';
 import { ModalDialog } from '../ui/ModalDialog';
 import { probeMediaDuration } from '../ui/mediaPrevyu';
 import { useEscapeKey } from '../ui/useEscapeKey';
-import { addNarratorFiles, applyBlockMatching, countWords, narrationBlockBadges, readScriptFiles, type NarratorItem, type NarratorRole, type ScriptBlock } from './diktor';
+import { addNarratorFiles, addSynthesisedFiles, applyBlockMatching, countWords, narrationBlockBadges, readScriptFiles, type NarratorItem, type NarratorRole, type ScriptBlock } from './diktor';
 import { StudioVoicePanel } from './StudioVoicePanel';
+import { TtsPanel } from './TtsPanel';
 import type { WordTimingDoc } from './sozlarHujjati';
 import { WordTimingPanel, type LineLength } from './WordTimingPanel';
 
@@ -236,6 +237,20 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, jimlik, yop }: Na
             {ogoh}
           </p>
         )}
+
+        <TtsPanel
+          loyiha={loyiha}
+          papka={papka}
+          skript={skript}
+          setBand={setBand}
+          kutish={olchanmoqda}
+          qosh={(fayllar, matn) => {
+            const r = qosh(addSynthesisedFiles(joriy.current.loyiha, fayllar, joriy.current.items), matn);
+            if ('xato' in r) return r.xato;
+            setItems([]);
+            return null;
+          }}
+        />
 
         <StudioVoicePanel loyiha={loyiha} skript={skript} qosh={(yollar) => void filesAdd(yollar)} bloklar={setBloklar} tashlangan={tashlangan} />
 

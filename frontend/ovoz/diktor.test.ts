@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { doc, ovoz, spans } from '../project/namuna';
 import {
   addNarratorFiles,
+  addSynthesisedFiles,
   applyBlockMatching,
   checkNarrationLength,
   compareNarratorFiles,
@@ -49,6 +50,23 @@ describe('adding narration files', () => {
       ['fon-BGM.mp3', 'musiqa', false],
     ]);
     expect(r.yangi).toHaveLength(3);
+  });
+
+  it('keeps synthesised chunks in chunk order, measured, whatever their names', () => {
+    const loyiha = doc({ kliplar: [ovoz('k1', 0, 1000, { manba: { tur: 'fayl', yol: '/p/ovoz/tts/gemini-00ff.wav' } })] });
+    const oldin = [item('/p/ovoz/tts/gemini-ffff.wav', 'diktor', 500)];
+    const r = addSynthesisedFiles(loyiha, [
+      { yol: '/p/ovoz/tts/gemini-ffff.wav', uzunlik: 500 },
+      { yol: '/p/ovoz/tts/gemini-cc00.wav', uzunlik: 2000 },
+      { yol: '/p/ovoz/tts/gemini-00ff.wav', uzunlik: 1000 },
+      { yol: '/p/ovoz/tts/gemini-aa11.wav', uzunlik: 3000 },
+    ], oldin);
+    expect(r.map((i) => [i.nom, i.joy, i.uzunlik, i.olchandi])).toEqual([
+      ['gemini-ffff.wav', 'diktor', 500, true],
+      ['gemini-cc00.wav', 'diktor', 2000, true],
+      ['gemini-00ff.wav', 'yoq', 1000, true],
+      ['gemini-aa11.wav', 'diktor', 3000, true],
+    ]);
   });
 });
 

@@ -76,6 +76,22 @@ export function addNarratorFiles(loyiha: ProjectDoc, yollar: readonly string[], 
   return { items: [...items, ...yangi], yangi };
 }
 
+/**
+ * Appends synthesised chunks in chunk order (their names carry no order), already measured: narration,
+ * or not added when a clip already uses the file. Files listed already stay where they are.
+ */
+export function addSynthesisedFiles(loyiha: ProjectDoc, fayllar: readonly { yol: string; uzunlik: number }[], items: readonly NarratorItem[]): NarratorItem[] {
+  const bor = new Set(items.map((i) => pathKey(i.yol)));
+  const natija = [...items];
+  for (const { yol, uzunlik } of fayllar) {
+    if (bor.has(pathKey(yol))) continue;
+    bor.add(pathKey(yol));
+    const ishlatilgan = usedByClip(loyiha, yol);
+    natija.push({ yol, nom: getBaseName(yol), joy: ishlatilgan ? 'yoq' : 'diktor', uzunlik, olchandi: true, bor: ishlatilgan });
+  }
+  return natija;
+}
+
 /** Each file's block: by a block name in the file name, else by a leading number, else the lowest free block. */
 export function matchFilesToBlocks(yollar: readonly string[], bloklar: readonly ScriptBlock[]): { yol: string; blok: number | null }[] {
   const band = new Set<number>();

@@ -1,0 +1,153 @@
+// Narration by speech synthesis on the road: the voice step opens the narrator window, whose
+// synthesis panel has a loopback Gemini read the script chunk by chunk with progress shown; the
+// chunks land in the project's speech cache and on the voice track in chunk order, and a second
+// press costs nothing. The keyring is shared by the test session: the key lock is held meanwhile.
+import { createHash } from 'node:crypto';
+import type http from 'node:http';
+import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { expect, startLumivar, test } from './lumivar';
+import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
+import { openReturning, quietServices } from './qobiq-sahifa';
+import { startLoopbackFake } from './soxtaServer';
+
+const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/tts-ekran');
+
+/** `ms` of a 440 Hz tone as a 24 kHz mono 16-bit WAV. */
+function toneWav(ms: number): Buffer {
+  const n = (24000 * ms) / 1000;
+  const b = Buffer.alloc(44 + n * 2);
+  b.write('RIFF', 0, 'latin1');
+  b.writeUInt32LE(36 + n * 2, 4);
+  b.write('WAVEfmt ', 8, 'latin1');
+  b.writeUInt32LE(16, 16);
+  b.writeUInt16LE(1, 20);
+  b.writeUInt16LE(1, 22);
+  b.writeUInt32LE(24000, 24);
+  b.writeUInt32LE(48000, 28);
+  b.writeUInt16LE(2, 32);
+  b.writeUInt16LE(16, 34);
+  b.write('data', 36, 'latin1');
+  b.writeUInt32LE(n * 2, 40);
+  for (let i = 0; i < n; i++) b.writeInt16LE(Math.round(8000 * Math.sin((2 * Math.PI * 440 * i) / 24000)), 44 + i * 2);
+  return b;
+}
+
+/** Three paragraphs of about 1,000 characters: each closes its own chunk. */
+function script(): string {
+  const paragraph = (n: number) => Array.from({ length: 40 }, (_, i) => `Part ${n} sentence ${i + 1} is here.`).join(' ');
+  return [1, 2, 3].map(paragraph).join('\n\n');
+}
+
+function projectDoc(skript: string) {
+  return {
+    versiya: 13,
+    nom: 'Ovozli loyiha',
+    kanalId: null,
+    uslub: null,
+    suv: false,
+    nisbat: '16:9',
+    manba: null,
+    boblar: [],
+    sahnalar: [],
+    yolaklar: [
+      { id: 'y-matn', tur: 'matn', nom: 'Matn', qulf: false, ochiq: true },
+      { id: 'y-video', tur: 'video', nom: 'Video', qulf: false, ochiq: true },
+      { id: 'y-ovoz', tur: 'ovoz', nom: 'Ovoz', qulf: false, ochiq: true },
+      { id: 'y-musiqa', tur: 'musiqa', nom: 'Musiqa', qulf: false, ochiq: true },
+    ],
+    kliplar: [],
+    keyingiId: 10,
+    magnit: true,
+    media: [],
+    avtoSfx: { rejim: 'yoq', balandlik: 0.5 },
+    pasayish: { yoqiq: true, kuch: 0.5 },
+    skript,
+    yaratildi: '2026-12-01T00:00:00.000Z',
+  };
+}
+
+/** The cache file of a plain Gemini request: the first 8 bytes of the request digest. */
+function cacheName(model: string, ovoz: string, matn: string): string {
+  const h = createHash('sha256');
+  for (const q of ['gemini', model, ovoz, matn]) h.update(Buffer.concat([Buffer.from(q, 'utf8'), Buffer.alloc(1)]));
+  return `gemini-${h.digest('hex').slice(0, 16)}.wav`;
+}
+
+test('the script is read by the speech service chunk by chunk into the voice track', async ({ page }) => {
+  test.setTimeout(120_000);
+  const asked: string[] = [];
+  // A chunk's audio is two seconds long: each is far shorter than its text should take.
+  const wav = toneWav(2000).toString('base64');
+  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
+    let body = '';
+    req.setEncoding('utf8').on('data', (s: string) => (body += s));
+    req.on('end', () => {
+      res.setHeader('Content-Type', 'application/json');
+      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
+      const j = JSON.parse(body);
+      asked.push(j.input[0].content[0].text);
+      // Slow enough for the progress to be seen.
+      setTimeout(() => res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'audio', data: wav }] }] })), 600);
+    });
+  });
+  await takeKeyringLock();
+  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  try {
+    await clearKeys(program, 'gemini');
+    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-tts-sinovi-123456' })).status).toBe(200);
+    const papka = path.join(program.home, 'Loyihalar', 'ovozli');
+    await mkdir(papka, { recursive: true });
+    await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(projectDoc(script())));
+    const songgi = { versiya: 1, loyihalar: [{ yol: papka, nom: 'Ovozli loyiha', ochilgan: new Date().toISOString() }] };
+    expect((await program.invoke('songgilar_yoz', { malumot: songgi })).status).toBe(200);
+
+    await openReturning(page, program.manzil);
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator('[data-qadam="ovoz"] [data-qadam-och]').click();
+    const oyna = page.locator('[data-diktor]');
+    const panel = oyna.locator('[data-tts]');
+    await expect(panel).toBeVisible();
+    await expect(panel.locator('[data-tts-hisob]')).toHaveText(/^\d+ belgi, 3 ta bo'lak, taxminan 3\.\d daqiqa ovoz\. Tayyor: 0 ta, xizmatdan so'raladi: 3 ta\.$/);
+    await expect(panel.locator('[data-tts-zaxira]')).toHaveText("Zaxira yo'q: ElevenLabs kaliti yoki ovozi tanlanmagan. Limit tugasa yaratish to'xtaydi.");
+    await page.screenshot({ path: path.join(shots, 'panel.png') });
+
+    await panel.locator('[data-tts-yarat]').click();
+    await expect(panel.locator('[data-tts-ish]')).toContainText(/^[123] \/ 3 bo'lak yaratilmoqda…$/);
+    await expect(panel.locator('[data-tts-toxtat]')).toBeVisible();
+    await page.screenshot({ path: path.join(shots, 'jarayon.png') });
+
+    await expect(panel.locator('[data-tts-natija]')).toContainText("Tayyor: 3 ta bo'lak Ovoz yo'lagida. Endi so'z vaqtini aniqlash mumkin.", { timeout: 60_000 });
+    await expect(panel.locator('[data-tts-natija]')).toContainText("Matniga nisbatan juda qisqa, tinglab tekshiring. Bo'lak: 1, 2, 3.");
+    await expect(panel.locator('[data-tts-hisob]')).toContainText("Tayyor: 3 ta, xizmatdan so'raladi: 0 ta.");
+    await page.screenshot({ path: path.join(shots, 'tayyor.png') });
+
+    expect(asked.map((t) => t.slice(0, 7))).toEqual(['Part 1 ', 'Part 2 ', 'Part 3 ']);
+    const tts = path.join(papka, 'ovoz', 'tts');
+    const fayllar = (await readdir(tts)).filter((n) => /^gemini-[0-9a-f]{16}\.wav$/.test(n));
+    expect(fayllar).toHaveLength(3);
+
+    // The chunks sit on the voice track in chunk order, one after another.
+    await expect
+      .poll(async () => {
+        const l = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as { kliplar: { yolakId: string; boshlanish: number; manba?: { yol?: string } }[] };
+        return l.kliplar.filter((k) => k.yolakId === 'y-ovoz').sort((a, b) => a.boshlanish - b.boshlanish).map((k) => path.basename(k.manba?.yol ?? ''));
+      }, { timeout: 15_000 })
+      .toHaveLength(3);
+    const l = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as { kliplar: { yolakId: string; boshlanish: number; manba: { yol: string } }[] };
+    const tartib = l.kliplar.filter((k) => k.yolakId === 'y-ovoz').sort((a, b) => a.boshlanish - b.boshlanish).map((k) => k.manba.yol);
+    expect(tartib).toEqual(asked.map((matn) => path.join(tts, cacheName('gemini-3.8-flash-tts', 'Kore', matn))));
+
+    // A second press reads every chunk from the cache.
+    await expect(panel.locator('[data-tts-yarat]')).toBeEnabled();
+    await panel.locator('[data-tts-yarat]').click();
+    await expect(panel.locator('[data-tts-natija]')).toContainText("Tayyor: 3 ta bo'lak", { timeout: 30_000 });
+    expect(asked).toHaveLength(3);
+  } finally {
+    await clearKeys(program, 'gemini').catch(() => {});
+    await program.stop();
+    await fake.close();
+    await releaseKeyringLock();
+  }
+});
