@@ -1,7 +1,7 @@
 // The editor's top toolbar: leave, the project's name and save status, undo and redo, split,
 // snapping, the magnetic main track, a new text, the keyboard help, the assistant window, the in-app
-// image queue, language copies, publishing, the narrator window and the export.
-import { AppWindow, ArrowLeft, Check, CircleAlert, Download, ImagePlus, Keyboard, Languages, LoaderCircle, Magnet, Megaphone, Mic, Redo2, Scissors, Type, Undo2, Zap } from 'lucide-react';
+// image queue, language copies, publishing, the narrator window, the one-step assembly and the export.
+import { AppWindow, ArrowLeft, Blocks, Check, CircleAlert, Download, ImagePlus, Keyboard, Languages, LoaderCircle, Magnet, Megaphone, Mic, Redo2, Scissors, Type, Undo2, Zap } from 'lucide-react';
 import type { ReactElement } from 'react';
 import { uiText } from '../matnlar';
 import type { SaveStatus } from './holat/saqlash';
@@ -32,6 +32,8 @@ export interface EditorToolbarProps {
   yordamchi?: (() => void) | null;
   /** Opens the narrator window. */
   diktor?: (() => void) | null;
+  /** Opens the one-step assembly window. */
+  yigish?: (() => void) | null;
 }
 
 const saveText: Record<SaveStatus, string> = { tayyor: 'montaj.saqlangan', kutilmoqda: 'montaj.saqlanmoqda', xato: 'montaj.saqlanmadi' };
@@ -113,6 +115,11 @@ export function EditorToolbar(p: EditorToolbarProps): ReactElement {
         {p.diktor && (
           <button type="button" className="tugma" data-diktor-och="" title={uiText('diktor.izoh')} onClick={p.diktor}>
             <Mic size={16} /> {uiText('diktor.tugma')}
+          </button>
+        )}
+        {p.yigish && (
+          <button type="button" className="tugma m-yigish" data-yigish-och="" title={uiText('yigish.tugmaIzoh')} aria-label={uiText('yigish.tugma')} onClick={p.yigish}>
+            <Blocks size={16} /> <span className="yorliq">{uiText('yigish.tugma')}</span>
           </button>
         )}
         {p.eksport && (

@@ -23,6 +23,7 @@ import { isDesktopShell, toMediaUrl, errorText } from '../kopruk/buyruqlar/asos'
 import { placeAudioOnTracks, setProjectScript, type NarratorItem } from '../ovoz/diktor';
 import { NarratorDialog, type NarratorApply } from '../ovoz/NarratorDialog';
 import { readWordTimingDoc, type WordTimingDoc } from '../ovoz/sozlarHujjati';
+import { AssemblyDialog } from './yigish/AssemblyDialog';
 import type { LineLength } from '../ovoz/WordTimingPanel';
 import { invokeFayllarTanla } from '../kopruk/buyruqlar/loyiha';
 import { invokeSozlarOqi } from '../kopruk/buyruqlar/ovoz';
@@ -58,10 +59,10 @@ import { useMediaRefresh } from './useMediaRefresh';
 import { usePanelSizes } from './usePanelSizes';
 import { usePlayback } from './usePlayback';
 
-export type EditorDialog = 'eksport' | 'seo' | 'rasmNavbat' | 'diktor' | 'tillar';
+export type EditorDialog = 'eksport' | 'seo' | 'rasmNavbat' | 'diktor' | 'tillar' | 'yigish';
 
 /** The windows a caller may ask the editor to open first. */
-export const editorDialogs: readonly Extract<EditorDialog, 'eksport' | 'seo' | 'diktor'>[] = ['eksport', 'seo', 'diktor'];
+export const editorDialogs: readonly Extract<EditorDialog, 'eksport' | 'seo' | 'diktor' | 'yigish'>[] = ['eksport', 'seo', 'diktor', 'yigish'];
 
 export interface MontageEditorProps {
   papka: string;
@@ -256,6 +257,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         rasmNavbat={desktop ? () => setDialog('rasmNavbat') : null}
         yordamchi={desktop ? () => void invokeYordamchiOch(p.papka).catch((x: unknown) => setXabar(errorText(x))) : null}
         diktor={desktop ? () => setDialog('diktor') : null}
+        yigish={desktop ? () => setDialog('yigish') : null}
       />
       {saqlash.holat.holat === 'xato' && (
         <p className="m-xato" role="alert">
@@ -412,6 +414,16 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         />
       </div>
       {yordam && <KeyboardHelp yop={() => setYordam(false)} />}
+      {dialog === 'yigish' && (
+        <AssemblyDialog
+          papka={p.papka}
+          loyiha={joriy}
+          subtitrElementi={yozuvShabloni}
+          klipYoli={(k) => resolve(k)?.yol ?? null}
+          qollash={(l) => tahrir(() => l)}
+          yop={() => setDialog(null)}
+        />
+      )}
       {dialog === 'seo' && <PublishWindow papka={p.papka} loyiha={joriy} yop={() => setDialog(null)} />}
       {dialog === 'tillar' && p.loyihaOch && <LanguageCopyWindow papka={p.papka} loyiha={joriy} yop={() => setDialog(null)} och={p.loyihaOch} />}
       {dialog === 'rasmNavbat' && <RasmNavbatiDialog papka={p.papka} loyiha={joriy} tahrir={tahrir} yangila={yangila} yop={() => setDialog(null)} />}
