@@ -54,6 +54,11 @@ test('the AI chat removes the transitions of one chapter, and one undo restores 
     const otishlar = page.locator('[data-otish]');
     await expect(otishlar).toHaveCount(3);
 
+    // The inspector keeps its own tabs under the panel's tabs.
+    await page.locator('[data-klip="k2"]').click();
+    await expect(page.locator('[data-ong-tab="xususiyat"]')).toHaveAttribute('aria-selected', 'true');
+    await expect(page.locator('[data-uskuna]').first()).toBeVisible();
+    await page.screenshot({ path: info.outputPath('inspector.png') });
     await page.locator('[data-ong-tab="chat"]').click();
     await expect(page.locator('[data-chat-xizmat]')).toHaveValue('gemini');
     await expect(page.locator('[data-chat-royxat]')).toContainText("Montajda nimani o'zgartirishni oddiy so'z bilan yozing");
