@@ -1,8 +1,11 @@
-// The silence cut from the narrator window: a narration with a long pause in the middle is analysed
-// in the page, the preview names the cut, the cut shortens the project as one edit that one Ctrl+Z
-// takes back, and the autosave writes each state.
+// The narration's finishing panels: the silence cut from the narrator window (a narration with a
+// long pause in the middle is analysed in the page, the preview names the cut, the cut shortens the
+// project as one edit that one Ctrl+Z takes back) and a ready subtitle look applied to every
+// automatic subtitle from the inspector's gallery; the autosave writes each state.
 import { execFileSync } from 'node:child_process';
 import { readFile, writeFile } from 'node:fs/promises';
+import type { Page } from '@playwright/test';
+import type { Lumivar } from './lumivar';
 import path from 'node:path';
 import { writeSampleProject } from '../eksport-namuna/namuna';
 import { expect, test } from './lumivar';
@@ -19,6 +22,14 @@ const onTrack = (kliplar: StoredClip[], y: string) =>
     .filter((k) => k.yolakId === y)
     .sort((a, b) => a.boshlanish - b.boshlanish)
     .map((k) => [k.boshlanish, k.davomiylik]);
+
+async function openEditor(lumivar: Lumivar, page: Page, papka: string): Promise<void> {
+  expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: path.basename(papka), ochilgan: '' }] } })).status).toBe(200);
+  await openReturning(page, lumivar.manzil);
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+  await expect(page.locator('[data-montaj]')).toBeVisible();
+}
 
 test('the narrator window cuts a long pause out of the narration and one undo brings it back', async ({ lumivar, page }) => {
   test.setTimeout(120_000);
@@ -38,12 +49,7 @@ test('the narrator window cuts a long pause out of the narration and one undo br
   asl.kliplar = asl.kliplar.map((k) => (k.id === 'k4' ? { ...k, davomiylik: 4000 } : k));
   await writeFile(loyihaYoli, JSON.stringify(asl));
   const oldin = await stored(papka);
-
-  expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Jimlik', ochilgan: '' }] } })).status).toBe(200);
-  await openReturning(page, lumivar.manzil);
-  await page.locator(`[data-songgi="${papka}"]`).click();
-  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
-  await expect(page.locator('[data-montaj]')).toBeVisible();
+  await openEditor(lumivar, page, papka);
 
   await page.locator('[data-diktor-och]').click();
   const panel = page.locator('[data-diktor] [data-jimlik]');
@@ -88,4 +94,49 @@ test('the narrator window cuts a long pause out of the narration and one undo br
   await page.keyboard.press('Control+z');
   await expect.poll(async () => onTrack(await stored(papka), 'y-ovoz'), { timeout: 10_000 }).toEqual([[0, 4000]]);
   expect(onTrack(await stored(papka), 'y-video')).toEqual(onTrack(oldin, 'y-video'));
+});
+
+test('a ready look from the gallery dresses every automatic subtitle at once', async ({ lumivar, page }) => {
+  test.setTimeout(120_000);
+  const papka = path.join(lumivar.home, 'Loyihalar', 'Tayyorlar');
+  await writeSampleProject(papka, 4000);
+  const loyihaYoli = path.join(papka, 'loyiha.json');
+  const l = JSON.parse(await readFile(loyihaYoli, 'utf8')) as { yolaklar: unknown[]; kliplar: unknown[]; keyingiId: number };
+  const subtitr = (id: string, boshlanish: number, matn: string) => ({
+    id, yolakId: 'y-sub', turi: 'matn', boshlanish, davomiylik: 1500, matn, element: 'oddiy',
+    sozVaqt: [0, 700], sozlama: { avtoSubtitr: 1, avtoUzunlik: 'orta', olcham: 1.3 },
+  });
+  l.yolaklar.unshift({ id: 'y-sub', tur: 'matn', nom: 'Subtitr', qulf: false, ochiq: true });
+  l.kliplar.push(subtitr('s1', 0, 'Salom dunyo'), subtitr('s2', 2000, 'Yana bir qator'));
+  await writeFile(loyihaYoli, JSON.stringify(l));
+  await openEditor(lumivar, page, papka);
+
+  await page.locator('[data-klip="s1"]').click();
+  await page.locator('[data-uskuna="tayyorlar"]').click();
+  const galereya = page.locator('[data-tayyorlar]');
+  await expect(galereya.locator('[data-tayyor]')).toHaveCount(32);
+  // Without a channel the 16:9 recommendation is the classic look; the marker font lacks the Uzbek letter.
+  await expect(galereya.locator('[data-tayyor="youtube"] [data-tavsiya]')).toBeVisible();
+  await expect(galereya.locator('[data-tayyor="marker"] [data-til-belgi]')).toHaveText('EN');
+  await expect(galereya.locator('[data-tayyor="kino"] [data-til-belgi]')).toHaveCount(0);
+  const hamma = galereya.locator('[data-tayyor-hamma]');
+  await expect(hamma).toHaveText('Hamma avtomatik subtitrga (2)');
+  await expect(hamma).toBeDisabled();
+  await galereya.locator('[data-tayyor="neon"]').click();
+  await page.screenshot({ path: path.join(shots, 'tayyorlar.png') });
+  await hamma.click();
+
+  type Saved = { id: string; element: string; sozlama: Record<string, unknown> };
+  const dressed = async () => {
+    const k = (JSON.parse(await readFile(loyihaYoli, 'utf8')) as { kliplar: Saved[] }).kliplar;
+    return k.filter((c) => c.id === 's1' || c.id === 's2' || c.id === 'k3').map((c) => [c.id, c.element, c.sozlama?.matnRang ?? null, c.sozlama?.olcham ?? null]);
+  };
+  await expect
+    .poll(dressed, { timeout: 10_000 })
+    .toEqual([
+      ['k3', 'oddiy', null, null],
+      ['s1', 'oddiy', '#5ff8ff', null],
+      ['s2', 'oddiy', '#5ff8ff', null],
+    ]);
+  await expect(galereya.locator('[data-tayyor="neon"][data-joriy]')).toBeVisible();
 });

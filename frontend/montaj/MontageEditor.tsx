@@ -74,6 +74,8 @@ export interface MontageEditorProps {
   /** The channel's watermark and subtitle template, when the project names a channel. */
   kanalSuvi?: WatermarkSettings | null;
   yozuvShabloni?: string;
+  /** The channel's genre template and music volume, when the project names a channel. */
+  kanalMusiqa?: { shablon: string; balandlik: number } | null;
   /** Leaves the editor for another project (a language copy made here). */
   loyihaOch?: (papka: string) => void;
   /** Registers the editor's save-now with its owner (the shell asks it before discarding the project). */
@@ -281,7 +283,15 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           faylQosh={desktop ? () => void faylQosh() : null}
           ovozBolimi={(tutqich) => (
             <div className="mp-ovoz">
-              <MusicPanel papka={p.papka} loyiha={joriy} tahrir={tahrir} xabar={setXabar} yoqiq={desktop} />
+              <MusicPanel
+                papka={p.papka}
+                loyiha={joriy}
+                tahrir={tahrir}
+                xabar={setXabar}
+                yoqiq={desktop}
+                shablon={p.kanalMusiqa?.shablon ?? null}
+                balandlik={p.kanalMusiqa?.balandlik ?? null}
+              />
               <AutoSfxPanel loyiha={joriy} tahrir={tahrir} xabar={setXabar} />
               <LibraryPanel papka={kutubxona} qosh={(yuk) => tashla(yuk, null, ijro.pleyhed)} tutqich={tutqich} />
             </div>

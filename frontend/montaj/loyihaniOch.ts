@@ -1,5 +1,5 @@
 // Opening a project folder into the editor: its stored project, the channel it names (watermark
-// and subtitle template), and the folder first in the recent-projects list.
+// subtitle template and music), and the folder first in the recent-projects list.
 import { parseProject } from '../project/hujjat';
 import { addRecentProject, parseRecentProjects } from '../project/songgilar';
 import type { ProjectDoc } from '../project/turlar';
@@ -15,6 +15,8 @@ export interface OpenedProject {
   loyiha: ProjectDoc;
   kanalSuvi: WatermarkSettings | null;
   yozuvShabloni: string;
+  /** The channel's genre template and music volume (0..1), for the music panel. */
+  kanalMusiqa: { shablon: string; balandlik: number } | null;
 }
 
 /** The project of a folder, or the sentence that says why it cannot be opened. */
@@ -31,12 +33,16 @@ export async function openProjectFolder(papka: string): Promise<OpenedProject | 
 
   let kanalSuvi: WatermarkSettings | null = null;
   let yozuvShabloni = 'oddiy';
+  let kanalMusiqa: OpenedProject['kanalMusiqa'] = null;
   if (loyiha.kanalId !== null) {
     try {
       const kanal = normalizeChannelsDoc(await invokeKanallarOqi()).kanallar.find((k) => k.id === loyiha.kanalId);
       const suv = watermarkFromChannel(kanal, true, toMediaUrl);
       kanalSuvi = suv === null ? null : suv.tur === 'matn' ? { ...suv, matn: suv.matn ?? undefined } : suv;
-      if (kanal) yozuvShabloni = kanal.subtitr;
+      if (kanal) {
+        yozuvShabloni = kanal.subtitr;
+        kanalMusiqa = { shablon: kanal.shablon, balandlik: kanal.musiqaBalandlik / 100 };
+      }
     } catch {
       // Without the channel list the project opens without its watermark.
     }
@@ -47,5 +53,5 @@ export async function openProjectFolder(papka: string): Promise<OpenedProject | 
   } catch {
     // The recent list is a convenience; the project opens without it.
   }
-  return { papka, loyiha, kanalSuvi, yozuvShabloni };
+  return { papka, loyiha, kanalSuvi, yozuvShabloni, kanalMusiqa };
 }

@@ -205,6 +205,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
         dialog={montaj.dialog}
         kanalSuvi={montaj.kanalSuvi}
         yozuvShabloni={montaj.yozuvShabloni}
+        kanalMusiqa={montaj.kanalMusiqa}
         saqlashniUlash={(f) => (saqla.current = f)}
         loyihaOch={(yangi) =>
           void saqla.current().then((saqlandi) => {
