@@ -24,6 +24,8 @@ export interface ProjectCardProps {
   /** The editor windows the montage editor has; a step whose window is among them gets its button. */
   oynalar: readonly EditorWindow[];
   montajOch: (oyna: EditorWindow | null) => void;
+  /** Opens the script screen (the script step's button). */
+  ssenariyOch: () => void;
   mediaQosh: () => void;
   orqaga: () => void;
   /** Opens the automatic mode. */
@@ -58,7 +60,7 @@ function useRoadStatus(l: OpenedProject): ProjectStatus | null {
   return holat;
 }
 
-export function ProjectCard({ loyiha: l, band, oynalar, montajOch, mediaQosh, orqaga, avtoOch }: ProjectCardProps): ReactElement {
+export function ProjectCard({ loyiha: l, band, oynalar, montajOch, ssenariyOch, mediaQosh, orqaga, avtoOch }: ProjectCardProps): ReactElement {
   const holat = useRoadStatus(l);
   const [paketla, setPaketla] = useState(false);
   const { media, loyiha } = l;
@@ -67,6 +69,13 @@ export function ProjectCard({ loyiha: l, band, oynalar, montajOch, mediaQosh, or
 
   const stepButton = (s: StepState) => {
     const amal = getStepAction(s.qadam, { oyna: null, aiBor: false });
+    if (amal !== null && amal.tur === 'ssenariy') {
+      return (
+        <button type="button" className={s === joriy ? 'tugma asosiy-tugma' : 'tugma'} data-qadam-och={s.qadam} disabled={band} onClick={ssenariyOch}>
+          {uiText('yx.ochish')}
+        </button>
+      );
+    }
     if (amal === null || amal.tur !== 'montaj' || !oynalar.includes(amal.oyna)) return null;
     return (
       <button type="button" className={s === joriy ? 'tugma asosiy-tugma' : 'tugma'} data-qadam-och={s.qadam} disabled={band} onClick={() => montajOch(amal.oyna)}>

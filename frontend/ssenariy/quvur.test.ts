@@ -9,6 +9,7 @@ import {
   manualPrompt,
   missingStages,
   runFixBatch,
+  runFullChain,
   runScriptPipeline,
   runStage,
   sectionsNeedingScenes,
@@ -278,5 +279,33 @@ describe('without an AI service', () => {
     const w = startWork();
     const o = { xizmat: 'claude', tizim: 't', qidiruv: true, tuzat: true };
     expect(buildStageRequest(w, { qadam: 'prevyu', bob: 0 }, 'P', o)).toEqual({ xizmat: 'claude', model: '', tizim: 't', matn: 'P', qidiruv: false, yangidan: true });
+  });
+});
+
+describe('the full chain', () => {
+  it('asks the plan again although the work has one, and stops at an unusable reply without a retry', async () => {
+    const done = harness();
+    const first = await runScriptPipeline(done.options);
+    const again = harness({}, first.ish);
+    expect((await runFullChain(again.options)).ok).toBe(true);
+    // The same script text leaves every split current, so no section is split again.
+    expect(again.requests.map((q) => q.stage)).toEqual(['reja', 'skript', 'tekshir', 'fakt']);
+
+    const broken = harness({ skript: () => 'no headings here' }, first.ish);
+    const r = await runFullChain(broken.options);
+    expect(r).toMatchObject({ ok: false, sabab: 'buzuq', joy: { qadam: 'skript' } });
+    expect(broken.requests.map((q) => q.stage)).toEqual(['reja', 'skript']);
+    expect(r.ish.buzuq).toMatchObject({ qadam: 'skript', javob: 'no headings here' });
+  });
+
+  it('a stage asked as a retry sends the stored reply with its reason and skips the cache', async () => {
+    const h = harness({ skript: () => 'no headings here' }, startWork());
+    await runScriptPipeline(h.options);
+    const stored = h.saved.at(-1)!;
+    const retry = harness({}, stored);
+    await runStage({ ...retry.options, tuzat: true, bittaUrinish: true }, { qadam: 'skript', bob: 0 });
+    expect(retry.requests).toHaveLength(1);
+    expect(retry.requests[0].sorov.yangidan).toBe(true);
+    expect(retry.requests[0].sorov.matn).toContain('no headings here');
   });
 });

@@ -98,6 +98,10 @@ export interface PipelineOptions {
   holat?: (stage: Stage, soniya: number) => void;
   /** True once the user pressed stop. */
   toxtadimi: () => boolean;
+  /** Ask each stage once: an unusable reply ends the run instead of being asked for again. */
+  bittaUrinish?: boolean;
+  /** The first request is the retry of the stored unusable reply (its reason and text, no cache). */
+  tuzat?: boolean;
 }
 
 class StageFailure {
@@ -126,12 +130,13 @@ class Run {
   }
 
   async ask(stage: Stage): Promise<void> {
-    for (let attempt = 0; attempt < 2; attempt++) {
+    const attempts = this.o.bittaUrinish ? 1 : 2;
+    for (let attempt = 0; attempt < attempts; attempt++) {
       if (this.o.toxtadimi()) throw new StageFailure('toxtadi', stage);
       const prompt = buildStagePrompt(this.work, stage, this.context());
       if (prompt === '') throw new StageFailure('sorovsiz', stage);
       this.o.holat?.(stage, 0);
-      const request = buildStageRequest(this.work, stage, prompt, { ...this.o.ai, yangidan: this.o.yangidan, tuzat: attempt === 1 });
+      const request = buildStageRequest(this.work, stage, prompt, { ...this.o.ai, yangidan: this.o.yangidan, tuzat: attempt === 1 || this.o.tuzat === true });
       let answer: AiAnswer;
       try {
         answer = await this.o.io.aiYoz(request, (soniya) => this.o.holat?.(stage, soniya));
@@ -148,7 +153,7 @@ class Run {
       this.work = applied.ish;
       await this.o.io.ishYoz(this.work);
       if (applied.ok) return;
-      if (attempt === 1 || !this.work.buzuq) throw new StageFailure('buzuq', stage);
+      if (attempt === attempts - 1 || !this.work.buzuq) throw new StageFailure('buzuq', stage);
     }
   }
 
@@ -205,6 +210,20 @@ export async function runScriptPipeline(options: PipelineOptions): Promise<Pipel
   });
   if (result.ok) await options.io.ishYoz(result.ish);
   return result;
+}
+
+/**
+ * The whole chain asked anew, missing or not: plan, script, the editor when automatic, then the scene
+ * split of every spoken section that needs one; each stage once, stopping at the first failure.
+ */
+export async function runFullChain(options: PipelineOptions): Promise<PipelineResult> {
+  const run = new Run({ ...options, bittaUrinish: true });
+  return settle(run, async () => {
+    await run.ask({ qadam: 'reja', bob: 0 });
+    await run.ask({ qadam: 'skript', bob: 0 });
+    if (run.work.sozlama.muharrirAvto) await run.editor();
+    await run.scenes();
+  });
 }
 
 /** One stage asked by hand (a section rewrite, a check, a split, thumbnails, topic ideas). */

@@ -32,6 +32,7 @@ import { createProject } from '../../../loyihaOchish/ochish';
 import { useKeyPresence } from '../../../ai/KalitlarKartasi';
 import { invokeStandartJoy } from '../../../kopruk/buyruqlar/loyiha';
 import { AvtoScreen } from '../../../avto/AvtoScreen';
+import { ScriptScreen } from '../../../ssenariy/ScriptScreen';
 
 interface OpenEditor extends EditorProject {
   dialog: EditorDialog | null;
@@ -51,6 +52,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const [olchamUsta, setOlchamUsta] = useState(false);
   const [olchamStudio, setOlchamStudio] = useState<string | null>(null);
   const [olchamBor, setOlchamBor] = useState(false);
+  const [ssenariy, setSsenariy] = useState(false);
   const { kalitlar } = useKeyPresence();
   const saqla = useRef<() => Promise<boolean>>(async () => true);
   useRegisterProjectFlush(() => saqla.current());
@@ -196,6 +198,28 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
     );
   }
 
+  if (ssenariy && karta !== null && montaj === null) {
+    const papka = karta.papka;
+    return (
+      <div className="bosh" data-bosh-sahifa="">
+        <ScriptScreen
+          key={papka}
+          papka={papka}
+          loyiha={karta.loyiha}
+          loyihaOzgardi={(loyiha) => setKarta((k) => (k !== null && k.papka === papka ? { ...k, loyiha } : k))}
+          orqaga={() => {
+            setSsenariy(false);
+            void och(papka);
+          }}
+          keyingi={() => {
+            setSsenariy(false);
+            void och(papka);
+          }}
+        />
+      </div>
+    );
+  }
+
   if (montaj !== null) {
     return (
       <MontageEditor
@@ -235,10 +259,12 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           band={band}
           oynalar={editorDialogs}
           montajOch={(oyna) => void montajOch(oyna)}
+          ssenariyOch={() => setSsenariy(true)}
           mediaQosh={() => void mediaQosh()}
           avtoOch={oynada ? () => setAvto(true) : undefined}
           orqaga={() => {
             setXato(null);
+            setSsenariy(false);
             setKarta(null);
           }}
         />

@@ -1,0 +1,279 @@
+// The extended view of the script screen: every stage with its own button (or, without an AI
+// service, its copy-and-paste box), the full chain, the plan editor, the script card, the
+// unusable-reply box, the scene card and the prompt card, and adding the script to the project.
+import { useState, type ReactElement } from 'react';
+import { invokeAiYoz, invokeLoyihaSaqla, invokePromptlarYoz } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
+import type { ProjectDoc } from '../project';
+import { ConfirmButton } from '../ui/TasdiqTugmasi';
+import { addToProjectState, chapterCountWarning, planProblem, searchWanted, spokenOf, withService } from './ekran';
+import type { ScriptWork, WorkService } from './ish';
+import { problemReason } from './javoblar';
+import { PlanEditor } from './RejaMuharriri';
+import { applyPastedAnswer, manualPrompt, runFullChain, runStage, sectionsNeedingScenes, type PipelineOptions, type PipelineResult } from './quvur';
+import type { Stage } from './promptlar';
+import { ScenesCard, PromptsCard } from './SahnaKartasi';
+import type { RunControl, ScreenContext } from './ScriptScreen';
+import { ScriptCard } from './ScriptScreen';
+import { runFailureMessage } from './ekran';
+
+export interface ExtendedViewProps {
+  papka: string;
+  work: ScriptWork;
+  project: ProjectDoc;
+  ctx: ScreenContext;
+  xizmat: WorkService | null;
+  tizim: string;
+  control: RunControl;
+  edit: (f: (w: ScriptWork) => ScriptWork) => void;
+  saveNow: (w: ScriptWork) => Promise<void>;
+  flush: () => Promise<void>;
+  xabar: (m: string[]) => void;
+  xato: (m: string) => void;
+  projectChanged: (next: ProjectDoc, before: ProjectDoc) => void;
+  addToProject: () => void;
+}
+
+export interface StageRunner {
+  /** Asks one stage (a retry of the stored unusable reply with `tuzat`). */
+  stage: (stage: Stage, o?: { tuzat?: boolean }) => void;
+  /** The copy-and-paste mode: no service is set. */
+  qolda: boolean;
+  band: boolean;
+}
+
+export function ExtendedView(p: ExtendedViewProps): ReactElement {
+  const { work, project, ctx, xizmat, control } = p;
+  const [notes, setNotes] = useState<string[]>([]);
+  const [paste, setPaste] = useState<{ stage: Stage; text: string } | null>(null);
+  const band = control.band;
+  const shablon = ctx.shablon;
+
+  const options = (ish: ScriptWork, svc: WorkService, holat: PipelineOptions['holat'], toxtadimi: () => boolean, seen: string[]): PipelineOptions => ({
+    ish,
+    muhit: { nisbat: project.nisbat, shablon, tarix: () => [] },
+    ai: { xizmat: svc, tizim: p.tizim, qidiruv: searchWanted(ish, svc) },
+    personajlar: ctx.personajlar,
+    bittaUrinish: true,
+    io: {
+      aiYoz: async (sorov, kutishda) => {
+        const answer = await invokeAiYoz(p.papka, sorov, kutishda);
+        if (answer.keshdan) seen.push(uiText('ssenariy.keshdan'));
+        if (answer.qidiruvsiz === true) seen.push(uiText('ssenariy.qidiruvsiz'));
+        return answer;
+      },
+      ishYoz: p.saveNow,
+    },
+    holat,
+    toxtadimi,
+  });
+
+  const ask = (body: (o: PipelineOptions) => Promise<PipelineResult>, tuzat = false) => {
+    if (xizmat === null || xizmat === 'qolda') return;
+    if (work.mavzu.trim() === '') {
+      p.xabar([uiText('av.mavzuKerak')]);
+      return;
+    }
+    const svc = xizmat;
+    void control.start(async (holat, toxtadimi) => {
+      await p.flush();
+      const seen: string[] = [];
+      const start = withService(work, svc);
+      const result = await body({ ...options(start, svc, holat, toxtadimi, seen), tuzat });
+      setNotes([...new Set(seen)]);
+      if (!result.ok && result.sabab === 'xato') p.xato(result.xato ?? '');
+      else if (!result.ok && result.sabab !== 'buzuq') p.xabar([runFailureMessage(result, false)]);
+    });
+  };
+
+  const runner: StageRunner = {
+    qolda: xizmat === null,
+    band,
+    stage: (stage, o = {}) => {
+      if (xizmat !== null) return ask((opts) => runStage(opts, stage), o.tuzat === true);
+      const prompt = manualPrompt(work, stage, { nisbat: project.nisbat, shablon, tarix: [] });
+      void navigator.clipboard?.writeText(`${p.tizim}\n\n---\n\n${prompt}`).catch(() => {});
+      setPaste({ stage, text: '' });
+    },
+  };
+
+  const applyPaste = () => {
+    if (paste === null) return;
+    p.edit((w) => applyPastedAnswer(w, paste.stage, paste.text, ctx.personajlar).ish);
+    setPaste(null);
+  };
+
+  const problem = planProblem(work.reja);
+  const count = chapterCountWarning(work.reja, work.sozlama.davomiylik);
+  const addState = addToProjectState(work, project);
+  const stageButton = (stage: Stage, label: string, disabled = false, attr = stage.qadam) => (
+    <button type="button" className="tugma" data-ss-bosqich={attr} disabled={band || disabled} onClick={() => runner.stage(stage)}>
+      {label}
+    </button>
+  );
+
+  return (
+    <div className="ss-kengaytirilgan" data-ss-kengaytirilgan="">
+      {xizmat !== null && (
+        <section className="karta ss-biryola">
+          <div className="usullar-qator">
+            <button type="button" className="tugma asosiy-tugma" data-ss-biryola="" disabled={band || shablon === null} onClick={() => ask(runFullChain)}>
+              {uiText('ssenariy.birYola')}
+            </button>
+            <label className="ss-belgi">
+              <input
+                type="checkbox"
+                checked={work.sozlama.muharrirAvto}
+                disabled={band}
+                onChange={(e) => p.edit((w) => ({ ...w, sozlama: { ...w.sozlama, muharrirAvto: e.target.checked } }))}
+              />
+              {uiText('ssenariy.muharrirAvto')}
+            </label>
+          </div>
+          <p className="izoh">{uiText(work.sozlama.muharrirAvto ? 'ssenariy.birYolaIzohMuharrir' : 'ssenariy.birYolaIzoh')}</p>
+        </section>
+      )}
+      {xizmat === null && <p className="izoh">{uiText('ssenariy.qoldaIzoh')}</p>}
+      {notes.length > 0 && (
+        <div className="izoh" data-ss-izohlar="">
+          {notes.map((n) => (
+            <p key={n}>{n}</p>
+          ))}
+        </div>
+      )}
+      {paste !== null && (
+        <section className="karta ss-qoy" data-ss-qoy="">
+          <p className="izoh">{uiText('ssenariy.nusxalandi')}</p>
+          <textarea rows={8} value={paste.text} placeholder={uiText('ssenariy.javobJoy')} onChange={(e) => setPaste({ ...paste, text: e.target.value })} />
+          <div className="usullar-qator">
+            <button type="button" className="tugma asosiy-tugma" disabled={paste.text.trim() === ''} onClick={applyPaste}>
+              {uiText('ssenariy.tekshirish')}
+            </button>
+            <button type="button" className="tugma" onClick={() => setPaste(null)}>
+              {uiText('umumiy.bekor')}
+            </button>
+          </div>
+        </section>
+      )}
+
+      <section className="karta ss-bolim" data-ss-reja="">
+        <div className="ss-bolim-bosh">
+          <h3>{uiText('ssenariy.rejaSarlavha')}</h3>
+          {stageButton({ qadam: 'reja', bob: 0 }, uiText(work.reja ? 'ssenariy.rejaQayta' : 'ssenariy.rejaTugma'), shablon === null)}
+        </div>
+        <BrokenBox work={work} owner={['reja', 'goyalar', 'ozMavzu']} runner={runner} edit={p.edit} personajlar={ctx} />
+        {work.reja !== null && <PlanEditor plan={work.reja} band={band} edit={(f) => p.edit((w) => (w.reja ? { ...w, reja: f(w.reja) } : w))} />}
+        {count !== null && <p className="ogoh" data-ss-bobsoni="">{uiText('ssenariy.bobSoni', count)}</p>}
+      </section>
+
+      <section className="karta ss-bolim" data-ss-skript-bolim="">
+        <div className="ss-bolim-bosh">
+          <h3>{uiText('ssenariy.skriptSarlavha')}</h3>
+          {stageButton({ qadam: 'skript', bob: 0 }, uiText(work.skript.trim() ? 'ssenariy.skriptQayta' : 'ssenariy.skriptTugma'), problem !== null)}
+        </div>
+        {problem !== null && <p className="izoh" data-ss-rejamuammo="">{uiText(problem)}</p>}
+        <BrokenBox work={work} owner={['skript', 'bob', 'tekshir', 'fakt', 'tuzat']} runner={runner} edit={p.edit} personajlar={ctx} />
+        <ScriptCard work={work} band={band} edit={p.edit} />
+        {work.oldingiSkript !== '' && (
+          <button
+            type="button"
+            className="tugma"
+            disabled={band}
+            onClick={() => {
+              p.edit((w) => ({ ...w, skript: w.oldingiSkript, oldingiSkript: '' }));
+              p.xabar([uiText('muharrir.qaytarildi')]);
+            }}
+          >
+            {uiText('muharrir.oldingi')}
+          </button>
+        )}
+        <div className="usullar-qator">
+          {addState === 'tasdiq' ? (
+            <ConfirmButton matn={uiText('ssenariy.qosh')} savol={uiText('ssenariy.almashadi')} data-ss-qosh="" disabled={band} amal={p.addToProject} />
+          ) : (
+            <button type="button" className="tugma asosiy-tugma" data-ss-qosh="" disabled={band || addState === 'yoq'} onClick={p.addToProject}>
+              {uiText('ssenariy.qosh')}
+            </button>
+          )}
+        </div>
+      </section>
+
+      <ScenesCard
+        work={work}
+        ctx={ctx}
+        runner={runner}
+        edit={p.edit}
+        broken={<BrokenBox work={work} owner={['sahna']} runner={runner} edit={p.edit} personajlar={ctx} />}
+        allScenes={() => ask(async (o) => {
+          let last: PipelineResult = { ok: true, ish: o.ish };
+          let ish = o.ish;
+          for (const i of sectionsNeedingScenes(ish, false)) {
+            last = await runStage({ ...o, ish }, { qadam: 'sahna', bob: i });
+            ish = last.ish;
+            if (!last.ok) break;
+          }
+          return last;
+        })}
+        spoken={spokenOf(work).length}
+      />
+      <PromptsCard
+        papka={p.papka}
+        work={work}
+        project={project}
+        ctx={ctx}
+        runner={runner}
+        edit={p.edit}
+        band={band}
+        xabar={p.xabar}
+        xato={p.xato}
+        projectChanged={p.projectChanged}
+        io={{ promptlarYoz: (m, u) => invokePromptlarYoz(p.papka, m, u), loyihaSaqla: async (l) => void (await invokeLoyihaSaqla(p.papka, l)) }}
+      />
+    </div>
+  );
+}
+
+/** The stored unusable reply, under the stage that owns it: edit it and check again, ask again or drop it. */
+function BrokenBox({
+  work,
+  owner,
+  runner,
+  edit,
+  personajlar,
+}: {
+  work: ScriptWork;
+  owner: readonly string[];
+  runner: StageRunner;
+  edit: (f: (w: ScriptWork) => ScriptWork) => void;
+  personajlar: ScreenContext;
+}): ReactElement | null {
+  const b = work.buzuq;
+  if (b === null || !owner.includes(b.qadam)) return null;
+  const stage: Stage = { qadam: b.qadam, bob: b.bob };
+  return (
+    <div className="ss-buzuq" data-ss-buzuq={b.qadam}>
+      <p className="ogoh">{uiText('ssenariy.tushunilmadi', { sabab: problemReason(b.muammo) })}</p>
+      <textarea
+        rows={8}
+        value={b.javob}
+        aria-label={uiText('ssenariy.buzuqJavob')}
+        disabled={runner.band}
+        onChange={(e) => {
+          const javob = e.target.value;
+          edit((w) => (w.buzuq ? { ...w, buzuq: { ...w.buzuq, javob } } : w));
+        }}
+      />
+      <div className="usullar-qator">
+        <button type="button" className="tugma asosiy-tugma" data-ss-tekshir="" disabled={runner.band} onClick={() => edit((w) => applyPastedAnswer(w, stage, b.javob, personajlar.personajlar).ish)}>
+          {uiText('ssenariy.tekshirish')}
+        </button>
+        <button type="button" className="tugma" disabled={runner.band} onClick={() => runner.stage(stage, { tuzat: true })}>
+          {uiText(runner.qolda ? 'ssenariy.tuzatishNusxa' : 'ssenariy.tuzatib')}
+        </button>
+        <button type="button" className="tugma" disabled={runner.band} onClick={() => edit((w) => ({ ...w, buzuq: null }))}>
+          {uiText('ssenariy.tashlash')}
+        </button>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,431 @@
+// The script screen of a project: the work document loaded and saved 800 ms after each change, the
+// simple view that runs the whole pipeline with one button, and the extended view with every stage.
+import { useEffect, useRef, useState, type ReactElement } from 'react';
+import {
+  errorText,
+  invokeAiBekor,
+  invokeAiSozlamaOqi,
+  invokeAiYoz,
+  invokeKalitHolati,
+  invokeLoyihaSaqla,
+  invokePromptlarYoz,
+  invokeSsenariyOqi,
+} from '../kopruk/buyruqlar';
+import type { AiSettings, KeyPresence } from '../kopruk/buyruqlar/turlar';
+import { allTemplates, findTemplate, readChannels, readCharacters, readTemplates, type ChannelProfile, type RecurringCharacter, type VideoTemplate } from '../kutubxona';
+import { languageInfo } from '../katalog';
+import { uiText } from '../matnlar';
+import type { ProjectDoc } from '../project';
+import { ConfirmButton } from '../ui/TasdiqTugmasi';
+import { useTirik } from '../ui/useTirik';
+import { addToProjectState, readView, runService, saveView, scriptCardFigures, scriptFromOldPlan, editScript, type ScriptView } from './ekran';
+import { stageStatusText } from './holat';
+import { newScriptWork, readScriptWork, type ScriptWork, type WorkService } from './ish';
+import { ExtendedView } from './KengaytirilganKorinish';
+import { simpleRun } from './oddiyIsh';
+import type { Stage } from './promptlar';
+import { scriptState, workNarration } from './sahnaPromptlari';
+import { wordCount } from './bolimlar';
+import { saveScriptWork, useScriptWorkSave } from './saqlash';
+import { buildSystemText } from './tizim';
+import './ekran.css';
+
+export interface ScriptScreenProps {
+  papka: string;
+  loyiha: ProjectDoc;
+  /** The project was saved with a change (a run, add to project, undo). */
+  loyihaOzgardi: (loyiha: ProjectDoc) => void;
+  orqaga: () => void;
+  /** Moves on to the images step. */
+  keyingi: () => void;
+}
+
+export interface ScreenContext {
+  kalitlar: KeyPresence | null;
+  sozlama: AiSettings | null;
+  kanal: ChannelProfile | null;
+  shablon: VideoTemplate | null;
+  personajlar: RecurringCharacter[];
+}
+
+async function optional<T>(read: () => Promise<T>): Promise<T | null> {
+  try {
+    return await read();
+  } catch {
+    return null;
+  }
+}
+
+const fallbackTemplate = 'psixologiya';
+
+async function loadScreen(papka: string, loyiha: ProjectDoc): Promise<{ ish: ScriptWork | null; yangiroq: boolean; ctx: ScreenContext }> {
+  const [stored, kalitlar, sozlama, kanallar, shablonlar, personajlar] = await Promise.all([
+    invokeSsenariyOqi(papka),
+    optional(invokeKalitHolati),
+    optional(invokeAiSozlamaOqi),
+    optional(readChannels),
+    optional(readTemplates),
+    optional(readCharacters),
+  ]);
+  const kanal = kanallar?.kanallar.find((k) => k.id === loyiha.kanalId) ?? null;
+  const hammasi = allTemplates(shablonlar?.shablonlar ?? []);
+  const read = readScriptWork(stored);
+  const wanted = read.ish?.sozlama.shablon || kanal?.shablon || fallbackTemplate;
+  const shablon = findTemplate(wanted, hammasi) ?? (read.ish?.sozlama.shablon ? null : (findTemplate(fallbackTemplate, hammasi) ?? hammasi[0] ?? null));
+  const ctx: ScreenContext = { kalitlar, sozlama, kanal, shablon, personajlar: personajlar?.personajlar ?? [] };
+  if (read.yangiroq || read.ish !== null) return { ...read, ctx };
+  const xizmat = sozlama !== null ? runService(newScriptWork({ xizmat: null }), kalitlar, sozlama) : null;
+  const ish = newScriptWork({
+    shablon: shablon ? { id: shablon.id, davomiylik: shablon.davomiylik } : null,
+    til: kanal?.til,
+    xizmat: xizmat === 'qolda' ? null : xizmat,
+    ...(kanal ? { madaniyat: kanal.madaniyat } : {}),
+  });
+  return { ish, yangiroq: false, ctx };
+}
+
+export interface RunControl {
+  band: boolean;
+  jarayon: string | null;
+  start: (body: (stage: (s: Stage, n: number) => void, toxtadimi: () => boolean) => Promise<void>) => Promise<void>;
+  stop: () => void;
+}
+
+export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi }: ScriptScreenProps): ReactElement {
+  const [work, setWork] = useState<ScriptWork | null>(null);
+  const [yangiroq, setYangiroq] = useState(false);
+  const [ctx, setCtx] = useState<ScreenContext | null>(null);
+  const [loadError, setLoadError] = useState<string | null>(null);
+  const [xato, setXato] = useState<string | null>(null);
+  const [xabarlar, setXabarlar] = useState<string[]>([]);
+  const [band, setBand] = useState(false);
+  const [jarayon, setJarayon] = useState<string | null>(null);
+  const [view, setView] = useState<ScriptView>(readView);
+  const [project, setProject] = useState(loyiha);
+  const [undo, setUndo] = useState<ProjectDoc | null>(null);
+  const stopRef = useRef(false);
+  const workRef = useRef<ScriptWork | null>(null);
+  workRef.current = work;
+  const tirik = useTirik();
+  const saver = useScriptWorkSave(papka, work, yangiroq, (m) => setXato(m));
+
+  useEffect(() => {
+    void loadScreen(papka, loyiha).then(
+      (r) => {
+        if (!tirik.current) return;
+        setCtx(r.ctx);
+        setYangiroq(r.yangiroq);
+        setWork(r.ish);
+      },
+      (e: unknown) => tirik.current && setLoadError(errorText(e)),
+    );
+  }, [papka]);
+
+  const projectChanged = (next: ProjectDoc, before: ProjectDoc) => {
+    setProject(next);
+    setUndo(before);
+    loyihaOzgardi(next);
+  };
+
+  const control: RunControl = {
+    band,
+    jarayon,
+    stop: () => {
+      stopRef.current = true;
+      void invokeAiBekor().catch(() => {});
+    },
+    start: async (body) => {
+      stopRef.current = false;
+      setBand(true);
+      setXato(null);
+      setXabarlar([]);
+      try {
+        await body(
+          (s, n) => tirik.current && setJarayon(stageStatusText(s, n)),
+          () => stopRef.current,
+        );
+      } catch (e) {
+        if (tirik.current) setXato(errorText(e));
+      } finally {
+        if (tirik.current) {
+          setBand(false);
+          setJarayon(null);
+        }
+      }
+    },
+  };
+
+  if (loadError !== null || yangiroq || work === null || ctx === null) {
+    return (
+      <div className="ss-ekran" data-ssenariy-ekran="">
+        <ScreenHead orqaga={orqaga} view={view} setView={setView} band />
+        <p className={loadError !== null || yangiroq ? 'xato' : 'izoh'} role={loadError !== null || yangiroq ? 'alert' : undefined}>
+          {loadError ?? (yangiroq ? uiText('ssenariy.yangiroq') : uiText('ssenariy.yuklanmoqda'))}
+        </p>
+      </div>
+    );
+  }
+
+  const xizmat = runService(work, ctx.kalitlar, ctx.sozlama);
+  const shablon = ctx.shablon;
+  const tizim = shablon ? buildSystemText(shablon, work.sozlama.til, work.sozlama.madaniyat) : '';
+  const edit = (f: (w: ScriptWork) => ScriptWork) => setWork((w) => (w === null ? w : f(w)));
+  const saveNow = async (w: ScriptWork) => {
+    setWork(w);
+    await saveScriptWork(papka, w);
+  };
+
+  const runSimple = (yangidan: boolean) => {
+    if (!shablon || !xizmat) return;
+    if (work.mavzu.trim() === '') {
+      setXabarlar([uiText('av.mavzuKerak')]);
+      return;
+    }
+    void control.start(async (holat, toxtadimi) => {
+      await saver.flush();
+      const r = await simpleRun({
+        ish: workRef.current ?? work,
+        yangidan,
+        xizmat,
+        tizim,
+        shablon,
+        loyiha: project,
+        personajlar: ctx.personajlar,
+        muhit: { nisbat: project.nisbat, tarix: () => [] },
+        io: {
+          aiYoz: (sorov, kutishda) => invokeAiYoz(papka, sorov, kutishda),
+          ishYoz: (w) => (tirik.current ? saveNow(w) : saveScriptWork(papka, w)),
+          promptlarYoz: (m, u) => invokePromptlarYoz(papka, m, u),
+          loyihaSaqla: async (l) => void (await invokeLoyihaSaqla(papka, l)),
+        },
+        holat,
+        toxtadimi,
+      });
+      if (!tirik.current) return;
+      setWork(r.ish);
+      setXabarlar(r.xabarlar);
+      if (r.loyiha && r.oldingi) projectChanged(r.loyiha, r.oldingi);
+    });
+  };
+
+  const switchView = (v: ScriptView) => {
+    saveView(v);
+    setView(v);
+  };
+
+  const undoProject = async () => {
+    if (undo === null) return;
+    try {
+      await invokeLoyihaSaqla(papka, undo);
+      setProject(undo);
+      loyihaOzgardi(undo);
+      setUndo(null);
+      setXabarlar([uiText('ssenariy.qaytarildi')]);
+    } catch (e) {
+      setXato(errorText(e));
+    }
+  };
+
+  const addToProject = async () => {
+    const skript = workNarration(work).trim();
+    const next = { ...project, skript };
+    try {
+      await invokeLoyihaSaqla(papka, next);
+      projectChanged(next, project);
+      setXabarlar([uiText('ssenariy.qoshildi', { son: wordCount(skript) })]);
+    } catch (e) {
+      setXato(errorText(e));
+    }
+  };
+
+  return (
+    <div className="ss-ekran" data-ssenariy-ekran="" data-korinish={view}>
+      <ScreenHead orqaga={orqaga} view={view} setView={switchView} band={band} />
+      <label className="ss-mavzu">
+        <span>{uiText('ssenariy.mavzu')}</span>
+        <textarea
+          data-ss-mavzu=""
+          rows={2}
+          maxLength={500}
+          value={work.mavzu}
+          placeholder={uiText('ssenariy.mavzuJoy')}
+          disabled={band}
+          onChange={(e) => edit((w) => ({ ...w, mavzu: e.target.value }))}
+        />
+      </label>
+      {view === 'oddiy' ? (
+        <SimpleView
+          work={work}
+          project={project}
+          shablon={shablon}
+          xizmat={xizmat}
+          band={band}
+          run={runSimple}
+          stop={control.stop}
+          keyingi={keyingi}
+          kengaytirilgan={() => switchView('kengaytirilgan')}
+          edit={edit}
+        />
+      ) : (
+        <ExtendedView
+          papka={papka}
+          work={work}
+          project={project}
+          ctx={ctx}
+          xizmat={xizmat}
+          tizim={tizim}
+          control={control}
+          edit={edit}
+          saveNow={saveNow}
+          flush={saver.flush}
+          xabar={(m) => setXabarlar(m)}
+          xato={(m) => setXato(m)}
+          projectChanged={projectChanged}
+          addToProject={() => void addToProject()}
+        />
+      )}
+      {jarayon !== null && (
+        <p className="ss-jarayon" data-ss-jarayon="" role="status">
+          {uiText('ss.oddiy.jarayon', { joy: jarayon })}
+          <button type="button" className="tugma" data-ss-toxtat="" onClick={control.stop}>
+            {uiText('ssenariy.toxtat')}
+          </button>
+        </p>
+      )}
+      {xabarlar.length > 0 && (
+        <div className="ss-xabarlar" data-ss-xabar="" role="status">
+          {xabarlar.map((x, i) => (
+            <p key={i}>{x}</p>
+          ))}
+          {undo !== null && (
+            <button type="button" className="tugma" data-ss-qaytar="" onClick={() => void undoProject()}>
+              {uiText('ssenariy.qaytar')}
+            </button>
+          )}
+        </div>
+      )}
+      {xato !== null && (
+        <p className="xato" role="alert" data-ss-xato="">
+          {xato}
+        </p>
+      )}
+      <UndoKey active={undo !== null} undo={() => void undoProject()} />
+    </div>
+  );
+}
+
+/** Ctrl+Z or Cmd+Z outside text fields undoes the last project change. */
+function UndoKey({ active, undo }: { active: boolean; undo: () => void }): null {
+  useEffect(() => {
+    if (!active) return;
+    const key = (e: KeyboardEvent) => {
+      if (!(e.ctrlKey || e.metaKey) || e.key.toLowerCase() !== 'z' || e.shiftKey) return;
+      const t = e.target as HTMLElement | null;
+      if (t && (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA' || t.isContentEditable)) return;
+      e.preventDefault();
+      undo();
+    };
+    window.addEventListener('keydown', key);
+    return () => window.removeEventListener('keydown', key);
+  }, [active, undo]);
+  return null;
+}
+
+function ScreenHead({ orqaga, view, setView, band }: { orqaga: () => void; view: ScriptView; setView: (v: ScriptView) => void; band: boolean }): ReactElement {
+  return (
+    <div className="ss-bosh">
+      <button type="button" className="tugma" data-ss-orqaga="" onClick={orqaga}>
+        {uiText('ssenariy.orqaga')}
+      </button>
+      <h2>{uiText('ssenariy.oyna')}</h2>
+      <div className="ss-korinish" role="group" aria-label={uiText('ss.oddiy.korinish')}>
+        {(['oddiy', 'kengaytirilgan'] as const).map((v) => (
+          <button key={v} type="button" className={view === v ? 'tugma asosiy-tugma' : 'tugma'} aria-pressed={view === v} data-ss-korinish={v} disabled={band} onClick={() => setView(v)}>
+            {uiText(`ss.oddiy.${v}`)}
+          </button>
+        ))}
+      </div>
+    </div>
+  );
+}
+
+interface SimpleViewProps {
+  work: ScriptWork;
+  project: ProjectDoc;
+  shablon: VideoTemplate | null;
+  xizmat: WorkService | null;
+  band: boolean;
+  run: (yangidan: boolean) => void;
+  stop: () => void;
+  keyingi: () => void;
+  kengaytirilgan: () => void;
+  edit: (f: (w: ScriptWork) => ScriptWork) => void;
+}
+
+function SimpleView({ work, project, shablon, xizmat, band, run, keyingi, kengaytirilgan, edit }: SimpleViewProps): ReactElement {
+  const state = scriptState(work, project);
+  const ready = shablon !== null && xizmat !== null && work.mavzu.trim() !== '';
+  const hasScript = work.skript.trim() !== '';
+  const broken = work.buzuq !== null && work.buzuq.qadam !== 'goyalar' && work.buzuq.qadam !== 'ozMavzu';
+  const hasClips = project.kliplar.length > 0;
+  return (
+    <section className="karta ss-oddiy" data-ss-oddiy="">
+      <p className="izoh" data-ss-xulosa="">
+        {uiText('ss.oddiy.xulosa', { shablon: shablon?.nom ?? '—', daqiqa: work.sozlama.davomiylik, til: languageInfo(work.sozlama.til).nom })}
+      </p>
+      <div className="usullar-qator">
+        {state === 'tayyor' ? (
+          <button type="button" className="tugma asosiy-tugma" data-ss-keyingi="" disabled={band} onClick={keyingi}>
+            {uiText('ss.oddiy.keyingi')}
+          </button>
+        ) : state === 'yangilash' ? (
+          <ConfirmButton matn={uiText('ss.oddiy.yangilash')} savol={uiText('ssenariy.almashadi')} data-ss-yoz="" disabled={band || !ready} amal={() => run(false)} />
+        ) : (
+          <button type="button" className="tugma asosiy-tugma" data-ss-yoz="" disabled={band || !ready} onClick={() => run(false)}>
+            {uiText(state === 'bosh' ? 'ss.oddiy.yoz' : 'ss.oddiy.davom')}
+          </button>
+        )}
+        {hasScript && <ConfirmButton matn={uiText('ss.oddiy.qayta')} savol={uiText('ss.oddiy.qaytaTasdiq')} data-ss-qayta="" disabled={band || !ready} amal={() => run(true)} />}
+      </div>
+      <p className="izoh">{uiText(hasScript && hasClips ? 'ss.oddiy.qaytaIzoh' : 'ss.oddiy.izoh')}</p>
+      {shablon === null && <p className="ogoh" data-ss-shablonyoq="">{uiText('av.shablonYoq')}</p>}
+      {xizmat === null && <p className="ogoh" data-ss-aiyoq="">{uiText('ss.oddiy.aiYoq')}</p>}
+      {broken && (
+        <p className="ogoh" data-ss-buzuqbor="">
+          {uiText('ss.oddiy.buzuqBor')}{' '}
+          <button type="button" className="tugma" onClick={kengaytirilgan}>
+            {uiText('ss.oddiy.kengaytirilgan')}
+          </button>
+        </p>
+      )}
+      {hasScript && <ScriptCard work={work} band={band} edit={edit} />}
+    </section>
+  );
+}
+
+export function ScriptCard({ work, band, edit }: { work: ScriptWork; band: boolean; edit: (f: (w: ScriptWork) => ScriptWork) => void }): ReactElement {
+  const { hisob, ogoh } = scriptCardFigures(work);
+  return (
+    <div className="ss-skript" data-ss-skript="">
+      <p className="ss-hisob" data-ss-hisob="">
+        {hisob}
+      </p>
+      {ogoh !== null && <p className="ogoh">{ogoh}</p>}
+      {scriptFromOldPlan(work) && <p className="ogoh" data-ss-eskireja="">{uiText('ssenariy.eskiReja')}</p>}
+      {work.kesildi && <p className="ogoh">{uiText('ssenariy.tolaEmas')}</p>}
+      <textarea
+        data-ss-skript-matn=""
+        rows={16}
+        value={work.skript}
+        placeholder={uiText('ssenariy.skriptJoy')}
+        disabled={band}
+        onChange={(e) => {
+          const text = e.target.value;
+          edit((w) => editScript(w, text));
+        }}
+      />
+    </div>
+  );
+}
+
+export { addToProjectState };
