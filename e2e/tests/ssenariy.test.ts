@@ -6,12 +6,12 @@
 // key is stored and leaves none behind.
 import type { Page } from '@playwright/test';
 import type http from 'node:http';
-import { mkdir, readFile, readdir } from 'node:fs/promises';
+import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { expect, startLumivar, test, type Lumivar } from './lumivar';
-import { quietServices } from './qobiq-sahifa';
+import { openReturning, quietServices } from './qobiq-sahifa';
 import { frontend, openWithClient } from './sahifa-modul';
 import { takeKeyringLock, releaseKeyringLock, clearKeys } from './kalitOmbori';
 import { startLoopbackFake } from './soxtaServer';
@@ -197,6 +197,114 @@ test('a topic becomes a plan, a checked script and a scene split in ish.json; a 
     expect(again).toMatchObject({ ok: true });
     expect(asked).toHaveLength(8);
     expect(JSON.parse(await readFile(path.join(papka, 'ssenariy', 'ish.json'), 'utf8'))).toEqual(stored);
+  } finally {
+    await clearKeys(program, 'gemini').catch(() => {});
+    await program.stop();
+    await fake.close();
+    await releaseKeyringLock();
+  }
+});
+
+/** A project folder without scenes, listed among the recent projects. */
+async function blankProject(program: Lumivar, nom: string): Promise<string> {
+  const papka = path.join(program.home, 'Loyihalar', nom);
+  await mkdir(papka, { recursive: true });
+  const tracks = [
+    ['y-matn', 'matn', 'Yozuv'],
+    ['y-video', 'video', 'Video'],
+    ['y-ovoz', 'ovoz', 'Ovoz'],
+    ['y-sfx', 'sfx', 'SFX'],
+    ['y-musiqa', 'musiqa', 'Musiqa'],
+  ].map(([id, tur, n]) => ({ id, tur, nom: n, qulf: false, ochiq: true }));
+  const loyiha = {
+    versiya: 13,
+    nom,
+    kanalId: null,
+    uslub: null,
+    suv: true,
+    nisbat: '16:9',
+    manba: null,
+    boblar: [],
+    sahnalar: [],
+    yolaklar: tracks,
+    kliplar: [],
+    keyingiId: 1,
+    magnit: true,
+    media: [],
+    avtoSfx: { rejim: 'yoq', balandlik: 0.6 },
+    pasayish: { yoqiq: true, kuch: 0.5 },
+    skript: '',
+    yaratildi: new Date().toISOString(),
+  };
+  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(loyiha));
+  expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom, ochilgan: '' }] } })).status).toBe(200);
+  return papka;
+}
+
+const readWork = async (papka: string) => JSON.parse(await readFile(path.join(papka, 'ssenariy', 'ish.json'), 'utf8'));
+
+test('the script screen, opened from the project card, writes the script with one button and saves an edited scene by itself', async ({ page }) => {
+  test.setTimeout(150_000);
+  const stages: string[] = [];
+  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
+    let body = '';
+    req.setEncoding('utf8').on('data', (s: string) => (body += s));
+    req.on('end', () => {
+      res.setHeader('Content-Type', 'application/json');
+      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
+      const { stage, text } = replyTo(String((JSON.parse(body) as Record<string, unknown>).input));
+      stages.push(stage);
+      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
+    });
+  });
+  await takeKeyringLock();
+  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  try {
+    await clearKeys(program, 'gemini');
+    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-ssenariy-ekrani-123456' })).status).toBe(200);
+    const papka = await blankProject(program, 'Tushlar');
+
+    await openReturning(page, program.manzil);
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-qadam-och="ssenariy"]`).click();
+    const screen = page.locator('[data-ssenariy-ekran]');
+    await expect(screen).toHaveAttribute('data-korinish', 'oddiy');
+
+    // A blank topic keeps the run button off.
+    await expect(screen.locator('[data-ss-yoz]')).toBeDisabled();
+    await screen.locator('[data-ss-mavzu]').fill('Nega tush koramiz');
+    await screen.locator('[data-ss-yoz]').click();
+    await expect(screen.locator('[data-ss-xabar]')).toContainText('Ssenariy tayyor', { timeout: 60_000 });
+    await expect(screen.locator('[data-ss-xabar]')).toContainText('promptlar.txt yozildi.');
+    expect(stages).toEqual(['reja', 'skript', 'tekshir', 'fakt', 'sahna', 'sahna', 'sahna', 'sahna']);
+    await expect(screen.locator('[data-ss-hisob]')).toContainText('7 sahna');
+    await expect(screen.locator('[data-ss-keyingi]')).toBeVisible();
+
+    const loyiha = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));
+    expect(loyiha.sahnalar).toHaveLength(7);
+    expect(loyiha.skript).toContain('Lola kechasi ishlaydi.');
+    expect(await readFile(path.join(papka, 'promptlar.txt'), 'utf8')).toMatch(/^#TIZMOR/);
+    expect((await readWork(papka)).mavzu).toBe('Nega tush koramiz');
+    await page.screenshot({ path: test.info().outputPath('ssenariy-oddiy.png'), fullPage: true });
+
+    // The extended view: the plan editor and the scene card; an edited scene lands on disk by itself.
+    await screen.locator('[data-ss-korinish="kengaytirilgan"]').click();
+    await expect(screen).toHaveAttribute('data-korinish', 'kengaytirilgan');
+    await expect(screen.locator('[data-ss-reja-muharrir]')).toBeVisible();
+    const first = screen.locator('[data-ss-sahna="S001"]');
+    await first.locator('summary').click();
+    await first.locator('[data-sahna-maydon="scene"]').fill('a sleeping girl under the moon');
+    await expect.poll(async () => (await readWork(papka)).sahnalar[0].sahnalar[0].scene, { timeout: 10_000 }).toBe('a sleeping girl under the moon');
+
+    // A chapter without a name keeps the script button off and says why.
+    await screen.locator('[data-ss-bob="1"] [data-reja="bobNom"]').fill('');
+    await expect(screen.locator('[data-ss-rejamuammo]')).toHaveText("Reja to'liq emas: hook va har bir bobning nomi kerak.");
+    await expect(screen.locator('[data-ss-bosqich="skript"]')).toBeDisabled();
+    await expect(screen.locator('[data-ss-eskireja]')).toBeVisible();
+    await page.screenshot({ path: test.info().outputPath('ssenariy-kengaytirilgan.png'), fullPage: true });
+
+    // The view is remembered.
+    expect(await page.evaluate(() => localStorage.getItem('zentovira:ssenariy-korinish'))).toBe('kengaytirilgan');
   } finally {
     await clearKeys(program, 'gemini').catch(() => {});
     await program.stop();

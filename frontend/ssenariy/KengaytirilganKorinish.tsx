@@ -13,8 +13,8 @@ import { PlanEditor } from './RejaMuharriri';
 import { applyPastedAnswer, manualPrompt, runFullChain, runStage, sectionsNeedingScenes, type PipelineOptions, type PipelineResult } from './quvur';
 import type { Stage } from './promptlar';
 import { ScenesCard, PromptsCard } from './SahnaKartasi';
-import type { RunControl, ScreenContext } from './ScriptScreen';
-import { ScriptCard } from './ScriptScreen';
+import type { RunControl, ScreenContext, StageRunner } from './ekranTurlari';
+import { ScriptCard } from './SkriptKartasi';
 import { runFailureMessage } from './ekran';
 
 export interface ExtendedViewProps {
@@ -34,13 +34,6 @@ export interface ExtendedViewProps {
   addToProject: () => void;
 }
 
-export interface StageRunner {
-  /** Asks one stage (a retry of the stored unusable reply with `tuzat`). */
-  stage: (stage: Stage, o?: { tuzat?: boolean }) => void;
-  /** The copy-and-paste mode: no service is set. */
-  qolda: boolean;
-  band: boolean;
-}
 
 export function ExtendedView(p: ExtendedViewProps): ReactElement {
   const { work, project, ctx, xizmat, control } = p;

@@ -22,8 +22,7 @@ import {
   updateScene,
   type FinishIo,
 } from './sahnaPromptlari';
-import type { StageRunner } from './KengaytirilganKorinish';
-import type { ScreenContext } from './ScriptScreen';
+import type { ScreenContext, StageRunner } from './ekranTurlari';
 
 const mss = (seconds: number) => {
   const s = Math.round(seconds);

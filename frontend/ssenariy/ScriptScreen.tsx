@@ -11,19 +11,19 @@ import {
   invokePromptlarYoz,
   invokeSsenariyOqi,
 } from '../kopruk/buyruqlar';
-import type { AiSettings, KeyPresence } from '../kopruk/buyruqlar/turlar';
-import { allTemplates, findTemplate, readChannels, readCharacters, readTemplates, type ChannelProfile, type RecurringCharacter, type VideoTemplate } from '../kutubxona';
+import { allTemplates, fallbackTemplateId, findTemplate, readChannels, readCharacters, readTemplates, type VideoTemplate } from '../kutubxona';
 import { languageInfo } from '../katalog';
 import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
 import { useTirik } from '../ui/useTirik';
-import { addToProjectState, readView, runService, saveView, scriptCardFigures, scriptFromOldPlan, editScript, type ScriptView } from './ekran';
+import { readView, runService, saveView, type ScriptView } from './ekran';
+import type { RunControl, ScreenContext } from './ekranTurlari';
+import { ScriptCard } from './SkriptKartasi';
 import { stageStatusText } from './holat';
 import { newScriptWork, readScriptWork, type ScriptWork, type WorkService } from './ish';
 import { ExtendedView } from './KengaytirilganKorinish';
 import { simpleRun } from './oddiyIsh';
-import type { Stage } from './promptlar';
 import { scriptState, workNarration } from './sahnaPromptlari';
 import { wordCount } from './bolimlar';
 import { saveScriptWork, useScriptWorkSave } from './saqlash';
@@ -40,13 +40,6 @@ export interface ScriptScreenProps {
   keyingi: () => void;
 }
 
-export interface ScreenContext {
-  kalitlar: KeyPresence | null;
-  sozlama: AiSettings | null;
-  kanal: ChannelProfile | null;
-  shablon: VideoTemplate | null;
-  personajlar: RecurringCharacter[];
-}
 
 async function optional<T>(read: () => Promise<T>): Promise<T | null> {
   try {
@@ -55,8 +48,6 @@ async function optional<T>(read: () => Promise<T>): Promise<T | null> {
     return null;
   }
 }
-
-const fallbackTemplate = 'psixologiya';
 
 async function loadScreen(papka: string, loyiha: ProjectDoc): Promise<{ ish: ScriptWork | null; yangiroq: boolean; ctx: ScreenContext }> {
   const [stored, kalitlar, sozlama, kanallar, shablonlar, personajlar] = await Promise.all([
@@ -70,8 +61,8 @@ async function loadScreen(papka: string, loyiha: ProjectDoc): Promise<{ ish: Scr
   const kanal = kanallar?.kanallar.find((k) => k.id === loyiha.kanalId) ?? null;
   const hammasi = allTemplates(shablonlar?.shablonlar ?? []);
   const read = readScriptWork(stored);
-  const wanted = read.ish?.sozlama.shablon || kanal?.shablon || fallbackTemplate;
-  const shablon = findTemplate(wanted, hammasi) ?? (read.ish?.sozlama.shablon ? null : (findTemplate(fallbackTemplate, hammasi) ?? hammasi[0] ?? null));
+  const wanted = read.ish?.sozlama.shablon || kanal?.shablon || fallbackTemplateId;
+  const shablon = findTemplate(wanted, hammasi) ?? (read.ish?.sozlama.shablon ? null : (findTemplate(fallbackTemplateId, hammasi) ?? hammasi[0] ?? null));
   const ctx: ScreenContext = { kalitlar, sozlama, kanal, shablon, personajlar: personajlar?.personajlar ?? [] };
   if (read.yangiroq || read.ish !== null) return { ...read, ctx };
   const xizmat = sozlama !== null ? runService(newScriptWork({ xizmat: null }), kalitlar, sozlama) : null;
@@ -84,12 +75,6 @@ async function loadScreen(papka: string, loyiha: ProjectDoc): Promise<{ ish: Scr
   return { ish, yangiroq: false, ctx };
 }
 
-export interface RunControl {
-  band: boolean;
-  jarayon: string | null;
-  start: (body: (stage: (s: Stage, n: number) => void, toxtadimi: () => boolean) => Promise<void>) => Promise<void>;
-  stop: () => void;
-}
 
 export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi }: ScriptScreenProps): ReactElement {
   const [work, setWork] = useState<ScriptWork | null>(null);
@@ -403,29 +388,3 @@ function SimpleView({ work, project, shablon, xizmat, band, run, keyingi, kengay
   );
 }
 
-export function ScriptCard({ work, band, edit }: { work: ScriptWork; band: boolean; edit: (f: (w: ScriptWork) => ScriptWork) => void }): ReactElement {
-  const { hisob, ogoh } = scriptCardFigures(work);
-  return (
-    <div className="ss-skript" data-ss-skript="">
-      <p className="ss-hisob" data-ss-hisob="">
-        {hisob}
-      </p>
-      {ogoh !== null && <p className="ogoh">{ogoh}</p>}
-      {scriptFromOldPlan(work) && <p className="ogoh" data-ss-eskireja="">{uiText('ssenariy.eskiReja')}</p>}
-      {work.kesildi && <p className="ogoh">{uiText('ssenariy.tolaEmas')}</p>}
-      <textarea
-        data-ss-skript-matn=""
-        rows={16}
-        value={work.skript}
-        placeholder={uiText('ssenariy.skriptJoy')}
-        disabled={band}
-        onChange={(e) => {
-          const text = e.target.value;
-          edit((w) => editScript(w, text));
-        }}
-      />
-    </div>
-  );
-}
-
-export { addToProjectState };

@@ -94,7 +94,7 @@ describe('the plan is ready for a script', () => {
     ['a blank hook', { ...plan, hook: '  ' }, 'ssenariy.rejaToliqEmas'],
     ['no chapters', { ...plan, boblar: [] }, 'ssenariy.rejaToliqEmas'],
     ['a second chapter without a name', { ...plan, boblar: [plan.boblar[0], { nom: ' ', goya: 'g', joy: '' }] }, 'ssenariy.rejaToliqEmas'],
-  ] as const)('%s', (_name, p, problem) => {
+  ] as [string, ScriptPlan | null, string | null][])('%s', (_name, p, problem) => {
     expect(planProblem(p)).toBe(problem);
   });
 });

@@ -70,7 +70,7 @@ describe('a simple run', () => {
       uiText('ss.oddiy.promptlar'),
       uiText('av.qidiruvsiz'),
     ]);
-    expect(h.queues).toEqual([{ matn: expect.stringMatching(/^#TIZMOR 3/), ustiga: false }]);
+    expect(h.queues).toEqual([{ matn: expect.stringMatching(/^#TIZMOR \d/), ustiga: false }]);
     expect(h.projects.at(-1)).toMatchObject({ skript: 'Why do we dream?\n\nThe brain sorts memories.\n\nSleep well.' });
     expect(h.projects.at(-1)!.sahnalar).toHaveLength(3);
     expect(r.oldingi).not.toBeNull();

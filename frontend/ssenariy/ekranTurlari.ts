@@ -1,0 +1,28 @@
+// What the parts of the script screen share: what was loaded beside the work, the run in progress
+// and the way a stage is asked.
+import type { AiSettings, KeyPresence } from '../kopruk/buyruqlar/turlar';
+import type { ChannelProfile, RecurringCharacter, VideoTemplate } from '../kutubxona';
+import type { Stage } from './promptlar';
+
+export interface ScreenContext {
+  kalitlar: KeyPresence | null;
+  sozlama: AiSettings | null;
+  kanal: ChannelProfile | null;
+  shablon: VideoTemplate | null;
+  personajlar: RecurringCharacter[];
+}
+
+export interface RunControl {
+  band: boolean;
+  jarayon: string | null;
+  start: (body: (stage: (s: Stage, n: number) => void, toxtadimi: () => boolean) => Promise<void>) => Promise<void>;
+  stop: () => void;
+}
+
+export interface StageRunner {
+  /** Asks one stage (a retry of the stored unusable reply with `tuzat`). */
+  stage: (stage: Stage, o?: { tuzat?: boolean }) => void;
+  /** The copy-and-paste mode: no service is set. */
+  qolda: boolean;
+  band: boolean;
+}
