@@ -45,6 +45,7 @@ import { LibraryPanel } from './LibraryPanel';
 import { AutoSfxPanel } from './avto/AutoSfxPanel';
 import { runSilenceCut, type SilenceSettings, type SpeechByPath } from './avto/jimlik';
 import { SilenceCutPanel } from './avto/SilenceCutPanel';
+import { measureClipSources } from './yigish/yigish';
 import { MusicPanel } from './musiqa/MusicPanel';
 import { MediaPanel } from './MediaPanel';
 import { measureMedia } from './olchash';
@@ -210,11 +211,16 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
 
   const jimlikKes = async (o: SilenceSettings, nutq: SpeechByPath): Promise<{ qatorlar: string[] } | { xato: string }> => {
     const hujjat = readWordTimingDoc(await invokeSozlarOqi(p.papka).catch(() => null)).hujjat;
-    const r = runSilenceCut(joriy, nutq, o, hujjat, uiText('srt.yolak'));
+    const uzunliklar = await measureClipSources(joriy, async (k) => {
+      const m = resolve(k);
+      return m === null ? null : measureMedia(m.yol, 'video');
+    });
+    const r = runSilenceCut(joriy, nutq, o, hujjat, uiText('srt.yolak'), uzunliklar);
     if (r.xato !== null) return { xato: uiText(r.xato === 'qulf' ? 'jimlik.qulf' : 'jimlik.yoq') };
     tahrir(() => r.loyiha);
     const qatorlar = [uiText('jimlik.natija', { son: r.son, vaqt: (r.qisqardi / 1000).toFixed(1) })];
     if (r.subtitr !== null) qatorlar.push(uiText(r.subtitr === 'yangi' ? 'jimlik.subtitr' : 'jimlik.subtitrEski'));
+    if (r.sahna !== null) qatorlar.push(uiText(r.sahna === 'yangi' ? 'jimlik.sahna' : 'jimlik.sahnaEski'));
     if (r.qolda > 0) qatorlar.push(uiText('jimlik.qolda', { son: r.qolda }));
     setXabar(qatorlar.join(' '));
     return { qatorlar };

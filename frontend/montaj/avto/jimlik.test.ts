@@ -173,4 +173,25 @@ describe('runSilenceCut', () => {
     const r = runSilenceCut(doc({ kliplar: [ovoz('v', 0, 6000, fayl('a.wav')), matn('t', 0, 500)] }), oneCut, { ...defaults, rejim: 'hamma' }, null, 'Subtitr');
     expect(r).toMatchObject({ subtitr: null, qolda: 0, son: 1 });
   });
+
+  it('in "diktor" mode retimes the scenes to the narration when the timing is current, and says so when it is stale', () => {
+    const sahna = (id: string, m: string) => ({ id, bob: '', tur: 'still' as const, davomiylik: 3000, caption: '', harakat: '', sfx: [], fayl: '', matn: m });
+    const l = doc({
+      skript,
+      sahnalar: [sahna('S1', 'Salom'), sahna('S2', 'dunyo')],
+      kliplar: [
+        rasm('r1', 0, 3000, { manba: { tur: 'sahna', sahnaId: 'S1' } }),
+        rasm('r2', 3000, 3000, { manba: { tur: 'sahna', sahnaId: 'S2' } }),
+        ovoz('v', 0, 6000, fayl('a.wav')),
+      ],
+    });
+    const yangi = runSilenceCut(l, oneCut, defaults, timing(['a.wav']), 'Subtitr');
+    expect(yangi).toMatchObject({ sahna: 'yangi', subtitr: null });
+    // "dunyo" is heard at 3200 in the file, 2450 on the timeline after the 750 ms cut.
+    expect(clipOf(yangi.loyiha, 'r2').boshlanish).toBe(2450);
+    const eski = runSilenceCut(l, oneCut, defaults, timing(['a.wav'], 'Boshqa'), 'Subtitr');
+    expect(eski.sahna).toBe('eski');
+    expect(spans(eski.loyiha, 'y-video')).toEqual(['r1@0+3000', 'r2@3000+3000']);
+    expect(runSilenceCut(l, oneCut, { ...defaults, rejim: 'hamma' }, timing(['a.wav']), 'Subtitr').sahna).toBeNull();
+  });
 });

@@ -9,6 +9,7 @@ import { mapSourceIntervals } from '../../render/reja/nutq';
 import type { Oraliq } from '../../render/reja/turlar';
 import { isTimingCurrent, voiceFilePathsInOrder, type WordTimingDoc } from '../../ovoz/sozlarHujjati';
 import { isAutoSubtitle, placeAutoSubtitles, readAutoSubtitleInfo } from '../subtitr/joylash';
+import { matchScenesToNarration } from '../yigish/moslash';
 
 export type SilenceMode = 'diktor' | 'hamma';
 
@@ -146,29 +147,44 @@ export type Redone = 'yangi' | 'eski' | null;
 
 export interface SilenceRunResult extends SilenceCutResult {
   subtitr: Redone;
+  /** Scenes retimed to the narration (narration-only mode with scene texts). */
+  sahna: Redone;
   /** Hand-made text clips left where they were (narration-only mode). */
   qolda: number;
 }
 
-/** The cut, then the automatic subtitles rebuilt from the stored word timing when it is current. */
+/** The cut, then the automatic subtitles and the scenes redone from the stored word timing when it is current. */
 export function runSilenceCut(
   loyiha: ProjectDoc,
   nutq: SpeechByPath,
   o: SilenceSettings,
   hujjat: WordTimingDoc | null,
   subtitrYolagi: string,
+  manbaUzunliklari: ReadonlyMap<string, number> = new Map(),
 ): SilenceRunResult {
   const r = cutSilence(loyiha, nutq, o);
   const qolda = o.rejim === 'diktor' ? loyiha.kliplar.filter((k) => k.turi === 'matn' && k.guruh === null && !isAutoSubtitle(k)).length : 0;
-  if (r.xato !== null) return { ...r, subtitr: null, qolda: 0 };
+  if (r.xato !== null) return { ...r, subtitr: null, sahna: null, qolda: 0 };
   let l = r.loyiha;
+  const natija = hujjat?.natija ?? null;
+  const joriy = natija !== null && isTimingCurrent(natija, l.skript, voiceFilePathsInOrder(l));
+  const sozNutqi = (yol: string) => hujjat?.tahlil.find((t) => t.yol === yol)?.oraliq;
+  let sahna: Redone = null;
+  if (o.rejim === 'diktor' && l.sahnalar.some((s) => s.matn.trim() !== '')) {
+    sahna = 'eski';
+    if (joriy && natija !== null) {
+      const m = matchScenesToNarration(l, natija, sozNutqi, manbaUzunliklari);
+      if (m.xato === null) {
+        l = m.loyiha;
+        sahna = 'yangi';
+      }
+    }
+  }
   let subtitr: Redone = null;
   const mavjud = readAutoSubtitleInfo(l);
   if (mavjud !== null) {
     subtitr = 'eski';
-    const natija = hujjat?.natija ?? null;
-    if (natija !== null && isTimingCurrent(natija, l.skript, voiceFilePathsInOrder(l))) {
-      const sozNutqi = (yol: string) => hujjat?.tahlil.find((t) => t.yol === yol)?.oraliq;
+    if (joriy && natija !== null) {
       const s = placeAutoSubtitles(l, natija, sozNutqi, { uzunlik: mavjud.uzunlik, element: mavjud.element, nom: subtitrYolagi });
       if (s.xato === null) {
         l = s.loyiha;
@@ -176,5 +192,5 @@ export function runSilenceCut(
       }
     }
   }
-  return { ...r, loyiha: l, subtitr, qolda };
+  return { ...r, loyiha: l, subtitr, sahna, qolda };
 }
