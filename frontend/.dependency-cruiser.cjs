@@ -30,6 +30,8 @@ const featurePairs = [
   ['avto', 'ai'], // the automatic mode's AI service choice
   ['avto', 'mavzular'], // a finished script adds its topic to the topic history
   ['avto', 'rasmlar'], // the images step draws with the in-app image queue
+  ['loyihaOchish', 'ai'], // the new-project wizard's readiness picks the AI text service
+  ['loyihaOchish', 'mavzular'], // the new-project wizard offers catalogue topics as ideas
 ];
 
 const any = (folders) => `^(${folders.join('|')})/`;

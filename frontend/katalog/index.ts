@@ -5,3 +5,4 @@ export * from './madaniyat';
 export * from './ovozUslublari';
 export * from './sfx';
 export * from './ovozlar';
+export * from './tilAniqlash';

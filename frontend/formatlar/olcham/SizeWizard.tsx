@@ -14,6 +14,8 @@ export interface SizeWizardProps {
   yarat: (nom: string, nisbat: '16:9' | '9:16') => Promise<string>;
   ochildi: (papka: string) => void;
   yop: () => void;
+  /** The topic handed over from the first-project wizard. */
+  mavzu?: string;
 }
 
 const countChips = [10, 15, 20, 25] as const;
@@ -21,7 +23,7 @@ const countChips = [10, 15, 20, 25] as const;
 export function SizeWizard(p: SizeWizardProps): ReactElement {
   const [tur, setTur] = useState<SizeTypeId>('hayvon');
   const [til, setTil] = useState('uz');
-  const [mavzu, setMavzu] = useState('');
+  const [mavzu, setMavzu] = useState(p.mavzu ?? '');
   const [soni, setSoni] = useState<number>(sizeLimits.soni);
   const [nisbat, setNisbat] = useState<'16:9' | '9:16'>('16:9');
   const [nom, setNom] = useState('');

@@ -17,12 +17,14 @@ export interface QuizWizardProps {
   yarat: (nom: string, nisbat: '16:9' | '9:16') => Promise<string>;
   ochildi: (papka: string) => void;
   yop: () => void;
+  /** The topic handed over from the first-project wizard. */
+  mavzu?: string;
 }
 
 export function QuizWizard(p: QuizWizardProps): ReactElement {
   const [tur, setTur] = useState<QuizTypeId>('bilim');
   const [til, setTil] = useState('uz');
-  const [mavzu, setMavzu] = useState('');
+  const [mavzu, setMavzu] = useState(p.mavzu ?? '');
   const [shablon, setShablon] = useState<string | null>(null);
   const [soni, setSoni] = useState<number>(10);
   const [nisbat, setNisbat] = useState<'16:9' | '9:16'>('16:9');

@@ -9,6 +9,7 @@ import { desktopMediaImport, desktopProjectsBackend, invokeFayllarTanla } from '
 import { importMediaFiles } from '../../../loyihaOchish/import';
 import { LastProjectCard } from '../../../loyihaOchish/LastProjectCard';
 import { NewProjectForm, type NewProjectStart } from '../../../loyihaOchish/NewProjectForm';
+import { UstaWizard } from '../../../loyihaOchish/UstaWizard';
 import { loadProject, recordOpenedProject, type OpenedProject } from '../../../loyihaOchish/ochish';
 import { ProjectCard } from '../../../loyihaOchish/ProjectCard';
 import { ProjectOpenings } from '../../../loyihaOchish/ProjectOpenings';
@@ -45,11 +46,12 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const [forma, setForma] = useState<NewProjectStart | null>(null);
   const [xato, setXato] = useState<string | null>(null);
   const [band, setBand] = useState(false);
-  const [quizUsta, setQuizUsta] = useState(false);
+  const [quizUsta, setQuizUsta] = useState<{ mavzu: string } | null>(null);
+  const [usta, setUsta] = useState<{ boshlang?: { mavzu: string; nisbat: '16:9' | '9:16' } } | null>(null);
   const [studio, setStudio] = useState<{ papka: string; yangi: boolean } | null>(null);
   const [quizBor, setQuizBor] = useState(false);
   const [avto, setAvto] = useState(false);
-  const [olchamUsta, setOlchamUsta] = useState(false);
+  const [olchamUsta, setOlchamUsta] = useState<{ mavzu: string } | false>(false);
   const [olchamStudio, setOlchamStudio] = useState<string | null>(null);
   const [olchamBor, setOlchamBor] = useState(false);
   const [ssenariy, setSsenariy] = useState(false);
@@ -72,7 +74,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   }, [p.shablonBilan]);
   useEffect(() => {
     if (!p.ustaOch) return;
-    setForma({});
+    setUsta({});
     p.ustaTozala();
   }, [p.ustaOch]);
 
@@ -273,7 +275,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           <HomeHero
             yopiq={!oynada}
             tashqiMavzu={null}
-            boshla={(mavzu, nisbat) => setForma({ nom: mavzu, nisbat })}
+            boshla={(mavzu, nisbat) => setUsta({ boshlang: { mavzu, nisbat } })}
             yonida={<HelpVideoPanel bosh={<LastProjectCard och={(papka) => void och(papka)} band={band} />} />}
           />
           <ProcessSteps />
@@ -282,7 +284,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
               <h2 className="bolim-bosh">{uiText('loyihalar.sarlavha')}</h2>
             </div>
             <RecentProjects och={(papka) => void och(papka)} yangi={() => setForma({})} band={band} xato={xato} arxiv={oynada ? archiveKeeper() : null} />
-            <ProjectOpenings yangi={() => setForma({})} ochildi={setKarta} bolimga={bolimgaOt} quiz={() => setQuizUsta(true)} olcham={() => setOlchamUsta(true)} />
+            <ProjectOpenings yangi={() => setForma({})} ochildi={setKarta} bolimga={bolimgaOt} quiz={() => setQuizUsta({ mavzu: '' })} olcham={() => setOlchamUsta({ mavzu: '' })} />
           </section>
         </>
       )}
@@ -300,8 +302,9 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           </button>
         </div>
       )}
-      {olchamUsta && (
+      {olchamUsta !== false && (
         <SizeWizard
+          mavzu={olchamUsta.mavzu}
           yarat={yaratQuiz}
           ochildi={(papka) => {
             setOlchamUsta(false);
@@ -310,15 +313,34 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           yop={() => setOlchamUsta(false)}
         />
       )}
-      {quizUsta && (
+      {usta !== null && (
+        <UstaWizard
+          {...usta}
+          yop={() => setUsta(null)}
+          quizga={(mavzu) => {
+            setUsta(null);
+            setQuizUsta({ mavzu });
+          }}
+          olchamga={(mavzu) => {
+            setUsta(null);
+            setOlchamUsta({ mavzu });
+          }}
+          yaratildi={(l) => {
+            setUsta(null);
+            setKarta(l);
+          }}
+        />
+      )}
+      {quizUsta !== null && (
         <QuizWizard
+          mavzu={quizUsta.mavzu}
           aiBor={kalitlar.gemini || kalitlar.chatgpt || kalitlar.claude || kalitlar.boshqa}
           yarat={yaratQuiz}
           ochildi={(papka) => {
-            setQuizUsta(false);
+            setQuizUsta(null);
             setStudio({ papka, yangi: true });
           }}
-          yop={() => setQuizUsta(false)}
+          yop={() => setQuizUsta(null)}
         />
       )}
       {karta !== null && xato !== null && (

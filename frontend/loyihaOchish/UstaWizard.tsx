@@ -1,0 +1,624 @@
+// The first-project wizard: makes sure an AI key (and, optionally, a channel) exists, then asks for
+// the topic, format, language, template, length, name, channel and location, and creates the
+// project with its first script work document. The simple variant starts from the home page's topic.
+import { useEffect, useMemo, useState, type FormEvent, type ReactElement } from 'react';
+import { languageInfo, narrationLanguages } from '../katalog';
+import {
+  allTemplates,
+  builtinCharacters,
+  channelsDoc,
+  charactersForGenre,
+  checkChannelName,
+  defaultCharacterByGenre,
+  findTemplate,
+  genreTemplates,
+  genreVariantTemplates,
+  mainCastFor,
+  newChannel,
+  normalizeChannelsDoc,
+  normalizeCharactersDoc,
+  normalizeStylesDoc,
+  normalizeTemplatesDoc,
+  styleCatalogue,
+  templateWithStyle,
+  variantOfTemplate,
+  type ChannelProfile,
+  type RecurringCharacter,
+  type TemplateVariant,
+  type VideoTemplate,
+  type VisualStyle,
+} from '../kutubxona';
+import {
+  errorText,
+  invokeAiSozlamaOqi,
+  invokeKalitHolati,
+  invokeKalitQosh,
+  invokeKanallarOqi,
+  invokeKanallarYoz,
+  invokePapkaTanla,
+  invokePersonajlarOqi,
+  invokeShablonlarOqi,
+  invokeStandartJoy,
+  invokeUslublarOqi,
+  type AiSettings,
+  type KeyPresence,
+} from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
+import { topicCatalogue, type CatalogueTopic } from '../mavzular/katalog';
+import { saveScriptWork } from '../ssenariy';
+import { ModalDialog } from '../ui/ModalDialog';
+import { useEscapeKey } from '../ui/useEscapeKey';
+import { useTirik } from '../ui/useTirik';
+import { desktopProjectsBackend } from './buyruqlar';
+import type { OpenedProject } from './ochish';
+import {
+  clampLength,
+  createProjectAndScript,
+  initialChannelId,
+  pickTopicSamples,
+  rememberedChannelKey,
+  suggestsZombie,
+  wizardDefaultLength,
+  wizardLanguage,
+  wizardLengthChoices,
+  wizardNotReady,
+  wizardProjectName,
+  wizardReadiness,
+  wizardTemplateId,
+  type WizardReadiness,
+} from './usta';
+
+type Family = TemplateVariant | 'oz';
+const families: readonly TemplateVariant[] = ['2d', 'uch3d', 'blok', 'stiker', 'zombi'];
+const topicMax = 1000;
+
+export interface UstaWizardProps {
+  /** The topic and format the home page started with (the simple variant). */
+  boshlang?: { mavzu: string; nisbat: '16:9' | '9:16' };
+  yaratildi: (loyiha: OpenedProject) => void;
+  /** Hands the topic over to the quiz wizard; without it the quiz family is not offered. */
+  quizga?: (mavzu: string) => void;
+  /** Hands the topic over to the size-comparison wizard; without it that family is not offered. */
+  olchamga?: (mavzu: string) => void;
+  yop: () => void;
+}
+
+interface Loaded {
+  kalitlar: KeyPresence;
+  sozlama: AiSettings;
+  kanallar: ChannelProfile[];
+  ozShablonlar: VideoTemplate[];
+  uslublar: VisualStyle[];
+  personajlar: RecurringCharacter[];
+  joy: string | null;
+}
+
+const orNull = <T,>(p: Promise<T>): Promise<T | null> => p.catch(() => null);
+
+async function loadAll(): Promise<Loaded> {
+  const [kalitlar, sozlama, kanallar, shablonlar, uslublar, personajlar, joy] = await Promise.all([
+    invokeKalitHolati(),
+    invokeAiSozlamaOqi(),
+    orNull(invokeKanallarOqi()),
+    orNull(invokeShablonlarOqi()),
+    orNull(invokeUslublarOqi()),
+    orNull(invokePersonajlarOqi()),
+    orNull(invokeStandartJoy()),
+  ]);
+  return {
+    kalitlar,
+    sozlama,
+    kanallar: normalizeChannelsDoc(kanallar).kanallar,
+    ozShablonlar: normalizeTemplatesDoc(shablonlar).shablonlar,
+    uslublar: normalizeStylesDoc(uslublar, styleCatalogue).uslublar,
+    personajlar: normalizeCharactersDoc(personajlar).personajlar,
+    joy,
+  };
+}
+
+function rememberedChannel(): string | null {
+  try {
+    return localStorage.getItem(rememberedChannelKey);
+  } catch {
+    return null;
+  }
+}
+
+function rememberChannel(id: string): void {
+  try {
+    if (id !== '') localStorage.setItem(rememberedChannelKey, id);
+  } catch {
+    // Storage may be full or shut; the next wizard falls back to the first channel.
+  }
+}
+
+function familyTemplates(oila: Family, oz: readonly VideoTemplate[]): readonly VideoTemplate[] {
+  if (oila === 'oz') return oz;
+  if (oila === '2d') return genreTemplates;
+  return genreVariantTemplates.filter((t) => variantOfTemplate(t.id) === oila);
+}
+
+function familyOf(id: string, oz: readonly VideoTemplate[]): Family {
+  return oz.some((t) => t.id === id) ? 'oz' : variantOfTemplate(id);
+}
+
+export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaWizardProps): ReactElement {
+  const oddiy = boshlang !== undefined;
+  const tirik = useTirik();
+  const [d, setD] = useState<Loaded | null>(null);
+  const [faza, setFaza] = useState<'yuklanmoqda' | 'tayyorlik' | 'savollar'>('yuklanmoqda');
+  const [xato, setXato] = useState<string | null>(null);
+  const [band, setBand] = useState(false);
+
+  const [kalit, setKalit] = useState('');
+  const [kNom, setKNom] = useState('');
+  const [kTil, setKTil] = useState('uz');
+  const [kFormat, setKFormat] = useState<'16:9' | '9:16'>('16:9');
+
+  const [mavzu, setMavzu] = useState((boshlang?.mavzu ?? '').slice(0, topicMax));
+  const [katalog, setKatalog] = useState<CatalogueTopic | null>(null);
+  const [goyaHisob, setGoyaHisob] = useState<number | null>(null);
+  const [nisbat, setNisbat] = useState<'16:9' | '9:16'>(boshlang?.nisbat ?? '16:9');
+  const [til, setTil] = useState<string | null>(null);
+  const [kanalId, setKanalId] = useState('');
+  const [shablon, setShablon] = useState<string | null>(null);
+  const [shablonTanlandi, setShablonTanlandi] = useState(false);
+  const [uzunlik, setUzunlik] = useState<number | null>(null);
+  const [qolda, setQolda] = useState('');
+  const [nom, setNom] = useState('');
+  const [joy, setJoy] = useState<string | null>(null);
+  const [qahramon, setQahramon] = useState('');
+
+  useEscapeKey(() => !band && yop());
+
+  const oqi = async (birinchi: boolean) => {
+    try {
+      const yangi = await loadAll();
+      if (!tirik.current) return;
+      setD(yangi);
+      if (birinchi) {
+        const id = initialChannelId(yangi.kanallar, rememberedChannel());
+        const kanal = yangi.kanallar.find((k) => k.id === id) ?? null;
+        setKanalId(id);
+        setJoy(yangi.joy);
+        if (kanal !== null && !oddiy) setNisbat(kanal.format);
+        setShablon(wizardTemplateId(kanal, allTemplates(yangi.ozShablonlar)));
+        setFaza(wizardNotReady(wizardReadiness(yangi.kalitlar, yangi.sozlama, yangi.kanallar)) ? 'tayyorlik' : 'savollar');
+      }
+    } catch (x) {
+      if (tirik.current) setXato(errorText(x));
+    }
+  };
+  useEffect(() => void oqi(true), []);
+
+  const hamma = useMemo(() => (d === null ? genreTemplates : allTemplates(d.ozShablonlar)), [d]);
+  const tayyorlik: WizardReadiness | null = d === null ? null : wizardReadiness(d.kalitlar, d.sozlama, d.kanallar);
+  const kanal = d?.kanallar.find((k) => k.id === kanalId) ?? null;
+  const shablonT = shablon === null ? null : findTemplate(shablon, hamma);
+  const joriyUzunlik = uzunlik ?? wizardDefaultLength(shablonT, nisbat, oddiy);
+  const tilTanlov = wizardLanguage({ tanlangan: til, mavzu, katalogSarlavha: katalog?.sarlavha ?? null, kanal });
+  const oila: Family = shablon === null ? '2d' : familyOf(shablon, d?.ozShablonlar ?? []);
+  const tavsiyaJanr = kanal === null || kanal.shablon === '' ? null : kanal.shablon.split('--')[0];
+  const qahramonlar = d === null || shablon === null ? [] : charactersForGenre([...builtinCharacters, ...d.personajlar], shablon);
+  const standartQahramon = shablon === null ? null : defaultCharacterByGenre(shablon);
+  const ozimmi = (id: string) => d?.personajlar.some((q) => q.id === id) === true;
+
+  const kalitSaqla = () =>
+    void (async () => {
+      if (kalit.trim() === '') return;
+      setBand(true);
+      setXato(null);
+      try {
+        await invokeKalitQosh('gemini', kalit.trim());
+        setKalit('');
+        await oqi(false);
+      } catch (x) {
+        setXato(errorText(x));
+      } finally {
+        setBand(false);
+      }
+    })();
+
+  const kanalYarat = () =>
+    void (async () => {
+      if (d === null) return;
+      const yangi: ChannelProfile = { ...newChannel(), nom: kNom.trim().slice(0, 60), til: kTil, format: kFormat };
+      const muammo = checkChannelName(yangi, d.kanallar);
+      if (muammo !== null) {
+        setXato(uiText(muammo));
+        return;
+      }
+      setBand(true);
+      setXato(null);
+      try {
+        await invokeKanallarYoz(channelsDoc([...d.kanallar, yangi]));
+        await oqi(false);
+        kanalTanla(yangi.id, yangi);
+        setKNom('');
+      } catch (x) {
+        setXato(errorText(x));
+      } finally {
+        setBand(false);
+      }
+    })();
+
+  const kanalTanla = (id: string, topilgan?: ChannelProfile) => {
+    setKanalId(id);
+    const k = topilgan ?? d?.kanallar.find((c) => c.id === id) ?? null;
+    if (k === null) return;
+    setNisbat(k.format);
+    setUzunlik(null);
+    setTil(null);
+    if (!shablonTanlandi && k.shablon !== '' && findTemplate(k.shablon, hamma) !== null) setShablon(k.shablon);
+  };
+
+  const shablonTanla = (id: string) => {
+    setShablon(id);
+    setShablonTanlandi(true);
+    setQahramon('');
+  };
+
+  const oilaTanla = (yangi: Family) => {
+    if (d === null) return;
+    if (yangi === 'oz') {
+      const birinchi = d.ozShablonlar[0];
+      if (birinchi) shablonTanla(birinchi.id);
+      return;
+    }
+    const janr = oila === 'oz' || shablon === null ? (tavsiyaJanr ?? 'psixologiya') : shablon.split('--')[0]!;
+    shablonTanla(templateWithStyle(janr, yangi));
+  };
+
+  const goya = () => {
+    const keyingi = goyaHisob === null ? Math.floor(Math.random() * 1000) : goyaHisob + 1;
+    setGoyaHisob(keyingi);
+  };
+  const goyalar = goyaHisob === null || shablon === null ? [] : pickTopicSamples(topicCatalogue, shablon, 3, goyaHisob);
+
+  const mavzuYoz = (matn: string) => {
+    const m = matn.slice(0, topicMax);
+    setMavzu(m);
+    if (katalog !== null && m.trim() !== katalog.sarlavha) setKatalog(null);
+  };
+
+  const joyTanla = async () => {
+    const tanlangan = await invokePapkaTanla(uiText('loyiha.joy')).catch(() => null);
+    if (tanlangan !== null) setJoy(tanlangan);
+  };
+
+  const boshla = async (e: FormEvent) => {
+    e.preventDefault();
+    if (d === null || band || joy === null) return;
+    if (mavzu.trim() === '') {
+      setXato(uiText('usta.mavzuKerak'));
+      return;
+    }
+    if (tayyorlik?.ai === null) {
+      setFaza('tayyorlik');
+      return;
+    }
+    setBand(true);
+    setXato(null);
+    try {
+      const tanlanganQahramon = qahramon === '' || qahramon === standartQahramon || shablon === null ? null : mainCastFor(qahramon, shablon, qahramonlar);
+      const loyiha = await createProjectAndScript(
+        {
+          nom: wizardProjectName(nom, mavzu),
+          ota: joy,
+          kanal,
+          nisbat,
+          shablon,
+          hammaShablon: hamma,
+          katalogMavzu: katalog !== null && katalog.sarlavha === mavzu.trim() ? { id: katalog.id, sarlavha: katalog.sarlavha } : null,
+          mavzu,
+          davomiylik: joriyUzunlik,
+          ssenariyKerak: true,
+          ozUslublar: d.uslublar,
+          qahramonlar: tanlanganQahramon,
+          til: tilTanlov.til,
+        },
+        {
+          loyihalar: desktopProjectsBackend(),
+          sozlamalar: async () => ({ kalitlar: await invokeKalitHolati(), sozlama: await invokeAiSozlamaOqi() }),
+          ishYoz: saveScriptWork,
+        },
+      );
+      rememberChannel(kanal?.id ?? '');
+      yaratildi(loyiha);
+    } catch (x) {
+      if (!tirik.current) return;
+      setXato(errorText(x));
+      setBand(false);
+    }
+  };
+
+  const orqaga = () => {
+    if (faza === 'savollar' && tayyorlik !== null && wizardNotReady(tayyorlik)) setFaza('tayyorlik');
+    else yop();
+  };
+
+  const xatoQatori = xato !== null && (
+    <p className="xato" role="alert" data-usta-xato="">
+      {xato}
+    </p>
+  );
+
+  let ichi: ReactElement;
+  if (faza === 'yuklanmoqda' || d === null || tayyorlik === null) {
+    ichi = <p className="izoh">{uiText('usta.yuklanmoqda')}</p>;
+  } else if (faza === 'tayyorlik') {
+    ichi = (
+      <div className="usta-tayyorlik" data-usta-tayyorlik="">
+        <p className="izoh">{uiText('usta.tayyorlikIzoh')}</p>
+        <section className="usta-shart" data-shart="ai">
+          <div className="usta-shart-bosh">
+            <h3>{uiText('usta.aiSarlavha')}</h3>
+            <span className={tayyorlik.ai !== null ? 'usta-belgi-holat tayyor' : 'usta-belgi-holat'}>
+              {tayyorlik.ai !== null ? uiText('usta.aiBor', { xizmat: tayyorlik.ai }) : '—'}
+            </span>
+          </div>
+          {tayyorlik.ai === null && (
+            <>
+              <p className="izoh">{uiText('usta.aiIzoh')}</p>
+              <div className="usta-shart-forma">
+                <input type="password" autoComplete="off" placeholder={uiText('usta.aiKalit')} value={kalit} data-usta-kalit="" onChange={(e) => setKalit(e.target.value)} />
+                <button type="button" className="tugma" disabled={band || kalit.trim() === ''} onClick={kalitSaqla}>
+                  {uiText('diktor.saqlash')}
+                </button>
+              </div>
+            </>
+          )}
+        </section>
+        <section className="usta-shart" data-shart="kanal">
+          <div className="usta-shart-bosh">
+            <h3>{uiText('usta.kanalSarlavha')}</h3>
+            {kanal !== null && <span className="usta-belgi-holat tayyor">{uiText('usta.kanalBor', { nom: kanal.nom })}</span>}
+          </div>
+          <p className="izoh">{uiText('usta.kanalIzoh')}</p>
+          {!tayyorlik.kanal && (
+            <>
+              <div className="usta-shart-forma">
+                <label className="maydon">
+                  <span>{uiText('usta.kanalNom')}</span>
+                  <input type="text" maxLength={60} placeholder={uiText('usta.kanalNomJoy')} value={kNom} data-usta-kanal-nom="" onChange={(e) => setKNom(e.target.value)} />
+                </label>
+                <label className="maydon">
+                  <span>{uiText('usta.kanalTil')}</span>
+                  <select value={kTil} onChange={(e) => setKTil(e.target.value)}>
+                    {narrationLanguages.map((t) => (
+                      <option key={t} value={t}>
+                        {languageInfo(t).nom}
+                      </option>
+                    ))}
+                  </select>
+                </label>
+                <div className="segment" role="radiogroup" aria-label={uiText('usta.format')}>
+                  {(['16:9', '9:16'] as const).map((n) => (
+                    <button key={n} type="button" role="radio" aria-checked={n === kFormat} className={n === kFormat ? 'faol' : undefined} onClick={() => setKFormat(n)}>
+                      {n}
+                    </button>
+                  ))}
+                </div>
+                <button type="button" className="tugma" disabled={band || kNom.trim() === ''} data-usta-kanal-yarat="" onClick={kanalYarat}>
+                  {uiText('usta.kanalYarat')}
+                </button>
+              </div>
+              <p className="izoh">{uiText('usta.kanalsizMumkin')}</p>
+            </>
+          )}
+        </section>
+        <section className="usta-shart" data-shart="ovoz">
+          <div className="usta-shart-bosh">
+            <h3>{uiText('usta.ovozSarlavha')}</h3>
+          </div>
+          <p className="izoh">{uiText(tayyorlik.elevenlabs ? 'usta.ovozEleven' : 'usta.ovozGemini')}</p>
+        </section>
+        {xatoQatori}
+        <div className="usta-pastki">
+          {tayyorlik.ai === null && <p className="izoh">{uiText('usta.aiShart')}</p>}
+          <button type="button" className="tugma asosiy-tugma" data-usta-davom="" disabled={tayyorlik.ai === null} onClick={() => setFaza('savollar')}>
+            {uiText('usta.davom')}
+          </button>
+        </div>
+      </div>
+    );
+  } else {
+    const uzunliklar = wizardLengthChoices(shablonT?.davomiylik ?? null, joriyUzunlik);
+    const royxat = [shablonT?.nom ?? '', uiText('usta.daqiqa', { n: joriyUzunlik }), languageInfo(tilTanlov.til).nom, kanal?.nom ?? uiText('loyiha.kanalYoq')];
+    const oilalar: Family[] = [...families, ...(d.ozShablonlar.length > 0 ? (['oz'] as const) : [])];
+    ichi = (
+      <form className="usta-savollar" data-usta-savollar="" onSubmit={(e) => void boshla(e)}>
+        <section className="usta-mavzu">
+          <h3>{uiText('usta.mavzuSavol')}</h3>
+          <textarea rows={3} maxLength={topicMax} placeholder={uiText('usta.mavzuJoy')} value={mavzu} data-usta-mavzu="" autoFocus onChange={(e) => mavzuYoz(e.target.value)} />
+          <div className="usta-chiplar">
+            <button type="button" className="usta-chip" data-usta-goya="" onClick={goya}>
+              {uiText(goyaHisob === null ? 'usta.goyaKerak' : 'usta.goyaBoshqa')}
+            </button>
+            {goyalar.map((g) => (
+              <button
+                key={g.id}
+                type="button"
+                className={katalog?.id === g.id ? 'usta-chip faol' : 'usta-chip'}
+                title={g.ilgak}
+                onClick={() => {
+                  setMavzu(g.sarlavha);
+                  setKatalog(g);
+                }}
+              >
+                {g.sarlavha}
+              </button>
+            ))}
+          </div>
+        </section>
+        <section className="usta-format-til">
+          <div className="segment" role="radiogroup" aria-label={uiText('usta.formatSavol')}>
+            {(['16:9', '9:16'] as const).map((n) => (
+              <button
+                key={n}
+                type="button"
+                role="radio"
+                aria-checked={n === nisbat}
+                className={n === nisbat ? 'faol' : undefined}
+                data-usta-format={n}
+                onClick={() => {
+                  setNisbat(n);
+                  setUzunlik(null);
+                }}
+              >
+                {uiText(`usta.format.${n}`)}
+              </button>
+            ))}
+          </div>
+          <label className="usta-til">
+            <span>{uiText('usta.til')}</span>
+            <select value={tilTanlov.til} data-usta-til="" onChange={(e) => setTil(e.target.value)}>
+              {narrationLanguages.map((t) => (
+                <option key={t} value={t}>
+                  {languageInfo(t).nom}
+                </option>
+              ))}
+            </select>
+            {tilTanlov.manba !== 'standart' && <small className="izoh" data-til-manba={tilTanlov.manba}>{uiText(`usta.tilManba.${tilTanlov.manba}`)}</small>}
+          </label>
+        </section>
+        <section>
+          <h3>{uiText('usta.shablonSavol')}</h3>
+          <div className="usta-chiplar usta-oilalar">
+            {oilalar.map((o) => (
+              <button key={o} type="button" className={o === oila ? 'usta-chip faol' : 'usta-chip'} data-usta-oila={o} onClick={() => oilaTanla(o)}>
+                {uiText(`usta.oila.${o}`)}
+              </button>
+            ))}
+            {quizga && (
+              <button type="button" className="usta-chip" data-usta-oila="quiz" title={uiText('usta.boshqaQuizIzoh')} onClick={() => quizga(mavzu)}>
+                {uiText('usta.oila.quiz')}
+              </button>
+            )}
+            {olchamga && (
+              <button type="button" className="usta-chip" data-usta-oila="olcham" title={uiText('usta.boshqaOlchamIzoh')} onClick={() => olchamga(mavzu)}>
+                {uiText('ol.tugma')}
+              </button>
+            )}
+          </div>
+          {suggestsZombie(mavzu, oila) && (
+            <p className="xabar" data-usta-zombi="">
+              {uiText('usta.zombiTaklif')}{' '}
+              <button type="button" className="tugma" onClick={() => oilaTanla('zombi')}>
+                {uiText('usta.zombiQil')}
+              </button>
+            </p>
+          )}
+          <div className="usta-shablonlar">
+            {familyTemplates(oila, d.ozShablonlar).map((t) => (
+              <button key={t.id} type="button" className={t.id === shablon ? 'usta-shablon faol' : 'usta-shablon'} data-usta-shablon={t.id} onClick={() => shablonTanla(t.id)}>
+                <span className="usta-shablon-nom">
+                  {t.nom}
+                  {tavsiyaJanr !== null && t.id.split('--')[0] === tavsiyaJanr && <span className="usta-belgi">{uiText('usta.tavsiya')}</span>}
+                </span>
+                <span className="usta-shablon-tavsif">{t.tavsif}</span>
+              </button>
+            ))}
+          </div>
+        </section>
+        <section className="usta-sozlamalar">
+          <h3>{uiText('usta.uzunlikSavol')}</h3>
+          <div className="usta-chiplar">
+            {uzunliklar.map((n) => (
+              <button key={n} type="button" className={n === joriyUzunlik ? 'usta-chip faol' : 'usta-chip'} data-usta-uzunlik={n} onClick={() => { setUzunlik(n); setQolda(''); }}>
+                {uiText('usta.daqiqa', { n })}
+              </button>
+            ))}
+            <label className="usta-qolda-uzunlik">
+              <span>{uiText('usta.uzunlikQolda')}</span>
+              <input
+                type="number"
+                min={1}
+                max={20}
+                value={qolda}
+                onChange={(e) => {
+                  setQolda(e.target.value);
+                  const n = Number(e.target.value);
+                  if (e.target.value.trim() !== '' && Number.isFinite(n)) setUzunlik(clampLength(n));
+                }}
+              />
+              <span>{uiText('usta.daqiqaBirlik')}</span>
+            </label>
+          </div>
+          <p className="usta-standart izoh" data-usta-standart="">
+            {uiText('usta.standart', { royxat: royxat.join(' · ') })}
+          </p>
+          <details className="usta-qoshimcha">
+            <summary>{uiText('usta.qoshimcha')}</summary>
+            <p className="izoh">{uiText('usta.qoshimchaIzoh')}</p>
+            <label className="maydon">
+              <span>{uiText('loyiha.nom')}</span>
+              <input type="text" maxLength={100} placeholder={wizardProjectName('', mavzu)} value={nom} data-usta-nom="" onChange={(e) => setNom(e.target.value)} />
+            </label>
+            <label className="maydon">
+              <span>{uiText('loyiha.kanal')}</span>
+              <select value={kanalId} data-usta-kanal="" onChange={(e) => kanalTanla(e.target.value)}>
+                <option value="">{uiText('loyiha.kanalYoq')}</option>
+                {d.kanallar.map((k) => (
+                  <option key={k.id} value={k.id}>
+                    {k.nom}
+                  </option>
+                ))}
+              </select>
+            </label>
+            <div className="maydon">
+              <span>{uiText('loyiha.joy')}</span>
+              <div className="usullar-qator">
+                <code className="yol" data-usta-joy="">
+                  {joy ?? '…'}
+                </code>
+                <button type="button" className="tugma" onClick={() => void joyTanla()}>
+                  {uiText('loyiha.joyOzgartirish')}
+                </button>
+              </div>
+            </div>
+          </details>
+        </section>
+        {qahramonlar.length > 0 && (
+          <section>
+            <h3>{uiText('usta.qahramon')}</h3>
+            <p className="izoh">{uiText('usta.qahramonIzoh')}</p>
+            <div className="usta-shablonlar usta-qahramon-kartalar">
+              {standartQahramon === null && (
+                <button type="button" className={qahramon === '' ? 'usta-shablon faol' : 'usta-shablon'} onClick={() => setQahramon('')}>
+                  <span className="usta-shablon-nom">{uiText('usta.qahramonShablon')}</span>
+                  <span className="usta-shablon-tavsif">{uiText('usta.qahramonShablonIzoh')}</span>
+                </button>
+              )}
+              {qahramonlar.map((q) => {
+                const faol = q.id === qahramon || (qahramon === '' && q.id === standartQahramon);
+                return (
+                  <button key={q.id} type="button" className={faol ? 'usta-shablon faol' : 'usta-shablon'} data-usta-qahramon={q.id} onClick={() => setQahramon(q.id)}>
+                    <span className="usta-shablon-nom">
+                      {q.nom}
+                      {q.id === standartQahramon && <span className="usta-belgi">{uiText('usta.qahramonStandart')}</span>}
+                      {ozimmi(q.id) && <span className="usta-belgi">{uiText('usta.qahramonOzim')}</span>}
+                    </span>
+                  </button>
+                );
+              })}
+            </div>
+          </section>
+        )}
+        {xatoQatori}
+        <div className="usta-pastki">
+          <button type="submit" className="tugma asosiy-tugma usta-boshla" data-usta-boshla="" disabled={band || joy === null || mavzu.trim() === ''}>
+            {uiText(band ? 'usta.yaratilmoqda' : 'usta.boshla')}
+          </button>
+        </div>
+      </form>
+    );
+  }
+
+  return (
+    <ModalDialog sarlavha={uiText('usta.sarlavha')} klass="usta" yop={orqaga} yopiq={band}>
+      <p className="izoh">{uiText('usta.sarlavhaIzoh')}</p>
+      {ichi}
+    </ModalDialog>
+  );
+}
