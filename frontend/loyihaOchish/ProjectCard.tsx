@@ -1,22 +1,13 @@
 // The opened project's card: its name and the way back, the road steps with the action of each, the
 // opening messages, the figures, the folder and its source package, what is still missing, and the
-// chapters. The road status is read again whenever the window gets the focus.
-import { Archive, ArrowLeft, Check, Clapperboard, Upload, Wand2 } from 'lucide-react';
-import { useEffect, useState, type ReactElement } from 'react';
-import {
-  computeStepStates,
-  formatDuration,
-  getFirstOpenStep,
-  getProjectLength,
-  getStepAction,
-  type EditorWindow,
-  type ProjectStatus,
-  type StepState,
-} from '../project';
+// chapters.
+import { Archive, ArrowLeft, Clapperboard, Upload, Wand2 } from 'lucide-react';
+import { useState, type ReactElement } from 'react';
+import { formatDuration, getProjectLength, type EditorWindow } from '../project';
 import { uiText } from '../matnlar';
 import { PackageExportDialog } from '../paket/PackageExportDialog';
-import { loadProjectStatus } from './holat';
 import type { OpenedProject } from './ochish';
+import { RoadMap, type StepOpener } from './RoadMap';
 
 export interface ProjectCardProps {
   loyiha: OpenedProject;
@@ -24,6 +15,8 @@ export interface ProjectCardProps {
   /** The editor windows the montage editor has; a step whose window is among them gets its button. */
   oynalar: readonly EditorWindow[];
   montajOch: (oyna: EditorWindow | null) => void;
+  /** Opens the images step's screen, with the in-app drawing shown first when asked. */
+  rasmlarOch: (usul: 'gemini' | null) => void;
   /** Opens the script screen (the script step's button). */
   ssenariyOch: () => void;
   mediaQosh: () => void;
@@ -32,56 +25,15 @@ export interface ProjectCardProps {
   avtoOch?: () => void;
 }
 
-/** The caption of a step: its counts, decoration parts or file, else its state. */
-function stepCaption(s: StepState): string {
-  if (s.otkazildi) return uiText('yx.h.otkazildi');
-  if (s.qadam === 'rasmlar' && (s.jami ?? 0) > 0) return uiText('yx.rasmSoni', { bor: s.bor ?? 0, jami: s.jami ?? 0 });
-  if (s.qadam === 'ssenariy' && s.holat === 'tayyor' && s.jami !== undefined) return uiText('yx.sahnaSoni', { son: s.jami });
-  if (s.qadam === 'bezash' && s.holat !== 'kutmoqda' && s.qismlar) {
-    const q = s.qismlar;
-    return [`${uiText('yx.b.musiqa')} ${q.musiqa ? '✓' : '—'}`, `${uiText('yx.b.subtitr')} ${q.subtitr ? '✓' : '—'}`, `${uiText('yx.b.aqlli')} ${q.aqlli ? '✓' : '—'}`].join(' · ');
-  }
-  if (s.qadam === 'eksport' && s.fayl !== undefined) return s.fayl;
-  return uiText(`yx.h.${s.holat}`);
-}
-
-function useRoadStatus(l: OpenedProject): ProjectStatus | null {
-  const [holat, setHolat] = useState<ProjectStatus | null>(null);
-  useEffect(() => {
-    let tirik = true;
-    const oqi = () => void loadProjectStatus(l.papka, l.loyiha).then((h) => tirik && setHolat(h));
-    oqi();
-    window.addEventListener('focus', oqi);
-    return () => {
-      tirik = false;
-      window.removeEventListener('focus', oqi);
-    };
-  }, [l]);
-  return holat;
-}
-
-export function ProjectCard({ loyiha: l, band, oynalar, montajOch, ssenariyOch, mediaQosh, orqaga, avtoOch }: ProjectCardProps): ReactElement {
-  const holat = useRoadStatus(l);
+export function ProjectCard({ loyiha: l, band, oynalar, montajOch, rasmlarOch, ssenariyOch, mediaQosh, orqaga, avtoOch }: ProjectCardProps): ReactElement {
   const [paketla, setPaketla] = useState(false);
   const { media, loyiha } = l;
-  const qadamlar = holat === null ? null : computeStepStates(holat);
-  const joriy = qadamlar === null ? null : getFirstOpenStep(qadamlar);
 
-  const stepButton = (s: StepState) => {
-    const amal = getStepAction(s.qadam, { oyna: null, aiBor: false });
-    if (amal !== null && amal.tur === 'ssenariy') {
-      return (
-        <button type="button" className={s === joriy ? 'tugma asosiy-tugma' : 'tugma'} data-qadam-och={s.qadam} disabled={band} onClick={ssenariyOch}>
-          {uiText('yx.ochish')}
-        </button>
-      );
-    }
-    if (amal === null || amal.tur !== 'montaj' || !oynalar.includes(amal.oyna)) return null;
-    return (
-      <button type="button" className={s === joriy ? 'tugma asosiy-tugma' : 'tugma'} data-qadam-och={s.qadam} disabled={band} onClick={() => montajOch(amal.oyna)}>
-        {uiText('yx.ochish')}
-      </button>
-    );
+  const stepOpener: StepOpener = (amal) => {
+    if (amal.tur === 'ssenariy') return ssenariyOch;
+    if (amal.tur === 'rasmlar') return () => rasmlarOch(null);
+    if (amal.tur !== 'montaj') return null;
+    return () => montajOch(oynalar.includes(amal.oyna) ? amal.oyna : null);
   };
 
   return (
@@ -118,35 +70,7 @@ export function ProjectCard({ loyiha: l, band, oynalar, montajOch, ssenariyOch, 
           {x}
         </p>
       ))}
-      <section className="yx" data-yol="">
-        {qadamlar === null ? (
-          <p className="izoh">{uiText('yx.hisoblanmoqda')}</p>
-        ) : (
-          <>
-            <p className="izoh" data-yol-izoh="">
-              {joriy === null ? uiText('yx.tayyorIzoh') : uiText(`yx.i.${joriy.qadam}`)}
-            </p>
-            <ol className="yx-qadamlar">
-              {qadamlar.map((s, i) => (
-                <li
-                  key={s.qadam}
-                  className={`karta yx-qadam yx-${s.holat}${s === joriy ? ' joriy' : ''}`}
-                  data-qadam={s.qadam}
-                  data-holat={s.otkazildi ? 'otkazildi' : s.holat}
-                  aria-current={s === joriy ? 'step' : undefined}
-                >
-                  <span className="yx-belgi">{s.holat === 'tayyor' ? <Check size={14} aria-hidden="true" /> : s.otkazildi ? '–' : i + 1}</span>
-                  <span className="yx-matn">
-                    <strong>{uiText(`yx.q.${s.qadam}`)}</strong>
-                    <small data-izoh="">{stepCaption(s)}</small>
-                  </span>
-                  <span className="yx-tugmalar">{stepButton(s)}</span>
-                </li>
-              ))}
-            </ol>
-          </>
-        )}
-      </section>
+      <RoadMap papka={l.papka} loyiha={loyiha} band={band} och={stepOpener} chiz={() => rasmlarOch('gemini')} />
       <dl className="hisob">
         <div>
           <dt>{uiText('loyiha.sahnalar')}</dt>

@@ -10,6 +10,7 @@ import { importMediaFiles } from '../../../loyihaOchish/import';
 import { LastProjectCard } from '../../../loyihaOchish/LastProjectCard';
 import { NewProjectForm, type NewProjectStart } from '../../../loyihaOchish/NewProjectForm';
 import { UstaWizard } from '../../../loyihaOchish/UstaWizard';
+import { ImagesStepScreen } from '../../../loyihaOchish/ImagesStepScreen';
 import { loadProject, recordOpenedProject, type OpenedProject } from '../../../loyihaOchish/ochish';
 import { ProjectCard } from '../../../loyihaOchish/ProjectCard';
 import { ProjectOpenings } from '../../../loyihaOchish/ProjectOpenings';
@@ -47,6 +48,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const [xato, setXato] = useState<string | null>(null);
   const [band, setBand] = useState(false);
   const [quizUsta, setQuizUsta] = useState<{ mavzu: string } | null>(null);
+  const [rasmEkran, setRasmEkran] = useState<{ usul: 'gemini' | null } | false>(false);
   const [usta, setUsta] = useState<{ boshlang?: { mavzu: string; nisbat: '16:9' | '9:16' } } | null>(null);
   const [studio, setStudio] = useState<{ papka: string; yangi: boolean } | null>(null);
   const [quizBor, setQuizBor] = useState(false);
@@ -111,12 +113,13 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
 
   const och = (papka: string) => ish(async () => setKarta(await loadProject(desktopProjectsBackend(), papka)));
 
-  const montajOch = (oyna: EditorWindow | null) =>
+  const montajOch = (oyna: EditorWindow | 'rasmNavbat' | null) =>
     ish(async () => {
       if (karta === null) return;
       const natija = await openProjectFolder(karta.papka);
       if (typeof natija === 'string') throw new Error(natija);
-      const dialog = editorDialogs.find((d) => d === oyna) ?? null;
+      const dialog = oyna === 'rasmNavbat' ? oyna : (editorDialogs.find((d) => d === oyna) ?? null);
+      setRasmEkran(false);
       setMontaj({ ...natija, dialog });
     });
 
@@ -262,11 +265,13 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           oynalar={editorDialogs}
           montajOch={(oyna) => void montajOch(oyna)}
           ssenariyOch={() => setSsenariy(true)}
+          rasmlarOch={(usul) => setRasmEkran({ usul })}
           mediaQosh={() => void mediaQosh()}
           avtoOch={oynada ? () => setAvto(true) : undefined}
           orqaga={() => {
             setXato(null);
             setSsenariy(false);
+            setRasmEkran(false);
             setKarta(null);
           }}
         />
@@ -311,6 +316,19 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
             setOlchamStudio(papka);
           }}
           yop={() => setOlchamUsta(false)}
+        />
+      )}
+      {karta !== null && rasmEkran !== false && (
+        <ImagesStepScreen
+          usul={rasmEkran.usul}
+          papka={karta.papka}
+          loyiha={karta.loyiha}
+          navbatOch={() => void montajOch('rasmNavbat')}
+          keyingi={() => void montajOch('diktor')}
+          yop={() => {
+            setRasmEkran(false);
+            void och(karta.papka);
+          }}
         />
       )}
       {usta !== null && (
