@@ -148,7 +148,6 @@ function StepCard({ s, raqam, joriy, band, izohOchiq, izohAlmashtir, ochish, chi
       <span className="yx-matn">
         <strong>{uiText(`yx.q.${s.qadam}`)}</strong>
         <small data-izoh="">{roadStepCaption(s)}</small>
-        {izohOchiq && <span className="yx-izoh">{uiText(`yx.i.${s.qadam}`)}</span>}
       </span>
       <span className="yx-tugmalar">
         <button type="button" className="ik-tugma" aria-expanded={izohOchiq} aria-label={uiText('yx.izohTugma')} title={uiText('yx.izohTugma')} data-qadam-izoh={s.qadam} onClick={izohAlmashtir}>
@@ -165,6 +164,7 @@ function StepCard({ s, raqam, joriy, band, izohOchiq, izohAlmashtir, ochish, chi
           </button>
         )}
       </span>
+      {izohOchiq && <p className="yx-izoh izoh">{uiText(`yx.i.${s.qadam}`)}</p>}
     </li>
   );
 }

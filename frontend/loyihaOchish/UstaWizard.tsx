@@ -347,19 +347,19 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
   if (faza === 'yuklanmoqda' || d === null || tayyorlik === null) {
     ichi = <p className="izoh">{uiText('usta.yuklanmoqda')}</p>;
   } else if (faza === 'tayyorlik') {
+    const ovozBor = tayyorlik.elevenlabs || tayyorlik.ai === 'gemini';
     ichi = (
       <div className="usta-tayyorlik" data-usta-tayyorlik="">
         <p className="izoh">{uiText('usta.tayyorlikIzoh')}</p>
         <section className="usta-shart" data-shart="ai">
           <div className="usta-shart-bosh">
+            <span className={tayyorlik.ai !== null ? 'usta-belgi-holat tayyor' : 'usta-belgi-holat'}>{tayyorlik.ai !== null ? '✓' : '1'}</span>
             <h3>{uiText('usta.aiSarlavha')}</h3>
-            <span className={tayyorlik.ai !== null ? 'usta-belgi-holat tayyor' : 'usta-belgi-holat'}>
-              {tayyorlik.ai !== null ? uiText('usta.aiBor', { xizmat: tayyorlik.ai }) : '—'}
-            </span>
+            {tayyorlik.ai !== null && <span className="usta-belgi">{uiText('usta.aiBor', { xizmat: tayyorlik.ai })}</span>}
           </div>
           {tayyorlik.ai === null && (
             <>
-              <p className="izoh">{uiText('usta.aiIzoh')}</p>
+              <p className="usta-shart-yordam">{uiText('usta.aiIzoh')}</p>
               <div className="usta-shart-forma">
                 <input type="password" autoComplete="off" placeholder={uiText('usta.aiKalit')} value={kalit} data-usta-kalit="" onChange={(e) => setKalit(e.target.value)} />
                 <button type="button" className="tugma" disabled={band || kalit.trim() === ''} onClick={kalitSaqla}>
@@ -371,10 +371,11 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
         </section>
         <section className="usta-shart" data-shart="kanal">
           <div className="usta-shart-bosh">
+            <span className={tayyorlik.kanal ? 'usta-belgi-holat tayyor' : 'usta-belgi-holat'}>{tayyorlik.kanal ? '✓' : '2'}</span>
             <h3>{uiText('usta.kanalSarlavha')}</h3>
-            {kanal !== null && <span className="usta-belgi-holat tayyor">{uiText('usta.kanalBor', { nom: kanal.nom })}</span>}
+            {kanal !== null && <span className="usta-belgi">{uiText('usta.kanalBor', { nom: kanal.nom })}</span>}
           </div>
-          <p className="izoh">{uiText('usta.kanalIzoh')}</p>
+          <p className="usta-shart-yordam">{uiText('usta.kanalIzoh')}</p>
           {!tayyorlik.kanal && (
             <>
               <div className="usta-shart-forma">
@@ -394,7 +395,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
                 </label>
                 <div className="segment" role="radiogroup" aria-label={uiText('usta.format')}>
                   {(['16:9', '9:16'] as const).map((n) => (
-                    <button key={n} type="button" role="radio" aria-checked={n === kFormat} className={n === kFormat ? 'faol' : undefined} onClick={() => setKFormat(n)}>
+                    <button key={n} type="button" role="radio" aria-checked={n === kFormat} className={n === kFormat ? 'faol' : undefined} data-usta-kanal-format={n} onClick={() => setKFormat(n)}>
                       {n}
                     </button>
                   ))}
@@ -403,15 +404,16 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
                   {uiText('usta.kanalYarat')}
                 </button>
               </div>
-              <p className="izoh">{uiText('usta.kanalsizMumkin')}</p>
+              <p className="usta-shart-yordam">{uiText('usta.kanalsizMumkin')}</p>
             </>
           )}
         </section>
         <section className="usta-shart" data-shart="ovoz">
           <div className="usta-shart-bosh">
+            <span className={ovozBor ? 'usta-belgi-holat tayyor' : 'usta-belgi-holat'}>{ovozBor ? '✓' : '3'}</span>
             <h3>{uiText('usta.ovozSarlavha')}</h3>
           </div>
-          <p className="izoh">{uiText(tayyorlik.elevenlabs ? 'usta.ovozEleven' : 'usta.ovozGemini')}</p>
+          <p className="usta-shart-yordam">{uiText(tayyorlik.elevenlabs ? 'usta.ovozEleven' : 'usta.ovozGemini')}</p>
         </section>
         {xatoQatori}
         <div className="usta-pastki">
@@ -529,21 +531,22 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
                 {uiText('usta.daqiqa', { n })}
               </button>
             ))}
-            <label className="usta-qolda-uzunlik">
-              <span>{uiText('usta.uzunlikQolda')}</span>
-              <input
-                type="number"
-                min={1}
-                max={20}
-                value={qolda}
-                onChange={(e) => {
-                  setQolda(e.target.value);
-                  const n = Number(e.target.value);
-                  if (e.target.value.trim() !== '' && Number.isFinite(n)) setUzunlik(clampLength(n));
-                }}
-              />
-              <span>{uiText('usta.daqiqaBirlik')}</span>
-            </label>
+            <input
+              type="number"
+              className="usta-qolda-uzunlik"
+              min={1}
+              max={20}
+              placeholder={uiText('usta.uzunlikQolda')}
+              aria-label={uiText('usta.uzunlikQolda')}
+              value={qolda}
+              data-usta-qolda=""
+              onChange={(e) => {
+                setQolda(e.target.value);
+                const n = Number(e.target.value);
+                if (e.target.value.trim() !== '' && Number.isFinite(n)) setUzunlik(clampLength(n));
+              }}
+            />
+            <span className="izoh">{uiText('usta.daqiqaBirlik')}</span>
           </div>
           <p className="usta-standart izoh" data-usta-standart="">
             {uiText('usta.standart', { royxat: royxat.join(' · ') })}

@@ -1,0 +1,76 @@
+// The first project from the home page: the topic typed in the hero opens the wizard on its
+// readiness step (no key, no channel), a Gemini key and a channel are made there, the questions are
+// answered, and the created project opens on its road map with the script document on disk.
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { expect, startLumivar, test } from './lumivar';
+import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
+import { openReturning, quietServices } from './qobiq-sahifa';
+
+test('a topic on the home page becomes a project with its road map through the wizard', async ({ page }, info) => {
+  test.setTimeout(120_000);
+  await takeKeyringLock();
+  const program = await startLumivar(quietServices);
+  try {
+    await clearKeys(program, 'gemini');
+    await openReturning(page, program.manzil);
+
+    await page.locator('.hero-forma input').fill('Qadimgi Misr piramidalari sirlari');
+    await page.locator('.hero-forma [data-format="9:16"]').click();
+    await page.locator('.hero-forma button[type="submit"]').click();
+
+    // Readiness: no AI key and no channel yet.
+    const wizard = page.getByRole('dialog', { name: 'Video ustasi' });
+    await expect(wizard.locator('[data-usta-tayyorlik]')).toBeVisible();
+    await expect(wizard.locator('[data-usta-davom]')).toBeDisabled();
+    await wizard.locator('[data-usta-kalit]').fill('AIzaSy-usta-sinovi-1234567');
+    await wizard.locator('[data-shart="ai"] button').click();
+    await expect(wizard.locator('[data-shart="ai"] .usta-belgi-holat.tayyor')).toBeVisible();
+    await wizard.locator('[data-usta-kanal-nom]').fill('Tarix sirlari');
+    await wizard.locator('[data-usta-kanal-format="9:16"]').click();
+    await wizard.locator('[data-usta-kanal-yarat]').click();
+    await expect(wizard.locator('[data-shart="kanal"]')).toContainText('Kanal: Tarix sirlari');
+    await page.screenshot({ path: info.outputPath('usta-tayyorlik.png') });
+    await wizard.locator('[data-usta-davom]').click();
+
+    // Questions: the home page's topic, a 9:16 project of one minute in the channel's language.
+    const savollar = wizard.locator('[data-usta-savollar]');
+    await expect(savollar.locator('[data-usta-mavzu]')).toHaveValue('Qadimgi Misr piramidalari sirlari');
+    await expect(savollar.locator('[data-usta-format="9:16"]')).toHaveAttribute('aria-checked', 'true');
+    await expect(savollar.locator('[data-usta-uzunlik="1"]')).toHaveClass(/faol/);
+    await expect(savollar.locator('[data-usta-til]')).toHaveValue('uz');
+    await savollar.locator('[data-usta-uzunlik="3"]').click();
+    await expect(savollar.locator('[data-usta-standart]')).toContainText('3 daqiqa');
+    await page.screenshot({ path: info.outputPath('usta-savollar.png') });
+    await savollar.locator('[data-usta-boshla]').click();
+
+    // The project opens on its road map.
+    await expect(wizard).toHaveCount(0);
+    const karta = page.locator('[data-ochilgan-loyiha]');
+    await expect(karta.locator('h2')).toHaveText('Qadimgi Misr piramidalari sirlari');
+    await expect(karta.locator('[data-qadam-chizigi] [data-yc-joriy]')).toHaveText('1-qadam, jami 6 · Skript');
+    await expect(karta.locator('[data-qadam="ssenariy"]')).toHaveAttribute('data-holat', 'jarayonda');
+    await expect(karta.locator('[data-qadam]')).toHaveCount(7);
+    await karta.locator('[data-qadam-izoh="rasmlar"]').click();
+    await expect(karta.locator('[data-qadam="rasmlar"] .yx-izoh')).toBeVisible();
+    await page.screenshot({ path: info.outputPath('usta-yol-xaritasi.png'), fullPage: true });
+
+    const papka = (await karta.getAttribute('data-ochilgan-loyiha'))!;
+    const ish = JSON.parse(await readFile(path.join(papka, 'ssenariy', 'ish.json'), 'utf8'));
+    expect(ish).toMatchObject({ mavzu: 'Qadimgi Misr piramidalari sirlari', sozlama: { til: 'uz', davomiylik: 3, xizmat: 'gemini', shablon: 'psixologiya' } });
+    const loyiha = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));
+    expect(loyiha.nisbat).toBe('9:16');
+    expect(loyiha.kanalId).toMatch(/.+/);
+
+    // The images step's screen opens from its card; without scenes it says so.
+    await karta.locator('[data-qadam-och="rasmlar"]').click();
+    const ekran = page.getByRole('dialog', { name: 'Sahna rasmlari' });
+    await expect(ekran.locator('[data-re-sahna-yoq]')).toBeVisible();
+    await ekran.getByRole('button', { name: 'Keyinroq' }).click();
+    await expect(ekran).toHaveCount(0);
+  } finally {
+    await clearKeys(program, 'gemini').catch(() => {});
+    await program.stop();
+    await releaseKeyringLock().catch(() => {});
+  }
+});
