@@ -70,7 +70,7 @@ export function ProjectCard({ loyiha: l, band, oynalar, montajOch, rasmlarOch, s
           {x}
         </p>
       ))}
-      <RoadMap papka={l.papka} loyiha={loyiha} band={band} och={stepOpener} chiz={() => rasmlarOch('gemini')} />
+      <RoadMap papka={l.papka} loyiha={loyiha} band={band} och={stepOpener} chiz={() => rasmlarOch('gemini')} {...(avtoOch !== undefined ? { avto: avtoOch } : {})} />
       <dl className="hisob">
         <div>
           <dt>{uiText('loyiha.sahnalar')}</dt>

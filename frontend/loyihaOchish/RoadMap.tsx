@@ -3,9 +3,9 @@
 // that opens the step's screen.
 import { Check, Clapperboard, Download, FileText, Images, Info, Mic, MonitorPlay, Sparkles, type LucideIcon } from 'lucide-react';
 import { useState, type ReactElement } from 'react';
-import { computeStepStates, getFirstOpenStep, summarizeRoad, type ProjectDoc, type ProjectStatus, type RoadStep, type StepState, type SummaryStepState } from '../project';
+import { autoPipelineSteps, computeStepStates, getFirstOpenStep, summarizeRoad, type ProjectDoc, type ProjectStatus, type RoadStep, type StepState, type SummaryStepState } from '../project';
 import { uiText } from '../matnlar';
-import { roadStepActions, roadStepCaption, useProjectStatus, type RoadStepAction } from './yolXaritasi';
+import { roadStepActions, roadStepCaption, useAiAvailable, useProjectStatus, type RoadStepAction } from './yolXaritasi';
 
 const stepIcons: Readonly<Record<RoadStep, LucideIcon>> = {
   ssenariy: FileText,
@@ -73,12 +73,15 @@ export interface RoadMapProps {
   och: StepOpener;
   /** Opens the images screen on in-app drawing. */
   chiz?: () => void;
+  /** Opens the automatic mode; without it no step offers it. */
+  avto?: () => void;
   /** Changing it reads the status again at once. */
   yangilash?: unknown;
 }
 
-export function RoadMap({ papka, loyiha, band, och, chiz, yangilash }: RoadMapProps): ReactElement {
+export function RoadMap({ papka, loyiha, band, och, chiz, avto, yangilash }: RoadMapProps): ReactElement {
   const holat = useProjectStatus(papka, loyiha, yangilash);
+  const aiBor = useAiAvailable();
   const [izohlar, setIzohlar] = useState<ReadonlySet<RoadStep>>(new Set());
   if (holat === null) {
     return (
@@ -89,6 +92,7 @@ export function RoadMap({ papka, loyiha, band, och, chiz, yangilash }: RoadMapPr
   }
   const qadamlar = computeStepStates(holat);
   const joriy = getFirstOpenStep(qadamlar);
+  const avtoQadam = avto !== undefined && joriy !== null && autoPipelineSteps.includes(joriy.qadam);
   const izohAlmashtir = (q: RoadStep) =>
     setIzohlar((eski) => {
       const yangi = new Set(eski);
@@ -102,6 +106,11 @@ export function RoadMap({ papka, loyiha, band, och, chiz, yangilash }: RoadMapPr
       <p className="izoh" data-yol-izoh="">
         {joriy === null ? uiText('yx.tayyorIzoh') : uiText(`yx.i.${joriy.qadam}`)}
       </p>
+      {avtoQadam && !aiBor && (
+        <p className="xabar ogoh" data-yol-ai-yoq="">
+          {uiText('yx.aiYoq')}
+        </p>
+      )}
       <ol className="yx-qadamlar">
         {qadamlar.map((s, i) => (
           <StepCard
@@ -114,6 +123,7 @@ export function RoadMap({ papka, loyiha, band, och, chiz, yangilash }: RoadMapPr
             izohAlmashtir={() => izohAlmashtir(s.qadam)}
             ochish={och(roadStepActions[s.qadam])}
             chiz={s.qadam === 'rasmlar' && s.holat !== 'tayyor' ? (chiz ?? null) : null}
+            avto={avtoQadam && aiBor && s === joriy ? (avto ?? null) : null}
           />
         ))}
       </ol>
@@ -130,9 +140,10 @@ interface StepCardProps {
   izohAlmashtir: () => void;
   ochish: (() => void) | null;
   chiz: (() => void) | null;
+  avto: (() => void) | null;
 }
 
-function StepCard({ s, raqam, joriy, band, izohOchiq, izohAlmashtir, ochish, chiz }: StepCardProps): ReactElement {
+function StepCard({ s, raqam, joriy, band, izohOchiq, izohAlmashtir, ochish, chiz, avto }: StepCardProps): ReactElement {
   const Ikonka = stepIcons[s.qadam];
   return (
     <li
@@ -153,6 +164,11 @@ function StepCard({ s, raqam, joriy, band, izohOchiq, izohAlmashtir, ochish, chi
         <button type="button" className="ik-tugma" aria-expanded={izohOchiq} aria-label={uiText('yx.izohTugma')} title={uiText('yx.izohTugma')} data-qadam-izoh={s.qadam} onClick={izohAlmashtir}>
           <Info size={16} aria-hidden="true" />
         </button>
+        {avto !== null && (
+          <button type="button" className="tugma asosiy-tugma" data-qadam-avto={s.qadam} disabled={band} onClick={avto}>
+            {uiText('yx.avto')}
+          </button>
+        )}
         {chiz !== null && (
           <button type="button" className="tugma" title={uiText('yx.chizIzoh')} data-qadam-chiz="" disabled={band} onClick={chiz}>
             {uiText('yx.chiz')}

@@ -4,6 +4,8 @@
 import { createContext, useContext, useEffect, useRef, useState } from 'react';
 import { getBaseName, getFreeFileName, groupSceneFiles, parsePromptQueue, type EditorWindow, type ProjectDoc, type ProjectStatus, type RoadStep, type StepState } from '../project';
 import { uiText } from '../matnlar';
+import { invokeAiSozlamaOqi, invokeKalitHolati } from '../kopruk/buyruqlar';
+import { pickAiService } from '../ai/sozlamaModeli';
 import { loadProjectStatus, programStatusBackend, type StatusBackend } from './holat';
 
 /** What a road step opens. */
@@ -30,6 +32,22 @@ export function roadStepCaption(s: StepState): string {
   }
   if (s.qadam === 'eksport' && s.fayl !== undefined) return s.fayl;
   return uiText(`yx.h.${s.holat}`);
+}
+
+/** True when an AI text service is usable (a stored key, or the other service's address and model). */
+export function useAiAvailable(): boolean {
+  const [bor, setBor] = useState(false);
+  useEffect(() => {
+    let tirik = true;
+    void Promise.all([invokeKalitHolati(), invokeAiSozlamaOqi()]).then(
+      ([kalitlar, sozlama]) => tirik && setBor(pickAiService(kalitlar, sozlama) !== null),
+      () => {},
+    );
+    return () => {
+      tirik = false;
+    };
+  }, []);
+  return bor;
 }
 
 /** Whether the road status is polled here; a surrounding screen that reads it itself says no. */
