@@ -22,3 +22,29 @@ export function flag(value: unknown, fallback: boolean): boolean {
 export function isRecord(v: unknown): v is Record<string, unknown> {
   return typeof v === 'object' && v !== null && !Array.isArray(v);
 }
+
+/**
+ * A stored list of numbered items (Q001…, O001…): unreadable items and later copies of an id are
+ * dropped, at most `limit` are kept, and the next number never falls on one in use.
+ */
+export function readNumberedList<T extends { id: string }>(
+  raw: unknown,
+  read: (item: unknown) => T | null,
+  numberOf: (id: string) => number | null,
+  limit: number,
+  storedNext: unknown,
+  maxNumber: number,
+): { items: T[]; keyingi: number } {
+  const items: T[] = [];
+  const seen = new Set<string>();
+  for (const item of Array.isArray(raw) ? raw : []) {
+    const o = read(item);
+    // A repeated id would make two items one; the later copy is dropped.
+    if (!o || seen.has(o.id)) continue;
+    seen.add(o.id);
+    items.push(o);
+    if (items.length === limit) break;
+  }
+  const eng = Math.max(0, ...items.map((o) => numberOf(o.id) ?? 0));
+  return { items, keyingi: Math.max(whole(storedNext, 1, maxNumber, 1), eng + 1) };
+}

@@ -1,7 +1,7 @@
 // The size-comparison document `aqlli/olcham.json`: a new document, the normalising reader and the writer.
 import { isNarrationLanguage } from '../../katalog';
 import { supportsWebSearch } from '../../ai/sozlamaModeli';
-import { cut, flag, isRecord, pick, whole } from '../oqish';
+import { cut, flag, isRecord, pick, readNumberedList, whole } from '../oqish';
 import {
   cleanSize,
   defaultMeasureOf,
@@ -210,18 +210,14 @@ export function parseSizeDoc(text: string | null | undefined): ParsedSizeDoc {
   if (!isRecord(v) || typeof v.versiya !== 'number' || !Number.isFinite(v.versiya)) return { ish: null, yangiroq: false };
   if (v.versiya > 1) return { ish: null, yangiroq: true };
   const sozlama = readSettings(isRecord(v.sozlama) ? v.sozlama : {});
-  const obyektlar: SizeObject[] = [];
-  const seen = new Set<string>();
-  for (const raw of Array.isArray(v.obyektlar) ? v.obyektlar : []) {
-    const o = readSizeObject(raw, sozlama.tur);
-    // A repeated id would make two objects one; the later copy is dropped.
-    if (!o || seen.has(o.id)) continue;
-    seen.add(o.id);
-    obyektlar.push(o);
-    if (obyektlar.length === sizeLimits.saqlanadi) break;
-  }
-  const eng = Math.max(0, ...obyektlar.map((o) => sizeObjectNumber(o.id) ?? 0));
-  const keyingi = Math.max(whole(v.keyingi, 1, sizeLimits.raqamMax, 1), eng + 1);
+  const { items: obyektlar, keyingi } = readNumberedList(
+    v.obyektlar,
+    (raw) => readSizeObject(raw, sozlama.tur),
+    sizeObjectNumber,
+    sizeLimits.saqlanadi,
+    v.keyingi,
+    sizeLimits.raqamMax,
+  );
   return {
     ish: {
       versiya: 1,

@@ -18,7 +18,7 @@ import {
   type QuizSettings,
   type QuizTypeId,
 } from './turlar';
-import { cut, flag, isRecord, pick, whole } from '../oqish';
+import { cut, flag, isRecord, pick, readNumberedList, whole } from '../oqish';
 
 export const quizDocName = 'quiz.json';
 
@@ -224,18 +224,14 @@ export function parseQuizDoc(text: string | null | undefined): ParsedQuizDoc {
   if (!isRecord(v) || typeof v.versiya !== 'number' || !Number.isFinite(v.versiya)) return { ish: null, yangiroq: false };
   const yangiroq = v.versiya > 1;
   const sozlama = readSettings(isRecord(v.sozlama) ? v.sozlama : {});
-  const savollar: QuizQuestion[] = [];
-  const seen = new Set<string>();
-  for (const raw of Array.isArray(v.savollar) ? v.savollar : []) {
-    const q = readQuestion(raw);
-    // A repeated id would make two questions one; the later copy is dropped.
-    if (!q || seen.has(q.id)) continue;
-    seen.add(q.id);
-    savollar.push(q);
-    if (savollar.length === quizLimits.savollar) break;
-  }
-  const eng = Math.max(0, ...savollar.map((q) => questionNumber(q.id) ?? 0));
-  const keyingi = Math.max(whole(v.keyingi, 1, quizLimits.raqamMax, 1), eng + 1);
+  const { items: savollar, keyingi } = readNumberedList(
+    v.savollar,
+    readQuestion,
+    questionNumber,
+    quizLimits.savollar,
+    v.keyingi,
+    quizLimits.raqamMax,
+  );
   return {
     ish: {
       versiya: 1,
