@@ -242,7 +242,7 @@ test('a language copy to English is made beside the project and opens at its voi
     await page.locator('[data-nx-och]').click();
     const card = page.locator(`[data-ochilgan-loyiha="${copy}"]`);
     await expect(card).toBeVisible();
-    await expect(card.locator('[aria-current="step"]')).toHaveAttribute('data-qadam', 'ovoz');
+    await expect(card.locator('[data-qadam][aria-current="step"]')).toHaveAttribute('data-qadam', 'ovoz');
   } finally {
     await clearKeys(program, 'gemini').catch(() => {});
     await program.stop();
