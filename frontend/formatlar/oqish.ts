@@ -48,3 +48,20 @@ export function readNumberedList<T extends { id: string }>(
   const eng = Math.max(0, ...items.map((o) => numberOf(o.id) ?? 0));
   return { items, keyingi: Math.max(whole(storedNext, 1, maxNumber, 1), eng + 1) };
 }
+
+/** A stored AI check: fingerprints, summary, the newest `maxProblems` readable problems, date. */
+export function readStoredCheck<P>(
+  v: unknown,
+  readProblem: (item: unknown) => P | null,
+  maxProblems: number,
+  summaryLimit: number,
+): { izlar: Record<string, string>; xulosa: string; kamchiliklar: P[]; sana: string } | null {
+  if (!isRecord(v)) return null;
+  const izlar: Record<string, string> = {};
+  if (isRecord(v.izlar)) for (const [k, iz] of Object.entries(v.izlar)) if (typeof iz === 'string') izlar[k] = iz;
+  const kamchiliklar = (Array.isArray(v.kamchiliklar) ? v.kamchiliklar : [])
+    .map(readProblem)
+    .filter((p): p is P => p !== null)
+    .slice(-maxProblems);
+  return { izlar, xulosa: cut(v.xulosa, summaryLimit), kamchiliklar, sana: cut(v.sana, 40) };
+}

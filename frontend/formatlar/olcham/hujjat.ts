@@ -1,7 +1,7 @@
 // The size-comparison document `aqlli/olcham.json`: a new document, the normalising reader and the writer.
 import { isNarrationLanguage } from '../../katalog';
 import { supportsWebSearch } from '../../ai/sozlamaModeli';
-import { cut, flag, isRecord, pick, readNumberedList, whole } from '../oqish';
+import { cut, flag, isRecord, pick, readNumberedList, readStoredCheck, whole } from '../oqish';
 import {
   cleanSize,
   defaultMeasureOf,
@@ -174,14 +174,7 @@ function readProblem(v: unknown): SizeProblem | null {
 }
 
 function readCheck(v: unknown): SizeCheck | null {
-  if (!isRecord(v)) return null;
-  const izlar: Record<string, string> = {};
-  if (isRecord(v.izlar)) for (const [k, iz] of Object.entries(v.izlar)) if (typeof iz === 'string') izlar[k] = iz;
-  const kamchiliklar = (Array.isArray(v.kamchiliklar) ? v.kamchiliklar : [])
-    .map(readProblem)
-    .filter((p): p is SizeProblem => p !== null)
-    .slice(-sizeLimits.kamchiliklar);
-  return { izlar, xulosa: cut(v.xulosa, sizeLimits.xulosa), kamchiliklar, sana: cut(v.sana, 40) };
+  return readStoredCheck(v, readProblem, sizeLimits.kamchiliklar, sizeLimits.xulosa);
 }
 
 export interface ParsedSizeDoc {

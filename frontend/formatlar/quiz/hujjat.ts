@@ -18,7 +18,7 @@ import {
   type QuizSettings,
   type QuizTypeId,
 } from './turlar';
-import { cut, flag, isRecord, pick, readNumberedList, whole } from '../oqish';
+import { cut, flag, isRecord, pick, readNumberedList, readStoredCheck, whole } from '../oqish';
 
 export const quizDocName = 'quiz.json';
 
@@ -185,14 +185,7 @@ function readProblem(v: unknown): QuizProblem | null {
 }
 
 function readCheck(v: unknown): QuizCheck | null {
-  if (!isRecord(v)) return null;
-  const izlar: Record<string, string> = {};
-  if (isRecord(v.izlar)) for (const [k, iz] of Object.entries(v.izlar)) if (typeof iz === 'string') izlar[k] = iz;
-  const kamchiliklar = (Array.isArray(v.kamchiliklar) ? v.kamchiliklar : [])
-    .map(readProblem)
-    .filter((p): p is QuizProblem => p !== null)
-    .slice(-quizLimits.kamchiliklar);
-  return { izlar, xulosa: cut(v.xulosa, quizLimits.xulosa), kamchiliklar, sana: cut(v.sana, 40) };
+  return readStoredCheck(v, readProblem, quizLimits.kamchiliklar, quizLimits.xulosa);
 }
 
 function readBroken(v: unknown): BrokenReply | null {
