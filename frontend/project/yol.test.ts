@@ -166,6 +166,7 @@ describe('the automatic mode state the road reads', () => {
     ['no file', null, null],
     ['broken text', 'x', null],
     ['a document without a version', '{"qadamlar":{"rasmlar":{"holat":"tayyor"}}}', { tayyor: [], ovozlar: [] }],
+    ['a newer program\'s document', '{"versiya":2,"qadamlar":{"rasmlar":{"holat":"tayyor"}},"ovozlar":["/a.wav"]}', { tayyor: [], ovozlar: [] }],
     ['steps and voice files', '{"versiya":1,"qadamlar":{"rasmlar":{"holat":"tayyor"},"ovoz":{"holat":"xato"}},"ovozlar":["/a.wav",1,""]}', { tayyor: ['rasmlar'], ovozlar: ['/a.wav'] }],
   ])('%s', (_nom, matn, kutilgan) => {
     expect(parseRoadAutoState(matn)).toEqual(kutilgan);

@@ -279,7 +279,13 @@ export function serializeMontageSteps(hujjat: MontageStepsDoc): string {
   return JSON.stringify({ versiya: 1, otkazilgan: hujjat.otkazilgan, aqlliQollandi: hujjat.aqlliQollandi }, null, 1);
 }
 
-/** Reads what the road needs of `aqlli/avto.json`; anything unreadable is no state. */
+const avtoDocVersion = 1;
+const autoStepNames = ['skript', 'rasmlar', 'ovoz', 'yigish', 'aqlli', 'musiqa'];
+
+/**
+ * Reads what the road needs of `aqlli/avto.json`; anything unreadable is no state. A document without
+ * a numeric version, or written by a newer program, reads as the default one: nothing done.
+ */
 export function parseRoadAutoState(matn: string | null): RoadAutoState | null {
   if (matn === null) return null;
   let q: unknown;
@@ -290,11 +296,12 @@ export function parseRoadAutoState(matn: string | null): RoadAutoState | null {
   }
   if (typeof q !== 'object' || q === null || Array.isArray(q)) return null;
   const r = q as Record<string, unknown>;
-  if (typeof r.versiya !== 'number') return { tayyor: [], ovozlar: [] };
+  if (typeof r.versiya !== 'number' || Number.isNaN(r.versiya) || r.versiya > avtoDocVersion) return { tayyor: [], ovozlar: [] };
   const qadamlar = typeof r.qadamlar === 'object' && r.qadamlar !== null && !Array.isArray(r.qadamlar) ? (r.qadamlar as Record<string, unknown>) : {};
-  const tayyor = Object.entries(qadamlar)
-    .filter(([, v]) => typeof v === 'object' && v !== null && (v as Record<string, unknown>).holat === 'tayyor')
-    .map(([k]) => k);
-  const ovozlar = Array.isArray(r.ovozlar) ? r.ovozlar.filter((s): s is string => typeof s === 'string' && s !== '') : [];
+  const tayyor = autoStepNames.filter((k) => {
+    const v = qadamlar[k];
+    return typeof v === 'object' && v !== null && (v as Record<string, unknown>).holat === 'tayyor';
+  });
+  const ovozlar = Array.isArray(r.ovozlar) ? r.ovozlar.filter((s): s is string => typeof s === 'string' && s.length >= 1 && s.length <= 999).slice(0, 500) : [];
   return { tayyor, ovozlar };
 }
