@@ -32,6 +32,11 @@ const questions = Array.from({ length: 10 }, (_, i) => ({
 test('a quiz project goes from the wizard to a laid-out timeline', async ({ page }, info) => {
   test.setTimeout(240_000);
   let asked = 0;
+  let checks = 0;
+  const rewrites = [
+    { question: 'Quyoshdan keyingi eng yaqin yulduz qaysi?', options: ['Proksima Sentavra', 'Sirius', 'Vega', 'Betelgeyze'], explanation: '', picture: 'A bright cartoon star field' },
+    { question: 'Somon yo‘li qanday osmon jismi?', options: ['Galaktika', 'Yulduz', 'Sayyora', 'Kometa'], explanation: '', picture: 'A bright cartoon spiral galaxy' },
+  ];
   const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
     let body = '';
     req.setEncoding('utf8').on('data', (s: string) => (body += s));
@@ -39,7 +44,12 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
       res.setHeader('Content-Type', 'application/json');
       if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
       asked++;
-      const text = JSON.stringify({ hook: 'Koinot haqida *10 savol*', questions });
+      // The review flags one fact; the rewrites come back clean and the second review finds nothing.
+      const text = body.includes('strict fact-checker')
+        ? JSON.stringify({ summary: 'Bitta fakt xatosi', issues: checks++ === 0 ? [{ id: 'q4', type: 'fact', severity: 'major', problem: 'Eng yaqin yulduz Quyosh.', fix: 'Savolni aniqlashtiring.' }] : [] })
+        : body.includes('Rewrite one question')
+          ? JSON.stringify({ questions: [rewrites[body.includes('Q04: ') ? 0 : 1]] })
+          : JSON.stringify({ hook: 'Koinot haqida *10 savol*', questions });
       res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
     });
   });
@@ -58,23 +68,26 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
     await wizard.locator('[data-soni="10"]').click();
     await wizard.locator('[data-quiz-boshla]').click();
 
-    // The studio writes the ten questions at once.
+    // The studio writes the ten questions at once, has them reviewed, and rewrites the two with serious
+    // problems (a doubtful fact found by the review, an "all of the above" option found locally).
     const studio = page.locator('[data-quiz-studio]');
     await expect(studio.locator('[data-savol]')).toHaveCount(10, { timeout: 30_000 });
-    expect(asked).toBe(1);
+    await expect(studio.locator('[data-taqsimot]')).toContainText("hammasi AI tekshiruvidan o'tgan", { timeout: 30_000 });
+    await expect(studio.locator('[data-quiz-xabar]')).toHaveText(/Tayyor: 10 ta savol/);
+    expect(asked).toBe(5);
+    await expect(studio.locator('[data-savol="Q04"] [data-savol-matn]')).toHaveValue('Quyoshdan keyingi eng yaqin yulduz qaysi?');
+    await expect(studio.locator('[data-savol="Q08"] [data-kod="hammasi"]')).toHaveCount(0);
     await page.screenshot({ path: info.outputPath('quiz-studio.png'), fullPage: false });
 
-    // The "all of the above" option is a serious problem until it is rewritten by hand.
+    // A hand edit brings back a local problem until it is undone.
     const q8 = studio.locator('[data-savol="Q08"]');
+    const f = q8.locator('[data-variant]').last();
+    const old = await f.inputValue();
+    await f.fill('Hammasi');
+    await f.blur();
     await expect(q8.locator('[data-kod="hammasi"]')).toHaveCount(1);
-    const count = await q8.locator('[data-variant]').count();
-    for (let i = 0; i < count; i++) {
-      const f = q8.locator(`[data-variant="${i}"]`);
-      if ((await f.inputValue()) === 'Hammasi') {
-        await f.fill('Tumanlik');
-        await f.blur();
-      }
-    }
+    await f.fill(old);
+    await f.blur();
     await expect(q8.locator('[data-kod="hammasi"]')).toHaveCount(0);
     await studio.locator('[data-tasdiqla]').click();
     await expect(studio.locator('[data-tasdiqla]')).toHaveText('Tasdiqlangan ✓');

@@ -12,6 +12,8 @@ export interface QuestionRowProps {
   ozgar: (patch: Partial<Omit<QuizQuestion, 'id'>>) => void;
   kochir: (yonalish: -1 | 1) => void;
   ochir: () => void;
+  /** Asks the AI for a new version of the question; null while other work runs. */
+  qayta: (() => void) | null;
 }
 
 function problemText(p: QuizProblem): string {
@@ -34,7 +36,7 @@ function Field({ value, label, multi, onCommit, ...rest }: { value: string; labe
   );
 }
 
-export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir }: QuestionRowProps): ReactElement {
+export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir, qayta }: QuestionRowProps): ReactElement {
   const jiddiy = muammolar.some((p) => p.jiddiy);
   const open = isOpenQuestion(q);
   return (
@@ -44,6 +46,7 @@ export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir }: Qu
         <span className="izoh">{q.id}</span>
         <button type="button" title={uiText('qz.yuqoriga')} onClick={() => kochir(-1)}>↑</button>
         <button type="button" title={uiText('qz.pastga')} onClick={() => kochir(1)}>↓</button>
+        <button type="button" disabled={qayta === null} onClick={() => qayta?.()} data-qayta="">{uiText('qz.qayta')}</button>
         <button type="button" onClick={ochir}>{uiText('qz.ochir')}</button>
       </div>
       <Field label={uiText('qz.savolMatni')} value={q.savol} multi onCommit={(savol) => ozgar({ savol })} data-savol-matn="" />

@@ -14,10 +14,11 @@ import type { VoiceMatch } from '../ovozPapka';
 import { answerPositionCounts } from './aralash';
 import { quizNarrationParts, quizPartDuration, type VoiceMap } from './diktor';
 import { QuestionRow } from './QuestionRow';
-import { runQuizPipeline } from './quvur';
-import { buildAndSaveMontage, measureVoices, readQuizDoc, writeQuizDoc } from './studioIsh';
+import { runQuizPipeline, type PipelineAction } from './quvur';
+import { historyForPrompt, parseQuizHistory, updateQuizHistory, type QuizHistoryEntry } from './tarix';
+import { buildAndSaveMontage, measureVoices, readQuizDoc, readQuizChannel, readQuizHistory, saveQuizHistory, writeQuizDoc } from './studioIsh';
 import { addEmptyQuestion, moveQuestion, patchQuestion, removeQuestion } from './tahrir';
-import { quizProblems, seriousProblemIds } from './tekshiruv';
+import { quizProblems, seriousProblemIds, uncheckedQuestions } from './tekshiruv';
 import { quizTypeOf, type QuizDoc } from './turlar';
 
 export interface QuizStudioProps {
@@ -45,6 +46,15 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const tirik = useTirik();
   const toxta = useRef(false);
   const boshlandi = useRef(false);
+  const [kanal, setKanal] = useState<{ id: string | null; nom: string | null }>({ id: null, nom: p.kanal });
+  const [tarix, setTarix] = useState<QuizHistoryEntry[]>([]);
+
+  useEffect(() => {
+    void readQuizChannel(papka).then((k) => tirik.current && setKanal({ id: k.id, nom: k.nom ?? p.kanal }), () => {});
+    void readQuizHistory().then((h) => tirik.current && setTarix(parseQuizHistory(h)), () => {});
+  }, [papka]);
+
+  const oldingi = useMemo(() => historyForPrompt(tarix, kanal.id, papka), [tarix, kanal.id, papka]);
 
   useEffect(() => {
     void readQuizDoc(papka).then(
@@ -63,10 +73,10 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     if (!yangiroq) void writeQuizDoc(papka, d).catch((e) => setXabar(errorText(e)));
   };
 
-  const problems = useMemo(() => (doc ? quizProblems(doc) : []), [doc]);
+  const problems = useMemo(() => (doc ? quizProblems(doc, oldingi) : []), [doc, oldingi]);
   const serious = useMemo(() => seriousProblemIds(problems), [problems]);
 
-  const write = async (tur: 'yoz' | 'yana') => {
+  const write = async (amal: PipelineAction) => {
     if (!doc) return;
     setXabar(null);
     try {
@@ -79,22 +89,23 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
       toxta.current = false;
       const r = await runQuizPipeline({
         ish: doc,
-        amal: { tur },
-        tarix: [],
+        amal,
+        tarix: oldingi,
+        qidiruvBor: xizmat !== 'boshqa',
         io: {
-          aiYoz: async (s) => (await invokeAiYoz(papka, { xizmat, tizim: s.tizim, matn: s.matn, yangidan: s.yangidan }, () => {})).matn,
+          aiYoz: async (s) => (await invokeAiYoz(papka, { xizmat, model: doc.sozlama.model || undefined, tizim: s.tizim, matn: s.matn, yangidan: s.yangidan, qidiruv: s.qidiruv }, () => {})).matn,
           ishYoz: async (d) => {
             if (tirik.current) setDoc(d);
             await writeQuizDoc(papka, d);
           },
         },
-        holat: (kalit) => tirik.current && setIsh(uiText(kalit)),
+        holat: (kalit, qiymatlar) => tirik.current && setIsh(uiText(kalit, qiymatlar)),
         toxtadimi: () => toxta.current,
       });
       if (!tirik.current) return;
       setDoc(r.ish);
       if (r.ok) {
-        const jiddiy = seriousProblemIds(quizProblems(r.ish)).size;
+        const jiddiy = seriousProblemIds(quizProblems(r.ish, oldingi)).size;
         setXabar(jiddiy > 0 ? uiText('qz.tayyorKamchilik', { soni: r.ish.savollar.length, jiddiy }) : uiText('qz.tayyor', { soni: r.ish.savollar.length }));
       } else if (r.sabab === 'toxtadi') setXabar(uiText('qz.toxtatildi'));
       else if (r.sabab === 'buzuq') setXabar(uiText('qz.buzuq', { joy: r.ish.buzuq?.qadam ?? '' }));
@@ -109,7 +120,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   useEffect(() => {
     if (!p.yozishBilan || !doc || boshlandi.current || doc.savollar.length > 0) return;
     boshlandi.current = true;
-    void write('yoz');
+    void write({ tur: 'yoz' });
   }, [doc, kalitlar]);
 
   const approve = () => {
@@ -121,6 +132,10 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     setTasdiqOgoh(false);
     save({ ...doc, tasdiqlandi: true });
     setXabar(uiText('qz.tasdiqlandi'));
+    void saveQuizHistory((h) => updateQuizHistory(parseQuizHistory(h), kanal.id, papka, doc.savollar, new Date().toISOString())).then(
+      (h) => tirik.current && h !== null && setTarix(h),
+      (e) => tirik.current && setXabar(errorText(e)),
+    );
   };
 
   const chooseVoice = (v: Voice) => {
@@ -128,7 +143,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     if (doc) save({ ...doc, sozlama: { ...doc.sozlama, diktor: v === 'qolda', ovozManba: v === 'qolda' ? 'qolda' : doc.sozlama.ovozManba } });
   };
 
-  const pieces = useMemo(() => (doc ? quizNarrationParts(doc, p.kanal) : []), [doc, p.kanal]);
+  const pieces = useMemo(() => (doc ? quizNarrationParts(doc, kanal.nom) : []), [doc, kanal.nom]);
   const voicePieces = useMemo(() => pieces.map((x) => ({ id: x.id, matn: x.matn })), [pieces]);
 
   const build = async () => {
@@ -141,7 +156,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         ovozlar = await measureVoices(match?.papka ?? '', pieces, match?.m.bor ?? {});
       }
       setIsh(uiText('qz.y.yigilmoqda'));
-      const { natija } = await buildAndSaveMontage(papka, doc, pieces, ovozlar, p.kanal);
+      const { natija } = await buildAndSaveMontage(papka, doc, pieces, ovozlar, kanal.nom);
       if (!tirik.current) return;
       if (!natija.ok) {
         setXabar(uiText(`qz.y.rad.${natija.sabab}`));
@@ -162,6 +177,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
 
   const type = quizTypeOf(doc.sozlama.tur);
   const counts = answerPositionCounts(doc.savollar);
+  const unchecked = uncheckedQuestions(doc).length;
   const duration = quizPartDuration(doc, pieces);
   const band = ish !== null;
   const step = !doc.tasdiqlandi ? 0 : 1;
@@ -184,10 +200,14 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         <h2>{uiText('qz.savollar', { soni: doc.savollar.length })}</h2>
         {doc.mavzu && <p className="izoh">{doc.mavzu}</p>}
         <div className="qz-amallar">
-          <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void write('yoz')} data-yoz="">
+          <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void write({ tur: 'yoz' })} data-yoz="">
             {uiText(doc.savollar.length > 0 ? 'qz.qaytaYoz' : 'qz.yoz')}
           </button>
-          <button type="button" disabled={band || doc.savollar.length === 0} onClick={() => void write('yana')}>{uiText('qz.yana')}</button>
+          <button type="button" disabled={band || doc.savollar.length === 0} onClick={() => void write({ tur: 'yana' })}>{uiText('qz.yana')}</button>
+          <button type="button" disabled={band || doc.savollar.length === 0} onClick={() => void write({ tur: 'tekshir' })} data-tekshir="">{uiText('qz.tekshir')}</button>
+          {serious.size > 0 && (
+            <button type="button" disabled={band} onClick={() => void write({ tur: 'tuzat' })} data-tuzat="">{uiText('qz.tuzat', { soni: serious.size })}</button>
+          )}
           <button
             type="button"
             disabled={band}
@@ -202,12 +222,24 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
           </button>
           {band && <button type="button" onClick={() => { toxta.current = true; void invokeAiBekor(); }}>{uiText('shorts.ai.bekor')}</button>}
         </div>
+        <label className="qz-avto">
+          <input
+            type="checkbox"
+            checked={doc.sozlama.tekshirAvto}
+            disabled={band}
+            onChange={(e) => save({ ...doc, sozlama: { ...doc.sozlama, tekshirAvto: e.target.checked } })}
+            data-tekshir-avto=""
+          />
+          {uiText('qz.tekshirAvto')}
+        </label>
+        {oldingi.length > 0 && <p className="izoh" data-tarix-bor="">{uiText('qz.tarixBor', { soni: oldingi.length })}</p>}
         {ish !== null && <p role="status" data-quiz-ish="">{ish}</p>}
         {doc.savollar.length === 0 ? (
           <p className="qz-bosh">{uiText('qz.boshIzoh')}</p>
         ) : (
           <>
-            <p className="izoh" data-taqsimot="">{`${uiText('qz.taqsimot')}: A ${counts[0]} · B ${counts[1]} · C ${counts[2]} · D ${counts[3]} · ${serious.size > 0 ? uiText('qz.jiddiySoni', { soni: serious.size }) : uiText('qz.jiddiyYoq')}`}</p>
+            <p className="izoh" data-taqsimot="">{`${uiText('qz.taqsimot')}: A ${counts[0]} · B ${counts[1]} · C ${counts[2]} · D ${counts[3]} · ${serious.size > 0 ? uiText('qz.jiddiySoni', { soni: serious.size }) : uiText('qz.jiddiyYoq')} · ${unchecked > 0 ? uiText('qz.tekshirilmagan', { soni: unchecked }) : uiText('qz.tekshirildi')}`}</p>
+            {doc.tekshiruv?.xulosa && <p className="izoh" data-xulosa="">{doc.tekshiruv.xulosa}</p>}
             <ol className="qz-royxat">
               {doc.savollar.map((q, i) => (
                 <QuestionRow
@@ -218,6 +250,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
                   ozgar={(patch) => save(patchQuestion(doc, q.id, patch))}
                   kochir={(y) => save(moveQuestion(doc, q.id, y))}
                   ochir={() => save(removeQuestion(doc, q.id))}
+                  qayta={band ? null : () => void write({ tur: 'qayta', id: q.id })}
                 />
               ))}
             </ol>

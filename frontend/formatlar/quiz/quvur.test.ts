@@ -24,8 +24,10 @@ function fakeIo(answers: (prompt: string) => string) {
   return { io, prompts, saved };
 }
 
+const noCheck = (d: QuizDoc): QuizDoc => ({ ...d, sozlama: { ...d.sozlama, tekshirAvto: false } });
+
 const run = (ish: QuizDoc, io: PipelineIo, tur: 'yoz' | 'yana' = 'yoz') =>
-  runQuizPipeline({ ish, amal: { tur }, tarix: [], io, holat: () => {}, toxtadimi: () => false });
+  runQuizPipeline({ ish: noCheck(ish), amal: { tur }, tarix: [], io, holat: () => {}, toxtadimi: () => false });
 
 describe('the quiz writing pipeline', () => {
   it('asks for 45 questions as 20, 20 and 5, storing after every step', async () => {

@@ -4,12 +4,15 @@ import { invokeAqlliOqi, invokeAqlliYoz, invokeLoyihaOqi, invokeLoyihaSaqla, inv
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
 import { toMediaUrl } from '../../kopruk/buyruqlar';
 import { findSoundEffect } from '../../katalog';
+import { readChannels } from '../../kutubxona/hujjatlar';
+import { loadTopicsDoc, saveTopicsDoc } from '../../mavzular/hujjat';
 import { uiText } from '../../matnlar';
 import { joinPath, parseProject, type ProjectDoc } from '../../project';
 import type { MediaKind } from '../../project/turlar';
 import type { NarrationPiece, VoiceMap } from './diktor';
 import { parseQuizDoc, quizDocName, serializeQuizDoc } from './hujjat';
 import { buildQuizMontage, quizSceneId, type QuizMontageResult } from './montaj';
+import type { QuizHistoryEntry } from './tarix';
 import type { QuizDoc } from './turlar';
 
 export async function readQuizDoc(papka: string): Promise<{ ish: QuizDoc | null; yangiroq: boolean }> {
@@ -90,4 +93,27 @@ export async function buildAndSaveMontage(papka: string, doc: QuizDoc, bolaklar:
   if (!natija.ok) return { natija, loyiha: null };
   await invokeLoyihaSaqla(papka, natija.loyiha);
   return { natija, loyiha: natija.loyiha };
+}
+
+/** The project's channel: its id and name (null without one). */
+export async function readQuizChannel(papka: string): Promise<{ id: string | null; nom: string | null }> {
+  const { loyiha } = parseProject(await invokeLoyihaOqi(papka));
+  const id = loyiha?.kanalId ?? null;
+  if (id === null) return { id: null, nom: null };
+  const { kanallar } = await readChannels();
+  return { id, nom: kanallar.find((k) => k.id === id)?.nom ?? null };
+}
+
+/** The stored quiz question history, unread. */
+export async function readQuizHistory(): Promise<unknown[]> {
+  return (await loadTopicsDoc()).fayl.quiz;
+}
+
+/** Rewrites the quiz history of the topics document; null when a newer program wrote that document. */
+export async function saveQuizHistory(update: (stored: unknown[]) => QuizHistoryEntry[]): Promise<QuizHistoryEntry[] | null> {
+  const doc = await loadTopicsDoc();
+  if (doc.yangiroq) return null;
+  const quiz = update(doc.fayl.quiz);
+  await saveTopicsDoc(doc, { ...doc.fayl, quiz });
+  return quiz;
 }
