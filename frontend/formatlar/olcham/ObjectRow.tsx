@@ -16,6 +16,8 @@ export interface ObjectRowProps {
   band: boolean;
   ozgar: (fields: SizeObjectFields) => void;
   ochir: () => void;
+  /** Rewrites the object with the AI. */
+  qayta: () => void;
 }
 
 function barWidth(size: number, r: { min: number; max: number } | null): number {
@@ -51,6 +53,7 @@ export function ObjectRow(p: ObjectRowProps): ReactElement {
           />
           {uiText(o.tasdiq ? 'ol.tasdiqlandi' : 'ol.tasdiqla')}
         </label>
+        <button type="button" disabled={p.band} onClick={p.qayta} data-ai-qayta="">{uiText('qz.qayta')}</button>
         <button type="button" disabled={p.band} onClick={p.ochir} data-ochir="">{uiText('ol.ochir')}</button>
       </div>
       <div className="ol-qator">

@@ -1,13 +1,17 @@
 // The size-comparison studio: list settings and the object list, edited by hand, checked by the
 // program and confirmed; edits are stored 600 ms after the last one and when the screen closes.
 import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
+import { useKeyPresence } from '../../ai/KalitlarKartasi';
+import { isAiServiceReady, pickAiService, supportsWebSearch, type AiTextService } from '../../ai/sozlamaModeli';
 import { languageInfo, narrationLanguages } from '../../katalog';
 import { errorText } from '../../kopruk/buyruqlar';
+import { invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz } from '../../kopruk/buyruqlar/ai';
 import { uiText } from '../../matnlar';
 import { formatMetricLength } from '../../render/olcham/birlik';
 import { useTirik } from '../../ui/useTirik';
-import { setStageStyle } from './hujjat';
+import { setStageStyle, withService } from './hujjat';
 import { ObjectRow, problemText } from './ObjectRow';
+import { runSizePipeline, sizeStepKey, type SizeAction, type SizePipelineResult, type SizeStep } from './quvur';
 import { readSizeDoc, writeSizeDoc } from './studioIsh';
 import {
   addEmptySizeObject,
@@ -23,7 +27,30 @@ import { sizeLimits, sizeSceneBackgrounds, sizeTypes, type SizeDoc, type SizeSet
 
 export interface SizeStudioProps {
   papka: string;
+  /** Start writing the list at once (a project just made by the wizard). */
+  yozishBilan?: boolean;
   orqaga: () => void;
+}
+
+/** The studio's line for a finished AI run. */
+function resultText(r: SizePipelineResult): string {
+  if (r.ok) {
+    const jiddiy = seriousUnconfirmed(r.ish).length;
+    const soni = r.ish.obyektlar.length;
+    return jiddiy > 0 ? uiText('ol.tayyorKamchilik', { soni, jiddiy }) : uiText('ol.tayyor', { soni });
+  }
+  switch (r.sabab) {
+    case 'toxtadi':
+      return uiText('ol.toxtatildi');
+    case 'sorovsiz':
+      return uiText('ol.sorovsiz');
+    case 'buzuq': {
+      const k = sizeStepKey(r.joy);
+      return uiText('qz.buzuq', { joy: uiText(k.kalit, k.qiymatlar) });
+    }
+    case 'xato':
+      return uiText('av.xato', { xato: r.xato });
+  }
 }
 
 const saveDelay = 600;
@@ -34,6 +61,12 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   const [yangiroq, setYangiroq] = useState(false);
   const [xabar, setXabar] = useState<string | null>(null);
   const [sozlamaOchiq, setSozlamaOchiq] = useState(false);
+  const [ish, setIsh] = useState<{ qadam: SizeStep; kutish: number; bosh: number } | null>(null);
+  const [, setTik] = useState(0);
+  const [almashtirSorov, setAlmashtirSorov] = useState(false);
+  const { kalitlar } = useKeyPresence();
+  const toxta = useRef(false);
+  const boshlandi = useRef(false);
   const tirik = useTirik();
   const pending = useRef<{ timer: ReturnType<typeof setTimeout>; doc: SizeDoc } | null>(null);
 
@@ -62,13 +95,74 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   useEffect(() => () => void flush(), []);
 
   const save = (d: SizeDoc) => {
-    if (d === doc) return;
+    if (d === doc || ish !== null) return;
     setDoc(d);
     if (pending.current) clearTimeout(pending.current.timer);
     pending.current = { doc: d, timer: setTimeout(() => void flush(), saveDelay) };
   };
 
   const problems = useMemo(() => (doc ? sizeProblems(doc) : []), [doc]);
+
+  // The elapsed seconds of a running step are redrawn every second.
+  useEffect(() => {
+    if (ish === null) return;
+    const t = setInterval(() => setTik((n) => n + 1), 1000);
+    return () => clearInterval(t);
+  }, [ish !== null]);
+
+  const runAi = async (amal: SizeAction) => {
+    if (!doc || ish !== null) return;
+    setXabar(null);
+    setAlmashtirSorov(false);
+    try {
+      const sozlama = await invokeAiSozlamaOqi();
+      const own = doc.sozlama.xizmat;
+      const xizmat: AiTextService | null =
+        own !== 'qolda' && isAiServiceReady(own, kalitlar[own], sozlama) ? own : pickAiService(kalitlar, sozlama);
+      if (xizmat === null) {
+        setXabar(uiText('ol.aiKerak'));
+        return;
+      }
+      await flush();
+      const start = xizmat === own ? doc : withService(doc, xizmat);
+      toxta.current = false;
+      setIsh({ qadam: { qadam: 'royxat', id: '' }, kutish: 0, bosh: Date.now() });
+      const r = await runSizePipeline({
+        io: {
+          aiYoz: async (sorov, kutish) => (await invokeAiYoz(papka, sorov, kutish)).matn,
+          ishYoz: async (d) => {
+            if (tirik.current) setDoc(d);
+            await writeSizeDoc(papka, d);
+          },
+        },
+        ish: start,
+        amal,
+        xizmat,
+        qidiruvBor: supportsWebSearch(xizmat),
+        holat: (qadam, kutish) => tirik.current && setIsh((h) => ({ qadam, kutish, bosh: h?.bosh ?? Date.now() })),
+        toxtadimi: () => toxta.current,
+        sana: () => new Date().toISOString(),
+      });
+      if (!tirik.current) return;
+      setDoc(r.ish);
+      setXabar(resultText(r));
+    } catch (e) {
+      if (tirik.current && errorText(e) !== 'bekor') setXabar(errorText(e));
+    } finally {
+      if (tirik.current) setIsh(null);
+    }
+  };
+
+  const stop = () => {
+    toxta.current = true;
+    void invokeAiBekor().catch(() => {});
+  };
+
+  useEffect(() => {
+    if (!p.yozishBilan || !doc || boshlandi.current || doc.obyektlar.length > 0) return;
+    boshlandi.current = true;
+    void runAi({ tur: 'yoz' });
+  }, [doc]);
 
   if (yangiroq) return <p className="xato" role="alert">{uiText('ol.yangiroq')}</p>;
   if (!doc) return <div className="qz-panel">{xabar && <p className="xato" role="alert">{xabar}</p>}</div>;
@@ -83,6 +177,22 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   const hammasiTasdiq = doc.obyektlar.length > 0 && doc.obyektlar.every((o) => o.tasdiq || !(o.olcham > 0));
   const umumiy = problems.filter((m) => m.id === '');
   const settingsOpen = sozlamaOchiq || doc.obyektlar.length === 0;
+  const band = ish !== null;
+  const stepLine = (() => {
+    if (ish === null) return '';
+    const k = sizeStepKey(ish.qadam);
+    const parts = [uiText(k.kalit, k.qiymatlar)];
+    if (ish.kutish > 0) parts.push(uiText('ssenariy.band', { soniya: ish.kutish }));
+    parts.push(uiText('aqlli.soniya', { soniya: Math.floor((Date.now() - ish.bosh) / 1000) }));
+    return parts.join(' — ');
+  })();
+  const write = () => {
+    if (doc.obyektlar.length > 0 && !almashtirSorov) {
+      setAlmashtirSorov(true);
+      return;
+    }
+    void runAi({ tur: 'yoz' });
+  };
 
   return (
     <div className="qz-studio" data-olcham-studio="">
@@ -141,6 +251,10 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
               <input value={doc.sarlavha} maxLength={sizeLimits.sarlavha} placeholder={uiText('ol.sarlavhaMisol')} onChange={(e) => save({ ...doc, sarlavha: e.target.value })} data-sarlavha="" />
             </label>
             <p className="izoh">{uiText('ol.sarlavhaIzoh')}</p>
+            <label className="qz-belgi">
+              <input type="checkbox" checked={s.tekshirAvto} onChange={(e) => setS({ tekshirAvto: e.target.checked })} data-tekshir-avto="" />
+              {uiText('ol.tekshirAvto')}
+            </label>
             <fieldset className="qz-mavzu-tanlov">
               <legend>{uiText('ol.r.sahnaUslub')}</legend>
               {(['real', 'soya'] as const).map((u) => (
@@ -211,24 +325,52 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
                   til={s.til}
                   oraliq={oraliq}
                   muammolar={problems.filter((m) => m.id === o.id)}
-                  band={false}
+                  band={band}
                   ozgar={(f) => save(editSizeObject(doc, o.id, f))}
                   ochir={() => save(removeSizeObject(doc, o.id))}
+                  qayta={() => void runAi({ tur: 'qayta', id: o.id })}
                 />
               ))}
             </ol>
           </>
         )}
+        {almashtirSorov && !band && (
+          <p className="xato" role="alert" data-almashtir-sorov="">{uiText('ol.almashtirSorov', { soni: doc.obyektlar.length })}</p>
+        )}
         <div className="qz-amallar">
-          <button type="button" disabled={!canAddSizeObject(doc)} onClick={() => save(addEmptySizeObject(doc).ish)} data-obyekt-qosh="">
+          <button type="button" className="asosiy-tugma" disabled={band} onClick={write} data-ai-yoz="">
+            {uiText(doc.obyektlar.length > 0 ? 'ol.qaytaYoz' : 'ol.yoz')}
+          </button>
+          {doc.obyektlar.length > 0 && (
+            <>
+              <button type="button" disabled={band || doc.obyektlar.length >= sizeLimits.saqlanadi} onClick={() => void runAi({ tur: 'yana' })} data-ai-yana="">
+                {uiText('ol.yana', { soni: sizeLimits.qoshimcha })}
+              </button>
+              <button type="button" disabled={band} onClick={() => void runAi({ tur: 'tekshir' })} data-ai-tekshir="">
+                {uiText('ol.tekshir')}
+              </button>
+              {jiddiy > 0 && (
+                <button type="button" disabled={band} onClick={() => void runAi({ tur: 'tuzat' })} data-ai-tuzat="">
+                  {uiText('qz.tuzat', { soni: jiddiy })}
+                </button>
+              )}
+            </>
+          )}
+          <button type="button" disabled={band || !canAddSizeObject(doc)} onClick={() => save(addEmptySizeObject(doc).ish)} data-obyekt-qosh="">
             {uiText('ol.qolda')}
           </button>
           {doc.obyektlar.length > 0 && (
-            <button type="button" onClick={() => save(confirmAllSizeObjects(doc, !hammasiTasdiq))} data-hammasini-tasdiqla="">
+            <button type="button" disabled={band} onClick={() => save(confirmAllSizeObjects(doc, !hammasiTasdiq))} data-hammasini-tasdiqla="">
               {uiText(hammasiTasdiq ? 'ol.tasdiqBekor' : 'ol.hammasiniTasdiqla')}
             </button>
           )}
         </div>
+        {band && (
+          <p className="izoh qz-ish" role="status" data-ai-holat="">
+            {stepLine}{' '}
+            <button type="button" onClick={stop} data-ai-toxtat="">{uiText('ssenariy.toxtat')}</button>
+          </p>
+        )}
         {tasdiq > 0 && <p className="izoh" data-tasdiq-izoh="">{uiText('ol.tasdiqIzoh', { soni: tasdiq })}</p>}
         {xabar !== null && <p className="xabar" role="status" data-olcham-xabar="">{xabar}</p>}
       </section>

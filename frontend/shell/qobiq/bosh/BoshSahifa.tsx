@@ -55,6 +55,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const [avto, setAvto] = useState(false);
   const [olchamUsta, setOlchamUsta] = useState<{ mavzu: string } | false>(false);
   const [olchamStudio, setOlchamStudio] = useState<string | null>(null);
+  const [olchamYangi, setOlchamYangi] = useState(false);
   const [olchamBor, setOlchamBor] = useState(false);
   const [ssenariy, setSsenariy] = useState(false);
   const { kalitlar } = useKeyPresence();
@@ -138,9 +139,11 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
         <SizeStudio
           key={olchamStudio}
           papka={olchamStudio}
+          yozishBilan={olchamYangi}
           orqaga={() => {
             const papka = olchamStudio;
             setOlchamStudio(null);
+            setOlchamYangi(false);
             void och(papka);
           }}
         />
@@ -313,6 +316,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           yarat={yaratQuiz}
           ochildi={(papka) => {
             setOlchamUsta(false);
+            setOlchamYangi(true);
             setOlchamStudio(papka);
           }}
           yop={() => setOlchamUsta(false)}
