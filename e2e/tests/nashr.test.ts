@@ -5,7 +5,7 @@
 import type { Page } from '@playwright/test';
 import type http from 'node:http';
 import { execFileSync } from 'node:child_process';
-import { readFile } from 'node:fs/promises';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { writePublishingProject } from '../nashr-namuna/namuna';
 import { expect, startLumivar, test, type Lumivar } from './lumivar';
@@ -47,6 +47,10 @@ async function fakeGemini(asked: string[]) {
             chapters: (chunk.chapters ?? []).map((c: { id: string; name: string }) => ({ id: c.id, name: `EN ${c.name}` })),
             scenes: chunk.scenes.map((sc: { id: string; text: string }) => ({ id: sc.id, text: `EN ${sc.text}` })),
           })
+        : prompt.startsWith('Suggest 3 thumbnail concepts')
+        ? prompt.includes('Your previous reply could not be used: the reply was not valid JSON in the required shape.')
+          ? JSON.stringify({ thumbnails: [{ scene: 'A sleeper floats above a glowing brain', framing: '16:9 horizontal — close-up, right third empty', avoid: '', text: 'DREAM LAB', main: true }] })
+          : 'I would rather describe them in words.'
         : prompt.startsWith('Write the YouTube title options')
         ? JSON.stringify(seoReply)
         : prompt.startsWith('These ')
@@ -160,7 +164,9 @@ test('three thumbnail variants are drawn, saved as 1920×1080 PNGs and graded by
     await page.locator('[data-nashr-tab="prevyu"]').click();
     await expect(page.locator('[data-prevyu-ekran]')).toBeVisible();
 
-    await page.locator('[data-prevyu-asos]').selectOption(path.join(papka, 'rasm', 'S002.png'));
+    // The base picture is the one under the editor's play head (at the start: the first scene).
+    await page.locator('[data-prevyu-kadr]').click();
+    await expect(page.locator('[data-prevyu-asos-nomi]')).toHaveText('Asos: S001.png');
     await page.locator('[data-prevyu-chiqish]').selectOption('1080');
     const texts = ['NOT LAZY', 'BRAIN', 'DREAM ON'];
     const colours: [string, [number, number, number]][] = [['#ff00ff', [255, 0, 255]], ['#00ffff', [0, 255, 255]], ['#ffd23f', [255, 210, 63]]];
@@ -180,6 +186,8 @@ test('three thumbnail variants are drawn, saved as 1920×1080 PNGs and graded by
       expect(pngSize(await readFile(file))).toEqual([1920, 1080]);
       // The text is drawn in its own colour, which no other part of the picture has.
       expect(pixelsOfColour(file, colours[i][1])).toBeGreaterThan(2000);
+      // The play head's picture fills the frame's side away from the text.
+      expect(pixelsOfColour(file, [0x30, 0x50, 0xd0])).toBeGreaterThan(300_000);
       for (const [j, other] of colours.entries()) if (j !== i && j !== 2) expect(pixelsOfColour(file, other[1])).toBe(0);
     }
 
@@ -193,9 +201,69 @@ test('three thumbnail variants are drawn, saved as 1920×1080 PNGs and graded by
         return doc.variantlar.map((v: { matn: string; baho: { ball: number } | null }) => [v.matn, v.baho?.ball ?? null]);
       })
       .toEqual([['NOT LAZY', 81], ['BRAIN', 45], ['DREAM ON', 60]]);
+    const stored = JSON.parse(await readFile(path.join(papka, 'prevyu', 'prevyu.json'), 'utf8'));
+    expect(stored.variantlar[0].asos).toEqual({ yol: path.join(papka, 'rasm', 'S001.png'), video: false, vaqt: 0 });
     // Changing a graded variant makes its grade outdated.
     await page.locator('[data-prevyu-matn]').fill('DREAM');
     await expect(page.locator('[data-prevyu-baho]')).toContainText("Baho eski");
+  } finally {
+    await clearKeys(program, 'gemini').catch(() => {});
+    await program.stop();
+    await fake.close();
+    await releaseKeyringLock();
+  }
+});
+
+test('the feed preview warns about the text under the duration badge and a long title; AI concepts are asked again once', async ({ page }) => {
+  test.setTimeout(120_000);
+  const asked: string[] = [];
+  const fake = await fakeGemini(asked);
+  await takeKeyringLock();
+  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  try {
+    await clearKeys(program, 'gemini');
+    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-nashr-sinovi-123456' })).status).toBe(200);
+    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
+    await writePublishingProject(papka);
+    const longTitle = 'Why Your Brain Keeps Telling You Strange Stories Every Single Night While You Sleep Soundly';
+    await mkdir(path.join(papka, 'seo'), { recursive: true });
+    await writeFile(
+      path.join(papka, 'seo', 'seo.json'),
+      JSON.stringify({ versiya: 1, sarlavhalar: [{ matn: longTitle, ball: 70, sabab: '' }], tanlangan: 0, bosh: '', mazmun: '', cta: '', xeshteglar: [], teglar: [], boblarQosh: true, til: 'en' }),
+    );
+    await mkdir(path.join(papka, 'prevyu'), { recursive: true });
+    const asos = { yol: path.join(papka, 'rasm', 'S003.png'), video: false, vaqt: 0 };
+    await writeFile(path.join(papka, 'prevyu', 'prevyu.json'), JSON.stringify({ versiya: 1, variantlar: [{ asos, matn: 'NOT LAZY', x: 0.8, y: 0.92 }] }));
+    await openProject(program, page, papka);
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+    await page.locator('[data-nashr-och]').click();
+
+    await page.locator('[data-nashr-tab="youtube"]').click();
+    await expect(page.locator('[data-youtube-ekran] [data-yt-juft="0"] canvas')).toBeVisible();
+    const ogoh = page.locator('[data-youtube-ogoh]');
+    await expect(ogoh).toContainText('Video uzunligi belgisi yozuvni yopadi: Bosh sahifa');
+    await expect(ogoh).toContainText("Sarlavha ikki qatorga sig'maydi (Telefon): oxiri kesiladi.");
+    await page.screenshot({ path: test.info().outputPath('nashr-youtube.png') });
+    await page.locator('[data-yt-tur="qidiruv"]').click();
+    await page.getByRole('button', { name: "Qorong'i" }).click();
+    await page.screenshot({ path: test.info().outputPath('nashr-youtube-qidiruv.png') });
+    await expect
+      .poll(async () => JSON.parse(await readFile(path.join(papka, 'prevyu', 'prevyu.json'), 'utf8')).korinish)
+      .toMatchObject({ mavzu: 'qorongi', tur: 'qidiruv' });
+
+    // A reply without JSON is asked for once more with the reason; the second one is used.
+    await page.locator('[data-nashr-tab="prevyu"]').click();
+    await page.locator('[data-prevyu-konsept]').click();
+    await expect(page.locator('[data-prevyu-xabar]')).toHaveText("1 ta prevyu g'oyasi qo'shildi.");
+    expect(asked).toEqual(['Suggest 3 thumbnail concepts for this YouTube video.', 'Suggest 3 thumbnail concepts for this YouTube video.']);
+    const row = page.locator('[data-prevyu-konsept-qator="T1"]');
+    await expect(row).toContainText('SCENE: A sleeper floats above a glowing brain');
+    await row.getByRole('button', { name: "«DREAM LAB» ni qo'yish" }).click();
+    await expect(page.locator('[data-prevyu-matn]')).toHaveValue('DREAM LAB');
+    await page.screenshot({ path: test.info().outputPath('nashr-konsept.png') });
+    await expect
+      .poll(async () => JSON.parse(await readFile(path.join(papka, 'prevyu', 'prevyu.json'), 'utf8')).konseptlar.map((c: { id: string; matn: string }) => [c.id, c.matn]))
+      .toEqual([['T1', 'DREAM LAB']]);
   } finally {
     await clearKeys(program, 'gemini').catch(() => {});
     await program.stop();

@@ -440,7 +440,9 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           yop={() => setDialog(null)}
         />
       )}
-      {dialog === 'seo' && <PublishWindow papka={p.papka} loyiha={joriy} yop={() => setDialog(null)} />}
+      {dialog === 'seo' && (
+        <PublishWindow papka={p.papka} loyiha={joriy} pleyhed={ijro.pleyhed} klipFayli={resolve} paket={paketRoyxati} yop={() => setDialog(null)} />
+      )}
       {dialog === 'tillar' && p.loyihaOch && <LanguageCopyWindow papka={p.papka} loyiha={joriy} yop={() => setDialog(null)} och={p.loyihaOch} />}
       {dialog === 'rasmNavbat' && <RasmNavbatiDialog papka={p.papka} loyiha={joriy} tahrir={tahrir} yangila={yangila} yop={() => setDialog(null)} />}
       {dialog === 'diktor' && (

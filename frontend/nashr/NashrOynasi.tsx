@@ -2,7 +2,8 @@
 // the AI service choice and the chosen title.
 import { useEffect, useState, type ReactElement } from 'react';
 import { uiText } from '../matnlar';
-import type { ProjectDoc } from '../project';
+import type { FolderListing, ProjectDoc } from '../project';
+import type { ClipFile } from './asosRasm';
 import type { WorkService } from '../ssenariy';
 import { ModalDialog } from '../ui/ModalDialog';
 import { defaultService, usePublishContext } from './kontekst';
@@ -10,16 +11,21 @@ import { chosenTitleText, type SeoDoc } from './seoHujjat';
 import { SeoScreen } from './SeoScreen';
 import { ThumbEditor } from './ThumbEditor';
 
-type Tab = 'matnlar' | 'prevyu';
-const tabs: Tab[] = ['matnlar', 'prevyu'];
+type Tab = 'matnlar' | 'prevyu' | 'youtube';
+const tabs: Tab[] = ['matnlar', 'prevyu', 'youtube'];
 
 export interface PublishWindowProps {
   papka: string;
   loyiha: ProjectDoc;
+  /** The editor's play head (ms) and the file each clip shows, for a base picture taken from it. */
+  pleyhed: number;
+  klipFayli: ClipFile;
+  /** The source package's folder listing, when the project came from one. */
+  paket: FolderListing | null;
   yop: () => void;
 }
 
-export function PublishWindow({ papka, loyiha, yop }: PublishWindowProps): ReactElement {
+export function PublishWindow({ papka, loyiha, pleyhed, klipFayli, paket, yop }: PublishWindowProps): ReactElement {
   const ctx = usePublishContext(papka, loyiha);
   const [tab, setTab] = useState<Tab>('matnlar');
   const [xizmat, setXizmat] = useState<WorkService | null>(null);
@@ -45,8 +51,20 @@ export function PublishWindow({ papka, loyiha, yop }: PublishWindowProps): React
           <div hidden={tab !== 'matnlar'}>
             <SeoScreen papka={papka} loyiha={loyiha} ctx={ctx} xizmat={xizmat} setXizmat={setXizmat} ozgardi={setSeo} />
           </div>
-          {tab === 'prevyu' && (
-            <ThumbEditor papka={papka} loyiha={loyiha} ctx={ctx} xizmat={xizmat} sarlavha={seo ? chosenTitleText(seo) : ''} til={til} />
+          {tab !== 'matnlar' && (
+            <ThumbEditor
+              papka={papka}
+              loyiha={loyiha}
+              ctx={ctx}
+              xizmat={xizmat}
+              sarlavha={seo ? chosenTitleText(seo) : ''}
+              sarlavhalar={seo ? seo.sarlavhalar.map((t) => t.matn) : []}
+              til={til}
+              bolim={tab}
+              pleyhed={pleyhed}
+              klipFayli={klipFayli}
+              paket={paket}
+            />
           )}
         </>
       )}

@@ -15,7 +15,8 @@ import type { WorkService } from '../ssenariy';
 import { useTirik } from '../ui/useTirik';
 import { chaptersFromTimeline, chapterTime, fitChapters } from './boblar';
 import { serviceModel, serviceReady, workServices, type PublishContext } from './kontekst';
-import { applySeoAnswer, buildSeoPrompt, buildSeoSystemPrompt, getSeoScriptText, parseSeoAnswer } from './seoAi';
+import { askWithRetry, publishReason } from './qaytaSorov';
+import { applySeoAnswer, buildSeoPrompt, buildSeoSystemPrompt, getSeoScriptText, parseSeoAnswer, type SeoAnswer } from './seoAi';
 import {
   addTitleOption,
   chosenTitleText,
@@ -118,8 +119,9 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
     return { tizim, matn };
   };
 
-  const javobniQoy = (javob: string, keshdan: boolean) => {
-    const a = parseSeoAnswer(javob);
+  const javobniQoy = (javob: string, keshdan: boolean) => applyAnswer(parseSeoAnswer(javob), keshdan);
+
+  const applyAnswer = (a: SeoAnswer, keshdan: boolean) => {
     if (!a.ok) {
       setXabar({ matn: uiText(`seo.muammo.${a.muammo}`), xato: true });
       return false;
@@ -141,12 +143,14 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
     }
     setBand(uiText('seo.yuklanmoqda'));
     try {
-      const javob = await invokeAiYoz(
-        papka,
-        { xizmat, model: serviceModel(ctx, xizmat), tizim, matn, qidiruv: false, yangidan },
-        (s) => tirik.current && setBand(uiText('av.kutish', { soniya: s })),
-      );
-      if (tirik.current) javobniQoy(javob.matn, javob.keshdan);
+      const send = (m: string, yangi: boolean) =>
+        invokeAiYoz(
+          papka,
+          { xizmat, model: serviceModel(ctx, xizmat), tizim, matn: m, qidiruv: false, yangidan: yangi },
+          (s) => tirik.current && setBand(uiText('av.kutish', { soniya: s })),
+        );
+      const { natija, keshdan } = await askWithRetry(matn, send, parseSeoAnswer, publishReason, yangidan);
+      if (tirik.current) applyAnswer(natija, keshdan);
     } catch (e) {
       if (tirik.current && !isCancelled(e)) setXabar({ matn: errorText(e), xato: true });
     } finally {

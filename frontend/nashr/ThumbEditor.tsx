@@ -1,16 +1,22 @@
 // The thumbnail tab of the publishing window: up to six variants drawn on a canvas, dragged into
 // place, saved as PNG (JPEG when too large) into `prevyu`, with AI text suggestions and grades.
 import { useEffect, useMemo, useRef, useState, type PointerEvent, type ReactElement } from 'react';
-import { errorText, isCancelled, toMediaUrl } from '../kopruk/buyruqlar';
+import { errorText, isCancelled } from '../kopruk/buyruqlar';
 import { invokeAiYoz } from '../kopruk/buyruqlar/ai';
 import type { AiImage } from '../kopruk/buyruqlar/turlar';
 import { invokeFayllarTanla, invokePapkaHolati, invokeSahnaNusxa } from '../kopruk/buyruqlar/loyiha';
 import { invokePrevyuKorsat, invokePrevyuOqi, invokePrevyuRasmYoz, invokePrevyuYoz } from '../kopruk/buyruqlar/ssenariy';
 import { uiText } from '../matnlar';
-import { compareNames, getBaseName, joinPath, type ProjectDoc } from '../project';
+import { formatDuration, getBaseName, getProjectLength, parsePromptQueue, type FolderListing, type ProjectDoc } from '../project';
 import { archiveKeeper } from '../render/eksport/arxiv';
 import { loadStyleFonts } from '../render/shriftlar';
-import type { WorkService } from '../ssenariy';
+import { buildSystemText, emptyScriptWork, parseThumbnailAnswer, problemReason, thumbnailPrompt, type ThumbnailConcept, type WorkService } from '../ssenariy';
+import { castWithLockedLooks, composeImagePrompt } from '../kutubxona';
+import { invokeNusxaYoz } from '../kopruk/buyruqlar/yadro';
+import { addConcepts, baseAtPlayhead, baseOfFile, thumbPictures, type ClipFile } from './asosRasm';
+import { askWithRetry, publishReason } from './qaytaSorov';
+import { baseKey, loadBasePicture } from './rasmYuklash';
+import { YouTubePreview } from './YouTubePreview';
 import { useTirik } from '../ui/useTirik';
 import { serviceModel, type PublishContext } from './kontekst';
 import {
@@ -27,12 +33,13 @@ import {
   thumbLooks,
   updateChosenVariant,
   variantFingerprint,
+  type ThumbBase,
   type ThumbDoc,
   type ThumbVariant,
 } from './muqova';
 import { parseThumbGrades, parseThumbTexts, thumbGradePrompt, thumbTextPrompt } from './muqovaAi';
 import { baseEnlargement, containRect, coverCrop, layoutThumbText, renderThumbnail, type Picture } from './muqovaChizish';
-import { thumbnailWarnings } from './muqovaOgoh';
+import { bottomZone, shortsBand, thumbnailWarnings } from './muqovaOgoh';
 import { buildSeoSystemPrompt } from './seoAi';
 import { useDelayedSave } from './useKechikibSaqla';
 
@@ -43,18 +50,16 @@ export interface ThumbEditorProps {
   xizmat: WorkService;
   /** The chosen SEO title, shown to the AI. */
   sarlavha: string;
+  /** Every SEO title option's text, for the feed preview. */
+  sarlavhalar: readonly string[];
   til: string;
-}
-
-const pictureFile = /\.(png|jpe?g|webp)$/iu;
-
-async function loadPicture(yol: string): Promise<Picture> {
-  const url = toMediaUrl(yol);
-  if (url === null) throw new Error(uiText('prevyu.dastur'));
-  const img = new Image();
-  img.src = url;
-  await img.decode();
-  return { source: img, w: img.naturalWidth, h: img.naturalHeight };
+  /** Which tab shows: the editor or the feed preview. */
+  bolim: 'prevyu' | 'youtube';
+  /** The editor's play head (ms) and the file each clip shows. */
+  pleyhed: number;
+  klipFayli: ClipFile;
+  /** The source package's folder listing, when the project came from one. */
+  paket: FolderListing | null;
 }
 
 function canvasBlob(canvas: HTMLCanvasElement, type: string, quality?: number): Promise<Blob> {
@@ -89,14 +94,23 @@ function renderTo(W: number, H: number, v: ThumbVariant, pic: Picture | null): H
   return canvas;
 }
 
-export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, til }: ThumbEditorProps): ReactElement {
+/** A base's name as the editor shows it: a video frame with its time. */
+function baseName(a: ThumbBase): string {
+  return a.video ? `${getBaseName(a.yol)} · ${formatDuration(a.vaqt)}` : getBaseName(a.yol);
+}
+
+export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar, til, bolim, pleyhed, klipFayli, paket }: ThumbEditorProps): ReactElement {
   const format = loyiha.nisbat;
   const tirik = useTirik();
   const [holat, setHolat] = useState<'yuklanmoqda' | 'tayyor' | 'buzuq' | 'yangiroq'>('yuklanmoqda');
   const [doc, setDoc] = useState<ThumbDoc>(() => emptyThumbDoc(format));
   const [ozgargan, setOzgargan] = useState(false);
   const [rasmlar, setRasmlar] = useState<string[]>([]);
-  const [pics, setPics] = useState<Record<string, Picture | 'xato'>>({});
+  const [ozRasmlar, setOzRasmlar] = useState<string[]>([]);
+  const [navbatPrevyu, setNavbatPrevyu] = useState<{ id: string; sorov: string }[]>([]);
+  const [zona, setZona] = useState(false);
+  const [nusxalandi, setNusxalandi] = useState<string | null>(null);
+  const [pics, setPics] = useState<Record<string, Picture | 'xato' | 'kutilmoqda'>>({});
   const [shriftlar, setShriftlar] = useState(false);
   const [band, setBand] = useState<string | null>(null);
   const [xabar, setXabar] = useState<{ matn: string; xato: boolean } | null>(null);
@@ -125,25 +139,33 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, til }: Thumb
   const listPictures = async () => {
     try {
       const h = await invokePapkaHolati(papka);
-      const own = h.rasm.filter((n) => pictureFile.test(n)).map((n) => joinPath(joinPath(papka, 'rasm'), n));
-      if (tirik.current) setRasmlar(own.sort((a, b) => compareNames(getBaseName(a), getBaseName(b))));
+      if (!tirik.current) return;
+      setOzRasmlar(h.rasm);
+      setRasmlar(thumbPictures([{ papka, rasm: h.rasm }, ...(paket ? [paket] : [])]));
+      setNavbatPrevyu(h.promptlar ? parsePromptQueue(h.promptlar).sorovlar.filter((e) => e.tur === 'prevyu').map((e) => ({ id: e.id, sorov: e.sorov })) : []);
     } catch {
       // no pictures to offer
     }
   };
 
-  const yol = v.asos?.yol ?? null;
+  // Every variant's base is loaded: the feed preview and the grades draw them all.
+  const bases = doc.variantlar.flatMap((x) => (x.asos ? [x.asos] : []));
+  const basesKey = bases.map(baseKey).join('\n');
   useEffect(() => {
-    if (yol === null || pics[yol] !== undefined) return;
-    loadPicture(yol).then(
-      (p) => tirik.current && setPics((m) => ({ ...m, [yol]: p })),
-      () => tirik.current && setPics((m) => ({ ...m, [yol]: 'xato' })),
-    );
-  }, [yol]);
+    for (const a of bases) {
+      const key = baseKey(a);
+      if (pics[key] !== undefined) continue;
+      setPics((m) => ({ ...m, [key]: m[key] ?? 'kutilmoqda' }));
+      loadBasePicture(a).then(
+        (p) => tirik.current && setPics((m) => ({ ...m, [key]: p })),
+        () => tirik.current && setPics((m) => ({ ...m, [key]: 'xato' })),
+      );
+    }
+  }, [basesKey]);
 
   const picOf = (x: ThumbVariant): Picture | null => {
-    const p = x.asos ? pics[x.asos.yol] : undefined;
-    return p === undefined || p === 'xato' ? null : p;
+    const p = x.asos ? pics[baseKey(x.asos)] : undefined;
+    return p === undefined || typeof p === 'string' ? null : p;
   };
   const pic = picOf(v);
 
@@ -255,7 +277,7 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, til }: Thumb
       return;
     }
     const ext = m[1].toLowerCase() === 'jpeg' ? 'jpg' : m[1].toLowerCase();
-    const taken = new Set(rasmlar.map((r) => getBaseName(r).toLowerCase()));
+    const taken = new Set(ozRasmlar.map((r) => r.toLowerCase()));
     let n = 1;
     while (taken.has(`t${n}.${ext}`)) n++;
     try {
@@ -294,8 +316,8 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, til }: Thumb
         tried: [...doc.variantlar.map((x) => x.matn), ...doc.takliflar.map((t) => t.matn)],
       });
       const tizim = buildSeoSystemPrompt(ctx.shablon, til);
-      const javob = await invokeAiYoz(papka, { xizmat, model: serviceModel(ctx, xizmat), tizim, matn, qidiruv: false, yangidan: true }, wait);
-      const r = parseThumbTexts(javob.matn);
+      const send = (m: string) => invokeAiYoz(papka, { xizmat, model: serviceModel(ctx, xizmat), tizim, matn: m, qidiruv: false, yangidan: true }, wait);
+      const r = (await askWithRetry(matn, send, parseThumbTexts, publishReason, true)).natija;
       if (!tirik.current) return;
       if (!r.ok) return setXabar({ matn: uiText(`prevyu.ai.muammo.${r.muammo}`), xato: true });
       ozgar({ ...doc, takliflar: r.value });
@@ -314,19 +336,14 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, til }: Thumb
         for (let i = 0; i < bytes.length; i += 0x8000) bin += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
         rasmlarB64.push({ tur: 'image/jpeg', data: btoa(bin) });
       }
-      const javob = await invokeAiYoz(
-        papka,
-        {
-          xizmat,
-          model: serviceModel(ctx, xizmat),
-          tizim: buildSeoSystemPrompt(ctx.shablon, til),
-          matn: thumbGradePrompt(doc.variantlar.length, sarlavha),
-          qidiruv: false,
-          rasmlar: rasmlarB64,
-        },
-        wait,
-      );
-      const r = parseThumbGrades(javob.matn, doc.variantlar.length);
+      const send = (m: string, yangidan: boolean) =>
+        invokeAiYoz(
+          papka,
+          { xizmat, model: serviceModel(ctx, xizmat), tizim: buildSeoSystemPrompt(ctx.shablon, til), matn: m, qidiruv: false, rasmlar: rasmlarB64, yangidan },
+          wait,
+        );
+      const asked = await askWithRetry(thumbGradePrompt(doc.variantlar.length, sarlavha), send, (t) => parseThumbGrades(t, doc.variantlar.length), publishReason);
+      const r = asked.natija;
       if (!tirik.current) return;
       if (!r.ok) return setXabar({ matn: uiText(`prevyu.ai.muammo.${r.muammo}`), xato: true });
       ozgar({
@@ -336,11 +353,72 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, til }: Thumb
           return g ? { ...x, baho: { ...g, iz: variantFingerprint(x) } } : x;
         }),
       });
-      setXabar({ matn: uiText(javob.keshdan ? 'prevyu.ai.kesh' : 'prevyu.ai.bahoQoyildi', { soni: r.value.size }), xato: false });
+      setXabar({ matn: uiText(asked.keshdan ? 'prevyu.ai.kesh' : 'prevyu.ai.bahoQoyildi', { soni: r.value.size }), xato: false });
     });
+
+  const konseptlar = () =>
+    ai(uiText('prevyu.ai.konsept'), async () => {
+      const work = ctx.ish ?? { ...emptyScriptWork({ til }), mavzu: loyiha.nom };
+      const tizim = ctx.shablon ? buildSystemText(ctx.shablon, til, work.sozlama.madaniyat) : buildSeoSystemPrompt(null, til);
+      const send = (m: string) => invokeAiYoz(papka, { xizmat, model: serviceModel(ctx, xizmat), tizim, matn: m, qidiruv: false, yangidan: true }, wait);
+      const r = (await askWithRetry(thumbnailPrompt(work, format, sarlavha), send, parseThumbnailAnswer, problemReason, true)).natija;
+      if (!tirik.current) return;
+      if (!r.ok) return setXabar({ matn: uiText(r.muammo.kod === 'prevyuYoq' ? 'prevyu.ai.muammo.konsept' : r.muammo.kod === 'bosh' ? 'prevyu.ai.muammo.bosh' : 'prevyu.ai.muammo.json'), xato: true });
+      const added = addConcepts(doc.konseptlar, r.value, rasmlar);
+      ozgar({ ...doc, konseptlar: added.konseptlar });
+      setXabar({ matn: uiText('prevyu.ai.konseptQoyildi', { soni: added.soni }), xato: false });
+    });
+
+  const kadrdan = () => {
+    const asos = baseAtPlayhead(loyiha, pleyhed, klipFayli);
+    if (asos === null) return setXabar({ matn: uiText('prevyu.kadrYoq'), xato: true });
+    setXabar(null);
+    tahrir({ asos });
+  };
+
+  const fayldan = async () => {
+    const tanlangan = await invokeFayllarTanla(uiText('prevyu.faylSarlavha')).catch(() => [] as string[]);
+    if (!tanlangan[0]) return;
+    const asos = baseOfFile(tanlangan[0]);
+    if (asos === null) return setXabar({ matn: uiText('prevyu.yuklanmadi'), xato: true });
+    setXabar(null);
+    tahrir({ asos });
+  };
+
+  const nusxala = async (id: string, matn: string) => {
+    await invokeNusxaYoz(matn).catch(() => {});
+    if (tirik.current) setNusxalandi(id);
+  };
+
+  const promptTemplate = ctx.shablon ?? ctx.shablonlar[0] ?? null;
+  const cast = castWithLockedLooks(ctx.ish?.qahramonlar ?? [], []);
+  const conceptPrompt = (c: ThumbnailConcept): string =>
+    promptTemplate
+      ? composeImagePrompt(promptTemplate, { scene: c.scene, framing: c.framing, avoid: c.avoid, main: c.main, rollar: c.main ? ['MAIN'] : [], cast }, 0, format)
+      : [c.scene, c.framing].filter((x) => x.trim() !== '').join(' ');
+  const conceptRows: { id: string; matn: string; sorov: string }[] = [
+    ...doc.konseptlar.map((c) => ({ id: c.id, matn: c.matn, sorov: conceptPrompt(c) })),
+    ...(ctx.ish?.prevyular ?? []).map((c, n) => ({ id: `ish-T${n + 1}`, matn: c.matn, sorov: conceptPrompt(c) })),
+    ...navbatPrevyu.map((e) => ({ id: `navbat-${e.id}`, matn: '', sorov: e.sorov })),
+  ];
 
   if (holat === 'yuklanmoqda') return <p className="izoh">{uiText('seo.yuklanmoqda')}</p>;
   if (holat === 'yangiroq') return <p className="xabar xato">{uiText('prevyu.yangiroq')}</p>;
+
+  if (bolim === 'youtube') {
+    return (
+      <YouTubePreview
+        format={format}
+        variantlar={doc.variantlar}
+        sarlavhalar={sarlavhalar}
+        uzunlikMs={getProjectLength(loyiha)}
+        korinish={doc.korinish}
+        ozgar={(korinish) => ozgar({ ...doc, korinish })}
+        picOf={picOf}
+        tayyorlik={[shriftlar, pics]}
+      />
+    );
+  }
 
   const baho = v.baho;
   return (
@@ -372,6 +450,7 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, til }: Thumb
       </div>
       <div className="pv-ish">
         <div className="pv-kadr">
+          <div className="pv-kadr-ichi">
           <canvas
             ref={canvasRef}
             width={preview.w}
@@ -384,7 +463,22 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, til }: Thumb
             onPointerUp={() => (drag.current = null)}
             onPointerCancel={() => (drag.current = null)}
           />
+          {zona && (
+            <div className="pv-zona" data-prevyu-zona="" aria-hidden="true">
+              <span className="pv-zona-chiziq markaz" style={{ top: `${shortsBand.top * 100}%`, bottom: `${(1 - shortsBand.bottom) * 100}%` }} />
+              <span className="pv-zona-chiziq past" style={{ top: `${bottomZone * 100}%` }}>
+                <span>{uiText('prevyu.zona.past')}</span>
+              </span>
+            </div>
+          )}
+          </div>
           <p className="izoh">{uiText('prevyu.surishIzoh')}</p>
+          {tall && (
+            <label className="belgilash" title={uiText('prevyu.zona.izoh')}>
+              <input type="checkbox" data-prevyu-zona-korsat="" checked={zona} onChange={(e) => setZona(e.target.checked)} />
+              {uiText('prevyu.zona.korsat')}
+            </label>
+          )}
           {warnings.length > 0 && (
             <ul className="seo-ogoh" data-prevyu-ogoh="">
               {warnings.map((w) => (
@@ -405,24 +499,35 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, til }: Thumb
           <label className="maydon">
             <span>{uiText('prevyu.asos')}</span>
             <select
-              value={v.asos?.yol ?? ''}
+              value={v.asos && !v.asos.video ? v.asos.yol : ''}
               data-prevyu-asos=""
               onChange={(e) => tahrir({ asos: e.target.value ? { yol: e.target.value, video: false, vaqt: 0 } : null })}
             >
               <option value="">—</option>
-              {[...new Set([...rasmlar, ...(v.asos ? [v.asos.yol] : [])])].map((r) => (
+              {[...new Set([...rasmlar, ...(v.asos && !v.asos.video ? [v.asos.yol] : [])])].map((r) => (
                 <option key={r} value={r}>
                   {getBaseName(r)}
                 </option>
               ))}
             </select>
           </label>
+          {v.asos && (
+            <p className="izoh" data-prevyu-asos-nomi="">
+              {uiText('prevyu.asosNomi', { nom: baseName(v.asos) })}
+            </p>
+          )}
           <div className="seo-tugmalar">
+            <button type="button" className="tugma" title={uiText('prevyu.kadrIzoh')} data-prevyu-kadr="" onClick={kadrdan}>
+              {uiText('prevyu.kadr')}
+            </button>
+            <button type="button" className="tugma" onClick={() => void fayldan()}>
+              {uiText('prevyu.fayl')}
+            </button>
             <button type="button" className="tugma" title={uiText('prevyu.qoshIzoh')} onClick={() => void rasmQosh()}>
               {uiText('prevyu.qosh')}
             </button>
           </div>
-          {yol !== null && pics[yol] === 'xato' && <p className="xabar xato">{uiText('prevyu.yuklanmadi')}</p>}
+          {v.asos !== null && pics[baseKey(v.asos)] === 'xato' && <p className="xabar xato">{uiText('prevyu.yuklanmadi')}</p>}
           <label className="maydon">
             <span>{uiText('prevyu.matn')}</span>
             <textarea className="seo-qisqa" data-prevyu-matn="" title={uiText('prevyu.matnIzoh')} value={v.matn} maxLength={120} onChange={(e) => tahrir({ matn: e.target.value })} />
@@ -509,6 +614,9 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, til }: Thumb
             <button type="button" className="tugma" title={uiText('prevyu.ai.bahoIzoh')} data-prevyu-baholash="" disabled={band !== null} onClick={() => void baholash()}>
               {uiText('prevyu.ai.baho')}
             </button>
+            <button type="button" className="tugma" title={uiText('prevyu.ai.konseptIzoh')} data-prevyu-konsept="" disabled={band !== null} onClick={() => void konseptlar()}>
+              {uiText('prevyu.ai.konsept')}
+            </button>
           </div>
           {band !== null && (
             <p className="izoh" role="status">
@@ -521,6 +629,32 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, til }: Thumb
             </p>
           )}
         </div>
+      </div>
+      <div className="seo-bolim pv-promptlar">
+        <div className="seo-blok-bosh">
+          <h3>{uiText('prevyu.promptlar')}</h3>
+        </div>
+        <p className="izoh">{uiText('prevyu.promptIzoh')}</p>
+        {ctx.shablon === null && conceptRows.length > 0 && <p className="izoh">{uiText('prevyu.ai.shablonYoq')}</p>}
+        {conceptRows.length === 0 && <p className="izoh">{uiText('prevyu.promptYoq')}</p>}
+        {conceptRows.map((c) => (
+          <div key={c.id} className="pv-konsept" data-prevyu-konsept-qator={c.id}>
+            <div className="seo-blok-bosh">
+              <strong>{c.id.replace(/^(ish|navbat)-/u, '')}</strong>
+              <div className="seo-tugmalar">
+                {c.matn !== '' && (
+                  <button type="button" className="tugma" title={uiText('prevyu.yozuvniQoyIzoh')} onClick={() => tahrir({ matn: c.matn })}>
+                    {uiText('prevyu.yozuvniQoy', { matn: c.matn })}
+                  </button>
+                )}
+                <button type="button" className="tugma" onClick={() => void nusxala(c.id, c.sorov)}>
+                  {nusxalandi === c.id ? uiText('seo.nusxalandi') : uiText('prevyu.nusxala')}
+                </button>
+              </div>
+            </div>
+            <p className="pv-konsept-sorov">{c.sorov}</p>
+          </div>
+        ))}
       </div>
     </div>
   );
