@@ -30,6 +30,8 @@ const featurePairs = [
   ['avto', 'ai'], // the automatic mode's AI service choice
   ['avto', 'mavzular'], // a finished script adds its topic to the topic history
   ['avto', 'rasmlar'], // the images step draws with the in-app image queue
+  ['avto', 'montaj'], // the assembly and music steps run the editor's one-step assembly and generated music
+  ['avto', 'ovoz'], // the voice step synthesises the narration or takes the studio's block files; the assembly times the words
   ['loyihaOchish', 'ai'], // the new-project wizard's readiness picks the AI text service
   ['loyihaOchish', 'mavzular'], // the new-project wizard offers catalogue topics as ideas
 ];

@@ -144,19 +144,29 @@ test('automatic mode: stop mid-script, resume after a restart, review pause, ima
     const ovozlar = [path.join(root, 'qism10.wav'), path.join(root, 'qism2.wav')];
     for (const f of ovozlar) await writeFile(f, Buffer.alloc(64));
     await program.addDialogAnswers(ovozlar);
+    await card.locator('[data-ovoz-rejim="fayl"]').click();
     await card.locator('[data-avto-ovoz-fayl]').click();
     await expect(step('ovoz')).toHaveAttribute('data-holat', 'tayyor');
     await expect(step('ovoz').locator('[data-avto-izoh]')).toHaveText("2 ta ovoz fayli qo'shildi.");
-    // The assembly's routine lives in the montage editor: the card offers the editor.
-    await expect(step('yigish')).toHaveAttribute('data-holat', 'kutmoqda');
+    // The assembly starts by itself; without the recogniser's model it asks first.
+    await expect(step('yigish')).toHaveAttribute('data-holat', 'ishlamoqda');
+    await expect(card.locator('[data-avto-model]')).toBeVisible();
+    await page.screenshot({ path: path.join(shots, '7-yigish-model.png'), fullPage: true });
+    await card.locator('[data-avto-whispersiz]').click();
+    await expect(step('yigish')).toHaveAttribute('data-holat', 'tayyor', { timeout: 30_000 });
+    // The empty stand-in files have no readable length: named in the note, not placed.
+    await expect(step('yigish').locator('[data-avto-izoh]')).toContainText("Uzunligi o'qilmagan fayllar: qism2.wav, qism10.wav.");
+    // The smart montage is not run by this program: it waits and may be passed by.
+    await expect(step('aqlli')).toHaveAttribute('data-holat', 'kutmoqda');
+    await expect(card.locator('[data-avto-otkaz="aqlli"]')).toBeVisible();
     await expect(card.locator('[data-avto-montaj]')).toBeVisible();
-    await page.screenshot({ path: path.join(shots, '7-montajga.png'), fullPage: true });
+    await page.screenshot({ path: path.join(shots, '8-aqlli.png'), fullPage: true });
 
     const final = JSON.parse(await readFile(path.join(papka, 'aqlli', 'avto.json'), 'utf8'));
     expect(final).toMatchObject({
       versiya: 1,
       korildi: true,
-      qadamlar: { skript: { holat: 'tayyor' }, rasmlar: { holat: 'tayyor' }, ovoz: { holat: 'tayyor' }, yigish: { holat: 'kutmoqda' } },
+      qadamlar: { skript: { holat: 'tayyor' }, rasmlar: { holat: 'tayyor' }, ovoz: { holat: 'tayyor' }, yigish: { holat: 'tayyor' }, aqlli: { holat: 'kutmoqda' } },
       ovozlar: [ovozlar[1], ovozlar[0]],
     });
     const project = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));

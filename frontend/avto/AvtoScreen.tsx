@@ -12,9 +12,14 @@ import {
   invokeKalitHolati,
   invokeLoyihaSaqla,
   invokeMediaRuxsat,
-  invokeOvozTanla,
+  invokeModelHolati,
+  invokeModelYukla,
   invokeNusxaYoz,
+  invokePapkaHolati,
   invokeSsenariyOqi,
+  invokeTtsBekor,
+  invokeTtsYarat,
+  invokeWhisperBekor,
   invokeYordamchiOch,
 } from '../kopruk/buyruqlar';
 import type { AiSettings, KeyPresence } from '../kopruk/buyruqlar/turlar';
@@ -22,12 +27,22 @@ import { allTemplates, findTemplate, readChannels, readCharacters, readTemplates
 import { uiText } from '../matnlar';
 import { addTopicHistory } from '../mavzular/mavzular';
 import { loadTopicsDoc, saveTopicsDoc } from '../mavzular/hujjat';
-import { formatDuration, getProjectLength, type ProjectDoc } from '../project';
+import { formatDuration, getProjectLength, type Clip, type ProjectDoc } from '../project';
+import { resolveClipMedia } from '../project/manbalar';
+import { moodForGenre } from '../montaj/musiqa/musiqa';
+import { makeMusicFile } from '../montaj/musiqa/musiqaFayl';
+import { measureClipSources, type AssemblyIo } from '../montaj/yigish/yigish';
+import { runWordTiming } from '../ovoz/sozVaqti';
+import { serviceNames, type SpeechService } from '../ovoz/sintez';
+import { probeMediaDuration } from '../ui/mediaPrevyu';
 import { RasmNavbatiDialog } from '../rasmlar/RasmNavbatiDialog';
 import { chosenTitle, newScriptWork, readScriptWork, useScriptWorkSave, type ScriptWork } from '../ssenariy';
 import { useTirik } from '../ui/useTirik';
 import { avtoDocName, avtoSteps, readAvtoDoc, type AvtoDoc, type AvtoStep } from './hujjat';
-import { ImagesWait, imagesStep, missingList, readSceneImageCount, scriptStep, UserChoice, voiceStep, type SceneImageCount } from './qadamlar';
+import { assemblyStep, musicStep, type ModelChoice } from './montajQadamlar';
+import { OvozKarta } from './OvozKarta';
+import { avtoVoiceSettings, planApiNarration, voiceStep, type VoiceAction } from './ovozQadam';
+import { ImagesWait, imagesStep, missingList, readSceneImageCount, scriptStep, UserChoice, type SceneImageCount } from './qadamlar';
 import { AvtoRunner, type RunnerState, type StepTable } from './yurgizuvchi';
 import './avto.css';
 
@@ -80,6 +95,48 @@ async function load(papka: string, loyiha: ProjectDoc): Promise<Loaded> {
     });
   if (oqilgan.ish === null && ish.mavzu === '') ish.mavzu = loyiha.nom.slice(0, 1000);
   return { hujjat, yangiroq, ish, ishYangiroq: oqilgan.yangiroq, kanal, shablon, personajlar: personajlar?.personajlar ?? [], kalitlar, sozlama };
+}
+
+const probeLimitMs = 8000;
+
+function withinLimit<T>(ish: Promise<T>, ms: number, zaxira: T): Promise<T> {
+  return new Promise((yech) => {
+    const t = setTimeout(() => yech(zaxira), ms);
+    ish.then(
+      (v) => {
+        clearTimeout(t);
+        yech(v);
+      },
+      () => {
+        clearTimeout(t);
+        yech(zaxira);
+      },
+    );
+  });
+}
+
+/** The assembly's outside work in the project folder and its source package folder. */
+function assemblyIo(papka: string, loyiha: ProjectDoc, whisper: boolean, signal: AbortSignal, til: string): AssemblyIo {
+  return {
+    ruxsat: invokeMediaRuxsat,
+    uzunlik: (yol) => withinLimit(probeMediaDuration(yol, 'ovoz'), probeLimitMs, null),
+    sozVaqti: async ({ yollar, skript, holat }) => {
+      const h = await runWordTiming({ papka, yollar, skript, til, whisper, bekor: signal, holat: (x) => holat(x.matn, x.ulush) });
+      return { natija: h.natija, tahlil: h.tahlil };
+    },
+    klipUzunliklari: async (l) => {
+      const [oz, paket] = await Promise.all([
+        invokePapkaHolati(papka).catch(() => null),
+        loyiha.manba === null ? Promise.resolve(null) : invokePapkaHolati(loyiha.manba.papka).catch(() => null),
+      ]);
+      const royxat = oz === null ? null : { papka, rasm: oz.rasm, video: oz.video };
+      const paketRoyxati = paket === null || loyiha.manba === null ? null : { papka: loyiha.manba.papka, rasm: paket.rasm, video: paket.video };
+      return measureClipSources(l, async (k: Clip) => {
+        const m = resolveClipMedia(k, royxat, paketRoyxati);
+        return m === null || m.turi !== 'video' ? null : withinLimit(probeMediaDuration(m.yol, 'video'), probeLimitMs, null);
+      });
+    },
+  };
 }
 
 /** The work's own service when usable, else the default one; null without a usable service. */
@@ -150,12 +207,21 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
   const loyihaRef = useRef(loyiha);
   loyihaRef.current = loyiha;
   const kutish = useMemo(() => new ImagesWait(), []);
-  const ovozFayllar = useMemo(() => new UserChoice<string[]>(), []);
+  const ovozAmal = useMemo(() => new UserChoice<VoiceAction>(), []);
+  const modelTanlov = useMemo(() => new UserChoice<ModelChoice>(), []);
+  const [modelMb, setModelMb] = useState<number | null>(null);
+  const [zaxiraTaklif, setZaxiraTaklif] = useState<SpeechService | null>(null);
   const xizmat = usableService(l, ish);
   const xizmatRef = useRef(xizmat);
   xizmatRef.current = xizmat;
   const yangiroq = l.yangiroq || l.ishYangiroq;
   useScriptWorkSave(p.papka, ish, l.ishYangiroq, setIshXato);
+
+  const saveProject = async (x: ProjectDoc) => {
+    await invokeLoyihaSaqla(p.papka, x);
+    loyihaRef.current = x;
+    setLoyiha(x);
+  };
 
   const runner = useMemo(() => {
     const jadval: StepTable = {
@@ -189,7 +255,50 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
           },
         })(ctx),
       rasmlar: imagesStep({ sana: () => readSceneImageCount(p.papka, loyihaRef.current), sanoqOzgardi: setSanoq, kutish }),
-      ovoz: voiceStep({ loyiha: () => loyihaRef.current, fayllar: ovozFayllar }),
+      ovoz: voiceStep({
+        loyiha: () => loyihaRef.current,
+        amal: ovozAmal,
+        api: () => {
+          const sozlama = avtoVoiceSettings(l.kanal, l.kalitlar, ishRef.current.sozlama.til);
+          return { sozlama, reja: planApiNarration(loyihaRef.current.skript, sozlama) };
+        },
+        io: {
+          yarat: (sorov, kutishda) => invokeTtsYarat(p.papka, sorov, kutishda),
+          ruxsat: (yollar) => invokeMediaRuxsat(yollar).then(() => undefined),
+          uzunlik: (yol) => withinLimit(probeMediaDuration(yol, 'ovoz'), probeLimitMs, null),
+        },
+        taklif: setZaxiraTaklif,
+        toxtat: () => void invokeTtsBekor().catch(() => {}),
+      }),
+      yigish: assemblyStep({
+        loyiha: () => loyihaRef.current,
+        saqla: saveProject,
+        papka: async () => {
+          const h = await invokePapkaHolati(p.papka);
+          return { papka: p.papka, rasm: h.rasm, video: h.video, ovoz: h.ovoz };
+        },
+        model: () => invokeModelHolati(),
+        modelKerak: setModelMb,
+        modelTanlov,
+        modelYukla: async (baytda, signal) => {
+          const bekor = () => void invokeWhisperBekor().catch(() => {});
+          signal.addEventListener('abort', bekor);
+          try {
+            await invokeModelYukla(baytda);
+          } finally {
+            signal.removeEventListener('abort', bekor);
+          }
+        },
+        io: (whisper, signal) => assemblyIo(p.papka, loyihaRef.current, whisper, signal, l.kanal?.til || ishRef.current.sozlama.til),
+        subtitrElementi: l.kanal?.subtitr ?? 'oddiy',
+      }),
+      musiqa: musicStep({
+        loyiha: () => loyihaRef.current,
+        saqla: saveProject,
+        kayfiyat: moodForGenre(l.kanal?.shablon || ishRef.current.sozlama.shablon),
+        balandlik: l.kanal === null ? null : l.kanal.musiqaBalandlik / 100,
+        yarat: (kayfiyat, variant, uzunlik) => makeMusicFile(p.papka, kayfiyat, variant, uzunlik),
+      }),
     };
     return new AvtoRunner({
       hujjat: l.hujjat,
@@ -305,26 +414,39 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
   );
 
   const ovozKarta = () => (
-    <div className="avto-amallar" data-avto-ovoz="">
-      <p className="izoh">{uiText('av.o.faylMaslahat')}</p>
-      <button
-        type="button"
-        className="tugma asosiy-tugma"
-        data-avto-ovoz-fayl=""
-        onClick={() =>
-          void invokeOvozTanla(uiText('av.o.faylSarlavha'))
-            .then(async (yollar) => {
-              if (yollar.length === 0) return;
-              await invokeMediaRuxsat(yollar);
-              ovozFayllar.give(yollar);
-            })
-            .catch((e: unknown) => setIshXato(errorText(e)))
-        }
-      >
-        {uiText('av.o.faylTanla')}
-      </button>
-    </div>
+    <OvozKarta
+      papka={p.papka}
+      skript={loyiha.skript}
+      kanal={l.kanal}
+      kalitlar={l.kalitlar}
+      ishTili={ish.sozlama.til}
+      amal={ovozAmal}
+      xato={setIshXato}
+    />
   );
+
+  const yigishKarta = () =>
+    modelMb !== null && (
+      <div className="avto-panel" data-avto-model="">
+        <p>{uiText('av.y.whisperKerak', { mb: modelMb })}</p>
+        <div className="usullar-qator">
+          <button type="button" className="tugma asosiy-tugma" data-avto-model-yukla="" onClick={() => modelTanlov.give('yukla')}>
+            {uiText('av.y.yukla', { mb: modelMb })}
+          </button>
+          <button type="button" className="tugma" data-avto-whispersiz="" onClick={() => modelTanlov.give('whispersiz')}>
+            {uiText('av.y.whispersiz')}
+          </button>
+        </div>
+      </div>
+    );
+
+  const skipNote: Partial<Record<AvtoStep, string>> = { aqlli: 'av.a.otkazildi', musiqa: 'av.m.otkazildi' };
+  const skipButton = (q: AvtoStep) =>
+    skipNote[q] !== undefined && (
+      <button type="button" className="tugma" data-avto-otkaz={q} disabled={yangiroq} onClick={() => void runner.skip(q, uiText(skipNote[q]!))}>
+        {uiText('av.a.otkaz')}
+      </button>
+    );
 
   const stepBody = (q: AvtoStep) => {
     const h = s.hujjat.qadamlar[q];
@@ -335,6 +457,7 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
           <span className="izoh">{formatDuration(soniya * 1000)}</span>
           {q === 'rasmlar' && rasmKarta()}
           {q === 'ovoz' && ovozKarta()}
+          {q === 'yigish' && yigishKarta()}
           <button type="button" className="tugma" data-avto-toxtat="" onClick={() => runner.stop()}>
             <Square size={14} aria-hidden="true" />
             {uiText('aqlli.toxtat')}
@@ -343,15 +466,33 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
       );
     if (q !== nextStep || ishlayapti) return null;
     if (q === 'skript') return skriptBoshla();
-    if (!runner.runnable(q)) return null;
+    // A step this program cannot run yet waits; the user may pass it by.
+    if (!runner.runnable(q)) return <div className="avto-amallar">{skipButton(q)}</div>;
     if (h.holat === 'xato' || h.vaqt !== null)
       return (
         <div className="avto-amallar">
           {q === 'rasmlar' && rasmKarta()}
-          <button type="button" className="tugma asosiy-tugma" data-avto-davom="" disabled={yangiroq} onClick={() => void runner.start()}>
-            <Play size={16} aria-hidden="true" />
-            {uiText('av.davom')}
-          </button>
+          <div className="usullar-qator">
+            <button type="button" className="tugma asosiy-tugma" data-avto-davom="" disabled={yangiroq} onClick={() => void runner.start()}>
+              <Play size={16} aria-hidden="true" />
+              {uiText('av.davom')}
+            </button>
+            {q === 'ovoz' && h.holat === 'xato' && zaxiraTaklif !== null && (
+              <button
+                type="button"
+                className="tugma"
+                data-avto-zaxira=""
+                disabled={yangiroq}
+                onClick={() => {
+                  ovozAmal.giveNext({ tur: 'api', zaxira: true });
+                  void runner.start();
+                }}
+              >
+                {uiText('av.o.zaxiraBilan', { xizmat: serviceNames[zaxiraTaklif] })}
+              </button>
+            )}
+            {h.holat === 'xato' && skipButton(q)}
+          </div>
         </div>
       );
     return null;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { newProject, type ProjectDoc } from '../project';
-import { countSceneImages, ImagesWait, imagesStep, missingList, UserChoice, voiceStep, type SceneImageCount } from './qadamlar';
+import type { ProjectDoc } from '../project';
+import { countSceneImages, ImagesWait, imagesStep, missingList, type SceneImageCount } from './qadamlar';
 import type { StepContext } from './yurgizuvchi';
 import { emptyAvtoDoc } from './hujjat';
 
@@ -48,37 +48,5 @@ describe('images step', () => {
     await new Promise((r) => setTimeout(r, 0));
     c.abort();
     expect(await stopped).toMatchObject({ holat: 'kutmoqda' });
-  });
-});
-
-describe('voice step', () => {
-  const withScript = (l: ProjectDoc): ProjectDoc => ({ ...l, skript: 'Salom.' });
-
-  it('passes at once when the timeline has narration, with no paths', async () => {
-    const base = withScript(newProject('x'));
-    const track = base.yolaklar.find((y) => y.tur === 'ovoz')!;
-    const clip = { ...(base.kliplar[0] ?? {}), id: 'k1', yolakId: track.id } as ProjectDoc['kliplar'][number];
-    const step = voiceStep({ loyiha: () => ({ ...base, kliplar: [clip] }), fayllar: new UserChoice() });
-    expect(await step(ctx(new AbortController().signal))).toEqual({ holat: 'tayyor', izoh: "Loyihada diktor ovozi bor: qadam o'tkazildi.", ovozlar: [] });
-  });
-
-  it('needs the project script', async () => {
-    const step = voiceStep({ loyiha: () => newProject('x'), fayllar: new UserChoice() });
-    expect(await step(ctx(new AbortController().signal))).toMatchObject({ holat: 'xato', izoh: "Loyihada skript yo'q: avval skript qadamini bajaring." });
-  });
-
-  it('waits for the chosen files and keeps them in natural name order; a stop leaves it waiting', async () => {
-    const fayllar = new UserChoice<string[]>();
-    const step = voiceStep({ loyiha: () => withScript(newProject('x')), fayllar });
-    const running = step(ctx(new AbortController().signal));
-    await new Promise((r) => setTimeout(r, 0));
-    expect(fayllar.waiting).toBe(true);
-    fayllar.give(['/a/qism10.wav', '/b/qism2.wav', '/a/Qism1.wav']);
-    expect(await running).toEqual({ holat: 'tayyor', izoh: "3 ta ovoz fayli qo'shildi.", ovozlar: ['/a/Qism1.wav', '/b/qism2.wav', '/a/qism10.wav'] });
-
-    const c = new AbortController();
-    const stopped = step(ctx(c.signal));
-    c.abort();
-    expect(await stopped).toMatchObject({ holat: 'kutmoqda', izoh: "To'xtatildi." });
   });
 });

@@ -3,7 +3,7 @@
 import { errorText, invokeAiBekor, invokeAiYoz, invokeLoyihaSaqla, invokePapkaHolati, invokePromptlarYoz } from '../kopruk/buyruqlar';
 import type { FolderStatus } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
-import { compareNames, getBaseName, groupSceneFiles, type ProjectDoc } from '../project';
+import { groupSceneFiles, type ProjectDoc } from '../project';
 import type { RecurringCharacter, VideoTemplate } from '../kutubxona';
 import {
   buildSystemText,
@@ -211,13 +211,24 @@ export function imagesStep(d: ImagesStepDeps): StepRoutine {
 /** A value the user gives from the card while a step waits for it. */
 export class UserChoice<T> {
   private pending: ((v: T) => void) | null = null;
+  private queued: { v: T } | null = null;
   give(v: T): void {
     this.pending?.(v);
+  }
+  /** Gives the value now, or to the next wait when none waits (a button that also starts the step). */
+  giveNext(v: T): void {
+    if (this.pending !== null) this.pending(v);
+    else this.queued = { v };
   }
   /** The next value given, or null once the signal aborts. */
   wait(signal: AbortSignal): Promise<T | null> {
     return new Promise((resolve) => {
       if (signal.aborted) return resolve(null);
+      if (this.queued !== null) {
+        const { v } = this.queued;
+        this.queued = null;
+        return resolve(v);
+      }
       const stop = () => {
         this.pending = null;
         resolve(null);
@@ -233,31 +244,4 @@ export class UserChoice<T> {
   get waiting(): boolean {
     return this.pending !== null;
   }
-}
-
-function hasVoiceClip(loyiha: ProjectDoc): boolean {
-  const ovoz = new Set(loyiha.yolaklar.filter((y) => y.tur === 'ovoz').map((y) => y.id));
-  return loyiha.kliplar.some((k) => ovoz.has(k.yolakId));
-}
-
-export interface VoiceStepDeps {
-  loyiha(): ProjectDoc;
-  /** The narration files the user picks (access already granted). */
-  fayllar: UserChoice<string[]>;
-}
-
-/**
- * Passes at once when the timeline already has narration; otherwise waits for the user's own
- * narration files and keeps them in natural name order.
- */
-export function voiceStep(d: VoiceStepDeps): StepRoutine {
-  return async ({ signal }) => {
-    const loyiha = d.loyiha();
-    if (hasVoiceClip(loyiha)) return { holat: 'tayyor', izoh: uiText('av.o.diktorBor'), ovozlar: [] };
-    if (loyiha.skript.trim() === '') return { holat: 'xato', izoh: uiText('av.o.skriptYoq') };
-    const yollar = await d.fayllar.wait(signal);
-    if (yollar === null) return { holat: 'kutmoqda', izoh: uiText('av.toxtatildi') };
-    const tartib = [...yollar].sort((a, b) => compareNames(getBaseName(a), getBaseName(b)));
-    return { holat: 'tayyor', izoh: uiText('av.o.faylIzoh', { n: tartib.length }), ovozlar: tartib };
-  };
 }

@@ -1,0 +1,188 @@
+// The voice step's card: the mode chips and the panel of the chosen mode (the outside studio's
+// blocks and files, the user's own files, or synthesis through a speech service).
+import { useEffect, useMemo, useState, type ReactElement } from 'react';
+import { findVoiceStyle } from '../katalog/ovozUslublari';
+import { errorText, invokeMediaRuxsat, invokeOvozTanla, invokeTtsHolat } from '../kopruk/buyruqlar';
+import type { KeyPresence } from '../kopruk/buyruqlar/turlar';
+import type { ChannelProfile } from '../kutubxona';
+import { uiText } from '../matnlar';
+import { getBaseName } from '../project';
+import { matchFilesToBlocks } from '../ovoz/diktor';
+import { serviceNames } from '../ovoz/sintez';
+import { studioBlocks } from '../ovoz/studio';
+import { CopyTextButton } from '../ovoz/StudioVoicePanel';
+import { avtoVoiceSettings, defaultVoiceMode, groupDigits, planApiNarration, voiceModeKey, voiceModes, type VoiceAction, type VoiceMode } from './ovozQadam';
+import type { UserChoice } from './qadamlar';
+
+export interface OvozKartaProps {
+  papka: string;
+  skript: string;
+  kanal: ChannelProfile | null;
+  kalitlar: KeyPresence | null;
+  ishTili: string;
+  amal: UserChoice<VoiceAction>;
+  xato: (matn: string) => void;
+}
+
+function storedMode(): string | null {
+  try {
+    return localStorage.getItem(voiceModeKey);
+  } catch {
+    return null;
+  }
+}
+
+const audioFile = /\.(mp3|wav|m4a|aac|ogg|flac)$/i;
+
+export function OvozKarta(p: OvozKartaProps): ReactElement {
+  const [rejim, setRejim] = useState<VoiceMode>(() => defaultVoiceMode(storedMode(), p.kanal, p.kalitlar));
+  const tanla = (r: VoiceMode) => {
+    setRejim(r);
+    try {
+      localStorage.setItem(voiceModeKey, r);
+    } catch {
+      // The choice then lasts only while the screen is open.
+    }
+  };
+  const sozlama = useMemo(() => avtoVoiceSettings(p.kanal, p.kalitlar, p.ishTili), [p.kanal, p.kalitlar, p.ishTili]);
+  return (
+    <div className="avto-ovoz" data-avto-ovoz="">
+      <span className="izoh">{uiText('av.o.rejim')}</span>
+      <div className="avto-usullar" role="radiogroup" aria-label={uiText('av.o.rejim')}>
+        {voiceModes.map((r) => (
+          <button key={r} type="button" role="radio" aria-checked={rejim === r} className={rejim === r ? 'tugma tanlangan' : 'tugma'} data-ovoz-rejim={r} onClick={() => tanla(r)}>
+            {uiText(`av.o.rejim.${r}`)}
+          </button>
+        ))}
+      </div>
+      {rejim === 'studio' && <StudioPanel {...p} ovoz={sozlama.xizmat === 'gemini' && sozlama.ovoz !== '' ? sozlama.ovoz : 'Kore'} uslub={sozlama.uslub} />}
+      {rejim === 'fayl' && <FaylPanel {...p} />}
+      {rejim === 'api' && <ApiPanel {...p} />}
+    </div>
+  );
+}
+
+function StudioPanel(p: OvozKartaProps & { ovoz: string; uslub: string | null }): ReactElement {
+  const bloklar = useMemo(() => studioBlocks(p.skript), [p.skript]);
+  const [fayllar, setFayllar] = useState<Record<number, string>>({});
+  const uslub = findVoiceStyle(p.uslub);
+  const tanlandi = (yollar: string[]) => {
+    const moslar = matchFilesToBlocks(
+      yollar.filter((y) => audioFile.test(y)),
+      bloklar.map((b) => ({ nom: b.nom, matnUzunligi: b.matn.length })),
+    );
+    setFayllar((eski) => {
+      const yangi = { ...eski };
+      for (const m of moslar) if (m.blok !== null) yangi[m.blok] = m.yol;
+      return yangi;
+    });
+  };
+  const tayyor = bloklar.length > 0 && bloklar.every((_, i) => fayllar[i] !== undefined);
+  const qosh = async () => {
+    const yollar = bloklar.map((_, i) => fayllar[i]);
+    try {
+      await invokeMediaRuxsat(yollar);
+      p.amal.give({ tur: 'studio', yollar });
+    } catch (e) {
+      p.xato(errorText(e));
+    }
+  };
+  return (
+    <div className="avto-panel" data-avto-studio="">
+      <p>
+        {uiText('av.o.studioMaslahat', { ovoz: p.ovoz, bolak: bloklar.length })}
+        {uslub !== null && <> {uiText('av.o.studioUslub', { uslub: uslub.nom })}</>}
+      </p>
+      <ul className="dk-royxat">
+        {bloklar.map((b, i) => (
+          <li key={b.nom} className="dk-qator" data-blok={b.nom}>
+            <span className="dk-raqam">{b.nom}</span>
+            <span className="dk-nom" title={b.matn}>
+              {fayllar[i] !== undefined ? getBaseName(fayllar[i]) : b.matn.slice(0, 80)}
+            </span>
+            <span className={fayllar[i] !== undefined ? 'dk-holat' : 'dk-holat xato'}>{fayllar[i] !== undefined ? '✓' : '—'}</span>
+            <CopyTextButton matn={b.matn} yorliq={uiText('promptlar.nusxa')} />
+          </li>
+        ))}
+      </ul>
+      <p className="izoh">{uiText('av.o.studioQoldaIzoh')}</p>
+      <div className="usullar-qator">
+        <button type="button" className="tugma" data-studio-tanla="" onClick={() => void invokeOvozTanla(uiText('av.o.studioFaylSarlavha')).then(tanlandi, (e: unknown) => p.xato(errorText(e)))}>
+          {uiText('diktor.tanla')}
+        </button>
+        <button type="button" className="tugma asosiy-tugma" data-avto-studio-qosh="" disabled={!tayyor} onClick={() => void qosh()}>
+          {uiText('av.o.studioQosh')}
+        </button>
+      </div>
+    </div>
+  );
+}
+
+function FaylPanel(p: OvozKartaProps): ReactElement {
+  const tanla = async () => {
+    try {
+      const yollar = await invokeOvozTanla(uiText('av.o.faylSarlavha'));
+      if (yollar.length === 0) return;
+      await invokeMediaRuxsat(yollar);
+      p.amal.give({ tur: 'fayl', yollar });
+    } catch (e) {
+      p.xato(errorText(e));
+    }
+  };
+  return (
+    <div className="avto-panel">
+      <p className="izoh">{uiText('av.o.faylMaslahat')}</p>
+      <button type="button" className="tugma asosiy-tugma" data-avto-ovoz-fayl="" onClick={() => void tanla()}>
+        {uiText('av.o.faylTanla')}
+      </button>
+    </div>
+  );
+}
+
+function ApiPanel(p: OvozKartaProps): ReactElement {
+  const sozlama = useMemo(() => avtoVoiceSettings(p.kanal, p.kalitlar, p.ishTili), [p.kanal, p.kalitlar, p.ishTili]);
+  const reja = useMemo(() => planApiNarration(p.skript, sozlama), [p.skript, sozlama]);
+  const [keshda, setKeshda] = useState(0);
+  useEffect(() => {
+    let tirik = true;
+    if (reja.sorovlar.length === 0) return;
+    void invokeTtsHolat(p.papka, reja.sorovlar).then(
+      (bor) => tirik && setKeshda(bor.filter(Boolean).length),
+      () => {},
+    );
+    return () => {
+      tirik = false;
+    };
+  }, [reja]);
+  const xizmat = serviceNames[sozlama.xizmat];
+  const kalit = p.kalitlar?.[sozlama.xizmat] === true;
+  return (
+    <div className="avto-panel" data-avto-api="">
+      {reja.ovozYoq ? (
+        <p className="ogoh">{uiText('av.o.ovozYoq', { xizmat })}</p>
+      ) : (
+        <p data-avto-tasdiq="">
+          {uiText('av.o.tasdiq', { belgi: groupDigits(reja.belgi), bolak: reja.sorovlar.length, daqiqa: reja.daqiqa, xizmat, ovoz: sozlama.ovoz })}
+        </p>
+      )}
+      {keshda > 0 && <p className="izoh">{uiText('av.o.keshda', { n: keshda, jami: reja.sorovlar.length })}</p>}
+      <p className="izoh">
+        {sozlama.zaxira === null
+          ? uiText('av.o.zaxiraYoq')
+          : sozlama.zaxiraAvto
+            ? uiText('av.o.zaxiraAvto')
+            : uiText('av.o.zaxiraBor', { xizmat: serviceNames[sozlama.zaxira.xizmat] })}
+      </p>
+      {!kalit && <p className="ogoh">{uiText('av.o.kalitYoq', { xizmat })}</p>}
+      <button
+        type="button"
+        className="tugma asosiy-tugma"
+        data-avto-ovoz-boshla=""
+        disabled={reja.sorovlar.length === 0 || !kalit}
+        onClick={() => p.amal.give({ tur: 'api', zaxira: false })}
+      >
+        {uiText('av.o.boshla')}
+      </button>
+    </div>
+  );
+}
