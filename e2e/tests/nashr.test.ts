@@ -272,6 +272,51 @@ test('the feed preview warns about the text under the duration badge and a long 
   }
 });
 
+test('a Shorts thumbnail takes a video frame under the play head, shows the dashed zones and is saved', async ({ page }) => {
+  test.setTimeout(120_000);
+  const program = await startLumivar({ env: quietServices.env });
+  try {
+    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
+    await writePublishingProject(papka);
+    // A green video on a track above the scene pictures, cut 1 s into its source.
+    const video = path.join(papka, 'yashil.mp4');
+    execFileSync('ffmpeg', ['-v', 'error', '-y', '-f', 'lavfi', '-i', 'color=c=0x30b040:s=360x640:d=3', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', video]);
+    const doc = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));
+    doc.nisbat = '9:16';
+    doc.yolaklar.splice(1, 0, { id: 'y-ustki', tur: 'video', nom: 'Ustki', qulf: false, ochiq: true });
+    doc.kliplar.push({ id: 'k9', yolakId: 'y-ustki', turi: 'video', boshlanish: 0, davomiylik: 5000, kesim: 1000, tezlik: 1, manba: { tur: 'fayl', yol: video } });
+    await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(doc));
+    await openProject(program, page, papka);
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+    await page.locator('[data-nashr-och]').click();
+    await page.locator('[data-nashr-tab="prevyu"]').click();
+
+    await page.locator('[data-prevyu-kadr]').click();
+    await expect(page.locator('[data-prevyu-asos-nomi]')).toHaveText('Asos: yashil.mp4 · 0:01');
+    await page.locator('[data-prevyu-matn]').fill('NOT LAZY');
+    await page.locator('[data-prevyu-zona-korsat]').check();
+    await expect(page.locator('[data-prevyu-zona]')).toContainText('Sarlavha zonasi');
+    await page.locator('[data-prevyu-canvas]').scrollIntoViewIfNeeded();
+    await page.screenshot({ path: test.info().outputPath('nashr-shorts-zona.png') });
+
+    await page.locator('[data-prevyu-eksport]').click();
+    const file = path.join(papka, 'prevyu', 'prevyu-1.png');
+    await expect(page.locator('[data-prevyu-xabar]')).toContainText(file, { timeout: 30_000 });
+    expect(pngSize(await readFile(file))).toEqual([1080, 1920]);
+    expect(pixelsOfColour(file, [0x30, 0xb0, 0x40])).toBeGreaterThan(300_000);
+    await expect
+      .poll(async () => JSON.parse(await readFile(path.join(papka, 'prevyu', 'prevyu.json'), 'utf8')).variantlar[0].asos)
+      .toEqual({ yol: video, video: true, vaqt: 1000 });
+
+    await page.locator('[data-nashr-tab="youtube"]').click();
+    await page.locator('[data-yt-tur="shortsPleyer"]').click();
+    await expect(page.locator('[data-yt-lenta="shortsPleyer"] [data-yt-juft="0"] canvas')).toBeVisible();
+    await page.screenshot({ path: test.info().outputPath('nashr-shorts-pleyer.png') });
+  } finally {
+    await program.stop();
+  }
+});
+
 test('a language copy to English is made beside the project and opens at its voice step', async ({ page }) => {
   test.setTimeout(120_000);
   const asked: string[] = [];

@@ -139,7 +139,7 @@ export function YouTubePreview(p: YouTubePreviewProps): ReactElement {
       </div>
 
       <div className="yt-juftlar">
-        <span>{uiText('youtube.juftlar')}</span>
+        <span className="yt-juftlar-nom">{uiText('youtube.juftlar')}</span>
         {korinish.juftlar.map((j, i) => (
           <div key={i} className="yt-juft" data-yt-juft-sozlama={i}>
             <strong>{uiText('youtube.juft', { n: i + 1 })}</strong>
