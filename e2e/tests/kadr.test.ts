@@ -40,7 +40,7 @@ async function ochiq(page: Page): Promise<string[]> {
 const chiz = (page: Page, nom: unknown, eni = 640, boyi = 360) => page.evaluate(([n, e, b]) => kadrSinov.chiz(n, e as number, b as number), [nom, eni, boyi] as const);
 const piksel = (page: Page, png: string, x: number, y: number) => page.evaluate(([p, a, b]) => kadrSinov.piksel(p as string, a as number, b as number), [png, x, y] as const);
 
-const references = ['rasmlar', 'xiraFon', 'otish', 'kafel', 'matn', 'uslub', 'yoqPrevyu', 'yoqEksport', 'quizSavol', 'quizOchilish', 'quizIntro'];
+const references = ['rasmlar', 'xiraFon', 'otish', 'kafel', 'matn', 'uslub', 'yoqPrevyu', 'yoqEksport', 'quizSavol', 'quizOchilish', 'quizIntro', 'olchamSahna', 'olchamSoya'];
 
 for (const nom of references) {
   test(`frame "${nom}" matches its reference picture`, async ({ page }) => {

@@ -3,8 +3,11 @@
 import type { RenderLayer } from '../../../frontend/render/reja/turlar';
 import type { QatlamMedia } from '../../../frontend/render/yuklovchi/turlar';
 import type { WatermarkSettings } from '../../../frontend/render/kompozitor/suv';
+import { buildSizeScene, type SceneItem } from '../../../frontend/formatlar/olcham/sahna';
+import { serializeCameraKeys, serializeSizeObjects } from '../../../frontend/render/olcham/geometriya';
+import { getDescriptionAnchor, sizeCompareZoomKeyframes } from '../../../frontend/render/olcham/ramka';
 
-export type Rasmlar = Record<'manzara' | 'portret' | 'shahar', QatlamMedia>;
+export type Rasmlar = Record<'manzara' | 'portret' | 'shahar' | 'jonivor' | 'soya', QatlamMedia>;
 
 function rasm(eni: number, boyi: number, chiz: (k: OffscreenCanvasRenderingContext2D) => void): QatlamMedia {
   const c = new OffscreenCanvas(eni, boyi);
@@ -58,7 +61,72 @@ export function makePictures(): Rasmlar {
       for (let r = y + 30; r < y + h - 40; r += 70) for (let c = x + 25; c < x + w - 30; c += 55) k.fillRect(c, r, 28, 36);
     });
   });
-  return { manzara, portret, shahar };
+  // A cut-out creature on transparency (3:4) and its dark silhouette with red eyes.
+  const creature = (k: OffscreenCanvasRenderingContext2D, body: string, eye: string) => {
+    k.fillStyle = body;
+    k.beginPath();
+    k.ellipse(300, 470, 170, 230, 0, 0, 2 * Math.PI);
+    k.fill();
+    k.beginPath();
+    k.arc(300, 170, 120, 0, 2 * Math.PI);
+    k.fill();
+    k.fillRect(170, 620, 70, 180);
+    k.fillRect(360, 620, 70, 180);
+    k.fillStyle = eye;
+    k.beginPath();
+    k.arc(255, 150, 18, 0, 2 * Math.PI);
+    k.arc(345, 150, 18, 0, 2 * Math.PI);
+    k.fill();
+  };
+  const jonivor = rasm(600, 800, (k) => creature(k, '#c98b3a', '#1d1d1d'));
+  const soya = rasm(600, 800, (k) => creature(k, '#26262a', '#ff3030'));
+  return { manzara, portret, shahar, jonivor, soya };
+}
+
+const sizeItems: SceneItem[] = [
+  ['Mushuk', '25 sm', 0.25],
+  ['Odam', '1,8 m', 1.8],
+  ['Fil', '3,3 m', 3.3],
+  ['Jirafa', '5,5 m', 5.5],
+  ['Dinozavr', '12 m', 12],
+].map(([nom, yorliq, olcham], i) => ({ id: `O0${i + 1}`, nom: String(nom), yorliq: String(yorliq), olcham: Number(olcham), olchov: 'boy', en: 600, boy: 800 }));
+
+/** A size-comparison stage: background, objects with their camera keyframes, labels and extras. */
+function sizeStage(soya: boolean, t: number): Pick<Namuna, 'reja' | 'rasmlar'> {
+  const sc = buildSizeScene(sizeItems, '16:9', 2500, soya ? 'chapga' : 'ongga');
+  const dunyo = serializeSizeObjects(soya ? sc.dunyo.map((o) => ({ ...o, toifa: 'sutemizuvchi' })) : sc.dunyo);
+  const kamera = serializeCameraKeys(sc.kamera);
+  const L = sc.davomiylik;
+  const reja: RenderLayer[] = [
+    layer('fon', 'shakl', { element: 'olcham-fon', davomiylik: L, sozlama: { dunyo, kamera, olchamFon: soya ? 'bulut' : 'osmon' } }),
+    layer('chizgich', 'shakl', { element: 'olcham-chizgich', davomiylik: L, sozlama: { kamera, til: 'uz' } }),
+  ];
+  const rasmlar: Namuna['rasmlar'] = {};
+  for (const k of sc.kliplar) {
+    const id = `obyekt-${k.id}`;
+    reja.push(layer(id, 'rasm', { boshlanish: k.bosh, davomiylik: k.oxir - k.bosh, nuqtalar: k.nuqtalar, kadr: { ...k.nuqtalar[0]!, burilish: 0 } }));
+    rasmlar[id] = soya ? 'soya' : 'jonivor';
+  }
+  const izoh = 'Fil quruqlikdagi eng og‘ir hayvon: bo‘yi uch metrdan oshadi.';
+  const ramka = soya ? getDescriptionAnchor(1920, 1080, [...izoh].length) : null;
+  reja.push(
+    layer('yorliq', 'shakl', {
+      element: 'olcham-yorliq', davomiylik: L,
+      sozlama: { dunyo, kamera, ...(soya ? { yorliqUslub: 'soya', ramka: JSON.stringify({ chap: Number(ramka!.chap.toFixed(4)), past: Number(ramka!.past.toFixed(4)) }) } : {}) },
+    }),
+  );
+  if (soya) {
+    const bosh = t - 1000;
+    reja.push(
+      layer('ramka', 'shakl', { element: 'olcham-ramka', boshlanish: bosh, davomiylik: 3000, sozlama: { tavsif: izoh } }),
+      layer('ramkaRasm', 'rasm', { boshlanish: bosh, davomiylik: 3000, nuqtalar: sizeCompareZoomKeyframes(3000, { en: 600, boy: 800 }, 1920, 1080).map((z) => ({ ...z, burilish: 0 })) }),
+      layer('bosqich', 'shakl', { element: 'olcham-bosqich', boshlanish: t - 400, davomiylik: 2000, sozlama: { bosqich: '2 m+' } }),
+    );
+    rasmlar.ramkaRasm = 'jonivor';
+  } else {
+    reja.push(layer('sarlavha', 'shakl', { element: 'olcham-sarlavha', boshlanish: t - 800, davomiylik: 3000, sozlama: { sarlavha: 'Mushukdan *dinozavrgacha*' } }));
+  }
+  return { reja, rasmlar };
 }
 
 const kadr0 = { joyX: 0, joyY: 0, olcham: 1, burilish: 0 };
@@ -194,6 +262,12 @@ export const namunalar: Record<string, Namuna> = {
     t: 1500,
     belgilar: false,
   },
+  // A size-comparison stage on the sky background while the camera travels to the elephant: the
+  // ground grid and shadows, cut-out pictures, two-line labels, the height ruler and the title.
+  olchamSahna: { ...sizeStage(false, 6600), t: 6600, belgilar: false },
+  // The silhouette style among the clouds: serif label left of the picture frame with its note,
+  // and a stage caption.
+  olchamSoya: { ...sizeStage(true, 6000), t: 6000, belgilar: false },
   // A picture that failed to load over the landscape: the preview shows the panel and its label...
   yoqPrevyu: {
     reja: [layer('fon', 'rasm'), layer('yoq', 'yoq', { matn: "S004: fayl yo'q" })],
