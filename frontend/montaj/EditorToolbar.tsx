@@ -1,7 +1,7 @@
 // The editor's top toolbar: leave, the project's name and save status, undo and redo, split,
 // snapping, the magnetic main track, a new text, the keyboard help, the assistant window, the in-app
 // image queue, language copies, publishing, the narrator window, the one-step assembly and the export.
-import { AppWindow, ArrowLeft, Blocks, Check, CircleAlert, Download, ImagePlus, Keyboard, Languages, LoaderCircle, Magnet, Megaphone, Mic, Redo2, Scissors, Type, Undo2, Zap } from 'lucide-react';
+import { AppWindow, ArrowLeft, Blocks, Check, CircleAlert, Download, ImagePlus, Keyboard, Languages, LoaderCircle, Magnet, Megaphone, Mic, Redo2, Scissors, Sparkles, Type, Undo2, Zap } from 'lucide-react';
 import type { ReactElement } from 'react';
 import { uiText } from '../matnlar';
 import type { SaveStatus } from './holat/saqlash';
@@ -34,6 +34,8 @@ export interface EditorToolbarProps {
   diktor?: (() => void) | null;
   /** Opens the one-step assembly window. */
   yigish?: (() => void) | null;
+  /** Opens the smart-montage window. */
+  aqlli?: (() => void) | null;
 }
 
 const saveText: Record<SaveStatus, string> = { tayyor: 'montaj.saqlangan', kutilmoqda: 'montaj.saqlanmoqda', xato: 'montaj.saqlanmadi' };
@@ -120,6 +122,11 @@ export function EditorToolbar(p: EditorToolbarProps): ReactElement {
         {p.yigish && (
           <button type="button" className="tugma m-yigish" data-yigish-och="" title={uiText('yigish.tugmaIzoh')} aria-label={uiText('yigish.tugma')} onClick={p.yigish}>
             <Blocks size={16} /> <span className="yorliq">{uiText('yigish.tugma')}</span>
+          </button>
+        )}
+        {p.aqlli && (
+          <button type="button" className="tugma m-aqlli" data-aqlli-och="" title={uiText('aqlli.tugmaIzoh')} aria-label={uiText('aqlli.tugma')} onClick={p.aqlli}>
+            <Sparkles size={16} /> <span className="yorliq">{uiText('aqlli.tugma')}</span>
           </button>
         )}
         {p.eksport && (

@@ -24,6 +24,7 @@ import { placeAudioOnTracks, setProjectScript, type NarratorItem } from '../ovoz
 import { NarratorDialog, type NarratorApply } from '../ovoz/NarratorDialog';
 import { readWordTimingDoc, type WordTimingDoc } from '../ovoz/sozlarHujjati';
 import { AssemblyDialog } from './yigish/AssemblyDialog';
+import { AqlliMontajDialog } from './aqlli/AqlliMontajDialog';
 import type { LineLength } from '../ovoz/WordTimingPanel';
 import { invokeFayllarTanla } from '../kopruk/buyruqlar/loyiha';
 import { invokeSozlarOqi } from '../kopruk/buyruqlar/ovoz';
@@ -60,10 +61,10 @@ import { useMediaRefresh } from './useMediaRefresh';
 import { usePanelSizes } from './usePanelSizes';
 import { usePlayback } from './usePlayback';
 
-export type EditorDialog = 'eksport' | 'seo' | 'rasmNavbat' | 'diktor' | 'tillar' | 'yigish';
+export type EditorDialog = 'eksport' | 'seo' | 'rasmNavbat' | 'diktor' | 'tillar' | 'yigish' | 'aqlli';
 
 /** The windows a caller may ask the editor to open first. */
-export const editorDialogs: readonly Extract<EditorDialog, 'eksport' | 'seo' | 'diktor' | 'yigish'>[] = ['eksport', 'seo', 'diktor', 'yigish'];
+export const editorDialogs: readonly Extract<EditorDialog, 'eksport' | 'seo' | 'diktor' | 'yigish' | 'aqlli'>[] = ['eksport', 'seo', 'diktor', 'yigish', 'aqlli'];
 
 export interface MontageEditorProps {
   papka: string;
@@ -266,6 +267,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         yordamchi={desktop ? () => void invokeYordamchiOch(p.papka).catch((x: unknown) => setXabar(errorText(x))) : null}
         diktor={desktop ? () => setDialog('diktor') : null}
         yigish={desktop ? () => setDialog('yigish') : null}
+        aqlli={desktop ? () => setDialog('aqlli') : null}
       />
       {saqlash.holat.holat === 'xato' && (
         <p className="m-xato" role="alert">
@@ -437,6 +439,16 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           subtitrElementi={yozuvShabloni}
           klipYoli={(k) => resolve(k)?.yol ?? null}
           qollash={(l) => tahrir(() => l)}
+          yop={() => setDialog(null)}
+        />
+      )}
+      {dialog === 'aqlli' && (
+        <AqlliMontajDialog
+          papka={p.papka}
+          loyiha={joriy}
+          klipYoli={(k) => resolve(k)?.yol ?? null}
+          qollash={(l) => tahrir(() => l)}
+          setPleyhed={ijro.setPleyhed}
           yop={() => setDialog(null)}
         />
       )}

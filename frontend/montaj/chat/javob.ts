@@ -62,7 +62,7 @@ export type ReplyResult = { tayyor: ParsedReply } | { muammo: { kod: 'bosh' | 'j
 type Raw = Record<string, unknown>;
 
 /** The first JSON object or list in the text (a fenced block or surrounding words allowed). */
-function findJson(matn: string): unknown {
+export function findJson(matn: string): unknown {
   const t = matn.trim();
   const boshlar = [t.indexOf('{'), t.indexOf('[')].filter((i) => i >= 0).sort((a, b) => a - b);
   for (const bosh of boshlar) {

@@ -1,7 +1,7 @@
 // The one-step assembly window: what the folder offers, the choices, the running steps and the report.
 import { useEffect, useRef, useState, type ReactElement } from 'react';
 import { languageInfo, narrationLanguages } from '../../katalog/tillar';
-import { errorText, invokeKanallarOqi, invokeMediaRuxsat, invokeModelHolati, invokePapkaHolati, invokeSozlarOqi } from '../../kopruk/buyruqlar';
+import { errorText, invokeAqlliOqi, invokeKanallarOqi, invokeMediaRuxsat, invokeModelHolati, invokePapkaHolati, invokeSozlarOqi } from '../../kopruk/buyruqlar';
 import { normalizeChannelsDoc } from '../../kutubxona/kanal';
 import { uiText } from '../../matnlar';
 import type { Clip, ProjectDoc } from '../../project/turlar';
@@ -11,6 +11,7 @@ import { readWordTimingDoc } from '../../ovoz/sozlarHujjati';
 import { ModalDialog } from '../../ui/ModalDialog';
 import { probeMediaDuration } from '../../ui/mediaPrevyu';
 import { useEscapeKey } from '../../ui/useEscapeKey';
+import { allCandidates, parseSmartMarks, smartMarksFile, type Candidate } from '../aqlli/natija';
 import type { LineLength } from '../subtitr/satrlar';
 import {
   countSceneSoundNames,
@@ -61,6 +62,13 @@ interface Loaded {
   reja: AssemblyInputs;
   model: boolean;
   til: string;
+  /** Stored smart-mark candidates of switched-on types. */
+  belgilar: Candidate[];
+}
+
+function enabledCandidates(matn: string | null): Candidate[] {
+  const d = parseSmartMarks(matn);
+  return allCandidates(d).filter((c) => d.sozlama.turlar[c.tur]);
 }
 
 interface Report {
@@ -76,6 +84,7 @@ function buildReport(r: AssemblyResult, ozgardi: boolean): Report {
   if (r.moslandi !== null) eslatma.push(uiText('yigish.n.moslandi', { soni: r.moslandi }));
   if (r.subtitr > 0) eslatma.push(uiText('yigish.n.subtitr', { soni: r.subtitr }));
   if (r.kotarildi > 0) eslatma.push(uiText('subtitr.kotarildi', { son: r.kotarildi }));
+  if (r.aqlli > 0) eslatma.push(uiText('yigish.n.aqlli', { soni: r.aqlli }));
   if (r.sfx > 0) eslatma.push(uiText('yigish.n.sfx', { soni: r.sfx }));
   if (!ozgardi) eslatma.push(uiText('yigish.n.hechNarsa'));
   else eslatma.push(uiText('yigish.n.qaytarish'));
@@ -84,6 +93,8 @@ function buildReport(r: AssemblyResult, ozgardi: boolean): Report {
   if (r.sozVaqti === 'xato') ogoh.push(uiText('yigish.n.sozXato', { xato: r.sozXato }));
   if (r.moslashXato !== null) ogoh.push(uiText(`sahnaMoslash.${r.moslashXato}`));
   if (r.topilmadi.length > 0) ogoh.push(uiText('sahnaMoslash.topilmadi', { royxat: r.topilmadi.join(', ') }));
+  if (r.aqlliTaxminiy > 0) ogoh.push(uiText('aqlli.taxminiySoni', { soni: r.aqlliTaxminiy }));
+  if (r.aqlliQulf) ogoh.push(uiText('aqlli.qulf'));
   if (r.sfxQulf) ogoh.push(uiText('yigish.n.sfxQulf'));
   if (r.sfxTopilmadi.length > 0) ogoh.push(uiText('yigish.n.sfxTopilmadi', { soni: r.sfxTopilmadi.length, royxat: formatMissingSounds(r.sfxTopilmadi) }));
   return { eslatma, ogoh };
@@ -98,6 +109,7 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
   const [til, setTil] = useState('uz');
   const [subtitr, setSubtitr] = useState<LineLength | null>(null);
   const [paketSfx, setPaketSfx] = useState(false);
+  const [aqlli, setAqlli] = useState(false);
   const [ish, setIsh] = useState<{ qadam: AssemblyStep; matn?: string; ulush?: number } | null>(null);
   const [hisobot, setHisobot] = useState<Report | null>(null);
   const [xato, setXato] = useState<string | null>(null);
@@ -109,13 +121,14 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
     tirik.current = true;
     void (async () => {
       try {
-        const [holat, model, sozlar, kanal] = await Promise.all([
+        const [holat, model, sozlar, kanal, belgilar] = await Promise.all([
           invokePapkaHolati(p.papka),
           invokeModelHolati().then((m) => m.bor, () => false),
           invokeSozlarOqi(p.papka).catch(() => null),
           loyiha.kanalId === null
             ? Promise.resolve(null)
             : invokeKanallarOqi().then((d) => normalizeChannelsDoc(d).kanallar.find((k) => k.id === loyiha.kanalId) ?? null, () => null),
+          invokeAqlliOqi(p.papka, smartMarksFile).then(enabledCandidates, () => []),
         ]);
         if (!tirik.current) return;
         const reja = surveyAssemblyInputs(loyiha, { papka: p.papka, rasm: holat.rasm, video: holat.video, ovoz: holat.ovoz });
@@ -124,7 +137,8 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
         setSahnalar(!reja.sahna.bor && !reja.sahna.yolakYoq && reja.sahna.soni > 0);
         setItems([...reja.ovozlar, ...reja.boshqa]);
         setPaketSfx(countSceneSoundNames(loyiha) > 0);
-        setYuklandi({ reja, model, til: hujjatTili ?? kanal?.til ?? 'uz' });
+        setAqlli(belgilar.length > 0);
+        setYuklandi({ reja, model, til: hujjatTili ?? kanal?.til ?? 'uz', belgilar });
       } catch (x) {
         if (tirik.current) setYuklashXato(errorText(x).replace(/^Error: /, ''));
       }
@@ -165,7 +179,8 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
   const sozMumkin = diktorBor && skriptBor;
   const sozTanlandi = sozVaqti && sozMumkin;
   const sfxNomlar = countSceneSoundNames(loyiha);
-  const ozgaradi = (sahnalar && sahnaMumkin) || items.some((i) => i.joy !== 'yoq') || sozTanlandi || (paketSfx && sfxNomlar > 0);
+  const aqlliBor = yuklandi.belgilar.length > 0;
+  const ozgaradi = (sahnalar && sahnaMumkin) || items.some((i) => i.joy !== 'yoq') || sozTanlandi || (paketSfx && sfxNomlar > 0) || (aqlli && aqlliBor);
 
   const joyOzgar = (yol: string, joy: NarratorRole) => setItems((eski) => eski.map((i) => (i.yol === yol ? { ...i, joy } : i)));
 
@@ -180,6 +195,7 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
         const h = await runWordTiming({ papka: p.papka, yollar, skript, til, whisper: yuklandi.model, bekor: b.signal, holat: (x) => holat(x.matn, x.ulush) });
         return { natija: h.natija, tahlil: h.tahlil };
       },
+      nomzodlar: async () => yuklandi.belgilar,
       klipUzunliklari: (l) =>
         measureClipSources(l, async (k) => {
           const yol = p.klipYoli(k);
@@ -196,10 +212,11 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
           ovozlar: items,
           sozVaqti: sozTanlandi,
           subtitr: sozTanlandi && subtitr !== null ? { uzunlik: subtitr, element: p.subtitrElementi } : null,
+          aqlli: aqlli && aqlliBor,
           paketSfx: paketSfx && sfxNomlar > 0,
         },
         io,
-        nomlar: { ovoz: uiText('yolakTur.ovoz'), musiqa: uiText('yolakTur.musiqa'), subtitr: uiText('srt.yolak'), paketSfx: uiText('paketSfx.yolak') },
+        nomlar: { ovoz: uiText('yolakTur.ovoz'), musiqa: uiText('yolakTur.musiqa'), subtitr: uiText('srt.yolak'), aqlli: uiText('aqlli.yolak'), paketSfx: uiText('paketSfx.yolak') },
         holat: (qadam, matn, ulush) => tirik.current && setIsh({ qadam, matn, ulush }),
         bekormi: () => b.signal.aborted,
       });
@@ -308,6 +325,11 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
             ))}
           </div>
         )}
+
+        <label className="yg-tanlov">
+          <input type="checkbox" data-yigish-aqlli="" checked={aqlli && aqlliBor} disabled={!aqlliBor || qulf} onChange={(e) => setAqlli(e.target.checked)} />
+          <span>{aqlliBor ? uiText('yigish.aqlli', { soni: yuklandi.belgilar.length }) : `${uiText('aqlli.tugma')} ${uiText('yigish.aqlliYoq')}`}</span>
+        </label>
 
         <label className="yg-tanlov" title={uiText('yigish.sfxIzoh')}>
           <input type="checkbox" data-yigish-sfx="" checked={paketSfx && sfxNomlar > 0} disabled={sfxNomlar === 0 || qulf} onChange={(e) => setPaketSfx(e.target.checked)} />

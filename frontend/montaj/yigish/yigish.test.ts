@@ -174,15 +174,21 @@ describe('runAssembly', () => {
     const r = await runAssembly({
       l: boshi,
       reja,
-      tanlov: { sahnalar: true, ovozlar: reja.ovozlar, sozVaqti: true, subtitr: { uzunlik: 'orta', element: 'oddiy' }, paketSfx: false },
-      io: io({ [ovozYol]: 9000, '/l/ovoz/fon musiqa.mp3': null }),
+      tanlov: { sahnalar: true, ovozlar: reja.ovozlar, sozVaqti: true, subtitr: { uzunlik: 'orta', element: 'oddiy' }, aqlli: true, paketSfx: false },
+      io: {
+        ...io({ [ovozYol]: 9000, '/l/ovoz/fon musiqa.mp3': null }),
+        nomzodlar: async () => [{ tur: 'katta', sahna: 'S002', soz: 'start to sing', yozuv: 'SING', obyekt: '', plashka: 'ism', sabab: '', id: 'b1' }],
+      },
       nomlar: { ovoz: 'Ovoz', musiqa: 'Musiqa', subtitr: 'Subtitr' },
       holat: (q) => void (qadamlar.at(-1) !== q && qadamlar.push(q)),
       bekormi: () => false,
     });
     expect(r).not.toBeNull();
     const n = r!;
-    expect(qadamlar).toEqual(['sahnalar', 'olchash', 'ovozlar', 'sozVaqti', 'moslash', 'subtitr']);
+    expect(qadamlar).toEqual(['sahnalar', 'olchash', 'ovozlar', 'sozVaqti', 'moslash', 'subtitr', 'aqlli']);
+    // The stored mark goes where its words are heard, without any AI request.
+    expect(n.loyiha.kliplar.filter((k) => k.sozlama.aqlli === 1).map((k) => [k.matn, k.boshlanish])).toEqual([['SING', 3500]]);
+    expect([n.aqlli, n.aqlliTaxminiy]).toEqual([1, 0]);
     expect([n.sahnalar, n.ovozlar, n.oqilmadi, n.sozVaqti, n.moslandi]).toEqual([3, 1, ['fon musiqa.mp3'], 'bor', 3]);
     expect(mainStarts(n.loyiha)).toEqual([0, 3200, 6400]);
     expect(n.subtitr).toBeGreaterThan(0);

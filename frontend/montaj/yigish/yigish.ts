@@ -7,6 +7,9 @@ import { byStart } from '../../project/tahrir/asos';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import { compareNarratorFiles, isMusicFileName, placeAudioOnTracks, setProjectScript, type NarratorItem } from '../../ovoz/diktor';
 import { voiceFilePathsInOrder, type WordTimingFile, type WordTimingResult } from '../../ovoz/sozlarHujjati';
+import { catalogueRuntime } from '../../render/katalog';
+import { placeSmartMarks } from '../aqlli/joylash';
+import type { Candidate } from '../aqlli/natija';
 import { placeAutoSubtitles } from '../subtitr/joylash';
 import type { LineLength } from '../subtitr/satrlar';
 import { matchScenesToNarration, type RetimeError } from './moslash';
@@ -124,6 +127,8 @@ export interface AssemblyChoice {
   ovozlar: readonly NarratorItem[];
   sozVaqti: boolean;
   subtitr: { uzunlik: LineLength; element: string } | null;
+  /** Place the stored smart marks. */
+  aqlli?: boolean;
   paketSfx: boolean;
 }
 
@@ -137,16 +142,19 @@ export interface AssemblyIo {
   uzunlik(yol: string): Promise<number | null>;
   sozVaqti(so: { yollar: string[]; skript: string; holat: (matn: string, ulush: number) => void }): Promise<WordTiming>;
   klipUzunliklari(loyiha: ProjectDoc): Promise<Map<string, number>>;
+  /** The stored smart-mark candidates of switched-on types. */
+  nomzodlar?(): Promise<Candidate[]>;
 }
 
 export interface AssemblyNames {
   ovoz: string;
   musiqa: string;
   subtitr: string;
+  aqlli?: string;
   paketSfx?: string;
 }
 
-export type AssemblyStep = 'sahnalar' | 'olchash' | 'ovozlar' | 'sozVaqti' | 'moslash' | 'subtitr' | 'sfx';
+export type AssemblyStep = 'sahnalar' | 'olchash' | 'ovozlar' | 'sozVaqti' | 'moslash' | 'subtitr' | 'aqlli' | 'sfx';
 
 export interface AssemblyResult {
   loyiha: ProjectDoc;
@@ -160,6 +168,9 @@ export interface AssemblyResult {
   topilmadi: string[];
   subtitr: number;
   kotarildi: number;
+  aqlli: number;
+  aqlliTaxminiy: number;
+  aqlliQulf: boolean;
   qulf: boolean;
   sfx: number;
   sfxTopilmadi: { sahna: string; nom: string }[];
@@ -193,6 +204,9 @@ export async function runAssembly(so: {
     topilmadi: [],
     subtitr: 0,
     kotarildi: 0,
+    aqlli: 0,
+    aqlliTaxminiy: 0,
+    aqlliQulf: false,
     qulf: false,
     sfx: 0,
     sfxTopilmadi: [],
@@ -266,6 +280,19 @@ export async function runAssembly(so: {
       l = s.loyiha;
       r.subtitr = s.son;
       r.kotarildi = s.kotarildi;
+    }
+  }
+
+  if (tanlov.aqlli && io.nomzodlar) {
+    holat('aqlli');
+    const nomzodlar = await io.nomzodlar().catch(() => []);
+    if (bekormi()) return null;
+    const b = placeSmartMarks(l, nomzodlar, natija === null ? null : { natija, tahlil: vaqt?.tahlil }, nomlar.aqlli ?? 'Aqlli montaj', { hisob: catalogueRuntime.hisob });
+    if (b.xato === 'qulf') r.aqlliQulf = true;
+    else {
+      l = b.loyiha;
+      r.aqlli = b.qoyildi;
+      r.aqlliTaxminiy = b.taxminiy;
     }
   }
 

@@ -1,0 +1,158 @@
+// The smart montage from the editor against a loopback AI text service: marks asked per chapter,
+// the arrow's object found in its scene picture, camera moves, transitions and marks laid on the
+// timeline as one edit, one undo restores the timeline, and the marks document stays on disk.
+import type http from 'node:http';
+import { readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { writePublishingProject } from '../nashr-namuna/namuna';
+import { expect, startLumivar, test } from './lumivar';
+import { openReturning, quietServices } from './qobiq-sahifa';
+import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
+import { startLoopbackFake } from './soxtaServer';
+
+/** Per chapter's scene: the marks the fake proposes. */
+const marks: Record<string, unknown[]> = {
+  S001: [
+    { type: 'big_word', scene: 'S001', words: 'tush', text: 'TUSH', reason: 'key word' },
+    { type: 'arrow', scene: 'S001', words: 'har kecha', object: 'moon', reason: 'shows the moon' },
+  ],
+  S002: [{ type: 'emoji', scene: 'S002', words: 'miya ishlaydi', text: '🧠', reason: 'brain' }],
+  S003: [{ type: 'big_word', scene: 'S999', words: 'xotirani saralaydi', text: 'XOTIRA', reason: 'memory' }],
+  S004: [],
+};
+
+async function fakeGemini(asked: string[]) {
+  return startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
+    let body = '';
+    req.setEncoding('utf8').on('data', (s: string) => (body += s));
+    req.on('end', () => {
+      res.setHeader('Content-Type', 'application/json');
+      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
+      const input = (JSON.parse(body) as { input: unknown }).input;
+      const prompt = Array.isArray(input) ? String((input as { text?: string }[])[0].text) : String(input);
+      asked.push(prompt);
+      let text: string;
+      if (prompt.startsWith('Locate these objects')) {
+        text = JSON.stringify({ objects: [{ name: 'moon', box_2d: [100, 600, 350, 800], free_side: 'left' }] });
+      } else {
+        const scene = Object.keys(marks).find((id) => prompt.includes(`\n${id} (`)) ?? 'S004';
+        text = 'Marks:\n```json\n' + JSON.stringify({ marks: marks[scene] }) + '\n```';
+      }
+      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
+    });
+  });
+}
+
+interface StoredClip {
+  id: string;
+  yolakId: string;
+  turi: string;
+  boshlanish: number;
+  davomiylik: number;
+  matn?: string;
+  element?: string | null;
+  otish?: { id: string } | null;
+  harakat?: { id: string } | null;
+  sozlama?: Record<string, unknown>;
+}
+const stored = async (papka: string): Promise<{ kliplar: StoredClip[]; yolaklar: { id: string; nom: string }[] }> =>
+  JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));
+
+test('the smart montage lays marks, camera moves and transitions as one edit that one undo restores', async ({ page }, info) => {
+  test.setTimeout(150_000);
+  const asked: string[] = [];
+  const fake = await fakeGemini(asked);
+  await takeKeyringLock();
+  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  try {
+    await clearKeys(program, 'gemini');
+    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-aqlli-sinovi-1234567' })).status).toBe(200);
+    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
+    await writePublishingProject(papka);
+    // Chapter starts on the timeline, so each scene change gets a chapter transition.
+    const fayl = path.join(papka, 'loyiha.json');
+    const loyiha = JSON.parse(await readFile(fayl, 'utf8'));
+    loyiha.boblar = ['Hook', 'Uyqu', 'Tush', 'Xulosa'].map((nom, i) => ({ boshlanish: i * 15000, nom }));
+    await writeFile(fayl, JSON.stringify(loyiha, null, 2));
+    const oldin = await stored(papka);
+
+    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
+    await openReturning(page, program.manzil, { 'pleyer:sifat': 'past' });
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+    await expect(page.locator('[data-montaj]')).toBeVisible();
+    await expect(page.locator('[data-lane="y-video"] [data-klip]')).toHaveCount(4);
+
+    await page.locator('[data-aqlli-och]').click();
+    const dialog = page.getByRole('dialog', { name: 'Aqlli montaj' });
+    await expect(dialog.locator('[data-aqlli-xizmat]')).toHaveValue('gemini');
+    await expect(dialog.locator('[data-aqlli-reja]')).toHaveText("4 ta bob, 4 ta so'rov ketadi (qolgani avvalgi javobdan)");
+    await expect(dialog.locator('[data-aqlli-boshla]')).toHaveText("Boshlash (4 ta so'rov)");
+    await dialog.locator('[data-aqlli-sfx]').uncheck();
+    await page.screenshot({ path: info.outputPath('aqlli-oyna.png') });
+    await dialog.locator('[data-aqlli-boshla]').click();
+
+    const hisobot = dialog.locator('[data-aqlli-hisobot]');
+    await expect(hisobot).toContainText('Tayyor: belgilar taymlaynda.', { timeout: 30_000 });
+    await expect(hisobot).toContainText("AI'ga 4 ta bob so'rovi ketdi, 0 tasi avvalgi javobdan olindi.");
+    await expect(hisobot).toContainText("1 ta rasm ko'rib chiqildi: 1 ta obyekt topildi, 0 tasi topilmadi.");
+    await expect(hisobot).toContainText("4 ta belgi qo'yildi.");
+    await expect(hisobot).toContainText("4 ta uzun rasm bo'laklarga bo'lindi.");
+    await expect(hisobot).toContainText("3 ta o'tish.");
+    expect(asked.filter((a) => a.startsWith('Locate these objects'))).toHaveLength(1);
+    await dialog.locator('[data-aqlli-belgilar] summary').click();
+    await expect(dialog.locator('[data-aqlli-belgi]')).toHaveCount(4);
+    await page.screenshot({ path: info.outputPath('aqlli-hisobot.png') });
+
+    // A mark in the list moves the playhead to it.
+    await dialog.locator('[data-aqlli-belgi]').nth(1).click();
+    await page.keyboard.press('Escape');
+    await expect(dialog).toHaveCount(0);
+
+    // On the timeline: the split shots, the chapter transitions and the marks on their own track.
+    await expect(page.locator('[data-lane="y-video"] [data-klip]')).toHaveCount(16);
+    await expect(page.locator('[data-otish]')).toHaveCount(3);
+    await expect.poll(async () => (await stored(papka)).kliplar.filter((k) => k.sozlama?.aqlli === 1).length, { timeout: 10_000 }).toBe(4);
+    const l = await stored(papka);
+    const belgilar = l.kliplar.filter((k) => k.sozlama?.aqlli === 1).sort((a, b) => a.boshlanish - b.boshlanish);
+    const yolak = l.yolaklar.find((y) => y.nom === 'Aqlli montaj')!;
+    await expect(page.locator(`[data-lane="${yolak.id}"] [data-klip]`)).toHaveCount(belgilar.filter((k) => k.yolakId === yolak.id).length);
+    expect(belgilar.map((k) => [k.sozlama?.aqlliTur, k.sozlama?.aqlliSahna, k.matn ?? ''])).toEqual([
+      ['strelka', 'S001', ''],
+      ['katta', 'S001', 'TUSH'],
+      ['emoji', 'S002', '🧠'],
+      ['katta', 'S003', 'XOTIRA'],
+    ]);
+    expect(belgilar[0].sozlama?.aqlliTekshir).toBeUndefined();
+    expect(belgilar.every((k) => k.sozlama?.aqlliTaxminiy === 1)).toBe(true);
+    await page.screenshot({ path: info.outputPath('aqlli-taymlayn.png') });
+
+    // The marks document: the arrow's box from the locate answer, the settings as chosen.
+    const natija = JSON.parse(await readFile(path.join(papka, 'aqlli', 'natija.json'), 'utf8'));
+    expect(natija.versiya).toBe(1);
+    expect(natija.sozlama.avtoSfx).toBe(false);
+    expect(natija.guruhlar.map((g: { nom: string }) => g.nom)).toEqual(['Hook', 'Uyqu', 'Tush', 'Xulosa']);
+    expect(natija.guruhlar[0].nomzodlar[1]).toMatchObject({ tur: 'strelka', obyekt: 'moon', quti: { x0: 0.6, y0: 0.1, x1: 0.8, y1: 0.35 }, tomon: 'left' });
+    const qadam = JSON.parse(await readFile(path.join(papka, 'aqlli', 'montaj-qadam.json'), 'utf8'));
+    expect(qadam.aqlliQollandi).toBe(true);
+
+    // One undo restores the timeline as it was.
+    await page.keyboard.press('Control+z');
+    await expect(page.locator('[data-lane="y-video"] [data-klip]')).toHaveCount(4);
+    await expect(page.locator('[data-otish]')).toHaveCount(0);
+    await expect.poll(async () => (await stored(papka)).kliplar.map((k) => k.id)).toEqual(oldin.kliplar.map((k) => k.id));
+
+    // A second run asks nothing new: every chapter's answer is taken from the marks document.
+    asked.length = 0;
+    await page.locator('[data-aqlli-och]').click();
+    await expect(dialog.locator('[data-aqlli-reja]')).toHaveText("4 ta bob, 0 ta so'rov ketadi (qolgani avvalgi javobdan)");
+    await dialog.locator('[data-aqlli-qoy]').click();
+    await expect(hisobot).toContainText("4 ta belgi qo'yildi.");
+    expect(asked).toEqual([]);
+  } finally {
+    await clearKeys(program, 'gemini').catch(() => {});
+    await program.stop();
+    await fake.close();
+    await releaseKeyringLock();
+  }
+});

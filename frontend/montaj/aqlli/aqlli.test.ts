@@ -1,0 +1,394 @@
+import { describe, expect, it } from 'vitest';
+import { makeClip } from '../../project/hujjat';
+import { doc, matn, rasm } from '../../project/namuna';
+import type { Clip, ProjectDoc, Scene } from '../../project/turlar';
+import type { WordTimingResult } from '../../ovoz/sozlarHujjati';
+import { catalogueRuntime } from '../../render/katalog';
+import { groupScenesForMarks, markRange, parseMarksReply, sceneDescription, type MarkSection } from './bolimlar';
+import { applySmartMontage, generateSmartMarks, type SmartIo } from './ish';
+import { isSmartMark, placeSmartMarks } from './joylash';
+import { candidateKey, defaultSmartSettings, emptySmartMarks, parseSmartMarks, requestFingerprint, serializeSmartMarks, type Candidate, type SmartMarksDoc } from './natija';
+import { parseLocateReply, pictureSizeFor } from './obyekt';
+
+const sahna = (id: string, matnT: string, extra: Partial<Scene> = {}): Scene => ({
+  id, bob: '', tur: 'still', davomiylik: 5000, caption: '', harakat: '', sfx: [], fayl: '', matn: matnT, ...extra,
+});
+const pic = (id: string, sahnaId: string, bosh: number, uzun: number, extra: Partial<Clip> = {}) => rasm(id, bosh, uzun, { manba: { tur: 'sahna', sahnaId }, ...extra });
+const nomzod = (c: Partial<Candidate> & Pick<Candidate, 'tur' | 'sahna' | 'soz'>): Candidate => ({ yozuv: '', obyekt: '', plashka: 'ism', sabab: '', ...c });
+const hisob = { hisob: catalogueRuntime.hisob };
+const marks = (l: ProjectDoc) => l.kliplar.filter(isSmartMark).sort((a, b) => a.boshlanish - b.boshlanish);
+
+describe('natija.json reader', () => {
+  it.each([
+    ['missing', null],
+    ['broken', '{"versiya":1,'],
+    ['newer', JSON.stringify({ versiya: 2, guruhlar: [{ nom: 'A', izi: 'x', nomzodlar: [] }] })],
+    ['not an object', '[1,2]'],
+  ])('a %s file reads as the empty default', (_, matnT) => {
+    expect(parseSmartMarks(matnT)).toEqual(emptySmartMarks());
+  });
+
+  it('takes defaults for wrong fields, clamps the longest shot, drops bad boxes and gives unique ids', () => {
+    const d = parseSmartMarks(
+      JSON.stringify({
+        versiya: 1,
+        sozlama: { turlar: { emoji: false, katta: 'ha' }, zichlik: 'juda', kamera: 'kuchli', kadrMax: 12000, jimlik: 1 },
+        oxirgiId: 7,
+        guruhlar: [
+          {
+            nom: 'Kirish',
+            izi: 'abc',
+            nomzodlar: [
+              { tur: 'strelka', sahna: 'S001', soz: 'a', id: 'b3', quti: { x0: 0.5, y0: 0.1, x1: 0.2, y1: 0.9 } },
+              { tur: 'doira', sahna: 'S001', soz: 'b', id: 'b3', quti: null },
+              { tur: 'katta', sahna: 'S002', soz: 'c', id: 'b012', tomon: 'up' },
+              { tur: 'nomalum', sahna: 'S002', soz: 'd' },
+              'xato',
+            ],
+            ochirilgan: ['katta|S001|x', 'y'.repeat(201), 5],
+          },
+          { izi: 'nomsiz' },
+        ],
+      }),
+    );
+    expect(d.sozlama).toEqual({ ...defaultSmartSettings(), turlar: { ...defaultSmartSettings().turlar, emoji: false }, kamera: 'kuchli', kadrMax: 8000 });
+    expect(d.guruhlar).toHaveLength(1);
+    const [a, b, c] = d.guruhlar[0].nomzodlar;
+    expect(d.guruhlar[0].nomzodlar).toHaveLength(3);
+    expect('quti' in a).toBe(false);
+    expect(b.quti).toBeNull();
+    expect(c.tomon).toBeUndefined();
+    expect([a.id, b.id, c.id]).toEqual(['b3', 'b8', 'b9']);
+    expect(d.oxirgiId).toBe(9);
+    expect(d.guruhlar[0].ochirilgan).toEqual(['katta|S001|x']);
+    expect(parseSmartMarks(serializeSmartMarks(d))).toEqual(d);
+    expect(serializeSmartMarks(d).split('\n')[1]).toBe(' "versiya": 1,');
+  });
+
+  it('fingerprints a request text as FNV-1a hex and its length in base 36', () => {
+    expect(requestFingerprint('')).toBe('811c9dc50');
+    expect(requestFingerprint('a')).toBe('e40c292c1');
+    expect(requestFingerprint('x'.repeat(40))).toMatch(/^[0-9a-f]{8}14$/);
+  });
+});
+
+const bolim = (sahnalar: MarkSection['sahnalar'], ms = 60000): MarkSection => ({ nom: 'Kirish', sahnalar, ms });
+
+describe('sections and the marks reply', () => {
+  it('groups scenes by chapter, names loose sections, drops sections without narration', () => {
+    const l = doc({
+      sahnalar: [sahna('S001', 'Bir', { bob: 'Boshi' }), sahna('S002', 'Ikki', { bob: 'Boshi' }), sahna('S003', '', { bob: 'Jim' }), sahna('S004', 'Tort')],
+      kliplar: [pic('k1', 'S001', 0, 3000), pic('k2', 'S001', 3000, 1000)],
+    });
+    const b = groupScenesForMarks(l, (n) => `${n}-qism`, new Map([['S002', 'a red car']]));
+    expect(b.map((x) => [x.nom, x.sahnalar.map((s) => s.id), x.ms])).toEqual([
+      ['Boshi', ['S001', 'S002'], 9000],
+      ['3-qism', ['S004'], 5000],
+    ]);
+    expect(b[0].sahnalar[1].rasm).toBe('a red car');
+  });
+
+  it('a picture description is the SCENE part, else the plain paragraphs, cut near 300 characters', () => {
+    expect(sceneDescription('STYLE: flat\nSCENE: A  red car\non a bridge\nCAMERA: wide')).toBe('A red car on a bridge');
+    expect(sceneDescription('Generate an image.\n\nA dog runs.\n\nAVOID: text')).toBe('A dog runs.');
+    const uzun = sceneDescription(`SCENE: ${'word '.repeat(100)}`);
+    expect(uzun.length).toBeLessThanOrEqual(301);
+    expect(uzun.endsWith('word…')).toBe(true);
+  });
+
+  it.each([
+    [90000, false, [4, 9]],
+    [10000, false, [0, 1]],
+    [10000, true, [1, 1]],
+  ] as const)('a %i ms section asks for its range (redo %s)', (ms, redo, range) => {
+    expect(markRange(ms, { zichlik: 'orta' }, redo)).toEqual(range);
+  });
+
+  const b1 = bolim([
+    { id: 'S001', matn: 'Isaac Newton sat under an apple tree in Woolsthorpe.', caption: '', ms: 30000 },
+    { id: 'S002', matn: 'The gravity idea changed physics forever.', caption: 'Gravity', ms: 30000 },
+  ]);
+
+  it.each([
+    ['', { muammo: { kod: 'bosh' } }],
+    ['I cannot help', { muammo: { kod: 'json' } }],
+    ['{"foo": 1}', { muammo: { kod: 'json' } }],
+    ['{"marks": "none"}', { muammo: { kod: 'json' } }],
+  ])('an unusable reply %j is a problem', (javob, kutilgan) => {
+    expect(parseMarksReply(javob, b1, defaultSmartSettings())).toEqual(kutilgan);
+  });
+
+  it('keeps checked marks and drops the rest', () => {
+    const reply = 'Here:\n```json\n' + JSON.stringify({
+      marks: [
+        { type: 'big_word', scene: 'S001', words: 'apple tree', text: 'APPLE' },
+        { type: 'big_word', scene: 'S001', words: 'Isaac Newton', text: 'NEWTON' },
+        { type: 'name_plate', scene: 'S002', words: 'Isaac Newton', text: 'Isaac Newton', subtitle: 'Physicist', plate: 'person' },
+        { type: 'name_plate', scene: 'S001', words: 'sat under', text: 'Robert Hooke', plate: 'person' },
+        { type: 'emoji', scene: 'S001', words: 'Woolsthorpe', text: '🍎🌳' },
+        { type: 'emoji', scene: 'S002', words: 'physics forever', text: 'x' },
+        { type: 'arrow', scene: 'S002', words: 'gravity idea', object: '' },
+        { type: 'circle', scene: 'S002', words: 'changed physics', object: 'apple' },
+        { type: 'big_word', scene: 'S002', words: 'gravity idea', text: 'GRAVITY' },
+        { type: 'katta', scene: 'S001', words: 'an apple', text: 'x' },
+        { type: 'big_word', scene: 'S001', words: 'not spoken here', text: 'x' },
+        7,
+      ],
+    }) + '\n```';
+    const r = parseMarksReply(reply, b1, defaultSmartSettings());
+    if (!('tayyor' in r)) throw new Error('reply not read');
+    expect(r.tayyor.nomzodlar.map((c) => [c.tur, c.sahna, c.soz, c.yozuv, c.obyekt])).toEqual([
+      ['katta', 'S001', 'apple tree', 'APPLE', ''],
+      ['plashka', 'S001', 'Isaac Newton', 'Isaac Newton\nPhysicist', ''],
+      ['emoji', 'S001', 'Woolsthorpe', '🍎', ''],
+      ['doira', 'S002', 'changed physics', '', 'apple'],
+    ]);
+    expect(r.tayyor.tashlandi).toBe(8);
+  });
+
+  it('a person plate stays when its long name word is spoken with an added "s", and a switched-off type is dropped', () => {
+    const b = bolim([{ id: 'S001', matn: 'The Curies won twice.', caption: '', ms: 60000 }]);
+    const javob = JSON.stringify([
+      { type: 'name_plate', scene: 'S001', words: 'The Curies', text: 'Marie Curie', plate: 'person' },
+      { type: 'emoji', scene: 'S001', words: 'won twice', text: '🏆' },
+    ]);
+    const s = { ...defaultSmartSettings(), turlar: { ...defaultSmartSettings().turlar, emoji: false } };
+    const r = parseMarksReply(javob, b, s);
+    expect('tayyor' in r && r.tayyor.nomzodlar.map((c) => c.yozuv)).toEqual(['Marie Curie']);
+  });
+});
+
+describe('object boxes per service', () => {
+  const obj = ['red car', 'tree'];
+  const size = { w: 1000, h: 500 };
+  it.each([
+    ['box_2d reordered and divided by 1000', JSON.stringify({ objects: [{ name: 'Red  car!', box_2d: [100, 200, 300, 600], free_side: 'left' }, { name: 'tree', box_2d: null }] }), 'box2d',
+      { 'red car': { quti: { x0: 0.2, y0: 0.1, x1: 0.6, y1: 0.3 }, tomon: 'left' }, tree: { quti: null } }],
+    ['pixels divided by the image size, numeric strings read', JSON.stringify([{ name: 'tree', box: ['500', 100, 250, '400'] }, { name: 'red car', bbox: [0, 0, 10, 10] }]), 'piksel',
+      { tree: { quti: { x0: 0.25, y0: 0.2, x1: 0.5, y1: 0.8 } }, 'red car': { quti: { x0: 0, y0: 0, x1: 0.01, y1: 0.02 } } }],
+    ['matched by position when names differ and counts agree', JSON.stringify({ objects: [{ name: 'auto', box_2d: [0, 0, 1000, 1000] }, { name: 'plant', box_2d: [0, 0, 2, 1000] }] }), 'box2d',
+      { 'red car': { quti: { x0: 0, y0: 0, x1: 1, y1: 1 } }, tree: { quti: null } }],
+    ['hostile values: out of range, too few numbers, objects as strings', JSON.stringify({ objects: [{ name: 'red car', box_2d: [-50, 1e9, 'NaN', 2] }, { name: 'tree', box_2d: [1, 2, 3] }, 'x'] }), 'box2d',
+      { 'red car': { quti: null }, tree: { quti: null } }],
+    ['free side only with a box, and never an unknown side', JSON.stringify({ objects: [{ name: 'tree', box_2d: null, free_side: 'left' }, { name: 'red car', box_2d: [0, 0, 500, 500], free_side: 'up' }] }), 'box2d',
+      { 'red car': { quti: { x0: 0, y0: 0, x1: 0.5, y1: 0.5 } }, tree: { quti: null } }],
+  ] as const)('%s', (_, javob, format, kutilgan) => {
+    expect(Object.fromEntries(parseLocateReply(javob, obj, format, size)!)).toEqual(kutilgan);
+  });
+
+  it.each(['', 'no boxes here', '{"objects": 3}', '['.repeat(20000)])('a reply without a list gives nothing: %#', (javob) => {
+    expect(parseLocateReply(javob, obj, 'box2d', size)).toBeNull();
+  });
+
+  it.each([
+    ['gemini', '', 4000, 3000, { w: 1536, h: 1152 }],
+    ['chatgpt', '', 800, 600, { w: 800, h: 600 }],
+    ['boshqa', '', 3000, 1500, { w: 1024, h: 512 }],
+    ['claude', 'claude-opus-5', 1920, 1080, { w: 1920, h: 1080 }],
+    ['claude', 'claude-3-haiku', 1920, 1080, { w: 1456, h: 819 }],
+    ['claude', 'claude-sonnet-4-5-20250929', 1000, 1000, { w: 1000, h: 1000 }],
+  ] as const)('%s %s sends %ix%i as', (xizmat, model, w, h, kutilgan) => {
+    const r = pictureSizeFor(xizmat, model, w, h);
+    expect(r).toEqual(kutilgan);
+  });
+
+  it('a Claude 4 picture fits its edge and tile budget', () => {
+    const r = pictureSizeFor('claude', 'claude-sonnet-4', 3000, 2000);
+    expect(Math.max(r.w, r.h)).toBeLessThanOrEqual(1568);
+    expect(Math.ceil(r.w / 28) * Math.ceil(r.h / 28)).toBeLessThanOrEqual(1568);
+    expect(pictureSizeFor('claude', 'claude-sonnet-4', r.w + 28, Math.round((r.w + 28) / 1.5))).not.toEqual({ w: r.w + 28, h: Math.round((r.w + 28) / 1.5) });
+  });
+});
+
+// Two scenes of 5 s on the timeline, a caption over the second.
+function base(extra: Partial<ProjectDoc> = {}): ProjectDoc {
+  return doc({
+    sahnalar: [sahna('S001', 'Isaac Newton sat under an apple tree.'), sahna('S002', 'Gravity changed physics forever after that day.')],
+    kliplar: [pic('k1', 'S001', 0, 5000), pic('k2', 'S002', 5000, 5000), matn('Gravity changed', 5000, 5000, { guruh: 'g1' })],
+    ...extra,
+  });
+}
+const timing = (sozlar: [string, number][]): { natija: WordTimingResult } => ({
+  natija: { usul: 'whisper', til: 'en', skript: '', fayllar: [], moslandi: sozlar.length, sozlar: sozlar.map(([soz, ms]) => ({ soz, ms, fayl: 0, moslandi: true })) },
+});
+
+describe('placing smart marks', () => {
+  it('times marks by spoken words, estimates without timing and reports what it drops', () => {
+    const c = [
+      nomzod({ tur: 'katta', sahna: 'S001', soz: 'apple tree', yozuv: 'APPLE', id: 'b1' }),
+      nomzod({ tur: 'plashka', sahna: 'S001', soz: 'Isaac Newton', yozuv: 'Isaac Newton\nPhysicist', plashka: 'ism', id: 'b2' }),
+      nomzod({ tur: 'katta', sahna: 'S002', soz: 'changed physics', yozuv: 'GRAVITY CHANGED', id: 'b3' }),
+      nomzod({ tur: 'emoji', sahna: 'S002', soz: 'that day', yozuv: '📅', id: 'b4' }),
+      nomzod({ tur: 'strelka', sahna: 'S001', soz: 'apple tree', obyekt: 'tree', id: 'b5' }),
+      nomzod({ tur: 'katta', sahna: 'S009', soz: 'x', yozuv: 'X', id: 'b6' }),
+      nomzod({ tur: 'katta', sahna: 'S001', soz: 'not said', yozuv: 'X', id: 'b7' }),
+      nomzod({ tur: 'emoji', sahna: 'S001', soz: 'sat under', yozuv: '  ', id: 'b8' }),
+      nomzod({ tur: 'katta', sahna: 'S002', soz: 'forever', yozuv: 'FOREVER', id: 'b9' }),
+    ];
+    const v = timing([['Isaac', 200], ['Newton', 500], ['sat', 900], ['under', 1200], ['an', 1400], ['apple', 1600], ['tree.', 2000]]);
+    const r = placeSmartMarks(base(), c, v, 'Aqlli montaj', hisob);
+    expect(r.xato).toBeNull();
+    expect(marks(r.loyiha).map((k) => [k.sozlama.aqlliId, k.boshlanish, k.davomiylik, k.matn, k.sozlama.aqlliTaxminiy ?? 0])).toEqual([
+      ['b2', 200, 3500, 'Isaac Newton\nPhysicist', 0],
+      ['b1', 1600, 2000, 'APPLE', 0],
+      ['b9', 7143, 2000, 'FOREVER', 1],
+      ['b4', 8571, 1429, '📅', 1],
+    ]);
+    expect(r.tashlandi.map((t) => [t.nomzod.id, t.sabab])).toEqual([
+      ['b3', 'takror'],
+      ['b6', 'sahnaYoq'],
+      ['b7', 'sozYoq'],
+      ['b8', 'bosh'],
+    ]);
+    expect([r.qoyildi, r.taxminiy, r.kutilmoqda]).toEqual([4, 2, 1]);
+    const plashka = marks(r.loyiha)[0];
+    expect(plashka).toMatchObject({ turi: 'matn', element: 'plashka', sozlama: { aqlli: 1, aqlliTur: 'plashka', aqlliSahna: 'S001', plashka: 'ism', balandlik: 0.2 } });
+    // Overlapping marks of different types share no track: the first free "Aqlli montaj" track takes each.
+    const yolaklar = new Set(marks(r.loyiha).map((k) => r.loyiha.yolaklar.find((y) => y.id === k.yolakId)!.nom));
+    expect([...yolaklar].sort()).toEqual(['Aqlli montaj', 'Aqlli montaj 2']);
+  });
+
+  it('a second mark of a type within 600 ms of the first is dropped as overlapping', () => {
+    const c = [
+      nomzod({ tur: 'katta', sahna: 'S001', soz: 'Isaac', yozuv: 'A', id: 'b1' }),
+      nomzod({ tur: 'katta', sahna: 'S001', soz: 'tree', yozuv: 'B', id: 'b2' }),
+    ];
+    const r = placeSmartMarks(base(), c, timing([['Isaac', 0], ['tree', 2500]]), 'Aqlli montaj', hisob);
+    expect(r.tashlandi.map((t) => [t.nomzod.id, t.sabab])).toEqual([['b2', 'ustma']]);
+  });
+
+  it('object marks point at their box; a box covering the picture gives a centred mark to check', () => {
+    const c = [
+      nomzod({ tur: 'doira', sahna: 'S001', soz: 'apple tree', obyekt: 'tree', quti: { x0: 0.6, y0: 0.2, x1: 0.8, y1: 0.6 }, id: 'b1' }),
+      nomzod({ tur: 'strelka', sahna: 'S002', soz: 'Gravity', obyekt: 'sky', quti: { x0: 0, y0: 0, x1: 1, y1: 1 }, id: 'b2' }),
+      nomzod({ tur: 'strelka', sahna: 'S002', soz: 'that day', obyekt: 'sun', quti: null, id: 'b3' }),
+    ];
+    const r = placeSmartMarks(base(), c, null, 'Aqlli montaj', hisob);
+    const [doira, s1, s2] = marks(r.loyiha);
+    expect(doira).toMatchObject({ turi: 'shakl', element: 'doira', matn: '', sozlama: { aqlliObyekt: 'tree' } });
+    expect(doira.kadr.joyX).toBeCloseTo(0.2, 5);
+    expect(doira.kadr.joyY).toBeCloseTo(-0.1, 5);
+    expect(doira.sozlama.aqlliTekshir).toBeUndefined();
+    for (const k of [s1, s2]) expect(k).toMatchObject({ element: 'strelka', kadr: { joyX: 0, joyY: 0, olcham: 0.8, burilish: 0 }, sozlama: { aqlliTekshir: 1, qalinlik: 1.25 } });
+    expect(r.tekshir).toBe(2);
+  });
+
+  it('earlier marks are replaced; a mark on a locked track refuses and changes nothing', () => {
+    const c = [nomzod({ tur: 'katta', sahna: 'S001', soz: 'apple', yozuv: 'APPLE', id: 'b1' })];
+    const bir = placeSmartMarks(base(), c, null, 'Aqlli montaj', hisob).loyiha;
+    const ikki = placeSmartMarks(bir, c, null, 'Aqlli montaj', hisob).loyiha;
+    expect(marks(ikki)).toHaveLength(1);
+    expect(ikki.yolaklar.filter((y) => y.nom === 'Aqlli montaj')).toHaveLength(1);
+    const mark = marks(bir)[0];
+    const qulf = { ...bir, yolaklar: bir.yolaklar.map((y) => (y.id === mark.yolakId ? { ...y, qulf: true } : y)) };
+    const r = placeSmartMarks(qulf, [], null, 'Aqlli montaj', hisob);
+    expect(r.xato).toBe('qulf');
+    expect(r.loyiha).toBe(qulf);
+  });
+});
+
+function fakeIo(javoblar: (matn: string) => string, boshlangich: string | null = null) {
+  const so: string[] = [];
+  const io: SmartIo & { fayl: string | null; so: string[] } = {
+    fayl: boshlangich,
+    so,
+    oqi: async () => io.fayl,
+    yoz: async (m) => {
+      io.fayl = m;
+    },
+    ai: async (s) => {
+      so.push(s.matn);
+      return { matn: javoblar(s.matn), manbalar: [], kesildi: false, keshdan: false, zaxira: false, qidiruvsiz: false } as never;
+    },
+    rasm: async () => null,
+  };
+  return io;
+}
+
+describe('asking for marks', () => {
+  const bolimlar: MarkSection[] = [
+    { nom: 'Boshi', sahnalar: [{ id: 'S001', matn: 'Isaac Newton sat under an apple tree.', caption: '', ms: 60000 }], ms: 60000 },
+    { nom: 'Oxiri', sahnalar: [{ id: 'S002', matn: 'Gravity changed physics forever.', caption: '', ms: 60000 }], ms: 60000 },
+  ];
+  const kirish = { sarlavha: 'Newton', bolimlar, sozlama: defaultSmartSettings(), korsatmalar: [], til: 'en' };
+  const reply = (m: string) =>
+    m.includes('S001 (')
+      ? JSON.stringify({ marks: [{ type: 'big_word', scene: 'S001', words: 'apple tree', text: 'APPLE' }, { type: 'emoji', scene: 'S001', words: 'Newton', text: '🍎' }] })
+      : 'sorry';
+  const run = (io: SmartIo, yangidan = false) =>
+    generateSmartMarks({ io, kirish, xizmat: 'gemini', model: '', yangidan, holat: () => {}, toxtadimi: () => false });
+
+  it('a failed section is reported after one more try and the others are kept; unchanged sections are not asked again', async () => {
+    const io = fakeIo(reply);
+    const r = await run(io);
+    expect(r.xatolar).toEqual([{ nom: 'Oxiri', muammo: { kod: 'json' } }]);
+    expect(io.so).toHaveLength(3);
+    const saqlangan: SmartMarksDoc = parseSmartMarks(io.fayl);
+    expect(saqlangan.guruhlar.map((g) => [g.nom, g.nomzodlar.map((c) => c.id)])).toEqual([['Boshi', ['b1', 'b2']]]);
+
+    // The user deletes one candidate: a new run asks only the failed section, a full redo does not bring it back.
+    const g = saqlangan.guruhlar[0];
+    io.fayl = serializeSmartMarks({ ...saqlangan, guruhlar: [{ ...g, nomzodlar: [g.nomzodlar[0]], ochirilgan: [candidateKey(g.nomzodlar[1])] }] });
+    io.so.length = 0;
+    await run(io);
+    expect(io.so.every((m) => m.includes('S002 ('))).toBe(true);
+    await run(io, true);
+    expect(parseSmartMarks(io.fayl).guruhlar[0].nomzodlar.map((c) => c.tur)).toEqual(['katta']);
+  });
+
+  it('a stop keeps finished sections and a cancelled call is no error', async () => {
+    const io = fakeIo(reply);
+    io.ai = async () => {
+      throw new Error('bekor');
+    };
+    const r = await run(io);
+    expect([r.toxtadi, r.xatolar]).toEqual([true, []]);
+  });
+});
+
+describe('the smart-montage pass', () => {
+  it('is one document change that leaves locked tracks and user-set motions alone', () => {
+    const l0 = base({
+      kliplar: [
+        pic('k1', 'S001', 0, 10000),
+        pic('k2', 'S002', 10000, 5000, { harakat: { id: 'pan-chap', kuch: 0.3 } }),
+        makeClip({ id: 'k3', yolakId: 'y-matn', turi: 'matn', boshlanish: 0, davomiylik: 1000, matn: 'Old', sozlama: { aqlli: 1 } }),
+      ],
+    });
+    const fayl: SmartMarksDoc = {
+      ...emptySmartMarks(),
+      guruhlar: [{ nom: 'Boshi', izi: '', nomzodlar: [nomzod({ tur: 'katta', sahna: 'S001', soz: 'apple tree', yozuv: 'APPLE', id: 'b1' })] }],
+    };
+    const input = {
+      loyiha: l0,
+      fayl,
+      sozlama: { ...defaultSmartSettings(), avtoSfx: false },
+      vaqt: null,
+      rasmmi: () => false,
+      uzunliklar: new Map(),
+      nutq: () => null,
+      tavsifBor: true,
+      hisob: catalogueRuntime.hisob,
+      ovozlar: catalogueRuntime.ovozlar,
+    };
+    const r = applySmartMontage(input);
+    expect(r.loyiha.kliplar.filter((k) => k.manba?.tur === 'sahna').map((k) => [k.boshlanish, k.davomiylik, k.harakat?.id])).toEqual([
+      [0, 3333, 'zoom-kirish'],
+      [3333, 3334, 'pan-ong'],
+      [6667, 3333, 'zoom-chiqish'],
+      [10000, 5000, 'pan-chap'],
+    ]);
+    expect(marks(r.loyiha).map((k) => k.matn)).toEqual(['APPLE']);
+    expect(r.qismlar).toContain('1 ta belgi qo\'yildi.');
+    expect(r.ogoh).toContain(
+      "Strelka va doira yoqilgan, lekin AI birorta ham obyekt taklif qilmadi: «Hammasini yangidan so'rash» ni bosib ko'ring.",
+    );
+
+    // With the marks' track locked the marks stay as they were and the pass says so.
+    const qulf = { ...l0, yolaklar: l0.yolaklar.map((y) => (y.id === 'y-matn' ? { ...y, qulf: true } : y)) };
+    const q = applySmartMontage({ ...input, loyiha: qulf });
+    expect(q.loyiha.kliplar.find((k) => k.id === 'k3')).toEqual(qulf.kliplar.find((k) => k.id === 'k3'));
+    expect(marks(q.loyiha)).toHaveLength(1);
+    expect(q.ogoh).toContain("Aqlli belgilar turgan yo'lak qulflangan: qulfni oching.");
+  });
+});

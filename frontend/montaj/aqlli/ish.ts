@@ -1,0 +1,331 @@
+// The smart-montage run: marks asked per section and merged into `natija.json`, objects of arrow and
+// circle marks looked up in their scene pictures, and the pass that lays camera, marks, transitions
+// and sounds on the project as one edit.
+import type { AiAnswer, AiImage, AiRequest } from '../../kopruk/buyruqlar/turlar';
+import { uiText } from '../../matnlar';
+import { applySmartCamera, applySmartTransitions, type FocusPoint, type StillPredicate } from '../../project/tahrir/aqlliKamera';
+import type { ProjectDoc } from '../../project/turlar';
+import type { WordTimingDoc } from '../../ovoz/sozlarHujjati';
+import type { MotionEvaluator } from '../../render/katalog';
+import { placeAutoSfx } from '../avto/avtoSfx';
+import { runSilenceCut, silenceDefaults, type SpeechByPath } from '../avto/jimlik';
+import { buildMarksPrompt, marksSystemPrompt, parseMarksReply, type MarkSection } from './bolimlar';
+import { placeSmartMarks } from './joylash';
+import {
+  allCandidates,
+  assignCandidateIds,
+  candidateKey,
+  isObjectMark,
+  parseSmartMarks,
+  requestFingerprint,
+  serializeSmartMarks,
+  type Candidate,
+  type MarkGroup,
+  type SmartMarksDoc,
+  type SmartSettings,
+} from './natija';
+import { boxFormatFor, buildLocatePrompt, locateSystemPrompt, parseLocateReply, type BoxFormat } from './obyekt';
+
+export interface SmartIo {
+  oqi(): Promise<string | null>;
+  yoz(matn: string): Promise<void>;
+  ai(sorov: AiRequest, kutish: (soniya: number) => void): Promise<AiAnswer>;
+  /** The scene's picture as JPEG at the size the service is sent, with that size; null without a picture. */
+  rasm(sahna: string, xizmat: string, model: string): Promise<{ rasm: AiImage; w: number; h: number } | null>;
+}
+
+export interface MarksInput {
+  sarlavha: string;
+  bolimlar: readonly MarkSection[];
+  sozlama: SmartSettings;
+  korsatmalar: readonly string[];
+  til: string | null;
+}
+
+export type Progress = { bob: number; jami: number; nom: string; soniya: number } | { sahna: string };
+
+export interface MarksReport {
+  fayl: SmartMarksDoc;
+  soralgan: number;
+  keshdan: number;
+  tashlandi: number;
+  xatolar: { nom: string; muammo: { kod: 'ai'; matn: string } | { kod: 'bosh' | 'json' } }[];
+  toxtadi: boolean;
+}
+
+export const isCancelError = (x: unknown) => (x instanceof Error ? x.message : String(x)).replace(/^Error: /, '') === 'bekor';
+const messageOf = (x: unknown) => (x instanceof Error ? x.message : String(x)).replace(/^Error: /, '');
+
+/** What a run would ask: per section its request text, fingerprint and whether it must be sent. */
+export function planMarkRequests(doc: SmartMarksDoc, k: MarksInput, yangidan: boolean, qoshimcha: readonly string[] = []) {
+  const nomlar = k.bolimlar.map((b) => b.nom);
+  return k.bolimlar.map((bolim, indeks) => {
+    const matn = buildMarksPrompt({ sarlavha: k.sarlavha, bolimNomlari: nomlar, indeks, bolim, sozlama: k.sozlama, korsatmalar: [...k.korsatmalar, ...qoshimcha], til: k.til });
+    const izi = requestFingerprint(matn);
+    const kerak = yangidan || qoshimcha.length > 0 || !doc.guruhlar.some((g) => g.nom === bolim.nom && g.izi === izi);
+    return { bolim, matn, izi, kerak };
+  });
+}
+
+/** A section's new group: kept assistant candidates, then the new ones that the user did not delete and that do not clash with them. */
+export function mergeSectionMarks(eski: MarkGroup | undefined, nom: string, izi: string, yangi: readonly Candidate[], tozala: boolean): MarkGroup {
+  const ochirilgan = eski?.ochirilgan ?? [];
+  const qoldi = tozala ? [] : (eski?.nomzodlar ?? []).filter((c) => c.manba === 'chat');
+  const ochiq = new Set(ochirilgan);
+  const kalitlar = new Set(qoldi.map(candidateKey));
+  const qoshiladi = yangi.filter(
+    (c) => !ochiq.has(candidateKey(c)) && !kalitlar.has(candidateKey(c)) && !qoldi.some((q) => q.sahna === c.sahna && q.tur === c.tur),
+  );
+  const g: MarkGroup = { nom, izi, nomzodlar: [...qoldi, ...qoshiladi] };
+  if (ochirilgan.length > 0) g.ochirilgan = ochirilgan;
+  return g;
+}
+
+export async function generateSmartMarks(o: {
+  io: SmartIo;
+  kirish: MarksInput;
+  xizmat: string;
+  model: string;
+  yangidan: boolean;
+  qoshimcha?: readonly string[];
+  tozala?: boolean;
+  holat: (p: Progress) => void;
+  toxtadimi: () => boolean;
+}): Promise<MarksReport> {
+  let doc = parseSmartMarks(await o.io.oqi());
+  doc = { ...doc, sozlama: o.kirish.sozlama };
+  const r: MarksReport = { fayl: doc, soralgan: 0, keshdan: 0, tashlandi: 0, xatolar: [], toxtadi: false };
+  const reja = planMarkRequests(doc, o.kirish, o.yangidan, o.qoshimcha);
+  const kerak = reja.filter((x) => x.kerak);
+  for (const [n, x] of kerak.entries()) {
+    if (o.toxtadimi()) {
+      r.toxtadi = true;
+      break;
+    }
+    const bob = { bob: n + 1, jami: kerak.length, nom: x.bolim.nom };
+    o.holat({ ...bob, soniya: 0 });
+    let javob: ReturnType<typeof parseMarksReply> | null = null;
+    try {
+      for (let urinish = 0; urinish < 2; urinish++) {
+        const a = await o.io.ai(
+          { xizmat: o.xizmat, model: o.model || undefined, tizim: marksSystemPrompt, matn: x.matn, qidiruv: false, yangidan: o.yangidan || urinish > 0 },
+          (soniya) => o.holat({ ...bob, soniya }),
+        );
+        r.soralgan++;
+        if (a.keshdan) r.keshdan++;
+        javob = parseMarksReply(a.matn, x.bolim, o.kirish.sozlama);
+        if ('tayyor' in javob || o.toxtadimi()) break;
+      }
+    } catch (e) {
+      if (isCancelError(e) || o.toxtadimi()) {
+        r.toxtadi = true;
+        break;
+      }
+      r.xatolar.push({ nom: x.bolim.nom, muammo: { kod: 'ai', matn: messageOf(e) } });
+      continue;
+    }
+    if (javob === null) continue;
+    if ('muammo' in javob) {
+      r.xatolar.push({ nom: x.bolim.nom, muammo: javob.muammo });
+      continue;
+    }
+    r.tashlandi += javob.tayyor.tashlandi;
+    const eski = doc.guruhlar.find((g) => g.nom === x.bolim.nom);
+    const g = mergeSectionMarks(eski, x.bolim.nom, x.izi, javob.tayyor.nomzodlar, o.tozala ?? false);
+    doc = assignCandidateIds({ ...doc, guruhlar: eski ? doc.guruhlar.map((v) => (v === eski ? g : v)) : [...doc.guruhlar, g] });
+    await o.io.yoz(serializeSmartMarks(doc));
+  }
+  // Groups of sections that no longer exist go; the rest follow the section order.
+  const tartib = new Map(o.kirish.bolimlar.map((b, i) => [b.nom, i]));
+  const guruhlar = doc.guruhlar.filter((g) => tartib.has(g.nom)).sort((a, b) => tartib.get(a.nom)! - tartib.get(b.nom)!);
+  const ozgardi = guruhlar.length !== doc.guruhlar.length || guruhlar.some((g, i) => g !== doc.guruhlar[i]);
+  doc = { ...doc, guruhlar };
+  if (ozgardi || kerak.length === 0) await o.io.yoz(serializeSmartMarks(doc));
+  r.fayl = doc;
+  return r;
+}
+
+const maxObjectsPerScene = 5;
+
+/** Scene → its distinct objects still to look up (enabled arrow and circle candidates without a box). */
+export function objectsToLocate(doc: SmartMarksDoc, yangidan: ReadonlySet<string> = new Set()): Map<string, string[]> {
+  const m = new Map<string, string[]>();
+  for (const c of allCandidates(doc)) {
+    if (!isObjectMark(c.tur) || !doc.sozlama.turlar[c.tur] || c.obyekt.trim() === '') continue;
+    if (c.quti !== undefined && !yangidan.has(c.sahna)) continue;
+    const r = m.get(c.sahna) ?? [];
+    if (!r.includes(c.obyekt) && r.length < maxObjectsPerScene) r.push(c.obyekt);
+    m.set(c.sahna, r);
+  }
+  return m;
+}
+
+export interface LocateReport {
+  fayl: SmartMarksDoc;
+  soralgan: number;
+  keshdan: number;
+  topildi: number;
+  topilmadi: number;
+  xatolar: { sahna: string; matn: string }[];
+  toxtadi: boolean;
+}
+
+export async function locateMarkObjects(o: {
+  io: SmartIo;
+  fayl: SmartMarksDoc;
+  xizmat: string;
+  model: string;
+  format: BoxFormat;
+  yangidan?: ReadonlySet<string>;
+  holat: (p: Progress) => void;
+  toxtadimi: () => boolean;
+}): Promise<LocateReport> {
+  let doc = o.fayl;
+  const r: LocateReport = { fayl: doc, soralgan: 0, keshdan: 0, topildi: 0, topilmadi: 0, xatolar: [], toxtadi: false };
+  for (const [sahna, obyektlar] of objectsToLocate(doc, o.yangidan)) {
+    if (o.toxtadimi()) {
+      r.toxtadi = true;
+      break;
+    }
+    o.holat({ sahna });
+    let rasm: Awaited<ReturnType<SmartIo['rasm']>>;
+    try {
+      rasm = await o.io.rasm(sahna, o.xizmat, o.model);
+    } catch {
+      rasm = null;
+    }
+    if (rasm === null) {
+      r.xatolar.push({ sahna, matn: 'rasm topilmadi' });
+      continue;
+    }
+    let javob: AiAnswer;
+    try {
+      javob = await o.io.ai(
+        {
+          xizmat: o.xizmat,
+          model: o.model || undefined,
+          tizim: locateSystemPrompt,
+          matn: buildLocatePrompt(obyektlar, o.format, rasm),
+          qidiruv: false,
+          yangidan: o.yangidan?.has(sahna) ?? false,
+          rasmlar: [rasm.rasm],
+        },
+        () => {},
+      );
+    } catch (e) {
+      if (isCancelError(e) || o.toxtadimi()) {
+        r.toxtadi = true;
+        break;
+      }
+      r.xatolar.push({ sahna, matn: messageOf(e) });
+      continue;
+    }
+    r.soralgan++;
+    if (javob.keshdan) r.keshdan++;
+    const topilgan = parseLocateReply(javob.matn, obyektlar, o.format, rasm);
+    if (topilgan === null) {
+      r.xatolar.push({ sahna, matn: "javobda JSON yo'q" });
+      continue;
+    }
+    for (const t of topilgan.values()) {
+      if (t.quti) r.topildi++;
+      else r.topilmadi++;
+    }
+    doc = {
+      ...doc,
+      guruhlar: doc.guruhlar.map((g) => ({
+        ...g,
+        nomzodlar: g.nomzodlar.map((c) => {
+          const t = c.sahna === sahna && isObjectMark(c.tur) ? topilgan.get(c.obyekt) : undefined;
+          if (!t) return c;
+          const { tomon: _eski, ...qolgan } = c;
+          return { ...qolgan, quti: t.quti, ...(t.tomon ? { tomon: t.tomon } : {}) };
+        }),
+      })),
+    };
+    await o.io.yoz(serializeSmartMarks(doc));
+  }
+  r.fayl = doc;
+  return r;
+}
+
+export { boxFormatFor };
+
+export interface SmartPassInput {
+  loyiha: ProjectDoc;
+  fayl: SmartMarksDoc;
+  sozlama: SmartSettings;
+  vaqt: WordTimingDoc | null;
+  rasmmi: StillPredicate;
+  uzunliklar: ReadonlyMap<string, number>;
+  nutq: SpeechByPath;
+  tavsifBor: boolean;
+  hisob: MotionEvaluator;
+  ovozlar: Parameters<typeof placeAutoSfx>[1]['ovozlar'];
+  qismlar?: readonly string[];
+}
+
+/** Box centres of found objects per scene: the camera's focus points. */
+function focusPoints(doc: SmartMarksDoc): Record<string, FocusPoint> {
+  const m: Record<string, FocusPoint> = {};
+  for (const c of allCandidates(doc)) {
+    if (!c.quti || Object.hasOwn(m, c.sahna)) continue;
+    m[c.sahna] = { x: (c.quti.x0 + c.quti.x1) / 2, y: (c.quti.y0 + c.quti.y1) / 2 };
+  }
+  return m;
+}
+
+/** The whole pass, in order: silence cut, camera and splits, marks, transitions, sounds. */
+export function applySmartMontage(p: SmartPassInput): { loyiha: ProjectDoc; qismlar: string[]; ogoh: string[] } {
+  const s = p.sozlama;
+  const qismlar = [...(p.qismlar ?? [])];
+  const ogoh: string[] = [];
+  let l = p.loyiha;
+
+  if (s.jimlik) {
+    const r = runSilenceCut(l, p.nutq, { ...silenceDefaults, rejim: 'diktor' }, p.vaqt, uiText('srt.yolak'), p.uzunliklar);
+    if (r.xato === 'qulf') ogoh.push(uiText('jimlik.qulf'));
+    else if (r.xato === null) {
+      l = r.loyiha;
+      qismlar.push(uiText('jimlik.natija', { son: r.son, vaqt: (r.qisqardi / 1000).toFixed(1) }));
+      if (r.subtitr === 'eski' || r.sahna === 'eski') ogoh.push(uiText('aqlli.jimlikEski'));
+    }
+  }
+
+  const kamera = applySmartCamera(l, s.kamera, { bolish: s.bolish ? s.kadrMax : null, nuqtalar: focusPoints(p.fayl), rasmmi: p.rasmmi });
+  l = kamera.loyiha;
+  if (kamera.soni > 0) qismlar.push(uiText('aqlli.kameraSoni', { soni: kamera.soni }));
+  if (kamera.bolindi > 0) qismlar.push(uiText('aqlli.bolindiSoni', { soni: kamera.bolindi }));
+
+  const hamma = allCandidates(p.fayl);
+  if ((s.turlar.strelka || s.turlar.doira) && p.fayl.guruhlar.length > 0 && !hamma.some((c) => isObjectMark(c.tur))) {
+    ogoh.push(uiText(p.tavsifBor ? 'aqlli.strelkaYoq' : 'aqlli.strelkaYoqTavsifsiz'));
+  }
+  const yoqilgan = hamma.filter((c) => s.turlar[c.tur]);
+  const b = placeSmartMarks(l, yoqilgan, p.vaqt?.natija ? { natija: p.vaqt.natija, tahlil: p.vaqt.tahlil } : null, uiText('aqlli.yolak'), { hisob: p.hisob });
+  if (b.xato === 'qulf') ogoh.push(uiText('aqlli.qulf'));
+  else {
+    l = b.loyiha;
+    qismlar.push(uiText('aqlli.qoyildi', { soni: b.qoyildi }));
+    if (b.taxminiy > 0) qismlar.push(uiText('aqlli.taxminiySoni', { soni: b.taxminiy }));
+    if (b.tashlandi.length > 0) qismlar.push(uiText('aqlli.tashlandi', { soni: b.tashlandi.length }));
+    if (b.kutilmoqda > 0) qismlar.push(uiText('aqlli.kutilmoqdaSoni', { soni: b.kutilmoqda }));
+    if (b.tekshir > 0) ogoh.push(uiText('aqlli.tekshirSoni', { soni: b.tekshir }));
+  }
+
+  const otishDaraja = !s.otish ? 'yoq' : s.kamera === 'yoq' ? 'sokin' : s.kamera;
+  const o = applySmartTransitions(l, otishDaraja, l.uslub?.asos ?? null, p.rasmmi);
+  l = o.loyiha;
+  if (o.soni > 0) qismlar.push(uiText('aqlli.otishSoni', { soni: o.soni }));
+
+  if (s.avtoSfx) {
+    const rejim = l.avtoSfx.rejim === 'yoq' ? 'aqlli' : l.avtoSfx.rejim;
+    const r = placeAutoSfx(l, { rejim, yolakNomi: uiText('avto.yolak'), ovozlar: p.ovozlar });
+    if (r.qulf) ogoh.push(uiText('avto.qulf'));
+    else {
+      l = r.loyiha;
+      qismlar.push(uiText('aqlli.sfxSoni', { soni: r.son }));
+    }
+  }
+  return { loyiha: l, qismlar, ogoh };
+}
