@@ -299,6 +299,15 @@ test('a Shorts thumbnail takes a video frame under the play head, shows the dash
     await page.locator('[data-prevyu-canvas]').scrollIntoViewIfNeeded();
     await page.screenshot({ path: test.info().outputPath('nashr-shorts-zona.png') });
 
+    // Without an AI service the request is copied and the pasted reply is read.
+    await page.getByRole('button', { name: 'Yozuv takliflari' }).click();
+    await expect(page.locator('[data-prevyu-xabar]')).toContainText("So'rov nusxalandi");
+    await page.locator('[data-prevyu-qolda] textarea').fill('Here you go: {"texts":[{"text":"«NOT LAZY»","why":"Stakes."},"brain fog","Brain Fog",""]}');
+    await page.locator('[data-prevyu-qolda]').getByRole('button', { name: 'Saqlash' }).click();
+    await expect(page.locator('[data-prevyu-xabar]')).toHaveText('2 ta yozuv taklifi olindi.');
+    await expect(page.locator('[data-prevyu-qolda]')).toHaveCount(0);
+    await expect(page.locator('.pv-taklif')).toHaveText(['NOT LAZY', 'brain fog']);
+
     await page.locator('[data-prevyu-eksport]').click();
     const file = path.join(papka, 'prevyu', 'prevyu-1.png');
     await expect(page.locator('[data-prevyu-xabar]')).toContainText(file, { timeout: 30_000 });

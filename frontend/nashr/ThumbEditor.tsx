@@ -94,6 +94,13 @@ function renderTo(W: number, H: number, v: ThumbVariant, pic: Picture | null): H
   return canvas;
 }
 
+/** A request the user copies into an AI chat and answers by pasting the reply. */
+interface ManualAsk {
+  tur: 'taklif' | 'konsept';
+  tizim: string;
+  matn: string;
+}
+
 /** A base's name as the editor shows it: a video frame with its time. */
 function baseName(a: ThumbBase): string {
   return a.video ? `${getBaseName(a.yol)} · ${formatDuration(a.vaqt)}` : getBaseName(a.yol);
@@ -110,6 +117,7 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
   const [navbatPrevyu, setNavbatPrevyu] = useState<{ id: string; sorov: string }[]>([]);
   const [zona, setZona] = useState(false);
   const [nusxalandi, setNusxalandi] = useState<string | null>(null);
+  const [qoldaJavob, setQoldaJavob] = useState<{ tur: ManualAsk['tur']; matn: string } | null>(null);
   const [pics, setPics] = useState<Record<string, Picture | 'xato' | 'kutilmoqda'>>({});
   const [shriftlar, setShriftlar] = useState(false);
   const [band, setBand] = useState<string | null>(null);
@@ -290,9 +298,13 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
     }
   };
 
-  const ai = async (nom: string, run: () => Promise<void>) => {
+  const ai = async (nom: string, run: () => Promise<void>, qolda?: ManualAsk) => {
     if (xizmat === 'qolda') {
-      setXabar({ matn: uiText('prevyu.ai.bahoQolda'), xato: true });
+      if (!qolda) return setXabar({ matn: uiText('prevyu.ai.bahoQolda'), xato: true });
+      await invokeNusxaYoz(`${qolda.tizim}\n\n---\n\n${qolda.matn}`).catch(() => {});
+      if (!tirik.current) return;
+      setQoldaJavob({ tur: qolda.tur, matn: '' });
+      setXabar({ matn: uiText('prevyu.ai.qoldaIzoh'), xato: false });
       return;
     }
     setXabar(null);
@@ -307,22 +319,70 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
   };
   const wait = (s: number) => tirik.current && setBand(uiText('av.kutish', { soniya: s }));
 
-  const takliflar = () =>
-    ai(uiText('prevyu.ai.taklif'), async () => {
-      const matn = thumbTextPrompt({
-        sarlavha,
-        hook: ctx.ish?.reja?.hook ?? '',
-        boblar: loyiha.boblar.map((b) => b.nom),
-        tried: [...doc.variantlar.map((x) => x.matn), ...doc.takliflar.map((t) => t.matn)],
-      });
-      const tizim = buildSeoSystemPrompt(ctx.shablon, til);
-      const send = (m: string) => invokeAiYoz(papka, { xizmat, model: serviceModel(ctx, xizmat), tizim, matn: m, qidiruv: false, yangidan: true }, wait);
-      const r = (await askWithRetry(matn, send, parseThumbTexts, publishReason, true)).natija;
-      if (!tirik.current) return;
-      if (!r.ok) return setXabar({ matn: uiText(`prevyu.ai.muammo.${r.muammo}`), xato: true });
-      ozgar({ ...doc, takliflar: r.value });
-      setXabar({ matn: uiText('prevyu.ai.taklifQoyildi', { soni: r.value.length }), xato: false });
-    });
+  /** Applies a later change to whatever the document is by then. */
+  const ozgarF = (f: (d: ThumbDoc) => ThumbDoc) => {
+    setDoc(f);
+    setOzgargan(true);
+  };
+
+  const textAsk = (): ManualAsk => ({
+    tur: 'taklif',
+    tizim: buildSeoSystemPrompt(ctx.shablon, til),
+    matn: thumbTextPrompt({
+      sarlavha,
+      hook: ctx.ish?.reja?.hook ?? '',
+      boblar: loyiha.boblar.map((b) => b.nom),
+      tried: [...doc.variantlar.map((x) => x.matn), ...doc.takliflar.map((t) => t.matn)],
+    }),
+  });
+  const applyTexts = (r: ReturnType<typeof parseThumbTexts>): boolean => {
+    if (!r.ok) {
+      setXabar({ matn: uiText(`prevyu.ai.muammo.${r.muammo}`), xato: true });
+      return false;
+    }
+    ozgarF((d) => ({ ...d, takliflar: r.value }));
+    setXabar({ matn: uiText('prevyu.ai.taklifQoyildi', { soni: r.value.length }), xato: false });
+    return true;
+  };
+
+  const conceptAsk = (): ManualAsk => {
+    const work = ctx.ish ?? { ...emptyScriptWork({ til }), mavzu: loyiha.nom };
+    return {
+      tur: 'konsept',
+      tizim: ctx.shablon ? buildSystemText(ctx.shablon, til, work.sozlama.madaniyat) : buildSeoSystemPrompt(null, til),
+      matn: thumbnailPrompt(work, format, sarlavha),
+    };
+  };
+  const applyConcepts = (r: ReturnType<typeof parseThumbnailAnswer>): boolean => {
+    if (!r.ok) {
+      setXabar({ matn: uiText(r.muammo.kod === 'prevyuYoq' ? 'prevyu.ai.muammo.konsept' : r.muammo.kod === 'bosh' ? 'prevyu.ai.muammo.bosh' : 'prevyu.ai.muammo.json'), xato: true });
+      return false;
+    }
+    const added = addConcepts(doc.konseptlar, r.value, rasmlar);
+    ozgarF((d) => ({ ...d, konseptlar: addConcepts(d.konseptlar, r.value, rasmlar).konseptlar }));
+    setXabar({ matn: uiText('prevyu.ai.konseptQoyildi', { soni: added.soni }), xato: false });
+    return true;
+  };
+
+  const send = (tizim: string) => (m: string) => invokeAiYoz(papka, { xizmat, model: serviceModel(ctx, xizmat), tizim, matn: m, qidiruv: false, yangidan: true }, wait);
+
+  const takliflar = () => {
+    const q = textAsk();
+    return ai(
+      uiText('prevyu.ai.taklif'),
+      async () => {
+        const r = (await askWithRetry(q.matn, send(q.tizim), parseThumbTexts, publishReason, true)).natija;
+        if (tirik.current) applyTexts(r);
+      },
+      q,
+    );
+  };
+
+  const qoldaQoy = () => {
+    if (qoldaJavob === null) return;
+    const ok = qoldaJavob.tur === 'taklif' ? applyTexts(parseThumbTexts(qoldaJavob.matn)) : applyConcepts(parseThumbnailAnswer(qoldaJavob.matn));
+    if (ok) setQoldaJavob(null);
+  };
 
   const baholash = () =>
     ai(uiText('prevyu.ai.baho'), async () => {
@@ -336,38 +396,39 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
         for (let i = 0; i < bytes.length; i += 0x8000) bin += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
         rasmlarB64.push({ tur: 'image/jpeg', data: btoa(bin) });
       }
-      const send = (m: string, yangidan: boolean) =>
+      const sendImages = (m: string, yangidan: boolean) =>
         invokeAiYoz(
           papka,
           { xizmat, model: serviceModel(ctx, xizmat), tizim: buildSeoSystemPrompt(ctx.shablon, til), matn: m, qidiruv: false, rasmlar: rasmlarB64, yangidan },
           wait,
         );
-      const asked = await askWithRetry(thumbGradePrompt(doc.variantlar.length, sarlavha), send, (t) => parseThumbGrades(t, doc.variantlar.length), publishReason);
+      const asked = await askWithRetry(thumbGradePrompt(doc.variantlar.length, sarlavha), sendImages, (t) => parseThumbGrades(t, doc.variantlar.length), publishReason);
       const r = asked.natija;
       if (!tirik.current) return;
       if (!r.ok) return setXabar({ matn: uiText(`prevyu.ai.muammo.${r.muammo}`), xato: true });
-      ozgar({
-        ...doc,
-        variantlar: doc.variantlar.map((x, i) => {
-          const g = r.value.get(i);
-          return g ? { ...x, baho: { ...g, iz: variantFingerprint(x) } } : x;
+      // Each grade keeps the fingerprint of the variant as it was sent, so a later edit shows it outdated.
+      const graded = doc.variantlar.map(variantFingerprint);
+      ozgarF((d) => ({
+        ...d,
+        variantlar: d.variantlar.map((x, i) => {
+          const g = i < graded.length ? r.value.get(i) : undefined;
+          return g ? { ...x, baho: { ...g, iz: graded[i] } } : x;
         }),
-      });
+      }));
       setXabar({ matn: uiText(asked.keshdan ? 'prevyu.ai.kesh' : 'prevyu.ai.bahoQoyildi', { soni: r.value.size }), xato: false });
     });
 
-  const konseptlar = () =>
-    ai(uiText('prevyu.ai.konsept'), async () => {
-      const work = ctx.ish ?? { ...emptyScriptWork({ til }), mavzu: loyiha.nom };
-      const tizim = ctx.shablon ? buildSystemText(ctx.shablon, til, work.sozlama.madaniyat) : buildSeoSystemPrompt(null, til);
-      const send = (m: string) => invokeAiYoz(papka, { xizmat, model: serviceModel(ctx, xizmat), tizim, matn: m, qidiruv: false, yangidan: true }, wait);
-      const r = (await askWithRetry(thumbnailPrompt(work, format, sarlavha), send, parseThumbnailAnswer, problemReason, true)).natija;
-      if (!tirik.current) return;
-      if (!r.ok) return setXabar({ matn: uiText(r.muammo.kod === 'prevyuYoq' ? 'prevyu.ai.muammo.konsept' : r.muammo.kod === 'bosh' ? 'prevyu.ai.muammo.bosh' : 'prevyu.ai.muammo.json'), xato: true });
-      const added = addConcepts(doc.konseptlar, r.value, rasmlar);
-      ozgar({ ...doc, konseptlar: added.konseptlar });
-      setXabar({ matn: uiText('prevyu.ai.konseptQoyildi', { soni: added.soni }), xato: false });
-    });
+  const konseptlar = () => {
+    const q = conceptAsk();
+    return ai(
+      uiText('prevyu.ai.konsept'),
+      async () => {
+        const r = (await askWithRetry(q.matn, send(q.tizim), parseThumbnailAnswer, problemReason, true)).natija;
+        if (tirik.current) applyConcepts(r);
+      },
+      q,
+    );
+  };
 
   const kadrdan = () => {
     const asos = baseAtPlayhead(loyiha, pleyhed, klipFayli);
@@ -627,6 +688,24 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
             <p className={xabar.xato ? 'xabar xato' : 'izoh'} role="status" data-prevyu-xabar="">
               {xabar.matn}
             </p>
+          )}
+          {qoldaJavob !== null && (
+            <div className="seo-bolim" data-prevyu-qolda="">
+              <textarea
+                className="seo-qisqa"
+                placeholder={uiText('seo.javobJoy')}
+                value={qoldaJavob.matn}
+                onChange={(e) => setQoldaJavob({ ...qoldaJavob, matn: e.target.value })}
+              />
+              <div className="seo-tugmalar">
+                <button type="button" className="tugma asosiy-tugma" disabled={qoldaJavob.matn.trim() === ''} onClick={qoldaQoy}>
+                  {uiText('umumiy.saqlash')}
+                </button>
+                <button type="button" className="tugma" onClick={() => setQoldaJavob(null)}>
+                  {uiText('prevyu.ai.yopish')}
+                </button>
+              </div>
+            </div>
           )}
         </div>
       </div>
