@@ -34,6 +34,7 @@ const featurePairs = [
   ['avto', 'ovoz'], // the voice step synthesises the narration or takes the studio's block files; the assembly times the words
   ['loyihaOchish', 'ai'], // the new-project wizard's readiness picks the AI text service
   ['loyihaOchish', 'mavzular'], // the new-project wizard offers catalogue topics as ideas
+  ['ssenariy', 'mavzular'], // the script screen's topic gallery, own topics and the channel's topic history
 ];
 
 const any = (folders) => `^(${folders.join('|')})/`;

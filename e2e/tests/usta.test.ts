@@ -74,3 +74,26 @@ test('a topic on the home page becomes a project with its road map through the w
     await releaseKeyringLock().catch(() => {});
   }
 });
+
+test('a catalogue topic card on the topics screen becomes a project with the topic in its script document', async ({ page }, info) => {
+  const program = await startLumivar(quietServices);
+  try {
+    await openReturning(page, program.manzil, { 'zentovira:rejim': 'toliq' });
+    await page.locator('aside [data-nav="mavzular"]').click();
+    const karta = page.locator('[data-mavzu-id="tar-01"]');
+    await expect(karta).toContainText('Amir Temur');
+    await page.screenshot({ path: info.outputPath('mavzu-kartalari.png') });
+    await karta.locator('[data-mavzu-yarat]').click();
+
+    const ochilgan = page.locator('[data-ochilgan-loyiha]');
+    await expect(ochilgan.locator('h2')).toHaveText('Agar sen Amir Temur davrida Samarqandda yashaganingda');
+    await expect(ochilgan.locator('[data-xabar]')).toContainText(["Mavzu qo'yildi: Agar sen Amir Temur davrida Samarqandda yashaganingda"]);
+    await page.screenshot({ path: info.outputPath('mavzudan-loyiha.png'), fullPage: true });
+
+    const papka = (await ochilgan.getAttribute('data-ochilgan-loyiha'))!;
+    const ish = JSON.parse(await readFile(path.join(papka, 'ssenariy', 'ish.json'), 'utf8'));
+    expect(ish).toMatchObject({ mavzu: 'Agar sen Amir Temur davrida Samarqandda yashaganingda', katalogId: 'tar-01', sozlama: { shablon: 'tarixiy' } });
+  } finally {
+    await program.stop();
+  }
+});

@@ -6,6 +6,7 @@ import { scriptWorkDoc, type ScriptWork } from '../ssenariy';
 import type { ProjectsBackend } from './ochish';
 import {
   createProjectAndScript,
+  createProjectFromTopic,
   firstLineTitle,
   initialChannelId,
   pickTopicSamples,
@@ -210,5 +211,56 @@ describe('createProjectAndScript', () => {
     const f = fakes();
     await createProjectAndScript({ ...base, shablon: null, ssenariyKerak: false }, f.deps);
     expect(Object.keys(f.ishlar)).toEqual([]);
+  });
+});
+
+describe('createProjectFromTopic', () => {
+  function deps() {
+    const loyihalar: Record<string, unknown> = {};
+    const ishlar: Record<string, ScriptWork> = {};
+    const b: ProjectsBackend = {
+      loyihaOqi: async (p) => loyihalar[p] ?? null,
+      loyihaYarat: async (p, m) => {
+        loyihalar[p] = m;
+        return null;
+      },
+      papkaHolati: async (p): Promise<FolderStatus> => ({ bor: false, loyihaBor: p in loyihalar, promptlar: null, rasm: [], video: [], ovoz: [], eksport: [], prevyu: [] }),
+      paketOqi: async () => {
+        throw new Error('yoq');
+      },
+      promptlarYoz: async () => true,
+      standartJoy: async () => '/uy',
+      songgilarOqi: async () => null,
+      songgilarYoz: async () => {},
+      now: () => new Date('2026-12-14T03:00:00Z'),
+    };
+    const kanallar = [channel({ id: 'k-1', nom: 'Tarix', til: 'ru', format: '9:16', shablon: 'tarixiy--3d' })];
+    return {
+      loyihalar,
+      ishlar,
+      d: {
+        loyihalar: b,
+        sozlamalar: async () => ({ kalitlar: { ...noKeys, gemini: true }, sozlama: defaultAiSettings }),
+        ishYoz: async (papka: string, ish: ScriptWork) => void (ishlar[papka] = ish),
+        kutubxona: async () => ({ kanallar, hammaShablon: allTemplates([]), uslublar: [] }),
+        joy: async () => '/uy',
+      },
+    };
+  }
+
+  it('starts a catalogue topic in the channel: its id, format and language, and says the topic was set', async () => {
+    const f = deps();
+    const o = await createProjectFromTopic({ sarlavha: 'Agar sen Amir Temur davrida yashaganingda', katalogId: 'tar-01', shablon: 'tarixiy--3d', kanalId: 'k-1' }, f.d);
+    expect(f.loyihalar[o.papka]).toMatchObject({ nom: 'Agar sen Amir Temur davrida yashaganingda', kanalId: 'k-1', nisbat: '9:16' });
+    expect(f.ishlar[o.papka]).toMatchObject({ mavzu: 'Agar sen Amir Temur davrida yashaganingda', katalogId: 'tar-01', sozlama: { shablon: 'tarixiy--3d', til: 'ru' } });
+    expect(o.xabarlar.filter((x) => x.includes('Amir Temur'))).toHaveLength(1);
+  });
+
+  it('starts an own topic without channel as a 16:9 project without a catalogue id; an unknown template falls back', async () => {
+    const f = deps();
+    const o = await createProjectFromTopic({ sarlavha: 'Why octopuses dream', katalogId: null, shablon: 'yoq-shablon', kanalId: null }, f.d);
+    expect(f.loyihalar[o.papka]).toMatchObject({ kanalId: null, nisbat: '16:9' });
+    expect(f.ishlar[o.papka]).toMatchObject({ mavzu: 'Why octopuses dream', katalogId: '', sozlama: { shablon: 'psixologiya', til: 'en' } });
+    expect(o.xabarlar.some((x) => x.includes('Why octopuses dream'))).toBe(true);
   });
 });

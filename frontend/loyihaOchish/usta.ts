@@ -119,6 +119,8 @@ export interface CreateProjectInput {
   ozUslublar: readonly VisualStyle[];
   qahramonlar: StoryCastEntry[] | null;
   til: string | null;
+  /** Reports the topic as set even when it is not a catalogue topic. */
+  mavzuXabar?: boolean;
 }
 
 export interface CreateProjectDeps {
@@ -151,9 +153,51 @@ export async function createProjectAndScript(k: CreateProjectInput, d: CreatePro
     if (k.qahramonlar !== null) ish.qahramonlar = k.qahramonlar;
     await d.ishYoz(ochildi.papka, ish);
     if (k.shablon !== null) xabarlar.push(uiText('loyihalar.shablonQoyildi', { nom: shablon?.nom ?? k.shablon }));
-    if (k.katalogMavzu !== null) xabarlar.push(uiText('mavzu.qoyildi', { mavzu: k.katalogMavzu.sarlavha }));
+    if (k.katalogMavzu !== null || k.mavzuXabar === true) xabarlar.push(uiText('mavzu.qoyildi', { mavzu: ish.mavzu }));
   } catch (x) {
     xabarlar.push(uiText('loyihalar.shablonYozilmadi', { xato: errorText(x) }));
   }
   return { ...ochildi, xabarlar };
+}
+
+/** A topic chosen on the topics screen: a catalogue topic carries its id, the user's own topic none. */
+export interface TopicChoice {
+  sarlavha: string;
+  katalogId: string | null;
+  shablon: string | null;
+  kanalId: string | null;
+}
+
+export interface TopicProjectDeps extends CreateProjectDeps {
+  kutubxona: () => Promise<{ kanallar: readonly ChannelProfile[]; hammaShablon: readonly VideoTemplate[]; uslublar: readonly VisualStyle[] }>;
+  /** The default location for new projects. */
+  joy: () => Promise<string>;
+}
+
+/** Makes a project whose first script work document starts from the chosen topic. */
+export async function createProjectFromTopic(t: TopicChoice, d: TopicProjectDeps): Promise<OpenedProject> {
+  const { kanallar, hammaShablon, uslublar } = await d.kutubxona();
+  const kanal = kanallar.find((k) => k.id === t.kanalId) ?? null;
+  const shablon = t.shablon !== null && findTemplate(t.shablon, hammaShablon) !== null ? t.shablon : null;
+  const katalogMavzu = t.katalogId !== null ? { id: t.katalogId, sarlavha: t.sarlavha } : null;
+  const til = wizardLanguage({ tanlangan: null, mavzu: t.sarlavha, katalogSarlavha: katalogMavzu?.sarlavha ?? null, kanal }).til;
+  return createProjectAndScript(
+    {
+      nom: wizardProjectName('', t.sarlavha),
+      ota: await d.joy(),
+      kanal,
+      nisbat: kanal?.format ?? '16:9',
+      shablon,
+      hammaShablon,
+      katalogMavzu,
+      mavzu: t.sarlavha,
+      davomiylik: null,
+      ssenariyKerak: true,
+      ozUslublar: uslublar,
+      qahramonlar: null,
+      til,
+      mavzuXabar: true,
+    },
+    d,
+  );
 }

@@ -15,7 +15,7 @@ function ids(): string[] {
 describe('TopicGallery', () => {
   it('shows own topics first, hides used topics until asked, and counts per category', () => {
     const ozOchir = vi.fn();
-    mount(<TopicGallery ozlar={[own]} ishlatilgan={new Map([['tar-01', '/ish/temur']])} shablon="tarixiy" urug="u" ozOchir={ozOchir} />);
+    mount(<TopicGallery ozlar={[own]} ishlatilgan={new Map([['tar-01', '/ish/temur']])} shablon="tarixiy" urug="u" ozOchir={ozOchir} tanla={() => {}} />);
     expect(ids()[0]).toBe('oz-1');
     expect(ids()).not.toContain('tar-01');
     // The genre switch is on: every catalogue card lists the genre.
@@ -35,7 +35,7 @@ describe('TopicGallery', () => {
   });
 
   it('picks a random unused topic of the tab', () => {
-    mount(<TopicGallery ozlar={[]} ishlatilgan={new Map()} shablon={null} urug="u" ozOchir={() => {}} />);
+    mount(<TopicGallery ozlar={[]} ishlatilgan={new Map()} shablon={null} urug="u" ozOchir={() => {}} tanla={() => {}} />);
     click('[data-toifa="fakt"]');
     click(must('.mavzu-boshqaruv .tugma'));
     expect($$('.mavzu-karta.tanlangan').map((e) => e.className)).toEqual([expect.stringContaining('toifa-fakt')]);

@@ -7,6 +7,7 @@ import {
   Compass,
   Dices,
   Flame,
+  FolderPlus,
   HeartHandshake,
   HelpCircle,
   Landmark,
@@ -47,9 +48,11 @@ export interface TopicGalleryProps {
   shablon: string | null;
   urug: string;
   ozOchir: (id: string) => void;
+  /** Starts a project with the topic. */
+  tanla: (mavzu: CatalogueTopic | OwnTopic, oz: boolean) => void;
 }
 
-export function TopicGallery({ ozlar, ishlatilgan, shablon, urug, ozOchir }: TopicGalleryProps): ReactElement {
+export function TopicGallery({ ozlar, ishlatilgan, shablon, urug, ozOchir, tanla }: TopicGalleryProps): ReactElement {
   const [qidiruv, setQidiruv] = useState('');
   const [faqatMos, setFaqatMos] = useState(true);
   const [yashir, setYashir] = useState(true);
@@ -126,7 +129,7 @@ export function TopicGallery({ ozlar, ishlatilgan, shablon, urug, ozOchir }: Top
       ) : (
         <div className="mavzu-kartalar">
           {cards.map((t) => (
-            <TopicCard key={t.id} mavzu={t} tanlangan={t.id === tanlangan} loyiha={ishlatilgan.get(t.id) ?? null} ozOchir={ozOchir} />
+            <TopicCard key={t.id} mavzu={t} tanlangan={t.id === tanlangan} loyiha={ishlatilgan.get(t.id) ?? null} ozOchir={ozOchir} tanla={() => tanla(t, t.oz)} />
           ))}
         </div>
       )}
@@ -134,7 +137,15 @@ export function TopicGallery({ ozlar, ishlatilgan, shablon, urug, ozOchir }: Top
   );
 }
 
-function TopicCard({ mavzu, tanlangan, loyiha, ozOchir }: { mavzu: Card; tanlangan: boolean; loyiha: string | null; ozOchir: (id: string) => void }): ReactElement {
+interface TopicCardProps {
+  mavzu: Card;
+  tanlangan: boolean;
+  loyiha: string | null;
+  ozOchir: (id: string) => void;
+  tanla: () => void;
+}
+
+function TopicCard({ mavzu, tanlangan, loyiha, ozOchir, tanla }: TopicCardProps): ReactElement {
   const Icon = categoryIcons[mavzu.toifa];
   return (
     <article className={`mavzu-karta toifa-${mavzu.toifa}${tanlangan ? ' tanlangan' : ''}`} data-mavzu-id={mavzu.id} data-ishlatilgan={loyiha !== null ? '' : undefined}>
@@ -155,6 +166,10 @@ function TopicCard({ mavzu, tanlangan, loyiha, ozOchir }: { mavzu: Card; tanlang
           {uiText('mavzu.ishlatilgan', { loyiha: getBaseName(loyiha) })}
         </p>
       )}
+      <button type="button" className="tugma mavzu-yarat" data-mavzu-yarat="" onClick={tanla}>
+        <FolderPlus size={16} aria-hidden="true" />
+        {uiText('mavzu.loyihaYarat')}
+      </button>
     </article>
   );
 }

@@ -39,7 +39,7 @@ function choose(select: HTMLSelectElement, value: string): void {
 }
 
 it("shows a channel's own topics and used topics, selects its genre, and removes an own topic for good", async () => {
-  mount(<TopicsScreen />);
+  mount(<TopicsScreen loyihaYarat={() => {}} />);
   await settle();
   expect($$('[data-mavzu-id^="oz-"]').map((e) => e.dataset.mavzuId)).toEqual(['oz-b']);
 
@@ -65,8 +65,20 @@ it("shows a channel's own topics and used topics, selects its genre, and removes
 
 it('shows nothing of a document a newer program wrote', async () => {
   b.invokeMavzularOqi.mockResolvedValue({ versiya: 2, oz: [ozTopic('oz-a', null)] });
-  mount(<TopicsScreen />);
+  mount(<TopicsScreen loyihaYarat={() => {}} />);
   await settle();
   expect($$('[data-mavzu-id^="oz-"]')).toHaveLength(0);
   expect($$('[data-mavzu-id]')).toHaveLength(154);
+});
+
+it("hands a chosen card over with the channel, the genre in the channel's look, and the catalogue id only for catalogue topics", async () => {
+  const loyihaYarat = vi.fn();
+  mount(<TopicsScreen loyihaYarat={loyihaYarat} />);
+  await settle();
+  click(must('[data-mavzu-id="oz-b"] [data-mavzu-yarat]'));
+  expect(loyihaYarat).toHaveBeenLastCalledWith({ sarlavha: 'Mavzu oz-b', katalogId: null, shablon: null, kanalId: null });
+  const [kanal] = $$('[data-mavzular] select') as HTMLSelectElement[];
+  choose(kanal, 'k1');
+  click(must('[data-mavzu-id="psi-02"] [data-mavzu-yarat]'));
+  expect(loyihaYarat).toHaveBeenLastCalledWith({ sarlavha: expect.any(String), katalogId: 'psi-02', shablon: 'psixologiya--3d', kanalId: 'k1' });
 });

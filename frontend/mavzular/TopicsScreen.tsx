@@ -7,10 +7,19 @@ import { errorText } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { topicCatalogue } from './katalog';
 import { gallerySeed, loadTopicsDoc, saveTopicsDoc } from './hujjat';
-import { channelHistory, genreTemplates, templateGenre, usedCatalogueTopics, type TopicsDoc } from './mavzular';
+import { channelHistory, genreTemplates, templateGenre, topicProjectTemplate, usedCatalogueTopics, type TopicsDoc } from './mavzular';
 import { TopicGallery } from './TopicGallery';
 
-export function TopicsScreen(): ReactElement {
+/** A topic chosen to start a project with, and the template and channel to make it for. */
+export interface TopicPick {
+  sarlavha: string;
+  /** The catalogue topic's id; null for the user's own topic. */
+  katalogId: string | null;
+  shablon: string | null;
+  kanalId: string | null;
+}
+
+export function TopicsScreen({ loyihaYarat }: { loyihaYarat: (t: TopicPick) => void }): ReactElement {
   const [doc, setDoc] = useState<TopicsDoc | null>(null);
   const [kanallar, setKanallar] = useState<ChannelProfile[]>([]);
   const [kanalId, setKanalId] = useState<string | null>(null);
@@ -52,6 +61,11 @@ export function TopicsScreen(): ReactElement {
     saveTopicsDoc(doc, { ...doc.fayl, oz: doc.fayl.oz.filter((t) => t.id !== id) }).then(setDoc, (e: unknown) => setXato(errorText(e)));
   };
 
+  const tanla = (t: { sarlavha: string; id: string; shablonlar: readonly string[] }, oz: boolean) => {
+    const kanal = kanallar.find((k) => k.id === kanalId) ?? null;
+    loyihaYarat({ sarlavha: t.sarlavha, katalogId: oz ? null : t.id, shablon: topicProjectTemplate(t, shablon, kanal?.shablon || null), kanalId });
+  };
+
   return (
     <div className="mavzu-ekran" data-mavzular="">
       <div className="mavzu-tanlovlar">
@@ -83,7 +97,7 @@ export function TopicsScreen(): ReactElement {
           {xato}
         </p>
       )}
-      {doc !== null && <TopicGallery ozlar={ozlar} ishlatilgan={ishlatilgan} shablon={shablon} urug={kanalId ?? urug} ozOchir={ozOchir} />}
+      {doc !== null && <TopicGallery ozlar={ozlar} ishlatilgan={ishlatilgan} shablon={shablon} urug={kanalId ?? urug} ozOchir={ozOchir} tanla={tanla} />}
     </div>
   );
 }

@@ -1,9 +1,25 @@
 // The topics document as the screens read and save it.
-import { invokeMavzularOqi, invokeMavzularYoz } from '../kopruk/buyruqlar';
-import { readTopicsDoc, topicsDocForSave, type TopicsDoc, type TopicsFile } from './mavzular';
+import { invokeLoyihaOqi, invokeMavzularOqi, invokeMavzularYoz, invokeSonggilarOqi, invokeSsenariyOqi } from '../kopruk/buyruqlar';
+import { parseRecentProjects } from '../project';
+import { addTopicHistory, backfillTopicHistory, readTopicsDoc, topicsDocForSave, type TopicHistoryEntry, type TopicsDoc, type TopicsFile } from './mavzular';
 
+let backfilled = false;
+
+/** The stored document; the first read of a program run also takes in the topics of earlier projects. */
 export async function loadTopicsDoc(): Promise<TopicsDoc> {
-  return readTopicsDoc(await invokeMavzularOqi());
+  const doc = readTopicsDoc(await invokeMavzularOqi());
+  if (backfilled || doc.yangiroq) return doc;
+  backfilled = true;
+  try {
+    const tarix = await backfillTopicHistory(doc.fayl.tarix, {
+      songgilar: async () => parseRecentProjects(await invokeSonggilarOqi()),
+      loyiha: invokeLoyihaOqi,
+      ish: invokeSsenariyOqi,
+    });
+    return tarix === doc.fayl.tarix ? doc : await saveTopicsDoc(doc, { ...doc.fayl, tarix: [...tarix] });
+  } catch {
+    return doc;
+  }
 }
 
 /** Saves the document unless a newer program wrote the stored one. */
@@ -11,6 +27,12 @@ export async function saveTopicsDoc(doc: TopicsDoc, fayl: TopicsFile): Promise<T
   if (doc.yangiroq) return doc;
   await invokeMavzularYoz(topicsDocForSave(fayl));
   return { fayl, yangiroq: false };
+}
+
+/** Adds a project's topic to the history (one entry per project) and saves the document. */
+export async function recordTopic(entry: Omit<TopicHistoryEntry, 'sana'>): Promise<void> {
+  const doc = await loadTopicsDoc();
+  await saveTopicsDoc(doc, { ...doc.fayl, tarix: addTopicHistory(doc.fayl.tarix, { ...entry, sana: new Date().toISOString() }) });
 }
 
 const seedKey = 'zentovira:mavzuUrug';

@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { topicCatalogue, topicCategories } from './katalog';
 import {
+  backfillTopicHistory,
+  topicProjectTemplate,
   addTopicHistory,
   coveredTopics,
   filterTopics,
@@ -191,5 +193,53 @@ describe('own topic ideas', () => {
     ['[{"title":""}]', 'goyaYoq'],
   ])('refuses %j as %s', (reply, sabab) => {
     expect(parseOwnTopics(reply, { kanalId: null, bor: [], vaqt: new Date(0) })).toEqual({ ok: false, sabab });
+  });
+});
+
+describe('the template of a project made from a topic', () => {
+  it.each([
+    ['the chosen genre when the topic lists it', ['tarixiy', 'sirli'], 'sirli', null, 'sirli'],
+    ["else the topic's first template", ['tarixiy', 'sirli'], 'ilmiy', null, 'tarixiy'],
+    ['with no choice, the first template', ['sivilizatsiya'], null, null, 'sivilizatsiya'],
+    ["in the look of the channel's template", ['tarixiy'], null, 'psixologiya--3d', 'tarixiy--3d'],
+    ['a chosen look keeps only its genre under a 2D channel template', ['tarixiy'], 'tarixiy--blok', 'psixologiya', 'tarixiy'],
+    ['a topic without templates leaves it to the channel', [], 'sirli', 'sirli', null],
+  ] as const)('%s', (_n, shablonlar, tanlangan, kanal, kutilgan) => {
+    expect(topicProjectTemplate({ shablonlar }, tanlangan, kanal)).toBe(kutilgan);
+  });
+});
+
+describe('taking in the topics of earlier projects', () => {
+  const entry = (loyiha: string) => ({ kanalId: null, mavzu: 'Bor', sarlavha: '', katalogId: null, loyiha, sana: '' });
+  const projects: Record<string, { loyiha: unknown; ish: unknown }> = {
+    '/p/yangi': { loyiha: { kanalId: 'k1', skript: 'Matn' }, ish: { mavzu: 'Misr', katalogId: 'siv-01', reja: { sarlavhalar: ['A', 'B'], tanlangan: 1 } } },
+    '/p/eski': { loyiha: { kanalId: '', skript: 'Matn' }, ish: { mavzu: 'Temur' } },
+    '/p/skriptsiz': { loyiha: { skript: '  ' }, ish: { mavzu: 'Yoq' } },
+    '/p/mavzusiz': { loyiha: { skript: 'Matn' }, ish: { mavzu: ' ' } },
+    '/p/ishsiz': { loyiha: { skript: 'Matn' }, ish: null },
+  };
+  const io = {
+    songgilar: async () =>
+      ['/p/yangi', '/p/buzuq', '/P/Bor/', '/p/skriptsiz', '/p/mavzusiz', '/p/ishsiz', '/p/eski'].map((yol, i) => ({ yol, ochilgan: `2026-12-0${9 - i}` })),
+    loyiha: async (yol: string) => {
+      if (yol === '/p/buzuq') throw new Error('o‘qilmadi');
+      return projects[yol]?.loyiha ?? null;
+    },
+    ish: async (yol: string) => projects[yol]?.ish ?? null,
+  };
+
+  it('adds projects with a script and a topic, oldest first, skipping known, unreadable and empty ones', async () => {
+    const history = [entry('/p/bor')];
+    const out = await backfillTopicHistory(history, { ...io, songgilar: async () => (await io.songgilar()).map((r) => (r.yol === '/P/Bor/' ? { ...r, yol: '/p/bor/' } : r)) });
+    expect(out.map((h) => [h.loyiha, h.kanalId, h.mavzu, h.sarlavha, h.katalogId, h.sana])).toEqual([
+      ['/p/bor', null, 'Bor', '', null, ''],
+      ['/p/eski', null, 'Temur', '', null, '2026-12-03'],
+      ['/p/yangi', 'k1', 'Misr', 'B', 'siv-01', '2026-12-09'],
+    ]);
+  });
+
+  it('gives the same list back when nothing is added', async () => {
+    const history = [entry('/p/yangi'), entry('/p/eski')];
+    expect(await backfillTopicHistory(history, io)).toBe(history);
   });
 });

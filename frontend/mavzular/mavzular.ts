@@ -1,5 +1,6 @@
 // The topics document `mavzular.json`: the user's own AI-suggested topics and the per-channel topic
 // history, with the topic comparisons, the gallery's filter and order, and the own-topics request.
+import { templateWithStyle, variantOfTemplate } from '../kutubxona';
 import { apostrophes, folderKey, isRecord } from '../project';
 import { categoryEnglish, topicCategories, type CatalogueTopic, type TopicCategory } from './katalog';
 
@@ -311,6 +312,17 @@ export function topicTemplateLook(topic: Pick<GalleryTopic, 'id' | 'shablonlar'>
   return genre + variantSuffix[variants[h % variants.length]];
 }
 
+/**
+ * The template a project made from a topic starts with: the chosen genre when the topic lists it,
+ * else the topic's first template, in the look of the channel's template when there is a channel.
+ */
+export function topicProjectTemplate(topic: Pick<GalleryTopic, 'shablonlar'>, shablon: string | null, kanalShabloni: string | null): string | null {
+  const genre = shablon !== null ? templateGenre(shablon) : null;
+  const base = genre !== null && topic.shablonlar.includes(genre) ? genre : (topic.shablonlar[0] ?? null);
+  if (base === null) return null;
+  return kanalShabloni === null ? base : templateWithStyle(base, variantOfTemplate(kanalShabloni));
+}
+
 export interface OwnTopicsRequest {
   daqiqa: number;
   kanal?: string | null;
@@ -387,4 +399,52 @@ export function parseOwnTopics(reply: string, c: OwnTopicsContext): OwnTopicsRes
     });
   });
   return taken.length === 0 ? { ok: false, sabab: 'goyaYoq' } : { ok: true, mavzular: taken };
+}
+
+export interface BackfillIo {
+  /** Recent projects, newest first. */
+  songgilar(): Promise<readonly { yol: string; ochilgan: string }[]>;
+  /** A project's stored document, or null. */
+  loyiha(yol: string): Promise<unknown>;
+  /** A project's stored script work document, or null. */
+  ish(yol: string): Promise<unknown>;
+}
+
+
+/** The topic and chosen title of a stored script work document, read leniently. */
+function storedWorkTopic(value: unknown): { mavzu: string; sarlavha: string; katalogId: string | null } | null {
+  if (!isRecord(value)) return null;
+  const mavzu = text(value.mavzu, 500);
+  if (mavzu === '') return null;
+  let sarlavha = '';
+  if (isRecord(value.reja) && Array.isArray(value.reja.sarlavhalar)) {
+    const t = value.reja.sarlavhalar;
+    const i = typeof value.reja.tanlangan === 'number' ? value.reja.tanlangan : 0;
+    sarlavha = text(t[i] ?? t[0], 150);
+  }
+  const katalogId = text(value.katalogId, 60);
+  return { mavzu, sarlavha, katalogId: katalogId === '' ? null : katalogId };
+}
+
+/**
+ * Recent projects (oldest first) not yet in the history whose project has a script and whose work has
+ * a topic are added with the project's last-opened time; a project that cannot be read is skipped.
+ * Returns the same list when nothing was added.
+ */
+export async function backfillTopicHistory(history: readonly TopicHistoryEntry[], io: BackfillIo): Promise<readonly TopicHistoryEntry[]> {
+  let out = history;
+  const recent = [...(await io.songgilar())].reverse();
+  for (const r of recent) {
+    if (topicHistoryHasProject(out, r.yol)) continue;
+    try {
+      const [loyiha, ish] = await Promise.all([io.loyiha(r.yol), io.ish(r.yol)]);
+      const topic = storedWorkTopic(ish);
+      if (!isRecord(loyiha) || topic === null || text(loyiha.skript, 1) === '') continue;
+      const kanalId = typeof loyiha.kanalId === 'string' && loyiha.kanalId !== '' ? loyiha.kanalId.slice(0, 100) : null;
+      out = addTopicHistory(out, { kanalId, ...topic, loyiha: r.yol.slice(0, 1000), sana: r.ochilgan.slice(0, 40) });
+    } catch {
+      // One unreadable project does not stop the others.
+    }
+  }
+  return out;
 }

@@ -2,7 +2,8 @@
 // service, its copy-and-paste box), the full chain, the plan editor, the script card, the
 // unusable-reply box, the scene card and the prompt card, and adding the script to the project.
 import { useState, type ReactElement } from 'react';
-import { invokeAiYoz, invokeLoyihaSaqla, invokePromptlarYoz } from '../kopruk/buyruqlar';
+import { errorText, invokeAiYoz, invokeLoyihaSaqla, invokePromptlarYoz, invokeSkriptOqi, invokeSkriptTanla } from '../kopruk/buyruqlar';
+import { importScriptFiles } from './fayllar';
 import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
@@ -32,6 +33,8 @@ export interface ExtendedViewProps {
   xato: (m: string) => void;
   projectChanged: (next: ProjectDoc, before: ProjectDoc) => void;
   addToProject: () => void;
+  /** The repetition guard before a plan is asked for: true to go on. */
+  takrorOtdi: () => Promise<boolean>;
 }
 
 
@@ -44,7 +47,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
 
   const options = (ish: ScriptWork, svc: WorkService, holat: PipelineOptions['holat'], toxtadimi: () => boolean, seen: string[]): PipelineOptions => ({
     ish,
-    muhit: { nisbat: project.nisbat, shablon, tarix: () => [] },
+    muhit: { nisbat: project.nisbat, shablon, tarix: () => ctx.tarix },
     ai: { xizmat: svc, tizim: p.tizim, qidiruv: searchWanted(ish, svc) },
     personajlar: ctx.personajlar,
     bittaUrinish: true,
@@ -61,7 +64,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
     toxtadimi,
   });
 
-  const ask = (body: (o: PipelineOptions) => Promise<PipelineResult>, tuzat = false) => {
+  const ask = (body: (o: PipelineOptions) => Promise<PipelineResult>, tuzat = false, guarded = false) => {
     if (xizmat === null || xizmat === 'qolda') return;
     if (work.mavzu.trim() === '') {
       p.xabar([uiText('av.mavzuKerak')]);
@@ -69,6 +72,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
     }
     const svc = xizmat;
     void control.start(async (holat, toxtadimi) => {
+      if (guarded && !(await p.takrorOtdi())) return;
       await p.flush();
       const seen: string[] = [];
       const start = withService(work, svc);
@@ -83,11 +87,23 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
     qolda: xizmat === null,
     band,
     stage: (stage, o = {}) => {
-      if (xizmat !== null) return ask((opts) => runStage(opts, stage), o.tuzat === true);
-      const prompt = manualPrompt(work, stage, { nisbat: project.nisbat, shablon, tarix: [] });
+      if (xizmat !== null) return ask((opts) => runStage(opts, stage), o.tuzat === true, stage.qadam === 'reja' && o.tuzat !== true);
+      const prompt = manualPrompt(work, stage, { nisbat: project.nisbat, shablon, tarix: ctx.tarix });
       void navigator.clipboard?.writeText(`${p.tizim}\n\n---\n\n${prompt}`).catch(() => {});
       setPaste({ stage, text: '' });
     },
+  };
+
+  // The user's own script files replace the script; a file read as Windows-1251 is pointed out.
+  const importFiles = async () => {
+    try {
+      const r = await importScriptFiles(work, { tanla: invokeSkriptTanla, oqi: invokeSkriptOqi }, uiText('diktor.fayldanSarlavha'));
+      if (r === null) return;
+      p.edit((w) => ({ ...w, skript: r.ish.skript, kesildi: false, skriptRejasi: r.ish.skriptRejasi }));
+      if (r.windows1251) p.xabar([uiText('diktor.kodlash')]);
+    } catch (e) {
+      p.xato(errorText(e));
+    }
   };
 
   const applyPaste = () => {
@@ -110,7 +126,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
       {xizmat !== null && (
         <section className="karta ss-biryola">
           <div className="usullar-qator">
-            <button type="button" className="tugma asosiy-tugma" data-ss-biryola="" disabled={band || shablon === null} onClick={() => ask(runFullChain)}>
+            <button type="button" className="tugma asosiy-tugma" data-ss-biryola="" disabled={band || shablon === null} onClick={() => ask(runFullChain, false, true)}>
               {uiText('ssenariy.birYola')}
             </button>
             <label className="ss-belgi">
@@ -162,7 +178,12 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
       <section className="karta ss-bolim" data-ss-skript-bolim="">
         <div className="ss-bolim-bosh">
           <h3>{uiText('ssenariy.skriptSarlavha')}</h3>
-          {stageButton({ qadam: 'skript', bob: 0 }, uiText(work.skript.trim() ? 'ssenariy.skriptQayta' : 'ssenariy.skriptTugma'), problem !== null)}
+          <div className="usullar-qator">
+            {stageButton({ qadam: 'skript', bob: 0 }, uiText(work.skript.trim() ? 'ssenariy.skriptQayta' : 'ssenariy.skriptTugma'), problem !== null)}
+            <button type="button" className="tugma" data-ss-ozskript="" disabled={band} onClick={() => void importFiles()}>
+              {uiText('ssenariy.ozSkript')}
+            </button>
+          </div>
         </div>
         {problem !== null && <p className="izoh" data-ss-rejamuammo="">{uiText(problem)}</p>}
         <BrokenBox work={work} owner={['skript', 'bob', 'tekshir', 'fakt', 'tuzat']} runner={runner} edit={p.edit} personajlar={ctx} />

@@ -21,8 +21,11 @@ import { readView, runService, saveView, type ScriptView } from './ekran';
 import type { RunControl, ScreenContext } from './ekranTurlari';
 import { ScriptCard } from './SkriptKartasi';
 import { stageStatusText } from './holat';
-import { newScriptWork, readScriptWork, type ScriptWork, type WorkService } from './ish';
+import { chosenTitle, newScriptWork, readScriptWork, type ScriptWork, type WorkService } from './ish';
+import { loadTopicsDoc, recordTopic } from '../mavzular/hujjat';
+import { coveredTopics } from '../mavzular/mavzular';
 import { ExtendedView } from './KengaytirilganKorinish';
+import { useRepeatGuard } from './TakrorNazorati';
 import { simpleRun } from './oddiyIsh';
 import { scriptState, workNarration } from './sahnaPromptlari';
 import { wordCount } from './bolimlar';
@@ -50,20 +53,22 @@ async function optional<T>(read: () => Promise<T>): Promise<T | null> {
 }
 
 async function loadScreen(papka: string, loyiha: ProjectDoc): Promise<{ ish: ScriptWork | null; yangiroq: boolean; ctx: ScreenContext }> {
-  const [stored, kalitlar, sozlama, kanallar, shablonlar, personajlar] = await Promise.all([
+  const [stored, kalitlar, sozlama, kanallar, shablonlar, personajlar, mavzular] = await Promise.all([
     invokeSsenariyOqi(papka),
     optional(invokeKalitHolati),
     optional(invokeAiSozlamaOqi),
     optional(readChannels),
     optional(readTemplates),
     optional(readCharacters),
+    optional(loadTopicsDoc),
   ]);
   const kanal = kanallar?.kanallar.find((k) => k.id === loyiha.kanalId) ?? null;
   const hammasi = allTemplates(shablonlar?.shablonlar ?? []);
   const read = readScriptWork(stored);
   const wanted = read.ish?.sozlama.shablon || kanal?.shablon || fallbackTemplateId;
   const shablon = findTemplate(wanted, hammasi) ?? (read.ish?.sozlama.shablon ? null : (findTemplate(fallbackTemplateId, hammasi) ?? hammasi[0] ?? null));
-  const ctx: ScreenContext = { kalitlar, sozlama, kanal, shablon, personajlar: personajlar?.personajlar ?? [] };
+  const tarix = mavzular ? coveredTopics(mavzular.fayl.tarix, loyiha.kanalId) : [];
+  const ctx: ScreenContext = { kalitlar, sozlama, kanal, shablon, personajlar: personajlar?.personajlar ?? [], tarix };
   if (read.yangiroq || read.ish !== null) return { ...read, ctx };
   const xizmat = sozlama !== null ? runService(newScriptWork({ xizmat: null }), kalitlar, sozlama) : null;
   const ish = newScriptWork({
@@ -93,6 +98,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi }: 
   workRef.current = work;
   const tirik = useTirik();
   const saver = useScriptWorkSave(papka, work, yangiroq, (m) => setXato(m));
+  const guard = useRepeatGuard();
 
   useEffect(() => {
     void loadScreen(papka, loyiha).then(
@@ -167,6 +173,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi }: 
       return;
     }
     void control.start(async (holat, toxtadimi) => {
+      if (!yangidan && work.reja === null && !(await guard.tekshir(repeatTopic(work)))) return;
       await saver.flush();
       const r = await simpleRun({
         ish: workRef.current ?? work,
@@ -176,7 +183,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi }: 
         shablon,
         loyiha: project,
         personajlar: ctx.personajlar,
-        muhit: { nisbat: project.nisbat, tarix: () => [] },
+        muhit: { nisbat: project.nisbat, tarix: () => ctx.tarix },
         io: {
           aiYoz: (sorov, kutishda) => invokeAiYoz(papka, sorov, kutishda),
           ishYoz: (w) => (tirik.current ? saveNow(w) : saveScriptWork(papka, w)),
@@ -186,12 +193,21 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi }: 
         holat,
         toxtadimi,
       });
+      if (r.ok) void recordWorkTopic(r.ish);
       if (!tirik.current) return;
       setWork(r.ish);
       setXabarlar(r.xabarlar);
       if (r.loyiha && r.oldingi) projectChanged(r.loyiha, r.oldingi);
     });
   };
+
+  const repeatTopic = (w: ScriptWork) => ({ mavzu: w.mavzu, kanalId: project.kanalId, loyiha: papka });
+
+  // The topic history is a help, not part of the work: a failed write is not reported.
+  const recordWorkTopic = (w: ScriptWork) =>
+    w.mavzu.trim() === ''
+      ? Promise.resolve()
+      : recordTopic({ kanalId: project.kanalId, mavzu: w.mavzu.trim().slice(0, 500), sarlavha: chosenTitle(w.reja).slice(0, 150), katalogId: w.katalogId || null, loyiha: papka }).catch(() => {});
 
   const switchView = (v: ScriptView) => {
     saveView(v);
@@ -218,6 +234,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi }: 
       await invokeLoyihaSaqla(papka, next);
       projectChanged(next, project);
       setXabarlar([uiText('ssenariy.qoshildi', { son: wordCount(skript) })]);
+      void recordWorkTopic(work);
     } catch (e) {
       setXato(errorText(e));
     }
@@ -267,6 +284,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi }: 
           xato={(m) => setXato(m)}
           projectChanged={projectChanged}
           addToProject={() => void addToProject()}
+          takrorOtdi={() => guard.tekshir(repeatTopic(workRef.current ?? work))}
         />
       )}
       {jarayon !== null && (
@@ -295,6 +313,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi }: 
         </p>
       )}
       <UndoKey active={undo !== null} undo={() => void undoProject()} />
+      {guard.dialog}
     </div>
   );
 }

@@ -10,6 +10,8 @@ export interface ScreenContext {
   kanal: ChannelProfile | null;
   shablon: VideoTemplate | null;
   personajlar: RecurringCharacter[];
+  /** The channel's covered topics, for the prompts that must not repeat them. */
+  tarix: string[];
 }
 
 export interface RunControl {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { parseRepeatAnswer, repeatCandidates, repeatCheckRequest } from './takror';
+import { allowedTopicKey, parseRepeatAnswer, repeatCandidates, repeatCheckRequest, repeatGuardMatches } from './takror';
 
 const entry = (id: number, mavzu: string, sarlavha = '', loyiha = `/p/${id}`) => ({ id, mavzu, sarlavha, kanalId: null, loyiha });
 
@@ -46,5 +46,22 @@ describe('the AI look at the archive', () => {
     ]);
     expect(parseRepeatAnswer('[]', c)).toEqual([]);
     for (const bad of ['', 'no', '{"x": []}']) expect(parseRepeatAnswer(bad, c)).toBeNull();
+  });
+});
+
+describe('the repetition guard before a plan', () => {
+  const archive = [1, 2, 3, 4].map((id) => entry(id, 'Qadimgi Misr piramidalari sirlari'));
+  archive.push(entry(5, 'Qadimgi Misr piramidalari sirlari', '', '/me'), entry(6, 'Mushuklar'));
+  const topic = (mavzu: string) => ({ mavzu, sarlavha: '', kanalId: null, loyiha: '/me' });
+  const allowed = new Set([allowedTopicKey('  Okean  tubi ')]);
+
+  it.each([
+    ['a blank topic passes', archive, '  ', []],
+    ['an unreadable archive passes', null, 'Qadimgi Misr piramidalari sirlari', []],
+    ['a topic allowed before in this run passes', [entry(9, 'Okean tubi')], 'okean TUBI', []],
+    ['an unlike topic passes', archive, 'Kosmosdagi qora tuynuklar', []],
+    ['at most three look-alikes of other projects, newest first', archive, 'Qadimgi Misr piramidalari sirlari', [4, 3, 2]],
+  ] as const)('%s', (_n, arxiv, mavzu, ids) => {
+    expect(repeatGuardMatches(arxiv, topic(mavzu), allowed).map((m) => m.yozuv.id)).toEqual(ids);
   });
 });

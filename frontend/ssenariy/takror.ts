@@ -3,7 +3,7 @@
 import type { AiRequest } from '../kopruk/buyruqlar/turlar';
 import { extractJson, cleanReply } from './javoblar';
 import { isRecord } from './qiymat';
-import { archiveScore, otherProjects, type ArchiveEntryLike } from './tekshiruv';
+import { archiveMatches, archiveScore, otherProjects, type ArchiveEntryLike, type ArchiveMatch } from './tekshiruv';
 
 export const repeatCheckSystem =
   "You check a YouTube creator's archive for duplicate video topics. Judge by substance, not wording or language: a translation or rephrasing of the same subject is a duplicate; a merely related subject is not.";
@@ -70,4 +70,22 @@ export function parseRepeatAnswer<T extends ArchiveEntryLike>(reply: string, can
     out.push({ yozuv, foiz: p, sabab: collapse(typeof m.reason === 'string' ? m.reason : '').slice(0, 200) });
   }
   return out.sort((a, b) => b.foiz - a.foiz || b.yozuv.id - a.yozuv.id).slice(0, 5);
+}
+
+/** Topics compared as the repetition guard remembers them: trimmed, lower-cased, white space collapsed. */
+export function allowedTopicKey(topic: string): string {
+  return collapse(topic).toLowerCase();
+}
+
+/**
+ * What the repetition guard shows before a plan is written: the (at most 3) archived videos most like
+ * the topic, or none when the topic is blank, already allowed in this run, or the archive cannot be used.
+ */
+export function repeatGuardMatches<T extends ArchiveEntryLike>(
+  archive: readonly T[] | null,
+  topic: { mavzu: string; sarlavha: string; kanalId: string | null; loyiha: string },
+  allowed: ReadonlySet<string>,
+): ArchiveMatch<T>[] {
+  if (topic.mavzu.trim() === '' || allowed.has(allowedTopicKey(topic.mavzu)) || archive === null) return [];
+  return archiveMatches(archive, topic, { son: 3 });
 }

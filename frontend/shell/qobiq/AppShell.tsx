@@ -59,6 +59,13 @@ export function AppShell(): ReactElement {
     });
   };
 
+  // A topic card starts a project in the projects section, once the open project is saved.
+  const startFromTopic = (t: PendingTopic) =>
+    guardNewProject(() => {
+      setPendingTopic(t);
+      setCurrentSection('loyihalar');
+    });
+
   const rejimOzgar = (rejim: UiMode) => {
     saveMode(rejim);
     setUiMode(rejim);
@@ -103,7 +110,7 @@ export function AppShell(): ReactElement {
             </ProjectFlushContext.Provider>
           </div>
         )}
-        {currentSection === 'mavzular' && <TopicsFrame />}
+        {currentSection === 'mavzular' && <TopicsFrame loyihaYarat={startFromTopic} />}
         {currentSection === 'qahramonlar' && <CharactersFrame />}
         {currentSection === 'kanallar' && <ChannelsFrame />}
         {currentSection === 'shablonlar' && <TemplatesFrame />}

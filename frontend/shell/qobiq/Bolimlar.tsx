@@ -6,7 +6,7 @@ import { AiSettingsSection } from '../../ai/AiSozlamalari';
 import { ApiKeysCard, useKeyPresence } from '../../ai/KalitlarKartasi';
 import { GpuSettingSection } from '../../ai/VideoKarta';
 import { isDesktopShell } from '../../kopruk/buyruqlar';
-import { TopicsScreen } from '../../mavzular/TopicsScreen';
+import { TopicsScreen, type TopicPick } from '../../mavzular/TopicsScreen';
 import { VoicesPage } from '../../ovoz/OvozlarSahifasi';
 import { AboutPanel } from '../haqida/DasturHaqida';
 import { ChannelsScreen } from '../../kutubxona-ekran/KanallarEkrani';
@@ -39,10 +39,10 @@ function SectionFrame({ bolim, sarlavha, izoh, children }: FrameProps): ReactEle
   );
 }
 
-export function TopicsFrame(): ReactElement {
+export function TopicsFrame({ loyihaYarat }: { loyihaYarat: (t: TopicPick) => void }): ReactElement {
   return (
     <SectionFrame bolim="mavzular" sarlavha="mavzu.sarlavha" izoh="mavzu.sahifaIzoh">
-      <TopicsScreen />
+      <TopicsScreen loyihaYarat={loyihaYarat} />
     </SectionFrame>
   );
 }

@@ -1,12 +1,10 @@
 // What the shell hands to the view of the projects section (the home page and an open project).
 import type { SectionId } from './bolimlar';
 import type { OpenProject } from './yangiLoyiha';
+import type { TopicPick } from '../../mavzular/TopicsScreen';
 
-/** A topic chosen on the topics screen, with the channel to make it for. */
-export interface PendingTopic {
-  mavzu: unknown;
-  kanalId: string;
-}
+/** A topic chosen on the topics screen, with the template and channel to make its project for. */
+export type { TopicPick as PendingTopic } from '../../mavzular/TopicsScreen';
 
 export interface ProjectsViewProps {
   /** Set while a project view fills the window. */
@@ -16,7 +14,8 @@ export interface ProjectsViewProps {
   yangiVersiya: string | null;
   /** A template to open the new-project dialog with, as the view is built. */
   shablonBilan: string | null;
-  mavzuBilan: PendingTopic | null;
+  /** A topic to make a project of, as the view is built. */
+  mavzuBilan: TopicPick | null;
   shablonTozala: () => void;
   /** Open the first-project wizard; the view calls `ustaTozala` once it has. */
   ustaOch: boolean;

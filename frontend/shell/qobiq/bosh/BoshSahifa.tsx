@@ -35,6 +35,23 @@ import { useKeyPresence } from '../../../ai/KalitlarKartasi';
 import { invokeStandartJoy } from '../../../kopruk/buyruqlar/loyiha';
 import { AvtoScreen } from '../../../avto/AvtoScreen';
 import { ScriptScreen } from '../../../ssenariy/ScriptScreen';
+import { saveScriptWork } from '../../../ssenariy';
+import { createProjectFromTopic, type TopicProjectDeps } from '../../../loyihaOchish/usta';
+import { allTemplates, readChannels, readStyles, readTemplates, styleCatalogue } from '../../../kutubxona';
+import { invokeAiSozlamaOqi, invokeKalitHolati } from '../../../kopruk/buyruqlar';
+
+const topicProjectDeps: TopicProjectDeps = {
+  loyihalar: desktopProjectsBackend(),
+  sozlamalar: async () => ({ kalitlar: await invokeKalitHolati(), sozlama: await invokeAiSozlamaOqi() }),
+  ishYoz: saveScriptWork,
+  kutubxona: async () => {
+    // An unreadable library document leaves its list empty, as the wizard does.
+    const orNull = <T,>(p: Promise<T>): Promise<T | null> => p.catch(() => null);
+    const [kanallar, shablonlar, uslublar] = await Promise.all([orNull(readChannels()), orNull(readTemplates()), orNull(readStyles(styleCatalogue))]);
+    return { kanallar: kanallar?.kanallar ?? [], hammaShablon: allTemplates(shablonlar?.shablonlar ?? []), uslublar: uslublar?.uslublar ?? [] };
+  },
+  joy: invokeStandartJoy,
+};
 
 interface OpenEditor extends EditorProject {
   dialog: EditorDialog | null;
@@ -75,6 +92,16 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
     setForma({ shablon: p.shablonBilan });
     p.shablonTozala();
   }, [p.shablonBilan]);
+  // A topic chosen on the topics screen becomes a project with its first script document.
+  useEffect(() => {
+    const t = p.mavzuBilan;
+    if (t === null) return;
+    p.shablonTozala();
+    void ish(async () => {
+      setMontaj(null);
+      setKarta(await createProjectFromTopic(t, topicProjectDeps));
+    });
+  }, [p.mavzuBilan]);
   useEffect(() => {
     if (!p.ustaOch) return;
     setUsta({});

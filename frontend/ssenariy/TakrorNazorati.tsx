@@ -1,0 +1,109 @@
+// The repetition guard: before a plan is written, a topic like an archived video asks the user
+// whether to go on. A topic allowed once passes for the rest of the program run.
+import { useRef, useState, type ReactElement } from 'react';
+import { invokeArxivOqi } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
+import { parseArchive, type ArchiveEntry } from '../project';
+import { ModalDialog } from '../ui/ModalDialog';
+import { allowedTopicKey, repeatGuardMatches } from './takror';
+import type { ArchiveMatch } from './tekshiruv';
+
+const allowedTopics = new Set<string>();
+
+export interface RepeatTopic {
+  mavzu: string;
+  sarlavha?: string;
+  kanalId: string | null;
+  /** The project the topic is for; its own archive entries are not compared. */
+  loyiha: string;
+}
+
+async function readArchive(): Promise<ArchiveEntry[] | null> {
+  try {
+    const r = parseArchive(await invokeArxivOqi());
+    return r.yangiroq ? null : r.arxiv.yozuvlar;
+  } catch {
+    return null;
+  }
+}
+
+const mss = (s: number) => `${Math.floor(s / 60)}:${String(Math.round(s) % 60).padStart(2, '0')}`;
+
+interface Asked {
+  topic: RepeatTopic;
+  matches: ArchiveMatch<ArchiveEntry>[];
+  javob: (davom: boolean) => void;
+}
+
+/** `tekshir` resolves true to go on, false to stop; `dialog` is rendered by the owner. */
+export function useRepeatGuard(och?: (papka: string) => void): { tekshir: (t: RepeatTopic) => Promise<boolean>; dialog: ReactElement | null } {
+  const [asked, setAsked] = useState<Asked | null>(null);
+  const pending = useRef<Promise<boolean> | null>(null);
+
+  const tekshir = async (t: RepeatTopic): Promise<boolean> => {
+    if (t.mavzu.trim() === '' || allowedTopics.has(allowedTopicKey(t.mavzu))) return true;
+    if (pending.current) return pending.current;
+    const run = (async () => {
+      const matches = repeatGuardMatches(await readArchive(), { sarlavha: '', ...t }, allowedTopics);
+      if (matches.length === 0) return true;
+      return new Promise<boolean>((javob) => setAsked({ topic: t, matches, javob }));
+    })();
+    pending.current = run;
+    try {
+      return await run;
+    } finally {
+      pending.current = null;
+    }
+  };
+
+  const end = (davom: boolean, papka?: string) => {
+    if (asked === null) return;
+    if (davom) allowedTopics.add(allowedTopicKey(asked.topic.mavzu));
+    asked.javob(davom);
+    setAsked(null);
+    if (papka !== undefined) och?.(papka);
+  };
+
+  const dialog =
+    asked === null ? null : (
+      <ModalDialog sarlavha={uiText('takror.sarlavha')} klass="takror-oyna" yop={() => end(false)}>
+        <p className="ogoh" data-takror-xulosa="">
+          {asked.matches[0].foiz >= 100 ? uiText('takror.aynan') : uiText('takror.oxshash', { foiz: asked.matches[0].foiz })}
+        </p>
+        <ul className="takror-royxat" data-takror-royxat="">
+          {asked.matches.map((m) => (
+            <li key={m.yozuv.id}>
+              <strong>{m.yozuv.sarlavha || m.yozuv.mavzu}</strong>
+              <span className="takror-foiz">{uiText('takror.foiz', { foiz: m.foiz })}</span>
+              <span className="izoh">
+                {[
+                  m.yozuv.sana,
+                  m.shuKanal ? uiText('takror.shuKanal') : m.yozuv.kanal || uiText('takror.shuKanalNomsiz'),
+                  uiText(`takror.tur.${m.yozuv.tur}`),
+                  ...(m.yozuv.uzunlik > 0 ? [mss(m.yozuv.uzunlik)] : []),
+                ]
+                  .filter((x) => x !== '')
+                  .join(' · ')}
+              </span>
+              {och && (
+                <button type="button" className="tugma" onClick={() => end(false, m.yozuv.loyiha)}>
+                  {uiText('takror.och')}
+                </button>
+              )}
+            </li>
+          ))}
+        </ul>
+        <p className="izoh">{uiText('takror.izoh')}</p>
+        <div className="usullar-qator">
+          <button type="button" className="tugma asosiy-tugma" data-takror-ozgartir="" onClick={() => end(false)}>
+            {uiText('takror.ozgartir')}
+          </button>
+          <button type="button" className="tugma" data-takror-davom="" onClick={() => end(true)}>
+            {uiText('takror.davom')}
+          </button>
+        </div>
+      </ModalDialog>
+    );
+
+  return { tekshir, dialog };
+}
