@@ -60,7 +60,7 @@ constexpr std::array<std::string_view, 6> kQoshimchaRuxsat = {"thinking",    "re
 
 bool bosh_matn(std::string_view matn) { return ochir_bosh_joy(matn).empty(); }
 
-HttpSarlavhalar auth_headers(std::string_view xizmat, std::string_view kalit) {
+tarmoq::HttpSarlavhalar auth_headers(std::string_view xizmat, std::string_view kalit) {
     if (xizmat == "gemini")
         return {{"x-goog-api-key", std::string(kalit)}, {"api-revision", std::string(kGeminiReviziya)}};
     if (xizmat == "claude")
@@ -228,7 +228,7 @@ void add_source(Tahlil& t, const json& url, const json& nom) {
     t.manbalar.push_back({u, std::move(nomi)});
 }
 
-void add_usage_from_response(Hisoblagich& h, const json& javob) {
+void add_usage_from_response(tarmoq::Hisoblagich& h, const json& javob) {
     h.sorov = qoshiq(h.sorov, 1);
     const json& usage = a(javob, "usage").is_object() ? a(javob, "usage") : a(javob, "usageMetadata");
     std::uint64_t tokenlar = std::max(ishorasiz(a(usage, "total_tokens")), ishorasiz(a(usage, "totalTokenCount")));

@@ -3,8 +3,8 @@
 // Anthropic (Messages) and any OpenAI-compatible chat-completions service ("boshqa"). Pure functions over
 // JSON; the call itself is in ai/format_yuborish.hpp.
 #include "ai/yozuvlar.hpp"
-#include "lib/http_agent.hpp"
 #include "lib/natija.hpp"
+#include "tarmoq/yuborish.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -36,15 +36,9 @@ struct Tahlil {
     bool rad = false;             // the service refused (OpenAI's refusal element)
 };
 
-// Requests and tokens of the successful calls of one request, saturating.
-struct Hisoblagich {
-    std::uint64_t sorov = 0;
-    std::uint64_t token = 0;
-};
-
 // The headers of a call besides content-type: Gemini's and Anthropic's key header always (even empty) with
 // their version header, any other service a bearer authorization only when the key is not empty.
-HttpSarlavhalar auth_headers(std::string_view xizmat, std::string_view kalit);
+tarmoq::HttpSarlavhalar auth_headers(std::string_view xizmat, std::string_view kalit);
 
 json build_gemini_body(const Sorov& sorov);
 json build_openai_body(const Sorov& sorov);
@@ -68,7 +62,7 @@ Natija<Javob> finish_answer(const Tahlil& t);
 void add_source(Tahlil& t, const json& url, const json& nom);
 
 // One more request, and its tokens from `usage` or `usageMetadata`.
-void add_usage_from_response(Hisoblagich& h, const json& javob);
+void add_usage_from_response(tarmoq::Hisoblagich& h, const json& javob);
 
 // Whether the text holds nothing but white space.
 bool bosh_matn(std::string_view matn);

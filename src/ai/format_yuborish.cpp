@@ -8,31 +8,11 @@ namespace lumivar::ai {
 
 namespace {
 
-using Soat = std::chrono::steady_clock;
-
 constexpr unsigned kDavomlar = 4;  // continuations of a paused Anthropic turn
 
-// Rounded: libcurl may end a call a few milliseconds before its limit, and a 30 s limit should read as 30.
-std::uint64_t otgan_soniya(Soat::time_point boshlanish) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Soat::now() - boshlanish).count();
-    return static_cast<std::uint64_t>((ms + 500) / 1000);
-}
-
-ChaqiruvXatosi tashuv_xatosi(std::string_view tavsif, std::string_view kalit, Soat::time_point boshlanish) {
-    return {.xabar = network_error_message(tavsif, kalit, otgan_soniya(boshlanish))};
-}
-
-bool boshqaruv_belgisi(char c) { return c != '\t' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F); }
-
-bool boshqaruv_belgisi_bor(const HttpSarlavhalar& sarlavhalar) {
-    return std::ranges::any_of(sarlavhalar,
-                               [](const auto& s) { return std::ranges::any_of(s.second, boshqaruv_belgisi); });
-}
-
-bool bekor_qilindi(const UrinishSozlamasi& u) { return u.bekor != nullptr && u.bekor->bekormi(u.boshida); }
-
 // The answer of one call of the request's service, read into the parse state.
-Natija<> bir_chaqiruv(UrinishSozlamasi& u, const Sorov& s, const json& tana, Tahlil& t, json* javob_nusxasi = nullptr) {
+Natija<> bir_chaqiruv(tarmoq::UrinishSozlamasi& u, const Sorov& s, const json& tana, Tahlil& t,
+                      json* javob_nusxasi = nullptr) {
     auto javob = send_with_retries(u, s.xizmat, tana);
     if (!javob) return xato(javob.error());
     if (s.xizmat == "chatgpt") return parse_openai_answer(t, *javob);
@@ -48,7 +28,7 @@ Natija<> bir_chaqiruv(UrinishSozlamasi& u, const Sorov& s, const json& tana, Tah
     return parse_chat_completions_answer(t, *javob);
 }
 
-Natija<Javob> anthropic_sorovi(UrinishSozlamasi& u, const Sorov& s) {
+Natija<Javob> anthropic_sorovi(tarmoq::UrinishSozlamasi& u, const Sorov& s) {
     const json foydalanuvchi = {{"role", "user"}, {"content", build_anthropic_content(s)}};
     json xabarlar = json::array({foydalanuvchi});
     json saqlangan = json::array();  // the assistant blocks of the paused answers, in order
@@ -73,87 +53,16 @@ Natija<Javob> anthropic_sorovi(UrinishSozlamasi& u, const Sorov& s) {
 
 }  // namespace
 
-std::expected<json, ChaqiruvXatosi> post_json(const std::string& manzil, const HttpSarlavhalar& sarlavhalar,
-                                              const json& tana, std::string_view kalit, std::uint64_t soniya,
-                                              unsigned n, bool gemini) {
-    const auto boshlanish = Soat::now();
-    if (boshqaruv_belgisi_bor(sarlavhalar))
-        return std::unexpected(tashuv_xatosi("invalid HTTP header value", kalit, boshlanish));
-
-    HttpSorov sorov{.usul = "POST", .url = manzil, .sarlavhalar = sarlavhalar};
-    sorov.sarlavhalar.emplace_back("content-type", "application/json");
-    sorov.tana = tana.dump(-1, ' ', false, json::error_handler_t::replace);
-
-    std::string olingan;
-    bool juda_katta = false;
-    auto javob = new_http_agent(soniya).sorov(sorov, [&](std::string_view bolak) {
-        if (bolak.size() > kJavobChegarasi - olingan.size()) {
-            juda_katta = true;
-            return false;
-        }
-        olingan.append(bolak);
-        return true;
-    });
-    if (juda_katta)
-        return std::unexpected(tashuv_xatosi("response body is larger than 67108864 bytes", kalit, boshlanish));
-    if (!javob) return std::unexpected(tashuv_xatosi(javob.error(), kalit, boshlanish));
-
-    if (javob->status == 200) {
-        auto j = json_yoki_bekor(olingan);
-        if (j.is_discarded()) return std::unexpected(ChaqiruvXatosi{.xabar = "Xizmat kutilmagan javob qaytardi."});
-        return j;
-    }
-    return std::unexpected(
-        classify_failed_call(javob->status, olingan, kalit, retry_after_seconds(javob->sarlavhalar), n, gemini));
-}
-
-Natija<json> send_with_retries(UrinishSozlamasi& u, const Urinish& urinish) {
-    using namespace std::chrono_literals;
-    // A key switch repeats the attempt without counting it, but every call counts here: one run makes
-    // at most `urinishlar` calls, whichever keys the pool switches between.
-    unsigned chaqiruvlar = 0;
-    for (unsigned n = 0;; ++n) {
-        if (bekor_qilindi(u)) return xato("bekor");
-        for (;;) {
-            const auto tanlov = navbat::pick_key(u.kalitlar);
-            auto javob = urinish(tanlov.kalit, n);
-            ++chaqiruvlar;
-            if (javob) {
-                navbat::release_key(u.kalitlar, tanlov.indeks);
-                return std::move(*javob);
-            }
-            const ChaqiruvXatosi& x = javob.error();
-            u.band = x.band;
-            u.kvota = x.sinf == XatoSinfi::limit;
-            const bool oxirgisi = chaqiruvlar >= u.urinishlar;
-            if (navbat::report_key_failure(u.kalitlar, tanlov.indeks, x.sinf, x.sovish)) {
-                if (bekor_qilindi(u)) return xato("bekor");
-                if (oxirgisi) return xato(x.xabar);
-                continue;  // another key is ready: the same attempt, at once
-            }
-            if (!x.kutish) return xato(x.xabar);
-            if ((x.band && u.yana_modellar) || n + 1 >= u.urinishlar || oxirgisi) return xato(x.xabar);
-            if (u.kutish_xabari) u.kutish_xabari(*x.kutish);
-            static const BekorHisob hech_qachon;
-            const bool toxtadi = u.bekor != nullptr
-                                     ? kut_bekor(*u.bekor, u.boshida, std::chrono::seconds(*x.kutish))
-                                     : kut_bekor(hech_qachon, 0, std::chrono::seconds(*x.kutish));
-            if (toxtadi) return xato("bekor");
-            break;
-        }
-    }
-}
-
-Natija<json> send_with_retries(UrinishSozlamasi& u, std::string_view xizmat, const json& tana) {
+Natija<json> send_with_retries(tarmoq::UrinishSozlamasi& u, std::string_view xizmat, const json& tana) {
     const bool gemini = xizmat == "gemini";
     auto javob = send_with_retries(u, [&](const std::string& kalit, unsigned n) {
-        return post_json(u.manzil, auth_headers(xizmat, kalit), tana, kalit, u.soniya, n, gemini);
+        return tarmoq::post_json(u.manzil, auth_headers(xizmat, kalit), tana, kalit, u.soniya, n, gemini);
     });
     if (javob && u.hisob != nullptr) add_usage_from_response(*u.hisob, *javob);
     return javob;
 }
 
-Natija<Javob> dispatch_text_request(UrinishSozlamasi& u, const Sorov& s) {
+Natija<Javob> dispatch_text_request(tarmoq::UrinishSozlamasi& u, const Sorov& s) {
     if (s.xizmat == "claude") return anthropic_sorovi(u, s);
     json tana;
     if (s.xizmat == "chatgpt")

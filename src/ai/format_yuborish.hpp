@@ -1,10 +1,8 @@
 #pragma once
-// The one POST of every AI call, the attempt loop around it (waits, key switches, cancellation) and the text
-// request of each service from body to `Javob`. Calls block their thread: run them inside a task.
+// The text request of each AI service from body to `Javob`, sent through the service client's attempt loop.
+// Calls block their thread: run them inside a task.
 #include "ai/format.hpp"
-#include "ai/xatolar.hpp"
-#include "lib/bekor.hpp"
-#include "navbat/navbat.hpp"
+#include "tarmoq/yuborish.hpp"
 
 #include <cstdint>
 #include <expected>
@@ -14,46 +12,12 @@
 
 namespace lumivar::ai {
 
-inline constexpr std::size_t kJavobChegarasi = 67'108'864;  // bytes of an answer body
-
-// POSTs `tana` as compact JSON with `sarlavhalar` and content-type JSON through a new HTTP agent bounded by
-// `soniya`. Status 200 with a JSON body is the answer; anything else is classified once (`n` is the attempt
-// number, `gemini` adds the key pool's verdict and the busy flag).
-std::expected<json, ChaqiruvXatosi> post_json(const std::string& manzil, const HttpSarlavhalar& sarlavhalar,
-                                              const json& tana, std::string_view kalit, std::uint64_t soniya,
-                                              unsigned n, bool gemini);
-
-// One run of one model: where and how to send, and what the failed attempts left behind.
-struct UrinishSozlamasi {
-    std::string manzil;
-    std::uint64_t soniya = 600;
-    unsigned urinishlar = 3;
-    Hisoblagich* hisob = nullptr;  // shared by every run of one request; may be null
-    navbat::KalitTuplami kalitlar;
-    const BekorHisob* bekor = nullptr;  // the cancel signal and its value when the request started
-    std::uint64_t boshida = 0;
-    bool yana_modellar = false;  // fallback models remain after this run
-    std::function<void(std::uint64_t soniya)> kutish_xabari;  // told each wait before it starts; may be empty
-    // Marks of the last failed attempt.
-    bool band = false;
-    bool kvota = false;
-};
-
-// One call with the chosen key; `n` is the attempt number, from 0.
-using Urinish = std::function<std::expected<json, ChaqiruvXatosi>(const std::string& kalit, unsigned n)>;
-
-// Up to `urinishlar` attempts of `urinish`: another stored key at once when the pool has one ready, else the
-// failure's own wait (reported first), every 100 ms looking at the cancel signal ("bekor"). Key switches
-// included, the run makes at most `urinishlar` calls and `urinishlar` - 1 waits. `u.kvota` tells
-// afterwards whether the last failure was a rate limit or spent quota.
-Natija<json> send_with_retries(UrinishSozlamasi& u, const Urinish& urinish);
-
 // Up to `urinishlar` attempts of one body: another stored key at once when the pool has one ready, else the
 // failure's own wait (reported first), every 100 ms looking at the cancel signal ("bekor").
-Natija<json> send_with_retries(UrinishSozlamasi& u, std::string_view xizmat, const json& tana);
+Natija<json> send_with_retries(tarmoq::UrinishSozlamasi& u, std::string_view xizmat, const json& tana);
 
 // The request in the wire format of its service, sent through send_with_retries and read into a `Javob`;
 // an Anthropic turn that pauses is continued up to four times.
-Natija<Javob> dispatch_text_request(UrinishSozlamasi& u, const Sorov& sorov);
+Natija<Javob> dispatch_text_request(tarmoq::UrinishSozlamasi& u, const Sorov& sorov);
 
 }  // namespace lumivar::ai

@@ -69,14 +69,15 @@ std::vector<std::string> fallback_models(const Sorov& s) {
     return {"gemini-4-hydrogen", "gemini-3.5-flash-lite"};
 }
 
-Natija<Javob> try_with_fallback_models(UrinishSozlamasi& u, const Sorov& s, const std::vector<std::string>& zaxiralar) {
+Natija<Javob> try_with_fallback_models(tarmoq::UrinishSozlamasi& u, const Sorov& s,
+                                       const std::vector<std::string>& zaxiralar) {
     auto javob = dispatch_text_request(u, s);
     if (javob || javob.error() == kBekor || zaxiralar.empty() || !u.band) return javob;
 
     const std::string birinchi = javob.error();
     std::string oxirgi;
     for (std::size_t i = 0; i < zaxiralar.size(); ++i) {
-        UrinishSozlamasi nusxa = u;
+        tarmoq::UrinishSozlamasi nusxa = u;
         nusxa.yana_modellar = i + 1 < zaxiralar.size();
         nusxa.band = false;
         nusxa.kvota = false;
@@ -136,8 +137,8 @@ Natija<Javob> write_with_ai(Ilova& ilova, const fs::path& papka, Sorov sorov,
     const auto zaxiralar = fallback_models(sorov);
     const bool qidiruvsiz_yana = sorov.xizmat == "gemini" && sorov.qidiruv;
 
-    Hisoblagich hisob;
-    const UrinishSozlamasi boshlangich{
+    tarmoq::Hisoblagich hisob;
+    const tarmoq::UrinishSozlamasi boshlangich{
         .manzil = nishon->manzil,
         .soniya = kMatnSoniya,
         .urinishlar = kMatnUrinishlari,
@@ -148,12 +149,12 @@ Natija<Javob> write_with_ai(Ilova& ilova, const fs::path& papka, Sorov sorov,
         .yana_modellar = !zaxiralar.empty(),
         .kutish_xabari = std::move(kutish_xabari),
     };
-    UrinishSozlamasi u = boshlangich;
+    tarmoq::UrinishSozlamasi u = boshlangich;
     auto javob = try_with_fallback_models(u, sorov, zaxiralar);
     if (!javob && javob.error() != kBekor && u.kvota && qidiruvsiz_yana) {
         Sorov qidiruvsiz = sorov;
         qidiruvsiz.qidiruv = false;
-        UrinishSozlamasi yangi = boshlangich;
+        tarmoq::UrinishSozlamasi yangi = boshlangich;
         auto ikkinchi = try_with_fallback_models(yangi, qidiruvsiz, zaxiralar);
         if (ikkinchi) {
             ikkinchi->qidiruvsiz = true;

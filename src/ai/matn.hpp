@@ -43,7 +43,7 @@ std::vector<std::string> fallback_models(const Sorov& sorov);
 
 // The request with its own model, then, while the model is busy, with each fallback model in turn
 // (the answer then names it in `zaxira`). A non-busy failure of a fallback hands its quota mark to `u`.
-Natija<Javob> try_with_fallback_models(UrinishSozlamasi& u, const Sorov& sorov,
+Natija<Javob> try_with_fallback_models(tarmoq::UrinishSozlamasi& u, const Sorov& sorov,
                                        const std::vector<std::string>& zaxiralar);
 
 // Where a service's requests go, its first stored key and the settings they were read with.

@@ -6,8 +6,8 @@
 #include "ai/sozlama_matn.hpp"
 #include "kalit/kalit_ombori.hpp"
 #include "loyiha/sahna_rasm.hpp"
+#include "tarmoq/base64.hpp"
 
-#include <sodium.h>
 
 namespace lumivar::ai {
 
@@ -87,25 +87,13 @@ json build_image_body(const RasmSorov& s) {
     return tana;
 }
 
-std::optional<std::string> base64_och(std::string_view matn) {
-    std::string out(matn.size() / 4 * 3 + 3, '\0');
-    std::size_t uzunlik = 0;
-    // No end pointer and nothing ignored: any character outside the alphabet, missing padding or stray
-    // bits fail.
-    if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), matn.data(), matn.size(), nullptr,
-                          &uzunlik, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0)
-        return std::nullopt;
-    out.resize(uzunlik);
-    return out;
-}
-
 Natija<std::string> read_image_answer(const json& javob) {
     std::optional<Natija<std::string>> rasm;
     bloklar(javob, [&](const json& blok) {
         if (!turi(blok, "image")) return true;
         const std::string* data = matn_maydoni(blok, "data");
         if (data == nullptr) return true;
-        auto baytlar = base64_och(*data);
+        auto baytlar = tarmoq::base64_och(*data);
         if (!baytlar) rasm = xato("Xizmat buzuq rasm qaytardi.");
         else if (!rasm_baytlarimi(*baytlar)) rasm = xato("Xizmat noma'lum turdagi rasm qaytardi.");
         else rasm = std::move(*baytlar);
@@ -146,7 +134,7 @@ Natija<std::string> generate_image(Ilova& ilova, Ai& ai, const std::filesystem::
     // A picture the folder could not take would be paid for and thrown away.
     if (auto r = loyiha::sahna_rasm_joyi(papka, sahna); !r) return xato(r.error());
 
-    UrinishSozlamasi u{
+    tarmoq::UrinishSozlamasi u{
         .manzil = nishon->manzil,
         .soniya = kRasmSoniya,
         .urinishlar = kRasmUrinishlari,

@@ -3,9 +3,9 @@
 // the picture read out of the answer, and the whole call, which stores the picture as the scene's next free
 // variant. It shares the endpoint, the key pool and the attempt loop with the text requests, but has no
 // fallback models, no web search, no answer cache and no usage accounting.
+#include "ai/holat.hpp"
 #include "ai/sozlama.hpp"
 #include "ai/yozuvlar.hpp"
-#include "ai/holat.hpp"
 #include "lib/ilova.hpp"
 #include "lib/natija.hpp"
 
@@ -35,9 +35,6 @@ Natija<> validate_image_request(const RasmSorov& sorov);
 
 // The Gemini interactions body of a checked request.
 json build_image_body(const RasmSorov& sorov);
-
-// Standard Base64 with its padding, decoded; none for any other text.
-std::optional<std::string> base64_och(std::string_view matn);
 
 // The PNG or JPEG bytes of the answer's first image block, or why there are none (a broken or unknown
 // picture, the text the model wrote instead, or nothing at all).

@@ -1,12 +1,12 @@
 // api_sarf: the usage report, with the two figures only the services know.
 #include "ai/sarf.hpp"
 #include "ai/sozlama.hpp"
-#include "ai/xatolar.hpp"
 #include "kalit/kalit_ombori.hpp"
-#include "lib/http_agent.hpp"
 #include "lib/hujjat.hpp"
 #include "lib/json_oqish.hpp"
-#include "lib/xizmat_manzili.hpp"
+#include "tarmoq/http_agent.hpp"
+#include "tarmoq/xatolar.hpp"
+#include "tarmoq/xizmat_manzili.hpp"
 
 namespace lumivar::ai {
 
@@ -42,16 +42,17 @@ std::optional<std::uint64_t> manfiymas_butun(const json& d, std::string_view k) 
 
 // GET "{base}/key" of the OpenRouter API with the other service's key: the figures or the failure text.
 void openrouter_oqi(UsageReport& r, const std::string& kalit) {
-    HttpSorov sorov{.url = xizmat_url("LUMIVAR_URL_OPENROUTER", shablon("{}/key", kOpenRouterManzili)),
-                    .sarlavhalar = {{"authorization", "Bearer " + kalit}}};
-    const auto javob = new_http_agent(kOpenRouterSoniya).sorov(sorov);
+    tarmoq::HttpSorov sorov{.url = tarmoq::xizmat_url("LUMIVAR_URL_OPENROUTER", shablon("{}/key", kOpenRouterManzili)),
+                            .sarlavhalar = {{"authorization", "Bearer " + kalit}}};
+    const auto javob = tarmoq::new_http_agent(kOpenRouterSoniya).sorov(sorov);
     if (!javob) {
-        r.openrouterXato = network_error_message(javob.error(), kalit, kOpenRouterSoniya);
+        r.openrouterXato = tarmoq::network_error_message(javob.error(), kalit, kOpenRouterSoniya);
         return;
     }
     if (javob->status != 200) {
-        r.openrouterXato =
-            status_error_message(javob->status, javob->tana, kalit, retry_after_seconds(javob->sarlavhalar), 0).xabar;
+        r.openrouterXato = tarmoq::status_error_message(javob->status, javob->tana, kalit,
+                                                        tarmoq::retry_after_seconds(javob->sarlavhalar), 0)
+                               .xabar;
         return;
     }
     const json tana = json_yoki_bekor(javob->tana);
@@ -74,8 +75,9 @@ void openrouter_oqi(UsageReport& r, const std::string& kalit) {
 
 // The ElevenLabs character allowance; every failure leaves it out without a word.
 std::optional<ElevenLabsSarfi> elevenlabs_oqi(const std::string& kalit) {
-    HttpSorov sorov{.url = xizmat_url("LUMIVAR_URL_ELEVENLABS", kElevenLabsObuna), .sarlavhalar = {{"xi-api-key", kalit}}};
-    const auto javob = new_http_agent(kElevenLabsSoniya).sorov(sorov);
+    tarmoq::HttpSorov sorov{.url = tarmoq::xizmat_url("LUMIVAR_URL_ELEVENLABS", kElevenLabsObuna),
+                            .sarlavhalar = {{"xi-api-key", kalit}}};
+    const auto javob = tarmoq::new_http_agent(kElevenLabsSoniya).sorov(sorov);
     if (!javob || javob->status != 200) return std::nullopt;
     const json tana = json_yoki_bekor(javob->tana);
     if (!tana.is_object()) return std::nullopt;

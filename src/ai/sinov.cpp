@@ -42,7 +42,7 @@ Natija<std::string> test_service_key(const std::string& manzil, const std::strin
     if (auto r = validate_text_request(sorov); !r) return xato(r.error());
 
     const BekorHisob oziniki;  // ai_bekor never stops a test
-    UrinishSozlamasi u{
+    tarmoq::UrinishSozlamasi u{
         .manzil = manzil,
         .soniya = soniya,
         .urinishlar = 1,

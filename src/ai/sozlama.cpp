@@ -6,7 +6,7 @@
 #include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
 #include "lib/json_oqish.hpp"
-#include "lib/xizmat_manzili.hpp"
+#include "tarmoq/xizmat_manzili.hpp"
 
 #include <array>
 #include <set>
@@ -258,15 +258,16 @@ Natija<Sozlama> sozlama_oqi(const json& v) {
 }
 
 std::string service_endpoint(std::string_view xizmat, std::string_view boshqaUrl) {
-    if (xizmat == "chatgpt") return xizmat_url("LUMIVAR_URL_OPENAI", "https://api.openai.com/v1/responses");
+    if (xizmat == "chatgpt") return tarmoq::xizmat_url("LUMIVAR_URL_OPENAI", "https://api.openai.com/v1/responses");
     if (xizmat == "gemini")
-        return xizmat_url("LUMIVAR_URL_GEMINI", "https://generativelanguage.googleapis.com/v1beta/interactions");
+        return tarmoq::xizmat_url("LUMIVAR_URL_GEMINI",
+                                  "https://generativelanguage.googleapis.com/v1beta/interactions");
     if (xizmat == "boshqa") {
         const std::string manzil = shablon("{}/chat/completions", boshqaUrl);
-        if (boshqaUrl == kOpenRouterManzili) return xizmat_url("LUMIVAR_URL_OPENROUTER", manzil);
+        if (boshqaUrl == kOpenRouterManzili) return tarmoq::xizmat_url("LUMIVAR_URL_OPENROUTER", manzil);
         return manzil;
     }
-    return xizmat_url("LUMIVAR_URL_ANTHROPIC", "https://api.anthropic.com/v1/messages");
+    return tarmoq::xizmat_url("LUMIVAR_URL_ANTHROPIC", "https://api.anthropic.com/v1/messages");
 }
 
 }  // namespace lumivar::ai

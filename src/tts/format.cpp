@@ -1,10 +1,10 @@
 // The speech services' wire formats, reply checks and failure sentences, and the voice list.
 #include "tts/format.hpp"
 
-#include "ai/format_yuborish.hpp"
-#include "ai/rasm.hpp"
 #include "lib/json_oqish.hpp"
-#include "lib/xizmat_manzili.hpp"
+#include "tarmoq/base64.hpp"
+#include "tarmoq/xizmat_manzili.hpp"
+#include "tarmoq/yuborish.hpp"
 
 
 namespace lumivar::tts {
@@ -64,11 +64,12 @@ std::string foiz_kodla(std::string_view s) {
 }
 
 // One call through a new agent with the body capped; the final answer, or the transport failure's sentence.
-std::expected<HttpJavob, std::string> yubor(HttpSorov sorov, std::string_view kalit, std::uint64_t soniya) {
+std::expected<tarmoq::HttpJavob, std::string> yubor(tarmoq::HttpSorov sorov, std::string_view kalit,
+                                                    std::uint64_t soniya) {
     std::string olingan;
     bool juda_katta = false;
-    auto javob = new_http_agent(soniya).sorov(sorov, [&](std::string_view bolak) {
-        if (bolak.size() > ai::kJavobChegarasi - olingan.size()) {
+    auto javob = tarmoq::new_http_agent(soniya).sorov(sorov, [&](std::string_view bolak) {
+        if (bolak.size() > tarmoq::kJavobChegarasi - olingan.size()) {
             juda_katta = true;
             return false;
         }
@@ -84,9 +85,9 @@ std::expected<HttpJavob, std::string> yubor(HttpSorov sorov, std::string_view ka
 }  // namespace
 
 std::string elevenlabs_address(std::string_view yol) {
-    return xizmat_url("LUMIVAR_URL_ELEVENLABS", std::string(kElevenLabsManzili) + std::string(yol));
+    return tarmoq::xizmat_url("LUMIVAR_URL_ELEVENLABS", std::string(kElevenLabsManzili) + std::string(yol));
 }
-std::string gemini_endpoint() { return xizmat_url("LUMIVAR_URL_GEMINI", kGeminiManzili); }
+std::string gemini_endpoint() { return tarmoq::xizmat_url("LUMIVAR_URL_GEMINI", kGeminiManzili); }
 
 std::string elevenlabs_url(const Sorov& s) {
     return elevenlabs_address(shablon("/v1/text-to-speech/{}/with-timestamps?output_format=mp3_44100_128", s.ovoz));
@@ -119,7 +120,7 @@ Natija<Ovoz> read_elevenlabs_reply(std::string_view tana) {
     const json j = json_yoki_bekor(tana);
     const std::string* audio = j.is_discarded() ? nullptr : matn_azo(j, "audio_base64");
     if (audio == nullptr) return xato(std::string(kOvozYoq));
-    auto baytlar = ai::base64_och(*audio);
+    auto baytlar = tarmoq::base64_och(*audio);
     if (!baytlar) return xato(std::string(kBuzuq));
     if (!mp3mi(*baytlar)) return xato(std::string(kKutilmagan));
     Ovoz o{.baytlar = std::move(*baytlar)};
@@ -158,7 +159,7 @@ Natija<Ovoz> read_gemini_reply(std::string_view tana) {
     }
     const std::string* data = topildi == nullptr ? nullptr : matn_azo(*topildi, "data");
     if (data == nullptr) return xato(std::string(kGeminiOvozYoq));
-    auto baytlar = ai::base64_och(*data);
+    auto baytlar = tarmoq::base64_och(*data);
     if (!baytlar) return xato(std::string(kBuzuq));
     if (!wavmi(*baytlar)) return xato(std::string(kKutilmagan));
     return Ovoz{.baytlar = std::move(*baytlar)};
@@ -184,14 +185,14 @@ ElevenLabsXatosi read_elevenlabs_error(std::string_view tana, std::string_view k
                 birinchi = false;
             }
     }
-    x.xabar = ai::mask_key_and_cut(xabar, kalit);
+    x.xabar = tarmoq::mask_key_and_cut(xabar, kalit);
     return x;
 }
 
-ai::ChaqiruvXatosi classify_elevenlabs_failure(long status, std::string_view tana, std::string_view kalit,
+tarmoq::ChaqiruvXatosi classify_elevenlabs_failure(long status, std::string_view tana, std::string_view kalit,
                                                std::optional<std::uint64_t> retry_after, unsigned n) {
     const auto e = read_elevenlabs_error(tana, kalit);
-    ai::ChaqiruvXatosi x;
+    tarmoq::ChaqiruvXatosi x;
     const bool kredit = kredit_turi(e.tur);
     if (kredit || status == 402) x.xabar = shablon(kKredit, e.xabar);
     else if (status == 401)
@@ -200,52 +201,52 @@ ai::ChaqiruvXatosi classify_elevenlabs_failure(long status, std::string_view tan
         x.xabar = shablon("Bu amalga ruxsat yo'q: ElevenLabs'da kalit ruxsati va tarifni tekshiring. {}", e.xabar);
     else if (status == 404) x.xabar = shablon("Ovoz yoki model topilmadi: boshqasini tanlang. {}", e.xabar);
     else {
-        auto b = ai::retry_wait_for_status(status, e.xabar, retry_after, n);
+        auto b = tarmoq::retry_wait_for_status(status, e.xabar, retry_after, n);
         x.xabar = std::move(b.xabar);
         x.kutish = b.kutish;
     }
     if (kredit || status == 402 || status == 429) {
-        x.sinf = ai::XatoSinfi::limit;
+        x.sinf = tarmoq::XatoSinfi::limit;
         x.sovish = kElevenLabsSovish;
     }
     return x;
 }
 
-ai::ChaqiruvXatosi classify_gemini_speech_failure(long status, std::string_view tana, std::string_view kalit,
+tarmoq::ChaqiruvXatosi classify_gemini_speech_failure(long status, std::string_view tana, std::string_view kalit,
                                                   std::optional<std::uint64_t> retry_after, unsigned n) {
-    auto b = ai::status_error_message(status, tana, kalit, retry_after, n);
-    const auto g = ai::classify_gemini_error(status, tana, retry_after);
+    auto b = tarmoq::status_error_message(status, tana, kalit, retry_after, n);
+    const auto g = tarmoq::classify_gemini_error(status, tana, retry_after);
     return {.xabar = std::move(b.xabar), .kutish = b.kutish, .sinf = g.sinf, .sovish = g.sovish};
 }
 
 std::string speech_network_error(std::string_view tavsif, std::string_view kalit) {
-    switch (ai::transport_failure_kind(tavsif)) {
-    case ai::TashuvTuri::ulanish:
+    switch (tarmoq::transport_failure_kind(tavsif)) {
+    case tarmoq::TashuvTuri::ulanish:
         return "Internetga ulanib bo'lmadi. Qayta bossangiz, tayyor bo'laklar saqlanib qoladi.";
-    case ai::TashuvTuri::vaqt:
+    case tarmoq::TashuvTuri::vaqt:
         return "Xizmat vaqtida javob bermadi. Qayta bossangiz, tayyor bo'laklar saqlanib qoladi.";
-    case ai::TashuvTuri::boshqa:
+    case tarmoq::TashuvTuri::boshqa:
         break;
     }
-    return shablon("Tarmoq xatosi: {}", ai::mask_key_and_cut(tavsif, kalit));
+    return shablon("Tarmoq xatosi: {}", tarmoq::mask_key_and_cut(tavsif, kalit));
 }
 
-std::expected<Ovoz, ai::ChaqiruvXatosi> synthesize(const Sorov& s, std::string_view kalit, unsigned n) {
+std::expected<Ovoz, tarmoq::ChaqiruvXatosi> synthesize(const Sorov& s, std::string_view kalit, unsigned n) {
     const bool eleven = s.xizmat == "elevenlabs";
-    HttpSorov sorov{.usul = "POST",
+    tarmoq::HttpSorov sorov{.usul = "POST",
                     .url = eleven ? elevenlabs_url(s) : gemini_endpoint(),
                     .sarlavhalar = {{eleven ? "xi-api-key" : "x-goog-api-key", std::string(kalit)},
                                     {"content-type", "application/json"}}};
     const json tana = eleven ? build_elevenlabs_body(s) : build_gemini_body(s);
     sorov.tana = tana.dump(-1, ' ', false, json::error_handler_t::replace);
     auto javob = yubor(std::move(sorov), kalit, kSintezSoniya);
-    if (!javob) return std::unexpected(ai::ChaqiruvXatosi{.xabar = std::move(javob.error())});
+    if (!javob) return std::unexpected(tarmoq::ChaqiruvXatosi{.xabar = std::move(javob.error())});
     if (javob->status == 200) {
         auto ovoz = eleven ? read_elevenlabs_reply(javob->tana) : read_gemini_reply(javob->tana);
-        if (!ovoz) return std::unexpected(ai::ChaqiruvXatosi{.xabar = std::move(ovoz.error())});
+        if (!ovoz) return std::unexpected(tarmoq::ChaqiruvXatosi{.xabar = std::move(ovoz.error())});
         return std::move(*ovoz);
     }
-    const auto kutish = ai::retry_after_seconds(javob->sarlavhalar);
+    const auto kutish = tarmoq::retry_after_seconds(javob->sarlavhalar);
     return std::unexpected(eleven ? classify_elevenlabs_failure(javob->status, javob->tana, kalit, kutish, n)
                                   : classify_gemini_speech_failure(javob->status, javob->tana, kalit, kutish, n));
 }
@@ -264,7 +265,7 @@ Natija<std::vector<OvozYozuvi>> list_voices(std::string_view kalit) {
         if (!javob) return xato(std::move(javob.error()));
         if (javob->status != 200)
             return xato(classify_elevenlabs_failure(javob->status, javob->tana, kalit,
-                                                    ai::retry_after_seconds(javob->sarlavhalar), 0)
+                                                    tarmoq::retry_after_seconds(javob->sarlavhalar), 0)
                             .xabar);
         const json j = json_yoki_bekor(javob->tana);
         if (j.is_discarded()) return xato("Xizmat kutilmagan javob qaytardi.");

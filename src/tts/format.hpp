@@ -2,9 +2,9 @@
 // What goes over the wire when a speech request is synthesised by ElevenLabs or Gemini, how replies become
 // audio bytes (and ElevenLabs' character timings), how failures become sentences and key-pool classes, and
 // the ElevenLabs voice list.
-#include "ai/xatolar.hpp"
-#include "lib/http_agent.hpp"
 #include "lib/natija.hpp"
+#include "tarmoq/http_agent.hpp"
+#include "tarmoq/xatolar.hpp"
 #include "tts/sorov.hpp"
 
 #include <nlohmann/json.hpp>
@@ -53,16 +53,16 @@ struct ElevenLabsXatosi {
 ElevenLabsXatosi read_elevenlabs_error(std::string_view tana, std::string_view kalit);
 
 // Failed statuses. `n` is the attempt number, from 0.
-ai::ChaqiruvXatosi classify_elevenlabs_failure(long status, std::string_view tana, std::string_view kalit,
+tarmoq::ChaqiruvXatosi classify_elevenlabs_failure(long status, std::string_view tana, std::string_view kalit,
                                                std::optional<std::uint64_t> retry_after, unsigned n);
-ai::ChaqiruvXatosi classify_gemini_speech_failure(long status, std::string_view tana, std::string_view kalit,
+tarmoq::ChaqiruvXatosi classify_gemini_speech_failure(long status, std::string_view tana, std::string_view kalit,
                                                   std::optional<std::uint64_t> retry_after, unsigned n);
 
 // A call that produced no answer: final, class 2.
 std::string speech_network_error(std::string_view tavsif, std::string_view kalit);
 
 // One synthesis call with the key (through a new HTTP agent bounded to 300 s).
-std::expected<Ovoz, ai::ChaqiruvXatosi> synthesize(const Sorov& s, std::string_view kalit, unsigned n);
+std::expected<Ovoz, tarmoq::ChaqiruvXatosi> synthesize(const Sorov& s, std::string_view kalit, unsigned n);
 
 // One element of the voice list.
 struct OvozYozuvi {

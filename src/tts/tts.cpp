@@ -1,13 +1,13 @@
 // The speech commands' bodies.
 #include "tts/tts.hpp"
 
-#include "ai/format_yuborish.hpp"
 #include "kalit/kalit_ombori.hpp"
 #include "lib/argumentlar.hpp"
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
 #include "lib/json_oqish.hpp"
+#include "tarmoq/yuborish.hpp"
 #include "tts/holat.hpp"
 
 #include <system_error>
@@ -37,7 +37,7 @@ Natija<nlohmann::ordered_json> tts_yarat(Ilova& ilova, const fs::path& papka, co
     const fs::path yol = cache_path(papka, sorov);
     if (bekor.bekormi(boshida)) return xato(std::string(kBekor));
 
-    ai::UrinishSozlamasi u{.manzil = manzil,
+    tarmoq::UrinishSozlamasi u{.manzil = manzil,
                            .soniya = kSintezSoniya,
                            .urinishlar = kUrinishlar,
                            .kalitlar = std::move(**kalitlar),
@@ -45,8 +45,8 @@ Natija<nlohmann::ordered_json> tts_yarat(Ilova& ilova, const fs::path& papka, co
                            .boshida = boshida,
                            .kutish_xabari = std::move(kutish_xabari)};
     std::optional<Ovoz> ovoz;
-    auto natija = ai::send_with_retries(
-        u, [&](const std::string& kalit, unsigned n) -> std::expected<json, ai::ChaqiruvXatosi> {
+    auto natija = tarmoq::send_with_retries(
+        u, [&](const std::string& kalit, unsigned n) -> std::expected<json, tarmoq::ChaqiruvXatosi> {
             auto r = synthesize(sorov, kalit, n);
             if (!r) return std::unexpected(std::move(r.error()));
             ovoz = std::move(*r);

@@ -1,12 +1,12 @@
 #include "whisper/model_yuklash.hpp"
 
-#include "lib/curl_tutqich.hpp"
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
-#include "lib/url_qismlari.hpp"
 #include "lib/xesh.hpp"
-#include "lib/xizmat_manzili.hpp"
+#include "tarmoq/curl_tutqich.hpp"
+#include "tarmoq/url_qismlari.hpp"
+#include "tarmoq/xizmat_manzili.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -163,15 +163,15 @@ size_t tana_oldi(char* p, size_t hajm, size_t soni, void* ud) {
 
 // The transfer, from the request to the body's last byte.
 Natija<> qabul_qil(Yuklash& y, const std::string& url) {
-    curl_tayyorla();
-    CurlTutqich egasi(curl_easy_init());
+    tarmoq::curl_tayyorla();
+    tarmoq::CurlTutqich egasi(curl_easy_init());
     CURL* c = egasi.get();
     if (c == nullptr) return xato(shablon("Yuklab bo'lmadi: {}", curl_easy_strerror(CURLE_FAILED_INIT)));
     y.curl = c;
 
     // Plain http only for a loopback fake of the service; redirects only ever go to https.
-    const auto qismlar = url_qismlari(url);
-    const bool yaqin = qismlar && qismlar->sxema == "http" && is_loopback_host(qismlar->host);
+    const auto qismlar = tarmoq::url_qismlari(url);
+    const bool yaqin = qismlar && qismlar->sxema == "http" && tarmoq::is_loopback_host(qismlar->host);
     std::array<char, CURL_ERROR_SIZE> xato_matni{};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, xato_matni.data());
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -212,7 +212,7 @@ Natija<> qabul_qil(Yuklash& y, const std::string& url) {
 }  // namespace
 
 ModelManbasi model_manbasi() {
-    return {xizmat_url("LUMIVAR_URL_MODEL", kModelUrl), std::string(kModelSha256)};
+    return {tarmoq::xizmat_url("LUMIVAR_URL_MODEL", kModelUrl), std::string(kModelSha256)};
 }
 
 Natija<> model_yuklash(const fs::path& papka, std::optional<std::uint64_t> bosh_joy, const BekorHisob& bekor,

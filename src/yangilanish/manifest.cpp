@@ -1,7 +1,7 @@
 #include "yangilanish/manifest.hpp"
 
 #include "lib/json_oqish.hpp"
-#include "lib/url_qismlari.hpp"
+#include "tarmoq/url_qismlari.hpp"
 #include "yangilanish/versiya.hpp"
 
 #include <algorithm>
@@ -110,7 +110,7 @@ Natija<std::optional<YangilanishMalumoti>> manifest_oqi(std::string_view matn, s
         return xato(shablon("The update manifest's entry for {} needs a url and a signature", platforma));
     y.url = url->get<std::string>();
     y.imzo = imzo->get<std::string>();
-    const auto qismlar = url_qismlari(y.url);
+    const auto qismlar = tarmoq::url_qismlari(y.url);
     if (!qismlar || qismlar->sxema != "https") return xato(shablon("The update's address is not https: {}", y.url));
     return y;
 }

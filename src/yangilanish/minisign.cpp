@@ -1,6 +1,7 @@
 #include "yangilanish/minisign.hpp"
 
 #include "lib/fd_io.hpp"
+#include "tarmoq/base64.hpp"
 
 #include <fcntl.h>
 #include <sodium.h>
@@ -31,15 +32,9 @@ bool sodium_tayyor() {
 
 // Strict Base64 with padding; `bosh_joy` lists characters to skip (line breaks of a wrapped text).
 std::optional<std::vector<std::uint8_t>> base64_och(std::string_view matn, const char* bosh_joy = nullptr) {
-    std::vector<std::uint8_t> out(matn.size() / 4 * 3 + 3);
-    std::size_t uzunlik = 0;
-    const char* oxiri = nullptr;
-    if (sodium_base642bin(out.data(), out.size(), matn.data(), matn.size(), bosh_joy, &uzunlik, &oxiri,
-                          sodium_base64_VARIANT_ORIGINAL) != 0 ||
-        oxiri != matn.data() + matn.size())
-        return std::nullopt;
-    out.resize(uzunlik);
-    return out;
+    auto baytlar = tarmoq::base64_och(matn, bosh_joy);
+    if (!baytlar) return std::nullopt;
+    return std::vector<std::uint8_t>(baytlar->begin(), baytlar->end());
 }
 
 // The lines of a file's text, each without its line break.

@@ -1,8 +1,8 @@
 #include "yangilanish/yangilovchi.hpp"
 
-#include "lib/http_agent.hpp"
-#include "lib/url_qismlari.hpp"
-#include "lib/xizmat_manzili.hpp"
+#include "tarmoq/http_agent.hpp"
+#include "tarmoq/url_qismlari.hpp"
+#include "tarmoq/xizmat_manzili.hpp"
 #include "yangilanish/arxiv.hpp"
 
 #include <system_error>
@@ -12,7 +12,7 @@ namespace lumivar::yangilanish {
 namespace {
 
 bool https(const std::string& url) {
-    const auto q = url_qismlari(url);
+    const auto q = tarmoq::url_qismlari(url);
     return q && q->sxema == "https";
 }
 
@@ -28,13 +28,14 @@ Natija<Yangilovchi> Yangilovchi::qur(const YangilanishPlagini& plagin, std::uint
     if (kalit_matni == s.end() || !kalit_matni->is_string()) return xato("The updater has no public key");
     auto kalit = minisign::ochiq_kalit_oqi(kalit_matni->get<std::string>());
     if (!kalit) return xato(kalit.error());
-    return Yangilovchi(plagin, xizmat_url(kXizmatSozlamasi, manzillar->front().get<std::string>()), *kalit, soniya);
+    return Yangilovchi(plagin, tarmoq::xizmat_url(kXizmatSozlamasi, manzillar->front().get<std::string>()), *kalit,
+                       soniya);
 }
 
 Natija<std::optional<YangilanishMalumoti>> Yangilovchi::tekshir() const {
     std::string tana;
     bool juda_katta = false;
-    const auto javob = new_http_agent(soniya_).sorov(
+    const auto javob = tarmoq::new_http_agent(soniya_).sorov(
         {.url = manzil_, .sarlavhalar = {{"Accept", "application/json"}}}, [&](std::string_view bolak) {
             juda_katta = bolak.size() > kManifestChegarasi - tana.size();
             if (!juda_katta) tana.append(bolak);
@@ -55,7 +56,7 @@ Natija<> Yangilovchi::ornat(const YangilanishMalumoti& y, const std::filesystem:
         auto imzo = minisign::imzo_oqi(y.imzo);
         if (!imzo) return xato(imzo.error());
         if (!https(y.url)) return xato(shablon("The update's address is not https: {}", y.url));
-        if (auto r = arxivni_yukla(xizmat_url(kXizmatSozlamasi, y.url), qism, soniya_, hisobot); !r) return r;
+        if (auto r = arxivni_yukla(tarmoq::xizmat_url(kXizmatSozlamasi, y.url), qism, soniya_, hisobot); !r) return r;
         if (auto r = minisign::tekshir(kalit_, *imzo, qism); !r) return r;
         return arxivni_ornat(qism, plagin_->dastur_papkasi);
     }();

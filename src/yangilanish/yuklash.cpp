@@ -1,7 +1,7 @@
 #include "yangilanish/yuklash.hpp"
 
 #include "lib/fd_io.hpp"
-#include "lib/http_agent.hpp"
+#include "tarmoq/http_agent.hpp"
 
 #include <fcntl.h>
 
@@ -12,7 +12,7 @@ namespace lumivar::yangilanish {
 
 namespace {
 
-std::optional<std::uint64_t> uzunlik(const HttpJavob& bosh) {
+std::optional<std::uint64_t> uzunlik(const tarmoq::HttpJavob& bosh) {
     const auto qiymat = bosh.sarlavha("content-length");
     if (!qiymat || qiymat->empty()) return std::nullopt;
     std::uint64_t n = 0;
@@ -33,7 +33,7 @@ Natija<> arxivni_yukla(const std::string& url, const std::filesystem::path& fayl
     std::optional<std::string> toxtash;  // why the transfer was ended from here
 
     // Only a successful answer opens the file; any other is answered without its body.
-    const BoshQabul bosh = [&](const HttpJavob& j) {
+    const tarmoq::BoshQabul bosh = [&](const tarmoq::HttpJavob& j) {
         if (j.status < 200 || j.status > 299) return false;
         if (auto n = uzunlik(j); n && *n > chegara) {
             toxtash = juda_katta;
@@ -48,7 +48,7 @@ Natija<> arxivni_yukla(const std::string& url, const std::filesystem::path& fayl
         jami = uzunlik(j);
         return true;
     };
-    const TanaQabul qabul = [&](std::string_view bolak) {
+    const tarmoq::TanaQabul qabul = [&](std::string_view bolak) {
         if (bolak.size() > chegara - yuklandi) {
             toxtash = juda_katta;
             return false;
@@ -66,7 +66,7 @@ Natija<> arxivni_yukla(const std::string& url, const std::filesystem::path& fayl
     };
 
     auto natija = [&]() -> Natija<> {
-        const auto javob = new_http_agent(soniya).sorov({.url = url}, bosh, qabul);
+        const auto javob = tarmoq::new_http_agent(soniya).sorov({.url = url}, bosh, qabul);
         if (toxtash) return xato(*toxtash);
         if (!javob) return xato(shablon("Download request failed: {}", javob.error()));
         if (!chiqish) return xato(shablon("Download request failed with status: {}", std::to_string(javob->status)));

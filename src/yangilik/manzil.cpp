@@ -1,7 +1,7 @@
 // The news feed's addresses and its one way onto the network.
 #include "lib/hujjat.hpp"
-#include "lib/url_qismlari.hpp"
-#include "lib/xizmat_manzili.hpp"
+#include "tarmoq/url_qismlari.hpp"
+#include "tarmoq/xizmat_manzili.hpp"
 #include "yangilik/yangilik.hpp"
 
 #include <string>
@@ -18,7 +18,7 @@ bool news_address_allowed(std::string_view manzil) {
     if (manzil.starts_with("https://")) return true;
     if (!manzil.starts_with("http://127.0.0.1:") && !manzil.starts_with("http://localhost:")) return false;
     // The prefix alone lets a user name through: "http://127.0.0.1:@example.com/" names another host.
-    const auto qismlar = url_qismlari(manzil);
+    const auto qismlar = tarmoq::url_qismlari(manzil);
     return qismlar && (qismlar->host == "127.0.0.1" || qismlar->host == "localhost");
 }
 
@@ -28,13 +28,13 @@ std::optional<std::string_view> url_origin(std::string_view manzil) {
     return manzil.substr(0, manzil.find('/', sxema + 3));
 }
 
-Natija<> news_http_get(std::string_view manzil, std::uint64_t soniya, const TanaQabul& qabul,
+Natija<> news_http_get(std::string_view manzil, std::uint64_t soniya, const tarmoq::TanaQabul& qabul,
                        std::string_view uzilish) {
     bool javob_keldi = false;
     bool toxtatildi = false;
-    const auto javob = new_http_agent(soniya).sorov(
-        {.url = xizmat_url("LUMIVAR_URL_YANGILIK", manzil)},
-        [&](const HttpJavob& bosh) {
+    const auto javob = tarmoq::new_http_agent(soniya).sorov(
+        {.url = tarmoq::xizmat_url("LUMIVAR_URL_YANGILIK", manzil)},
+        [&](const tarmoq::HttpJavob& bosh) {
             javob_keldi = true;
             return bosh.status >= 200 && bosh.status <= 299;
         },

@@ -1,9 +1,9 @@
 #pragma once
 // The news feed's back end: the maker's news document, fetched with a short time-out and kept on disk as
 // the last good copy, and the media it names, downloaded once into the news folder for the page to play.
-#include "lib/http_agent.hpp"
 #include "lib/natija.hpp"
 #include "lib/xizmatlar.hpp"
+#include "tarmoq/http_agent.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -53,7 +53,7 @@ std::string media_file_name(std::string_view manzil, std::string_view kengaytma)
 // body of a 2xx answer to `qabul` piece by piece; `qabul` may end the transfer by answering false, which is
 // no failure here. Fails with kBoglanibBolmadi when no answer came, "Server javobi: {}" for a status outside
 // 200 to 299, and `uzilish` filled with the client's text when the body broke off.
-Natija<> news_http_get(std::string_view manzil, std::uint64_t soniya, const TanaQabul& qabul,
+Natija<> news_http_get(std::string_view manzil, std::uint64_t soniya, const tarmoq::TanaQabul& qabul,
                        std::string_view uzilish);
 
 // yangilik_ol {manba}: the news document, saved as the last good copy; when the fetch fails, the last copy

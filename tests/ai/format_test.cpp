@@ -21,10 +21,10 @@ Sorov sorov(string xizmat, string model = "m-1") {
 const Rasm png{"image/png", "iVBORw0KGgo="};
 
 TEST(XizmatFormati, Sarlavhalar) {
-    const HttpSarlavhalar gemini = {{"x-goog-api-key", "k"}, {"api-revision", "2026-05-20"}};
-    const HttpSarlavhalar gemini_bosh = {{"x-goog-api-key", ""}, {"api-revision", "2026-05-20"}};
-    const HttpSarlavhalar claude_bosh = {{"x-api-key", ""}, {"anthropic-version", "2026-10-21"}};
-    const HttpSarlavhalar bearer = {{"authorization", "Bearer k"}};
+    const tarmoq::HttpSarlavhalar gemini = {{"x-goog-api-key", "k"}, {"api-revision", "2026-05-20"}};
+    const tarmoq::HttpSarlavhalar gemini_bosh = {{"x-goog-api-key", ""}, {"api-revision", "2026-05-20"}};
+    const tarmoq::HttpSarlavhalar claude_bosh = {{"x-api-key", ""}, {"anthropic-version", "2026-10-21"}};
+    const tarmoq::HttpSarlavhalar bearer = {{"authorization", "Bearer k"}};
     EXPECT_EQ(auth_headers("gemini", "k"), gemini);
     EXPECT_EQ(auth_headers("gemini", ""), gemini_bosh);
     EXPECT_EQ(auth_headers("claude", ""), claude_bosh);
@@ -262,12 +262,12 @@ TEST(XizmatFormati, TokenHisobi) {
     };
     for (const auto& h : hollar) {
         SCOPED_TRACE(h.javob);
-        Hisoblagich s;
+        tarmoq::Hisoblagich s;
         add_usage_from_response(s, json::parse(h.javob));
         EXPECT_EQ(s.sorov, 1u);
         EXPECT_EQ(s.token, h.token);
     }
-    Hisoblagich toliq{.sorov = 3, .token = std::numeric_limits<std::uint64_t>::max() - 1};
+    tarmoq::Hisoblagich toliq{.sorov = 3, .token = std::numeric_limits<std::uint64_t>::max() - 1};
     add_usage_from_response(toliq, json::parse(R"({"usage": {"total_tokens": 10}})"));
     EXPECT_EQ(toliq.sorov, 4u);
     EXPECT_EQ(toliq.token, std::numeric_limits<std::uint64_t>::max());

@@ -36,11 +36,11 @@ Sorov sorov(string xizmat) {
 class Yuborish : public ::testing::Test {
 protected:
     sinov::SinovServer server;
-    Hisoblagich hisob;
+    tarmoq::Hisoblagich hisob;
     BekorHisob bekor;
     std::vector<std::uint64_t> kutishlar;
 
-    UrinishSozlamasi sozlama(const string& yol, std::vector<string> kalitlar = {kKalit}) {
+    tarmoq::UrinishSozlamasi sozlama(const string& yol, std::vector<string> kalitlar = {kKalit}) {
         return {.manzil = server.manzil(yol),
                 .soniya = 10,
                 .hisob = &hisob,
@@ -120,7 +120,8 @@ TEST_F(Yuborish, XatoJavoblarKalitsizJumlaBoladi) {
 
 TEST_F(Yuborish, TarmoqXatolari) {
     // A header that would carry a control character is refused before anything is sent.
-    auto natija = post_json(server.manzil("/x"), {{"authorization", "Bearer a\x01"}}, json::object(), "", 5, 0, false);
+    auto natija =
+        tarmoq::post_json(server.manzil("/x"), {{"authorization", "Bearer a\x01"}}, json::object(), "", 5, 0, false);
     ASSERT_FALSE(natija);
     EXPECT_EQ(natija.error().xabar, "Tarmoq xatosi: invalid HTTP header value");
     EXPECT_TRUE(server.sorovlar().empty());
@@ -130,14 +131,14 @@ TEST_F(Yuborish, TarmoqXatolari) {
         sinov::SinovServer vaqtincha;
         yopiq = vaqtincha.manzil("/x");
     }
-    natija = post_json(yopiq, {}, json::object(), "", 5, 0, true);
+    natija = tarmoq::post_json(yopiq, {}, json::object(), "", 5, 0, true);
     ASSERT_FALSE(natija);
     EXPECT_EQ(natija.error().xabar, "Xizmatga ulanib bo'lmadi: internetni yoki manzilni tekshiring.");
     EXPECT_FALSE(natija.error().kutish);
-    EXPECT_EQ(natija.error().sinf, XatoSinfi::boshqa);
+    EXPECT_EQ(natija.error().sinf, tarmoq::XatoSinfi::boshqa);
 
     server.yol("/sekin", sinov::Javob{.tana = "{}", .kechikish = 3s});
-    natija = post_json(server.manzil("/sekin"), {}, json::object(), "", 1, 0, false);
+    natija = tarmoq::post_json(server.manzil("/sekin"), {}, json::object(), "", 1, 0, false);
     ASSERT_FALSE(natija);
     EXPECT_EQ(natija.error().xabar,
               "Xizmat 1 soniya ichida javob bermadi. Qayta bossangiz, so'rov yana yuboriladi. Sozlamalarda boshqa "
@@ -146,8 +147,8 @@ TEST_F(Yuborish, TarmoqXatolari) {
 }
 
 TEST_F(Yuborish, JavobTanasi64MbDanOshmaydi) {
-    server.yol("/katta", sinov::Javob{.tana = string(kJavobChegarasi + 1, ' ')});
-    const auto natija = post_json(server.manzil("/katta"), {}, json::object(), "", 30, 0, false);
+    server.yol("/katta", sinov::Javob{.tana = string(tarmoq::kJavobChegarasi + 1, ' ')});
+    const auto natija = tarmoq::post_json(server.manzil("/katta"), {}, json::object(), "", 30, 0, false);
     ASSERT_FALSE(natija);
     EXPECT_TRUE(natija.error().xabar.starts_with("Tarmoq xatosi: ")) << natija.error().xabar;
 }

@@ -390,17 +390,5 @@ TEST(RasmJavobi, UzunMatnUchYuzBelgigacha) {
     EXPECT_EQ(r.error(), "Xizmat rasm o'rniga javob yozdi: «" + kutilgan + "»");
 }
 
-TEST(RasmJavobi, Base64) {
-    EXPECT_EQ(ai::base64_och(""), "");
-    EXPECT_EQ(ai::base64_och("TWFu"), "Man");
-    EXPECT_EQ(ai::base64_och("TWE="), "Ma");
-    EXPECT_EQ(ai::base64_och("TQ=="), "M");
-    EXPECT_EQ(ai::base64_och("+/+/"), "\xFB\xFF\xBF");
-    for (const char* yomon : {"TQ", "TQ=", "TWE", "TR==", "TW\nFu", " TWFu", "TWFu=", "-_-_"}) {
-        SCOPED_TRACE(yomon);
-        EXPECT_FALSE(ai::base64_och(yomon));
-    }
-}
-
 }  // namespace
 }  // namespace lumivar::test

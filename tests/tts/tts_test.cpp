@@ -239,30 +239,30 @@ TEST(TtsFormat, ElevenLabsXatolari) {
         long status;
         string tana;
         string xabar;
-        ai::XatoSinfi sinf;
+        tarmoq::XatoSinfi sinf;
         bool kutadi;
     };
     const string kredit = "ElevenLabs krediti yetmadi: hisobingizni tekshiring. ";
     const std::vector<Hol> hollar = {
-        {402, "", kredit, ai::XatoSinfi::limit, false},
+        {402, "", kredit, tarmoq::XatoSinfi::limit, false},
         {400, R"({"detail":{"code":"quota_exceeded","message":"no credits"}})", kredit + "no credits",
-         ai::XatoSinfi::limit, false},
+         tarmoq::XatoSinfi::limit, false},
         {401, string(R"({"detail":{"status":"invalid_api_key","message":"bad )") + kKalit + "\"}}",
-         "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: bad ***", ai::XatoSinfi::boshqa, false},
+         "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: bad ***", tarmoq::XatoSinfi::boshqa, false},
         {403, R"({"detail":"nope"})", "Bu amalga ruxsat yo'q: ElevenLabs'da kalit ruxsati va tarifni tekshiring. nope",
-         ai::XatoSinfi::boshqa, false},
+         tarmoq::XatoSinfi::boshqa, false},
         {404, R"({"detail":[{"msg":"a"},{"msg":"b"},5]})", "Ovoz yoki model topilmadi: boshqasini tanlang. a; b",
-         ai::XatoSinfi::boshqa, false},
-        {429, "", "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", ai::XatoSinfi::limit, true},
-        {500, "", "Xizmat vaqtincha ishlamayapti (kod 500). ", ai::XatoSinfi::boshqa, true},
-        {418, "", "Xizmat so'rovni rad etdi (kod 418). ", ai::XatoSinfi::boshqa, false},
+         tarmoq::XatoSinfi::boshqa, false},
+        {429, "", "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", tarmoq::XatoSinfi::limit, true},
+        {500, "", "Xizmat vaqtincha ishlamayapti (kod 500). ", tarmoq::XatoSinfi::boshqa, true},
+        {418, "", "Xizmat so'rovni rad etdi (kod 418). ", tarmoq::XatoSinfi::boshqa, false},
     };
     for (const auto& h : hollar) {
         const auto x = tts::classify_elevenlabs_failure(h.status, h.tana, kKalit, std::nullopt, 0);
         EXPECT_EQ(x.xabar, h.xabar) << h.status;
         EXPECT_EQ(x.sinf, h.sinf) << h.status;
         EXPECT_EQ(x.kutish.has_value(), h.kutadi) << h.status;
-        if (h.sinf == ai::XatoSinfi::limit) {
+        if (h.sinf == tarmoq::XatoSinfi::limit) {
             EXPECT_EQ(x.sovish, 60u);
         }
     }

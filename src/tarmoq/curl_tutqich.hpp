@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-namespace lumivar {
+namespace lumivar::tarmoq {
 
 struct CurlOchir {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
@@ -22,4 +22,4 @@ inline void curl_tayyorla() {
     std::call_once(bir_marta, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-}  // namespace lumivar
+}  // namespace lumivar::tarmoq

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumivar {
+namespace lumivar::tarmoq {
 
 struct UrlQismlari {
     std::string sxema;  // lower case: "https"
@@ -19,4 +19,4 @@ std::optional<UrlQismlari> url_qismlari(std::string_view url);
 // localhost, 127.0.0.0/8 and ::1 (with or without brackets).
 bool is_loopback_host(std::string_view host);
 
-}  // namespace lumivar
+}  // namespace lumivar::tarmoq

@@ -2,15 +2,15 @@
 // A failed AI call, classified once: the sentence for the user, whether and how long to wait before another
 // attempt, what the key pool is told, and whether the model is overloaded. Every retry loop acts only on this
 // record. A quoted service reply or client text never carries the key and is at most 300 characters long.
-#include "lib/http_agent.hpp"
 #include "navbat/navbat.hpp"
+#include "tarmoq/http_agent.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace lumivar::ai {
+namespace lumivar::tarmoq {
 
 // What the key pool is told about a failed call: 0 rate limit or quota (the key cools down), 1 key rejected
 // (disabled), 2 anything else (the key keeps its state).
@@ -78,4 +78,4 @@ std::string network_error_message(std::string_view tavsif, std::string_view kali
 ChaqiruvXatosi classify_failed_call(long status, std::string_view tana, std::string_view kalit,
                                     std::optional<std::uint64_t> retry_after, unsigned n, bool gemini);
 
-}  // namespace lumivar::ai
+}  // namespace lumivar::tarmoq

@@ -1,11 +1,11 @@
-#include "ai/xatolar.hpp"
+#include "tarmoq/xatolar.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-namespace lumivar::ai {
+namespace lumivar::tarmoq {
 namespace {
 
 using std::nullopt;
@@ -206,4 +206,4 @@ TEST(XizmatXatolari, TarmoqXatolari) {
 }
 
 }  // namespace
-}  // namespace lumivar::ai
+}  // namespace lumivar::tarmoq

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lumivar {
+namespace lumivar::tarmoq {
 
 using SoketManzil = boost::asio::ip::tcp::endpoint;
 
@@ -27,4 +27,4 @@ struct Ipv4Birinchi {
                                                         std::chrono::milliseconds muddat) const;
 };
 
-}  // namespace lumivar
+}  // namespace lumivar::tarmoq

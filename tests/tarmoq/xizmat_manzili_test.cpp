@@ -1,4 +1,4 @@
-#include "lib/xizmat_manzili.hpp"
+#include "tarmoq/xizmat_manzili.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace tarmoq = lumivar::tarmoq;
 
 namespace {
 
@@ -42,7 +44,7 @@ TEST(XizmatManzili, ALoopbackHttpOrAnHttpsSettingReplacesSchemeHostAndPortOnly) 
             ::setenv(sozlama, h.qiymat->c_str(), 1);
         else
             ::unsetenv(sozlama);
-        EXPECT_EQ(lumivar::xizmat_url(sozlama, h.asl), h.kutilgan) << h.qiymat.value_or("(yo'q)");
+        EXPECT_EQ(tarmoq::xizmat_url(sozlama, h.asl), h.kutilgan) << h.qiymat.value_or("(yo'q)");
     }
     ::unsetenv(sozlama);
 }

@@ -1,12 +1,12 @@
-#include "lib/xizmat_manzili.hpp"
+#include "tarmoq/xizmat_manzili.hpp"
 
-#include "lib/curl_tutqich.hpp"
-#include "lib/url_qismlari.hpp"
+#include "tarmoq/curl_tutqich.hpp"
+#include "tarmoq/url_qismlari.hpp"
 
 #include <cstdlib>
 #include <optional>
 
-namespace lumivar {
+namespace lumivar::tarmoq {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::string xizmat_url(std::string_view xizmat_env, std::string_view asl_url) {
     return matn;
 }
 
-}  // namespace lumivar
+}  // namespace lumivar::tarmoq

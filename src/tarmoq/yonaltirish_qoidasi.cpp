@@ -1,4 +1,4 @@
-#include "lib/yonaltirish_qoidasi.hpp"
+#include "tarmoq/yonaltirish_qoidasi.hpp"
 
 #include "lib/ascii.hpp"
 
@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-namespace lumivar {
+namespace lumivar::tarmoq {
 
 bool redirect_allowed(const UrlQismlari& qayerdan, const UrlQismlari& qayerga) {
     if (qayerga.sxema == "https") return true;
@@ -22,4 +22,4 @@ bool is_credential_header(std::string_view nom) {
     return std::ranges::any_of(belgilar, [&](std::string_view b) { return n.find(b) != std::string::npos; });
 }
 
-}  // namespace lumivar
+}  // namespace lumivar::tarmoq

@@ -1,16 +1,16 @@
-#include "lib/http_agent.hpp"
+#include "tarmoq/http_agent.hpp"
 
 #include "lib/ascii.hpp"
-#include "lib/curl_tutqich.hpp"
-#include "lib/url_qismlari.hpp"
-#include "lib/yonaltirish_qoidasi.hpp"
+#include "tarmoq/curl_tutqich.hpp"
+#include "tarmoq/url_qismlari.hpp"
+#include "tarmoq/yonaltirish_qoidasi.hpp"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
 
-namespace lumivar {
+namespace lumivar::tarmoq {
 
 namespace {
 
@@ -274,4 +274,4 @@ std::string resolve_entry(std::string_view host, std::string_view port, const st
     return satr;
 }
 
-}  // namespace lumivar
+}  // namespace lumivar::tarmoq

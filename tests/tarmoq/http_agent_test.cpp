@@ -1,4 +1,4 @@
-#include "lib/http_agent.hpp"
+#include "tarmoq/http_agent.hpp"
 
 #include "support/sinov_server.hpp"
 
@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+namespace tarmoq = lumivar::tarmoq;
+
 namespace {
 
 using namespace std::chrono_literals;
-using lumivar::HttpSorov;
-using lumivar::new_http_agent;
+using tarmoq::HttpSorov;
+using tarmoq::new_http_agent;
 using lumivar::sinov::Javob;
 using lumivar::sinov::SinovServer;
 using lumivar::sinov::yonaltir;
@@ -35,7 +37,7 @@ TEST(HttpAgent, EveryStatusComesBackWithItsBodyAndHeaders) {
     for (const auto& h : holatlar) {
         const std::string yol = "/s/" + std::to_string(h.status);
         server.yol(yol, Javob{.status = h.status, .sarlavhalar = {{"Retry-After", "7"}}, .tana = h.tana});
-        const auto javob = new_http_agent(10).sorov({.url = server.manzil(yol)});
+        const auto javob = tarmoq::new_http_agent(10).sorov({.url = server.manzil(yol)});
         ASSERT_TRUE(javob.has_value()) << h.status << ": " << javob.error();
         EXPECT_EQ(javob->status, h.status);
         EXPECT_EQ(javob->tana, h.tana);
@@ -48,7 +50,7 @@ TEST(HttpAgent, SendsTheCallersMethodHeadersAndBodyAndNoHeadersOfItsOwn) {
     SinovServer server;
     server.yol("/v1/chat", Javob{.tana = "ok"});
     const std::string katta(2 << 20, 'x');  // big enough for curl to consider "Expect: 100-continue"
-    const std::vector<HttpSorov> sorovlar = {
+    const std::vector<tarmoq::HttpSorov> sorovlar = {
         {.usul = "POST",
          .url = server.manzil("/v1/chat?alt=sse"),
          .sarlavhalar = {{"Content-Type", "application/json"}, {"x-goog-api-key", "kalit-1"}},
@@ -59,7 +61,7 @@ TEST(HttpAgent, SendsTheCallersMethodHeadersAndBodyAndNoHeadersOfItsOwn) {
         {.usul = "GET", .url = server.manzil("/v1/chat"), .sarlavhalar = {{"xi-api-key", "kalit-2"}}},
     };
     for (const auto& s : sorovlar) {
-        const auto javob = new_http_agent(10).sorov(s);
+        const auto javob = tarmoq::new_http_agent(10).sorov(s);
         ASSERT_TRUE(javob.has_value()) << s.usul << ": " << javob.error();
         EXPECT_EQ(javob->tana, "ok");
     }
@@ -80,7 +82,7 @@ TEST(HttpAgent, TheOverallTimeOutBoundsASlowBodyEvenWhenEveryReadIsQuick) {
     SinovServer server;
     server.yol("/sekin", Javob{.tana = std::string(30, 'a'), .bolak_oraligi = 100ms});
     const auto boshlanish = Soat::now();
-    const auto javob = new_http_agent(1).sorov({.url = server.manzil("/sekin")});
+    const auto javob = tarmoq::new_http_agent(1).sorov({.url = server.manzil("/sekin")});
     const auto otdi = Soat::now() - boshlanish;
     ASSERT_FALSE(javob.has_value());
     EXPECT_NE(javob.error().find("timed out"), std::string::npos) << javob.error();
@@ -95,7 +97,7 @@ TEST(HttpAgent, TheOverallTimeOutSpansTheWholeRedirectChain) {
     server.yol("/bir", birinchi);
     server.yol("/ikki", Javob{.tana = "kech", .kechikish = 600ms});
     const auto boshlanish = Soat::now();
-    const auto javob = new_http_agent(1).sorov({.url = server.manzil("/bir")});
+    const auto javob = tarmoq::new_http_agent(1).sorov({.url = server.manzil("/bir")});
     ASSERT_FALSE(javob.has_value()) << "each hop alone fits in the time-out, the chain does not";
     EXPECT_LT(Soat::now() - boshlanish, 2s);
 }
@@ -105,12 +107,12 @@ TEST(HttpAgent, FollowsTenRedirectsInARowButNotEleven) {
     for (int i = 1; i <= 11; ++i) server.yol("/y/" + std::to_string(i), yonaltir(302, "/y/" + std::to_string(i - 1)));
     server.yol("/y/0", Javob{.tana = "oxiri"});
 
-    const auto onta = new_http_agent(10).sorov({.url = server.manzil("/y/10")});
+    const auto onta = tarmoq::new_http_agent(10).sorov({.url = server.manzil("/y/10")});
     ASSERT_TRUE(onta.has_value()) << onta.error();
     EXPECT_EQ(onta->status, 200);
     EXPECT_EQ(onta->tana, "oxiri");
 
-    const auto onbirta = new_http_agent(10).sorov({.url = server.manzil("/y/11")});
+    const auto onbirta = tarmoq::new_http_agent(10).sorov({.url = server.manzil("/y/11")});
     ASSERT_FALSE(onbirta.has_value());
     EXPECT_EQ(onbirta.error(), "Maximum (10) redirects followed");
 }
@@ -135,7 +137,7 @@ TEST(HttpAgent, RedirectsCarryCredentialsOnlyWithinTheSameOrigin) {
         const std::string yol = "/oldin/" + std::to_string(i);
         bosh.yol(yol, yonaltir(307, h.manzil));
         const auto oldin = h.qabul_qiluvchi->sorovlar().size();
-        const auto javob = new_http_agent(10).sorov({.url = bosh.manzil(yol),
+        const auto javob = tarmoq::new_http_agent(10).sorov({.url = bosh.manzil(yol),
                                                      .sarlavhalar = {{"Authorization", "Bearer sir"},
                                                                      {"x-goog-api-key", "sir"},
                                                                      {"xi-api-key", "sir"},
@@ -158,7 +160,7 @@ TEST(HttpAgent, RefusesARedirectFromLoopbackToPlainHttpElsewhere) {
     nishon.yol("/", Javob{.tana = "yetib keldi"});
     // 0.0.0.0 reaches this machine if it were ever connected to, yet it is no loopback address.
     bosh.yol("/", yonaltir(302, "http://0.0.0.0:" + std::to_string(nishon.port()) + "/"));
-    const auto javob = new_http_agent(10).sorov({.url = bosh.manzil("/")});
+    const auto javob = tarmoq::new_http_agent(10).sorov({.url = bosh.manzil("/")});
     ASSERT_FALSE(javob.has_value());
     EXPECT_EQ(javob.error(), rad_etildi);
     EXPECT_TRUE(nishon.sorovlar().empty());
@@ -181,7 +183,7 @@ TEST(HttpAgent, RedirectsChangeTheMethodAsBrowsersDo) {
     for (const auto& h : holatlar) {
         const std::string yol = "/" + std::to_string(h.status) + h.usul;
         server.yol(yol, yonaltir(h.status, "/oxiri"));
-        const auto javob = new_http_agent(10).sorov({.usul = h.usul,
+        const auto javob = tarmoq::new_http_agent(10).sorov({.usul = h.usul,
                                                      .url = server.manzil(yol),
                                                      .sarlavhalar = {{"Content-Type", "application/json"}},
                                                      .tana = "{}"});
@@ -199,18 +201,18 @@ TEST(HttpAgent, TransportFailuresCarryCurlsDescription) {
         SinovServer server;
         yopiq = server.manzil("/");
     }
-    const auto ulanmadi = new_http_agent(10).sorov({.url = yopiq});
+    const auto ulanmadi = tarmoq::new_http_agent(10).sorov({.url = yopiq});
     ASSERT_FALSE(ulanmadi.has_value());
     EXPECT_NE(ulanmadi.error().find("Failed to connect"), std::string::npos) << ulanmadi.error();
 
-    const auto protokol = new_http_agent(10).sorov({.url = "file:///etc/passwd"});
+    const auto protokol = tarmoq::new_http_agent(10).sorov({.url = "file:///etc/passwd"});
     ASSERT_FALSE(protokol.has_value());
     EXPECT_NE(protokol.error().find("file"), std::string::npos) << protokol.error();
 
     SinovServer server;
     server.yol("/", Javob{.tana = "ok"});
-    const auto kiritma =
-        new_http_agent(10).sorov({.url = server.manzil("/"), .sarlavhalar = {{"xi-api-key", "sir\r\nX-Boshqa: 1"}}});
+    const auto kiritma = tarmoq::new_http_agent(10).sorov(
+        {.url = server.manzil("/"), .sarlavhalar = {{"xi-api-key", "sir\r\nX-Boshqa: 1"}}});
     ASSERT_FALSE(kiritma.has_value());
     EXPECT_EQ(kiritma.error(), "Invalid header \"xi-api-key\"");
     EXPECT_TRUE(server.sorovlar().empty());
@@ -225,7 +227,7 @@ TEST(HttpAgent, StreamsOnlyTheFinalBodyInPieces) {
 
     std::string yigilgan;
     int bolaklar = 0;
-    const auto javob = new_http_agent(10).sorov({.url = server.manzil("/eski")}, [&](std::string_view bolak) {
+    const auto javob = tarmoq::new_http_agent(10).sorov({.url = server.manzil("/eski")}, [&](std::string_view bolak) {
         yigilgan.append(bolak);
         ++bolaklar;
         return true;
@@ -237,7 +239,7 @@ TEST(HttpAgent, StreamsOnlyTheFinalBodyInPieces) {
     EXPECT_GT(bolaklar, 1);
 
     const auto toxtatildi =
-        new_http_agent(10).sorov({.url = server.manzil("/fayl")}, [](std::string_view) { return false; });
+        tarmoq::new_http_agent(10).sorov({.url = server.manzil("/fayl")}, [](std::string_view) { return false; });
     EXPECT_FALSE(toxtatildi.has_value());
 }
 
@@ -261,9 +263,9 @@ TEST(HttpAgent, TheFinalAnswersHeadIsShownBeforeItsBodyAndMayDeclineIt) {
              {"/band", true, 503, "band"},
          }) {
         std::vector<std::string> izlar;
-        const auto javob = new_http_agent(10).sorov(
+        const auto javob = tarmoq::new_http_agent(10).sorov(
             {.url = server.manzil(h.yol)},
-            [&](const lumivar::HttpJavob& bosh) {
+            [&](const tarmoq::HttpJavob& bosh) {
                 izlar.push_back("bosh " + std::to_string(bosh.status) + " " + bosh.sarlavha("x-tur").value_or("-") +
                                 " " + bosh.sarlavha("retry-after").value_or("-"));
                 return h.qabul;
@@ -284,7 +286,8 @@ TEST(HttpAgent, TheFinalAnswersHeadIsShownBeforeItsBodyAndMayDeclineIt) {
 TEST(HttpAgent, ReachesAHostByNameThroughItsOwnResolver) {
     SinovServer server;
     server.yol("/", Javob{.tana = "salom"});
-    const auto javob = new_http_agent(10).sorov({.url = "http://localhost:" + std::to_string(server.port()) + "/"});
+    const auto javob =
+        tarmoq::new_http_agent(10).sorov({.url = "http://localhost:" + std::to_string(server.port()) + "/"});
     ASSERT_TRUE(javob.has_value()) << javob.error();
     EXPECT_EQ(javob->tana, "salom");
 }

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-namespace lumivar {
+namespace lumivar::tarmoq {
 
 // `asl_url` with the scheme, host and port of the setting named `xizmat_env`, when that setting is a loopback
 // http address or an https one with no path beyond "/"; otherwise `asl_url` unchanged.
 std::string xizmat_url(std::string_view xizmat_env, std::string_view asl_url);
 
-}  // namespace lumivar
+}  // namespace lumivar::tarmoq

@@ -1,4 +1,4 @@
-#include "lib/ipv4_birinchi.hpp"
+#include "tarmoq/ipv4_birinchi.hpp"
 
 #include <netdb.h>
 #include <sys/socket.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-namespace lumivar {
+namespace lumivar::tarmoq {
 
 namespace {
 
@@ -76,4 +76,4 @@ Natija<std::vector<SoketManzil>> Ipv4Birinchi::resolve_ipv4_first(std::string_vi
     return order_ipv4_first(*javob->natija);
 }
 
-}  // namespace lumivar
+}  // namespace lumivar::tarmoq

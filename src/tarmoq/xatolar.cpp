@@ -1,4 +1,4 @@
-#include "ai/xatolar.hpp"
+#include "tarmoq/xatolar.hpp"
 
 #include "lib/ascii.hpp"
 #include "lib/json_oqish.hpp"
@@ -10,7 +10,7 @@
 #include <array>
 #include <charconv>
 
-namespace lumivar::ai {
+namespace lumivar::tarmoq {
 
 namespace {
 
@@ -204,4 +204,4 @@ ChaqiruvXatosi classify_failed_call(long status, std::string_view tana, std::str
     return x;
 }
 
-}  // namespace lumivar::ai
+}  // namespace lumivar::tarmoq

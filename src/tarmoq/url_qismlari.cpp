@@ -1,11 +1,11 @@
-#include "lib/url_qismlari.hpp"
+#include "tarmoq/url_qismlari.hpp"
 
 #include "lib/ascii.hpp"
-#include "lib/curl_tutqich.hpp"
+#include "tarmoq/curl_tutqich.hpp"
 
 #include <arpa/inet.h>
 
-namespace lumivar {
+namespace lumivar::tarmoq {
 
 namespace {
 
@@ -42,4 +42,4 @@ bool is_loopback_host(std::string_view host) {
     return false;
 }
 
-}  // namespace lumivar
+}  // namespace lumivar::tarmoq

@@ -1,31 +1,33 @@
-#include "lib/yonaltirish_qoidasi.hpp"
+#include "tarmoq/yonaltirish_qoidasi.hpp"
 
-#include "lib/url_qismlari.hpp"
+#include "tarmoq/url_qismlari.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+namespace tarmoq = lumivar::tarmoq;
+
 namespace {
 
-using lumivar::UrlQismlari;
+using tarmoq::UrlQismlari;
 
 TEST(UrlQismlari, ReadsSchemeHostAndTheEffectivePort) {
-    EXPECT_EQ(lumivar::url_qismlari("https://Api.Example.com/v1?x=1"),
-              (UrlQismlari{"https", "api.example.com", "443"}));
-    EXPECT_EQ(lumivar::url_qismlari("HTTP://127.0.0.1:4567"), (UrlQismlari{"http", "127.0.0.1", "4567"}));
-    EXPECT_EQ(lumivar::url_qismlari("http://[::1]:8080/x"), (UrlQismlari{"http", "[::1]", "8080"}));
-    EXPECT_EQ(lumivar::url_qismlari("/faqat/yol"), std::nullopt);
-    EXPECT_EQ(lumivar::url_qismlari(""), std::nullopt);
+    EXPECT_EQ(tarmoq::url_qismlari("https://Api.Example.com/v1?x=1"),
+              (tarmoq::UrlQismlari{"https", "api.example.com", "443"}));
+    EXPECT_EQ(tarmoq::url_qismlari("HTTP://127.0.0.1:4567"), (tarmoq::UrlQismlari{"http", "127.0.0.1", "4567"}));
+    EXPECT_EQ(tarmoq::url_qismlari("http://[::1]:8080/x"), (tarmoq::UrlQismlari{"http", "[::1]", "8080"}));
+    EXPECT_EQ(tarmoq::url_qismlari("/faqat/yol"), std::nullopt);
+    EXPECT_EQ(tarmoq::url_qismlari(""), std::nullopt);
 }
 
 TEST(UrlQismlari, KnowsLoopbackHosts) {
     for (const char* host : {"localhost", "LocalHost", "127.0.0.1", "127.1.2.3", "[::1]", "::1"})
-        EXPECT_TRUE(lumivar::is_loopback_host(host)) << host;
+        EXPECT_TRUE(tarmoq::is_loopback_host(host)) << host;
     for (const char* host :
          {"0.0.0.0", "128.0.0.1", "10.0.0.1", "[::]", "localhost.example.com", "[::ffff:8.8.8.8]", ""})
-        EXPECT_FALSE(lumivar::is_loopback_host(host)) << host;
+        EXPECT_FALSE(tarmoq::is_loopback_host(host)) << host;
 }
 
 TEST(YonaltirishQoidasi, FollowsOnlyToHttpsOrFromLoopbackToLoopback) {
@@ -46,19 +48,19 @@ TEST(YonaltirishQoidasi, FollowsOnlyToHttpsOrFromLoopbackToLoopback) {
         {"http://127.0.0.1:4567/a", "ftp://127.0.0.1/b", false},
     };
     for (const auto& h : holatlar) {
-        const auto qayerdan = lumivar::url_qismlari(h.qayerdan);
-        const auto qayerga = lumivar::url_qismlari(h.qayerga);
+        const auto qayerdan = tarmoq::url_qismlari(h.qayerdan);
+        const auto qayerga = tarmoq::url_qismlari(h.qayerga);
         ASSERT_TRUE(qayerdan && qayerga) << h.qayerdan << " " << h.qayerga;
-        EXPECT_EQ(lumivar::redirect_allowed(*qayerdan, *qayerga), h.ruxsat) << h.qayerdan << " -> " << h.qayerga;
+        EXPECT_EQ(tarmoq::redirect_allowed(*qayerdan, *qayerga), h.ruxsat) << h.qayerdan << " -> " << h.qayerga;
     }
 }
 
 TEST(YonaltirishQoidasi, CountsEveryKeyCarryingHeaderAsACredential) {
     for (const char* nom : {"Authorization", "Proxy-Authorization", "x-api-key", "X-Goog-Api-Key", "xi-api-key",
                             "api-key", "Cookie", "X-Auth-Token"})
-        EXPECT_TRUE(lumivar::is_credential_header(nom)) << nom;
+        EXPECT_TRUE(tarmoq::is_credential_header(nom)) << nom;
     for (const char* nom : {"Content-Type", "Accept", "anthropic-version", "HTTP-Referer", "X-Title", "User-Agent"})
-        EXPECT_FALSE(lumivar::is_credential_header(nom)) << nom;
+        EXPECT_FALSE(tarmoq::is_credential_header(nom)) << nom;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // The blocking HTTP agent through which every call to an outside service goes. A call occupies its thread
 // (always a task, never the main executor). Every answer comes back with its status and body, 4xx and 5xx
 // included; only transport failures are errors, carrying curl's own description.
-#include "lib/ipv4_birinchi.hpp"
 #include "lib/natija.hpp"
+#include "tarmoq/ipv4_birinchi.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace lumivar {
+namespace lumivar::tarmoq {
 
 using HttpSarlavhalar = std::vector<std::pair<std::string, std::string>>;
 
@@ -67,4 +67,4 @@ inline HttpAgent new_http_agent(std::uint64_t soniya) { return HttpAgent(soniya)
 // The CURLOPT_RESOLVE entry that makes curl connect to `manzillar` in their order: "host:443:1.2.3.4,[::1]".
 std::string resolve_entry(std::string_view host, std::string_view port, const std::vector<SoketManzil>& manzillar);
 
-}  // namespace lumivar
+}  // namespace lumivar::tarmoq

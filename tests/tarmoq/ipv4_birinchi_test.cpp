@@ -1,18 +1,20 @@
-#include "lib/ipv4_birinchi.hpp"
+#include "tarmoq/ipv4_birinchi.hpp"
 
-#include "lib/http_agent.hpp"
+#include "tarmoq/http_agent.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+namespace tarmoq = lumivar::tarmoq;
+
 namespace {
 
-using lumivar::SoketManzil;
+using tarmoq::SoketManzil;
 
-std::vector<SoketManzil> manzillar(const std::vector<std::string>& ip_lar) {
-    std::vector<SoketManzil> natija;
+std::vector<tarmoq::SoketManzil> manzillar(const std::vector<std::string>& ip_lar) {
+    std::vector<tarmoq::SoketManzil> natija;
     for (const auto& ip : ip_lar) natija.emplace_back(boost::asio::ip::make_address(ip), 443);
     return natija;
 }
@@ -30,7 +32,7 @@ TEST(Ipv4Birinchi, PutsIpv4AddressesFirstAndKeepsTheSystemOrderWithinEachKind) {
         {{}, {}},
     };
     for (const auto& h : holatlar)
-        EXPECT_EQ(lumivar::order_ipv4_first(manzillar(h.tizim)), manzillar(h.kutilgan)) << h.tizim.size();
+        EXPECT_EQ(tarmoq::order_ipv4_first(manzillar(h.tizim)), manzillar(h.kutilgan)) << h.tizim.size();
 }
 
 TEST(Ipv4Birinchi, KeepsAtMostTheFirstSixteenAddressesOfTheSystem) {
@@ -38,20 +40,20 @@ TEST(Ipv4Birinchi, KeepsAtMostTheFirstSixteenAddressesOfTheSystem) {
     for (int i = 1; i <= 16; ++i) tizim.push_back("2001:db8::" + std::to_string(i));
     tizim.push_back("192.0.2.1");  // the 17th: beyond the limit before any reordering
     tizim.push_back("192.0.2.2");
-    const auto tartib = lumivar::order_ipv4_first(manzillar(tizim));
+    const auto tartib = tarmoq::order_ipv4_first(manzillar(tizim));
     ASSERT_EQ(tartib.size(), 16u);
     EXPECT_EQ(tartib, manzillar(std::vector<std::string>(tizim.begin(), tizim.begin() + 16)));
 }
 
 TEST(Ipv4Birinchi, HandsCurlTheAddressesInOrderSoConnectionsFollowIt) {
-    EXPECT_EQ(lumivar::resolve_entry("api.example.com", "443",
-                                     lumivar::order_ipv4_first(manzillar({"2001:db8::1", "192.0.2.1"}))),
+    EXPECT_EQ(tarmoq::resolve_entry("api.example.com", "443",
+                                     tarmoq::order_ipv4_first(manzillar({"2001:db8::1", "192.0.2.1"}))),
               "api.example.com:443:192.0.2.1,[2001:db8::1]");
 }
 
 TEST(Ipv4Birinchi, ResolvesANameThroughTheSystem) {
-    EXPECT_EQ(lumivar::Ipv4Birinchi::debug_name, "Ipv4Birinchi");
-    const auto natija = lumivar::Ipv4Birinchi{}.resolve_ipv4_first("localhost", 8080, std::chrono::seconds(5));
+    EXPECT_EQ(tarmoq::Ipv4Birinchi::debug_name, "Ipv4Birinchi");
+    const auto natija = tarmoq::Ipv4Birinchi{}.resolve_ipv4_first("localhost", 8080, std::chrono::seconds(5));
     ASSERT_TRUE(natija.has_value()) << natija.error();
     ASSERT_FALSE(natija->empty());
     EXPECT_TRUE(natija->front().address().is_v4());
