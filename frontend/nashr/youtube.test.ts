@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { Clip, ProjectDoc } from '../project';
 import { parseThumbnailAnswer, problemReason } from '../ssenariy';
-import { addConcepts, baseAtPlayhead, thumbPictureNumber, thumbPictures } from './asosRasm';
+import { addConcepts, baseAtPlayhead, baseOfFile, thumbPictureNumber, thumbPictures } from './asosRasm';
+import { frameSecond } from './rasmYuklash';
 import { defaultVariant, type ThumbConcept, type ThumbVariant } from './muqova';
 import { askWithRetry, publishReason, retryText } from './qaytaSorov';
 import { parseSeoAnswer } from './seoAi';
@@ -83,6 +84,15 @@ describe('base pictures', () => {
     ['nothing past the clip’s end', [clip({ id: 'a' })], 5000, true, null],
   ] as const)('%s', (_name, kliplar, ms, ochiq, expected) => {
     expect(baseAtPlayhead(project([...kliplar], ochiq), ms, resolve)).toEqual(expected);
+  });
+
+  it('takes a chosen file as a picture or a video frame, and a frame 0.05 s before the end at most', () => {
+    expect([baseOfFile('/a/b.JPG'), baseOfFile('/a/c.mov'), baseOfFile('/a/d.txt')]).toEqual([
+      { yol: '/a/b.JPG', video: false, vaqt: 0 },
+      { yol: '/a/c.mov', video: true, vaqt: 0 },
+      null,
+    ]);
+    expect([frameSecond(1000, 3), frameSecond(5000, 3), frameSecond(5000, Number.NaN)]).toEqual([1, 2.95, 5]);
   });
 
   it('lists only thumbnail pictures of both folders, in natural order', () => {
