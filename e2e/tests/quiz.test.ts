@@ -26,7 +26,8 @@ const questions = Array.from({ length: 10 }, (_, i) => ({
   ][i],
   explanation: '',
   picture: 'A bright cartoon night sky',
-  flag: '',
+  // One flag question: its picture is drawn by the program, never prompted.
+  flag: i === 4 ? 'uz' : '',
 }));
 
 test('a quiz project goes from the wizard to a laid-out timeline', async ({ page }, info) => {
@@ -92,6 +93,26 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
     await studio.locator('[data-tasdiqla]').click();
     await expect(studio.locator('[data-tasdiqla]')).toHaveText('Tasdiqlangan ✓');
 
+    // Approval writes the picture prompts and scenes once, and draws the flag.
+    const pictures = studio.locator('[data-bosqich="rasmlar"]');
+    await expect(pictures.locator('[data-rasm-xabar]')).toContainText("9 ta rasm prompti promptlar.txt ga yozildi va sahnalar loyihaga qo'shildi.", { timeout: 20_000 });
+    await expect(pictures.locator('[data-rasm-xabar]')).toContainText('1 ta bayroq rasmi chizildi.');
+    await expect(pictures.locator('[data-rasm-soni]')).toHaveText('Rasmlar: 1 / 10');
+    const papka = (await readdir(path.join(program.home, 'Downloads', 'Lumivar'))).map((n) => path.join(program.home, 'Downloads', 'Lumivar', n))[0]!;
+    const queue = await readFile(path.join(papka, 'promptlar.txt'), 'utf8');
+    expect([...queue.matchAll(/^\[(S\d{3})\]$/gm)].map((m) => m[1])).toEqual(['S001', 'S002', 'S003', 'S004', 'S006', 'S007', 'S008', 'S009', 'S010']);
+    const flag = await readFile(path.join(papka, 'rasm', 'S005.png'));
+    expect([flag.readUInt32BE(16), flag.readUInt32BE(20)]).toEqual([1376, 768]);
+    const scenes = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as { sahnalar: { id: string; bob: string }[] };
+    expect(scenes.sahnalar.map((x) => x.id)).toHaveLength(10);
+    await pictures.scrollIntoViewIfNeeded();
+    await page.screenshot({ path: info.outputPath('quiz-rasmlar.png') });
+    // Writing again asks before replacing the file.
+    await pictures.locator('[data-rasm-yoz]').click();
+    await expect(pictures.locator('[data-rasm-almashtir]')).toContainText('Loyihada promptlar.txt bor. Quiz promptlari bilan almashtirilsinmi?');
+    await pictures.locator('[data-rasm-almashtir] button').first().click();
+    await expect(pictures.locator('[data-rasm-xabar]')).toContainText('9 ta rasm prompti');
+
     // Hand-recorded narration: two pieces arrive through the Downloads watch.
     await studio.locator('[data-diktor="qolda"]').check();
     const panel = studio.locator('[data-qolda-ovoz]');
@@ -106,7 +127,6 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
     await writeFile(path.join(downloads, 'ovoz (2).wav'), wav);
     await expect(panel.locator('[data-ovoz-xabar]')).toHaveText('ovoz (2).wav → Q01-savol.wav saqlandi.', { timeout: 15_000 });
     await expect(panel.locator('[data-ovoz-holat]')).toHaveText("22 ta bo'lakdan 2 tasining fayli bor.");
-    const papka = (await readdir(path.join(program.home, 'Downloads', 'Lumivar'))).map((n) => path.join(program.home, 'Downloads', 'Lumivar', n))[0]!;
     expect((await readdir(path.join(papka, 'ovoz', 'quiz'))).sort()).toEqual(['Q01-savol.wav', 'intro.wav', 'matnlar.txt']);
 
     // Without the other recordings the video is laid out without narration.

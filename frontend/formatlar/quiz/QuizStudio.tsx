@@ -16,7 +16,13 @@ import { quizNarrationParts, quizPartDuration, type VoiceMap } from './diktor';
 import { QuestionRow } from './QuestionRow';
 import { runQuizPipeline, type PipelineAction } from './quvur';
 import { historyForPrompt, parseQuizHistory, updateQuizHistory, type QuizHistoryEntry } from './tarix';
-import { buildAndSaveMontage, measureVoices, readQuizDoc, readQuizChannel, readQuizHistory, saveQuizHistory, writeQuizDoc } from './studioIsh';
+import { buildAndSaveMontage, measureVoices, readOwnTemplates, readQuizChannel, readQuizDoc, readQuizHistory, saveQuizHistory, scenesWithFiles, writeQuizDoc, writeQuizPictures } from './studioIsh';
+import { quizImagePrompts, quizPictureStyles, resolveQuizPictureStyle } from './rasm';
+import { quizSceneId } from './montaj';
+import type { VideoTemplate } from '../../kutubxona/shablon';
+import { parseProject, type ProjectDoc } from '../../project';
+import { invokeLoyihaOqi, invokeLoyihaSaqla } from '../../kopruk/buyruqlar/loyiha';
+import { RasmNavbatiDialog } from '../../rasmlar/RasmNavbatiDialog';
 import { addEmptyQuestion, moveQuestion, patchQuestion, removeQuestion } from './tahrir';
 import { quizProblems, seriousProblemIds, uncheckedQuestions } from './tekshiruv';
 import { quizTypeOf, type QuizDoc } from './turlar';
@@ -39,6 +45,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const [yangiroq, setYangiroq] = useState(false);
   const [ish, setIsh] = useState<string | null>(null);
   const [xabar, setXabar] = useState<string | null>(null);
+  const [rasmXabar, setRasmXabar] = useState<string | null>(null);
   const [tasdiqOgoh, setTasdiqOgoh] = useState(false);
   const [voice, setVoice] = useState<Voice>('diktorsiz');
   const [match, setMatch] = useState<{ m: VoiceMatch; papka: string } | null>(null);
@@ -46,13 +53,31 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const tirik = useTirik();
   const toxta = useRef(false);
   const boshlandi = useRef(false);
-  const [kanal, setKanal] = useState<{ id: string | null; nom: string | null }>({ id: null, nom: p.kanal });
+  const [kanal, setKanal] = useState<{ id: string | null; nom: string | null; nisbat: '16:9' | '9:16' }>({ id: null, nom: p.kanal, nisbat: '16:9' });
   const [tarix, setTarix] = useState<QuizHistoryEntry[]>([]);
 
   useEffect(() => {
-    void readQuizChannel(papka).then((k) => tirik.current && setKanal({ id: k.id, nom: k.nom ?? p.kanal }), () => {});
+    void readQuizChannel(papka).then((k) => tirik.current && setKanal({ id: k.id, nom: k.nom ?? p.kanal, nisbat: k.nisbat }), () => {});
     void readQuizHistory().then((h) => tirik.current && setTarix(parseQuizHistory(h)), () => {});
   }, [papka]);
+
+  const [shablonlar, setShablonlar] = useState<VideoTemplate[]>([]);
+  const [rasmli, setRasmli] = useState<Set<string>>(new Set());
+  const [almashtirSorov, setAlmashtirSorov] = useState(false);
+  const [chizish, setChizishState] = useState<ProjectDoc | null>(null);
+  const chizishRef = useRef<ProjectDoc | null>(null);
+  const setChizish = (l: ProjectDoc | null) => {
+    chizishRef.current = l;
+    setChizishState(l);
+  };
+
+  useEffect(() => {
+    void readOwnTemplates().then((t) => tirik.current && setShablonlar(t), () => {});
+  }, []);
+
+  const refreshPictures = () =>
+    void scenesWithFiles(papka).then((m) => tirik.current && setRasmli(new Set(m.keys())), () => {});
+  useEffect(refreshPictures, [papka]);
 
   const oldingi = useMemo(() => historyForPrompt(tarix, kanal.id, papka), [tarix, kanal.id, papka]);
 
@@ -130,7 +155,9 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
       return;
     }
     setTasdiqOgoh(false);
-    save({ ...doc, tasdiqlandi: true });
+    const tasdiqlangan = { ...doc, tasdiqlandi: true };
+    save(tasdiqlangan);
+    void writePictures(tasdiqlangan, false, true);
     setXabar(uiText('qz.tasdiqlandi'));
     void saveQuizHistory((h) => updateQuizHistory(parseQuizHistory(h), kanal.id, papka, doc.savollar, new Date().toISOString())).then(
       (h) => tirik.current && h !== null && setTarix(h),
@@ -141,6 +168,36 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const chooseVoice = (v: Voice) => {
     setVoice(v);
     if (doc) save({ ...doc, sozlama: { ...doc.sozlama, diktor: v === 'qolda', ovozManba: v === 'qolda' ? 'qolda' : doc.sozlama.ovozManba } });
+  };
+
+  /** Writes the prompts, scenes and flags; `jim`: a first automatic run that leaves an existing file alone. */
+  const writePictures = async (d: QuizDoc, ustiga: boolean, jim = false) => {
+    setAlmashtirSorov(false);
+    try {
+      const r = await writeQuizPictures(papka, d, shablonlar, ustiga);
+      if (!tirik.current) return;
+      if (r.bor) {
+        if (!jim) setAlmashtirSorov(true);
+        return;
+      }
+      const lines = [uiText(r.sahnalar ? 'qz.r.yozildi' : 'qz.r.yozildiSahnasiz', { soni: r.soni })];
+      if (r.bayroqlar > 0) lines.push(uiText('qz.r.bayroqChizildi', { soni: r.bayroqlar }));
+      if (r.bayroqXato !== null) lines.push(uiText('qz.r.bayroqXato', { xato: r.bayroqXato }));
+      setRasmXabar(lines.join(' '));
+      refreshPictures();
+    } catch (e) {
+      if (tirik.current) setRasmXabar(errorText(e));
+    }
+  };
+
+  const openDrawing = async () => {
+    try {
+      const { loyiha } = parseProject(await invokeLoyihaOqi(papka));
+      if (!loyiha) throw new Error(uiText('loyiha.buzilgan'));
+      if (tirik.current) setChizish(loyiha);
+    } catch (e) {
+      if (tirik.current) setRasmXabar(errorText(e));
+    }
   };
 
   const pieces = useMemo(() => (doc ? quizNarrationParts(doc, kanal.nom) : []), [doc, kanal.nom]);
@@ -180,7 +237,13 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const unchecked = uncheckedQuestions(doc).length;
   const duration = quizPartDuration(doc, pieces);
   const band = ish !== null;
-  const step = !doc.tasdiqlandi ? 0 : 1;
+  const sahnalar = doc.savollar.map((q) => quizSceneId(q.id));
+  const rasmBor = sahnalar.filter((id) => rasmli.has(id)).length;
+  const rasmlarTayyor = sahnalar.length > 0 && rasmBor === sahnalar.length;
+  const step = !doc.tasdiqlandi ? 0 : !rasmlarTayyor ? 1 : 2;
+  const style = resolveQuizPictureStyle(doc, shablonlar);
+  const prompts = doc.tasdiqlandi ? quizImagePrompts(doc, style, kanal.nisbat) : [];
+  const bayroqli = doc.savollar.some((q) => q.bayroq !== undefined);
   return (
     <div className="qz-studio" data-quiz-studio="">
       <div className="sarlavha">
@@ -263,13 +326,80 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         )}
       </section>
 
+      <section className="qz-panel" data-bosqich="rasmlar">
+        <h2>{uiText('qz.r.sarlavha')}</h2>
+        {!doc.tasdiqlandi ? (
+          <p className="izoh">{uiText('qz.r.tasdiqKerak')}</p>
+        ) : (
+          <>
+            <label className="qz-avto">
+              {uiText('qz.r.uslub')}
+              <select
+                value={style.id}
+                onChange={(e) => save({ ...doc, sozlama: { ...doc.sozlama, uslub: e.target.value } })}
+                data-rasm-uslub=""
+              >
+                <optgroup label={uiText('qz.r.quizUslublari')}>
+                  {quizPictureStyles.map((u) => (
+                    <option key={u.id} value={u.id}>{u.id === type.uslub ? `${u.nom} (${uiText('qz.r.tavsiya')})` : u.nom}</option>
+                  ))}
+                </optgroup>
+                {shablonlar.length > 0 && (
+                  <optgroup label={uiText('qz.r.kanalUslubi')}>
+                    {shablonlar.map((t) => (
+                      <option key={t.id} value={t.id}>{t.nom}</option>
+                    ))}
+                  </optgroup>
+                )}
+              </select>
+            </label>
+            <p className="izoh">{uiText('qz.r.hisob', { rasm: doc.savollar.length, uzunlik: formatDuration(duration.jamiMs) })}</p>
+            <p className="izoh" data-rasm-soni="">{rasmlarTayyor ? uiText('qz.e.rasmlarTayyor') : uiText('qz.e.rasmlar', { bor: rasmBor, jami: sahnalar.length })}</p>
+            {bayroqli && <p className="izoh">{uiText('qz.r.bayroqIzoh')}</p>}
+            <div className="qz-amallar">
+              <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void writePictures(doc, false)} data-rasm-yoz="">{uiText('qz.r.yoz')}</button>
+              <button type="button" disabled={band} onClick={() => void openDrawing()} data-rasm-chiz="">{uiText('rasmNavbat.tugma')}</button>
+            </div>
+            {almashtirSorov && (
+              <div className="qz-amallar" data-rasm-almashtir="">
+                <span>{uiText('qz.r.bor')}</span>
+                <button type="button" onClick={() => void writePictures(doc, true)}>{uiText('qz.r.almashtir')}</button>
+                <button type="button" onClick={() => setAlmashtirSorov(false)}>{uiText('umumiy.bekor')}</button>
+              </div>
+            )}
+            {rasmXabar !== null && <p className="xabar" role="status" data-rasm-xabar="">{rasmXabar}</p>}
+            <details className="qz-korish">
+              <summary>{uiText('qz.r.promptlar')}</summary>
+              <ol className="qz-korish-royxat">
+                {prompts.map((x) => (
+                  <li key={x.id}>
+                    <b>{x.id}</b> {x.savol}
+                    <pre>{x.bayroq !== undefined ? uiText('qz.r.bayroqDastur') : x.sorov}</pre>
+                  </li>
+                ))}
+              </ol>
+            </details>
+            <details className="qz-korish">
+              <summary>{uiText('qz.r.diktorMatni')}</summary>
+              <ol className="qz-korish-royxat">
+                {pieces.map((x) => (
+                  <li key={x.id}>
+                    <b>{x.id}</b>
+                    <pre>{x.matn}</pre>
+                  </li>
+                ))}
+              </ol>
+            </details>
+          </>
+        )}
+      </section>
+
       <section className="qz-panel" data-bosqich="video">
         <h2>{uiText('qz.y.sarlavha')}</h2>
         {!doc.tasdiqlandi ? (
           <p className="izoh">{uiText('qz.r.tasdiqKerak')}</p>
         ) : (
           <>
-            <p className="izoh">{uiText('qz.r.hisob', { rasm: doc.savollar.length, uzunlik: formatDuration(duration.jamiMs) })}</p>
             <fieldset className="qz-mavzu-tanlov">
               <legend>{uiText('qz.r.diktor')}</legend>
               {(['qolda', 'diktorsiz'] as const).map((v) => (
@@ -300,6 +430,23 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         )}
         {xabar !== null && <p className="xabar" role="status" data-quiz-xabar="">{xabar}</p>}
       </section>
+      {chizish !== null && (
+        <RasmNavbatiDialog
+          papka={papka}
+          loyiha={chizish}
+          tahrir={(f) => {
+            const l = chizishRef.current;
+            if (l === null) return;
+            const x = f(l);
+            if (x === l) return;
+            chizishRef.current = x;
+            setChizish(x);
+            void invokeLoyihaSaqla(papka, x).catch((e: unknown) => setRasmXabar(errorText(e)));
+          }}
+          yangila={refreshPictures}
+          yop={() => setChizish(null)}
+        />
+      )}
     </div>
   );
 }

@@ -2,9 +2,12 @@
 // files measured, and the montage laid onto the stored project.
 import { invokeAqlliOqi, invokeAqlliYoz, invokeLoyihaOqi, invokeLoyihaSaqla, invokePapkaHolati } from '../../kopruk/buyruqlar/loyiha';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
+import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
+import { invokeSahnaRasmSaqla } from '../../kopruk/buyruqlar/rasmlar';
+import { readChannels, readTemplates } from '../../kutubxona/hujjatlar';
+import type { VideoTemplate } from '../../kutubxona/shablon';
 import { toMediaUrl } from '../../kopruk/buyruqlar';
 import { findSoundEffect } from '../../katalog';
-import { readChannels } from '../../kutubxona/hujjatlar';
 import { loadTopicsDoc, saveTopicsDoc } from '../../mavzular/hujjat';
 import { uiText } from '../../matnlar';
 import { joinPath, parseProject, type ProjectDoc } from '../../project';
@@ -12,6 +15,8 @@ import type { MediaKind } from '../../project/turlar';
 import type { NarrationPiece, VoiceMap } from './diktor';
 import { parseQuizDoc, quizDocName, serializeQuizDoc } from './hujjat';
 import { buildQuizMontage, quizSceneId, type QuizMontageResult } from './montaj';
+import { renderFlagImage } from './bayroq';
+import { placeQuizScenes, quizImagePrompts, quizPromptQueue, resolveQuizPictureStyle } from './rasm';
 import type { QuizHistoryEntry } from './tarix';
 import type { QuizDoc } from './turlar';
 
@@ -54,12 +59,8 @@ export async function measureVoices(folder: string, pieces: readonly NarrationPi
   return out;
 }
 
-const sceneFile = /^(S\d{3,4})(?:-\d+)?\.(png|jpe?g|webp|mp4|webm|mov)$/i;
-
-/** Builds the montage on the stored project and saves it; the result says what happened. */
-export async function buildAndSaveMontage(papka: string, doc: QuizDoc, bolaklar: readonly NarrationPiece[], ovozlar: VoiceMap, kanal: string | null): Promise<{ natija: QuizMontageResult; loyiha: ProjectDoc | null }> {
-  const { loyiha } = parseProject(await invokeLoyihaOqi(papka));
-  if (!loyiha) throw new Error(uiText('loyiha.buzilgan'));
+/** Scene ids (S001…) that have a picture or video file. */
+export async function scenesWithFiles(papka: string): Promise<Map<string, MediaKind>> {
   const holat = await invokePapkaHolati(papka);
   const rasmBor = new Map<string, MediaKind>();
   for (const nom of holat.rasm) {
@@ -70,6 +71,16 @@ export async function buildAndSaveMontage(papka: string, doc: QuizDoc, bolaklar:
     const m = sceneFile.exec(nom);
     if (m && !rasmBor.has(m[1]!.toUpperCase())) rasmBor.set(m[1]!.toUpperCase(), 'video');
   }
+  return rasmBor;
+}
+
+const sceneFile = /^(S\d{3,4})(?:-\d+)?\.(png|jpe?g|webp|mp4|webm|mov)$/i;
+
+/** Builds the montage on the stored project and saves it; the result says what happened. */
+export async function buildAndSaveMontage(papka: string, doc: QuizDoc, bolaklar: readonly NarrationPiece[], ovozlar: VoiceMap, kanal: string | null): Promise<{ natija: QuizMontageResult; loyiha: ProjectDoc | null }> {
+  const { loyiha } = parseProject(await invokeLoyihaOqi(papka));
+  if (!loyiha) throw new Error(uiText('loyiha.buzilgan'));
+  const rasmBor = await scenesWithFiles(papka);
   const sfx: Record<string, number | null> = {};
   for (const id of ['swish', 'tiktak-tez', 'togri']) sfx[id] = findSoundEffect(id)?.uzunlik ?? null;
   const natija = buildQuizMontage(loyiha, {
@@ -95,13 +106,14 @@ export async function buildAndSaveMontage(papka: string, doc: QuizDoc, bolaklar:
   return { natija, loyiha: natija.loyiha };
 }
 
-/** The project's channel: its id and name (null without one). */
-export async function readQuizChannel(papka: string): Promise<{ id: string | null; nom: string | null }> {
+/** The project's channel (its id and name, null without one) and the video's shape. */
+export async function readQuizChannel(papka: string): Promise<{ id: string | null; nom: string | null; nisbat: '16:9' | '9:16' }> {
   const { loyiha } = parseProject(await invokeLoyihaOqi(papka));
   const id = loyiha?.kanalId ?? null;
-  if (id === null) return { id: null, nom: null };
+  const nisbat = loyiha?.nisbat ?? '16:9';
+  if (id === null) return { id: null, nom: null, nisbat };
   const { kanallar } = await readChannels();
-  return { id, nom: kanallar.find((k) => k.id === id)?.nom ?? null };
+  return { id, nom: kanallar.find((k) => k.id === id)?.nom ?? null, nisbat };
 }
 
 /** The stored quiz question history, unread. */
@@ -116,4 +128,39 @@ export async function saveQuizHistory(update: (stored: unknown[]) => QuizHistory
   const quiz = update(doc.fayl.quiz);
   await saveTopicsDoc(doc, { ...doc.fayl, quiz });
   return quiz;
+}
+
+/** The user's own templates, offered as picture styles besides the quiz styles. */
+export async function readOwnTemplates(): Promise<VideoTemplate[]> {
+  return (await readTemplates()).shablonlar;
+}
+
+export type PictureWrite = { bor: true } | { bor: false; soni: number; sahnalar: boolean; bayroqlar: number; bayroqXato: string | null };
+
+/**
+ * Writes `promptlar.txt` (an existing file only with `ustiga`), one still scene per question when no
+ * clip shows a scene, and the flag pictures of scenes that have none yet.
+ */
+export async function writeQuizPictures(papka: string, doc: QuizDoc, templates: readonly VideoTemplate[], ustiga: boolean): Promise<PictureWrite> {
+  const { loyiha } = parseProject(await invokeLoyihaOqi(papka));
+  if (!loyiha) throw new Error(uiText('loyiha.buzilgan'));
+  const shape = loyiha.nisbat;
+  const prompts = quizImagePrompts(doc, resolveQuizPictureStyle(doc, templates), shape);
+  const written = await invokePromptlarYoz(papka, quizPromptQueue(loyiha.nom, shape, prompts), ustiga);
+  if (!written) return { bor: true };
+  const placed = placeQuizScenes(loyiha, doc);
+  if (placed.qoyildi) await invokeLoyihaSaqla(papka, placed.loyiha);
+  const have = await scenesWithFiles(papka);
+  let bayroqlar = 0;
+  let bayroqXato: string | null = null;
+  for (const [i, p] of prompts.entries()) {
+    if (p.bayroq === undefined || have.has(p.id)) continue;
+    try {
+      await invokeSahnaRasmSaqla(papka, p.id, await renderFlagImage(p.bayroq, shape, i));
+      bayroqlar++;
+    } catch (e) {
+      bayroqXato ??= e instanceof Error ? e.message : String(e);
+    }
+  }
+  return { bor: false, soni: prompts.filter((p) => p.bayroq === undefined).length, sahnalar: placed.qoyildi, bayroqlar, bayroqXato };
 }
