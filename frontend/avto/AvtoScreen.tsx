@@ -52,6 +52,8 @@ export interface AvtoScreenProps {
   /** Back to the project card, which reads the project again. */
   orqaga: () => void;
   montajOch: () => void;
+  /** Opens the project's script screen (the review pause offers it). */
+  ssenariyOch?: () => void;
 }
 
 interface Loaded {
@@ -574,6 +576,11 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
                   <div className="avto-korish" data-avto-korish="">
                     <strong>{uiText('av.korishSarlavha')}</strong>
                     <p>{uiText('av.korishIzoh')}</p>
+                    {p.ssenariyOch !== undefined && (
+                      <button type="button" className="tugma" data-avto-ssenariy="" onClick={p.ssenariyOch}>
+                        {uiText('av.ssenariydaKor')}
+                      </button>
+                    )}
                     <button type="button" className="tugma asosiy-tugma" data-avto-korildi="" disabled={yangiroq} onClick={() => void runner.finishReview()}>
                       {uiText('av.davom')}
                     </button>

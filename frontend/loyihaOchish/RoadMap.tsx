@@ -66,6 +66,13 @@ export function WizardProgress({ holat, band, och, shuYerda = null }: WizardProg
   );
 }
 
+/** The step line of a project shown on another screen (the script screen, the montage editor). */
+export function ProjectStepLine(p: { papka: string; loyiha: ProjectDoc; band?: boolean; och: StepOpener; shuYerda?: RoadStep | null }): ReactElement | null {
+  const holat = useProjectStatus(p.papka, p.loyiha);
+  if (holat === null) return null;
+  return <WizardProgress holat={holat} band={p.band ?? false} och={p.och} shuYerda={p.shuYerda ?? null} />;
+}
+
 export interface RoadMapProps {
   papka: string;
   loyiha: ProjectDoc;

@@ -47,7 +47,7 @@ export interface OpenedProject {
 const sceneSeedLength = 5000;
 
 /** Reads the stored document or fails with the opening's sentence. */
-function readStored(papka: string, qiymat: unknown): ProjectDoc {
+export function readStored(papka: string, qiymat: unknown): ProjectDoc {
   if (qiymat === null || qiymat === undefined) throw new Error(uiText('loyiha.jsonYoq', { papka }));
   const { loyiha, yangiroq } = parseProject(qiymat);
   if (yangiroq) throw new Error(uiText('loyiha.yangiroq'));

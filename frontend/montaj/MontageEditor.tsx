@@ -2,7 +2,7 @@
 // timeline with their separators, the keyboard table, the autosave, the media refresh and the
 // dialogs. Every edit goes through one entry and is one undo step.
 import { Minus, Plus, Scan } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useState, type CSSProperties, type ReactElement } from 'react';
+import { useCallback, useEffect, useMemo, useState, type CSSProperties, type ReactElement, type ReactNode } from 'react';
 import { getProjectLength } from '../project/hujjat';
 import { getMediaKind, resolveClipMedia, addMediaFiles } from '../project/manbalar';
 import { getBaseName } from '../project/nomlar';
@@ -10,6 +10,7 @@ import { makeRandomPicker } from '../project/tahrir/otish';
 import { addTrack, removeTrack, updateTrack } from '../project/tahrir/yolaklar';
 import { trackKinds } from '../project/hujjat';
 import type { Clip, ClipTransform, ProjectDoc, TrackKind } from '../project/turlar';
+import type { EditorWindow } from '../project/yol';
 import { EksportDialog } from '../render/eksport/EksportDialog';
 import { PublishWindow } from '../nashr/NashrOynasi';
 import { LanguageCopyWindow } from '../nashr/TilNusxaOynasi';
@@ -82,6 +83,8 @@ export interface MontageEditorProps {
   loyihaOch?: (papka: string) => void;
   /** Registers the editor's save-now with its owner (the shell asks it before discarding the project). */
   saqlashniUlash?: (saqla: () => Promise<boolean>) => void;
+  /** The project's step line under the toolbar; `oyna` opens an editor window (null: none here). */
+  qadamChizigi?: (o: { loyiha: ProjectDoc; oyna: (w: EditorWindow) => (() => void) | null }) => ReactNode;
 }
 
 const messageMs = 8000;
@@ -269,6 +272,14 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         yigish={desktop ? () => setDialog('yigish') : null}
         aqlli={desktop ? () => setDialog('aqlli') : null}
       />
+      {desktop &&
+        p.qadamChizigi?.({
+          loyiha: joriy,
+          oyna: (w) => {
+            const d = editorDialogs.find((x) => x === w);
+            return d === undefined ? null : () => setDialog(d);
+          },
+        })}
       {saqlash.holat.holat === 'xato' && (
         <p className="m-xato" role="alert">
           {uiText('montaj.saqlashXato', { xato: saqlash.holat.xato ?? '' })}

@@ -13,6 +13,8 @@ import { UstaWizard } from '../../../loyihaOchish/UstaWizard';
 import { ImagesStepScreen } from '../../../loyihaOchish/ImagesStepScreen';
 import { loadProject, recordOpenedProject, type OpenedProject } from '../../../loyihaOchish/ochish';
 import { ProjectCard } from '../../../loyihaOchish/ProjectCard';
+import { LastProjectReminder } from '../../../loyihaOchish/ContinueProjectButton';
+import { ProjectStepLine } from '../../../loyihaOchish/RoadMap';
 import { ProjectOpenings } from '../../../loyihaOchish/ProjectOpenings';
 import { RecentProjects } from '../../../loyihaOchish/RecentProjects';
 import { archiveKeeper } from '../../../render/eksport/arxiv';
@@ -223,6 +225,14 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
             setAvto(false);
             void montajOch(null);
           }}
+          ssenariyOch={() =>
+            // The automatic mode has changed the project on disk: the script screen gets it fresh.
+            void ish(async () => {
+              setKarta(await loadProject(desktopProjectsBackend(), karta.papka));
+              setAvto(false);
+              setSsenariy(true);
+            })
+          }
         />
         {xato !== null && (
           <p className="xato" role="alert" data-ochish-xato="">
@@ -237,6 +247,24 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
     const papka = karta.papka;
     return (
       <div className="bosh" data-bosh-sahifa="">
+        <ProjectStepLine
+          papka={papka}
+          loyiha={karta.loyiha}
+          band={band}
+          shuYerda="ssenariy"
+          och={(amal) => {
+            if (amal.tur === 'rasmlar')
+              return () => {
+                setSsenariy(false);
+                setRasmEkran({ usul: null });
+              };
+            if (amal.tur !== 'montaj') return null;
+            return () => {
+              setSsenariy(false);
+              void montajOch(amal.oyna);
+            };
+          }}
+        />
         <ScriptScreen
           key={papka}
           papka={papka}
@@ -266,6 +294,11 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
         yozuvShabloni={montaj.yozuvShabloni}
         kanalMusiqa={montaj.kanalMusiqa}
         saqlashniUlash={(f) => (saqla.current = f)}
+        qadamChizigi={({ loyiha, oyna }) => (
+          <div className="montaj-yc">
+            <ProjectStepLine papka={montaj.papka} loyiha={loyiha} och={(amal) => (amal.tur === 'montaj' ? oyna(amal.oyna) : null)} />
+          </div>
+        )}
         loyihaOch={(yangi) =>
           void saqla.current().then((saqlandi) => {
             if (!saqlandi) return;
@@ -313,6 +346,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
             boshla={(mavzu, nisbat) => setUsta({ boshlang: { mavzu, nisbat } })}
             yonida={<HelpVideoPanel bosh={<LastProjectCard och={(papka) => void och(papka)} band={band} />} />}
           />
+          <LastProjectReminder band={band} och={(papka) => void och(papka)} />
           <ProcessSteps />
           <section className="bosh-loyihalar">
             <div className="bosh-loyihalar-bosh">

@@ -1,0 +1,231 @@
+// The whole road a user walks against a loopback Gemini: a topic on the home page goes through the
+// wizard into a project, whose automatic mode writes the script, draws the scene pictures in the
+// program, reads the narration with speech synthesis, assembles the montage and adds music; the
+// editor then exports an MP4 whose length is the narration's and whose picture is not black.
+// The keyring is shared by the test session: the key lock is held while a key is stored.
+import { execFileSync } from 'node:child_process';
+import type http from 'node:http';
+import { mkdir, readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { expect, startLumivar, test } from './lumivar';
+import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
+import { openReturning, quietServices } from './qobiq-sahifa';
+import { decodedFrame, probe } from './eksportSahifa';
+import { startLoopbackFake } from './soxtaServer';
+
+const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/yol-ekran');
+
+const plan = {
+  titles: ['Tushlar siri'],
+  hook: 'Nega har kecha tush koramiz?',
+  promise: 'Tushlaringizni tushunasiz.',
+  characters: [],
+  places: [],
+  twist: '',
+  chapters: [{ name: 'Xotira', idea: 'Tush xotirani saralaydi' }],
+  conclusion: 'Yaxshi uxlang.',
+  cta: 'Obuna boling.',
+};
+const script = ['## Hook', 'Nega har kecha tush koramiz?', '## Xotira', 'Tushlar kun davomida korganlarimizni saralaydi.', '## Xulosa', 'Yaxshi uxlang.'].join('\n');
+
+function textReply(prompt: string): string {
+  if (prompt.startsWith('Plan a YouTube video')) return JSON.stringify(plan);
+  if (prompt.startsWith('Write the full narration script')) return script;
+  if (prompt.startsWith('You are a strict script editor')) return JSON.stringify({ score: 9, summary: 'Yaxshi.', issues: [] });
+  if (prompt.startsWith('You are a careful fact-checker')) return JSON.stringify({ summary: 'Joyida.', claims: [] });
+  if (prompt.startsWith('Split one section')) {
+    const text = /<<<\n([\s\S]*?)\n>>>/.exec(prompt)![1];
+    return JSON.stringify({ scenes: [{ narration: text, type: 'still', characters: [], scene: 'a calm moonlit bedroom', framing: 'wide' }] });
+  }
+  return 'nothing';
+}
+
+/** An orange 320×180 PNG as base64. */
+function picture(): string {
+  return execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'color=c=orange:s=320x180', '-frames:v', '1', '-f', 'image2pipe', '-vcodec', 'png', '-'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  }).toString('base64');
+}
+
+/** `ms` of a 220 Hz tone as a 24 kHz mono 16-bit WAV. */
+function toneWav(ms: number): Buffer {
+  const n = (24000 * ms) / 1000;
+  const b = Buffer.alloc(44 + n * 2);
+  b.write('RIFF', 0, 'latin1');
+  b.writeUInt32LE(36 + n * 2, 4);
+  b.write('WAVEfmt ', 8, 'latin1');
+  b.writeUInt32LE(16, 16);
+  b.writeUInt16LE(1, 20);
+  b.writeUInt16LE(1, 22);
+  b.writeUInt32LE(24000, 24);
+  b.writeUInt32LE(48000, 28);
+  b.writeUInt16LE(2, 32);
+  b.writeUInt16LE(16, 34);
+  b.write('data', 36, 'latin1');
+  b.writeUInt32LE(n * 2, 40);
+  for (let i = 0; i < n; i++) b.writeInt16LE(Math.round(6000 * Math.sin((2 * Math.PI * 220 * i) / 24000)), 44 + i * 2);
+  return b;
+}
+
+const narrationMs = 6000;
+
+test('from a topic on the home page to an exported MP4 through the automatic mode', async ({ page }) => {
+  test.setTimeout(360_000);
+  await mkdir(shots, { recursive: true });
+  const shot = (nom: string) => page.screenshot({ path: path.join(shots, `${nom}.png`), fullPage: true });
+  const asked = { matn: 0, rasm: 0, tekshir: 0, ovoz: 0 };
+  const png = picture();
+  const wav = toneWav(narrationMs).toString('base64');
+  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
+    let body = '';
+    req.setEncoding('utf8').on('data', (s: string) => (body += s));
+    req.on('end', () => {
+      res.setHeader('Content-Type', 'application/json');
+      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
+      const json = JSON.parse(body) as { input: unknown; response_format?: { type: string } };
+      const output = (content: object) => res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [content] }] }));
+      if (json.response_format?.type === 'image') {
+        asked.rasm++;
+        return output({ type: 'image', mime_type: 'image/png', data: png });
+      }
+      if (json.response_format?.type === 'audio') {
+        asked.ovoz++;
+        return output({ type: 'audio', data: wav });
+      }
+      if (Array.isArray(json.input) && json.input.some((b: { type: string }) => b.type === 'image')) {
+        asked.tekshir++;
+        return output({ type: 'text', text: JSON.stringify({ ok: true, serious: [], fix: '' }) });
+      }
+      asked.matn++;
+      output({ type: 'text', text: textReply(String(json.input)) });
+    });
+  });
+  await takeKeyringLock();
+  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  try {
+    await clearKeys(program, 'gemini');
+    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-yol-sinovi-1234567' })).status).toBe(200);
+    await openReturning(page, program.manzil);
+
+    // Home page topic → wizard (a channel made there) → the project on its road map.
+    await page.locator('.hero-forma input').fill('Nega tush koramiz');
+    await page.locator('.hero-forma button[type="submit"]').click();
+    const wizard = page.getByRole('dialog', { name: 'Video ustasi' });
+    await wizard.locator('[data-usta-kanal-nom]').fill('Tushlar olami');
+    await wizard.locator('[data-usta-kanal-yarat]').click();
+    await expect(wizard.locator('[data-shart="kanal"]')).toContainText('Kanal: Tushlar olami');
+    await wizard.locator('[data-usta-davom]').click();
+    await wizard.locator('[data-usta-savollar] [data-usta-boshla]').click();
+    await expect(wizard).toHaveCount(0);
+    const karta = page.locator('[data-ochilgan-loyiha]');
+    await expect(karta.locator('h2')).toHaveText('Nega tush koramiz');
+    const papka = (await karta.getAttribute('data-ochilgan-loyiha'))!;
+
+    // The automatic mode: the script and its review.
+    await karta.locator('[data-avto-och]').click();
+    const avto = page.locator(`[data-avto="${papka}"]`);
+    const step = (q: string) => avto.locator(`[data-avto-qadam="${q}"]`);
+    await avto.locator('[data-avto-boshla]').click();
+    await expect(avto.locator('[data-avto-korish]')).toBeVisible({ timeout: 60_000 });
+    await expect(step('skript').locator('[data-avto-izoh]')).toContainText('3 ta sahna');
+    // The review opens the script screen, whose step line offers the next step; back on the
+    // project card the reminder-free way into the automatic mode finds the pause again.
+    await avto.locator('[data-avto-ssenariy]').click();
+    const line = page.locator('[data-qadam-chizigi]');
+    await expect(line.locator('[data-yc-joriy]')).toHaveText('2-qadam, jami 6 · Rasmlar');
+    await expect(line.locator('[data-yc-davom]')).toBeVisible();
+    await shot('0-ssenariy-qadam-chizigi');
+    await page.locator('[data-ss-orqaga]').click();
+    await karta.locator('[data-avto-och]').click();
+    await expect(avto.locator('[data-avto-korish]')).toBeVisible();
+    await avto.locator('[data-avto-korildi]').click();
+
+    // Images drawn in the program: the step completes by itself once every scene has its picture.
+    await expect(step('rasmlar')).toHaveAttribute('data-holat', 'ishlamoqda');
+    await avto.locator('[data-rasm-usul="dastur"]').click();
+    await avto.locator('[data-avto-chiz]').click();
+    const navbat = page.locator('[data-rasm-navbat]');
+    await expect(navbat.locator('[data-qator]')).toHaveCount(3);
+    await navbat.locator('[data-boshla]').click();
+    await expect(navbat.locator('[data-holat="tayyor"]')).toHaveCount(3, { timeout: 60_000 });
+    await shot('1-rasmlar-chizildi');
+    await page.locator('.rn-oyna [data-oyna-yop]').click();
+    await expect(step('rasmlar')).toHaveAttribute('data-holat', 'tayyor', { timeout: 20_000 });
+    expect(asked.rasm).toBe(3);
+
+    // Narration by the speech service.
+    await expect(step('ovoz')).toHaveAttribute('data-holat', 'ishlamoqda');
+    await avto.locator('[data-ovoz-rejim="api"]').click();
+    await expect(avto.locator('[data-avto-tasdiq]')).toContainText("1 ta bo'lak");
+    await expect(avto.locator('[data-avto-tasdiq]')).toContainText('Gemini · Kore');
+    await shot('2-ovoz-api');
+    await avto.locator('[data-avto-ovoz-boshla]').click();
+    await expect(step('ovoz')).toHaveAttribute('data-holat', 'tayyor', { timeout: 60_000 });
+    expect(asked.ovoz).toBe(1);
+
+    // Assembly without the recogniser's model, then music after the smart montage is passed by.
+    await expect(avto.locator('[data-avto-model]')).toBeVisible({ timeout: 20_000 });
+    await avto.locator('[data-avto-whispersiz]').click();
+    await expect(step('yigish')).toHaveAttribute('data-holat', 'tayyor', { timeout: 60_000 });
+    await expect(step('yigish').locator('[data-avto-izoh]')).toContainText('Ovoz: 1 ta fayl');
+    await expect(step('yigish').locator('[data-avto-izoh]')).toContainText("So'z vaqti taxminiy");
+    await avto.locator('[data-avto-otkaz="aqlli"]').click();
+    await expect(step('aqlli').locator('[data-avto-izoh]')).toHaveText("O'tkazib yuborildi.");
+    await expect(step('musiqa')).toHaveAttribute('data-holat', 'tayyor', { timeout: 60_000 });
+    await expect(avto.locator('[data-avto-tayyor]')).toBeVisible();
+    await shot('3-avto-tayyor');
+
+    const loyiha = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as {
+      yolaklar: { id: string; tur: string }[];
+      kliplar: { yolakId: string; boshlanish: number; davomiylik: number; manba: { tur: string } | null; sozlama: Record<string, unknown> }[];
+    };
+    const trackKind = (k: { yolakId: string }) => loyiha.yolaklar.find((y) => y.id === k.yolakId)?.tur;
+    expect(loyiha.kliplar.filter((k) => k.manba?.tur === 'sahna')).toHaveLength(3);
+    expect(loyiha.kliplar.filter((k) => trackKind(k) === 'ovoz')).toHaveLength(1);
+    expect(loyiha.kliplar.filter((k) => k.sozlama.sintezMusiqa === 1)).toHaveLength(1);
+    expect(loyiha.kliplar.some((k) => k.sozlama.avtoSubtitr === 1)).toBe(true);
+
+    // The editor exports the video.
+    await avto.locator('[data-avto-montaj]').click();
+    await expect(page.locator('[data-montaj]')).toBeVisible();
+    // The editor's step line: everything up to the export is done.
+    await expect(page.locator('[data-montaj] [data-qadam-chizigi] [data-yc-joriy]')).toHaveText('5-qadam, jami 6 · Eksport');
+    await shot('3b-montaj-qadam-chizigi');
+    await page.locator('[data-eksport-och]').click();
+    const dialog = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
+    await dialog.locator('[data-eksport="olcham"]').selectOption('720p');
+    await dialog.locator('[data-eksport="fps"]').selectOption('30');
+    await expect(dialog.locator('[data-eksport="vaqt"]')).toHaveText(/^Taxminiy vaqt: ~|^Tezlikni oldindan/, { timeout: 60_000 });
+    await dialog.getByRole('button', { name: 'Eksportni boshlash' }).click();
+    await expect(dialog.locator('[data-eksport="tayyor"]')).toHaveText(/^Tayyor: .+\.mp4$/, { timeout: 180_000 });
+    await shot('4-eksport');
+    const fayl = ((await dialog.locator('[data-eksport="tayyor"]').textContent()) ?? '').replace(/^Tayyor: /, '');
+    expect(path.dirname(fayl)).toBe(path.join(papka, 'eksport'));
+
+    const { video, audio, duration } = probe(fayl);
+    expect(video).toMatchObject({ codec_name: 'h264', width: 1280, height: 720 });
+    expect(audio).toMatchObject({ codec_name: 'aac' });
+    expect(Math.abs(duration - narrationMs / 1000)).toBeLessThan(0.6);
+    // The middle frame shows the orange scene picture, not a black screen.
+    const frame = decodedFrame(fayl, duration / 2);
+    let sum = 0;
+    for (const v of frame) sum += v;
+    expect(sum / frame.length).toBeGreaterThan(60);
+
+    // Back on the home page the reminder names the project and the step it stands at.
+    await dialog.locator('[data-oyna-yop]').click().catch(() => page.keyboard.press('Escape'));
+    await page.locator('[data-montaj] [data-chiqish]').click();
+    await page.locator('[data-ochilgan-loyiha] [data-orqaga]').click();
+    const eslatma = page.locator(`[data-yon-davom="${papka}"]`);
+    await expect(eslatma).toHaveText('«Nega tush koramiz»: YouTube qadamini davom ettirish');
+    await shot('5-bosh-eslatma');
+    await eslatma.click();
+    await expect(karta.locator('h2')).toHaveText('Nega tush koramiz');
+  } finally {
+    await clearKeys(program, 'gemini').catch(() => {});
+    await program.stop();
+    await fake.close();
+    await releaseKeyringLock();
+  }
+});
