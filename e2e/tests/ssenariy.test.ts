@@ -103,6 +103,9 @@ function replyTo(prompt: string): { stage: string; text: string } {
       }),
     };
   }
+  if (prompt.startsWith('Here is the full narration script') && prompt.includes('An editor found these problems')) {
+    return { stage: 'tuzat', text: 'Tushlar esa kun davomida korganlarimizni tartibga soladi.' };
+  }
   return { stage: 'nomalum', text: 'nothing' };
 }
 
@@ -295,6 +298,27 @@ test('the script screen, opened from the project card, writes the script with on
     await first.locator('summary').click();
     await first.locator('[data-sahna-maydon="scene"]').fill('a sleeping girl under the moon');
     await expect.poll(async () => (await readWork(papka)).sahnalar[0].sahnalar[0].scene, { timeout: 10_000 }).toBe('a sleeping girl under the moon');
+
+    // The editor panel: the AI editor's issue carries its section's fix, which rewrites only that section.
+    const panel = screen.locator('[data-ss-muharrir]');
+    const issue = panel.locator('[data-mh-kamchilik="otish"]');
+    await expect(issue).toContainText('Otish keskin.');
+    await expect(panel.locator('[data-mh-dastur]')).toHaveText('Dastur kamchilik topmadi.');
+    await issue.locator('[data-mh-tuzat]').scrollIntoViewIfNeeded();
+    await page.screenshot({ path: test.info().outputPath('ssenariy-muharrir.png') });
+    await issue.locator('[data-mh-tuzat]').click();
+    await expect(screen.locator('[data-ss-skript-matn]')).toHaveValue(/Tushlar esa kun davomida korganlarimizni tartibga soladi\./, { timeout: 30_000 });
+    expect(stages.at(-1)).toBe('tuzat');
+    await expect.poll(async () => (await readWork(papka)).skript, { timeout: 10_000 }).toContain('tartibga soladi');
+    await expect(screen.getByRole('button', { name: 'Tuzatishdan oldingi skriptni qaytarish' })).toBeVisible();
+
+    // A script file of the user's own replaces the script.
+    const fayl = path.join(program.home, 'skript.txt');
+    await writeFile(fayl, '## Hook\nOz skriptim.\n');
+    await program.addDialogAnswers([fayl]);
+    await screen.locator('[data-ss-ozskript]').click();
+    await expect(screen.locator('[data-ss-skript-matn]')).toHaveValue('## Hook\nOz skriptim.');
+    await expect.poll(async () => (await readWork(papka)).skript, { timeout: 10_000 }).toBe('## Hook\nOz skriptim.');
 
     // A chapter without a name keeps the script button off and says why.
     await screen.locator('[data-ss-bob="1"] [data-reja="bobNom"]').fill('');

@@ -4,6 +4,7 @@
 import { useState, type ReactElement } from 'react';
 import { errorText, invokeAiYoz, invokeLoyihaSaqla, invokePromptlarYoz, invokeSkriptOqi, invokeSkriptTanla } from '../kopruk/buyruqlar';
 import { importScriptFiles } from './fayllar';
+import { EditorPanel } from './MuharrirPaneli';
 import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
@@ -11,7 +12,7 @@ import { addToProjectState, chapterCountWarning, planProblem, searchWanted, spok
 import type { ScriptWork, WorkService } from './ish';
 import { problemReason } from './javoblar';
 import { PlanEditor } from './RejaMuharriri';
-import { applyPastedAnswer, manualPrompt, runFullChain, runStage, sectionsNeedingScenes, type PipelineOptions, type PipelineResult } from './quvur';
+import { applyPastedAnswer, manualPrompt, runFixBatch, runFullChain, runStage, sectionsNeedingScenes, type PipelineOptions, type PipelineResult } from './quvur';
 import type { Stage } from './promptlar';
 import { ScenesCard, PromptsCard } from './SahnaKartasi';
 import type { RunControl, ScreenContext, StageRunner } from './ekranTurlari';
@@ -186,7 +187,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
           </div>
         </div>
         {problem !== null && <p className="izoh" data-ss-rejamuammo="">{uiText(problem)}</p>}
-        <BrokenBox work={work} owner={['skript', 'bob', 'tekshir', 'fakt', 'tuzat']} runner={runner} edit={p.edit} personajlar={ctx} />
+        <BrokenBox work={work} owner={['skript', 'bob']} runner={runner} edit={p.edit} personajlar={ctx} />
         <ScriptCard work={work} band={band} edit={p.edit} />
         {work.oldingiSkript !== '' && (
           <button
@@ -212,6 +213,15 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
         </div>
       </section>
 
+      <EditorPanel
+        work={work}
+        xizmat={xizmat}
+        runner={runner}
+        edit={p.edit}
+        hammasi={() => ask(runFixBatch)}
+        xabar={p.xabar}
+        broken={<BrokenBox work={work} owner={['tekshir', 'fakt', 'tuzat']} runner={runner} edit={p.edit} personajlar={ctx} />}
+      />
       <ScenesCard
         work={work}
         ctx={ctx}
