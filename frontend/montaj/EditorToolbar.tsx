@@ -2,7 +2,8 @@
 // snapping, the magnetic main track, a new text, the keyboard help, the assistant window, the in-app
 // image queue, language copies, publishing, the narrator window, the one-step assembly and the export.
 import { AppWindow, ArrowLeft, Blocks, Check, CircleAlert, Download, ImagePlus, Keyboard, Languages, LoaderCircle, Magnet, Megaphone, Mic, Redo2, Scissors, Sparkles, Type, Undo2, Zap } from 'lucide-react';
-import type { ReactElement } from 'react';
+import type { LucideIcon } from 'lucide-react';
+import type { ReactElement, ReactNode } from 'react';
 import { uiText } from '../matnlar';
 import type { SaveStatus } from './holat/saqlash';
 
@@ -40,6 +41,26 @@ export interface EditorToolbarProps {
 
 const saveText: Record<SaveStatus, string> = { tayyor: 'montaj.saqlangan', kutilmoqda: 'montaj.saqlanmoqda', xato: 'montaj.saqlanmadi' };
 
+// A two-state icon button (snapping, the magnetic main track).
+function Almashtirgich(p: { yoniq: boolean; izoh: string; nom: string; onClick: () => void; children: ReactNode }): ReactElement {
+  return (
+    <button type="button" className={p.yoniq ? 'ik-tugma faol' : 'ik-tugma'} title={uiText(p.izoh)} aria-label={uiText(p.nom)} aria-pressed={p.yoniq} onClick={p.onClick}>
+      {p.children}
+    </button>
+  );
+}
+
+// A button that opens one of the editor's windows; `data` names its `data-*` hook, `yorliq` lets a
+// narrow toolbar hide the label (the name stays as the accessible name).
+function OynaTugmasi(p: { belgi: LucideIcon; nom: string; izoh: string; data: string; sinf?: string; yorliq?: boolean; onClick: () => void }): ReactElement {
+  const Belgi = p.belgi;
+  return (
+    <button type="button" className={p.sinf ? `tugma ${p.sinf}` : 'tugma'} title={uiText(p.izoh)} aria-label={p.yorliq ? uiText(p.nom) : undefined} {...{ [`data-${p.data}`]: '' }} onClick={p.onClick}>
+      <Belgi size={16} /> {p.yorliq ? <span className="yorliq">{uiText(p.nom)}</span> : uiText(p.nom)}
+    </button>
+  );
+}
+
 export function EditorToolbar(p: EditorToolbarProps): ReactElement {
   const Holat = p.holat === 'tayyor' ? Check : p.holat === 'xato' ? CircleAlert : LoaderCircle;
   return (
@@ -65,26 +86,12 @@ export function EditorToolbar(p: EditorToolbarProps): ReactElement {
           <button type="button" className="ik-tugma" title={`${uiText('montaj.bolish')} (${uiText('tugma.bolish')})`} aria-label={uiText('montaj.bolish')} onClick={p.bolish}>
             <Scissors />
           </button>
-          <button
-            type="button"
-            className={p.yopishish ? 'ik-tugma faol' : 'ik-tugma'}
-            title={uiText('montaj.yopishishIzoh')}
-            aria-label={uiText('montaj.yopishish')}
-            aria-pressed={p.yopishish}
-            onClick={p.yopishishAlmashtir}
-          >
+          <Almashtirgich yoniq={p.yopishish} izoh="montaj.yopishishIzoh" nom="montaj.yopishish" onClick={p.yopishishAlmashtir}>
             <Zap />
-          </button>
-          <button
-            type="button"
-            className={p.magnit ? 'ik-tugma faol' : 'ik-tugma'}
-            title={uiText('montaj.magnitIzoh')}
-            aria-label={uiText('montaj.magnit')}
-            aria-pressed={p.magnit}
-            onClick={p.magnitAlmashtir}
-          >
+          </Almashtirgich>
+          <Almashtirgich yoniq={p.magnit} izoh="montaj.magnitIzoh" nom="montaj.magnit" onClick={p.magnitAlmashtir}>
             <Magnet />
-          </button>
+          </Almashtirgich>
           <button type="button" className="ik-tugma" title={uiText('montaj.yozuvQoshIzoh')} aria-label={uiText('montaj.yozuvQosh')} onClick={p.yozuvQosh}>
             <Type />
           </button>
@@ -94,41 +101,13 @@ export function EditorToolbar(p: EditorToolbarProps): ReactElement {
         <button type="button" className="ik-tugma" title={`${uiText('montaj.tugmalar')} (?)`} aria-label={uiText('montaj.tugmalar')} onClick={p.yordam}>
           <Keyboard />
         </button>
-        {p.yordamchi && (
-          <button type="button" className="tugma" title={uiText('fy.tugmaIzoh')} data-yordamchi-och="" onClick={p.yordamchi}>
-            <AppWindow size={16} /> {uiText('fy.tugma')}
-          </button>
-        )}
-        {p.rasmNavbat && (
-          <button type="button" className="tugma" title={uiText('rasmNavbat.sarlavha')} data-rasm-navbat-och="" onClick={p.rasmNavbat}>
-            <ImagePlus size={16} /> {uiText('rasmNavbat.tugma')}
-          </button>
-        )}
-        {p.tillar && (
-          <button type="button" className="tugma" title={uiText('nx.tugmaIzoh')} data-tillar-och="" onClick={p.tillar}>
-            <Languages size={16} /> {uiText('nx.tugma')}
-          </button>
-        )}
-        {p.nashr && (
-          <button type="button" className="tugma" title={uiText('seo.tugmaIzoh')} data-nashr-och="" onClick={p.nashr}>
-            <Megaphone size={16} /> {uiText('seo.tugma')}
-          </button>
-        )}
-        {p.diktor && (
-          <button type="button" className="tugma" data-diktor-och="" title={uiText('diktor.izoh')} onClick={p.diktor}>
-            <Mic size={16} /> {uiText('diktor.tugma')}
-          </button>
-        )}
-        {p.yigish && (
-          <button type="button" className="tugma m-yigish" data-yigish-och="" title={uiText('yigish.tugmaIzoh')} aria-label={uiText('yigish.tugma')} onClick={p.yigish}>
-            <Blocks size={16} /> <span className="yorliq">{uiText('yigish.tugma')}</span>
-          </button>
-        )}
-        {p.aqlli && (
-          <button type="button" className="tugma m-aqlli" data-aqlli-och="" title={uiText('aqlli.tugmaIzoh')} aria-label={uiText('aqlli.tugma')} onClick={p.aqlli}>
-            <Sparkles size={16} /> <span className="yorliq">{uiText('aqlli.tugma')}</span>
-          </button>
-        )}
+        {p.yordamchi && <OynaTugmasi belgi={AppWindow} nom="fy.tugma" izoh="fy.tugmaIzoh" data="yordamchi-och" onClick={p.yordamchi} />}
+        {p.rasmNavbat && <OynaTugmasi belgi={ImagePlus} nom="rasmNavbat.tugma" izoh="rasmNavbat.sarlavha" data="rasm-navbat-och" onClick={p.rasmNavbat} />}
+        {p.tillar && <OynaTugmasi belgi={Languages} nom="nx.tugma" izoh="nx.tugmaIzoh" data="tillar-och" onClick={p.tillar} />}
+        {p.nashr && <OynaTugmasi belgi={Megaphone} nom="seo.tugma" izoh="seo.tugmaIzoh" data="nashr-och" onClick={p.nashr} />}
+        {p.diktor && <OynaTugmasi belgi={Mic} nom="diktor.tugma" izoh="diktor.izoh" data="diktor-och" onClick={p.diktor} />}
+        {p.yigish && <OynaTugmasi belgi={Blocks} nom="yigish.tugma" izoh="yigish.tugmaIzoh" data="yigish-och" sinf="m-yigish" yorliq onClick={p.yigish} />}
+        {p.aqlli && <OynaTugmasi belgi={Sparkles} nom="aqlli.tugma" izoh="aqlli.tugmaIzoh" data="aqlli-och" sinf="m-aqlli" yorliq onClick={p.aqlli} />}
         {p.eksport && (
           <button type="button" className="tugma asosiy-tugma m-eksport" data-eksport-och="" onClick={p.eksport}>
             <Download size={16} /> {uiText('eksport.tugma')}
