@@ -5,7 +5,7 @@
 // The keyring is shared by the test session: the key lock is held while a key is stored.
 import { execFileSync } from 'node:child_process';
 import type http from 'node:http';
-import { mkdir, readFile } from 'node:fs/promises';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, startLumivar, test } from './lumivar';
@@ -226,6 +226,46 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
     await clearKeys(program, 'gemini').catch(() => {});
     await program.stop();
     await fake.close();
+    await releaseKeyringLock();
+  }
+});
+
+test('the road map\'s Avto button opens the simple variant: no review pause unless asked, the montage steps folded into one line', async ({ page }) => {
+  test.setTimeout(120_000);
+  await mkdir(shots, { recursive: true });
+  await takeKeyringLock();
+  const program = await startLumivar(quietServices);
+  try {
+    await clearKeys(program, 'gemini');
+    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-yol-oddiy-1234567' })).status).toBe(200);
+    const papka = path.join(program.home, 'Loyihalar', 'Oddiy');
+    await mkdir(path.join(papka, 'rasm'), { recursive: true });
+    await mkdir(path.join(papka, 'aqlli'), { recursive: true });
+    const sahna = (id: string) => ({ id, bob: '', tur: 'still', davomiylik: 3000, caption: '', harakat: '', sfx: [], fayl: '', matn: 'Gap.' });
+    await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify({ versiya: 13, nom: 'Oddiy', nisbat: '16:9', skript: 'Gap. Gap.', sahnalar: [sahna('S001'), sahna('S002')], kliplar: [] }));
+    const png = Buffer.from(picture(), 'base64');
+    for (const id of ['S001', 'S002']) await writeFile(path.join(papka, 'rasm', `${id}.png`), png);
+    const tayyor = { holat: 'tayyor', izoh: '2 ta sahna', vaqt: '2026-12-14T00:00:00.000Z' };
+    await writeFile(path.join(papka, 'aqlli', 'avto.json'), JSON.stringify({ versiya: 1, qadamlar: { skript: tayyor }, korildi: false, korishBelgi: false }));
+    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Oddiy', ochilgan: '' }] } })).status).toBe(200);
+
+    await openReturning(page, program.manzil);
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator('[data-qadam-avto="ovoz"]').click();
+    const avto = page.locator(`[data-avto="${papka}"]`);
+    await expect(avto.locator('h2')).toHaveText("Bitta so'rovdan video");
+    // Without the review mark the script's pause is passed: the pictures are all there, the voice waits.
+    await expect(avto.locator('[data-avto-korish]')).toHaveCount(0);
+    await expect(avto.locator('[data-avto-qadam="rasmlar"]')).toHaveAttribute('data-holat', 'tayyor', { timeout: 15_000 });
+    await expect(avto.locator('[data-avto-qadam="ovoz"]')).toHaveAttribute('data-holat', 'ishlamoqda');
+    await expect(avto.locator('[data-avto-korish-belgi]')).toBeDisabled();
+    const montaj = avto.locator('[data-avto-qadam="montaj"]');
+    await expect(montaj).toHaveAttribute('data-holat', 'kutmoqda');
+    await expect(montaj.locator('[data-avto-qadam]')).toHaveCount(3);
+    await page.screenshot({ path: path.join(shots, '6-oddiy.png'), fullPage: true });
+  } finally {
+    await clearKeys(program, 'gemini').catch(() => {});
+    await program.stop();
     await releaseKeyringLock();
   }
 });

@@ -54,6 +54,11 @@ export interface AvtoScreenProps {
   montajOch: () => void;
   /** Opens the project's script screen (the review pause offers it). */
   ssenariyOch?: () => void;
+  /**
+   * The simple variant: the review pause only when the user asks for it, and the three montage steps
+   * as one line with their details folded.
+   */
+  oddiy?: boolean;
 }
 
 interface Loaded {
@@ -163,13 +168,14 @@ export function AvtoScreen(p: AvtoScreenProps): ReactElement {
   return (
     <div className="karta avto" data-avto={p.papka}>
       <div className="bosh-loyihalar-bosh">
-        <h2>{uiText('av.sarlavha')}</h2>
+        <h2>{uiText(p.oddiy === true ? 'av.bosh' : 'av.sarlavha')}</h2>
         <button type="button" className="tugma" data-avto-orqaga="" onClick={p.orqaga}>
           <ArrowLeft size={16} aria-hidden="true" />
           {uiText('usta.qaytish')}
         </button>
       </div>
       <p className="izoh">{p.loyiha.nom}</p>
+      {p.oddiy === true && <p className="izoh">{uiText('av.boshIzoh')}</p>}
       {xato !== null && (
         <p className="xato" role="alert">
           {xato}
@@ -306,7 +312,7 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
       hujjat: l.hujjat,
       yangiroq: l.yangiroq,
       jadval,
-      korish: true,
+      korish: p.oddiy === true ? (h) => h.korishBelgi : true,
       yoz: (matn) => invokeAqlliYoz(p.papka, avtoDocName, matn).then(() => undefined),
       xatoMatni: errorText,
     });
@@ -500,6 +506,76 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
     return null;
   };
 
+  const stepItem = (q: AvtoStep, raqam: number) => {
+    const h = s.hujjat.qadamlar[q];
+    return (
+      <li
+        key={q}
+        className={`avto-qadam avto-${s.ishlayapti === q ? 'ishlamoqda' : h.holat}${q === nextStep ? ' joriy' : ''}`}
+        data-avto-qadam={q}
+        data-holat={s.ishlayapti === q ? 'ishlamoqda' : h.holat}
+      >
+        <span className="yx-belgi">{h.holat === 'tayyor' ? <Check size={14} aria-hidden="true" /> : raqam}</span>
+        <div className="avto-qadam-matn">
+          <strong>{uiText(`av.q.${q}`)}</strong>
+          <small data-avto-holat="">{stateText(q)}</small>
+          {h.izoh !== '' && s.ishlayapti !== q && (
+            <p className={h.holat === 'xato' ? 'xato' : 'izoh'} data-avto-izoh="">
+              {h.izoh}
+            </p>
+          )}
+          {stepBody(q)}
+          {q === 'skript' && next === 'korish' && (
+            <div className="avto-korish" data-avto-korish="">
+              <strong>{uiText('av.korishSarlavha')}</strong>
+              <p>{uiText('av.korishIzoh')}</p>
+              {p.ssenariyOch !== undefined && (
+                <button type="button" className="tugma" data-avto-ssenariy="" onClick={p.ssenariyOch}>
+                  {uiText('av.ssenariydaKor')}
+                </button>
+              )}
+              <button type="button" className="tugma asosiy-tugma" data-avto-korildi="" disabled={yangiroq} onClick={() => void runner.finishReview()}>
+                {uiText('av.davom')}
+              </button>
+            </div>
+          )}
+        </div>
+      </li>
+    );
+  };
+
+  // Assembly, smart montage and music as one line of the simple variant.
+  const montageLine = () => {
+    const qismlar = ['yigish', 'aqlli', 'musiqa'] as const;
+    const bor = qismlar.filter((q) => s.hujjat.qadamlar[q].holat === 'tayyor').length;
+    const xatoli = qismlar.find((q) => s.hujjat.qadamlar[q].holat === 'xato');
+    const ish = s.ishlayapti !== null && (qismlar as readonly AvtoStep[]).includes(s.ishlayapti);
+    const holat = ish ? 'ishlamoqda' : xatoli !== undefined ? 'xato' : bor === qismlar.length ? 'tayyor' : bor > 0 ? 'qisman' : 'kutmoqda';
+    const matn =
+      holat === 'ishlamoqda' || holat === 'xato' || holat === 'tayyor' || holat === 'kutmoqda'
+        ? uiText(`av.h.${holat}`)
+        : uiText('av.montajQism', { bor, jami: qismlar.length });
+    const ochiq = ish || xatoli !== undefined || (nextStep !== null && (qismlar as readonly AvtoStep[]).includes(nextStep));
+    return (
+      <li key="montaj" className={`avto-qadam avto-${holat}${ochiq ? ' joriy' : ''}`} data-avto-qadam="montaj" data-holat={holat}>
+        <span className="yx-belgi">{holat === 'tayyor' ? <Check size={14} aria-hidden="true" /> : 4}</span>
+        <div className="avto-qadam-matn">
+          <strong>{uiText('av.q.montaj')}</strong>
+          <small data-avto-holat="">{matn}</small>
+          {xatoli !== undefined && !ish && (
+            <p className="xato" data-avto-izoh="">
+              {s.hujjat.qadamlar[xatoli].izoh}
+            </p>
+          )}
+          <details className="avto-batafsil" open={ochiq}>
+            <summary>{uiText('av.batafsil')}</summary>
+            <ol className="avto-qadamlar">{qismlar.map((q, i) => stepItem(q, i + 4))}</ol>
+          </details>
+        </div>
+      </li>
+    );
+  };
+
   function tirikSet(f: (v: boolean) => void) {
     f(true);
     setTimeout(() => f(false), 1500);
@@ -552,44 +628,21 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
         <p className="izoh">{uiText('av.mavzuIzoh')}</p>
       </div>
       <h3>{uiText('av.qadamlar')}</h3>
+      {p.oddiy === true && (
+        <label className="avto-belgi">
+          <input
+            type="checkbox"
+            data-avto-korish-belgi=""
+            checked={s.hujjat.korishBelgi}
+            disabled={yangiroq || skriptTayyor || ishlayapti}
+            onChange={(e) => void runner.change({ korishBelgi: e.target.checked })}
+          />
+          <span>{uiText('av.korishBelgi')}</span>
+        </label>
+      )}
       <ol className="avto-qadamlar">
-        {avtoSteps.map((q, i) => {
-          const h = s.hujjat.qadamlar[q];
-          return (
-            <li
-              key={q}
-              className={`avto-qadam avto-${s.ishlayapti === q ? 'ishlamoqda' : h.holat}${q === nextStep ? ' joriy' : ''}`}
-              data-avto-qadam={q}
-              data-holat={s.ishlayapti === q ? 'ishlamoqda' : h.holat}
-            >
-              <span className="yx-belgi">{h.holat === 'tayyor' ? <Check size={14} aria-hidden="true" /> : i + 1}</span>
-              <div className="avto-qadam-matn">
-                <strong>{uiText(`av.q.${q}`)}</strong>
-                <small data-avto-holat="">{stateText(q)}</small>
-                {h.izoh !== '' && s.ishlayapti !== q && (
-                  <p className={h.holat === 'xato' ? 'xato' : 'izoh'} data-avto-izoh="">
-                    {h.izoh}
-                  </p>
-                )}
-                {stepBody(q)}
-                {q === 'skript' && next === 'korish' && (
-                  <div className="avto-korish" data-avto-korish="">
-                    <strong>{uiText('av.korishSarlavha')}</strong>
-                    <p>{uiText('av.korishIzoh')}</p>
-                    {p.ssenariyOch !== undefined && (
-                      <button type="button" className="tugma" data-avto-ssenariy="" onClick={p.ssenariyOch}>
-                        {uiText('av.ssenariydaKor')}
-                      </button>
-                    )}
-                    <button type="button" className="tugma asosiy-tugma" data-avto-korildi="" disabled={yangiroq} onClick={() => void runner.finishReview()}>
-                      {uiText('av.davom')}
-                    </button>
-                  </div>
-                )}
-              </div>
-            </li>
-          );
-        })}
+        {(p.oddiy === true ? avtoSteps.slice(0, 3) : avtoSteps).map((q, i) => stepItem(q, i + 1))}
+        {p.oddiy === true && montageLine()}
       </ol>
       {next === null && (
         <div className="avto-tayyor" data-avto-tayyor="">

@@ -65,13 +65,13 @@ const instant = (log: string[], name: AvtoStep, outcome?: StepOutcome): StepRout
   return outcome ?? { holat: 'tayyor', izoh: `${name} ok` };
 };
 
-function makeRunner(jadval: StepTable, hujjat: AvtoDoc = emptyAvtoDoc(), yangiroq = false) {
+function makeRunner(jadval: StepTable, hujjat: AvtoDoc = emptyAvtoDoc(), yangiroq = false, korish: boolean | ((h: AvtoDoc) => boolean) = true) {
   const writes: string[] = [];
   const runner = new AvtoRunner({
     hujjat,
     yangiroq,
     jadval,
-    korish: true,
+    korish,
     yoz: async (m) => void writes.push(m),
     now: () => new Date('2026-12-14T03:00:00.000Z'),
   });
@@ -101,6 +101,17 @@ describe('AvtoRunner', () => {
     expect(last().korildi).toBe(true);
     // one write per step outcome plus the review
     expect(writes).toHaveLength(7);
+  });
+
+  it('the simple variant pauses for review only when the user asked for it', async () => {
+    for (const [belgi, kutilgan] of [[false, ['skript', 'rasmlar']], [true, ['skript']]] as const) {
+      const log: string[] = [];
+      const { runner } = makeRunner({ skript: instant(log, 'skript'), rasmlar: instant(log, 'rasmlar') }, { ...emptyAvtoDoc(), korishBelgi: belgi }, false, (h) => h.korishBelgi);
+      await runner.start();
+      await runner.settled();
+      expect(log).toEqual(kutilgan);
+      expect(runner.next()).toBe(belgi ? 'korish' : 'ovoz');
+    }
   });
 
   it('stops mid-step, keeps the step waiting with the note, and a later start runs only what is left', async () => {

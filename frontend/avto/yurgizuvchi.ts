@@ -33,8 +33,8 @@ export interface RunnerOptions {
   /** The stored document is a newer program's: nothing is ever written. */
   yangiroq: boolean;
   jadval: StepTable;
-  /** Pause for review after the script. */
-  korish: boolean;
+  /** Pause for review after the script (always, or as the document says). */
+  korish: boolean | ((hujjat: AvtoDoc) => boolean);
   yoz(matn: string): Promise<void>;
   xatoMatni?(e: unknown): string;
   now?(): Date;
@@ -62,7 +62,8 @@ export class AvtoRunner {
   }
 
   next(): NextAvtoStep {
-    return nextAvtoStep(this.s.hujjat, this.o.korish);
+    const korish = typeof this.o.korish === 'function' ? this.o.korish(this.s.hujjat) : this.o.korish;
+    return nextAvtoStep(this.s.hujjat, korish);
   }
 
   /** Whether the step has a routine in this program. */

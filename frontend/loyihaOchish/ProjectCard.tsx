@@ -23,9 +23,11 @@ export interface ProjectCardProps {
   orqaga: () => void;
   /** Opens the automatic mode. */
   avtoOch?: () => void;
+  /** The automatic mode's simple variant, offered on the road map's current step. */
+  avtoOddiyOch?: () => void;
 }
 
-export function ProjectCard({ loyiha: l, band, oynalar, montajOch, rasmlarOch, ssenariyOch, mediaQosh, orqaga, avtoOch }: ProjectCardProps): ReactElement {
+export function ProjectCard({ loyiha: l, band, oynalar, montajOch, rasmlarOch, ssenariyOch, mediaQosh, orqaga, avtoOch, avtoOddiyOch }: ProjectCardProps): ReactElement {
   const [paketla, setPaketla] = useState(false);
   const { media, loyiha } = l;
 
@@ -70,7 +72,7 @@ export function ProjectCard({ loyiha: l, band, oynalar, montajOch, rasmlarOch, s
           {x}
         </p>
       ))}
-      <RoadMap papka={l.papka} loyiha={loyiha} band={band} och={stepOpener} chiz={() => rasmlarOch('gemini')} {...(avtoOch !== undefined ? { avto: avtoOch } : {})} />
+      <RoadMap papka={l.papka} loyiha={loyiha} band={band} och={stepOpener} chiz={() => rasmlarOch('gemini')} {...(avtoOddiyOch !== undefined ? { avto: avtoOddiyOch } : {})} />
       <dl className="hisob">
         <div>
           <dt>{uiText('loyiha.sahnalar')}</dt>

@@ -71,7 +71,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const [usta, setUsta] = useState<{ boshlang?: { mavzu: string; nisbat: '16:9' | '9:16' } } | null>(null);
   const [studio, setStudio] = useState<{ papka: string; yangi: boolean } | null>(null);
   const [quizBor, setQuizBor] = useState(false);
-  const [avto, setAvto] = useState(false);
+  const [avto, setAvto] = useState<'toliq' | 'oddiy' | false>(false);
   const [olchamUsta, setOlchamUsta] = useState<{ mavzu: string } | false>(false);
   const [olchamStudio, setOlchamStudio] = useState<string | null>(null);
   const [olchamYangi, setOlchamYangi] = useState(false);
@@ -210,13 +210,14 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
     );
   }
 
-  if (avto && karta !== null && montaj === null) {
+  if (avto !== false && karta !== null && montaj === null) {
     return (
       <div className="bosh" data-bosh-sahifa="">
         <AvtoScreen
-          key={karta.papka}
+          key={`${karta.papka}:${avto}`}
           papka={karta.papka}
           loyiha={karta.loyiha}
+          oddiy={avto === 'oddiy'}
           orqaga={() => {
             setAvto(false);
             void och(karta.papka);
@@ -330,7 +331,8 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           ssenariyOch={() => setSsenariy(true)}
           rasmlarOch={(usul) => setRasmEkran({ usul })}
           mediaQosh={() => void mediaQosh()}
-          avtoOch={oynada ? () => setAvto(true) : undefined}
+          avtoOch={oynada ? () => setAvto('toliq') : undefined}
+          avtoOddiyOch={oynada ? () => setAvto('oddiy') : undefined}
           orqaga={() => {
             setXato(null);
             setSsenariy(false);
