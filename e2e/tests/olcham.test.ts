@@ -2,12 +2,13 @@
 // objects by hand, reports the unsorted list and the missing sizes, sorts and confirms them, and the
 // document is stored in the project; the studio opens again from the project's card.
 import type http from 'node:http';
-import { readFile, readdir } from 'node:fs/promises';
+import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { expect, startLumivar, test } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
 import { takeKeyringLock, releaseKeyringLock } from './kalitOmbori';
 import { startLoopbackFake } from './soxtaServer';
+import { decodedPixels, probe } from './eksportSahifa';
 
 const objects: [string, string, 'mm' | 'sm' | 'm' | 'km'][] = [
   ['Jirafa', '5.5', 'm'],
@@ -70,8 +71,8 @@ test('a size-comparison list is written by hand, sorted, confirmed and stored', 
   await expect(page.locator('[data-olcham-studio] [data-obyekt]')).toHaveCount(5);
 });
 
-test('the wizard starts the AI list and its check; a proposed size is applied with one click', async ({ page }, info) => {
-  test.setTimeout(120_000);
+test('the wizard starts the AI list and its check, a size is applied, and the scene goes to the editor and an MP4', async ({ page }, info) => {
+  test.setTimeout(360_000);
   const prompts: string[] = [];
   const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
     let body = '';
@@ -124,6 +125,62 @@ test('the wizard starts the AI list and its check; a proposed size is applied wi
     await studio.locator('[data-ai-tekshir]').click();
     await expect.poll(() => prompts.length).toBe(3);
     await expect(studio.locator('[data-ai-holat]')).toHaveCount(0, { timeout: 20_000 });
+    await studio.locator('[data-hammasini-tasdiqla]').click();
+    await expect(studio.locator('[data-olcham-hisob]')).toContainText('videoga kiradi: 5 / 5');
+
+    // Two objects get cut-out pictures; the scene card lays them onto the timeline.
+    await studio.getByRole('button', { name: 'Loyihalarga qaytish' }).click();
+    const root = path.join(program.home, 'Downloads', 'Lumivar');
+    const papka = path.join(root, (await readdir(root))[0]!);
+    const docPath = path.join(papka, 'aqlli', 'olcham.json');
+    await expect.poll(async () => (JSON.parse(await readFile(docPath, 'utf8')) as { obyektlar: { tasdiq: boolean }[] }).obyektlar.every((o) => o.tasdiq)).toBe(true);
+    await mkdir(path.join(papka, 'olcham'), { recursive: true });
+    const doc = JSON.parse(await readFile(docPath, 'utf8')) as { sozlama: Record<string, unknown>; obyektlar: { id: string; kesik?: unknown }[] };
+    for (const o of doc.obyektlar.filter((x) => x.id === 'O04' || x.id === 'O05')) {
+      const scene = `s00${o.id.slice(2)}`;
+      await writeFile(path.join(papka, 'olcham', `${scene}.png`), Buffer.from(cutout, 'base64'));
+      o.kesik = { manba: `${scene.toUpperCase()}.png`, sezgirlik: 40, ichki: true, en: 30, boy: 40, soya: false };
+    }
+    doc.sozlama.turish = 1500;
+    doc.sozlama.chizgich = true;
+    await writeFile(docPath, JSON.stringify(doc, null, 2));
+    await page.locator('[data-olcham-studiya] button').click();
+    const scene = page.locator('[data-olcham-studio] [data-karta="sahna"]');
+    await expect(scene.locator('[data-sahna-hisob]')).toContainText('Sahnaga kiradi: 2 / 5 obyekt');
+    await scene.locator('[data-yig]').click();
+    await expect(scene.locator('[data-sahna-xabar]')).toContainText("Sahna yig'ildi: 2 ta obyekt", { timeout: 20_000 });
+    const loyiha = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as { kliplar: { element: string | null; sozlama: Record<string, unknown> }[] };
+    expect(loyiha.kliplar.filter((k) => k.sozlama.olchamObyekt)).toHaveLength(2);
+    expect(loyiha.kliplar.map((k) => k.element).filter(Boolean).sort()).toEqual(['olcham-chizgich', 'olcham-fon', 'olcham-sarlavha', 'olcham-sarlavha', 'olcham-yorliq']);
+    await page.screenshot({ path: info.outputPath('olcham-sahna.png'), fullPage: true });
+
+    // The editor opens on the montage; a frame mid-travel, then the MP4.
+    await scene.locator('[data-montaj-och]').click();
+    const canvas = page.locator('canvas[data-prevyu]');
+    await expect(canvas).toHaveAttribute('data-aniq', 'true', { timeout: 20_000 });
+    await page.screenshot({ path: info.outputPath('olcham-montaj-0.png') });
+    const mark = (await page.getByText('0:05', { exact: true }).first().boundingBox())!;
+    await page.mouse.click(mark.x + 2, mark.y + mark.height / 2);
+    await expect(page.locator('[data-pleyhed-vaqt]')).not.toHaveText('0:00');
+    await expect(canvas).toHaveAttribute('data-aniq', 'true', { timeout: 20_000 });
+    await page.screenshot({ path: info.outputPath('olcham-montaj.png') });
+    await page.locator('[data-eksport-och]').click();
+    const dialog = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
+    await dialog.locator('[data-eksport="olcham"]').selectOption('720p');
+    await dialog.locator('[data-eksport="fps"]').selectOption('30');
+    await expect(dialog.locator('[data-eksport="vaqt"]')).toHaveText(/^Taxminiy vaqt: ~|^Tezlikni oldindan/, { timeout: 60_000 });
+    await dialog.getByRole('button', { name: 'Eksportni boshlash' }).click();
+    await expect(dialog.locator('[data-eksport="tayyor"]')).toHaveText(/^Tayyor: .*\.mp4$/, { timeout: 180_000 });
+    const fayl = ((await dialog.locator('[data-eksport="tayyor"]').textContent()) ?? '').replace(/^Tayyor: /, '');
+    const { video, duration } = probe(fayl);
+    expect(video).toMatchObject({ codec_name: 'h264', width: 1280, height: 720 });
+    const stored = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as { kliplar: { boshlanish: number; davomiylik: number; element: string | null }[] };
+    const end = Math.max(...stored.kliplar.filter((k) => k.element === 'olcham-fon').map((k) => k.boshlanish + k.davomiylik)) / 1000;
+    expect(Math.abs(duration - end)).toBeLessThan(0.1);
+    // The first frame shows the sky above the ground and the grey ground below it.
+    const [sky, ground] = decodedPixels(fayl, 0.05, 1280, [[900, 60], [900, 700]]);
+    expect(sky![2]).toBeGreaterThan(sky![0]! + 60);
+    expect(Math.abs(ground![0]! - ground![2]!)).toBeLessThan(40);
   } finally {
     await program.stop();
     await fake.close();
@@ -138,3 +195,7 @@ const aiObjects: [string, number, string][] = [
   ['Fil', 3.3, "Filning bo'yi uch metrdan oshadi."],
   ['Jirafa', 5.5, "Jirafaning bo'yi besh yarim metr."],
 ];
+
+/** A 30×40 orange creature on transparency. */
+const cutout =
+  'iVBORw0KGgoAAAANSUhEUgAAAB4AAAAoCAYAAADpE0oSAAAAdUlEQVR42u3Y0Q2AMAiE4c7lik7mVLqAGtpy/NEeCc/fCwkcrX2xjn07S7GnRlAZHkElOAL3oGn4CDqNz6DDeAbajWeiYVyBhnAEVqKv+FpwBXqLGzYsgStRFPdwGf7XovA+XvTYQ+9qNEmg2QlNi2g+Vv1ALrZxGkJu8750AAAAAElFTkSuQmCC';

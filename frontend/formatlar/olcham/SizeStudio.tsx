@@ -7,12 +7,15 @@ import { languageInfo, narrationLanguages } from '../../katalog';
 import { errorText } from '../../kopruk/buyruqlar';
 import { invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz } from '../../kopruk/buyruqlar/ai';
 import { uiText } from '../../matnlar';
+import { formatDuration } from '../../project';
 import { formatMetricLength } from '../../render/olcham/birlik';
 import { useTirik } from '../../ui/useTirik';
 import { setStageStyle, withService } from './hujjat';
 import { ObjectRow, problemText } from './ObjectRow';
 import { runSizePipeline, sizeStepKey, type SizeAction, type SizePipelineResult, type SizeStep } from './quvur';
-import { readSizeDoc, writeSizeDoc } from './studioIsh';
+import { sizeHolds, sizeMontageItems, sizeScreenTexts } from './montaj';
+import { buildSizeScene } from './sahna';
+import { buildAndSaveSizeMontage, readSizeDoc, readSizeProjectState, writeSizeDoc } from './studioIsh';
 import {
   addEmptySizeObject,
   canAddSizeObject,
@@ -23,12 +26,14 @@ import {
   sortSizeList,
 } from './tahrir';
 import { seriousUnconfirmed, sizeProblems, uncheckedSizeObjects } from './tekshiruv';
-import { sizeLimits, sizeSceneBackgrounds, sizeTypes, type SizeDoc, type SizeSettings } from './turlar';
+import { sizeDirections, sizeLimits, sizeSceneBackgrounds, sizeTypes, type SizeDoc, type SizeSettings } from './turlar';
 
 export interface SizeStudioProps {
   papka: string;
   /** Start writing the list at once (a project just made by the wizard). */
   yozishBilan?: boolean;
+  /** Opens the montage editor on the project. */
+  montajOch: () => void;
   orqaga: () => void;
 }
 
@@ -64,6 +69,8 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   const [ish, setIsh] = useState<{ qadam: SizeStep; kutish: number; bosh: number } | null>(null);
   const [, setTik] = useState(0);
   const [almashtirSorov, setAlmashtirSorov] = useState(false);
+  const [loyihaHolat, setLoyihaHolat] = useState<{ nisbat: string; montaj: boolean }>({ nisbat: '16:9', montaj: false });
+  const [sahnaXabar, setSahnaXabar] = useState<string | null>(null);
   const { kalitlar } = useKeyPresence();
   const toxta = useRef(false);
   const boshlandi = useRef(false);
@@ -79,6 +86,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
       },
       (e) => setXabar(errorText(e)),
     );
+    void readSizeProjectState(papka).then((r) => tirik.current && setLoyihaHolat(r), () => {});
   }, [papka]);
 
   const flush = () => {
@@ -186,6 +194,29 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
     parts.push(uiText('aqlli.soniya', { soniya: Math.floor((Date.now() - ish.bosh) / 1000) }));
     return parts.join(' — ');
   })();
+  const items = sizeMontageItems(doc);
+  const jami = confirmedSizeObjects(doc).length;
+  const estimated = (() => {
+    if (items.length === 0) return 0;
+    const h = sizeHolds(items, { turish: s.turish, matnlar: sizeScreenTexts(doc), ovozlar: null });
+    return buildSizeScene(items, loyihaHolat.nisbat, { turish: h.turishlar, oxir: h.oxir }, s.yonalish).davomiylik;
+  })();
+  const assemble = async () => {
+    setSahnaXabar(uiText('ol.s.yigilmoqda'));
+    try {
+      await flush();
+      const r = await buildAndSaveSizeMontage(papka, doc);
+      if (!tirik.current) return;
+      if (!r.ok) {
+        setSahnaXabar(uiText(`ol.s.sabab.${r.sabab}`));
+        return;
+      }
+      setLoyihaHolat((h) => ({ ...h, montaj: true }));
+      setSahnaXabar(uiText('ol.s.yigildi', { soni: r.soni, uzunlik: formatDuration(r.sahna.davomiylik) }));
+    } catch (e) {
+      if (tirik.current) setSahnaXabar(errorText(e));
+    }
+  };
   const write = () => {
     if (doc.obyektlar.length > 0 && !almashtirSorov) {
       setAlmashtirSorov(true);
@@ -374,6 +405,53 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         {tasdiq > 0 && <p className="izoh" data-tasdiq-izoh="">{uiText('ol.tasdiqIzoh', { soni: tasdiq })}</p>}
         {xabar !== null && <p className="xabar" role="status" data-olcham-xabar="">{xabar}</p>}
       </section>
+
+      {items.length > 0 && (
+        <section className="qz-panel" data-karta="sahna">
+          <h2>{uiText('ol.s.sarlavha')}</h2>
+          <p className="izoh">{uiText('ol.s.izoh')}</p>
+          <label>
+            {uiText('ol.s.turish', { soniya: (s.turish / 1000).toFixed(1).replace('.', ',') })}
+            <input type="range" min={sizeLimits.turishMin} max={sizeLimits.turishMax} step={250} value={s.turish} onChange={(e) => setS({ turish: Number(e.target.value) })} data-turish="" />
+          </label>
+          <label>
+            {uiText('ol.s.yonalish')}
+            <select value={s.yonalish} onChange={(e) => setS({ yonalish: e.target.value as SizeSettings['yonalish'] })} data-yonalish="">
+              {sizeDirections.map((d) => (
+                <option key={d} value={d}>{uiText(`ol.s.yonalish.${d}`)}</option>
+              ))}
+            </select>
+          </label>
+          <div className="qz-amallar">
+            {(
+              [
+                ['sir', 'ol.s.sir'],
+                ['chizgich', 'ol.s.chizgich'],
+                ['sfx', 'ol.s.sfx'],
+                ...(s.sahnaUslub === 'soya' ? [['ramka', 'ol.s.ramka'], ['bosqichlar', 'ol.s.bosqichlar']] : []),
+              ] as [keyof SizeSettings, string][]
+            ).map(([k, kalit]) => (
+              <label key={k} className="qz-belgi">
+                <input type="checkbox" checked={s[k] === true} onChange={(e) => setS({ [k]: e.target.checked })} data-sahna-sozlama={k} />
+                {uiText(kalit)}
+              </label>
+            ))}
+          </div>
+          <p className="izoh" data-sahna-hisob="">
+            {uiText('ol.s.hisob', { tayyor: items.length, jami, uzunlik: formatDuration(estimated) })}
+          </p>
+          {items.length < jami && <p className="izoh">{uiText('ol.s.kesikKam', { soni: jami - items.length })}</p>}
+          <div className="qz-amallar">
+            <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void assemble()} data-yig="">
+              {uiText(loyihaHolat.montaj ? 'ol.s.qaytaYig' : 'ol.s.yig')}
+            </button>
+            {loyihaHolat.montaj && (
+              <button type="button" onClick={() => void flush().then(p.montajOch)} data-montaj-och="">{uiText('ol.s.keyingi')}</button>
+            )}
+          </div>
+          {sahnaXabar !== null && <p className="xabar" role="status" data-sahna-xabar="">{sahnaXabar}</p>}
+        </section>
+      )}
     </div>
   );
 }

@@ -169,6 +169,13 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           key={olchamStudio}
           papka={olchamStudio}
           yozishBilan={olchamYangi}
+          montajOch={() =>
+            void ish(async () => {
+              const natija = await openProjectFolder(olchamStudio);
+              if (typeof natija === 'string') throw new Error(natija);
+              setMontaj({ ...natija, dialog: null });
+            })
+          }
           orqaga={() => {
             const papka = olchamStudio;
             setOlchamStudio(null);
@@ -176,6 +183,11 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
             void och(papka);
           }}
         />
+        {xato !== null && (
+          <p className="xato" role="alert" data-ochish-xato="">
+            {xato}
+          </p>
+        )}
       </div>
     );
   }
