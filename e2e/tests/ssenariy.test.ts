@@ -294,6 +294,9 @@ test('the script screen, opened from the project card, writes the script with on
     await screen.locator('[data-ss-korinish="kengaytirilgan"]').click();
     await expect(screen).toHaveAttribute('data-korinish', 'kengaytirilgan');
     await expect(screen.locator('[data-ss-reja-muharrir]')).toBeVisible();
+    // The plan and script answers of the run are in the answer cache; the button notes say so.
+    await expect(screen.locator('[data-ss-taxmin="reja"]')).toHaveText('✓ Javob keshda bor');
+    await expect(screen.locator('[data-ss-taxmin="skript"]')).toHaveText('✓ Javob keshda bor');
     const first = screen.locator('[data-ss-sahna="S001"]');
     await first.locator('summary').click();
     await first.locator('[data-sahna-maydon="scene"]').fill('a sleeping girl under the moon');
@@ -305,7 +308,7 @@ test('the script screen, opened from the project card, writes the script with on
     await expect(issue).toContainText('Otish keskin.');
     await expect(panel.locator('[data-mh-dastur]')).toHaveText('Dastur kamchilik topmadi.');
     await issue.locator('[data-mh-tuzat]').scrollIntoViewIfNeeded();
-    await page.screenshot({ path: test.info().outputPath('ssenariy-muharrir.png') });
+    await panel.screenshot({ path: test.info().outputPath('ssenariy-muharrir.png') });
     await issue.locator('[data-mh-tuzat]').click();
     await expect(screen.locator('[data-ss-skript-matn]')).toHaveValue(/Tushlar esa kun davomida korganlarimizni tartibga soladi\./, { timeout: 30_000 });
     expect(stages.at(-1)).toBe('tuzat');

@@ -1,19 +1,19 @@
 // The extended view of the script screen: every stage with its own button (or, without an AI
 // service, its copy-and-paste box), the full chain, the plan editor, the script card, the
 // unusable-reply box, the scene card and the prompt card, and adding the script to the project.
-import { useState, type ReactElement } from 'react';
-import { errorText, invokeAiYoz, invokeLoyihaSaqla, invokePromptlarYoz, invokeSkriptOqi, invokeSkriptTanla } from '../kopruk/buyruqlar';
+import { useEffect, useState, type ReactElement } from 'react';
+import { errorText, invokeAiKeshda, invokeAiYoz, invokeLoyihaSaqla, invokePromptlarYoz, invokeSkriptOqi, invokeSkriptTanla } from '../kopruk/buyruqlar';
 import { importScriptFiles } from './fayllar';
 import { EditorPanel } from './MuharrirPaneli';
 import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
-import { addToProjectState, chapterCountWarning, planProblem, searchWanted, spokenOf, withService } from './ekran';
+import { addToProjectState, chapterCountWarning, planProblem, replyEstimate, requestWords, searchWanted, spokenOf, withService } from './ekran';
 import type { ScriptWork, WorkService } from './ish';
 import { problemReason } from './javoblar';
 import { PlanEditor } from './RejaMuharriri';
-import { applyPastedAnswer, manualPrompt, runFixBatch, runFullChain, runStage, sectionsNeedingScenes, type PipelineOptions, type PipelineResult } from './quvur';
-import type { Stage } from './promptlar';
+import { applyPastedAnswer, buildStageRequest, manualPrompt, runFixBatch, runFullChain, runStage, sectionsNeedingScenes, type PipelineOptions, type PipelineResult } from './quvur';
+import { buildStagePrompt, type PromptContext, type Stage } from './promptlar';
 import { ScenesCard, PromptsCard } from './SahnaKartasi';
 import type { RunControl, ScreenContext, StageRunner } from './ekranTurlari';
 import { ScriptCard } from './SkriptKartasi';
@@ -116,10 +116,23 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
   const problem = planProblem(work.reja);
   const count = chapterCountWarning(work.reja, work.sozlama.davomiylik);
   const addState = addToProjectState(work, project);
+  const cached = useCacheMarks(p.papka, work, xizmat, p.tizim, { nisbat: project.nisbat, shablon, tarix: ctx.tarix });
   const stageButton = (stage: Stage, label: string, disabled = false, attr = stage.qadam) => (
-    <button type="button" className="tugma" data-ss-bosqich={attr} disabled={band || disabled} onClick={() => runner.stage(stage)}>
-      {label}
-    </button>
+    <span className="ss-bosqich">
+      <button type="button" className="tugma" data-ss-bosqich={attr} disabled={band || disabled} onClick={() => runner.stage(stage)}>
+        {label}
+      </button>
+      {xizmat !== null && xizmat !== 'qolda' && (
+        <span className="izoh ss-taxmin" data-ss-taxmin={attr}>
+          {cached.has(stage.qadam)
+            ? uiText('ssenariy.keshda')
+            : uiText('ssenariy.taxmin', {
+                kir: requestWords(p.tizim, buildStagePrompt(work, stage, { nisbat: project.nisbat, shablon, tarix: ctx.tarix })),
+                chiq: replyEstimate(work, stage, shablon),
+              })}
+        </span>
+      )}
+    </span>
   );
 
   return (
@@ -255,6 +268,34 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
       />
     </div>
   );
+}
+
+/** Which of the plan and script requests the answer cache already holds, checked 300 ms after the inputs settle. */
+function useCacheMarks(papka: string, work: ScriptWork, xizmat: WorkService | null, tizim: string, context: PromptContext): ReadonlySet<string> {
+  const [found, setFound] = useState<ReadonlySet<string>>(new Set());
+  const svc = xizmat !== null && xizmat !== 'qolda' ? xizmat : null;
+  const requests = svc === null
+    ? []
+    : (['reja', 'skript'] as const).flatMap((qadam) => {
+        const w = withService(work, svc);
+        const stage = { qadam, bob: 0 };
+        const prompt = buildStagePrompt(w, stage, context);
+        return prompt === '' ? [] : [{ qadam, sorov: buildStageRequest(w, stage, prompt, { xizmat: svc, tizim, qidiruv: searchWanted(w, svc) }) }];
+      });
+  const key = JSON.stringify(requests);
+  useEffect(() => {
+    let live = true;
+    const timer = setTimeout(() => {
+      void Promise.all(requests.map(async (r) => ((await invokeAiKeshda(papka, r.sorov).catch(() => false)) ? [r.qadam] : []))).then(
+        (hits) => live && setFound(new Set(hits.flat())),
+      );
+    }, 300);
+    return () => {
+      live = false;
+      clearTimeout(timer);
+    };
+  }, [papka, key]);
+  return found;
 }
 
 /** The stored unusable reply, under the stage that owns it: edit it and check again, ask again or drop it. */

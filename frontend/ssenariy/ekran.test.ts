@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { uiText } from '../matnlar';
-import { addToProjectState, editScript, freshRunWork, planProblem, runFailureMessage, scriptFromOldPlan } from './ekran';
+import { addToProjectState, editScript, freshRunWork, planProblem, replyEstimate, requestWords, runFailureMessage, scriptFromOldPlan } from './ekran';
 import { emptyScriptWork, planFingerprint, type ScriptPlan, type ScriptWork } from './ish';
 
 const plan: ScriptPlan = {
@@ -120,5 +120,27 @@ describe('adding the script to the project', () => {
     ['a project with another script', '## One\n\nText one.', 'Other words.', 'tasdiq'],
   ] as const)('%s', (_name, skript, project, state) => {
     expect(addToProjectState({ ...emptyScriptWork(), skript }, { skript: project })).toBe(state);
+  });
+});
+
+describe('request size notes', () => {
+  const words35 = Array.from({ length: 35 }, (_, i) => `word${i}`).join(' ');
+  const work = (til: string) => ({ ...emptyScriptWork({ til, davomiylik: 8 }), skript: `## Hook\n${words35}` });
+  const template = { sahnaMin: 4, sahnaMax: 8 };
+
+  it.each([
+    ['topic ideas', 'en', { qadam: 'goyalar', bob: 0 }, 250],
+    ['an editor check', 'en', { qadam: 'tekshir', bob: 0 }, 600],
+    ['a plan of at most 6 chapters', 'en', { qadam: 'reja', bob: 0 }, 510],
+    ['an English script in words', 'en', { qadam: 'skript', bob: 0 }, 1400],
+    ['a character-measured script, 7 characters a word', 'uz', { qadam: 'skript', bob: 0 }, 1029],
+    ['a 12 s section: 2 scenes and its 35 words', 'en', { qadam: 'sahna', bob: 0 }, 295],
+    ['a section that is not there', 'en', { qadam: 'sahna', bob: 3 }, 0],
+  ] as const)('%s', (_n, til, stage, words) => {
+    expect(replyEstimate(work(til), stage, template)).toBe(words);
+  });
+
+  it('counts words of the request as tokens holding a letter or digit', () => {
+    expect(requestWords('You are — a writer.', 'Plan 3 videos ... now')).toBe(8);
   });
 });

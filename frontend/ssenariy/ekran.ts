@@ -4,7 +4,10 @@ import { isAiServiceReady, pickAiService } from '../ai/sozlamaModeli';
 import type { AiSettings, KeyPresence } from '../kopruk/buyruqlar/turlar';
 import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project';
-import { chapterRange, scriptMeasure, spokenSections, wordCount } from './bolimlar';
+import { countsWords } from '../katalog';
+import type { VideoTemplate } from '../kutubxona';
+import { chapterRange, lengthTarget, scriptMeasure, sectionTarget, spokenSeconds, spokenSections, wordCount } from './bolimlar';
+import type { Stage } from './promptlar';
 import { planFingerprint, type ScriptPlan, type ScriptWork, type WorkService } from './ish';
 import type { PipelineResult } from './quvur';
 import { stageStatusText } from './holat';
@@ -146,5 +149,39 @@ export function saveView(v: ScriptView): void {
     localStorage.setItem(viewStorageKey, v);
   } catch {
     // A view that is not remembered is still shown.
+  }
+}
+
+/** Words of a request: white-space tokens that hold a letter or a digit. */
+export function requestWords(...texts: string[]): number {
+  return texts.reduce((n, t) => n + t.split(/\s+/).filter((w) => /[\p{L}\p{N}]/u.test(w)).length, 0);
+}
+
+/** The expected size of a stage's reply in words. */
+export function replyEstimate(work: ScriptWork, stage: Stage, template: Pick<VideoTemplate, 'sahnaMin' | 'sahnaMax'> | null): number {
+  const { davomiylik, til } = work.sozlama;
+  const toWords = (n: number) => (countsWords(til) ? n : Math.round(n / 7));
+  switch (stage.qadam) {
+    case 'goyalar':
+    case 'prevyu':
+    case 'ozMavzu':
+      return 250;
+    case 'tekshir':
+    case 'fakt':
+      return 600;
+    case 'reja':
+      return 150 + 60 * chapterRange(davomiylik).max;
+    case 'skript':
+      return toWords(lengthTarget(davomiylik, til));
+    case 'bob':
+    case 'tuzat':
+      return sectionTarget(work.skript, work.reja, davomiylik, til, stage.bob);
+    case 'sahna': {
+      const section = spokenSections(work.skript)[stage.bob];
+      if (!section || !template) return 0;
+      const seconds = spokenSeconds(section.matn, til);
+      const scenes = Math.max(1, Math.round(seconds / ((template.sahnaMin + template.sahnaMax) / 2)));
+      return 130 * scenes + Math.round(countsWords(til) ? (seconds * 175) / 60 : seconds * 2);
+    }
   }
 }
