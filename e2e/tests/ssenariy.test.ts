@@ -339,3 +339,45 @@ test('the script screen, opened from the project card, writes the script with on
     await releaseKeyringLock();
   }
 });
+
+test('a topic like an archived video asks before a plan is written, and changing the topic sends nothing', async ({ page }) => {
+  test.setTimeout(90_000);
+  const stages: string[] = [];
+  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
+    stages.push(String(req.url));
+    res.writeHead(500).end('{}');
+  });
+  await takeKeyringLock();
+  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  try {
+    await clearKeys(program, 'gemini');
+    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-takror-sinovi-123456' })).status).toBe(200);
+    const papka = await blankProject(program, 'Tushlar haqida');
+    const yozuv = {
+      id: 7, loyiha: path.join(program.home, 'Eski', 'tushlar'), sana: '2026-11-02', kanalId: null, kanal: '', til: 'uz', format: '16:9',
+      uzunlik: 312, tur: 'oddiy', sarlavha: 'Nega tush koramiz', mavzu: 'Nega tush koramiz', kalitlar: [], mazmun: '', muqova: '', seo: false,
+    };
+    expect((await program.invoke('arxiv_yoz', { malumot: { versiya: 1, keyingiId: 8, yozuvlar: [yozuv] }, md: '# Video arxivi' })).status).toBe(200);
+
+    await openReturning(page, program.manzil);
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-qadam-och="ssenariy"]`).click();
+    const screen = page.locator('[data-ssenariy-ekran]');
+    await screen.locator('[data-ss-mavzu]').fill('Nega tush koramiz');
+    await screen.locator('[data-ss-yoz]').click();
+
+    const dialog = page.getByRole('dialog', { name: 'Bu mavzuda video bor' });
+    await expect(dialog.locator('[data-takror-xulosa]')).toHaveText('Aynan shu mavzuda video allaqachon qilingan.');
+    await expect(dialog.locator('[data-takror-royxat] li')).toContainText(['Nega tush koramiz100% mos2026-11-02 · kanalsiz · Oddiy video · 5:12']);
+    await dialog.screenshot({ path: test.info().outputPath('takror-oynasi.png') });
+    await dialog.locator('[data-takror-ozgartir]').click();
+    await expect(dialog).toHaveCount(0);
+    await expect(screen.locator('[data-ss-yoz]')).toBeEnabled();
+    expect(stages).toEqual([]);
+  } finally {
+    await clearKeys(program, 'gemini').catch(() => {});
+    await program.stop();
+    await fake.close();
+    await releaseKeyringLock();
+  }
+});
