@@ -36,6 +36,8 @@ const featurePairs = [
   ['loyihaOchish', 'ai'], // the new-project wizard's readiness picks the AI text service
   ['loyihaOchish', 'mavzular'], // the new-project wizard offers catalogue topics as ideas
   ['ssenariy', 'mavzular'], // the script screen's topic gallery, own topics and the channel's topic history
+  ['montaj', 'formatlar'], // the editor opens the Shorts dialog
+  ['formatlar', 'montaj'], // a Short breaks its automatic subtitles again with the editor's line builder
 ];
 
 const any = (folders) => `^(${folders.join('|')})/`;

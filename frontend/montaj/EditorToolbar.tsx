@@ -1,7 +1,8 @@
 // The editor's top toolbar: leave, the project's name and save status, undo and redo, split,
 // snapping, the magnetic main track, a new text, the keyboard help, the assistant window, the in-app
-// image queue, language copies, publishing, the narrator window, the one-step assembly and the export.
-import { AppWindow, ArrowLeft, Blocks, Check, CircleAlert, Download, ImagePlus, Keyboard, Languages, LoaderCircle, Magnet, Megaphone, Mic, Redo2, Scissors, Sparkles, Type, Undo2, Zap } from 'lucide-react';
+// image queue, language copies, publishing, the narrator window, Shorts, the one-step assembly, the
+// smart montage and the export.
+import { AppWindow, ArrowLeft, Blocks, Check, CircleAlert, Download, ImagePlus, Keyboard, Languages, LoaderCircle, Magnet, Megaphone, Mic, Redo2, Scissors, Smartphone, Sparkles, Type, Undo2, Zap } from 'lucide-react';
 import type { LucideIcon } from 'lucide-react';
 import type { ReactElement, ReactNode } from 'react';
 import { uiText } from '../matnlar';
@@ -37,6 +38,9 @@ export interface EditorToolbarProps {
   yigish?: (() => void) | null;
   /** Opens the smart-montage window. */
   aqlli?: (() => void) | null;
+  /** Opens the Shorts dialog; off (with the reason) for a project that is already vertical. */
+  shorts?: (() => void) | null;
+  vertikal?: boolean;
 }
 
 const saveText: Record<SaveStatus, string> = { tayyor: 'montaj.saqlangan', kutilmoqda: 'montaj.saqlanmoqda', xato: 'montaj.saqlanmadi' };
@@ -106,6 +110,18 @@ export function EditorToolbar(p: EditorToolbarProps): ReactElement {
         {p.tillar && <OynaTugmasi belgi={Languages} nom="nx.tugma" izoh="nx.tugmaIzoh" data="tillar-och" onClick={p.tillar} />}
         {p.nashr && <OynaTugmasi belgi={Megaphone} nom="seo.tugma" izoh="seo.tugmaIzoh" data="nashr-och" onClick={p.nashr} />}
         {p.diktor && <OynaTugmasi belgi={Mic} nom="diktor.tugma" izoh="diktor.izoh" data="diktor-och" onClick={p.diktor} />}
+        {p.shorts && (
+          <button
+            type="button"
+            className="tugma"
+            data-shorts-och=""
+            title={uiText(p.vertikal ? 'shorts.tugmaTor' : 'shorts.tugmaIzoh')}
+            disabled={p.vertikal}
+            onClick={p.shorts}
+          >
+            <Smartphone size={16} /> {uiText('shorts.tugma')}
+          </button>
+        )}
         {p.yigish && <OynaTugmasi belgi={Blocks} nom="yigish.tugma" izoh="yigish.tugmaIzoh" data="yigish-och" sinf="m-yigish" yorliq onClick={p.yigish} />}
         {p.aqlli && <OynaTugmasi belgi={Sparkles} nom="aqlli.tugma" izoh="aqlli.tugmaIzoh" data="aqlli-och" sinf="m-aqlli" yorliq onClick={p.aqlli} />}
         {p.eksport && (

@@ -26,6 +26,7 @@ import { NarratorDialog, type NarratorApply } from '../ovoz/NarratorDialog';
 import { readWordTimingDoc, type WordTimingDoc } from '../ovoz/sozlarHujjati';
 import { AssemblyDialog } from './yigish/AssemblyDialog';
 import { AqlliMontajDialog } from './aqlli/AqlliMontajDialog';
+import { ShortsDialog } from '../formatlar/shorts/ShortsDialog';
 import type { LineLength } from '../ovoz/WordTimingPanel';
 import { invokeFayllarTanla } from '../kopruk/buyruqlar/loyiha';
 import { invokeSozlarOqi } from '../kopruk/buyruqlar/ovoz';
@@ -62,7 +63,7 @@ import { useMediaRefresh } from './useMediaRefresh';
 import { usePanelSizes } from './usePanelSizes';
 import { usePlayback } from './usePlayback';
 
-export type EditorDialog = 'eksport' | 'seo' | 'rasmNavbat' | 'diktor' | 'tillar' | 'yigish' | 'aqlli';
+export type EditorDialog = 'eksport' | 'seo' | 'rasmNavbat' | 'diktor' | 'tillar' | 'yigish' | 'aqlli' | 'shorts';
 
 /** The windows a caller may ask the editor to open first. */
 export const editorDialogs: readonly Extract<EditorDialog, 'eksport' | 'seo' | 'diktor' | 'yigish' | 'aqlli'>[] = ['eksport', 'seo', 'diktor', 'yigish', 'aqlli'];
@@ -271,6 +272,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         diktor={desktop ? () => setDialog('diktor') : null}
         yigish={desktop ? () => setDialog('yigish') : null}
         aqlli={desktop ? () => setDialog('aqlli') : null}
+        shorts={desktop && p.loyihaOch ? () => setDialog('shorts') : null}
+        vertikal={joriy.nisbat === '9:16'}
       />
       {desktop &&
         p.qadamChizigi?.({
@@ -461,6 +464,18 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           qollash={(l) => tahrir(() => l)}
           setPleyhed={ijro.setPleyhed}
           yop={() => setDialog(null)}
+        />
+      )}
+      {dialog === 'shorts' && p.loyihaOch && (
+        <ShortsDialog
+          loyiha={joriy}
+          papka={p.papka}
+          tanlangan={s.tanlov}
+          pleyhed={ijro.pleyhed}
+          klipFayli={(k) => resolve(k)}
+          subtitrNom={uiText('srt.yolak')}
+          yop={() => setDialog(null)}
+          och={p.loyihaOch}
         />
       )}
       {dialog === 'seo' && (

@@ -139,3 +139,48 @@ export function readAutoSubtitleInfo(loyiha: ProjectDoc): { uzunlik: LineLength;
   return { uzunlik: u === 'qisqa' || u === 'uzun' || u === 'orta' ? u : defaultLineLength, element: k.element ?? 'oddiy' };
 }
 
+
+/** Merged spans of the voice clips, clips touching within 1 ms joined. */
+function voiceSpans(loyiha: ProjectDoc): [number, number][] {
+  const ovoz = new Set(loyiha.yolaklar.filter((y) => y.tur === 'ovoz').map((y) => y.id));
+  const spans: [number, number][] = [];
+  for (const k of loyiha.kliplar.filter((k) => ovoz.has(k.yolakId) && k.turi === 'ovoz').sort(byStart)) {
+    const oxirgi = spans[spans.length - 1];
+    if (oxirgi && k.boshlanish <= oxirgi[1] + 1) oxirgi[1] = Math.max(oxirgi[1], clipEnd(k));
+    else spans.push([k.boshlanish, clipEnd(k)]);
+  }
+  return spans;
+}
+
+/**
+ * Rebuilds the automatic subtitles from the subtitle clips themselves (for a new frame shape): the
+ * words keep their times, the lines are broken again for the project's shape.
+ */
+export function placeAutoSubtitlesFromClips(loyiha: ProjectDoc, nom: string): { loyiha: ProjectDoc; son: number } {
+  const eski = loyiha.kliplar.filter(isAutoSubtitle).sort(byStart);
+  const info = readAutoSubtitleInfo(loyiha);
+  if (eski.length === 0 || info === null) return { loyiha, son: 0 };
+  const spans = voiceSpans(loyiha);
+  const rasmOxiri = loyiha.kliplar.filter((k) => k.turi !== 'matn').reduce((e, k) => Math.max(e, clipEnd(k)), 0);
+  const sozlar: PlacedWord[] = [];
+  for (const k of eski) {
+    const parcha = k.matn.split(/\s+/u).filter((s) => s !== '');
+    const vaqt = k.sozVaqt !== undefined && k.sozVaqt.length === parcha.length ? k.sozVaqt : null;
+    parcha.forEach((soz, i) => {
+      const o = vaqt ? vaqt[i] : Math.round((k.davomiylik * i) / parcha.length);
+      if (o < 0 || o >= k.davomiylik) return;
+      const t = k.boshlanish + o;
+      const span = spans.find(([a, b]) => a <= t && t < b);
+      const oxir = span ? span[1] : t < rasmOxiri ? rasmOxiri : clipEnd(k);
+      sozlar.push({ soz, boshlanish: t, bolakOxiri: oxir, klipOxiri: oxir });
+    });
+  }
+  sozlar.sort((a, b) => a.boshlanish - b.boshlanish);
+  const satrlar = buildSubtitleLines(sozlar, info.uzunlik, loyiha.nisbat);
+  const uslub = lookOf(eski[0]);
+  if (loyiha.nisbat === '9:16') uslub.balandlik = 0.28;
+  const tozalangan = removeAutoSubtitles(loyiha);
+  if (tozalangan === null || satrlar.length === 0) return { loyiha, son: 0 };
+  const joy = placeLines(tozalangan, satrlar, { uzunlik: info.uzunlik, element: info.element, uslub, nom });
+  return { loyiha: joy.loyiha, son: satrlar.length };
+}
