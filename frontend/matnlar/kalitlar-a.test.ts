@@ -308,7 +308,8 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
   { file: 'montaj', group: 'paketSfx', count: 1, keys: [
     "paketSfx.yolak",
   ] },
-  { file: 'montaj', group: 'aqlli', count: 86, keys: [
+  { file: 'montaj', group: 'aqlli', count: 87, keys: [
+    "aqlli.yangiroq",
     "aqlli.tekshirSoni", "aqlli.tekshir", "aqlli.rasmHolat", "aqlli.rasmNatija", "aqlli.rasmXato",
     "aqlli.bolish", "aqlli.bolishIzoh", "aqlli.kadrMax", "aqlli.soniya", "aqlli.bolindiSoni",
     "aqlli.strelkaYoq", "aqlli.strelkaYoqTavsifsiz", "aqlli.tavsifYoq", "aqlli.rejaRasm", "aqlli.kamera",
@@ -498,7 +499,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 135, loyiha: 76, render: 151, montaj: 646, ai: 275, kutubxona: 229,
+  qobiq: 135, loyiha: 76, render: 151, montaj: 647, ai: 275, kutubxona: 229,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

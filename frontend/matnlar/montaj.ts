@@ -610,6 +610,7 @@ export default {
   "aqlli.royxatBosh": "Hali belgi qo'yilmagan.",
   "aqlli.taxminiy": "taxminiy",
   "aqlli.kutilmoqda": "rasm tekshiruvi kutilmoqda",
+  "aqlli.yangiroq": "Aqlli montaj fayli dasturning yangiroq versiyasida yozilgan. Dasturni yangilang.",
   "aqlli.korsatmalar": "Eslab qolingan ko'rsatmalar ({soni})",
   // obyekt
   "obyekt.tugma": "Obyekt topish sinovi",

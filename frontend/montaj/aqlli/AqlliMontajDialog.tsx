@@ -23,7 +23,7 @@ import { measureClipSources } from '../yigish/yigish';
 import { groupScenesForMarks, marksSystemPrompt, parseMarksReply, sceneDescriptions } from './bolimlar';
 import { applySmartMontage, boxFormatFor, generateSmartMarks, locateMarkObjects, mergeSectionMarks, objectsToLocate, planMarkRequests, type MarksInput, type Progress, type SmartIo } from './ish';
 import { isSmartMark, removeSmartMarks } from './joylash';
-import { assignCandidateIds, densities, markTypes, parseSmartMarks, serializeSmartMarks, smartMarksFile, type SmartMarksDoc, type SmartSettings } from './natija';
+import { assignCandidateIds, densities, isNewerSmartMarks, markTypes, parseSmartMarks, serializeSmartMarks, smartMarksFile, type SmartMarksDoc, type SmartSettings } from './natija';
 import { pictureSizeFor } from './obyekt';
 
 type Service = AiTextService | 'qolda';
@@ -51,6 +51,8 @@ interface Loaded {
   tavsiflar: Map<string, string>;
   rasmlar: string[];
   korsatmalar: string[];
+  /** The stored marks document was written by a newer program: nothing here writes over it. */
+  yangiroq: boolean;
 }
 
 const serviceLabel = (x: Service) => (x === 'qolda' ? uiText('ai.qolda') : uiText(`kalit.${x}`));
@@ -130,6 +132,7 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
           tavsiflar: sceneDescriptions(papka.promptlar),
           rasmlar: papka.rasm,
           korsatmalar: parseSmartChat(chat).korsatmalar,
+          yangiroq: isNewerSmartMarks(natija),
         });
       } catch (x) {
         if (tirik.current) setYuklashXato(messageOf(x));
@@ -328,6 +331,7 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
   };
 
   const band = ishlayapti;
+  const yozilmaydi = band || sahnaYoq || yuklandi.yangiroq;
   const [minShot, maxShot] = smartShotRange;
   return (
     <ModalDialog sarlavha={uiText('aqlli.sarlavha')} klass="aq-oyna" yop={p.yop}>
@@ -427,6 +431,11 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
             {rasmSorov > 0 && <> {uiText('aqlli.rejaRasm', { soni: rasmSorov })}</>}
           </p>
         )}
+        {yuklandi.yangiroq && (
+          <p className="ogoh-matn" data-aqlli-yangiroq="">
+            {uiText('aqlli.yangiroq')}
+          </p>
+        )}
         {!sozVaqtBor && <p className="izoh">{uiText('aqlli.sozVaqtYoq')}</p>}
         {yuklandi.korsatmalar.length > 0 && <p className="izoh">{uiText('aqlli.korsatmalar', { soni: yuklandi.korsatmalar.length })}</p>}
 
@@ -448,7 +457,7 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
                     aria-label={uiText('aqlli.javobJoy')}
                     onChange={(e) => setJavoblar((j) => ({ ...j, [r.bolim.nom]: e.target.value }))}
                   />
-                  <button type="button" className="tugma" disabled={(javoblar[r.bolim.nom] ?? '').trim() === ''} onClick={() => void acceptReply(i)}>
+                  <button type="button" className="tugma" disabled={yuklandi.yangiroq || (javoblar[r.bolim.nom] ?? '').trim() === ''} onClick={() => void acceptReply(i)}>
                     {uiText('aqlli.javobniOl')}
                   </button>
                 </div>
@@ -515,15 +524,15 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
         <button type="button" className="tugma" data-aqlli-olib="" disabled={band || belgilar.length === 0} onClick={remove}>
           {uiText('aqlli.olibTashla')}
         </button>
-        <button type="button" className="tugma" data-aqlli-qoy="" title={uiText('aqlli.qoyIzoh')} disabled={band || sahnaYoq} onClick={() => void applySaved()}>
+        <button type="button" className="tugma" data-aqlli-qoy="" title={uiText('aqlli.qoyIzoh')} disabled={yozilmaydi} onClick={() => void applySaved()}>
           {uiText('aqlli.qoy')}
         </button>
         {xizmat !== 'qolda' && (
           <>
-            <button type="button" className="tugma" data-aqlli-yangidan="" title={uiText('aqlli.yangidanIzoh')} disabled={band || sahnaYoq} onClick={() => void run(true)}>
+            <button type="button" className="tugma" data-aqlli-yangidan="" title={uiText('aqlli.yangidanIzoh')} disabled={yozilmaydi} onClick={() => void run(true)}>
               {uiText('aqlli.yangidan')}
             </button>
-            <button type="button" className="tugma asosiy-tugma" data-aqlli-boshla="" disabled={band || sahnaYoq} onClick={() => void run(false)}>
+            <button type="button" className="tugma asosiy-tugma" data-aqlli-boshla="" disabled={yozilmaydi} onClick={() => void run(false)}>
               {uiText('aqlli.boshla', { soni: sorovlar + rasmSorov })}
             </button>
           </>

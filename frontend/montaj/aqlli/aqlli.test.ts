@@ -336,6 +336,13 @@ describe('asking for marks', () => {
     expect(parseSmartMarks(io.fayl).guruhlar[0].nomzodlar.map((c) => c.tur)).toEqual(['katta']);
   });
 
+  it("a newer program's marks document is never written over", async () => {
+    const newer = JSON.stringify({ versiya: 2, guruhlar: [{ nom: 'Boshi', kelajak: true }] });
+    const io = fakeIo(reply, newer);
+    await expect(run(io)).rejects.toThrow('Aqlli montaj fayli dasturning yangiroq versiyasida yozilgan. Dasturni yangilang.');
+    expect([io.fayl, io.so]).toEqual([newer, []]);
+  });
+
   it('a stop keeps finished sections and a cancelled call is no error', async () => {
     const io = fakeIo(reply);
     io.ai = async () => {

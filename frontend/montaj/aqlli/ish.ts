@@ -15,6 +15,7 @@ import {
   allCandidates,
   assignCandidateIds,
   candidateKey,
+  isNewerSmartMarks,
   isObjectMark,
   parseSmartMarks,
   requestFingerprint,
@@ -92,8 +93,9 @@ export async function generateSmartMarks(o: {
   holat: (p: Progress) => void;
   toxtadimi: () => boolean;
 }): Promise<MarksReport> {
-  let doc = parseSmartMarks(await o.io.oqi());
-  doc = { ...doc, sozlama: o.kirish.sozlama };
+  const matn = await o.io.oqi();
+  if (isNewerSmartMarks(matn)) throw new Error(uiText('aqlli.yangiroq'));
+  let doc = { ...parseSmartMarks(matn), sozlama: o.kirish.sozlama };
   const r: MarksReport = { fayl: doc, soralgan: 0, keshdan: 0, tashlandi: 0, xatolar: [], toxtadi: false };
   const reja = planMarkRequests(doc, o.kirish, o.yangidan, o.qoshimcha);
   const kerak = reja.filter((x) => x.kerak);

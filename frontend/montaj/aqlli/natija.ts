@@ -209,6 +209,17 @@ export function parseSmartMarks(matn: string | null): SmartMarksDoc {
   return assignCandidateIds(doc);
 }
 
+/** True when the text is a marks document of a newer program: it is read as empty and never written over. */
+export function isNewerSmartMarks(matn: string | null): boolean {
+  if (matn === null) return false;
+  try {
+    const v: unknown = JSON.parse(matn);
+    return isRecord(v) && typeof v.versiya === 'number' && v.versiya > smartMarksVersion;
+  } catch {
+    return false;
+  }
+}
+
 export const serializeSmartMarks = (doc: SmartMarksDoc) => JSON.stringify(doc, null, 1);
 
 /** FNV-1a 32-bit of the text as 8 hex digits, then the text's length in base 36. */
