@@ -307,7 +307,7 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
 
   const acceptReply = async (i: number) => {
     const r = reja[i];
-    const javob = parseMarksReply(javoblar[r.bolim.nom] ?? '', r.bolim, sozlama);
+    const javob = parseMarksReply(javoblar[r.bolim.nom] ?? '', r.bolim, sozlama, r.til);
     if ('muammo' in javob) {
       setOgohlar([uiText('aqlli.bobXato', { nom: r.bolim.nom, xato: uiText(`aqlli.muammo.${javob.muammo.kod}`) })]);
       return;

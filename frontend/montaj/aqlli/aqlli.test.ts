@@ -4,7 +4,8 @@ import { doc, matn, rasm } from '../../project/namuna';
 import type { Clip, ProjectDoc, Scene } from '../../project/turlar';
 import type { WordTimingResult } from '../../ovoz/sozlarHujjati';
 import { catalogueRuntime } from '../../render/katalog';
-import { groupScenesForMarks, markRange, parseMarksReply, sceneDescription, type MarkSection } from './bolimlar';
+import { buildMarksPrompt, groupScenesForMarks, markRange, parseMarksReply, promptSectionNames, sceneDescription, type MarkSection } from './bolimlar';
+import { detectLanguage } from './til';
 import { applySmartMontage, generateSmartMarks, type SmartIo } from './ish';
 import { isSmartMark, placeSmartMarks } from './joylash';
 import { candidateKey, defaultSmartSettings, emptySmartMarks, parseSmartMarks, requestFingerprint, serializeSmartMarks, type Candidate, type SmartMarksDoc } from './natija';
@@ -155,6 +156,51 @@ describe('sections and the marks reply', () => {
     const s = { ...defaultSmartSettings(), turlar: { ...defaultSmartSettings().turlar, emoji: false } };
     const r = parseMarksReply(javob, b, s);
     expect('tayyor' in r && r.tayyor.nomzodlar.map((c) => c.yozuv)).toEqual(['Marie Curie']);
+  });
+});
+
+describe('language of a text', () => {
+  it.each([
+    ['Why do we dream every night?', 'en'],
+    ["Nega har kecha tush ko'ramiz va tushlar nimani anglatadi", 'uz'],
+    ["G'alaba qozonish oson emas", 'uz'],
+    ['Тушларимиз ҳақида қизиқарли фактлар', 'uz'],
+    ['Почему нам снятся сны каждую ночь', 'ru'],
+    ['Дар бораи ҷаҳони хобҳо', 'tg'],
+    ['Неге біз түс көреміз', 'kk'],
+    ['Эмне үчүн түш көрөбүз', 'ky'],
+    ['Neden her gece rüya görürüz', 'tr'],
+    ['Niyə hər gecə yuxu görürük', 'az'],
+    ['Por qué soñamos cada noche', 'es'],
+    ['Por que sonhamos não sei', 'pt'],
+    ['Mengapa kita bermimpi setiap malam dan apa artinya', 'id'],
+    ['لماذا نحلم كل ليلة', 'ar'],
+    ['हम सपने क्यों देखते हैं', 'hi'],
+    ['Newton', null],
+    ['Lorem ipsum dolor', null],
+  ])('%s', (matnT, til) => {
+    expect(detectLanguage(matnT)).toBe(til);
+  });
+
+  it('renames sections and drops a title that are not in the narration language', () => {
+    expect(promptSectionNames(['Kirish qismlari haqida', 'Xulosa', '3-qism', 'The ending of the story'], 'en')).toEqual([
+      'Part 1', 'Conclusion', 'Part 3', 'The ending of the story',
+    ]);
+    expect(promptSectionNames(['Xulosa', '2-qism'], 'uz')).toEqual(['Xulosa', '2-qism']);
+    const b = bolim([{ id: 'S001', matn: 'Why do we dream?', caption: '', ms: 10000 }], 10000);
+    const prompt = buildMarksPrompt({ sarlavha: 'Nega tush koʻramiz va tushlar nimani anglatadi', bolimNomlari: ['Kirish'], indeks: 0, bolim: b, sozlama: defaultSmartSettings(), korsatmalar: [], til: 'en' });
+    expect(prompt).toContain('Video title: (untitled)');
+    expect(prompt).toContain('- Write "text" and "subtitle" in English. Never invent facts.');
+  });
+
+  it('drops a big word written in another language than the narration', () => {
+    const b = bolim([{ id: 'S001', matn: 'Why do we dream every night of the week?', caption: '', ms: 60000 }]);
+    const javob = JSON.stringify([
+      { type: 'big_word', scene: 'S001', words: 'dream', text: 'Nega tush koʻramiz' },
+      { type: 'big_word', scene: 'S001', words: 'every night', text: 'Every night' },
+    ]);
+    const r = parseMarksReply(javob, b, defaultSmartSettings(), 'en');
+    expect('tayyor' in r && [r.tayyor.nomzodlar.map((c) => c.yozuv), r.tayyor.tashlandi]).toEqual([['Every night'], 1]);
   });
 });
 

@@ -5,6 +5,7 @@ import { parsePromptQueue } from '../../project/promptNavbati';
 import type { ProjectDoc } from '../../project/turlar';
 import { findJson } from '../chat/javob';
 import { sceneSpans } from './joylash';
+import { detectLanguage } from './til';
 import {
   densityPerMinute,
   isObjectMark,
@@ -135,15 +136,38 @@ export interface MarksPromptInput {
   qayta?: readonly Candidate[];
 }
 
+const loosePart = /^(\d+)-qism$/;
+
+/** Section names as the prompt shows them: a name in another language than the narration becomes "Part {n}". */
+export function promptSectionNames(nomlar: readonly string[], til: string | null): string[] {
+  if (til === null) return [...nomlar];
+  return nomlar.map((nom, i) => {
+    if (til !== 'uz') {
+      if (nom === 'Xulosa') return 'Conclusion';
+      const m = loosePart.exec(nom);
+      if (m) return `Part ${m[1]}`;
+    }
+    const t = detectLanguage(nom);
+    return t !== null && t !== til ? `Part ${i + 1}` : nom;
+  });
+}
+
+/** The narration's language: detected from the section texts, else the one given. */
+export function narrationLanguage(bolimlar: readonly MarkSection[], til: string | null): string | null {
+  return detectLanguage(bolimlar.flatMap((b) => b.sahnalar.map((s) => s.matn)).join(' ')) ?? til;
+}
+
 export function buildMarksPrompt(p: MarksPromptInput): string {
   const turlar = markTypes.filter((t) => p.sozlama.turlar[t]);
   const obyektli = turlar.some(isObjectMark);
   const [min, max] = markRange(p.bolim.ms, p.sozlama, p.qayta !== undefined);
   const q: string[] = [];
   q.push('Choose on-screen marks for one section of a narrated YouTube video.');
-  q.push(`Video title: ${p.sarlavha.trim() || '(untitled)'}`);
+  const sarlavhaTili = p.til === null ? null : detectLanguage(p.sarlavha);
+  const sarlavha = sarlavhaTili !== null && sarlavhaTili !== p.til ? '' : p.sarlavha.trim();
+  q.push(`Video title: ${sarlavha || '(untitled)'}`);
   q.push('Sections of the video, in order:');
-  p.bolimNomlari.forEach((n, i) => q.push(`${i + 1}. ${n}${i === p.indeks ? '  <- this section' : ''}`));
+  promptSectionNames(p.bolimNomlari, p.til).forEach((n, i) => q.push(`${i + 1}. ${n}${i === p.indeks ? '  <- this section' : ''}`));
   q.push('');
   q.push('Scenes of this section, in order (scene id, length, narration):');
   q.push('<<<');
@@ -214,7 +238,7 @@ function containsRun(matn: readonly string[], soz: readonly string[]): boolean {
 }
 
 /** Reads the AI's marks reply for one section into candidates; every dropped item counts in `tashlandi`. */
-export function parseMarksReply(javob: string, bolim: MarkSection, sozlama: SmartSettings): MarksReply {
+export function parseMarksReply(javob: string, bolim: MarkSection, sozlama: SmartSettings, til: string | null = null): MarksReply {
   if (javob.trim() === '') return { muammo: { kod: 'bosh' } };
   let v: unknown;
   try {
@@ -256,7 +280,8 @@ export function parseMarksReply(javob: string, bolim: MarkSection, sozlama: Smar
       tashlandi++;
       continue;
     }
-    if ((tur === 'plashka' || tur === 'katta') && sahna.caption !== '') {
+    const yozuvTili = til !== null && (tur === 'plashka' || tur === 'katta') ? detectLanguage(yozuv) : null;
+    if ((tur === 'plashka' || tur === 'katta') && (sahna.caption !== '' || (yozuvTili !== null && yozuvTili !== til))) {
       tashlandi++;
       continue;
     }

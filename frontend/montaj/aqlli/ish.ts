@@ -9,7 +9,7 @@ import type { WordTimingDoc } from '../../ovoz/sozlarHujjati';
 import type { MotionEvaluator } from '../../render/katalog';
 import { placeAutoSfx } from '../avto/avtoSfx';
 import { runSilenceCut, silenceDefaults, type SpeechByPath } from '../avto/jimlik';
-import { buildMarksPrompt, marksSystemPrompt, parseMarksReply, type MarkSection } from './bolimlar';
+import { buildMarksPrompt, marksSystemPrompt, narrationLanguage, parseMarksReply, type MarkSection } from './bolimlar';
 import { placeSmartMarks } from './joylash';
 import {
   allCandidates,
@@ -60,11 +60,12 @@ const messageOf = (x: unknown) => (x instanceof Error ? x.message : String(x)).r
 /** What a run would ask: per section its request text, fingerprint and whether it must be sent. */
 export function planMarkRequests(doc: SmartMarksDoc, k: MarksInput, yangidan: boolean, qoshimcha: readonly string[] = []) {
   const nomlar = k.bolimlar.map((b) => b.nom);
+  const til = narrationLanguage(k.bolimlar, k.til);
   return k.bolimlar.map((bolim, indeks) => {
-    const matn = buildMarksPrompt({ sarlavha: k.sarlavha, bolimNomlari: nomlar, indeks, bolim, sozlama: k.sozlama, korsatmalar: [...k.korsatmalar, ...qoshimcha], til: k.til });
+    const matn = buildMarksPrompt({ sarlavha: k.sarlavha, bolimNomlari: nomlar, indeks, bolim, sozlama: k.sozlama, korsatmalar: [...k.korsatmalar, ...qoshimcha], til });
     const izi = requestFingerprint(matn);
     const kerak = yangidan || qoshimcha.length > 0 || !doc.guruhlar.some((g) => g.nom === bolim.nom && g.izi === izi);
-    return { bolim, matn, izi, kerak };
+    return { bolim, matn, izi, kerak, til };
   });
 }
 
@@ -115,7 +116,7 @@ export async function generateSmartMarks(o: {
         );
         r.soralgan++;
         if (a.keshdan) r.keshdan++;
-        javob = parseMarksReply(a.matn, x.bolim, o.kirish.sozlama);
+        javob = parseMarksReply(a.matn, x.bolim, o.kirish.sozlama, x.til);
         if ('tayyor' in javob || o.toxtadimi()) break;
       }
     } catch (e) {
