@@ -38,6 +38,9 @@ const featurePairs = [
   ['ssenariy', 'mavzular'], // the script screen's topic gallery, own topics and the channel's topic history
   ['montaj', 'formatlar'], // the editor opens the Shorts dialog
   ['formatlar', 'montaj'], // a Short breaks its automatic subtitles again with the editor's line builder
+  ['olchov', 'montaj'], // the object-finding test sends the smart marks' locate request and reads its boxes
+  ['olchov', 'ai'], // the object-finding test offers the services that are ready
+  ['loyihaOchish', 'olchov'], // the opened project's card opens the object-finding test
 ];
 
 const any = (folders) => `^(${folders.join('|')})/`;

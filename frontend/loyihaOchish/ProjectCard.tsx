@@ -1,10 +1,11 @@
 // The opened project's card: its name and the way back, the road steps with the action of each, the
 // opening messages, the figures, the folder and its source package, what is still missing, and the
 // chapters.
-import { Archive, ArrowLeft, Clapperboard, Upload, Wand2 } from 'lucide-react';
+import { Archive, ArrowLeft, Clapperboard, ScanSearch, Upload, Wand2 } from 'lucide-react';
 import { useState, type ReactElement } from 'react';
 import { formatDuration, getProjectLength, type EditorWindow } from '../project';
 import { uiText } from '../matnlar';
+import { ObyektSinovi } from '../olchov/ObyektSinovi';
 import { PackageExportDialog } from '../paket/PackageExportDialog';
 import type { OpenedProject } from './ochish';
 import { RoadMap, type StepOpener } from './RoadMap';
@@ -29,6 +30,7 @@ export interface ProjectCardProps {
 
 export function ProjectCard({ loyiha: l, band, oynalar, montajOch, rasmlarOch, ssenariyOch, mediaQosh, orqaga, avtoOch, avtoOddiyOch }: ProjectCardProps): ReactElement {
   const [paketla, setPaketla] = useState(false);
+  const [sinov, setSinov] = useState(false);
   const { media, loyiha } = l;
 
   const stepOpener: StepOpener = (amal) => {
@@ -61,6 +63,10 @@ export function ProjectCard({ loyiha: l, band, oynalar, montajOch, rasmlarOch, s
               {uiText('av.tugma')}
             </button>
           )}
+          <button type="button" className="tugma" data-obyekt-sinovi-och="" disabled={band} title={uiText('obyekt.tugmaIzoh')} onClick={() => setSinov(true)}>
+            <ScanSearch size={16} aria-hidden="true" />
+            {uiText('obyekt.tugma')}
+          </button>
           <button type="button" className="tugma asosiy-tugma" data-montaj-och="" disabled={band} onClick={() => montajOch(null)}>
             <Clapperboard size={16} aria-hidden="true" />
             {uiText('loyiha.montaj')}
@@ -116,6 +122,7 @@ export function ProjectCard({ loyiha: l, band, oynalar, montajOch, rasmlarOch, s
         </details>
       )}
       {paketla && <PackageExportDialog papka={l.papka} loyiha={loyiha} yop={() => setPaketla(false)} />}
+      {sinov && <ObyektSinovi papka={l.papka} loyihaNomi={loyiha.nom} yop={() => setSinov(false)} />}
     </div>
   );
 }
