@@ -33,7 +33,9 @@ async function fakeGemini(asked: string[]) {
       asked.push(prompt);
       let text: string;
       if (prompt.startsWith('Locate these objects')) {
-        text = JSON.stringify({ objects: [{ name: 'moon', box_2d: [100, 600, 350, 800], free_side: 'left' }] });
+        text = prompt.includes('1. moon')
+          ? JSON.stringify({ objects: [{ name: 'moon', box_2d: [100, 600, 350, 800], free_side: 'left' }] })
+          : JSON.stringify({ objects: [{ name: 'tree', box_2d: null }] });
       } else {
         const scene = Object.keys(marks).find((id) => prompt.includes(`\n${id} (`)) ?? 'S004';
         text = 'Marks:\n```json\n' + JSON.stringify({ marks: marks[scene] }) + '\n```';
@@ -149,6 +151,48 @@ test('the smart montage lays marks, camera moves and transitions as one edit tha
     await dialog.locator('[data-aqlli-qoy]').click();
     await expect(hisobot).toContainText("4 ta belgi qo'yildi.");
     expect(asked).toEqual([]);
+  } finally {
+    await clearKeys(program, 'gemini').catch(() => {});
+    await program.stop();
+    await fake.close();
+    await releaseKeyringLock();
+  }
+});
+
+test('the object-finding test sends the plan pictures and stores the boxes with their report page', async ({ page }, info) => {
+  test.setTimeout(120_000);
+  const asked: string[] = [];
+  const fake = await fakeGemini(asked);
+  await takeKeyringLock();
+  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  try {
+    await clearKeys(program, 'gemini');
+    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-olchov-sinovi-123456' })).status).toBe(200);
+    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
+    await writePublishingProject(papka);
+    const reja = { rasmlar: [{ fayl: 'rasm/S001.png', obyektlar: ['moon', ' '] }, { fayl: '../loyiha.json', obyektlar: ['x'] }, { fayl: 'rasm\\S002.png', obyektlar: ['tree'] }] };
+    expect((await program.invoke('aqlli_yoz', { papka, nom: 'olchov-obyektlar.json', matn: JSON.stringify(reja) })).status).toBe(200);
+
+    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
+    await openReturning(page, program.manzil, {});
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-obyekt-sinovi-och]`).click();
+    const dialog = page.getByRole('dialog', { name: 'Obyekt topish sinovi' });
+    await expect(dialog.locator('[data-obyekt-reja]')).toHaveText('Reja: 2 ta rasm, 2 ta obyekt.');
+    await expect(dialog.locator('[data-obyekt-xizmat="gemini"]')).toBeChecked();
+    await expect(dialog.locator('[data-obyekt-xizmat="claude"]')).toBeDisabled();
+    await dialog.locator('[data-obyekt-pauza]').selectOption('0');
+    await dialog.locator('[data-obyekt-boshla]').click();
+    await expect(dialog.locator('[data-obyekt-natija]')).toContainText('Sinov tugadi: 2 ta javob saqlandi.', { timeout: 30_000 });
+    await expect(dialog.locator('[data-obyekt-xulosa="gemini"]')).toContainText('Gemini: 1 ta quti qaytdi');
+    await page.screenshot({ path: info.outputPath('obyekt-sinovi.png') });
+    expect(asked.filter((a) => a.startsWith('Locate these objects'))).toHaveLength(2);
+
+    const natija = JSON.parse(await readFile(path.join(papka, 'aqlli', 'olchov.json'), 'utf8'));
+    expect(natija.rasmlar.map((r: { fayl: string }) => r.fayl)).toEqual(['rasm/S001.png', 'rasm/S002.png']);
+    expect(natija.rasmlar[0]).toMatchObject({ w: 640, h: 360, javoblar: { gemini: { topilgan: [{ nom: 'moon', quti: [0.6, 0.1, 0.2, 0.25] }], xato: null } } });
+    const html = await readFile(path.join(papka, 'aqlli', 'olchov.html'), 'utf8');
+    expect(html).toContain('<h1>Obyekt topish sinovi: Tushlar</h1>');
   } finally {
     await clearKeys(program, 'gemini').catch(() => {});
     await program.stop();
