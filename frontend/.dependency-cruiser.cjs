@@ -18,6 +18,8 @@ const featurePairs = [
   ['formatlar', 'ai'], // the quiz studio writes through the chosen AI service and shows whether a key is there
   ['formatlar', 'mavzular'], // quiz questions are compared by the topic similarity and kept in the topics document
   ['formatlar', 'render'], // the quiz montage writes the card, span and subtitle settings that the quiz elements read
+  ['formatlar', 'montaj'], // the quiz video gets the editor's generated music under it
+  ['formatlar', 'ovoz'], // quiz narration is synthesised with the speech helpers
   ['formatlar', 'rasmlar'], // the quiz studio draws its scene pictures with the in-app image queue
   ['formatlar', 'ssenariy'], // quiz reviews are tied to their text by the script's text fingerprint
   ['montaj', 'nashr'], // the editor's toolbar opens the publishing window

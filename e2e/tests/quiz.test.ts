@@ -135,6 +135,8 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
     await studio.locator('[data-diktor="diktorsiz"]').check();
     await studio.locator('[data-yig]').click();
     await expect(studio.locator('[data-quiz-xabar]')).toContainText("Video yig'ildi: 10 ta savol", { timeout: 20_000 });
+    // Generated music of the template's mood goes under the whole quiz.
+    await expect(studio.locator('[data-quiz-xabar]')).toContainText("Fon musiqasi qo'yildi.", { timeout: 60_000 });
     const loyiha = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as { kliplar: { element: string | null }[] };
     expect(loyiha.kliplar.filter((k) => k.element === 'quiz-savol')).toHaveLength(10);
     expect(loyiha.kliplar.filter((k) => k.element === 'quiz-taymer')).toHaveLength(10);

@@ -16,13 +16,18 @@ import { quizNarrationParts, quizPartDuration, type VoiceMap } from './diktor';
 import { QuestionRow } from './QuestionRow';
 import { runQuizPipeline, type PipelineAction } from './quvur';
 import { historyForPrompt, parseQuizHistory, updateQuizHistory, type QuizHistoryEntry } from './tarix';
-import { buildAndSaveMontage, measureVoices, readOwnTemplates, readQuizChannel, readQuizDoc, readQuizHistory, saveQuizHistory, scenesWithFiles, writeQuizDoc, writeQuizPictures } from './studioIsh';
+import { buildAndSaveMontage, measureVoices, placeQuizMusic, synthesizeQuizVoices, readOwnTemplates, readQuizChannel, readQuizDoc, readQuizHistory, saveQuizHistory, scenesWithFiles, writeQuizDoc, writeQuizPictures } from './studioIsh';
 import { quizImagePrompts, quizPictureStyles, resolveQuizPictureStyle } from './rasm';
 import { quizSceneId } from './montaj';
 import type { VideoTemplate } from '../../kutubxona/shablon';
 import { parseProject, type ProjectDoc } from '../../project';
 import { invokeLoyihaOqi, invokeLoyihaSaqla } from '../../kopruk/buyruqlar/loyiha';
 import { RasmNavbatiDialog } from '../../rasmlar/RasmNavbatiDialog';
+import type { ChannelProfile } from '../../kutubxona/kanal';
+import { invokeTtsBekor } from '../../kopruk/buyruqlar/ovoz';
+import { serviceNames } from '../../ovoz/sintez';
+import { quizTtsRequests, quizVoiceSettings } from './ovozSintez';
+import { resolveQuizLook } from './hujjat';
 import { addEmptyQuestion, moveQuestion, patchQuestion, removeQuestion } from './tahrir';
 import { quizProblems, seriousProblemIds, uncheckedQuestions } from './tekshiruv';
 import { quizTypeOf, type QuizDoc } from './turlar';
@@ -37,7 +42,10 @@ export interface QuizStudioProps {
   orqaga: () => void;
 }
 
-type Voice = 'diktorsiz' | 'qolda';
+type Voice = 'tts' | 'qolda' | 'diktorsiz';
+
+const voiceOf = (d: QuizDoc): Voice => (!d.sozlama.diktor ? 'diktorsiz' : d.sozlama.ovozManba === 'qolda' ? 'qolda' : 'tts');
+const voiceLabels: Record<Voice, string> = { tts: 'qz.r.diktorBor', qolda: 'qz.r.diktorQolda', diktorsiz: 'qz.r.diktorsiz' };
 
 export function QuizStudio(p: QuizStudioProps): ReactElement {
   const { papka } = p;
@@ -53,11 +61,11 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const tirik = useTirik();
   const toxta = useRef(false);
   const boshlandi = useRef(false);
-  const [kanal, setKanal] = useState<{ id: string | null; nom: string | null; nisbat: '16:9' | '9:16' }>({ id: null, nom: p.kanal, nisbat: '16:9' });
+  const [kanal, setKanal] = useState<{ id: string | null; nom: string | null; profil: ChannelProfile | null; nisbat: '16:9' | '9:16' }>({ id: null, nom: p.kanal, profil: null, nisbat: '16:9' });
   const [tarix, setTarix] = useState<QuizHistoryEntry[]>([]);
 
   useEffect(() => {
-    void readQuizChannel(papka).then((k) => tirik.current && setKanal({ id: k.id, nom: k.nom ?? p.kanal, nisbat: k.nisbat }), () => {});
+    void readQuizChannel(papka).then((k) => tirik.current && setKanal({ ...k, nom: k.nom ?? p.kanal }), () => {});
     void readQuizHistory().then((h) => tirik.current && setTarix(parseQuizHistory(h)), () => {});
   }, [papka]);
 
@@ -87,7 +95,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         if (!tirik.current) return;
         setYangiroq(r.yangiroq);
         setDoc(r.ish);
-        if (r.ish) setVoice(r.ish.sozlama.diktor && r.ish.sozlama.ovozManba === 'qolda' ? 'qolda' : 'diktorsiz');
+        if (r.ish) setVoice(voiceOf(r.ish));
       },
       (e) => setXabar(errorText(e)),
     );
@@ -167,7 +175,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
 
   const chooseVoice = (v: Voice) => {
     setVoice(v);
-    if (doc) save({ ...doc, sozlama: { ...doc.sozlama, diktor: v === 'qolda', ovozManba: v === 'qolda' ? 'qolda' : doc.sozlama.ovozManba } });
+    if (doc) save({ ...doc, sozlama: { ...doc.sozlama, diktor: v !== 'diktorsiz', ovozManba: v === 'diktorsiz' ? doc.sozlama.ovozManba : v } });
   };
 
   /** Writes the prompts, scenes and flags; `jim`: a first automatic run that leaves an existing file alone. */
@@ -211,6 +219,26 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
       if (voice === 'qolda') {
         setIsh(uiText('qz.q.oqilmoqda'));
         ovozlar = await measureVoices(match?.papka ?? '', pieces, match?.m.bor ?? {});
+      } else if (voice === 'tts') {
+        const sozlama = quizVoiceSettings(kanal.profil, kalitlar, doc.sozlama.til);
+        const sorovlar = quizTtsRequests(sozlama, pieces);
+        if (sorovlar.length === 0) {
+          setXabar(uiText('qz.y.ovozYoq', { xizmat: serviceNames[sozlama.xizmat] }));
+          return;
+        }
+        toxta.current = false;
+        const jami = sorovlar.length;
+        let tayyor = 0;
+        setIsh(uiText('qz.y.ovoz', { n: 0, jami }));
+        const r = await synthesizeQuizVoices(papka, pieces, sorovlar, (n) => {
+          tayyor = n;
+          if (tirik.current) setIsh(uiText('qz.y.ovoz', { n, jami }));
+        }, () => toxta.current);
+        if (r === null) {
+          if (tirik.current) setXabar(uiText('qz.y.toxtadi', { n: tayyor, jami }));
+          return;
+        }
+        ovozlar = r;
       }
       setIsh(uiText('qz.y.yigilmoqda'));
       const { natija } = await buildAndSaveMontage(papka, doc, pieces, ovozlar, kanal.nom);
@@ -222,8 +250,18 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
       const lines = [uiText('qz.y.tayyor', { soni: natija.soni, uzunlik: formatDuration(natija.vaqtlar.jami) })];
       if (natija.rasmsiz > 0) lines.push(uiText('qz.y.rasmsiz', { soni: natija.rasmsiz }));
       setXabar(lines.join(' '));
+      if (doc.sozlama.musiqa) {
+        const look = resolveQuizLook(doc);
+        setIsh(uiText('qz.y.musiqa', { nom: uiText(`musiqa.kayfiyat.${look.kayfiyat}`) }));
+        try {
+          if (await placeQuizMusic(papka, natija.loyiha, doc, natija.vaqtlar.jami)) lines.push(uiText('qz.y.musiqaQoyildi'));
+        } catch (e) {
+          lines.push(uiText('qz.y.musiqaXato', { xato: errorText(e) }));
+        }
+      }
+      if (tirik.current) setXabar(lines.join(' '));
     } catch (e) {
-      if (tirik.current) setXabar(errorText(e));
+      if (tirik.current && errorText(e) !== 'bekor') setXabar(errorText(e));
     } finally {
       if (tirik.current) setIsh(null);
     }
@@ -402,10 +440,10 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
           <>
             <fieldset className="qz-mavzu-tanlov">
               <legend>{uiText('qz.r.diktor')}</legend>
-              {(['qolda', 'diktorsiz'] as const).map((v) => (
+              {(['tts', 'qolda', 'diktorsiz'] as const).map((v) => (
                 <label key={v}>
-                  <input type="radio" name="qz-diktor" checked={voice === v} onChange={() => chooseVoice(v)} data-diktor={v} />
-                  {uiText(v === 'qolda' ? 'qz.r.diktorQolda' : 'qz.r.diktorsiz')}
+                  <input type="radio" name="qz-diktor" checked={voice === v} onChange={() => chooseVoice(v)} disabled={band} data-diktor={v} />
+                  {uiText(voiceLabels[v])}
                 </label>
               ))}
             </fieldset>
@@ -422,8 +460,11 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
             )}
             <div className="qz-amallar">
               <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void build()} data-yig="">
-                {uiText(voice === 'qolda' ? 'qz.q.yig' : 'qz.y.diktorsiz')}
+                {uiText(voice === 'qolda' ? 'qz.q.yig' : voice === 'tts' ? 'qz.y.ovozBilan' : 'qz.y.diktorsiz')}
               </button>
+              {band && voice === 'tts' && (
+                <button type="button" onClick={() => { toxta.current = true; void invokeTtsBekor(); }} data-ovoz-toxta="">{uiText('shorts.ai.bekor')}</button>
+              )}
               <button type="button" disabled={band} onClick={p.montajOch} data-montaj-och="">{uiText('loyiha.montaj')}</button>
             </div>
           </>

@@ -3,6 +3,13 @@
 import { invokeAqlliOqi, invokeAqlliYoz, invokeLoyihaOqi, invokeLoyihaSaqla, invokePapkaHolati } from '../../kopruk/buyruqlar/loyiha';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
+import { invokeTtsYarat } from '../../kopruk/buyruqlar/ovoz';
+import type { SpeechRequest } from '../../kopruk/buyruqlar/turlar';
+import type { ChannelProfile } from '../../kutubxona/kanal';
+import { defaultMusicVolume, placeGeneratedMusic } from '../../montaj/musiqa/musiqa';
+import { makeMusicFile } from '../../montaj/musiqa/musiqaFayl';
+import { isMood } from '../../montaj/musiqa/musiqa';
+import { resolveQuizLook } from './hujjat';
 import { invokeSahnaRasmSaqla } from '../../kopruk/buyruqlar/rasmlar';
 import { readChannels, readTemplates } from '../../kutubxona/hujjatlar';
 import type { VideoTemplate } from '../../kutubxona/shablon';
@@ -106,14 +113,15 @@ export async function buildAndSaveMontage(papka: string, doc: QuizDoc, bolaklar:
   return { natija, loyiha: natija.loyiha };
 }
 
-/** The project's channel (its id and name, null without one) and the video's shape. */
-export async function readQuizChannel(papka: string): Promise<{ id: string | null; nom: string | null; nisbat: '16:9' | '9:16' }> {
+/** The project's channel (its id, name and profile, null without one) and the video's shape. */
+export async function readQuizChannel(papka: string): Promise<{ id: string | null; nom: string | null; profil: ChannelProfile | null; nisbat: '16:9' | '9:16' }> {
   const { loyiha } = parseProject(await invokeLoyihaOqi(papka));
   const id = loyiha?.kanalId ?? null;
   const nisbat = loyiha?.nisbat ?? '16:9';
-  if (id === null) return { id: null, nom: null, nisbat };
+  if (id === null) return { id: null, nom: null, profil: null, nisbat };
   const { kanallar } = await readChannels();
-  return { id, nom: kanallar.find((k) => k.id === id)?.nom ?? null, nisbat };
+  const profil = kanallar.find((k) => k.id === id) ?? null;
+  return { id, nom: profil?.nom ?? null, profil, nisbat };
 }
 
 /** The stored quiz question history, unread. */
@@ -163,4 +171,44 @@ export async function writeQuizPictures(papka: string, doc: QuizDoc, templates: 
     }
   }
   return { bor: false, soni: prompts.filter((p) => p.bayroq === undefined).length, sahnalar: placed.qoyildi, bayroqlar, bayroqXato };
+}
+
+/**
+ * Synthesises every piece in order (cached pieces come back at once, so a stopped run resumes) and
+ * measures the files; `null` when stopped.
+ */
+export async function synthesizeQuizVoices(
+  papka: string,
+  pieces: readonly NarrationPiece[],
+  sorovlar: readonly SpeechRequest[],
+  qadam: (n: number) => void,
+  toxtadimi: () => boolean,
+): Promise<NonNullable<VoiceMap> | null> {
+  const yollar: string[] = [];
+  for (const sorov of sorovlar) {
+    if (toxtadimi()) return null;
+    yollar.push((await invokeTtsYarat(papka, sorov, () => {})).yol);
+    qadam(yollar.length);
+  }
+  await invokeMediaRuxsat(yollar);
+  const out: NonNullable<VoiceMap> = {};
+  for (const [i, p] of pieces.entries()) {
+    const uzunlik = await measureAudio(yollar[i]!);
+    if (uzunlik <= 0) throw new Error(uiText('qz.y.uzunlikYoq', { bolak: p.id }));
+    out[p.id] = { yol: yollar[i]!, uzunlik };
+  }
+  return out;
+}
+
+/** Generated music of the look's mood under the whole quiz, unless the project already has music. */
+export async function placeQuizMusic(papka: string, loyiha: ProjectDoc, doc: QuizDoc, uzunlik: number): Promise<boolean> {
+  const musiqa = new Set(loyiha.yolaklar.filter((y) => y.tur === 'musiqa').map((y) => y.id));
+  if (loyiha.kliplar.some((k) => musiqa.has(k.yolakId))) return false;
+  const mood = resolveQuizLook(doc).kayfiyat;
+  const kayfiyat = isMood(mood) ? mood : 'quvnoq';
+  const yol = await makeMusicFile(papka, kayfiyat, 0, uzunlik);
+  const r = placeGeneratedMusic(loyiha, { yol, uzunlik, balandlik: defaultMusicVolume, kayfiyat, variant: 0, yolakNomi: uiText('musiqa.yolak') });
+  if (r.xato) return false;
+  await invokeLoyihaSaqla(papka, r.loyiha);
+  return true;
 }
