@@ -47,6 +47,8 @@ void loyiha_buyruqlari(BuyruqJadvali& j) {
     j.qosh({"prevyu_korsat", {arg::matn("papka"), arg::matn("nom")},                               Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::prevyu_korsat(*k.ilova().ochuvchi, k.matn("papka"), k.matn("nom"))); }});
     j.qosh({"prevyu_rasm_yoz", {},                                                                 Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::ish_rasmi_yoz(k.sarlavha("papka"), "prevyu", k.sarlavha("nom"), k.baytlar())); },
             Yuklama{"rasm kelmadi", {{"papka"}, {"nom"}}}});
+    j.qosh({"olcham_rasm_yoz", {},                                                                 Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::ish_rasmi_yoz(k.sarlavha("papka"), "olcham", k.sarlavha("nom"), k.baytlar())); },
+            Yuklama{"rasm kelmadi", {{"papka"}, {"nom"}}}});
     j.qosh({"arxiv_oqi",     {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::arxiv_oqi(*k.ilova().papkalar)); }});
     j.qosh({"arxiv_yoz",     {arg::istalgan("malumot"), arg::matn("md")},                          Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::arxiv_yoz(*k.ilova().papkalar, k.istalgan("malumot"), k.matn("md"))); }});
     j.qosh({"arxiv_korsat",  {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::arxiv_korsat(*k.ilova().papkalar, *k.ilova().ochuvchi)); }});

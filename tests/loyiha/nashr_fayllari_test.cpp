@@ -47,6 +47,22 @@ TEST_F(NashrFayllari, ThumbnailBytesMustMatchTheirName) {
     EXPECT_EQ(entries(papka / "prevyu"), (std::set<std::string>{"prevyu-1.png", "prevyu-2.jpg"}));
 }
 
+TEST_F(NashrFayllari, CutOutsAreWrittenIntoTheSizeFolderUnderTheWorkFileRules) {
+    auto cut = [&](const std::string& nom, const std::string& baytlar) {
+        return yukla("olcham_rasm_yoz", baytlar, {{"papka", papka.string()}, {"nom", nom}});
+    };
+    EXPECT_EQ(qiymat(cut("s001.png", kPng)), (papka / "olcham" / "s001.png").string());
+    EXPECT_EQ(qiymat(cut("s001-soya.png", kPng)), (papka / "olcham" / "s001-soya.png").string());
+    EXPECT_EQ(read_bytes(papka / "olcham" / "s001-soya.png"), kPng);
+    EXPECT_EQ(matn(cut("s002.png", kJpg)), "Rasm turi nomiga mos emas.");
+    EXPECT_EQ(matn(cut("../loyiha.png", kPng)), "Fayl nomi noto'g'ri.");
+    EXPECT_EQ(matn(cut("S003.png", kPng)), "Fayl nomi noto'g'ri.");
+    EXPECT_EQ(matn(cut("s004.png", kPng + std::string(32u << 20, 'x'))), "Fayl juda katta.");
+    EXPECT_EQ(matn(yukla("olcham_rasm_yoz", kPng, {{"papka", papka.string()}})), "nom yo'q");
+    EXPECT_EQ(entries(papka / "olcham"), (std::set<std::string>{"s001.png", "s001-soya.png"}));
+    EXPECT_EQ(read_bytes(papka / "loyiha.json"), R"({"versiya": 13})");
+}
+
 TEST_F(NashrFayllari, ShowingAThumbnailNeedsAFile) {
     EXPECT_EQ(rad("prevyu_korsat", args("prevyu-1.png")), "prevyu-1.png topilmadi.");
     fs::create_directories(papka / "prevyu" / "prevyu-2.png");
