@@ -97,3 +97,37 @@ test('a catalogue topic card on the topics screen becomes a project with the top
     await program.stop();
   }
 });
+
+test('the wizard asks before making a project whose topic an archived video already covers', async ({ page }, info) => {
+  test.setTimeout(90_000);
+  await takeKeyringLock();
+  const program = await startLumivar(quietServices);
+  try {
+    await clearKeys(program, 'gemini');
+    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-usta-takror-1234567' })).status).toBe(200);
+    const yozuv = {
+      id: 3, loyiha: path.join(program.home, 'Eski', 'misr'), sana: '2026-10-20', kanalId: null, kanal: '', til: 'uz', format: '16:9',
+      uzunlik: 480, tur: 'oddiy', sarlavha: 'Qadimgi Misr piramidalari sirlari', mavzu: '', kalitlar: [], mazmun: '', muqova: '', seo: false,
+    };
+    expect((await program.invoke('arxiv_yoz', { malumot: { versiya: 1, keyingiId: 4, yozuvlar: [yozuv] }, md: '# Video arxivi' })).status).toBe(200);
+    await openReturning(page, program.manzil);
+
+    await page.locator('.hero-forma input').fill('Qadimgi Misr piramidalari sirlari');
+    await page.locator('.hero-forma button[type="submit"]').click();
+    const wizard = page.getByRole('dialog', { name: 'Video ustasi' });
+    await wizard.locator('[data-usta-davom]').click();
+    await wizard.locator('[data-usta-boshla]').click();
+
+    const takror = page.getByRole('dialog', { name: 'Bu mavzuda video bor' });
+    await expect(takror.locator('[data-takror-xulosa]')).toHaveText('Aynan shu mavzuda video allaqachon qilingan.');
+    await takror.screenshot({ path: info.outputPath('usta-takror.png') });
+    await takror.locator('[data-takror-ozgartir]').click();
+    await expect(takror).toHaveCount(0);
+    await expect(wizard.locator('[data-usta-boshla]')).toBeEnabled();
+    await expect(page.locator('[data-ochilgan-loyiha]')).toHaveCount(0);
+  } finally {
+    await clearKeys(program, 'gemini').catch(() => {});
+    await program.stop();
+    await releaseKeyringLock().catch(() => {});
+  }
+});

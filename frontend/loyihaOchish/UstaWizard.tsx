@@ -46,6 +46,7 @@ import {
 import { uiText } from '../matnlar';
 import { topicCatalogue, type CatalogueTopic } from '../mavzular/katalog';
 import { saveScriptWork } from '../ssenariy';
+import { useRepeatGuard } from '../ssenariy/TakrorNazorati';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useEscapeKey } from '../ui/useEscapeKey';
 import { useTirik } from '../ui/useTirik';
@@ -145,6 +146,7 @@ function familyOf(id: string, oz: readonly VideoTemplate[]): Family {
 export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaWizardProps): ReactElement {
   const oddiy = boshlang !== undefined;
   const tirik = useTirik();
+  const guard = useRepeatGuard();
   const [d, setD] = useState<Loaded | null>(null);
   const [faza, setFaza] = useState<'yuklanmoqda' | 'tayyorlik' | 'savollar'>('yuklanmoqda');
   const [xato, setXato] = useState<string | null>(null);
@@ -300,6 +302,10 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
     setBand(true);
     setXato(null);
     try {
+      if (!(await guard.tekshir({ mavzu, kanalId: kanal?.id ?? null, loyiha: '' }))) {
+        setBand(false);
+        return;
+      }
       const tanlanganQahramon = qahramon === '' || qahramon === standartQahramon || shablon === null ? null : mainCastFor(qahramon, shablon, qahramonlar);
       const loyiha = await createProjectAndScript(
         {
@@ -619,9 +625,12 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
   }
 
   return (
-    <ModalDialog sarlavha={uiText('usta.sarlavha')} klass="usta" yop={orqaga} yopiq={band}>
-      <p className="izoh">{uiText('usta.sarlavhaIzoh')}</p>
-      {ichi}
-    </ModalDialog>
+    <>
+      <ModalDialog sarlavha={uiText('usta.sarlavha')} klass="usta" yop={orqaga} yopiq={band}>
+        <p className="izoh">{uiText('usta.sarlavhaIzoh')}</p>
+        {ichi}
+      </ModalDialog>
+      {guard.dialog}
+    </>
   );
 }
