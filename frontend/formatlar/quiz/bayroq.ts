@@ -2,10 +2,13 @@
 // metal pole against a sky gradient.
 import type { QuizShape } from './rasm';
 
-const flagUrls = import.meta.glob<string>('../../node_modules/flag-icons/flags/4x3/*.svg', { query: '?url', import: 'default' });
+// Eager: the map holds each flag file's address, and no module is made per flag (every script's
+// digest goes into the page's policy header).
+const flagUrls = import.meta.glob<string>('../../node_modules/flag-icons/flags/4x3/*.svg', { query: '?url', import: 'default', eager: true });
 
 function flagLoader(code: string): (() => Promise<string>) | null {
-  return /^[a-z]{2}$/.test(code) ? (flagUrls[`../../node_modules/flag-icons/flags/4x3/${code}.svg`] ?? null) : null;
+  const url = /^[a-z]{2}$/.test(code) ? flagUrls[`../../node_modules/flag-icons/flags/4x3/${code}.svg`] : undefined;
+  return url === undefined ? null : () => Promise.resolve(url);
 }
 
 export interface FlagLayout {
