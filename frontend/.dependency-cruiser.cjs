@@ -12,6 +12,7 @@ const featurePairs = [
   ['loyihaOchish', 'ssenariy'], // a new project starts with its script work document
   ['montaj', 'rasmlar'], // the editor opens the in-app image queue
   ['rasmlar', 'ssenariy'], // AI replies read leniently; the script work's characters for the samples
+  ['rasmlar', 'ai'], // picked pictures are matched through the ready AI text and picture services
   ['kutubxona-ekran', 'render'], // the styles screen's sample is drawn by the frame compositor
   ['montaj', 'render'], // the montage editor shows and exports through the compositor, the preview and the export dialog
   ['montaj', 'ovoz'], // the editor hosts the narrator window; subtitles and the silence cut are redone from the stored word timing

@@ -51,6 +51,7 @@ async function openAvto(program: Lumivar, page: Page, papka: string): Promise<vo
   expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
   await openReturning(page, program.manzil);
   await page.locator(`[data-songgi="${papka}"]`).click();
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-boshqa-amallar]`).click();
   await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-avto-och]`).click();
   await expect(page.locator(`[data-avto="${papka}"] [data-avto-qadam="skript"]`)).toBeVisible();
 }

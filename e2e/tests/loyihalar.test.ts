@@ -15,10 +15,10 @@ const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../tes
 
 const ffmpeg = (...args: string[]) => execFileSync('ffmpeg', ['-v', 'error', '-y', ...args], { stdio: ['ignore', 'ignore', 'inherit'] });
 
-const scene = (id: string) => ({ id, bob: '', tur: 'still', davomiylik: 3000, caption: '', harakat: '', sfx: [], fayl: '', matn: '' });
+const scene = (id: string, matn = '') => ({ id, bob: '', tur: 'still', davomiylik: 3000, caption: '', harakat: '', sfx: [], fayl: '', matn });
 
 /** A project document with scenes and clips; the rest as a new project has it. */
-function projectDoc(nom: string, u: { sahnalar?: string[]; kliplar?: unknown[]; nisbat?: string; skript?: string }) {
+function projectDoc(nom: string, u: { sahnalar?: string[]; matnlar?: string[]; kliplar?: unknown[]; nisbat?: string; skript?: string }) {
   return {
     versiya: 13,
     nom,
@@ -28,7 +28,7 @@ function projectDoc(nom: string, u: { sahnalar?: string[]; kliplar?: unknown[]; 
     nisbat: u.nisbat ?? '16:9',
     manba: null,
     boblar: [],
-    sahnalar: (u.sahnalar ?? []).map(scene),
+    sahnalar: (u.sahnalar ?? []).map((id, i) => scene(id, u.matnlar?.[i])),
     yolaklar: [
       { id: 'y-matn', tur: 'matn', nom: 'Matn', qulf: false, ochiq: true },
       { id: 'y-video', tur: 'video', nom: 'Video', qulf: false, ochiq: true },
@@ -66,7 +66,7 @@ export async function writeThreeProjects(lumivar: Lumivar): Promise<ThreeProject
     { id: 'k1', yolakId: 'y-video', turi: 'rasm', boshlanish: 0, davomiylik: 3000, manba: { tur: 'sahna', sahnaId: 'S001' } },
     { id: 'k2', yolakId: 'y-video', turi: 'rasm', boshlanish: 3000, davomiylik: 3000, manba: { tur: 'sahna', sahnaId: 'S002' } },
   ];
-  await writeFile(path.join(tarix, 'loyiha.json'), JSON.stringify(projectDoc('Qadimgi Rim', { sahnalar: ['S001', 'S002'], kliplar, skript: 'Rome was not built in a day.' })));
+  await writeFile(path.join(tarix, 'loyiha.json'), JSON.stringify(projectDoc('Qadimgi Rim', { sahnalar: ['S001', 'S002'], matnlar: ['Rome was not built', 'in a day.'], kliplar, skript: 'Rome was not built in a day.' })));
   await writeFile(path.join(shorts, 'loyiha.json'), JSON.stringify(projectDoc('Tez fakt', { sahnalar: ['S001'], nisbat: '9:16' })));
   const kun = (n: number) => new Date(Date.now() - n * 86400000).toISOString();
   const loyihalar = [
@@ -138,6 +138,62 @@ test('three recent projects show their pictures and road steps, and one opens at
   await expect(holat('ovoz')).toHaveAttribute('aria-current', 'step');
   await page.screenshot({ path: path.join(shots, 'loyiha-karta.png'), fullPage: true });
 
+  // The classic view shows the other actions as buttons and no road map; the choice is remembered.
+  await loyiha.locator('[data-korinish-tanla="klassik"]').click();
+  await expect(loyiha.locator('[data-yol]')).toHaveCount(0);
+  await expect(loyiha.locator('button[data-amal="ssenariy"]')).toBeVisible();
+  await expect(loyiha.locator('button[data-amal="tillar"]')).toBeEnabled();
+  await page.screenshot({ path: path.join(shots, 'klassik.png'), fullPage: true });
+  expect(await page.evaluate(() => localStorage.getItem('zentovira:loyiha-korinish'))).toBe('klassik');
+  await loyiha.locator('[data-korinish-tanla="xarita"]').click();
+  await expect(loyiha.locator('button[data-amal="ssenariy"]')).toHaveCount(0);
+  await loyiha.locator('[data-boshqa-amallar]').click();
+  await expect(loyiha.locator('[data-boshqa-menyu] [data-amal]')).toHaveText(['Avto', 'Flow yordamchisi', 'Paketlash', 'Boshqa tillarga', 'Ssenariy'].map((t) => new RegExp(t)));
+  await page.screenshot({ path: path.join(shots, 'boshqa-amallar.png'), fullPage: true });
+  await loyiha.locator('[data-boshqa-amallar]').click();
+
+  await expect(holat('eksport').locator('[data-qadam-och]')).toBeVisible();
+});
+
+test('the project card sets the project channel and applies a drawing style as one stored edit', async ({ lumivar, page }) => {
+  const p = await writeThreeProjects(lumivar);
+  const kanal = { id: 'k-tarix', nom: 'Tarix kanali', til: 'uz' };
+  expect((await lumivar.invoke('kanallar_yoz', { malumot: { versiya: 4, kanallar: [kanal] } })).status).toBe(200);
+  const hujjat = path.join(p.tarix, 'loyiha.json');
+  const asl = JSON.parse(await readFile(hujjat, 'utf8')) as { kliplar: unknown[] };
+  asl.kliplar.push({ id: 'k5', yolakId: 'y-matn', turi: 'matn', boshlanish: 0, davomiylik: 2000, matn: 'Rim', sozlama: { uslub: 'doska', rang: '#f6f3ea' } });
+  await writeFile(hujjat, JSON.stringify(asl));
+  await openReturning(page, lumivar.manzil);
+  await page.locator(`[data-songgi="${p.tarix}"]`).click();
+  const loyiha = page.locator(`[data-ochilgan-loyiha="${p.tarix}"]`);
+  const saqlangan = async () => JSON.parse(await readFile(hujjat, 'utf8')) as { kanalId: string | null; uslub: { id: string } | null; kliplar: { id: string; sozlama?: Record<string, unknown> }[] };
+
+  await expect(loyiha.locator('[data-kanal-tanla] option')).toHaveText(['Kanalsiz', 'Tarix kanali']);
+  await loyiha.locator('[data-kanal-tanla]').selectOption('k-tarix');
+  await expect.poll(async () => (await saqlangan()).kanalId).toBe('k-tarix');
+
+  await loyiha.locator('[data-uslub-tanla]').selectOption('tarix');
+  await expect(loyiha.locator('[data-uslub-soni]')).toHaveText('1 ta uslubli belgi yangi uslubga o\'tadi');
+  await page.screenshot({ path: path.join(shots, 'uslub-kanal.png'), fullPage: true });
+  await loyiha.locator('[data-uslub-qolla]').click();
+  await expect.poll(async () => (await saqlangan()).uslub?.id).toBe('tarix');
+  const l = await saqlangan();
+  expect(l.kanalId).toBe('k-tarix');
+  expect(l.kliplar.find((k) => k.id === 'k5')?.sozlama).toMatchObject({ uslub: 'tarix', rang: '#5b2d14' });
+  await expect(loyiha.locator('[data-uslub-sozlama]')).toContainText('Uslub: Tarix kitobi');
+
+  // A channel that no longer exists is named as deleted.
+  expect((await lumivar.invoke('kanallar_yoz', { malumot: { versiya: 4, kanallar: [] } })).status).toBe(200);
+  await page.reload();
+  await page.locator(`[data-songgi="${p.tarix}"]`).click();
+  await expect(loyiha.locator('[data-kanal-tanla] option:checked')).toHaveText("(o'chirilgan kanal)");
+});
+
+test('a road step opens the editor at its window', async ({ lumivar, page }) => {
+  const p = await writeThreeProjects(lumivar);
+  await openReturning(page, lumivar.manzil);
+  await page.locator(`[data-songgi="${p.tarix}"]`).click();
+  const holat = (q: string) => page.locator(`[data-ochilgan-loyiha="${p.tarix}"] [data-qadam="${q}"]`);
   // The export step opens the editor with its export window.
   await holat('eksport').locator('[data-qadam-och]').click();
   await expect(page.locator('[data-montaj]')).toBeVisible();
@@ -230,14 +286,30 @@ test.describe('narration through the narrator window', () => {
     expect(sozlar.natija.fayllar.map((f) => path.basename(f))).toEqual(['1-qism.wav', '2-qism.wav']);
     await page.screenshot({ path: path.join(shots, 'soz-vaqti.png') });
 
+    // The look starts at the channel's recommendation; another one is chosen for the subtitles.
+    await expect(oyna.locator('[data-subtitr-korinish]')).toHaveValue('youtube');
+    await oyna.locator('[data-subtitr-korinish]').selectOption('neon');
     await oyna.locator('[data-subtitr-yarat]').click();
     await expect(oyna).toHaveCount(0);
     await expect(page.locator('[data-montaj] [data-xabar]')).toHaveText(/ta subtitr qo'shildi\.$/);
+    type Saved = { kliplar: { turi: string; boshlanish: number; sozlama?: Record<string, unknown>; manba?: { yol?: string; tur?: string; sahnaId?: string } }[] };
+    const saqlangan = async () => JSON.parse(await readFile(path.join(p.tarix, 'loyiha.json'), 'utf8')) as Saved;
     await expect
       .poll(async () => {
-        const l = JSON.parse(await readFile(path.join(p.tarix, 'loyiha.json'), 'utf8')) as { kliplar: { turi: string; sozlama?: Record<string, unknown>; manba?: { yol?: string } }[] };
-        return [l.kliplar.filter((k) => k.sozlama?.avtoSubtitr === 1).length > 0, l.kliplar.filter((k) => k.manba?.yol?.startsWith(yozuvlar)).length];
+        const l = await saqlangan();
+        const subtitrlar = l.kliplar.filter((k) => k.sozlama?.avtoSubtitr === 1);
+        return [subtitrlar.length > 0 && subtitrlar.every((k) => k.sozlama?.matnRang === '#5ff8ff'), l.kliplar.filter((k) => k.manba?.yol?.startsWith(yozuvlar)).length];
       }, { timeout: 10_000 })
       .toEqual([true, 2]);
+
+    // Opened again, the panel starts at the subtitles' look and retimes the scenes to the narration.
+    await page.locator('[data-diktor-och]').click();
+    await expect(oyna.locator('[data-subtitr-korinish]')).toHaveValue('neon');
+    await oyna.locator('[data-sahna-moslash]').click();
+    await expect(oyna).toHaveCount(0);
+    await expect(page.locator('[data-montaj] [data-xabar]')).toContainText("ta sahna ovozga moslandi.");
+    await expect
+      .poll(async () => (await saqlangan()).kliplar.find((k) => k.manba?.sahnaId === 'S002')?.boshlanish ?? 0, { timeout: 10_000 })
+      .not.toBe(3000);
   });
 });

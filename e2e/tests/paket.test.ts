@@ -89,6 +89,7 @@ test('a project is packed through the dialog and opens on another computer with 
     await page.locator('[data-papka-och]').click();
     const karta = page.locator('[data-ochilgan-loyiha]');
     await expect(karta).toHaveAttribute('data-ochilgan-loyiha', loyiha);
+    await karta.locator('[data-boshqa-amallar]').click();
     await karta.locator('[data-paketla]').click();
 
     const oyna = page.locator('[data-paket-eksport]');

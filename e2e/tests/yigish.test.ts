@@ -3,11 +3,14 @@
 // sentences, the subtitles follow the words, one undo takes it all back, and the export lasts as
 // long as the narration.
 import { execFileSync } from 'node:child_process';
-import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import type http from 'node:http';
+import { mkdir, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { probe } from './eksportSahifa';
-import { expect, test } from './lumivar';
+import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
+import { expect, startLumivar, test } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
+import { startLoopbackFake } from './soxtaServer';
 
 test.use({ lumivarOptions: quietServices });
 
@@ -143,4 +146,79 @@ test('a planned project is assembled in one step, undone in one step and exporte
   await expect(eksport.locator('[data-eksport="tayyor"]')).toHaveText(`Tayyor: ${fayl}`, { timeout: 120_000 });
   const { duration } = probe(fayl);
   expect(Math.abs(duration - narrationMs / 1000)).toBeLessThan(0.1);
+});
+
+test('loose pictures in the assembly window are matched to scenes by an AI that looks at them and by order, then copied', async ({ page }, info) => {
+  test.setTimeout(120_000);
+  const asked: { text: string; pictures: number }[] = [];
+  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
+    let body = '';
+    req.setEncoding('utf8').on('data', (s: string) => (body += s));
+    req.on('end', () => {
+      res.setHeader('Content-Type', 'application/json');
+      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
+      const input = (JSON.parse(body) as { input: { type: string; text?: string }[] | string }).input;
+      const blocks = typeof input === 'string' ? [{ type: 'text', text: input }] : input;
+      asked.push({ text: blocks.find((b) => b.type === 'text')?.text ?? '', pictures: blocks.filter((b) => b.type === 'image').length });
+      // Pictures come in name order: birds, people, sunrise; the last one is only a weak guess.
+      const matches = [
+        { picture: 1, scene: 'S002', confidence: 0.9 },
+        { picture: 2, scene: 's003', confidence: 0.95 },
+        { picture: 3, scene: 'S001', confidence: 0.5 },
+      ];
+      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text: JSON.stringify({ matches }) }] }] }));
+    });
+  });
+  await takeKeyringLock();
+  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  try {
+    await clearKeys(program, 'gemini');
+    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-sahna-moslash-1234' })).status).toBe(200);
+    const papka = path.join(program.home, 'Loyihalar', 'Tong');
+    await writeProject(papka);
+    const rasm = path.join(papka, 'rasm');
+    for (const s of scenes) await rm(path.join(rasm, `${s.id}.png`));
+    for (const [nom, rang] of [['sunrise.png', 'orange'], ['birds.png', 'skyblue'], ['people.png', 'seagreen']]) {
+      ffmpeg('-f', 'lavfi', '-i', `color=c=${rang}:s=320x180`, '-frames:v', '1', path.join(rasm, nom));
+    }
+    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tong', ochilgan: '' }] } })).status).toBe(200);
+    await openReturning(page, program.manzil, { 'pleyer:sifat': 'past' });
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+    await page.locator('[data-yigish-och]').click();
+    const dialog = page.getByRole('dialog', { name: "Bir tugmada yig'ish" });
+    const panel = dialog.locator('[data-sahna-moslash-panel]');
+    await expect(panel.locator('h3')).toHaveText('Nomidan tanilmagan fayllar (3 ta)');
+    await expect(panel.locator('[data-moslash-fayl]')).toHaveCount(3);
+    await expect(dialog.locator('[data-yigish-faylsiz]')).toBeVisible();
+    await expect(panel.locator('[data-moslash-ai]')).toHaveAttribute('title', "Gemini · 1 ta so'rov");
+
+    await panel.locator('[data-moslash-ai]').click();
+    await expect(panel.locator('[data-moslash-xabar]').first()).toHaveText("3 ta fayldan 2 tasiga sahna topildi (1 ta so'rov). Tekshirib, «Sahnalarga nusxalash» ni bosing.");
+    expect(asked).toHaveLength(1);
+    expect(asked[0].pictures).toBe(3);
+    expect(asked[0].text).toContain('S001 | The sun rises over the hills.');
+    const qator = (nom: string) => panel.locator(`[data-moslash-fayl="${nom}"]`);
+    await expect(qator('birds.png').locator('select')).toHaveValue('S002');
+    await expect(qator('people.png')).toContainText('AI: 95%');
+    await expect(qator('sunrise.png')).toContainText('AI taxmini: S001 (50%), ishonchsiz');
+    await expect(qator('sunrise.png').locator('select')).toHaveValue('');
+    await page.screenshot({ path: info.outputPath('sahna-moslash.png') });
+
+    // The one file left and the one scene left pair up by order.
+    await panel.locator('[data-moslash-tartib]').click();
+    await expect(qator('sunrise.png').locator('select')).toHaveValue('S001');
+    await expect(qator('sunrise.png')).toContainText("tartib bo'yicha");
+    await panel.locator('[data-moslash-nusxala]').click();
+    await expect(panel.locator('[data-moslash-xabar]')).toHaveText('3 ta fayl sahnalarga nusxalandi.');
+    await expect(panel.locator('[data-moslash-fayl]')).toHaveCount(0);
+    await expect(dialog.locator('[data-yigish-faylsiz]')).toHaveCount(0);
+    expect((await readdir(rasm)).sort()).toEqual(['S001.png', 'S002.png', 'S003.png', 'birds.png', 'people.png', 'sunrise.png']);
+    await page.screenshot({ path: info.outputPath('sahna-moslash-keyin.png') });
+  } finally {
+    await clearKeys(program, 'gemini').catch(() => {});
+    await program.stop();
+    await fake.close();
+    await releaseKeyringLock();
+  }
 });

@@ -1,14 +1,43 @@
-// The opened project's card: its name and the way back, the road steps with the action of each, the
-// opening messages, the figures, the folder and its source package, what is still missing, and the
-// chapters.
-import { Archive, ArrowLeft, Clapperboard, ScanSearch, Upload, Wand2 } from 'lucide-react';
+// The opened project's card: its name and the way back, the other actions (buttons in the classic
+// view, a menu beside the road map), the opening messages, the figures, the montage settings, the
+// folder and its source package, what is still missing, and the chapters.
+import { Archive, ArrowLeft, Clapperboard, FileText, Images, Languages, ScanSearch, Upload, Wand2, type LucideIcon } from 'lucide-react';
 import { useState, type ReactElement } from 'react';
-import { formatDuration, getProjectLength, type EditorWindow } from '../project';
+import { formatDuration, getProjectLength, type EditorWindow, type ProjectDoc } from '../project';
 import { uiText } from '../matnlar';
 import { ObyektSinovi } from '../olchov/ObyektSinovi';
 import { PackageExportDialog } from '../paket/PackageExportDialog';
+import { MontageSettings } from './MontageSettings';
 import type { OpenedProject } from './ochish';
 import { RoadMap, type StepOpener } from './RoadMap';
+
+export const projectViewKey = 'zentovira:loyiha-korinish';
+export type ProjectView = 'xarita' | 'klassik';
+
+export function readProjectView(): ProjectView {
+  try {
+    return localStorage.getItem(projectViewKey) === 'klassik' ? 'klassik' : 'xarita';
+  } catch {
+    return 'xarita';
+  }
+}
+
+function saveProjectView(v: ProjectView): void {
+  try {
+    localStorage.setItem(projectViewKey, v);
+  } catch {
+    // the choice then lasts until the card closes
+  }
+}
+
+interface OtherAction {
+  kalit: string;
+  Ikonka: LucideIcon;
+  matn: string;
+  izoh?: string;
+  ochiq: boolean;
+  bos: () => void;
+}
 
 export interface ProjectCardProps {
   loyiha: OpenedProject;
@@ -26,12 +55,55 @@ export interface ProjectCardProps {
   avtoOch?: () => void;
   /** The automatic mode's simple variant, offered on the road map's current step. */
   avtoOddiyOch?: () => void;
+  /** Opens the assistant window beside the generation site (desktop only). */
+  yordamchiOch?: () => void;
+  /** Opens the language-copy window. */
+  tillarOch?: () => void;
+  /** Stores one edit of the project (its style or channel). */
+  ozgartir: (l: ProjectDoc) => void;
+  /** The simple interface mode always shows the road map. */
+  oddiy: boolean;
 }
 
-export function ProjectCard({ loyiha: l, band, oynalar, montajOch, rasmlarOch, ssenariyOch, mediaQosh, orqaga, avtoOch, avtoOddiyOch }: ProjectCardProps): ReactElement {
+export function ProjectCard(p: ProjectCardProps): ReactElement {
+  const { loyiha: l, band, oynalar, montajOch, rasmlarOch, ssenariyOch, mediaQosh, orqaga, avtoOch, avtoOddiyOch } = p;
   const [paketla, setPaketla] = useState(false);
   const [sinov, setSinov] = useState(false);
+  const [korinish, setKorinish] = useState<ProjectView>(readProjectView);
+  const [menyu, setMenyu] = useState(false);
   const { media, loyiha } = l;
+  const xarita = p.oddiy || korinish === 'xarita';
+  const korinishTanla = (v: ProjectView) => {
+    setKorinish(v);
+    saveProjectView(v);
+  };
+
+  const amallar: OtherAction[] = [
+    ...(avtoOch ? [{ kalit: 'avto', Ikonka: Wand2, matn: uiText('av.tugma'), izoh: uiText('av.tugmaIzoh'), ochiq: true, bos: avtoOch }] : []),
+    ...(p.yordamchiOch ? [{ kalit: 'yordamchi', Ikonka: Images, matn: uiText('fy.tugma'), izoh: uiText('fy.tugmaIzoh'), ochiq: true, bos: p.yordamchiOch }] : []),
+    { kalit: 'paket', Ikonka: Archive, matn: uiText('pk.tugma'), izoh: uiText('pk.tugmaIzoh'), ochiq: true, bos: () => setPaketla(true) },
+    ...(p.tillarOch ? [{ kalit: 'tillar', Ikonka: Languages, matn: uiText('nx.tugma'), izoh: uiText('nx.tugmaIzoh'), ochiq: loyiha.sahnalar.length > 0, bos: p.tillarOch }] : []),
+    { kalit: 'ssenariy', Ikonka: FileText, matn: uiText('loyiha.ssenariy'), izoh: uiText('loyiha.ssenariyIzoh'), ochiq: true, bos: ssenariyOch },
+  ];
+  const amalTugmasi = (a: OtherAction, sinf: string) => (
+    <button
+      key={a.kalit}
+      type="button"
+      className={sinf}
+      role={sinf === 'menyu-band' ? 'menuitem' : undefined}
+      data-amal={a.kalit}
+      {...(a.kalit === 'avto' ? { 'data-avto-och': '' } : a.kalit === 'paket' ? { 'data-paketla': '' } : {})}
+      disabled={band || !a.ochiq}
+      title={a.izoh}
+      onClick={() => {
+        setMenyu(false);
+        a.bos();
+      }}
+    >
+      <a.Ikonka size={16} aria-hidden="true" />
+      {a.matn}
+    </button>
+  );
 
   const stepOpener: StepOpener = (amal) => {
     if (amal.tur === 'ssenariy') return ssenariyOch;
@@ -53,15 +125,19 @@ export function ProjectCard({ loyiha: l, band, oynalar, montajOch, rasmlarOch, s
             <Upload size={16} aria-hidden="true" />
             {uiText('media.qosh')}
           </button>
-          <button type="button" className="tugma" data-paketla="" disabled={band} title={uiText('pk.tugmaIzoh')} onClick={() => setPaketla(true)}>
-            <Archive size={16} aria-hidden="true" />
-            {uiText('pk.tugma')}
-          </button>
-          {avtoOch !== undefined && (
-            <button type="button" className="tugma" data-avto-och="" disabled={band} title={uiText('av.tugmaIzoh')} onClick={avtoOch}>
-              <Wand2 size={16} aria-hidden="true" />
-              {uiText('av.tugma')}
-            </button>
+          {xarita ? (
+            <div className="boshqa-amallar">
+              <button type="button" className="tugma" aria-haspopup="menu" aria-expanded={menyu} data-boshqa-amallar="" onClick={() => setMenyu(!menyu)}>
+                {uiText('yx.boshqa')}
+              </button>
+              {menyu && (
+                <div className="boshqa-menyu" role="menu" data-boshqa-menyu="">
+                  {amallar.map((a) => amalTugmasi(a, 'menyu-band'))}
+                </div>
+              )}
+            </div>
+          ) : (
+            amallar.map((a) => amalTugmasi(a, 'tugma'))
           )}
           <button type="button" className="tugma" data-obyekt-sinovi-och="" disabled={band} title={uiText('obyekt.tugmaIzoh')} onClick={() => setSinov(true)}>
             <ScanSearch size={16} aria-hidden="true" />
@@ -78,7 +154,17 @@ export function ProjectCard({ loyiha: l, band, oynalar, montajOch, rasmlarOch, s
           {x}
         </p>
       ))}
-      <RoadMap papka={l.papka} loyiha={loyiha} band={band} och={stepOpener} chiz={() => rasmlarOch('gemini')} {...(avtoOddiyOch !== undefined ? { avto: avtoOddiyOch } : {})} />
+      {!p.oddiy && (
+        <div className="korinish-almashtir" role="group" aria-label={uiText('yx.korinish')} data-korinish={korinish}>
+          {(['xarita', 'klassik'] as const).map((v) => (
+            <button key={v} type="button" className={korinish === v ? 'tugma tanlangan' : 'tugma'} aria-pressed={korinish === v} data-korinish-tanla={v} onClick={() => korinishTanla(v)}>
+              {uiText(v === 'xarita' ? 'yx.korinishXarita' : 'yx.korinishKlassik')}
+            </button>
+          ))}
+        </div>
+      )}
+      {p.oddiy && <p className="izoh">{uiText('yx.oddiyIzoh')}</p>}
+      {xarita && <RoadMap papka={l.papka} loyiha={loyiha} band={band} och={stepOpener} chiz={() => rasmlarOch('gemini')} {...(avtoOddiyOch !== undefined ? { avto: avtoOddiyOch } : {})} />}
       <dl className="hisob">
         <div>
           <dt>{uiText('loyiha.sahnalar')}</dt>
@@ -101,6 +187,7 @@ export function ProjectCard({ loyiha: l, band, oynalar, montajOch, rasmlarOch, s
           </dd>
         </div>
       </dl>
+      <MontageSettings loyiha={loyiha} band={band} ozgartir={p.ozgartir} />
       <p className="izoh">{l.papka}</p>
       {loyiha.manba !== null && <p className="izoh">{uiText('loyiha.manba', { papka: loyiha.manba.papka })}</p>}
       {media.variantli > 0 && <p className="izoh">{uiText('loyiha.variantli', { son: media.variantli })}</p>}

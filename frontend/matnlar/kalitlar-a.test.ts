@@ -265,11 +265,13 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "yigish.n.sfxTopilmadi", "yigish.n.qaytarish", "yigish.n.oqilmadi", "yigish.n.sozXato", "yigish.sfx",
     "yigish.sfxIzoh", "yigish.sfxYoq",
   ] },
-  { file: 'montaj', group: 'moslash', count: 20, keys: [
+  { file: 'montaj', group: 'moslash', count: 26, keys: [
     "moslash.sarlavha", "moslash.izoh", "moslash.sahna", "moslash.qoshilmasin", "moslash.tartib",
     "moslash.tartibIzoh", "moslash.ai", "moslash.aiIzoh", "moslash.nusxala", "moslash.boshlandi",
     "moslash.sorov", "moslash.nusxalanmoqda", "moslash.aiNatija", "moslash.nusxalandi", "moslash.manba.nom",
     "moslash.manba.tartib", "moslash.manba.qolda", "moslash.manba.ai", "moslash.taxmin", "moslash.topilmadi",
+    "moslash.oqilmadi", "moslash.faqatRasm", "moslash.faqatVideo", "moslash.rasmOqilmadi", "moslash.videoOqilmadi",
+    "moslash.canvas",
   ] },
   { file: 'montaj', group: 'sahnaMoslash', count: 10, keys: [
     "sahnaMoslash.tugma", "sahnaMoslash.izoh", "sahnaMoslash.sahnaYoq", "sahnaMoslash.qulf",
@@ -499,7 +501,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 135, loyiha: 76, render: 151, montaj: 647, ai: 275, kutubxona: 229,
+  qobiq: 135, loyiha: 76, render: 151, montaj: 653, ai: 275, kutubxona: 229,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

@@ -418,6 +418,12 @@ export default {
   "moslash.manba.ai": "AI: {foiz}%",
   "moslash.taxmin": "AI taxmini: {sahna} ({foiz}%), ishonchsiz",
   "moslash.topilmadi": "AI sahna topmadi",
+  "moslash.oqilmadi": "{nomlar}: AI javobi o'qilmadi",
+  "moslash.faqatRasm": "Rasm faqat dasturda o'qiladi.",
+  "moslash.faqatVideo": "Video faqat dasturda o'qiladi.",
+  "moslash.rasmOqilmadi": "Rasm o'qilmadi ({status}): {yol}",
+  "moslash.videoOqilmadi": "Video o'qilmadi: {yol}",
+  "moslash.canvas": "Canvas ochilmadi.",
   // sahnaMoslash
   "sahnaMoslash.tugma": "Sahnalarni ovozga moslash",
   "sahnaMoslash.izoh": "Har sahna o'z gapi aytilganda boshlanadi: so'z vaqti va sahna matnlaridan hisoblanadi.",

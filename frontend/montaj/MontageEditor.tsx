@@ -27,7 +27,7 @@ import { readWordTimingDoc, type WordTimingDoc } from '../ovoz/sozlarHujjati';
 import { AssemblyDialog } from './yigish/AssemblyDialog';
 import { AqlliMontajDialog } from './aqlli/AqlliMontajDialog';
 import { ShortsDialog } from '../formatlar/shorts/ShortsDialog';
-import type { LineLength } from '../ovoz/WordTimingPanel';
+import type { SubtitleChoice } from '../ovoz/WordTimingPanel';
 import { invokeFayllarTanla } from '../kopruk/buyruqlar/loyiha';
 import { invokeSozlarOqi } from '../kopruk/buyruqlar/ovoz';
 import { invokeYordamchiOch } from '../kopruk/buyruqlar/rasmlar';
@@ -43,7 +43,9 @@ import { InspectorTabs } from './InspectorTabs';
 import { KeyboardHelp } from './KeyboardHelp';
 import { describeClip } from './klipNomi';
 import { libraryAccess } from './kutubxona';
-import { importSrtFile, SubtitlePanel } from './subtitr/SubtitlePanel';
+import { importSrtFile, SubtitleLookSelect, SubtitlePanel } from './subtitr/SubtitlePanel';
+import { currentOrRecommendedLook, defaultSubtitlePreset, findLook, lookSettings } from './subtitr/korinishlar';
+import { matchScenesToNarration } from './yigish/moslash';
 import { LibraryPanel } from './LibraryPanel';
 import { AutoSfxPanel } from './avto/AutoSfxPanel';
 import { runSilenceCut, type SilenceSettings, type SpeechByPath } from './avto/jimlik';
@@ -203,14 +205,35 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     return { loyiha: yangi };
   };
 
-  const subtitrYarat = (hujjat: WordTimingDoc, o: { uzunlik: LineLength }): string | null => {
+  const subtitrYarat = (hujjat: WordTimingDoc, o: SubtitleChoice): string | null => {
     const n = hujjat.natija;
     if (n === null) return uiText('subtitr.bosh');
     const nutq = (yol: string) => hujjat.tahlil.find((t) => t.yol === yol)?.oraliq;
-    const r = placeAutoSubtitles(joriy, n, nutq, { uzunlik: o.uzunlik, element: yozuvShabloni, nom: uiText('srt.yolak') });
+    const look = o.korinish === null ? undefined : findLook(o.korinish);
+    const variant = look ? { element: look.element, uslub: lookSettings(look, joriy.nisbat) } : { element: yozuvShabloni };
+    const r = placeAutoSubtitles(joriy, n, nutq, { uzunlik: o.uzunlik, ...variant, nom: uiText('srt.yolak') });
     if (r.xato !== null) return uiText(r.xato === 'qulf' ? 'subtitr.qulf' : 'subtitr.bosh');
     tahrir(() => r.loyiha);
     setXabar(uiText('subtitr.natija', { son: r.son }));
+    return null;
+  };
+
+  const sahnalarniMoslash = async (hujjat: WordTimingDoc): Promise<string | null> => {
+    const n = hujjat.natija;
+    if (n === null) return uiText('subtitr.bosh');
+    const nutq = (yol: string) => hujjat.tahlil.find((t) => t.yol === yol)?.oraliq;
+    const uzunliklar = await measureClipSources(joriy, async (k) => {
+      const m = resolve(k);
+      return m === null ? null : measureMedia(m.yol, 'video');
+    });
+    const r = matchScenesToNarration(joriy, n, nutq, uzunliklar);
+    if (r.xato !== null) return uiText(`sahnaMoslash.${r.xato}`);
+    tahrir(() => r.loyiha);
+    const qatorlar = [uiText('sahnaMoslash.natija', { son: r.son })];
+    if (r.topilmadi.length > 0) qatorlar.push(uiText('sahnaMoslash.topilmadi', { royxat: r.topilmadi.join(', ') }));
+    if (r.sekinlashdi.length > 0) qatorlar.push(uiText('sahnaMoslash.sekin', { royxat: r.sekinlashdi.join(', ') }));
+    if (r.yetmaydi.length > 0) qatorlar.push(uiText('sahnaMoslash.yetmaydi', { royxat: r.yetmaydi.join(', ') }));
+    setXabar(qatorlar.join(' '));
     return null;
   };
 
@@ -489,6 +512,13 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           papka={p.papka}
           qosh={diktorQosh}
           subtitr={subtitrYarat}
+          sahnalar={sahnalarniMoslash}
+          korinish={{
+            bosh: currentOrRecommendedLook(joriy, kanalSubtitr),
+            maydon: (qiymat, ozgar, disabled) => (
+              <SubtitleLookSelect qiymat={qiymat} tavsiya={defaultSubtitlePreset({ kanalSubtitr, nisbat: joriy.nisbat })} ozgar={ozgar} disabled={disabled} />
+            ),
+          }}
           jimlik={(ozgardi) => <SilenceCutPanel loyiha={joriy} ozgardi={ozgardi} faylYoli={(k) => resolve(k)?.yol ?? null} kes={jimlikKes} />}
           yop={() => setDialog(null)}
         />

@@ -16,7 +16,7 @@ import { addNarratorFiles, addSynthesisedFiles, applyBlockMatching, countWords, 
 import { StudioVoicePanel } from './StudioVoicePanel';
 import { TtsPanel } from './TtsPanel';
 import type { WordTimingDoc } from './sozlarHujjati';
-import { WordTimingPanel, type LineLength } from './WordTimingPanel';
+import { WordTimingPanel, type SubtitleChoice, type SubtitleLookField } from './WordTimingPanel';
 
 export type NarratorApply = { loyiha: ProjectDoc } | { xato: string };
 
@@ -25,7 +25,11 @@ export interface NarratorDialogProps {
   papka: string;
   /** Places the items and stores the script as one edit. */
   qosh: (items: NarratorItem[], skript: string) => NarratorApply;
-  subtitr: (hujjat: WordTimingDoc, o: { uzunlik: LineLength }) => string | null;
+  subtitr: (hujjat: WordTimingDoc, o: SubtitleChoice) => string | null;
+  /** Retimes the scenes to the narration: null on success, else the error text. */
+  sahnalar?: (hujjat: WordTimingDoc) => Promise<string | null>;
+  /** The subtitle look offered in the word-timing panel. */
+  korinish?: SubtitleLookField;
   /** The editor's silence-cut panel, told whether the dialog holds unapplied changes. */
   jimlik?: (ozgardi: boolean) => ReactNode;
   yop: () => void;
@@ -34,7 +38,7 @@ export interface NarratorDialogProps {
 const scriptFile = /\.(txt|md)$/i;
 const audioFile = /\.(mp3|wav|m4a|aac|ogg|flac)$/i;
 
-export function NarratorDialog({ loyiha, papka, qosh, subtitr, jimlik, yop }: NarratorDialogProps): ReactElement {
+export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinish, jimlik, yop }: NarratorDialogProps): ReactElement {
   const [items, setItems] = useState<NarratorItem[]>([]);
   const [skript, setSkript] = useState(loyiha.skript);
   const [bloklar, setBloklar] = useState<ScriptBlock[]>([]);
@@ -270,6 +274,16 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, jimlik, yop }: Na
             if (x === null) yop();
             return x;
           }}
+          {...(sahnalar !== undefined
+            ? {
+                sahnalar: async (h: WordTimingDoc) => {
+                  const x = await sahnalar(h);
+                  if (x === null) yop();
+                  return x;
+                },
+              }
+            : {})}
+          {...(korinish !== undefined ? { korinish } : {})}
         />
 
         {jimlik?.(ozgardi)}

@@ -1,6 +1,7 @@
 // The word-timing panel of the narrator dialog: the recogniser model (downloaded when missing), the
-// runner over the voice track's files, what the stored result says, and the subtitle action.
-import { useEffect, useRef, useState, type ReactElement } from 'react';
+// runner over the voice track's files, what the stored result says, and the subtitle and
+// scene-retiming actions.
+import { useEffect, useRef, useState, type ReactElement, type ReactNode } from 'react';
 import { narrationLanguages } from '../katalog/tillar';
 import { normalizeChannelsDoc } from '../kutubxona';
 import type { ProjectDoc } from '../project/turlar';
@@ -24,7 +25,22 @@ export interface WordTimingPanelProps {
   /** Applies the dialog's pending changes first: the project they make, or the error text. */
   oldin: () => ProjectDoc | string;
   ozgardi: boolean;
-  subtitr: (hujjat: WordTimingDoc, o: { uzunlik: LineLength }) => string | null;
+  subtitr: (hujjat: WordTimingDoc, o: SubtitleChoice) => string | null;
+  /** Retimes the scenes to the narration: null on success, else the error text. */
+  sahnalar?: (hujjat: WordTimingDoc) => Promise<string | null>;
+  /** The subtitle look to start with and the field that chooses one. */
+  korinish?: SubtitleLookField;
+}
+
+export interface SubtitleChoice {
+  uzunlik: LineLength;
+  /** The chosen ready look, when the panel offers looks. */
+  korinish: string | null;
+}
+
+export interface SubtitleLookField {
+  bosh: string;
+  maydon: (qiymat: string, ozgar: (id: string) => void, disabled: boolean) => ReactNode;
 }
 
 function resultLines(hujjat: WordTimingDoc, skript: string, yollar: readonly string[]): string[] {
@@ -54,6 +70,8 @@ export function WordTimingPanel(p: WordTimingPanelProps): ReactElement {
   const [ish, setIsh] = useState<{ matn: string; ulush: number } | null>(null);
   const [xato, setXato] = useState<string | null>(null);
   const [uzunlik, setUzunlik] = useState<LineLength>('orta');
+  const [korinish, setKorinish] = useState<string | null>(p.korinish?.bosh ?? null);
+  const [moslanmoqda, setMoslanmoqda] = useState(false);
   const bekor = useRef<AbortController | null>(null);
 
   const yollar = voiceFilePathsInOrder(p.loyiha);
@@ -153,6 +171,23 @@ export function WordTimingPanel(p: WordTimingPanelProps): ReactElement {
     void invokeWhisperBekor().catch(() => undefined);
   };
 
+  const sahnaMatniBor = p.loyiha.sahnalar.some((s) => s.matn.trim() !== '');
+  const sahnaMoslash = async (f: (h: WordTimingDoc) => Promise<string | null>) => {
+    if (hujjat === null) return;
+    setXato(null);
+    setMoslanmoqda(true);
+    p.setBand(true);
+    try {
+      const x = await f(hujjat);
+      if (x !== null) setXato(x);
+    } catch (e) {
+      setXato(errorText(e));
+    } finally {
+      setMoslanmoqda(false);
+      p.setBand(false);
+    }
+  };
+
   const joriy = hujjat !== null && hujjat.natija !== null && isTimingCurrent(hujjat.natija, p.loyiha.skript, yollar);
   const mb = mbOf(model?.hajm ?? 0);
   const aniqlash = tayyorModel || elevenHammasi;
@@ -226,19 +261,37 @@ export function WordTimingPanel(p: WordTimingPanelProps): ReactElement {
               ))}
             </select>
           </label>
+          {p.korinish !== undefined && korinish !== null && (
+            <label className="dk-til">
+              {uiText('tayyor.sarlavha')}
+              {p.korinish.maydon(korinish, setKorinish, moslanmoqda)}
+            </label>
+          )}
           <button
             type="button"
             className="tugma asosiy-tugma"
             data-subtitr-yarat=""
-            disabled={p.ozgardi}
+            disabled={p.ozgardi || moslanmoqda}
             title={p.ozgardi ? uiText('subtitr.saqlang') : uiText('subtitr.izoh')}
             onClick={() => {
-              const x = p.subtitr(hujjat, { uzunlik });
+              const x = p.subtitr(hujjat, { uzunlik, korinish });
               if (x !== null) setXato(x);
             }}
           >
             {uiText('subtitr.tugma')}
           </button>
+          {p.sahnalar !== undefined && (
+            <button
+              type="button"
+              className="tugma"
+              data-sahna-moslash=""
+              disabled={p.ozgardi || moslanmoqda || !sahnaMatniBor}
+              title={p.ozgardi ? uiText('subtitr.saqlang') : sahnaMatniBor ? uiText('sahnaMoslash.izoh') : uiText('sahnaMoslash.sahnaYoq')}
+              onClick={() => void sahnaMoslash(p.sahnalar!)}
+            >
+              {uiText('sahnaMoslash.tugma')}
+            </button>
+          )}
         </div>
       )}
     </section>

@@ -4,11 +4,17 @@
 import { CheckCircle2, Circle, Play, RotateCcw } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactElement } from 'react';
 import { onAssistantFolder, onDragDrop, setAlwaysOnTop } from '../kopruk/kopruk';
-import { errorText, invokeAqlliOqi, invokeAqlliYoz, invokeFlowOch, invokeNusxaYoz, invokePapkaHolati, invokeSahnaNusxa, invokeYuklamalarYangi } from '../kopruk/buyruqlar';
+import { errorText, invokeAqlliOqi, invokeAqlliYoz, invokeFlowOch, invokeNusxaYoz, invokePapkaHolati, invokeSahnaNusxa, invokeYuklamalarYangi, toMediaUrl } from '../kopruk/buyruqlar';
+import { invokeFayllarTanla } from '../kopruk/buyruqlar/loyiha';
+import { invokeMediaRuxsat } from '../kopruk/buyruqlar/yadro';
+import { pictureMatchSystem } from '../project/sahnaMoslash';
 import type { DownloadEntry } from '../kopruk/buyruqlar/turlar';
 import { uiText } from '../matnlar';
 import { getBaseName } from '../project';
 import { useTirik } from '../ui/useTirik';
+import { loadImageForAi } from './aiRasm';
+import { pictureAsker, readMatchServices, textAsker } from './aiTanlov';
+import { chooseScene, doubtfulBelow, orderProposals, placePickedFiles, proposeMatches, sceneDescription, type MatchNote, type Placement, type Proposal } from './flowMoslash';
 import {
   assistantStateFile,
   assistantStateText,
@@ -53,6 +59,15 @@ interface Folder {
 
 const dropExt = /\.(png|jpe?g|webp|mp4)$/i;
 
+interface ProposalView {
+  kalit: string;
+  sahnalar: string[];
+  takliflar: Proposal[];
+  izohlar: MatchNote[];
+}
+
+const noteText = (n: MatchNote) => (n.kalit === 'fy.mAiXato' ? uiText(n.kalit, { xato: n.xato }) : n.kalit === 'fy.mUmumiyNom' ? uiText(n.kalit, { soni: n.soni }) : uiText(n.kalit));
+
 export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement {
   const tirik = useTirik();
   const [papka, setPapka] = useState(boshPapka);
@@ -72,6 +87,8 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
   const copiedAt = useRef<number | null>(null);
   const takenAt = useRef<number | null>(null);
   const [remind, setRemind] = useState(false);
+  const [busy, setBusy] = useState<string | null>(null);
+  const [proposal, setProposal] = useState<ProposalView | null>(null);
 
   const readFolder = async (p: string, withThumbs: boolean): Promise<Folder> => {
     const status = await invokePapkaHolati(p);
@@ -161,6 +178,82 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
     if (picked === id) setPicked(null);
     setMessage(uiText('fy.saqlandi', { id, nom: target.nom }));
     await refresh();
+  };
+
+  /** Files several placements in turn; the state is stored once with what was saved. */
+  const fileMany = async (joylar: readonly Placement[], notPlaced: number): Promise<void> => {
+    let s = stateRef.current;
+    if (!s) return;
+    const names = [...(folder ?? (await readFolder(papka, thumbs))).names];
+    let soni = 0;
+    let qolgan = notPlaced;
+    let failure: string | null = null;
+    for (const j of joylar) {
+      const nom = getBaseName(j.yol);
+      const target = targetFor(j.id, nom, names);
+      if (!target) {
+        qolgan++;
+        continue;
+      }
+      try {
+        await invokeSahnaNusxa(papka, j.yol, target.ichki, target.nom);
+      } catch (e) {
+        failure = errorText(e);
+        break;
+      }
+      names.push(target.nom);
+      const path = `${target.ichki}/${target.nom}`;
+      s =
+        j.faza === 'video'
+          ? { ...s, videoBajarildi: { ...s.videoBajarildi, [j.id]: path }, korilgan: [...s.korilgan, j.yol] }
+          : { ...s, bajarildi: { ...s.bajarildi, [j.id]: path }, otkazildi: s.otkazildi.filter((x) => x !== j.id), korilgan: [...s.korilgan, j.yol] };
+      soni++;
+    }
+    if (soni > 0 && !(await save(s))) return;
+    setMessage(failure ?? uiText('fy.tugadi', { soni, qolgan }));
+    await refresh();
+  };
+
+  /** Picks files for the one-at-a-time queue: codes in names first, then the waiting scenes in order. */
+  const pickMany = async () => {
+    const s = stateRef.current;
+    if (!s || !folder) return;
+    try {
+      const yollar = await invokeFayllarTanla(uiText('fy.tanlaIzoh'));
+      if (yollar.length === 0) return;
+      const r = placePickedFiles(yollar, folder.items, s, folder.present);
+      await fileMany(r.joylar, r.qolgan.length);
+    } catch (e) {
+      if (tirik.current) setMessage(errorText(e));
+    }
+  };
+
+  /** Picks a group's pictures and proposes a scene for each. */
+  const pickForGroup = async (kalit: string, waiting: readonly QueueItem[], refs: readonly string[]) => {
+    try {
+      const yollar = await invokeFayllarTanla(uiText('fy.tanlaIzoh'));
+      if (yollar.length === 0) return;
+      setBusy(uiText('fy.mIshlayapti'));
+      await invokeMediaRuxsat(yollar).catch(() => []);
+      const xizmat = await readMatchServices();
+      const scenes = waiting.map((i) => ({ id: i.id, tavsif: sceneDescription(i.prompt) }));
+      const r = await proposeMatches(yollar, scenes, refs, {
+        aiYoz: xizmat.matn === null ? null : textAsker(papka, xizmat.matn),
+        rasmlar: xizmat.rasm === null ? null : pictureAsker(papka, xizmat.rasm, pictureMatchSystem, (f) => (setBusy(uiText('fy.mRasmIsh')), loadImageForAi(f.yol))),
+        xatoMatni: errorText,
+      });
+      if (tirik.current) setProposal({ kalit, sahnalar: waiting.map((i) => i.id), takliflar: orderProposals(r.takliflar, waiting.map((i) => i.id)), izohlar: r.izohlar });
+    } catch (e) {
+      if (tirik.current) setMessage(errorText(e));
+    } finally {
+      if (tirik.current) setBusy(null);
+    }
+  };
+
+  const acceptProposal = async (p: ProposalView) => {
+    const joylar = p.takliflar.flatMap((t) => (t.sahna === null ? [] : [{ yol: t.yol, id: t.sahna, faza: 'rasm' as const }]));
+    setProposal(null);
+    await fileMany(joylar, p.takliflar.length - joylar.length);
   };
 
   const refuse = async (s: AssistantState, entry: DownloadEntry, text: string) => {
@@ -317,6 +410,9 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
             <button type="button" className="tugma" data-pauza="" onClick={() => void save({ ...state, pauza: !state.pauza })}>
               {uiText(state.pauza ? 'fy.davom' : 'fy.pauza')}
             </button>
+            <button type="button" className="tugma" data-fy-tanla="" title={uiText('fy.tanlaIzoh')} onClick={() => void pickMany()}>
+              {uiText('fy.yuklamalar')}
+            </button>
           </div>
           {step ? (
             <div className="fy-joriy karta" data-joriy={step.item.id}>
@@ -371,12 +467,21 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
                       <button type="button" className="tugma" data-agent-nusxa="" onClick={() => copy(buildBatchRequest(waiting, g.ref), uiText('fy.agentNusxalandi'))}>
                         {uiText('fy.agentNusxala', { soni: waiting.length })}
                       </button>
+                      <button type="button" className="tugma asosiy-tugma" data-fy-tanla="" disabled={busy !== null} title={uiText('fy.tanlaIzoh')} onClick={() => void pickForGroup(g.kalit, waiting, g.ref)}>
+                        {uiText('fy.yuklamalar')}
+                      </button>
                     </div>
                   )}
                 </div>
               );
             })}
           </div>
+          {busy !== null && (
+            <p className="fy-maslahat" role="status" data-fy-band="">
+              {busy}
+            </p>
+          )}
+          {proposal !== null && <ProposalList p={proposal} ozgar={setProposal} qabul={() => void acceptProposal(proposal)} />}
           <p className="fy-maslahat">{uiText('fy.toplamMaslahat')}</p>
           <p className="fy-maslahat">{uiText('fy.tashlashIzoh')}</p>
         </section>
@@ -409,5 +514,57 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
         </ul>
       )}
     </main>
+  );
+}
+
+function ProposalList({ p, ozgar, qabul }: { p: ProposalView; ozgar: (p: ProposalView | null) => void; qabul: () => void }): ReactElement {
+  const doubtful = p.takliflar.filter((t) => t.sahna !== null && t.ishonch < doubtfulBelow).length;
+  return (
+    <div className="fy-taklif karta" data-fy-taklif={p.kalit}>
+      {p.izohlar.map((n) => (
+        <p key={n.kalit} className="xabar ogoh" data-fy-izoh={n.kalit}>
+          {noteText(n)}
+        </p>
+      ))}
+      <ul className="fy-taklif-royxat">
+        {p.takliflar.map((t) => {
+          const url = toMediaUrl(t.yol);
+          const shubhali = t.sahna !== null && t.ishonch < doubtfulBelow;
+          return (
+            <li key={t.yol} className={shubhali ? 'shubhali' : undefined} data-fy-fayl={t.nom}>
+              {url !== null ? <img src={url} alt="" loading="lazy" /> : <span className="fy-taklif-rasm" />}
+              <span className="fy-taklif-nom" title={t.yol}>
+                {t.nom}
+                <small className="izoh">
+                  {t.manba === 'namuna' ? uiText('fy.mNamuna') : t.sahna === null ? uiText('fy.mTopilmadi') : uiText(`fy.mManba.${t.manba ?? 'qolda'}`)}
+                  {shubhali && <> · {uiText('fy.mShubhali')}</>}
+                </small>
+              </span>
+              <select
+                value={t.sahna ?? ''}
+                data-fy-sahna=""
+                onChange={(e) => ozgar({ ...p, takliflar: chooseScene(p.takliflar, t.yol, e.target.value === '' ? null : e.target.value) })}
+              >
+                <option value="">—</option>
+                {p.sahnalar.map((id) => (
+                  <option key={id} value={id}>
+                    {id}
+                  </option>
+                ))}
+              </select>
+            </li>
+          );
+        })}
+      </ul>
+      {doubtful > 0 && <p className="izoh">{uiText('fy.mShubhaliBor', { soni: doubtful })}</p>}
+      <div className="fy-amallar">
+        <button type="button" className="tugma asosiy-tugma" data-fy-qabul="" onClick={qabul}>
+          {uiText('fy.mQabul')}
+        </button>
+        <button type="button" className="tugma" onClick={() => ozgar(null)}>
+          {uiText('fy.mBekor')}
+        </button>
+      </div>
+    </div>
   );
 }

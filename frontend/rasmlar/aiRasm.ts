@@ -2,6 +2,7 @@
 // (never enlarged), read through the page's media address of the file.
 import { toMediaUrl } from '../kopruk/buyruqlar/asos';
 import type { AiImage } from '../kopruk/buyruqlar/turlar';
+import { uiText } from '../matnlar';
 
 export const aiImageLongSide = 1536;
 
@@ -37,4 +38,68 @@ export async function loadImageForAi(yol: string): Promise<AiImage> {
   } finally {
     bitmap.close();
   }
+}
+
+function jpegOf(source: CanvasImageSource, w: number, h: number): Promise<AiImage> {
+  const size = aiImageSize(w, h);
+  const canvas = document.createElement('canvas');
+  canvas.width = size.w;
+  canvas.height = size.h;
+  const ctx = canvas.getContext('2d', { alpha: false });
+  if (!ctx) throw new Error(uiText('moslash.canvas'));
+  ctx.drawImage(source, 0, 0, size.w, size.h);
+  const data = canvas.toDataURL('image/jpeg', 0.9);
+  return Promise.resolve({ tur: 'image/jpeg', data: data.slice(data.indexOf(',') + 1) });
+}
+
+/** A picture file as a JPEG attachment, with the matching panel's messages on failure. */
+export async function loadPictureForAi(yol: string): Promise<AiImage> {
+  const url = toMediaUrl(yol);
+  if (url === null) throw new Error(uiText('moslash.faqatRasm'));
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(uiText('moslash.rasmOqilmadi', { status: response.status, yol }));
+  const bitmap = await createImageBitmap(await response.blob()).catch(() => {
+    throw new Error(uiText('moslash.rasmOqilmadi', { status: response.status, yol }));
+  });
+  try {
+    return await jpegOf(bitmap, bitmap.width, bitmap.height);
+  } finally {
+    bitmap.close();
+  }
+}
+
+const videoWaitMs = 8000;
+
+/** One frame of a video (at `soniya`, at most half its length) as a JPEG attachment. */
+export function loadVideoFrameForAi(yol: string, soniya = 0.3): Promise<AiImage> {
+  const url = toMediaUrl(yol);
+  if (url === null) return Promise.reject(new Error(uiText('moslash.faqatVideo')));
+  return new Promise<AiImage>((resolve, reject) => {
+    const video = document.createElement('video');
+    const fail = () => finish(() => reject(new Error(uiText('moslash.videoOqilmadi', { yol }))));
+    const timer = setTimeout(fail, videoWaitMs);
+    const finish = (then: () => void) => {
+      clearTimeout(timer);
+      video.onloadedmetadata = video.onseeked = video.onerror = null;
+      then();
+      video.removeAttribute('src');
+      video.load();
+    };
+    video.muted = true;
+    video.preload = 'auto';
+    video.onerror = fail;
+    video.onloadedmetadata = () => {
+      const d = Number.isFinite(video.duration) ? video.duration : 0;
+      video.currentTime = Math.min(soniya, d / 2);
+    };
+    video.onseeked = () => {
+      try {
+        const frame = jpegOf(video, video.videoWidth, video.videoHeight);
+        finish(() => void frame.then(resolve, reject));
+      } catch (x) {
+        finish(() => reject(x instanceof Error ? x : new Error(String(x))));
+      }
+    };
+    video.src = url;
+  });
 }

@@ -49,6 +49,26 @@ export function subtitleReport(r: AutoSubtitleResult): string {
   return q.join(' ');
 }
 
+/** A choice among the ready looks, grouped, with the recommended one starred. */
+export function SubtitleLookSelect({ qiymat, tavsiya, ozgar, disabled = false }: { qiymat: string; tavsiya: string; ozgar: (id: string) => void; disabled?: boolean }): ReactElement {
+  return (
+    <select value={qiymat} disabled={disabled} onChange={(e) => ozgar(e.target.value)} data-subtitr-korinish="">
+      {lookGroups.map((g) => (
+        <optgroup key={g} label={uiText(`tayyor.guruh.${g}`)}>
+          {subtitlePresets
+            .filter((l) => l.guruh === g)
+            .map((l) => (
+              <option key={l.id} value={l.id} title={l.id === tavsiya ? uiText('tayyor.tavsiyaIzoh') : undefined}>
+                {l.id === tavsiya ? '★ ' : ''}
+                {uiText(`tayyor.${l.id}`)}
+              </option>
+            ))}
+        </optgroup>
+      ))}
+    </select>
+  );
+}
+
 export function SubtitlePanel(p: SubtitlePanelProps): ReactElement {
   const mavjud = readAutoSubtitleInfo(p.loyiha);
   const [uzunlik, setUzunlik] = useState<LineLength>(mavjud?.uzunlik ?? 'orta');
@@ -101,20 +121,7 @@ export function SubtitlePanel(p: SubtitlePanelProps): ReactElement {
       </label>
       <label className="mp-maydon">
         <span>{uiText('tayyor.sarlavha')}</span>
-        <select value={korinish} onChange={(e) => setKorinish(e.target.value)} data-subtitr-korinish="">
-          {lookGroups.map((g) => (
-            <optgroup key={g} label={uiText(`tayyor.guruh.${g}`)}>
-              {subtitlePresets
-                .filter((l) => l.guruh === g)
-                .map((l) => (
-                  <option key={l.id} value={l.id} title={l.id === tavsiya ? uiText('tayyor.tavsiyaIzoh') : undefined}>
-                    {l.id === tavsiya ? '★ ' : ''}
-                    {uiText(`tayyor.${l.id}`)}
-                  </option>
-                ))}
-            </optgroup>
-          ))}
-        </select>
+        <SubtitleLookSelect qiymat={korinish} tavsiya={tavsiya} ozgar={setKorinish} />
       </label>
       <button type="button" className="mp-amal" disabled={!p.yoqiq || band} onClick={() => void yarat()} data-subtitr-yarat="">
         <span className="mp-amal-ikonka">

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { clipOf, doc, matn } from '../../project/namuna';
 import type { ProjectDoc } from '../../project/turlar';
-import { applySubtitlePreset, defaultSubtitlePreset, matchSubtitlePreset } from './korinishlar';
+import { applySubtitlePreset, currentOrRecommendedLook, defaultSubtitlePreset, matchSubtitlePreset } from './korinishlar';
 
 const auto = (id: string, b: number, sozlama: Record<string, string | number> = {}) =>
   matn(id, b, 800, { yolakId: 'y-sub', element: 'oddiy', sozlama: { avtoSubtitr: 1, avtoUzunlik: 'orta', ...sozlama } });
@@ -68,5 +68,16 @@ describe('ready subtitle looks', () => {
     [{ nisbat: '16:9' }, 'youtube'],
   ])('recommends %j -> %s', (o, id) => {
     expect(defaultSubtitlePreset(o)).toBe(id);
+  });
+});
+
+describe('the look the word-timing panel starts with', () => {
+  it.each([
+    ['the ready look of the existing automatic subtitles', () => applySubtitlePreset(project(), ['s1', 's2'], 'neon'), 'karaoke', 'neon'],
+    ['the channel recommendation when the subtitles carry a look of their own', () => project(), 'karaoke', 'karaoke-sariq'],
+    ['the channel recommendation without subtitles', () => doc({ kliplar: [] }), 'ramkali', 'qora-plashka'],
+    ['the frame default for a plain channel without subtitles', () => doc({ nisbat: '9:16', kliplar: [] }), 'oddiy', 'shorts-sariq'],
+  ] as const)('%s', (_, loyiha, kanal, look) => {
+    expect(currentOrRecommendedLook(loyiha(), kanal)).toBe(look);
   });
 });

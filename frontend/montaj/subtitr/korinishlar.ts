@@ -85,6 +85,13 @@ export function defaultSubtitlePreset(o: { kanalSubtitr?: string | null; shablon
   return o.nisbat === '16:9' ? 'youtube' : o.nisbat === '9:16' ? 'shorts-sariq' : 'karaoke-sariq';
 }
 
+/** The look of the project's automatic subtitles when it is a ready one, else the channel's recommended look. */
+export function currentOrRecommendedLook(loyiha: ProjectDoc, kanalSubtitr: string | null): string {
+  const mavjud = loyiha.kliplar.find(isAutoSubtitle);
+  const id = mavjud ? matchSubtitlePreset(mavjud, loyiha.nisbat) : null;
+  return id ?? defaultSubtitlePreset({ kanalSubtitr, nisbat: loyiha.nisbat });
+}
+
 /** Every look field: removed unless the look sets it; at 9:16 the height is at least 0.28. */
 export function resolveLook(look: SubtitleLook, nisbat: string): SettingsPatch {
   const natija: SettingsPatch = {};

@@ -12,6 +12,8 @@ import { ModalDialog } from '../../ui/ModalDialog';
 import { probeMediaDuration } from '../../ui/mediaPrevyu';
 import { useEscapeKey } from '../../ui/useEscapeKey';
 import { allCandidates, parseSmartMarks, smartMarksFile, type Candidate } from '../aqlli/natija';
+import type { FolderStatus } from '../../kopruk/buyruqlar/turlar';
+import { SceneMatchPanel } from './SceneMatchPanel';
 import type { LineLength } from '../subtitr/satrlar';
 import {
   countSceneSoundNames,
@@ -60,6 +62,7 @@ function withinLimit<T>(ish: Promise<T>, ms: number, zaxira: T): Promise<T> {
 
 interface Loaded {
   reja: AssemblyInputs;
+  holat: FolderStatus;
   model: boolean;
   til: string;
   /** Stored smart-mark candidates of switched-on types. */
@@ -138,7 +141,7 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
         setItems([...reja.ovozlar, ...reja.boshqa]);
         setPaketSfx(countSceneSoundNames(loyiha) > 0);
         setAqlli(belgilar.length > 0);
-        setYuklandi({ reja, model, til: hujjatTili ?? kanal?.til ?? 'uz', belgilar });
+        setYuklandi({ reja, holat, model, til: hujjatTili ?? kanal?.til ?? 'uz', belgilar });
       } catch (x) {
         if (tirik.current) setYuklashXato(errorText(x).replace(/^Error: /, ''));
       }
@@ -181,6 +184,17 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
   const sfxNomlar = countSceneSoundNames(loyiha);
   const aqlliBor = yuklandi.belgilar.length > 0;
   const ozgaradi = (sahnalar && sahnaMumkin) || items.some((i) => i.joy !== 'yoq') || sozTanlandi || (paketSfx && sfxNomlar > 0) || (aqlli && aqlliBor);
+
+  /** The folder read again after loose files were copied into scenes. */
+  const papkaYangila = () =>
+    void invokePapkaHolati(p.papka).then(
+      (holat) => {
+        if (!tirik.current) return;
+        const yangi = surveyAssemblyInputs(loyiha, { papka: p.papka, rasm: holat.rasm, video: holat.video, ovoz: holat.ovoz });
+        setYuklandi((y) => (y === null ? y : { ...y, holat, reja: { ...y.reja, sahna: yangi.sahna } }));
+      },
+      (x: unknown) => tirik.current && setXato(errorText(x)),
+    );
 
   const joyOzgar = (yol: string, joy: NarratorRole) => setItems((eski) => eski.map((i) => (i.yol === yol ? { ...i, joy } : i)));
 
@@ -269,6 +283,7 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
             {uiText('yigish.faylsiz', { soni: faylsiz.length, royxat: faylsiz.slice(0, listedMissing).join(', ') + (faylsiz.length > listedMissing ? ', …' : '') })}
           </p>
         )}
+        {!qulf && <SceneMatchPanel loyiha={loyiha} papka={p.papka} holat={yuklandi.holat} yangilandi={papkaYangila} />}
 
         <h3>{ovozlar.length > 0 ? uiText('yigish.ovozlar', { soni: ovozlar.length }) : uiText('yigish.ovozYoq')}</h3>
         {ovozlar.length > 0 && (

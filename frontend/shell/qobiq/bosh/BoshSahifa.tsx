@@ -34,7 +34,8 @@ import { SizeWizard } from '../../../formatlar/olcham/SizeWizard';
 import { readSizeDoc } from '../../../formatlar/olcham/studioIsh';
 import { createProject } from '../../../loyihaOchish/ochish';
 import { useKeyPresence } from '../../../ai/KalitlarKartasi';
-import { invokeStandartJoy } from '../../../kopruk/buyruqlar/loyiha';
+import { invokeLoyihaSaqla, invokeStandartJoy } from '../../../kopruk/buyruqlar/loyiha';
+import { invokeYordamchiOch } from '../../../kopruk/buyruqlar/rasmlar';
 import { AvtoScreen } from '../../../avto/AvtoScreen';
 import { ScriptScreen } from '../../../ssenariy/ScriptScreen';
 import { saveScriptWork } from '../../../ssenariy';
@@ -143,12 +144,12 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
 
   const och = (papka: string) => ish(async () => setKarta(await loadProject(desktopProjectsBackend(), papka)));
 
-  const montajOch = (oyna: EditorWindow | 'rasmNavbat' | null) =>
+  const montajOch = (oyna: EditorWindow | 'rasmNavbat' | 'tillar' | null) =>
     ish(async () => {
       if (karta === null) return;
       const natija = await openProjectFolder(karta.papka);
       if (typeof natija === 'string') throw new Error(natija);
-      const dialog = oyna === 'rasmNavbat' ? oyna : (editorDialogs.find((d) => d === oyna) ?? null);
+      const dialog = oyna === 'rasmNavbat' || oyna === 'tillar' ? oyna : (editorDialogs.find((d) => d === oyna) ?? null);
       setRasmEkran(false);
       setMontaj({ ...natija, dialog });
     });
@@ -345,6 +346,15 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           mediaQosh={() => void mediaQosh()}
           avtoOch={oynada ? () => setAvto('toliq') : undefined}
           avtoOddiyOch={oynada ? () => setAvto('oddiy') : undefined}
+          yordamchiOch={oynada ? () => void ish(async () => void (await invokeYordamchiOch(karta.papka))) : undefined}
+          tillarOch={oynada ? () => void montajOch('tillar') : undefined}
+          ozgartir={(l) =>
+            void ish(async () => {
+              await invokeLoyihaSaqla(karta.papka, l);
+              setKarta((k) => (k !== null && k.papka === karta.papka ? { ...k, loyiha: l } : k));
+            })
+          }
+          oddiy={p.oddiy}
           orqaga={() => {
             setXato(null);
             setSsenariy(false);
