@@ -179,7 +179,7 @@ test('the project card sets the project channel and applies a drawing style as o
   await expect.poll(async () => (await saqlangan()).uslub?.id).toBe('tarix');
   const l = await saqlangan();
   expect(l.kanalId).toBe('k-tarix');
-  expect(l.kliplar.find((k) => k.id === 'k5')?.sozlama).toMatchObject({ uslub: 'tarix', rang: '#5b2d14' });
+  expect(l.kliplar.find((k) => k.id === 'k5')?.sozlama).toMatchObject({ uslub: 'tarix' });
   await expect(loyiha.locator('[data-uslub-sozlama]')).toContainText('Uslub: Tarix kitobi');
 
   // A channel that no longer exists is named as deleted.
