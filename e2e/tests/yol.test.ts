@@ -123,6 +123,7 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
     const papka = (await karta.getAttribute('data-ochilgan-loyiha'))!;
 
     // The automatic mode: the script and its review.
+    await karta.locator('[data-boshqa-amallar]').click();
     await karta.locator('[data-avto-och]').click();
     const avto = page.locator(`[data-avto="${papka}"]`);
     const step = (q: string) => avto.locator(`[data-avto-qadam="${q}"]`);
@@ -137,6 +138,7 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
     await expect(line.locator('[data-yc-davom]')).toBeVisible();
     await shot('0-ssenariy-qadam-chizigi');
     await page.locator('[data-ss-orqaga]').click();
+    await karta.locator('[data-boshqa-amallar]').click();
     await karta.locator('[data-avto-och]').click();
     await expect(avto.locator('[data-avto-korish]')).toBeVisible();
     await avto.locator('[data-avto-korildi]').click();
