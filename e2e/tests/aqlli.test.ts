@@ -5,9 +5,9 @@ import type http from 'node:http';
 import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { writePublishingProject } from '../nashr-namuna/namuna';
-import { expect, startLumivar, test } from './lumivar';
-import { openReturning, quietServices } from './qobiq-sahifa';
-import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
+import { expect, test } from './lumivar';
+import { openReturning } from './qobiq-sahifa';
+import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { startLoopbackFake } from './soxtaServer';
 
 /** Per chapter's scene: the marks the fake proposes. */
@@ -64,11 +64,8 @@ test('the smart montage lays marks, camera moves and transitions as one edit tha
   test.setTimeout(150_000);
   const asked: string[] = [];
   const fake = await fakeGemini(asked);
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-aqlli-sinovi-1234567');
   try {
-    await clearKeys(program, 'gemini');
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-aqlli-sinovi-1234567' })).status).toBe(200);
     const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
     await writePublishingProject(papka);
     // Chapter starts on the timeline, so each scene change gets a chapter transition.
@@ -152,10 +149,8 @@ test('the smart montage lays marks, camera moves and transitions as one edit tha
     await expect(hisobot).toContainText("4 ta belgi qo'yildi.");
     expect(asked).toEqual([]);
   } finally {
-    await clearKeys(program, 'gemini').catch(() => {});
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock();
   }
 });
 
@@ -163,11 +158,8 @@ test('the object-finding test sends the plan pictures and stores the boxes with 
   test.setTimeout(120_000);
   const asked: string[] = [];
   const fake = await fakeGemini(asked);
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-olchov-sinovi-123456');
   try {
-    await clearKeys(program, 'gemini');
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-olchov-sinovi-123456' })).status).toBe(200);
     const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
     await writePublishingProject(papka);
     const reja = { rasmlar: [{ fayl: 'rasm/S001.png', obyektlar: ['moon', ' '] }, { fayl: '../loyiha.json', obyektlar: ['x'] }, { fayl: 'rasm\\S002.png', obyektlar: ['tree'] }] };
@@ -194,9 +186,7 @@ test('the object-finding test sends the plan pictures and stores the boxes with 
     const html = await readFile(path.join(papka, 'aqlli', 'olchov.html'), 'utf8');
     expect(html).toContain('<h1>Obyekt topish sinovi: Tushlar</h1>');
   } finally {
-    await clearKeys(program, 'gemini').catch(() => {});
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock();
   }
 });

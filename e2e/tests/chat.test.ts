@@ -4,9 +4,9 @@ import type http from 'node:http';
 import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { writePublishingProject } from '../nashr-namuna/namuna';
-import { expect, startLumivar, test } from './lumivar';
-import { openReturning, quietServices } from './qobiq-sahifa';
-import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
+import { expect, test } from './lumivar';
+import { openReturning } from './qobiq-sahifa';
+import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { startLoopbackFake } from './soxtaServer';
 
 /** A loopback Gemini whose reply removes the transitions of the chapter named in the request. */
@@ -32,11 +32,8 @@ test('the AI chat removes the transitions of one chapter, and one undo restores 
   test.setTimeout(120_000);
   const asked: string[] = [];
   const fake = await fakeGemini(asked);
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-chat-sinovi-1234567');
   try {
-    await clearKeys(program, 'gemini');
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-chat-sinovi-1234567' })).status).toBe(200);
     const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
     await writePublishingProject(papka);
     // Two chapters of two scenes, with a transition at every cut.
@@ -91,9 +88,7 @@ test('the AI chat removes the transitions of one chapter, and one undo restores 
     await expect(page.locator('[data-chat-xabar="ai"]').last()).toHaveText("Oxirgi o'zgarish qaytarildi.");
     await expect(page.locator('[data-chat-qaytar]')).toHaveCount(0);
   } finally {
-    await clearKeys(program, 'gemini').catch(() => {});
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock();
   }
 });

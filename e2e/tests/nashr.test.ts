@@ -10,7 +10,7 @@ import path from 'node:path';
 import { writePublishingProject } from '../nashr-namuna/namuna';
 import { expect, startLumivar, test, type Lumivar } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
-import { takeKeyringLock, releaseKeyringLock, clearKeys } from './kalitOmbori';
+import { clearKeys, releaseKeyringLock, startWithGeminiKey, stopWithGeminiKey, takeKeyringLock } from './kalitOmbori';
 import { startLoopbackFake } from './soxtaServer';
 
 const seoReply = {
@@ -86,11 +86,8 @@ test('the publishing window writes the SEO texts with AI and saves them as JSON 
   test.setTimeout(120_000);
   const asked: string[] = [];
   const fake = await fakeGemini(asked);
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-nashr-sinovi-123456');
   try {
-    await clearKeys(program, 'gemini');
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-nashr-sinovi-123456' })).status).toBe(200);
     const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
     await writePublishingProject(papka);
     await openProject(program, page, papka);
@@ -140,10 +137,8 @@ test('the publishing window writes the SEO texts with AI and saves them as JSON 
     await page.locator('[data-seo-sarlavha="1"] input[type=text]').fill('What Dreams Do To Your Brain');
     await page.screenshot({ path: test.info().outputPath('nashr-matnlar.png') });
   } finally {
-    await clearKeys(program, 'gemini').catch(() => {});
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock();
   }
 });
 
@@ -151,11 +146,8 @@ test('three thumbnail variants are drawn, saved as 1920×1080 PNGs and graded by
   test.setTimeout(150_000);
   const asked: string[] = [];
   const fake = await fakeGemini(asked);
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-nashr-sinovi-123456');
   try {
-    await clearKeys(program, 'gemini');
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-nashr-sinovi-123456' })).status).toBe(200);
     const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
     await writePublishingProject(papka);
     await openProject(program, page, papka);
@@ -207,10 +199,8 @@ test('three thumbnail variants are drawn, saved as 1920×1080 PNGs and graded by
     await page.locator('[data-prevyu-matn]').fill('DREAM');
     await expect(page.locator('[data-prevyu-baho]')).toContainText("Baho eski");
   } finally {
-    await clearKeys(program, 'gemini').catch(() => {});
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock();
   }
 });
 
@@ -218,11 +208,8 @@ test('the feed preview warns about the text under the duration badge and a long 
   test.setTimeout(120_000);
   const asked: string[] = [];
   const fake = await fakeGemini(asked);
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-nashr-sinovi-123456');
   try {
-    await clearKeys(program, 'gemini');
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-nashr-sinovi-123456' })).status).toBe(200);
     const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
     await writePublishingProject(papka);
     const longTitle = 'Why Your Brain Keeps Telling You Strange Stories Every Single Night While You Sleep Soundly';
@@ -265,17 +252,18 @@ test('the feed preview warns about the text under the duration badge and a long 
       .poll(async () => JSON.parse(await readFile(path.join(papka, 'prevyu', 'prevyu.json'), 'utf8')).konseptlar.map((c: { id: string; matn: string }) => [c.id, c.matn]))
       .toEqual([['T1', 'DREAM LAB']]);
   } finally {
-    await clearKeys(program, 'gemini').catch(() => {});
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock();
   }
 });
 
 test('a Shorts thumbnail takes a video frame under the play head, shows the dashed zones and is saved', async ({ page }) => {
   test.setTimeout(120_000);
+  // The manual request mode needs no AI key: hold the key lock so no other test stores one meanwhile.
+  await takeKeyringLock();
   const program = await startLumivar({ env: quietServices.env });
   try {
+    await clearKeys(program, 'gemini');
     const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
     await writePublishingProject(papka);
     // A green video on a track above the scene pictures, cut 1 s into its source.
@@ -323,6 +311,7 @@ test('a Shorts thumbnail takes a video frame under the play head, shows the dash
     await page.screenshot({ path: test.info().outputPath('nashr-shorts-pleyer.png') });
   } finally {
     await program.stop();
+    await releaseKeyringLock();
   }
 });
 
@@ -330,11 +319,8 @@ test('a language copy to English is made beside the project and opens at its voi
   test.setTimeout(120_000);
   const asked: string[] = [];
   const fake = await fakeGemini(asked);
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-nashr-sinovi-123456');
   try {
-    await clearKeys(program, 'gemini');
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-nashr-sinovi-123456' })).status).toBe(200);
     const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
     await writePublishingProject(papka);
     await openProject(program, page, papka);
@@ -366,9 +352,7 @@ test('a language copy to English is made beside the project and opens at its voi
     await expect(card).toBeVisible();
     await expect(card.locator('[data-qadam][aria-current="step"]')).toHaveAttribute('data-qadam', 'ovoz');
   } finally {
-    await clearKeys(program, 'gemini').catch(() => {});
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock();
   }
 });

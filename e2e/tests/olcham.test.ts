@@ -6,7 +6,7 @@ import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { expect, startLumivar, test } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
-import { takeKeyringLock, releaseKeyringLock } from './kalitOmbori';
+import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { startLoopbackFake } from './soxtaServer';
 import { decodedPixels, probe } from './eksportSahifa';
 
@@ -92,12 +92,8 @@ test('the wizard starts the AI list and its check, a size is applied, and the sc
       res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
     });
   });
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-olcham-sinovi-1234');
   try {
-    const soni = (await program.invoke('kalitlar_soni', { xizmat: 'gemini' })).body as number;
-    for (let i = 0; i < soni; i++) await program.invoke('kalit_ochir_n', { xizmat: 'gemini', n: 0 });
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-olcham-sinovi-1234' })).status).toBe(200);
     await openReturning(page, program.manzil);
 
     await page.locator('[data-olcham-usul]').click();
@@ -182,9 +178,8 @@ test('the wizard starts the AI list and its check, a size is applied, and the sc
     expect(sky![2]).toBeGreaterThan(sky![0]! + 60);
     expect(Math.abs(ground![0]! - ground![2]!)).toBeLessThan(40);
   } finally {
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock().catch(() => {});
   }
 });
 

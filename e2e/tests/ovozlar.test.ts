@@ -5,35 +5,16 @@
 import type http from 'node:http';
 import { readdir } from 'node:fs/promises';
 import path from 'node:path';
-import { expect, startLumivar, test, type Lumivar } from './lumivar';
-import { openReturning, quietServices } from './qobiq-sahifa';
-import { takeKeyringLock, releaseKeyringLock, clearKeys } from './kalitOmbori';
+import { expect, test } from './lumivar';
+import { openReturning } from './qobiq-sahifa';
+import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { startLoopbackFake } from './soxtaServer';
-
-/** Half a second of a 440 Hz tone as a 24 kHz mono 16-bit WAV. */
-function toneWav(): Buffer {
-  const n = 12000;
-  const b = Buffer.alloc(44 + n * 2);
-  b.write('RIFF', 0, 'latin1');
-  b.writeUInt32LE(36 + n * 2, 4);
-  b.write('WAVEfmt ', 8, 'latin1');
-  b.writeUInt32LE(16, 16);
-  b.writeUInt16LE(1, 20);
-  b.writeUInt16LE(1, 22);
-  b.writeUInt32LE(24000, 24);
-  b.writeUInt32LE(48000, 28);
-  b.writeUInt16LE(2, 32);
-  b.writeUInt16LE(16, 34);
-  b.write('data', 36, 'latin1');
-  b.writeUInt32LE(n * 2, 40);
-  for (let i = 0; i < n; i++) b.writeInt16LE(Math.round(8000 * Math.sin((2 * Math.PI * 440 * i) / 24000)), 44 + i * 2);
-  return b;
-}
+import { toneWav } from './tovush';
 
 test('a voice sample is made once and heard again from the cache; a voice becomes a channel narrator', async ({ page }) => {
   test.setTimeout(120_000);
   const asked: { voice: string; text: string }[] = [];
-  const wav = toneWav().toString('base64');
+  const wav = toneWav(500).toString('base64');
   const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
     let body = '';
     req.setEncoding('utf8').on('data', (s: string) => (body += s));
@@ -45,11 +26,8 @@ test('a voice sample is made once and heard again from the cache; a voice become
       res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'audio', data: wav }] }] }));
     });
   });
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-ovoz-sinovi-123456');
   try {
-    await clearKeys(program, 'gemini');
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-ovoz-sinovi-123456' })).status).toBe(200);
     const kanal = { id: 'k-tarix', nom: 'Tarix', til: 'uz', ovozManba: 'gemini', ovozNomi: 'Kore', zaxiraOvoz: '' };
     expect((await program.invoke('kanallar_yoz', { malumot: { versiya: 4, kanallar: [kanal] } })).status).toBe(200);
 
@@ -81,9 +59,7 @@ test('a voice sample is made once and heard again from the cache; a voice become
     const stored = (await program.invoke('kanallar_oqi')).body as { kanallar: { ovozManba: string; ovozNomi: string; zaxiraOvoz: string }[] };
     expect(stored.kanallar[0]).toMatchObject({ ovozManba: 'gemini', ovozNomi: 'Puck', zaxiraOvoz: '' });
   } finally {
-    await clearKeys(program, 'gemini').catch(() => {});
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock();
   }
 });

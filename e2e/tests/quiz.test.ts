@@ -5,9 +5,9 @@ import type http from 'node:http';
 import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { expect, startLumivar, test } from './lumivar';
-import { openReturning, quietServices } from './qobiq-sahifa';
-import { takeKeyringLock, releaseKeyringLock } from './kalitOmbori';
+import { expect, test } from './lumivar';
+import { openReturning } from './qobiq-sahifa';
+import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { startLoopbackFake } from './soxtaServer';
 
 const questions = Array.from({ length: 10 }, (_, i) => ({
@@ -54,12 +54,8 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
       res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
     });
   });
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-quiz-sinovi-1234567');
   try {
-    const soni = (await program.invoke('kalitlar_soni', { xizmat: 'gemini' })).body as number;
-    for (let i = 0; i < soni; i++) await program.invoke('kalit_ochir_n', { xizmat: 'gemini', n: 0 });
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-quiz-sinovi-1234567' })).status).toBe(200);
     await openReturning(page, program.manzil);
 
     // The wizard, from the projects home.
@@ -152,9 +148,8 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
     await expect(canvas).toHaveAttribute('data-aniq', 'true', { timeout: 20_000 });
     await page.screenshot({ path: info.outputPath('quiz-montaj.png') });
   } finally {
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock().catch(() => {});
   }
 });
 

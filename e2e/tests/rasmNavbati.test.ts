@@ -7,9 +7,9 @@ import { execFileSync } from 'node:child_process';
 import type http from 'node:http';
 import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { expect, startLumivar, test, type Lumivar } from './lumivar';
-import { openReturning, quietServices } from './qobiq-sahifa';
-import { takeKeyringLock, releaseKeyringLock, clearKeys } from './kalitOmbori';
+import { expect, test } from './lumivar';
+import { openReturning } from './qobiq-sahifa';
+import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { startLoopbackFake } from './soxtaServer';
 
 /** A small PNG of one colour, as Base64. */
@@ -67,11 +67,8 @@ test('the editor draws three scene pictures in the program, redraws one after th
       output({ type: 'text', text: JSON.stringify(failOnce ? { ok: false, serious: ['a watermark in the corner'], fix: 'remove the watermark' } : { ok: true, serious: [], fix: '' }) });
     });
   });
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-rasm-navbati-123456');
   try {
-    await clearKeys(program, 'gemini');
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-rasm-navbati-123456' })).status).toBe(200);
     const papka = path.join(program.home, 'Loyihalar', 'Rasmlar');
     await writeProject(papka);
     expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Rasmlar navbati', ochilgan: '' }] } })).status).toBe(200);
@@ -108,9 +105,7 @@ test('the editor draws three scene pictures in the program, redraws one after th
       .toEqual(['S001.png', 'S002-2.png', 'S003.png']);
     await page.screenshot({ path: test.info().outputPath('rasm-navbati-montaj.png') });
   } finally {
-    await clearKeys(program, 'gemini').catch(() => {});
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock();
   }
 });

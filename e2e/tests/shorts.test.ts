@@ -6,9 +6,9 @@ import { execFileSync } from 'node:child_process';
 import { access, mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { probe } from './eksportSahifa';
-import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
-import { expect, startLumivar, test } from './lumivar';
-import { openReturning, quietServices } from './qobiq-sahifa';
+import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
+import { expect, test } from './lumivar';
+import { openReturning } from './qobiq-sahifa';
 import { startLoopbackFake } from './soxtaServer';
 
 function ffmpeg(...args: string[]): void {
@@ -84,11 +84,8 @@ test('the AI picks a Short, which is made beside the project, opens in the edito
   test.setTimeout(240_000);
   const asked: string[] = [];
   const fake = await fakeGemini(asked);
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-shorts-sinovi-1234567');
   try {
-    await clearKeys(program, 'gemini');
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-shorts-sinovi-1234567' })).status).toBe(200);
     const papka = path.join(program.home, 'Loyihalar', 'Koinot');
     await writeProject(papka);
     const manba = await readFile(path.join(papka, 'loyiha.json'), 'utf8');
@@ -168,9 +165,7 @@ test('the AI picks a Short, which is made beside the project, opens in the edito
     expect(duration).toBeGreaterThan(jami / 1000 - 0.1);
     expect(duration).toBeLessThan(jami / 1000 + 0.15);
   } finally {
-    await clearKeys(program, 'gemini').catch(() => {});
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock();
   }
 });

@@ -10,10 +10,10 @@ import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { expect, startLumivar, test, type Lumivar } from './lumivar';
-import { openReturning, quietServices } from './qobiq-sahifa';
+import { expect, test, type Lumivar } from './lumivar';
+import { openReturning } from './qobiq-sahifa';
 import { frontend, openWithClient } from './sahifa-modul';
-import { takeKeyringLock, releaseKeyringLock, clearKeys } from './kalitOmbori';
+import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { startLoopbackFake } from './soxtaServer';
 
 declare global {
@@ -124,11 +124,8 @@ test('a topic becomes a plan, a checked script and a scene split in ish.json; a 
       res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
     });
   });
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-ssenariy-sinovi-123456');
   try {
-    await clearKeys(program, 'gemini');
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-ssenariy-sinovi-123456' })).status).toBe(200);
     const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
     await mkdir(papka, { recursive: true });
 
@@ -201,10 +198,8 @@ test('a topic becomes a plan, a checked script and a scene split in ish.json; a 
     expect(asked).toHaveLength(8);
     expect(JSON.parse(await readFile(path.join(papka, 'ssenariy', 'ish.json'), 'utf8'))).toEqual(stored);
   } finally {
-    await clearKeys(program, 'gemini').catch(() => {});
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock();
   }
 });
 
@@ -260,11 +255,8 @@ test('the script screen, opened from the project card, writes the script with on
       res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
     });
   });
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-ssenariy-ekrani-123456');
   try {
-    await clearKeys(program, 'gemini');
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-ssenariy-ekrani-123456' })).status).toBe(200);
     const papka = await blankProject(program, 'Tushlar');
 
     await openReturning(page, program.manzil);
@@ -333,10 +325,8 @@ test('the script screen, opened from the project card, writes the script with on
     // The view is remembered.
     expect(await page.evaluate(() => localStorage.getItem('zentovira:ssenariy-korinish'))).toBe('kengaytirilgan');
   } finally {
-    await clearKeys(program, 'gemini').catch(() => {});
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock();
   }
 });
 
@@ -347,11 +337,8 @@ test('a topic like an archived video asks before a plan is written, and changing
     stages.push(String(req.url));
     res.writeHead(500).end('{}');
   });
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-takror-sinovi-123456');
   try {
-    await clearKeys(program, 'gemini');
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-takror-sinovi-123456' })).status).toBe(200);
     const papka = await blankProject(program, 'Tushlar haqida');
     const yozuv = {
       id: 7, loyiha: path.join(program.home, 'Eski', 'tushlar'), sana: '2026-11-02', kanalId: null, kanal: '', til: 'uz', format: '16:9',
@@ -375,9 +362,7 @@ test('a topic like an archived video asks before a plan is written, and changing
     await expect(screen.locator('[data-ss-yoz]')).toBeEnabled();
     expect(stages).toEqual([]);
   } finally {
-    await clearKeys(program, 'gemini').catch(() => {});
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock();
   }
 });

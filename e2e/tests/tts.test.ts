@@ -7,32 +7,13 @@ import type http from 'node:http';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { expect, startLumivar, test } from './lumivar';
-import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
-import { openReturning, quietServices } from './qobiq-sahifa';
+import { expect, test } from './lumivar';
+import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
+import { openReturning } from './qobiq-sahifa';
 import { startLoopbackFake } from './soxtaServer';
+import { toneWav } from './tovush';
 
 const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/tts-ekran');
-
-/** `ms` of a 440 Hz tone as a 24 kHz mono 16-bit WAV. */
-function toneWav(ms: number): Buffer {
-  const n = (24000 * ms) / 1000;
-  const b = Buffer.alloc(44 + n * 2);
-  b.write('RIFF', 0, 'latin1');
-  b.writeUInt32LE(36 + n * 2, 4);
-  b.write('WAVEfmt ', 8, 'latin1');
-  b.writeUInt32LE(16, 16);
-  b.writeUInt16LE(1, 20);
-  b.writeUInt16LE(1, 22);
-  b.writeUInt32LE(24000, 24);
-  b.writeUInt32LE(48000, 28);
-  b.writeUInt16LE(2, 32);
-  b.writeUInt16LE(16, 34);
-  b.write('data', 36, 'latin1');
-  b.writeUInt32LE(n * 2, 40);
-  for (let i = 0; i < n; i++) b.writeInt16LE(Math.round(8000 * Math.sin((2 * Math.PI * 440 * i) / 24000)), 44 + i * 2);
-  return b;
-}
 
 /** Three paragraphs of about 1,000 characters: each closes its own chunk. */
 function script(): string {
@@ -92,11 +73,8 @@ test('the script is read by the speech service chunk by chunk into the voice tra
       setTimeout(() => res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'audio', data: wav }] }] })), 600);
     });
   });
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-tts-sinovi-123456');
   try {
-    await clearKeys(program, 'gemini');
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-tts-sinovi-123456' })).status).toBe(200);
     const papka = path.join(program.home, 'Loyihalar', 'ovozli');
     await mkdir(papka, { recursive: true });
     await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(projectDoc(script())));
@@ -145,9 +123,7 @@ test('the script is read by the speech service chunk by chunk into the voice tra
     await expect(panel.locator('[data-tts-natija]')).toContainText("Tayyor: 3 ta bo'lak", { timeout: 30_000 });
     expect(asked).toHaveLength(3);
   } finally {
-    await clearKeys(program, 'gemini').catch(() => {});
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock();
   }
 });

@@ -9,10 +9,11 @@ import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, startLumivar, test } from './lumivar';
-import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
+import { clearKeys, releaseKeyringLock, takeKeyringLock, startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { openReturning, quietServices } from './qobiq-sahifa';
 import { decodedFrame, probe } from './eksportSahifa';
 import { startLoopbackFake } from './soxtaServer';
+import { toneWav } from './tovush';
 
 const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/yol-ekran');
 
@@ -48,26 +49,6 @@ function picture(): string {
   }).toString('base64');
 }
 
-/** `ms` of a 220 Hz tone as a 24 kHz mono 16-bit WAV. */
-function toneWav(ms: number): Buffer {
-  const n = (24000 * ms) / 1000;
-  const b = Buffer.alloc(44 + n * 2);
-  b.write('RIFF', 0, 'latin1');
-  b.writeUInt32LE(36 + n * 2, 4);
-  b.write('WAVEfmt ', 8, 'latin1');
-  b.writeUInt32LE(16, 16);
-  b.writeUInt16LE(1, 20);
-  b.writeUInt16LE(1, 22);
-  b.writeUInt32LE(24000, 24);
-  b.writeUInt32LE(48000, 28);
-  b.writeUInt16LE(2, 32);
-  b.writeUInt16LE(16, 34);
-  b.write('data', 36, 'latin1');
-  b.writeUInt32LE(n * 2, 40);
-  for (let i = 0; i < n; i++) b.writeInt16LE(Math.round(6000 * Math.sin((2 * Math.PI * 220 * i) / 24000)), 44 + i * 2);
-  return b;
-}
-
 const narrationMs = 6000;
 
 test('from a topic on the home page to an exported MP4 through the automatic mode', async ({ page }) => {
@@ -76,7 +57,7 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
   const shot = (nom: string) => page.screenshot({ path: path.join(shots, `${nom}.png`), fullPage: true });
   const asked = { matn: 0, rasm: 0, tekshir: 0, ovoz: 0 };
   const png = picture();
-  const wav = toneWav(narrationMs).toString('base64');
+  const wav = toneWav(narrationMs, 220, 6000).toString('base64');
   const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
     let body = '';
     req.setEncoding('utf8').on('data', (s: string) => (body += s));
@@ -101,11 +82,8 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
       output({ type: 'text', text: textReply(String(json.input)) });
     });
   });
-  await takeKeyringLock();
-  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-yol-sinovi-1234567');
   try {
-    await clearKeys(program, 'gemini');
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-yol-sinovi-1234567' })).status).toBe(200);
     await openReturning(page, program.manzil);
 
     // Home page topic → wizard (a channel made there) → the project on its road map.
@@ -225,10 +203,8 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
     await eslatma.click();
     await expect(karta.locator('h2')).toHaveText('Nega tush koramiz');
   } finally {
-    await clearKeys(program, 'gemini').catch(() => {});
-    await program.stop();
+    await stopWithGeminiKey(program);
     await fake.close();
-    await releaseKeyringLock();
   }
 });
 
