@@ -6,6 +6,7 @@ import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { expect, test } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
+import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
 
 test.use({ lumivarOptions: quietServices });
 
@@ -75,54 +76,61 @@ test('the assistant window opens beside the editor, copies the prompt and files 
 
 test('picked pictures are matched to the waiting scenes by code and by name words, several at a time in either mode', async ({ lumivar, page, context }) => {
   test.setTimeout(90_000);
-  const papka = path.join(lumivar.home, 'Loyihalar', 'Tanlov');
-  await writeProject(papka, ['S001', 'S002', 'S003']);
-  const flow = path.join(lumivar.home, 'Flow');
-  await mkdir(flow, { recursive: true });
-  await mkdir(path.join(lumivar.home, 'Downloads'), { recursive: true });
-  const picture = (nom: string, c: string) => {
-    execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', `color=c=${c}:s=160x90`, '-frames:v', '1', path.join(flow, nom)]);
-    return path.join(flow, nom);
-  };
-  const kod = picture('S003_final.png', 'blue');
-  const dala = picture('green_field_meadow.png', 'green');
-  const namuna = picture('Hero_ref.png', 'gray');
-  const eshik = picture('door.png', 'red');
-  await writeFile(path.join(flow, 'notes.txt'), 'x');
-  expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tanlov', ochilgan: '' }] } })).status).toBe(200);
-  await openReturning(page, lumivar.manzil);
-  await page.locator(`[data-songgi="${papka}"]`).click();
-  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
-  await page.locator('[data-yordamchi-och]').click();
-  const window = await context.newPage();
-  await window.setViewportSize({ width: 380, height: 700 });
-  await window.goto(await lumivar.windowAddress('yordamchi'));
-  const assistant = window.locator('[data-yordamchi]');
+  // Matching by name words is the no-key path: hold the key lock so no other test's key reaches it.
+  await takeKeyringLock();
+  try {
+    await clearKeys(lumivar, 'gemini');
+    const papka = path.join(lumivar.home, 'Loyihalar', 'Tanlov');
+    await writeProject(papka, ['S001', 'S002', 'S003']);
+    const flow = path.join(lumivar.home, 'Flow');
+    await mkdir(flow, { recursive: true });
+    await mkdir(path.join(lumivar.home, 'Downloads'), { recursive: true });
+    const picture = (nom: string, c: string) => {
+      execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', `color=c=${c}:s=160x90`, '-frames:v', '1', path.join(flow, nom)]);
+      return path.join(flow, nom);
+    };
+    const kod = picture('S003_final.png', 'blue');
+    const dala = picture('green_field_meadow.png', 'green');
+    const namuna = picture('Hero_ref.png', 'gray');
+    const eshik = picture('door.png', 'red');
+    await writeFile(path.join(flow, 'notes.txt'), 'x');
+    expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tanlov', ochilgan: '' }] } })).status).toBe(200);
+    await openReturning(page, lumivar.manzil);
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+    await page.locator('[data-yordamchi-och]').click();
+    const window = await context.newPage();
+    await window.setViewportSize({ width: 380, height: 700 });
+    await window.goto(await lumivar.windowAddress('yordamchi'));
+    const assistant = window.locator('[data-yordamchi]');
 
-  // Batch mode: the code decides S003, the name's words S002 (without an AI key, marked doubtful),
-  // and the character sample is never placed.
-  await lumivar.addDialogAnswers([kod, dala, namuna]);
-  await assistant.locator('[data-toplam] [data-fy-tanla]').click();
-  const taklif = assistant.locator('[data-fy-taklif]');
-  await expect(taklif.locator('[data-fy-fayl]')).toHaveCount(3);
-  await expect(taklif.locator('[data-fy-izoh]')).toHaveText("AI kaliti yo'q: nomdagi so'zlar bo'yicha taxmin qilindi — har birini tekshiring.");
-  await expect(taklif.locator('[data-fy-fayl="green_field_meadow.png"] [data-fy-sahna]')).toHaveValue('S002');
-  await expect(taklif.locator('[data-fy-fayl="green_field_meadow.png"]')).toHaveClass(/shubhali/);
-  await expect(taklif.locator('[data-fy-fayl="S003_final.png"] [data-fy-sahna]')).toHaveValue('S003');
-  await expect(taklif.locator('[data-fy-fayl="Hero_ref.png"]')).toContainText("Qahramon namunasi: sahnaga qo'yilmaydi");
-  await window.screenshot({ path: test.info().outputPath('yordamchi-taklif.png') });
-  await taklif.locator('[data-fy-qabul]').click();
-  await expect(assistant.locator('[data-xabar]')).toHaveText('2 ta fayl sahnalarga joylandi. Mos kelmagan: 1.');
-  expect((await readdir(path.join(papka, 'rasm'))).sort()).toEqual(['S002.png', 'S003.png']);
+    // Batch mode: the code decides S003, the name's words S002 (without an AI key, marked doubtful),
+    // and the character sample is never placed.
+    await lumivar.addDialogAnswers([kod, dala, namuna]);
+    await assistant.locator('[data-toplam] [data-fy-tanla]').click();
+    const taklif = assistant.locator('[data-fy-taklif]');
+    await expect(taklif.locator('[data-fy-fayl]')).toHaveCount(3);
+    await expect(taklif.locator('[data-fy-izoh]')).toHaveText("AI kaliti yo'q: nomdagi so'zlar bo'yicha taxmin qilindi — har birini tekshiring.");
+    await expect(taklif.locator('[data-fy-fayl="green_field_meadow.png"] [data-fy-sahna]')).toHaveValue('S002');
+    await expect(taklif.locator('[data-fy-fayl="green_field_meadow.png"]')).toHaveClass(/shubhali/);
+    await expect(taklif.locator('[data-fy-fayl="S003_final.png"] [data-fy-sahna]')).toHaveValue('S003');
+    await expect(taklif.locator('[data-fy-fayl="Hero_ref.png"]')).toContainText("Qahramon namunasi: sahnaga qo'yilmaydi");
+    await window.screenshot({ path: test.info().outputPath('yordamchi-taklif.png') });
+    await taklif.locator('[data-fy-qabul]').click();
+    await expect(assistant.locator('[data-xabar]')).toHaveText('2 ta fayl sahnalarga joylandi. Mos kelmagan: 1.');
+    expect((await readdir(path.join(papka, 'rasm'))).sort()).toEqual(['S002.png', 'S003.png']);
 
-  // One at a time: the picture goes to the first waiting scene; a text file is not placed.
-  await assistant.locator('[data-rejim]').click();
-  await lumivar.addDialogAnswers([path.join(flow, 'notes.txt'), eshik]);
-  await assistant.locator('.fy-qadam [data-fy-tanla]').click();
-  await expect(assistant.locator('[data-xabar]')).toHaveText('1 ta fayl sahnalarga joylandi. Mos kelmagan: 1.');
-  expect((await readdir(path.join(papka, 'rasm'))).sort()).toEqual(['S001.png', 'S002.png', 'S003.png']);
-  const state = JSON.parse(await readFile(path.join(papka, 'aqlli', 'flow-yordamchi.json'), 'utf8'));
-  expect(state.bajarildi).toEqual({ S001: 'rasm/S001.png', S002: 'rasm/S002.png', S003: 'rasm/S003.png' });
-  // The sources stay where they were.
-  expect((await readdir(flow)).sort()).toEqual(['Hero_ref.png', 'S003_final.png', 'door.png', 'green_field_meadow.png', 'notes.txt']);
+    // One at a time: the picture goes to the first waiting scene; a text file is not placed.
+    await assistant.locator('[data-rejim]').click();
+    await lumivar.addDialogAnswers([path.join(flow, 'notes.txt'), eshik]);
+    await assistant.locator('.fy-qadam [data-fy-tanla]').click();
+    await expect(assistant.locator('[data-xabar]')).toHaveText('1 ta fayl sahnalarga joylandi. Mos kelmagan: 1.');
+    expect((await readdir(path.join(papka, 'rasm'))).sort()).toEqual(['S001.png', 'S002.png', 'S003.png']);
+    const state = JSON.parse(await readFile(path.join(papka, 'aqlli', 'flow-yordamchi.json'), 'utf8'));
+    expect(state.bajarildi).toEqual({ S001: 'rasm/S001.png', S002: 'rasm/S002.png', S003: 'rasm/S003.png' });
+    // The sources stay where they were.
+    expect((await readdir(flow)).sort()).toEqual(['Hero_ref.png', 'S003_final.png', 'door.png', 'green_field_meadow.png', 'notes.txt']);
+  } finally {
+    await releaseKeyringLock();
+  }
 });

@@ -54,13 +54,13 @@ function Almashtirgich(p: { yoniq: boolean; izoh: string; nom: string; onClick: 
   );
 }
 
-// A button that opens one of the editor's windows; `data` names its `data-*` hook, `yorliq` lets a
-// narrow toolbar hide the label (the name stays as the accessible name).
-function OynaTugmasi(p: { belgi: LucideIcon; nom: string; izoh: string; data: string; sinf?: string; yorliq?: boolean; onClick: () => void }): ReactElement {
+// A button that opens one of the editor's windows; `data` names its `data-*` hook. A narrow toolbar
+// hides the label (the name stays as the accessible name).
+function OynaTugmasi(p: { belgi: LucideIcon; nom: string; izoh: string; data: string; sinf?: string; disabled?: boolean; onClick: () => void }): ReactElement {
   const Belgi = p.belgi;
   return (
-    <button type="button" className={p.sinf ? `tugma ${p.sinf}` : 'tugma'} title={uiText(p.izoh)} aria-label={p.yorliq ? uiText(p.nom) : undefined} {...{ [`data-${p.data}`]: '' }} onClick={p.onClick}>
-      <Belgi size={16} /> {p.yorliq ? <span className="yorliq">{uiText(p.nom)}</span> : uiText(p.nom)}
+    <button type="button" className={p.sinf ? `tugma ${p.sinf}` : 'tugma'} title={uiText(p.izoh)} aria-label={uiText(p.nom)} disabled={p.disabled} {...{ [`data-${p.data}`]: '' }} onClick={p.onClick}>
+      <Belgi size={16} /> <span className="yorliq">{uiText(p.nom)}</span>
     </button>
   );
 }
@@ -110,20 +110,9 @@ export function EditorToolbar(p: EditorToolbarProps): ReactElement {
         {p.tillar && <OynaTugmasi belgi={Languages} nom="nx.tugma" izoh="nx.tugmaIzoh" data="tillar-och" onClick={p.tillar} />}
         {p.nashr && <OynaTugmasi belgi={Megaphone} nom="seo.tugma" izoh="seo.tugmaIzoh" data="nashr-och" onClick={p.nashr} />}
         {p.diktor && <OynaTugmasi belgi={Mic} nom="diktor.tugma" izoh="diktor.izoh" data="diktor-och" onClick={p.diktor} />}
-        {p.shorts && (
-          <button
-            type="button"
-            className="tugma"
-            data-shorts-och=""
-            title={uiText(p.vertikal ? 'shorts.tugmaTor' : 'shorts.tugmaIzoh')}
-            disabled={p.vertikal}
-            onClick={p.shorts}
-          >
-            <Smartphone size={16} /> {uiText('shorts.tugma')}
-          </button>
-        )}
-        {p.yigish && <OynaTugmasi belgi={Blocks} nom="yigish.tugma" izoh="yigish.tugmaIzoh" data="yigish-och" sinf="m-yigish" yorliq onClick={p.yigish} />}
-        {p.aqlli && <OynaTugmasi belgi={Sparkles} nom="aqlli.tugma" izoh="aqlli.tugmaIzoh" data="aqlli-och" sinf="m-aqlli" yorliq onClick={p.aqlli} />}
+        {p.shorts && <OynaTugmasi belgi={Smartphone} nom="shorts.tugma" izoh={p.vertikal ? 'shorts.tugmaTor' : 'shorts.tugmaIzoh'} data="shorts-och" disabled={p.vertikal} onClick={p.shorts} />}
+        {p.yigish && <OynaTugmasi belgi={Blocks} nom="yigish.tugma" izoh="yigish.tugmaIzoh" data="yigish-och" sinf="m-yigish" onClick={p.yigish} />}
+        {p.aqlli && <OynaTugmasi belgi={Sparkles} nom="aqlli.tugma" izoh="aqlli.tugmaIzoh" data="aqlli-och" sinf="m-aqlli" onClick={p.aqlli} />}
         {p.eksport && (
           <button type="button" className="tugma asosiy-tugma m-eksport" data-eksport-och="" onClick={p.eksport}>
             <Download size={16} /> {uiText('eksport.tugma')}
