@@ -5,15 +5,20 @@ import { mkdir, rmdir } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { expect, startLumivar, type Lumivar } from './lumivar';
+import { expect, startLumivar, test, type Lumivar } from './lumivar';
 import { quietServices } from './qobiq-sahifa';
 
 const keyringLock = path.join(os.homedir(), 'lumivar-kalitlar.lock');
 
+/** Waits for the session's key lock; the wait is added to the running test's time limit, since
+ *  another test may hold the lock through a long user path. */
 export async function takeKeyringLock(): Promise<void> {
+  const start = Date.now();
   for (;;) {
     try {
       await mkdir(keyringLock);
+      const info = test.info();
+      if (info.timeout > 0) info.setTimeout(info.timeout + (Date.now() - start));
       return;
     } catch (e) {
       if ((e as NodeJS.ErrnoException).code !== 'EEXIST') throw e;
