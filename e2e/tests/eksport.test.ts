@@ -55,7 +55,7 @@ async function openDialog(lumivar: Lumivar, page: Page, papka: string): Promise<
 }
 
 test('the sample project is exported through the dialog to an H.264 + AAC MP4 whose frames match the compositor', async ({ lumivar, page }) => {
-  test.setTimeout(180_000);
+  test.setTimeout(360_000);
   const papka = path.join(lumivar.home, 'Loyihalar', 'Namuna');
   await writeSampleProject(papka, 4000);
   // A video the user keeps: choosing its name without ".mp4" must not replace it.

@@ -115,6 +115,8 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
       <h2>{uiText('ai.sarlavha')}</h2>
       <p className="izoh">{uiText('ai.izoh')}</p>
 
+      {/* Nothing is editable until the stored settings are read, so a late read never overwrites an edit. */}
+      <fieldset className="ai-forma" disabled={saqlangan === null}>
       <div className="kalit">
         <label className="maydon">
           <span>{uiText('ai.asosiy')}</span>
@@ -199,6 +201,7 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
           {uiText('umumiy.saqlash')}
         </button>
       </div>
+      </fieldset>
       <MessageLine xabar={xabar} />
     </section>
   );
