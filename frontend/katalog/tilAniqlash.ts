@@ -19,7 +19,8 @@ const has = (text: string, letters: string) => [...letters].some((c) => text.inc
 function uzbekScore(words: readonly string[]): number {
   let score = 0;
   for (const w of words) {
-    if (w.length > 4 && uzSuffixes.some((s) => w.endsWith(s))) score += 1;
+    const bare = w.replace(new RegExp(`[${apostrophes}]`, 'g'), '');
+    if (bare.length > 4 && uzSuffixes.some((s) => bare.endsWith(s))) score += 1;
     if (/q(?!u)/.test(w)) score += 0.5;
   }
   return score;
@@ -45,7 +46,7 @@ export function detectLanguage(text: string): string | null {
   if (count(/\p{Script=Latin}/u) <= half) return null;
 
   if (lower.includes('ə')) return 'az';
-  if (has(text, 'ıİğş')) return 'tr';
+  if (has(lower, 'ığş') || text.includes('İ')) return 'tr';
   if (has(lower, 'ãõ')) return 'pt';
   if (has(lower, 'ñ¿¡')) return 'es';
   if (words.some((w) => /^[og]/.test(w) && apostrophes.includes(w[1] ?? ''))) return 'uz';

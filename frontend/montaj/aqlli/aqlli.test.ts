@@ -5,7 +5,7 @@ import type { Clip, ProjectDoc, Scene } from '../../project/turlar';
 import type { WordTimingResult } from '../../ovoz/sozlarHujjati';
 import { catalogueRuntime } from '../../render/katalog';
 import { buildMarksPrompt, groupScenesForMarks, markRange, parseMarksReply, promptSectionNames, sceneDescription, type MarkSection } from './bolimlar';
-import { detectLanguage } from './til';
+import { detectLanguage } from '../../katalog';
 import { applySmartMontage, generateSmartMarks, type SmartIo } from './ish';
 import { isSmartMark, placeSmartMarks } from './joylash';
 import { candidateKey, defaultSmartSettings, emptySmartMarks, parseSmartMarks, requestFingerprint, serializeSmartMarks, type Candidate, type SmartMarksDoc } from './natija';

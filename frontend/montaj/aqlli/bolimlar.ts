@@ -5,7 +5,7 @@ import { parsePromptQueue } from '../../project/promptNavbati';
 import type { ProjectDoc } from '../../project/turlar';
 import { findJson } from '../chat/javob';
 import { sceneSpans } from './joylash';
-import { detectLanguage } from './til';
+import { detectLanguage } from '../../katalog';
 import {
   densityPerMinute,
   isObjectMark,
