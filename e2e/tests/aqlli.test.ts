@@ -1,14 +1,13 @@
 // The smart montage from the editor against a loopback AI text service: marks asked per chapter,
 // the arrow's object found in its scene picture, camera moves, transitions and marks laid on the
 // timeline as one edit, one undo restores the timeline, and the marks document stays on disk.
-import type http from 'node:http';
 import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { writePublishingProject } from '../nashr-namuna/namuna';
 import { expect, test } from './lumivar';
 import { openReturning } from './qobiq-sahifa';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
-import { startLoopbackFake } from './soxtaServer';
+import { startFakeGemini } from './soxtaServer';
 
 /** Per chapter's scene: the marks the fake proposes. */
 const marks: Record<string, unknown[]> = {
@@ -22,26 +21,15 @@ const marks: Record<string, unknown[]> = {
 };
 
 async function fakeGemini(asked: string[]) {
-  return startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
-    let body = '';
-    req.setEncoding('utf8').on('data', (s: string) => (body += s));
-    req.on('end', () => {
-      res.setHeader('Content-Type', 'application/json');
-      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
-      const input = (JSON.parse(body) as { input: unknown }).input;
-      const prompt = Array.isArray(input) ? String((input as { text?: string }[])[0].text) : String(input);
-      asked.push(prompt);
-      let text: string;
-      if (prompt.startsWith('Locate these objects')) {
-        text = prompt.includes('1. moon')
-          ? JSON.stringify({ objects: [{ name: 'moon', box_2d: [100, 600, 350, 800], free_side: 'left' }] })
-          : JSON.stringify({ objects: [{ name: 'tree', box_2d: null }] });
-      } else {
-        const scene = Object.keys(marks).find((id) => prompt.includes(`\n${id} (`)) ?? 'S004';
-        text = 'Marks:\n```json\n' + JSON.stringify({ marks: marks[scene] }) + '\n```';
-      }
-      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
-    });
+  return startFakeGemini(({ prompt }) => {
+    asked.push(prompt);
+    if (prompt.startsWith('Locate these objects')) {
+      return prompt.includes('1. moon')
+        ? JSON.stringify({ objects: [{ name: 'moon', box_2d: [100, 600, 350, 800], free_side: 'left' }] })
+        : JSON.stringify({ objects: [{ name: 'tree', box_2d: null }] });
+    }
+    const scene = Object.keys(marks).find((id) => prompt.includes(`\n${id} (`)) ?? 'S004';
+    return 'Marks:\n```json\n' + JSON.stringify({ marks: marks[scene] }) + '\n```';
   });
 }
 

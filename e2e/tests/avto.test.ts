@@ -14,7 +14,7 @@ import { fileURLToPath } from 'node:url';
 import { expect, startLumivar, test, type Lumivar } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
 import { takeKeyringLock, releaseKeyringLock, clearKeys } from './kalitOmbori';
-import { startLoopbackFake } from './soxtaServer';
+import { startFakeGemini } from './soxtaServer';
 
 const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/avto-ekran');
 
@@ -62,21 +62,14 @@ test('automatic mode: stop mid-script, resume after a restart, review pause, ima
   const asked: string[] = [];
   let holdScript = true;
   const held: http.ServerResponse[] = [];
-  const fake = await startLoopbackFake((req, res) => {
-    let body = '';
-    req.setEncoding('utf8').on('data', (s: string) => (body += s));
-    req.on('end', () => {
-      res.setHeader('Content-Type', 'application/json');
-      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
-      const { stage, text } = replyTo(String((JSON.parse(body) as { input: unknown }).input));
-      asked.push(stage);
-      const answer = JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] });
-      if (stage === 'skript' && holdScript) {
-        held.push(res);
-        return;
-      }
-      res.end(answer);
-    });
+  const fake = await startFakeGemini(({ prompt }, res) => {
+    const { stage, text } = replyTo(prompt);
+    asked.push(stage);
+    if (stage === 'skript' && holdScript) {
+      held.push(res);
+      return null;
+    }
+    return text;
   });
   const root = await mkdtemp(path.join(os.tmpdir(), 'lumivar-avto-'));
   const papka = path.join(root, 'Tushlar');

@@ -1,30 +1,20 @@
 // The editor's AI chat against a loopback AI text service: a plain-words request changes the
 // timeline and the chat's undo puts it back.
-import type http from 'node:http';
 import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { writePublishingProject } from '../nashr-namuna/namuna';
 import { expect, test } from './lumivar';
 import { openReturning } from './qobiq-sahifa';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
-import { startLoopbackFake } from './soxtaServer';
+import { startFakeGemini } from './soxtaServer';
 
 /** A loopback Gemini whose reply removes the transitions of the chapter named in the request. */
 async function fakeGemini(asked: string[]) {
-  return startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
-    let body = '';
-    req.setEncoding('utf8').on('data', (s: string) => (body += s));
-    req.on('end', () => {
-      res.setHeader('Content-Type', 'application/json');
-      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
-      const input = (JSON.parse(body) as { input: unknown }).input;
-      const prompt = Array.isArray(input) ? String((input as { text?: string }[])[0].text) : String(input);
-      asked.push(prompt);
-      const text = prompt.includes('transitions of chapter 2')
-        ? '```json\n' + JSON.stringify({ reply: "2-bobdagi o'tishlarni olib tashladim.", actions: [{ do: 'transition', chapter: 2, type: 'none' }, { do: 'explode' }] }) + '\n```'
-        : 'not json at all';
-      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
-    });
+  return startFakeGemini(({ prompt }) => {
+    asked.push(prompt);
+    return prompt.includes('transitions of chapter 2')
+      ? '```json\n' + JSON.stringify({ reply: "2-bobdagi o'tishlarni olib tashladim.", actions: [{ do: 'transition', chapter: 2, type: 'none' }, { do: 'explode' }] }) + '\n```'
+      : 'not json at all';
   });
 }
 

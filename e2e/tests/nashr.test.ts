@@ -3,7 +3,6 @@
 // The keyring is shared by the whole test session: the test holds the session's key lock while a
 // key is stored and leaves none behind.
 import type { Page } from '@playwright/test';
-import type http from 'node:http';
 import { execFileSync } from 'node:child_process';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -11,7 +10,7 @@ import { writePublishingProject } from '../nashr-namuna/namuna';
 import { expect, startLumivar, test, type Lumivar } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
 import { clearKeys, releaseKeyringLock, startWithGeminiKey, stopWithGeminiKey, takeKeyringLock } from './kalitOmbori';
-import { startLoopbackFake } from './soxtaServer';
+import { startFakeGemini } from './soxtaServer';
 
 const seoReply = {
   titles: [
@@ -28,36 +27,25 @@ const seoReply = {
 
 /** A loopback Gemini that answers the publishing prompts and counts them. */
 async function fakeGemini(asked: string[]) {
-  return startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
-    let body = '';
-    req.setEncoding('utf8').on('data', (s: string) => (body += s));
-    req.on('end', () => {
-      res.setHeader('Content-Type', 'application/json');
-      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
-      const input = (JSON.parse(body) as { input: unknown }).input;
-      // A request with pictures sends its text first, then one image part per picture.
-      const parts = Array.isArray(input) ? (input as { type: string; text?: string }[]) : [{ type: 'text', text: String(input) }];
-      const prompt = parts[0].text ?? '';
-      const images = parts.filter((p) => p.type === 'image').length;
-      asked.push(prompt.split('\n')[0] + (images ? ` [${images} images]` : ''));
-      const chunk = prompt.startsWith('Translate the narration') ? JSON.parse(prompt.split('Input JSON:\n')[1].split('\n\nReply with JSON only')[0]) : null;
-      const text = chunk
-        ? JSON.stringify({
-            title: 'Why we dream',
-            chapters: (chunk.chapters ?? []).map((c: { id: string; name: string }) => ({ id: c.id, name: `EN ${c.name}` })),
-            scenes: chunk.scenes.map((sc: { id: string; text: string }) => ({ id: sc.id, text: `EN ${sc.text}` })),
-          })
-        : prompt.startsWith('Suggest 3 thumbnail concepts')
-        ? prompt.includes('Your previous reply could not be used: the reply was not valid JSON in the required shape.')
-          ? JSON.stringify({ thumbnails: [{ scene: 'A sleeper floats above a glowing brain', framing: '16:9 horizontal — close-up, right third empty', avoid: '', text: 'DREAM LAB', main: true }] })
-          : 'I would rather describe them in words.'
-        : prompt.startsWith('Write the YouTube title options')
-        ? JSON.stringify(seoReply)
-        : prompt.startsWith('These ')
-          ? JSON.stringify({ thumbnails: [{ variant: 1, score: 81, why: 'Bold.', fix: 'None.' }, { variant: 2, score: 45, why: 'Weak.', fix: 'Bigger text.' }, { variant: 3, score: 60, why: 'Ok.', fix: 'Move left.' }] })
-          : 'nothing';
-      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
-    });
+  return startFakeGemini(({ prompt, images }) => {
+    // A request with pictures sends its text first, then one image part per picture.
+    asked.push(prompt.split('\n')[0] + (images ? ` [${images} images]` : ''));
+    const chunk = prompt.startsWith('Translate the narration') ? JSON.parse(prompt.split('Input JSON:\n')[1].split('\n\nReply with JSON only')[0]) : null;
+    return chunk
+      ? JSON.stringify({
+          title: 'Why we dream',
+          chapters: (chunk.chapters ?? []).map((c: { id: string; name: string }) => ({ id: c.id, name: `EN ${c.name}` })),
+          scenes: chunk.scenes.map((sc: { id: string; text: string }) => ({ id: sc.id, text: `EN ${sc.text}` })),
+        })
+      : prompt.startsWith('Suggest 3 thumbnail concepts')
+      ? prompt.includes('Your previous reply could not be used: the reply was not valid JSON in the required shape.')
+        ? JSON.stringify({ thumbnails: [{ scene: 'A sleeper floats above a glowing brain', framing: '16:9 horizontal — close-up, right third empty', avoid: '', text: 'DREAM LAB', main: true }] })
+        : 'I would rather describe them in words.'
+      : prompt.startsWith('Write the YouTube title options')
+      ? JSON.stringify(seoReply)
+      : prompt.startsWith('These ')
+        ? JSON.stringify({ thumbnails: [{ variant: 1, score: 81, why: 'Bold.', fix: 'None.' }, { variant: 2, score: 45, why: 'Weak.', fix: 'Bigger text.' }, { variant: 3, score: 60, why: 'Ok.', fix: 'Move left.' }] })
+        : 'nothing';
   });
 }
 

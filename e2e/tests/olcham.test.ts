@@ -1,13 +1,12 @@
 // A size-comparison video from the app shell: the wizard creates the project, the studio takes five
 // objects by hand, reports the unsorted list and the missing sizes, sorts and confirms them, and the
 // document is stored in the project; the studio opens again from the project's card.
-import type http from 'node:http';
 import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { expect, startLumivar, test } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
-import { startLoopbackFake } from './soxtaServer';
+import { startFakeGemini } from './soxtaServer';
 import { decodedPixels, probe } from './eksportSahifa';
 
 const objects: [string, string, 'mm' | 'sm' | 'm' | 'km'][] = [
@@ -74,23 +73,15 @@ test('a size-comparison list is written by hand, sorted, confirmed and stored', 
 test('the wizard starts the AI list and its check, a size is applied, and the scene goes to the editor and an MP4', async ({ page }, info) => {
   test.setTimeout(360_000);
   const prompts: string[] = [];
-  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
-    let body = '';
-    req.setEncoding('utf8').on('data', (s: string) => (body += s));
-    req.on('end', () => {
-      res.setHeader('Content-Type', 'application/json');
-      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
-      prompts.push(body);
-      const checking = body.includes('strict fact-checker');
-      const text = checking
-        ? JSON.stringify({ summary: 'Bitta xato', issues: [{ id: 'o3', type: 'fact', severity: 'minor', problem: "Sherning bo'yi 1,2 m atrofida.", fix: '1.2', quote: '2 m', size_m: 1.2 }] })
-        : JSON.stringify({
-            title: 'Chumolidan *jirafagacha*',
-            outro: 'Qaysi biri sizni hayratga soldi?',
-            items: aiObjects.map(([name, size_m, note]) => ({ name, size_m, measure: 'height', source: 'real', note, picture: `A ${name} standing` })),
-          });
-      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
-    });
+  const fake = await startFakeGemini(({ body }) => {
+    prompts.push(body);
+    return body.includes('strict fact-checker')
+      ? JSON.stringify({ summary: 'Bitta xato', issues: [{ id: 'o3', type: 'fact', severity: 'minor', problem: "Sherning bo'yi 1,2 m atrofida.", fix: '1.2', quote: '2 m', size_m: 1.2 }] })
+      : JSON.stringify({
+          title: 'Chumolidan *jirafagacha*',
+          outro: 'Qaysi biri sizni hayratga soldi?',
+          items: aiObjects.map(([name, size_m, note]) => ({ name, size_m, measure: 'height', source: 'real', note, picture: `A ${name} standing` })),
+        });
   });
   const program = await startWithGeminiKey(fake.origin, 'AIzaSy-olcham-sinovi-1234');
   try {

@@ -2,29 +2,22 @@
 // Gemini and played again from the samples folder's cache; a voice is made a channel's narrator.
 // The keyring is shared by the whole test session: the test holds the session's key lock while a
 // key is stored and leaves none behind.
-import type http from 'node:http';
 import { readdir } from 'node:fs/promises';
 import path from 'node:path';
 import { expect, test } from './lumivar';
 import { openReturning } from './qobiq-sahifa';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
-import { startLoopbackFake } from './soxtaServer';
+import { startFakeGemini } from './soxtaServer';
 import { toneWav } from './tovush';
 
 test('a voice sample is made once and heard again from the cache; a voice becomes a channel narrator', async ({ page }) => {
   test.setTimeout(120_000);
   const asked: { voice: string; text: string }[] = [];
   const wav = toneWav(500).toString('base64');
-  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
-    let body = '';
-    req.setEncoding('utf8').on('data', (s: string) => (body += s));
-    req.on('end', () => {
-      res.setHeader('Content-Type', 'application/json');
-      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
-      const j = JSON.parse(body);
-      asked.push({ voice: j.generation_config.speech_config[0].voice, text: j.input[0].content[0].text });
-      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'audio', data: wav }] }] }));
-    });
+  const fake = await startFakeGemini(({ json }) => {
+    const j = json as { generation_config: { speech_config: { voice: string }[] }; input: { content: { text: string }[] }[] };
+    asked.push({ voice: j.generation_config.speech_config[0].voice, text: j.input[0].content[0].text });
+    return { type: 'audio', data: wav };
   });
   const program = await startWithGeminiKey(fake.origin, 'AIzaSy-ovoz-sinovi-123456');
   try {

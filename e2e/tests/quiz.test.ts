@@ -1,14 +1,13 @@
 // A quiz video from the app shell: the wizard creates the project, the studio writes ten questions
 // through a loopback Gemini, a problem is fixed by hand and the questions approved, two narration
 // pieces arrive through the Downloads watch, and the montage is laid onto the timeline.
-import type http from 'node:http';
 import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { expect, test } from './lumivar';
 import { openReturning } from './qobiq-sahifa';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
-import { startLoopbackFake } from './soxtaServer';
+import { startFakeGemini } from './soxtaServer';
 
 const questions = Array.from({ length: 10 }, (_, i) => ({
   question: ['Quyosh tizimidagi eng katta sayyora qaysi?', 'Qaysi sayyora qizil rangda ko‘rinadi?', 'Oyga birinchi qadam qo‘ygan odam kim?', 'Eng yaqin yulduz qaysi?', 'Yer yo‘ldoshi qanday ataladi?', 'Qaysi sayyorada halqalar eng yorqin?', 'Quyoshga eng yaqin sayyora qaysi?', 'Somon yo‘li nima?', 'Qaysi sayyora eng sovuq?', 'Kometa dumi nimadan iborat?'][i],
@@ -38,21 +37,14 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
     { question: 'Quyoshdan keyingi eng yaqin yulduz qaysi?', options: ['Proksima Sentavra', 'Sirius', 'Vega', 'Betelgeyze'], explanation: '', picture: 'A bright cartoon star field' },
     { question: 'Somon yo‘li qanday osmon jismi?', options: ['Galaktika', 'Yulduz', 'Sayyora', 'Kometa'], explanation: '', picture: 'A bright cartoon spiral galaxy' },
   ];
-  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
-    let body = '';
-    req.setEncoding('utf8').on('data', (s: string) => (body += s));
-    req.on('end', () => {
-      res.setHeader('Content-Type', 'application/json');
-      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
-      asked++;
-      // The review flags one fact; the rewrites come back clean and the second review finds nothing.
-      const text = body.includes('strict fact-checker')
-        ? JSON.stringify({ summary: 'Bitta fakt xatosi', issues: checks++ === 0 ? [{ id: 'q4', type: 'fact', severity: 'major', problem: 'Eng yaqin yulduz Quyosh.', fix: 'Savolni aniqlashtiring.' }] : [] })
-        : body.includes('Rewrite one question')
-          ? JSON.stringify({ questions: [rewrites[body.includes('Q04: ') ? 0 : 1]] })
-          : JSON.stringify({ hook: 'Koinot haqida *10 savol*', questions });
-      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
-    });
+  const fake = await startFakeGemini(({ body }) => {
+    asked++;
+    // The review flags one fact; the rewrites come back clean and the second review finds nothing.
+    return body.includes('strict fact-checker')
+      ? JSON.stringify({ summary: 'Bitta fakt xatosi', issues: checks++ === 0 ? [{ id: 'q4', type: 'fact', severity: 'major', problem: 'Eng yaqin yulduz Quyosh.', fix: 'Savolni aniqlashtiring.' }] : [] })
+      : body.includes('Rewrite one question')
+        ? JSON.stringify({ questions: [rewrites[body.includes('Q04: ') ? 0 : 1]] })
+        : JSON.stringify({ hook: 'Koinot haqida *10 savol*', questions });
   });
   const program = await startWithGeminiKey(fake.origin, 'AIzaSy-quiz-sinovi-1234567');
   try {

@@ -4,13 +4,12 @@
 // The keyring is shared by the whole test session: the test holds the session's key lock while a
 // key is stored and leaves none behind.
 import { execFileSync } from 'node:child_process';
-import type http from 'node:http';
 import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { expect, test } from './lumivar';
 import { openReturning } from './qobiq-sahifa';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
-import { startLoopbackFake } from './soxtaServer';
+import { startFakeGemini } from './soxtaServer';
 
 /** A small PNG of one colour, as Base64. */
 function png(colour: string): string {
@@ -46,26 +45,16 @@ test('the editor draws three scene pictures in the program, redraws one after th
   const colours: Record<string, string> = { S001: png('red'), S002: png('green'), 'S002 again': png('lime'), S003: png('blue') };
   const images: string[] = [];
   const checks: string[] = [];
-  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
-    let body = '';
-    req.setEncoding('utf8').on('data', (s: string) => (body += s));
-    req.on('end', () => {
-      res.setHeader('Content-Type', 'application/json');
-      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
-      const json = JSON.parse(body) as { input: unknown; response_format?: { type: string } };
-      const text = typeof json.input === 'string' ? json.input : (json.input as { type: string; text?: string }[]).find((b) => b.type === 'text')?.text ?? '';
-      const scene = /a picture of (S\d{3})/.exec(text)?.[1] ?? '';
-      const output = (content: object) => res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [content] }] }));
-      if (json.response_format?.type === 'image') {
-        const which = `${scene}${text.includes('IMPORTANT — the previous attempt') ? ' again' : ''}`;
-        images.push(which);
-        return output({ type: 'image', mime_type: 'image/png', data: colours[which] });
-      }
-      const attached = Array.isArray(json.input) && json.input.some((b: { type: string }) => b.type === 'image');
-      checks.push(`${scene}${attached ? ' with picture' : ''}`);
-      const failOnce = scene === 'S002' && checks.filter((c) => c.startsWith('S002')).length === 1;
-      output({ type: 'text', text: JSON.stringify(failOnce ? { ok: false, serious: ['a watermark in the corner'], fix: 'remove the watermark' } : { ok: true, serious: [], fix: '' }) });
-    });
+  const fake = await startFakeGemini(({ json, prompt, images: attached }) => {
+    const scene = /a picture of (S\d{3})/.exec(prompt)?.[1] ?? '';
+    if (json.response_format?.type === 'image') {
+      const which = `${scene}${prompt.includes('IMPORTANT — the previous attempt') ? ' again' : ''}`;
+      images.push(which);
+      return { type: 'image', mime_type: 'image/png', data: colours[which] };
+    }
+    checks.push(`${scene}${attached ? ' with picture' : ''}`);
+    const failOnce = scene === 'S002' && checks.filter((c) => c.startsWith('S002')).length === 1;
+    return JSON.stringify(failOnce ? { ok: false, serious: ['a watermark in the corner'], fix: 'remove the watermark' } : { ok: true, serious: [], fix: '' });
   });
   const program = await startWithGeminiKey(fake.origin, 'AIzaSy-rasm-navbati-123456');
   try {

@@ -1,7 +1,6 @@
 // Shorts: from a landscape project with narration, subtitles and music, the AI picks the sentences
 // (a loopback text service), a vertical project is made beside it with its files copied, it opens
 // in the editor and exports a 9:16 MP4.
-import type http from 'node:http';
 import { execFileSync } from 'node:child_process';
 import { access, mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -9,7 +8,7 @@ import { probe } from './eksportSahifa';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { expect, test } from './lumivar';
 import { openReturning } from './qobiq-sahifa';
-import { startLoopbackFake } from './soxtaServer';
+import { startFakeGemini } from './soxtaServer';
 
 function ffmpeg(...args: string[]): void {
   execFileSync('ffmpeg', ['-v', 'error', '-y', ...args], { stdio: ['ignore', 'ignore', 'inherit'] });
@@ -66,17 +65,9 @@ async function writeProject(papka: string): Promise<void> {
 
 /** A loopback Gemini that picks the question and its answer as the hook, then the opening sentence. */
 async function fakeGemini(asked: string[]) {
-  return startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
-    let body = '';
-    req.setEncoding('utf8').on('data', (s: string) => (body += s));
-    req.on('end', () => {
-      res.setHeader('Content-Type', 'application/json');
-      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
-      const input = (JSON.parse(body) as { input: unknown }).input;
-      asked.push(Array.isArray(input) ? String((input as { text?: string }[])[0].text) : String(input));
-      const text = JSON.stringify({ parts: [{ from: 4, to: 5, role: 'hook' }, { from: 1, to: 1, role: 'body' }], why: 'Savol  bilan\nboshlanadi.' });
-      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
-    });
+  return startFakeGemini(({ prompt }) => {
+    asked.push(prompt);
+    return JSON.stringify({ parts: [{ from: 4, to: 5, role: 'hook' }, { from: 1, to: 1, role: 'body' }], why: 'Savol  bilan\nboshlanadi.' });
   });
 }
 

@@ -22,3 +22,45 @@ export async function startLoopbackFake(handler: http.RequestListener): Promise<
       }),
   };
 }
+
+/** One request to the fake AI service's interactions endpoint. */
+export interface GeminiRequest {
+  /** The request body as sent. */
+  body: string;
+  /** The body parsed. */
+  json: { input: unknown; response_format?: { type: string }; [key: string]: unknown };
+  /** Input parts: a string input is one text part. */
+  parts: { type: string; text?: string; [key: string]: unknown }[];
+  /** The input when it is a string, else its first text part's text. */
+  prompt: string;
+  /** How many pictures the input carries. */
+  images: number;
+}
+
+/** The model's output: a text, or one content part such as `{ type: 'image', … }`. */
+export type GeminiOutput = string | { type: string; [key: string]: unknown };
+
+/**
+ * A loopback fake of the AI service's interactions endpoint (other paths answer 404). `answer` gives
+ * the output of each request; it may wait, or return null when the test keeps the response to end
+ * (or destroy) itself.
+ */
+export function startFakeGemini(
+  answer: (request: GeminiRequest, res: http.ServerResponse) => GeminiOutput | null | Promise<GeminiOutput | null>,
+): Promise<LoopbackFake> {
+  return startLoopbackFake((req, res) => {
+    let body = '';
+    req.setEncoding('utf8').on('data', (s: string) => (body += s));
+    req.on('end', async () => {
+      res.setHeader('Content-Type', 'application/json');
+      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
+      const json = JSON.parse(body) as GeminiRequest['json'];
+      const parts = Array.isArray(json.input) ? (json.input as GeminiRequest['parts']) : [{ type: 'text', text: String(json.input) }];
+      const prompt = typeof json.input === 'string' ? json.input : parts.find((p) => p.type === 'text')?.text ?? '';
+      const output = await answer({ body, json, parts, prompt, images: parts.filter((p) => p.type === 'image').length }, res);
+      if (output === null) return;
+      const content = typeof output === 'string' ? { type: 'text', text: output } : output;
+      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [content] }] }));
+    });
+  });
+}

@@ -14,7 +14,7 @@ import { expect, test, type Lumivar } from './lumivar';
 import { openReturning } from './qobiq-sahifa';
 import { frontend, openWithClient } from './sahifa-modul';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
-import { startLoopbackFake } from './soxtaServer';
+import { startFakeGemini, startLoopbackFake } from './soxtaServer';
 
 declare global {
   const ssenariy: typeof import('../../frontend/ssenariy/index');
@@ -112,17 +112,10 @@ function replyTo(prompt: string): { stage: string; text: string } {
 test('a topic becomes a plan, a checked script and a scene split in ish.json; a second run asks nothing', async ({ page }) => {
   test.setTimeout(120_000);
   const asked: { stage: string; body: Record<string, unknown> }[] = [];
-  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
-    let body = '';
-    req.setEncoding('utf8').on('data', (s: string) => (body += s));
-    req.on('end', () => {
-      res.setHeader('Content-Type', 'application/json');
-      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
-      const json = JSON.parse(body) as Record<string, unknown>;
-      const { stage, text } = replyTo(String(json.input));
-      asked.push({ stage, body: json });
-      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
-    });
+  const fake = await startFakeGemini(({ json, prompt }) => {
+    const { stage, text } = replyTo(prompt);
+    asked.push({ stage, body: json });
+    return text;
   });
   const program = await startWithGeminiKey(fake.origin, 'AIzaSy-ssenariy-sinovi-123456');
   try {
@@ -244,16 +237,10 @@ const readWork = async (papka: string) => JSON.parse(await readFile(path.join(pa
 test('the script screen, opened from the project card, writes the script with one button and saves an edited scene by itself', async ({ page }) => {
   test.setTimeout(150_000);
   const stages: string[] = [];
-  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
-    let body = '';
-    req.setEncoding('utf8').on('data', (s: string) => (body += s));
-    req.on('end', () => {
-      res.setHeader('Content-Type', 'application/json');
-      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
-      const { stage, text } = replyTo(String((JSON.parse(body) as Record<string, unknown>).input));
-      stages.push(stage);
-      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
-    });
+  const fake = await startFakeGemini(({ prompt }) => {
+    const { stage, text } = replyTo(prompt);
+    stages.push(stage);
+    return text;
   });
   const program = await startWithGeminiKey(fake.origin, 'AIzaSy-ssenariy-ekrani-123456');
   try {

@@ -3,14 +3,13 @@
 // chunks land in the project's speech cache and on the voice track in chunk order, and a second
 // press costs nothing. The keyring is shared by the test session: the key lock is held meanwhile.
 import { createHash } from 'node:crypto';
-import type http from 'node:http';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, test } from './lumivar';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { openReturning } from './qobiq-sahifa';
-import { startLoopbackFake } from './soxtaServer';
+import { startFakeGemini } from './soxtaServer';
 import { toneWav } from './tovush';
 
 const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/tts-ekran');
@@ -61,17 +60,11 @@ test('the script is read by the speech service chunk by chunk into the voice tra
   const asked: string[] = [];
   // A chunk's audio is two seconds long: each is far shorter than its text should take.
   const wav = toneWav(2000).toString('base64');
-  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
-    let body = '';
-    req.setEncoding('utf8').on('data', (s: string) => (body += s));
-    req.on('end', () => {
-      res.setHeader('Content-Type', 'application/json');
-      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
-      const j = JSON.parse(body);
-      asked.push(j.input[0].content[0].text);
-      // Slow enough for the progress to be seen.
-      setTimeout(() => res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'audio', data: wav }] }] })), 600);
-    });
+  const fake = await startFakeGemini(async ({ json }) => {
+    asked.push((json.input as { content: { text: string }[] }[])[0].content[0].text);
+    // Slow enough for the progress to be seen.
+    await new Promise((resolve) => setTimeout(resolve, 600));
+    return { type: 'audio', data: wav };
   });
   const program = await startWithGeminiKey(fake.origin, 'AIzaSy-tts-sinovi-123456');
   try {

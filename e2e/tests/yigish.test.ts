@@ -3,14 +3,13 @@
 // sentences, the subtitles follow the words, one undo takes it all back, and the export lasts as
 // long as the narration.
 import { execFileSync } from 'node:child_process';
-import type http from 'node:http';
 import { mkdir, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { probe } from './eksportSahifa';
 import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
 import { expect, startLumivar, test } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
-import { startLoopbackFake } from './soxtaServer';
+import { startFakeGemini } from './soxtaServer';
 
 test.use({ lumivarOptions: quietServices });
 
@@ -151,23 +150,15 @@ test('a planned project is assembled in one step, undone in one step and exporte
 test('loose pictures in the assembly window are matched to scenes by an AI that looks at them and by order, then copied', async ({ page }, info) => {
   test.setTimeout(120_000);
   const asked: { text: string; pictures: number }[] = [];
-  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
-    let body = '';
-    req.setEncoding('utf8').on('data', (s: string) => (body += s));
-    req.on('end', () => {
-      res.setHeader('Content-Type', 'application/json');
-      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
-      const input = (JSON.parse(body) as { input: { type: string; text?: string }[] | string }).input;
-      const blocks = typeof input === 'string' ? [{ type: 'text', text: input }] : input;
-      asked.push({ text: blocks.find((b) => b.type === 'text')?.text ?? '', pictures: blocks.filter((b) => b.type === 'image').length });
-      // Pictures come in name order: birds, people, sunrise; the last one is only a weak guess.
-      const matches = [
-        { picture: 1, scene: 'S002', confidence: 0.9 },
-        { picture: 2, scene: 's003', confidence: 0.95 },
-        { picture: 3, scene: 'S001', confidence: 0.5 },
-      ];
-      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text: JSON.stringify({ matches }) }] }] }));
-    });
+  const fake = await startFakeGemini(({ prompt, images }) => {
+    asked.push({ text: prompt, pictures: images });
+    // Pictures come in name order: birds, people, sunrise; the last one is only a weak guess.
+    const matches = [
+      { picture: 1, scene: 'S002', confidence: 0.9 },
+      { picture: 2, scene: 's003', confidence: 0.95 },
+      { picture: 3, scene: 'S001', confidence: 0.5 },
+    ];
+    return JSON.stringify({ matches });
   });
   await takeKeyringLock();
   const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });

@@ -4,7 +4,6 @@
 // editor then exports an MP4 whose length is the narration's and whose picture is not black.
 // The keyring is shared by the test session: the key lock is held while a key is stored.
 import { execFileSync } from 'node:child_process';
-import type http from 'node:http';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -12,7 +11,7 @@ import { expect, startLumivar, test } from './lumivar';
 import { clearKeys, releaseKeyringLock, takeKeyringLock, startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { openReturning, quietServices } from './qobiq-sahifa';
 import { decodedFrame, probe } from './eksportSahifa';
-import { startLoopbackFake } from './soxtaServer';
+import { startFakeGemini } from './soxtaServer';
 import { toneWav } from './tovush';
 
 const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/yol-ekran');
@@ -58,29 +57,21 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
   const asked = { matn: 0, rasm: 0, tekshir: 0, ovoz: 0 };
   const png = picture();
   const wav = toneWav(narrationMs, 220, 6000).toString('base64');
-  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
-    let body = '';
-    req.setEncoding('utf8').on('data', (s: string) => (body += s));
-    req.on('end', () => {
-      res.setHeader('Content-Type', 'application/json');
-      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
-      const json = JSON.parse(body) as { input: unknown; response_format?: { type: string } };
-      const output = (content: object) => res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [content] }] }));
-      if (json.response_format?.type === 'image') {
-        asked.rasm++;
-        return output({ type: 'image', mime_type: 'image/png', data: png });
-      }
-      if (json.response_format?.type === 'audio') {
-        asked.ovoz++;
-        return output({ type: 'audio', data: wav });
-      }
-      if (Array.isArray(json.input) && json.input.some((b: { type: string }) => b.type === 'image')) {
-        asked.tekshir++;
-        return output({ type: 'text', text: JSON.stringify({ ok: true, serious: [], fix: '' }) });
-      }
-      asked.matn++;
-      output({ type: 'text', text: textReply(String(json.input)) });
-    });
+  const fake = await startFakeGemini(({ json, prompt, images }) => {
+    if (json.response_format?.type === 'image') {
+      asked.rasm++;
+      return { type: 'image', mime_type: 'image/png', data: png };
+    }
+    if (json.response_format?.type === 'audio') {
+      asked.ovoz++;
+      return { type: 'audio', data: wav };
+    }
+    if (images > 0) {
+      asked.tekshir++;
+      return JSON.stringify({ ok: true, serious: [], fix: '' });
+    }
+    asked.matn++;
+    return textReply(prompt);
   });
   const program = await startWithGeminiKey(fake.origin, 'AIzaSy-yol-sinovi-1234567');
   try {
