@@ -34,7 +34,7 @@ import { makeMusicFile } from '../montaj/musiqa/musiqaFayl';
 import { measureClipSources, type AssemblyIo } from '../montaj/yigish/yigish';
 import { runWordTiming } from '../ovoz/sozVaqti';
 import { serviceNames, type SpeechService } from '../ovoz/sintez';
-import { probeMediaDuration } from '../ui/mediaPrevyu';
+import { probeMediaDurationBounded } from '../ui/mediaPrevyu';
 import { RasmNavbatiDialog } from '../rasmlar/RasmNavbatiDialog';
 import { chosenTitle, newScriptWork, readScriptWork, useScriptWorkSave, type ScriptWork } from '../ssenariy';
 import { useTirik } from '../ui/useTirik';
@@ -104,29 +104,11 @@ async function load(papka: string, loyiha: ProjectDoc): Promise<Loaded> {
   return { hujjat, yangiroq, ish, ishYangiroq: oqilgan.yangiroq, kanal, shablon, personajlar: personajlar?.personajlar ?? [], kalitlar, sozlama };
 }
 
-const probeLimitMs = 8000;
-
-function withinLimit<T>(ish: Promise<T>, ms: number, zaxira: T): Promise<T> {
-  return new Promise((yech) => {
-    const t = setTimeout(() => yech(zaxira), ms);
-    ish.then(
-      (v) => {
-        clearTimeout(t);
-        yech(v);
-      },
-      () => {
-        clearTimeout(t);
-        yech(zaxira);
-      },
-    );
-  });
-}
-
 /** The assembly's outside work in the project folder and its source package folder. */
 function assemblyIo(papka: string, loyiha: ProjectDoc, whisper: boolean, signal: AbortSignal, til: string): AssemblyIo {
   return {
     ruxsat: invokeMediaRuxsat,
-    uzunlik: (yol) => withinLimit(probeMediaDuration(yol, 'ovoz'), probeLimitMs, null),
+    uzunlik: (yol) => probeMediaDurationBounded(yol, 'ovoz'),
     sozVaqti: async ({ yollar, skript, holat }) => {
       const h = await runWordTiming({ papka, yollar, skript, til, whisper, bekor: signal, holat: (x) => holat(x.matn, x.ulush) });
       return { natija: h.natija, tahlil: h.tahlil };
@@ -140,7 +122,7 @@ function assemblyIo(papka: string, loyiha: ProjectDoc, whisper: boolean, signal:
       const paketRoyxati = paket === null || loyiha.manba === null ? null : { papka: loyiha.manba.papka, rasm: paket.rasm, video: paket.video };
       return measureClipSources(l, async (k: Clip) => {
         const m = resolveClipMedia(k, royxat, paketRoyxati);
-        return m === null || m.turi !== 'video' ? null : withinLimit(probeMediaDuration(m.yol, 'video'), probeLimitMs, null);
+        return m === null || m.turi !== 'video' ? null : probeMediaDurationBounded(m.yol, 'video');
       });
     },
   };
@@ -273,7 +255,7 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
         io: {
           yarat: (sorov, kutishda) => invokeTtsYarat(p.papka, sorov, kutishda),
           ruxsat: (yollar) => invokeMediaRuxsat(yollar).then(() => undefined),
-          uzunlik: (yol) => withinLimit(probeMediaDuration(yol, 'ovoz'), probeLimitMs, null),
+          uzunlik: (yol) => probeMediaDurationBounded(yol, 'ovoz'),
         },
         taklif: setZaxiraTaklif,
         toxtat: () => void invokeTtsBekor().catch(() => {}),

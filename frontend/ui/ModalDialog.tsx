@@ -39,3 +39,19 @@ export function ModalDialog({ sarlavha, klass, yop, fonBos = false, yopiq = fals
     </div>
   );
 }
+
+/** The window while its documents load: the loading note or the load error, and a close button. */
+export function LoadingDialog(p: { sarlavha: string; klass: string; belgi: string; xato: string | null; yop: () => void }): ReactElement {
+  return (
+    <ModalDialog sarlavha={p.sarlavha} klass={p.klass} yop={p.yop}>
+      <div className="ustun" {...{ [`data-${p.belgi}`]: '' }}>
+        {p.xato === null ? <p className="izoh">{uiText('aqlli.yuklanmoqda')}</p> : <p className="xato" role="alert">{p.xato}</p>}
+      </div>
+      <div className="ek-amallar">
+        <button type="button" className="tugma" onClick={p.yop}>
+          {uiText('montaj.yopish')}
+        </button>
+      </div>
+    </ModalDialog>
+  );
+}

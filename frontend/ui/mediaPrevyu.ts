@@ -128,6 +128,23 @@ const thumbs = createAnswerCache<string | null>((kalit) => {
   return probe(() => (turi === 'rasm' ? imageThumb(url) : videoThumb(url)));
 }, null);
 
+/** `ish`'s value, or `zaxira` when it fails or takes longer than `ms`. */
+function withinLimit<T>(ish: Promise<T>, ms: number, zaxira: T): Promise<T> {
+  return new Promise((yech) => {
+    const t = setTimeout(() => yech(zaxira), ms);
+    ish.then(
+      (v) => {
+        clearTimeout(t);
+        yech(v);
+      },
+      () => {
+        clearTimeout(t);
+        yech(zaxira);
+      },
+    );
+  });
+}
+
 /** The address of a small JPEG picture of an image or a video's first frame, or null. */
 export function mediaThumb(yol: string, turi: ThumbKind): Promise<string | null> {
   return thumbs(`${turi}:${yol}`);
@@ -138,6 +155,11 @@ export function probeMediaDuration(yol: string, turi: 'video' | 'ovoz'): Promise
   const url = toMediaUrl(yol);
   if (url === null) return Promise.resolve(null);
   return probe(() => mediaDuration(url, turi));
+}
+
+/** Like `probeMediaDuration`, with the wait for a free probe counted too: null after 8 s in all. */
+export function probeMediaDurationBounded(yol: string, turi: 'video' | 'ovoz'): Promise<number | null> {
+  return withinLimit(probeMediaDuration(yol, turi), 8000, null);
 }
 
 /** The picture's address once it is ready; nothing for other kinds or while disabled. */

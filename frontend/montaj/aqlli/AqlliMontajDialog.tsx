@@ -15,7 +15,7 @@ import type { Clip, ProjectDoc } from '../../project/turlar';
 import { parseMontageSteps, serializeMontageSteps } from '../../project/yol';
 import { readWordTimingDoc, type WordTimingDoc } from '../../ovoz/sozlarHujjati';
 import { catalogueRuntime } from '../../render/katalog';
-import { ModalDialog } from '../../ui/ModalDialog';
+import { LoadingDialog, ModalDialog } from '../../ui/ModalDialog';
 import { probeMediaDuration } from '../../ui/mediaPrevyu';
 import { useEscapeKey } from '../../ui/useEscapeKey';
 import { chatFileName, parseSmartChat } from '../chat/hujjat';
@@ -155,18 +155,7 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
   const belgilar = p.loyiha.kliplar.filter(isSmartMark).sort((a, b) => a.boshlanish - b.boshlanish);
 
   if (yuklandi === null || sozlama === null) {
-    return (
-      <ModalDialog sarlavha={uiText('aqlli.sarlavha')} klass="aq-oyna" yop={p.yop}>
-        <div className="ustun" data-aqlli="">
-          {yuklashXato === null ? <p className="izoh">{uiText('aqlli.yuklanmoqda')}</p> : <p className="xato" role="alert">{yuklashXato}</p>}
-        </div>
-        <div className="ek-amallar">
-          <button type="button" className="tugma" onClick={p.yop}>
-            {uiText('montaj.yopish')}
-          </button>
-        </div>
-      </ModalDialog>
-    );
+    return <LoadingDialog sarlavha={uiText('aqlli.sarlavha')} klass="aq-oyna" belgi="aqlli" xato={yuklashXato} yop={p.yop} />;
   }
 
   const kirish: MarksInput = { sarlavha: p.loyiha.nom, bolimlar, sozlama, korsatmalar: yuklandi.korsatmalar, til: yuklandi.vaqt?.til ?? null };

@@ -8,8 +8,8 @@ import type { Clip, ProjectDoc } from '../../project/turlar';
 import type { NarratorItem, NarratorRole } from '../../ovoz/diktor';
 import { runWordTiming } from '../../ovoz/sozVaqti';
 import { readWordTimingDoc } from '../../ovoz/sozlarHujjati';
-import { ModalDialog } from '../../ui/ModalDialog';
-import { probeMediaDuration } from '../../ui/mediaPrevyu';
+import { LoadingDialog, ModalDialog } from '../../ui/ModalDialog';
+import { probeMediaDurationBounded } from '../../ui/mediaPrevyu';
 import { useEscapeKey } from '../../ui/useEscapeKey';
 import { allCandidates, parseSmartMarks, smartMarksFile, type Candidate } from '../aqlli/natija';
 import type { FolderStatus } from '../../kopruk/buyruqlar/turlar';
@@ -39,26 +39,9 @@ export interface AssemblyDialogProps {
   yop: () => void;
 }
 
-const probeLimitMs = 8000;
 const lineLengths: readonly LineLength[] = ['qisqa', 'orta', 'uzun'];
 const roles: readonly NarratorRole[] = ['diktor', 'musiqa', 'yoq'];
 const listedMissing = 8;
-
-function withinLimit<T>(ish: Promise<T>, ms: number, zaxira: T): Promise<T> {
-  return new Promise((yech) => {
-    const t = setTimeout(() => yech(zaxira), ms);
-    ish.then(
-      (v) => {
-        clearTimeout(t);
-        yech(v);
-      },
-      () => {
-        clearTimeout(t);
-        yech(zaxira);
-      },
-    );
-  });
-}
 
 interface Loaded {
   reja: AssemblyInputs;
@@ -158,18 +141,7 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
   });
 
   if (yuklandi === null) {
-    return (
-      <ModalDialog sarlavha={uiText('yigish.sarlavha')} klass="yg-oyna" yop={p.yop}>
-        <div className="ustun" data-yigish="">
-          {yuklashXato === null ? <p className="izoh">{uiText('aqlli.yuklanmoqda')}</p> : <p className="xato" role="alert">{yuklashXato}</p>}
-        </div>
-        <div className="ek-amallar">
-          <button type="button" className="tugma" onClick={p.yop}>
-            {uiText('montaj.yopish')}
-          </button>
-        </div>
-      </ModalDialog>
-    );
+    return <LoadingDialog sarlavha={uiText('yigish.sarlavha')} klass="yg-oyna" belgi="yigish" xato={yuklashXato} yop={p.yop} />;
   }
 
   const { reja } = yuklandi;
@@ -204,7 +176,7 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
     bekor.current = b;
     const io: AssemblyIo = {
       ruxsat: invokeMediaRuxsat,
-      uzunlik: (yol) => withinLimit(probeMediaDuration(yol, 'ovoz'), probeLimitMs, null),
+      uzunlik: (yol) => probeMediaDurationBounded(yol, 'ovoz'),
       sozVaqti: async ({ yollar, skript, holat }) => {
         const h = await runWordTiming({ papka: p.papka, yollar, skript, til, whisper: yuklandi.model, bekor: b.signal, holat: (x) => holat(x.matn, x.ulush) });
         return { natija: h.natija, tahlil: h.tahlil };
@@ -213,7 +185,7 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
       klipUzunliklari: (l) =>
         measureClipSources(l, async (k) => {
           const yol = p.klipYoli(k);
-          return yol === null ? null : withinLimit(probeMediaDuration(yol, 'video'), probeLimitMs, null);
+          return yol === null ? null : probeMediaDurationBounded(yol, 'video');
         }),
     };
     setIsh({ qadam: 'sahnalar' });
