@@ -353,3 +353,97 @@ test('a topic like an archived video asks before a plan is written, and changing
     await fake.close();
   }
 });
+
+/** A work with a plan of two people and a written script, ready for the scene stage. */
+async function writtenWork(papka: string, extra: Record<string, unknown> = {}): Promise<void> {
+  await mkdir(path.join(papka, 'ssenariy'), { recursive: true });
+  const work = {
+    versiya: 3,
+    mavzu: 'Nega tush koramiz',
+    sozlama: { shablon: 'stickman', til: 'uz', davomiylik: 2, xizmat: 'gemini', qidiruv: false, muharrirAvto: false },
+    reja: {
+      sarlavhalar: ['Nega tush koramiz'],
+      tanlangan: 0,
+      hook: plan.hook,
+      vada: plan.promise,
+      boblar: [{ nom: 'Uxlayotgan miya', goya: 'Miya kechasi ishlaydi', joy: '' }, { nom: 'Xotira', goya: '', joy: '' }],
+      xulosa: 'Yaxshi uxlang.',
+      cta: 'Obuna boling.',
+      personajlar: [{ ism: 'Lola', tasvir: 'hamshira', jins: 'ayol' }, { ism: 'Bek', tasvir: 'shifokor', jins: 'erkak' }],
+      joylar: [],
+      burilish: '',
+    },
+    skript: script,
+    ...extra,
+  };
+  await writeFile(path.join(papka, 'ssenariy', 'ish.json'), JSON.stringify(work));
+}
+
+test('the story cast is picked on the script screen, goes into the scene prompt, and each scene row shows its prompts', async ({ page }) => {
+  test.setTimeout(150_000);
+  const prompts: string[] = [];
+  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
+    let body = '';
+    req.setEncoding('utf8').on('data', (s: string) => (body += s));
+    req.on('end', () => {
+      res.setHeader('Content-Type', 'application/json');
+      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
+      const input = String((JSON.parse(body) as Record<string, unknown>).input);
+      prompts.push(input);
+      const { text } = replyTo(input);
+      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
+    });
+  });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-qahramon-sinovi-123456');
+  try {
+    const papka = await blankProject(program, 'Tushlar');
+    await writtenWork(papka);
+    await page.setViewportSize({ width: 1180, height: 760 });
+    await page.addInitScript(() => localStorage.setItem('zentovira:ssenariy-korinish', 'kengaytirilgan'));
+    await openReturning(page, program.manzil);
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-qadam-och="ssenariy"]`).click();
+    const screen = page.locator('[data-ssenariy-ekran]');
+    const cast = screen.locator('[data-ss-qahramonlar]');
+    await expect(cast.locator('[data-qahramon-bosh]')).toHaveText("Qahramon tanlanmagan: shablonning o'z asosiy qahramoni ishlatiladi.");
+
+    // MAIN takes the genre's main character; the plan fills the other roles by look.
+    await cast.locator('[data-qahramon-qosh="MAIN"]').click();
+    await expect(cast.locator('[data-qahramon="MAIN"] [data-qahramon-personaj]')).toHaveValue('kozoynakli');
+    await cast.locator('[data-qahramon-toldir]').click();
+    await expect(cast.locator('[data-qahramon="A"] [data-qahramon-ism]')).toHaveValue('Lola');
+    await expect(cast.locator('[data-qahramon="B"] [data-qahramon-ism]')).toHaveValue('Bek');
+    await expect(cast.locator('[data-qahramon-qosh]')).toHaveCount(0);
+    await cast.locator('[data-qahramon="MAIN"] [data-qahramon-ism]').fill('Aziz');
+    await expect
+      .poll(async () => (await readWork(papka)).qahramonlar?.map((e: { rol: string; ism: string }) => `${e.rol}:${e.ism}`), { timeout: 10_000 })
+      .toEqual(['MAIN:Aziz', 'A:Lola', 'B:Bek']);
+    await cast.screenshot({ path: test.info().outputPath('qahramonlar.png') });
+
+    // The scene stage of the first section names the cast by role.
+    await screen.locator('[data-ss-sahna-bol="0"]').click();
+    await expect(screen.locator('[data-ss-sahna="S001"]')).toBeVisible({ timeout: 30_000 });
+    const split = prompts.find((p) => p.startsWith('Split one section'))!;
+    expect(split).toContain('from this list only: MAIN = Aziz');
+    expect(split).toMatch(/A = Lola \(female[^)]*\)/);
+    expect(split).toMatch(/B = Bek \(male[^)]*\)/);
+
+    // The scene row's expander holds its image and video prompts and the cast roles in its picture.
+    const row = screen.locator('[data-ss-sahna="S001"]');
+    await row.locator('summary').first().click();
+    await expect(row.locator('[data-ss-kadrda] [data-ss-rol="MAIN"]')).toBeChecked();
+    await expect(row.locator('[data-ss-sahna-prompt]')).toContainText('moment 1');
+    await expect(row.locator('[data-ss-sahna-prompt] .ss-prompt')).toHaveCount(2);
+    await row.locator('[data-ss-rol="A"]').check();
+    await row.locator('[data-ss-rol="B"]').click();
+    await expect(row.locator('[data-ss-kadrda]')).toContainText("Bir kadrda ko'pi bilan 2 ta qahramon.");
+    await expect(row.locator('[data-ss-rol="B"]')).not.toBeChecked();
+    await expect(row.locator('[data-ss-sahna-prompt]')).toContainText('A (Lola)');
+    await row.screenshot({ path: test.info().outputPath('sahna-qatori.png') });
+    await expect.poll(async () => (await readWork(papka)).sahnalar?.[0]?.sahnalar[0].qahramonlar, { timeout: 10_000 }).toEqual(['MAIN', 'A']);
+    await page.screenshot({ path: test.info().outputPath('ssenariy-kengaytirilgan-1180.png'), fullPage: true });
+  } finally {
+    await stopWithGeminiKey(program);
+    await fake.close();
+  }
+});

@@ -15,8 +15,9 @@ import { PlanEditor } from './RejaMuharriri';
 import { applyPastedAnswer, buildStageRequest, manualPrompt, runFixBatch, runFullChain, runStage, sectionsNeedingScenes, type PipelineOptions, type PipelineResult } from './quvur';
 import { buildStagePrompt, type PromptContext, type Stage } from './promptlar';
 import { ScenesCard, PromptsCard } from './SahnaKartasi';
-import type { RunControl, ScreenContext, StageRunner } from './ekranTurlari';
+import type { RunControl, ScreenContext, StageButton, StageRunner } from './ekranTurlari';
 import { ScriptCard } from './SkriptKartasi';
+import { StoryCastPicker } from './HikoyaQahramonlari';
 import { runFailureMessage } from './ekran';
 
 export interface ExtendedViewProps {
@@ -113,11 +114,23 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
     setPaste(null);
   };
 
+  const allScenes = () =>
+    ask(async (o) => {
+      let last: PipelineResult = { ok: true, ish: o.ish };
+      let ish = o.ish;
+      for (const i of sectionsNeedingScenes(ish, false)) {
+        last = await runStage({ ...o, ish }, { qadam: 'sahna', bob: i });
+        ish = last.ish;
+        if (!last.ok) break;
+      }
+      return last;
+    });
+
   const problem = planProblem(work.reja);
   const count = chapterCountWarning(work.reja, work.sozlama.davomiylik);
   const addState = addToProjectState(work, project);
   const cached = useCacheMarks(p.papka, work, xizmat, p.tizim, { nisbat: project.nisbat, shablon, tarix: ctx.tarix });
-  const stageButton = (stage: Stage, label: string, disabled = false, attr = stage.qadam) => (
+  const stageButton: StageButton = (stage, label, disabled = false, attr = stage.qadam) => (
     <span className="ss-bosqich">
       <button type="button" className="tugma" data-ss-bosqich={attr} disabled={band || disabled} onClick={() => runner.stage(stage)}>
         {label}
@@ -189,6 +202,8 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
         {count !== null && <p className="ogoh" data-ss-bobsoni="">{uiText('ssenariy.bobSoni', count)}</p>}
       </section>
 
+      <StoryCastPicker work={work} personajlar={ctx.personajlar} band={band} edit={p.edit} />
+
       <section className="karta ss-bolim" data-ss-skript-bolim="">
         <div className="ss-bolim-bosh">
           <h3>{uiText('ssenariy.skriptSarlavha')}</h3>
@@ -241,20 +256,11 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
         runner={runner}
         edit={p.edit}
         broken={<BrokenBox work={work} owner={['sahna']} runner={runner} edit={p.edit} personajlar={ctx} />}
-        allScenes={() => ask(async (o) => {
-          let last: PipelineResult = { ok: true, ish: o.ish };
-          let ish = o.ish;
-          for (const i of sectionsNeedingScenes(ish, false)) {
-            last = await runStage({ ...o, ish }, { qadam: 'sahna', bob: i });
-            ish = last.ish;
-            if (!last.ok) break;
-          }
-          return last;
-        })}
+        allScenes={allScenes}
         spoken={spokenOf(work).length}
+        nisbat={project.nisbat}
       />
       <PromptsCard
-        papka={p.papka}
         work={work}
         project={project}
         ctx={ctx}
@@ -265,6 +271,9 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
         xato={p.xato}
         projectChanged={p.projectChanged}
         io={{ promptlarYoz: (m, u) => invokePromptlarYoz(p.papka, m, u), loyihaSaqla: async (l) => void (await invokeLoyihaSaqla(p.papka, l)) }}
+        tugma={stageButton}
+        broken={<BrokenBox work={work} owner={['prevyu']} runner={runner} edit={p.edit} personajlar={ctx} />}
+        allScenes={allScenes}
       />
     </div>
   );

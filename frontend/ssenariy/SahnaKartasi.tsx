@@ -1,13 +1,14 @@
 // The scene card (each spoken section's split with its rows and edits) and the prompt card (the
 // scene prompts, the prompt-queue file and the project's scenes) of the script screen.
 import { useState, type ReactElement, type ReactNode } from 'react';
-import { errorText } from '../kopruk/buyruqlar';
+import { errorText, invokeNusxaYoz } from '../kopruk/buyruqlar';
+import type { StoryCastEntry } from '../kutubxona';
 import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
 import { spokenSeconds } from './bolimlar';
 import { spokenOf } from './ekran';
-import { cameraMoves, type CameraMove, type ScenePlan, type ScriptWork, type SectionScenes } from './ish';
+import { cameraMoves, type CameraMove, type ScenePlan, type ScriptWork, type SectionScenes, type ThumbnailConcept } from './ish';
 import { sectionsNeedingScenes } from './quvur';
 import {
   buildProjectFromScenes,
@@ -21,8 +22,10 @@ import {
   spokenSplits,
   updateScene,
   type FinishIo,
+  type ScenePromptRow,
 } from './sahnaPromptlari';
-import type { ScreenContext, StageRunner } from './ekranTurlari';
+import { rolesPerPicture, sceneRoles, toggleSceneRole } from './qahramonTanlash';
+import type { ScreenContext, StageButton, StageRunner } from './ekranTurlari';
 
 const mss = (seconds: number) => {
   const s = Math.round(seconds);
@@ -37,9 +40,11 @@ export function ScenesCard({
   broken,
   allScenes,
   spoken,
+  nisbat,
 }: {
   work: ScriptWork;
   ctx: ScreenContext;
+  nisbat: '16:9' | '9:16';
   runner: StageRunner;
   edit: (f: (w: ScriptWork) => ScriptWork) => void;
   broken: ReactNode;
@@ -50,7 +55,12 @@ export function ScenesCard({
   const sections = spokenOf(work);
   const needing = sectionsNeedingScenes(work, false);
   const rows = shablon ? sceneRows(spokenSplits(work), work.sozlama.til, shablon) : [];
+  const prompts = new Map(shablon ? scenePrompts(work, shablon, nisbat, work.sozlama.til, ctx.personajlar).sahnalar.map((r) => [r.id, r]) : []);
   const summary = sceneSummary(rows);
+  const stale = sections.filter((s) => {
+    const split = work.sahnalar[s.i];
+    return split && (split.izi !== s.matn || split.sarlavha !== s.sarlavha);
+  }).length;
   const setSplit = (i: number, f: (s: SectionScenes) => SectionScenes) =>
     edit((w) => {
       const current = w.sahnalar[i];
@@ -82,6 +92,7 @@ export function ScenesCard({
               {uiText('sahna.xulosa', { son: rows.length, vaqt: mss(summary.soniya), hero: summary.hero, maqsad: shablon.videoUlush })}
             </p>
           )}
+          {stale > 0 && <p className="ogoh" data-ss-sahna-eski="">{uiText('sahna.eskiSkript', { son: stale })}</p>}
           {summary.boshHeroEmas && rows.length > 0 && <p className="ogoh">{uiText('sahna.boshHero')}</p>}
           {summary.ketmaKet.length > 0 && <p className="ogoh">{uiText('sahna.ketmaKet', { idlar: summary.ketmaKet.join(', ') })}</p>}
           {broken}
@@ -115,6 +126,8 @@ export function ScenesCard({
                         last={k === split.sahnalar.length - 1}
                         language={work.sozlama.til}
                         length={rows[first + k]?.uzunlik ?? ''}
+                        prompt={prompts.get(rows[first + k]?.id ?? '')}
+                        cast={work.qahramonlar}
                         band={runner.band}
                         update={(fields) => setSplit(s.i, (x) => updateScene(x, k, fields))}
                         split={(word) => setSplit(s.i, (x) => splitScene(x, k, word))}
@@ -138,6 +151,8 @@ function SceneRowView({
   last,
   language,
   length,
+  prompt,
+  cast,
   band,
   update,
   split,
@@ -148,13 +163,22 @@ function SceneRowView({
   last: boolean;
   language: string;
   length: string;
+  prompt: ScenePromptRow | undefined;
+  cast: readonly StoryCastEntry[];
   band: boolean;
   update: (fields: Partial<ScenePlan>) => void;
   split: (word: number) => void;
   merge: () => void;
 }): ReactElement {
+  const [kadrdaMax, setKadrdaMax] = useState(false);
   const words = scene.matn.split(/\s+/).filter((w) => w !== '');
   const hero = scene.tur === 'hero';
+  const roles = sceneRoles(scene);
+  const toggleRole = (rol: StoryCastEntry['rol']) => {
+    const fields = toggleSceneRole(scene, rol);
+    setKadrdaMax(fields === null);
+    if (fields !== null) update(fields);
+  };
   return (
     <li className="ss-sahna" data-ss-sahna={id}>
       <div className="ss-sahna-qator">
@@ -178,10 +202,23 @@ function SceneRowView({
             </button>
           ))}
         </p>
-        <label className="ss-belgi">
-          <input type="checkbox" checked={scene.main} disabled={band} onChange={(e) => update({ main: e.target.checked })} />
-          {uiText('sahna.main')}
-        </label>
+        {cast.length > 0 ? (
+          <div className="qh-sahna" data-ss-kadrda="">
+            <span>{uiText('qahramon.kadrda')}:</span>
+            {cast.map((e) => (
+              <label key={e.rol} className="ss-belgi">
+                <input type="checkbox" checked={roles.includes(e.rol)} disabled={band} data-ss-rol={e.rol} onChange={() => toggleRole(e.rol)} />
+                {e.ism.trim() !== '' ? `${e.rol} (${e.ism.trim()})` : e.rol}
+              </label>
+            ))}
+            {kadrdaMax && <span className="ogoh">{uiText('qahramon.kadrdaMax', { son: rolesPerPicture })}</span>}
+          </div>
+        ) : (
+          <label className="ss-belgi">
+            <input type="checkbox" checked={scene.main} disabled={band} onChange={(e) => update({ main: e.target.checked, qahramonlar: undefined })} />
+            {uiText('sahna.main')}
+          </label>
+        )}
         <SceneField label={uiText('sahna.m.scene')} value={scene.scene} max={2500} band={band} attr="scene" set={(v) => update({ scene: v })} />
         <SceneField label={uiText('sahna.m.framing')} value={scene.framing} max={600} band={band} set={(v) => update({ framing: v })} />
         <SceneField label={uiText('sahna.m.avoid')} value={scene.avoid} max={600} band={band} set={(v) => update({ avoid: v })} />
@@ -204,6 +241,12 @@ function SceneRowView({
         )}
         <SceneField label={uiText('sahna.m.caption')} value={scene.caption} max={120} band={band} set={(v) => update({ caption: v })} />
         <SceneField label={uiText('sahna.m.sfx')} value={scene.sfx} max={300} band={band} set={(v) => update({ sfx: v })} />
+        {prompt && (
+          <div data-ss-sahna-prompt="">
+            <PromptText label={uiText('promptlar.rasmPrompti')} text={prompt.rasm} />
+            {prompt.video !== undefined && <PromptText label={uiText('promptlar.videoPrompti')} text={prompt.video} />}
+          </div>
+        )}
         {!last && (
           <button type="button" className="tugma" disabled={band} onClick={merge}>
             {uiText('sahna.qosh')}
@@ -211,6 +254,26 @@ function SceneRowView({
         )}
       </details>
     </li>
+  );
+}
+
+/** A composed prompt with its length and a copy button. */
+export function PromptText({ label, text }: { label: string; text: string }): ReactElement {
+  const [copied, setCopied] = useState<'ha' | 'xato' | null>(null);
+  const copy = () => void invokeNusxaYoz(text).then(() => setCopied('ha'), () => setCopied('xato'));
+  return (
+    <details className="ss-prompt" open>
+      <summary>
+        {label} · {uiText('promptlar.belgi', { son: text.length })}
+      </summary>
+      <pre className="namuna">{text}</pre>
+      <div className="ss-amal">
+        <button type="button" className="tugma" onClick={copy}>
+          {copied === 'ha' ? uiText('ssenariy.nusxalandi') : uiText('promptlar.nusxa')}
+        </button>
+        {copied === 'xato' && <span className="ogoh">{uiText('promptlar.nusxaXato')}</span>}
+      </div>
+    </details>
   );
 }
 
@@ -224,17 +287,20 @@ function SceneField({ label, value, max, band, set, attr }: { label: string; val
 }
 
 export function PromptsCard({
-  papka: _papka,
   work,
   project,
   ctx,
+  runner,
+  edit,
   band,
   xabar,
   xato,
   projectChanged,
   io,
+  tugma,
+  broken,
+  allScenes,
 }: {
-  papka: string;
   work: ScriptWork;
   project: ProjectDoc;
   ctx: ScreenContext;
@@ -245,6 +311,12 @@ export function PromptsCard({
   xato: (m: string) => void;
   projectChanged: (next: ProjectDoc, before: ProjectDoc) => void;
   io: FinishIo;
+  /** A stage button with its request note. */
+  tugma: StageButton;
+  /** The unusable-reply box of the thumbnail concepts. */
+  broken: ReactNode;
+  /** Splits every spoken section without a current split. */
+  allScenes: () => void;
 }): ReactElement {
   const [exists, setExists] = useState(false);
   const shablon = ctx.shablon;
@@ -252,13 +324,17 @@ export function PromptsCard({
   const rows = shablon ? sceneRows(spokenSplits(work), work.sozlama.til, shablon) : [];
   const status = sceneStatus(work, rows);
   const count = prompts?.sahnalar.length ?? 0;
+  const needing = sectionsNeedingScenes(work, false).length;
+  const references = [...new Set([...(prompts?.sahnalar ?? []), ...(prompts?.prevyular ?? [])].flatMap((r) => r.ref))];
+  const setConcept = (i: number, fields: Partial<ThumbnailConcept>) =>
+    edit((w) => ({ ...w, prevyular: w.prevyular.map((t, k) => (k === i ? { ...t, ...fields } : t)) }));
 
-  const buildScenes = async (base: ProjectDoc): Promise<void> => {
+  const buildScenes = async (base: ProjectDoc, before: string[] = []): Promise<void> => {
     if (!shablon) return;
     const built = buildProjectFromScenes(base, work, shablon, work.sozlama.til);
     await io.loyihaSaqla(built.loyiha);
     projectChanged(built.loyiha, project);
-    const m = [uiText('promptlar.qoshildi', { sahna: built.sahnalar, bob: built.boblar })];
+    const m = [...before, uiText('promptlar.qoshildi', { sahna: built.sahnalar, bob: built.boblar })];
     m.push(built.kliplar > 0 ? uiText('promptlar.kliplar', { son: built.kliplar }) : uiText('promptlar.taymlaynBand'));
     if (built.captionsiz) m.push(uiText('promptlar.captionsiz'));
     xabar(m);
@@ -274,7 +350,7 @@ export function PromptsCard({
       }
       setExists(false);
       const m = uiText(ustiga ? 'promptlar.almashtirildi' : 'promptlar.yozildi');
-      if (project.sahnalar.length === 0) await buildScenes(project);
+      if (project.sahnalar.length === 0) await buildScenes(project, [m]);
       else xabar([m]);
     } catch (e) {
       xato(errorText(e));
@@ -290,6 +366,13 @@ export function PromptsCard({
         <>
           <p className="izoh">{uiText('promptlar.sahnaKerak')}</p>
           {work.skript.trim() !== '' && <p className="izoh">{uiText('promptlar.avvalSahna')}</p>}
+          {work.skript.trim() !== '' && !runner.qolda && needing > 0 && (
+            <div className="usullar-qator">
+              <button type="button" className="tugma" data-ss-sahnalarnibol="" disabled={band || shablon === null} onClick={allScenes}>
+                {uiText('promptlar.sahnalarniBol', { son: needing })}
+              </button>
+            </div>
+          )}
         </>
       ) : (
         <>
@@ -338,6 +421,40 @@ export function PromptsCard({
           )}
         </>
       )}
+      {references.length > 0 && (
+        <p className="izoh" data-ss-referenslar="">
+          {uiText('promptlar.referenslar', { nomlar: references.join(', ') })}
+        </p>
+      )}
+      <div className="ss-prevyu" data-ss-prevyular="">
+        <div className="ss-bolim-bosh">
+          <h4>{uiText('promptlar.prevyular')}</h4>
+          {tugma({ qadam: 'prevyu', bob: 0 }, uiText(work.prevyular.length > 0 ? 'promptlar.prevyuQayta' : 'promptlar.prevyuTugma'), work.skript.trim() === '')}
+        </div>
+        {broken}
+        {work.prevyular.length > 0 && (
+          <ol className="ss-royxat">
+            {work.prevyular.map((t, i) => (
+              <li key={i} className="ss-prevyu" data-ss-prevyu={`T${i + 1}`}>
+                <div className="ss-bolim-bosh">
+                  <strong>T{i + 1}</strong>
+                  <label className="ss-maydon ss-prevyu-matn ss-tola">
+                    <span>{uiText('promptlar.prevyuMatn')}</span>
+                    <input type="text" maxLength={60} value={t.matn} disabled={band} data-ss-prevyu-matn="" onChange={(e) => setConcept(i, { matn: e.target.value })} />
+                  </label>
+                  <label className="ss-belgi">
+                    <input type="checkbox" checked={t.main} disabled={band} onChange={(e) => setConcept(i, { main: e.target.checked })} />
+                    {uiText('sahna.main')}
+                  </label>
+                </div>
+                <SceneField label={uiText('sahna.m.scene')} value={t.scene} max={2500} band={band} set={(v) => setConcept(i, { scene: v })} />
+                <SceneField label={uiText('sahna.m.framing')} value={t.framing} max={600} band={band} set={(v) => setConcept(i, { framing: v })} />
+                {prompts?.prevyular[i] && <PromptText label={uiText('promptlar.rasmPrompti')} text={prompts.prevyular[i].rasm} />}
+              </li>
+            ))}
+          </ol>
+        )}
+      </div>
     </section>
   );
 }

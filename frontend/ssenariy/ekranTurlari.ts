@@ -1,6 +1,7 @@
 // What the parts of the script screen share: what was loaded beside the work, the run in progress
 // and the way a stage is asked.
 import type { AiSettings, KeyPresence } from '../kopruk/buyruqlar/turlar';
+import type { ReactElement } from 'react';
 import type { ChannelProfile, RecurringCharacter, VideoTemplate } from '../kutubxona';
 import type { Stage } from './promptlar';
 
@@ -28,3 +29,6 @@ export interface StageRunner {
   qolda: boolean;
   band: boolean;
 }
+
+/** Draws a stage's button with its request note beside it. */
+export type StageButton = (stage: Stage, label: string, disabled?: boolean, attr?: string) => ReactElement;

@@ -28,6 +28,7 @@ import {
 import { spokenSections, spokenSeconds } from './bolimlar';
 import type { ScenePlan, ScriptWork, SectionScenes } from './ish';
 import { missingStages, sectionsNeedingScenes } from './quvur';
+import { sceneRoles } from './qahramonTanlash';
 
 export type SceneLength = 'uzun' | 'qisqa' | '';
 
@@ -115,7 +116,6 @@ export interface ScenePrompts {
   qahramonlar: QueueInputCharacter[];
 }
 
-const rolesOf = (s: Pick<ScenePlan, 'qahramonlar' | 'main'>): string[] => (s.qahramonlar && s.qahramonlar.length > 0 ? [...s.qahramonlar] : s.main ? ['MAIN'] : []);
 
 function sectionChapters(splits: readonly (SectionScenes | null)[], work: ScriptWork): number[] {
   const headings = spokenSections(work.skript).map((s) => s.sarlavha);
@@ -133,7 +133,7 @@ export function scenePrompts(work: ScriptWork, template: VideoTemplate, format: 
   const cast = workCast(work, userCharacters);
   const sahnalar = sceneRows(splits, language, template).map((qator): ScenePromptRow => {
     const s = qator.sahna;
-    const rollar = rolesOf(s);
+    const rollar = sceneRoles(s);
     const rasm = composeImagePrompt(template, { scene: s.scene, framing: s.framing, avoid: s.avoid, main: s.main, rollar, cast }, chapters[qator.bolim], format);
     const row: ScenePromptRow = { id: qator.id, qator, rasm, ref: uniqueReferenceNames(rollar, cast) };
     if (s.tur === 'hero') row.video = composeVideoPrompt(template, s.harakat, s.tovush);
