@@ -277,7 +277,7 @@ test('the script screen, opened from the project card, writes the script with on
     await expect(screen.locator('[data-ss-taxmin="reja"]')).toHaveText('✓ Javob keshda bor');
     await expect(screen.locator('[data-ss-taxmin="skript"]')).toHaveText('✓ Javob keshda bor');
     const first = screen.locator('[data-ss-sahna="S001"]');
-    await first.locator('summary').click();
+    await first.locator('summary').first().click();
     await first.locator('[data-sahna-maydon="scene"]').fill('a sleeping girl under the moon');
     await expect.poll(async () => (await readWork(papka)).sahnalar[0].sahnalar[0].scene, { timeout: 10_000 }).toBe('a sleeping girl under the moon');
 
@@ -382,17 +382,9 @@ async function writtenWork(papka: string, extra: Record<string, unknown> = {}): 
 test('the story cast is picked on the script screen, goes into the scene prompt, and each scene row shows its prompts', async ({ page }) => {
   test.setTimeout(150_000);
   const prompts: string[] = [];
-  const fake = await startLoopbackFake((req: http.IncomingMessage, res: http.ServerResponse) => {
-    let body = '';
-    req.setEncoding('utf8').on('data', (s: string) => (body += s));
-    req.on('end', () => {
-      res.setHeader('Content-Type', 'application/json');
-      if (req.url !== '/v1beta/interactions') return void res.writeHead(404).end('{}');
-      const input = String((JSON.parse(body) as Record<string, unknown>).input);
-      prompts.push(input);
-      const { text } = replyTo(input);
-      res.end(JSON.stringify({ status: 'completed', steps: [{ type: 'model_output', content: [{ type: 'text', text }] }] }));
-    });
+  const fake = await startFakeGemini(({ prompt }) => {
+    prompts.push(prompt);
+    return replyTo(prompt).text;
   });
   const program = await startWithGeminiKey(fake.origin, 'AIzaSy-qahramon-sinovi-123456');
   try {
