@@ -1,7 +1,8 @@
 // The smart montage from the editor against a loopback AI text service: marks asked per chapter,
 // the arrow's object found in its scene picture, camera moves, transitions and marks laid on the
 // timeline as one edit, one undo restores the timeline, and the marks document stays on disk.
-import { readFile, writeFile } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { writePublishingProject } from '../nashr-namuna/namuna';
 import { expect, test } from './lumivar';
@@ -20,16 +21,25 @@ const marks: Record<string, unknown[]> = {
   S004: [],
 };
 
-async function fakeGemini(asked: string[]) {
-  return startFakeGemini(({ prompt }) => {
+/** What the fake saw of a locate request: its objects' prompt and whether its picture is a JPEG. */
+interface LocateSeen {
+  prompt: string;
+  jpeg: boolean;
+}
+
+async function fakeGemini(asked: string[], m: Record<string, unknown[]> = marks, located: LocateSeen[] = []) {
+  return startFakeGemini(({ prompt, parts }) => {
     asked.push(prompt);
     if (prompt.startsWith('Locate these objects')) {
-      return prompt.includes('1. moon')
-        ? JSON.stringify({ objects: [{ name: 'moon', box_2d: [100, 600, 350, 800], free_side: 'left' }] })
+      const bytes = Buffer.from(String(parts.find((x) => x.type === 'image')?.data ?? ''), 'base64');
+      located.push({ prompt, jpeg: bytes[0] === 0xff && bytes[1] === 0xd8 });
+      const name = /1\. (\w+)/.exec(prompt)?.[1] ?? '';
+      return ['moon', 'brain'].includes(name)
+        ? JSON.stringify({ objects: [{ name, box_2d: [100, 600, 350, 800], free_side: 'left' }] })
         : JSON.stringify({ objects: [{ name: 'tree', box_2d: null }] });
     }
-    const scene = Object.keys(marks).find((id) => prompt.includes(`\n${id} (`)) ?? 'S004';
-    return 'Marks:\n```json\n' + JSON.stringify({ marks: marks[scene] }) + '\n```';
+    const scene = Object.keys(m).find((id) => prompt.includes(`\n${id} (`)) ?? 'S004';
+    return 'Marks:\n```json\n' + JSON.stringify({ marks: m[scene] ?? [] }) + '\n```';
   });
 }
 
@@ -173,6 +183,64 @@ test('the object-finding test sends the plan pictures and stores the boxes with 
     expect(natija.rasmlar[0]).toMatchObject({ w: 640, h: 360, javoblar: { gemini: { topilgan: [{ nom: 'moon', quti: [0.6, 0.1, 0.2, 0.25] }], xato: null } } });
     const html = await readFile(path.join(papka, 'aqlli', 'olchov.html'), 'utf8');
     expect(html).toContain('<h1>Obyekt topish sinovi: Tushlar</h1>');
+  } finally {
+    await stopWithGeminiKey(program);
+    await fake.close();
+  }
+});
+
+test("a scene shown by a still video has its arrow's object found in a frame of the video and gets a camera move", async ({ page }, info) => {
+  test.setTimeout(150_000);
+  const asked: string[] = [];
+  const located: LocateSeen[] = [];
+  const videoMarks = { S002: [{ type: 'arrow', scene: 'S002', words: 'miya ishlaydi', object: 'brain', reason: 'the brain' }] };
+  const fake = await fakeGemini(asked, videoMarks, located);
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-aqlli-video-12345678');
+  try {
+    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
+    await writePublishingProject(papka);
+    // S002 is shown by a two-second clip of one unchanging picture.
+    await mkdir(path.join(papka, 'video'), { recursive: true });
+    execFileSync('ffmpeg', ['-v', 'error', '-y', '-f', 'lavfi', '-i', 'color=c=0x30b040:s=320x180:d=2', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', path.join(papka, 'video', 'S002.mp4')]);
+    const fayl = path.join(papka, 'loyiha.json');
+    const loyiha = JSON.parse(await readFile(fayl, 'utf8'));
+    loyiha.sahnalar[1].tur = 'hero';
+    loyiha.kliplar[1] = { ...loyiha.kliplar[1], turi: 'video', davomiylik: 2000, manbaUzunlik: 2000 };
+    loyiha.kliplar = loyiha.kliplar.slice(0, 2);
+    await writeFile(fayl, JSON.stringify(loyiha, null, 2));
+
+    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
+    await openReturning(page, program.manzil, { 'pleyer:sifat': 'past' });
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+    await expect(page.locator('[data-lane="y-video"] [data-klip]')).toHaveCount(2);
+
+    await page.locator('[data-aqlli-och]').click();
+    const dialog = page.getByRole('dialog', { name: 'Aqlli montaj' });
+    await dialog.locator('[data-aqlli-sfx]').uncheck();
+    await dialog.locator('[data-aqlli-bolish]').uncheck();
+    await dialog.locator('[data-aqlli-boshla]').click();
+    const hisobot = dialog.locator('[data-aqlli-hisobot]');
+    await expect(hisobot).toContainText('Tayyor: belgilar taymlaynda.', { timeout: 60_000 });
+    await expect(hisobot).toContainText("1 ta rasm ko'rib chiqildi: 1 ta obyekt topildi, 0 tasi topilmadi.");
+    await expect(dialog.locator('[data-aqlli-ogoh]')).toHaveCount(0);
+    await page.screenshot({ path: info.outputPath('aqlli-video.png') });
+
+    // The frame went to the service as a JPEG; the box came back into the marks document.
+    expect(located).toHaveLength(1);
+    expect(located[0]).toMatchObject({ jpeg: true });
+    expect(located[0].prompt).toContain('1. brain');
+    const natija = JSON.parse(await readFile(path.join(papka, 'aqlli', 'natija.json'), 'utf8'));
+    expect(natija.guruhlar[1].nomzodlar[0]).toMatchObject({ tur: 'strelka', sahna: 'S002', obyekt: 'brain', quti: { x0: 0.6, y0: 0.1, x1: 0.8, y1: 0.35 } });
+
+    // The still video is moved by the camera like a picture, and its arrow points at the box.
+    await page.keyboard.press('Escape');
+    await expect.poll(async () => (await stored(papka)).kliplar.find((k) => k.id === 'k2')?.harakat?.id ?? null, { timeout: 10_000 }).not.toBeNull();
+    const l = await stored(papka);
+    expect(l.kliplar.find((k) => k.id === 'k2')?.sozlama?.aqlliKamera).toBe(1);
+    const strelka = l.kliplar.find((k) => k.sozlama?.aqlliTur === 'strelka');
+    expect(strelka?.sozlama?.aqlliSahna).toBe('S002');
+    expect(strelka?.sozlama?.aqlliTekshir).toBeUndefined();
   } finally {
     await stopWithGeminiKey(program);
     await fake.close();

@@ -4,12 +4,13 @@ import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { aiTextServices, isAiServiceReady, pickAiService, type AiTextService } from '../../ai/sozlamaModeli';
 import { errorText, invokePapkaHolati, invokeSozlarOqi } from '../../kopruk/buyruqlar';
 import { defaultAiSettings, invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz, invokeKalitHolati } from '../../kopruk/buyruqlar/ai';
-import { toMediaUrl } from '../../kopruk/buyruqlar/asos';
 import { invokeAqlliOqi, invokeAqlliYoz } from '../../kopruk/buyruqlar/loyiha';
-import type { AiImage, AiSettings, KeyPresence } from '../../kopruk/buyruqlar/turlar';
+import type { AiSettings, KeyPresence } from '../../kopruk/buyruqlar/turlar';
 import { invokeNusxaYoz } from '../../kopruk/buyruqlar/yadro';
 import { uiText } from '../../matnlar';
+import { getMediaKind } from '../../project/manbalar';
 import { formatDuration, groupSceneFiles, joinPath } from '../../project/nomlar';
+import { getMainVideoTrack } from '../../project/tahrir/asos';
 import { smartCameraLevels, smartShotRange } from '../../project/tahrir/aqlliKamera';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import { parseMontageSteps, serializeMontageSteps } from '../../project/yol';
@@ -18,19 +19,20 @@ import { catalogueRuntime } from '../../render/katalog';
 import { LoadingDialog, ModalDialog } from '../../ui/ModalDialog';
 import { probeMediaDuration } from '../../ui/mediaPrevyu';
 import { useEscapeKey } from '../../ui/useEscapeKey';
+import { readSilenceChoice } from '../avto/jimlik';
+import { narrationSpeech } from '../avto/ovozNutqi';
 import { chatFileName, parseSmartChat } from '../chat/hujjat';
 import { measureClipSources } from '../yigish/yigish';
 import { groupScenesForMarks, marksSystemPrompt, parseMarksReply, sceneDescriptions } from './bolimlar';
 import { applySmartMontage, boxFormatFor, generateSmartMarks, locateMarkObjects, mergeSectionMarks, objectsToLocate, planMarkRequests, type MarksInput, type Progress, type SmartIo } from './ish';
 import { isSmartMark, removeSmartMarks } from './joylash';
 import { assignCandidateIds, densities, isNewerSmartMarks, markTypes, parseSmartMarks, serializeSmartMarks, smartMarksFile, type SmartMarksDoc, type SmartSettings } from './natija';
-import { pictureSizeFor } from './obyekt';
+import { findStillLikeVideos, loadScenePicture, loadSceneVideoFrame, type ScenePicture } from './sahnaRasmi';
 
 type Service = AiTextService | 'qolda';
 const services: readonly Service[] = [...aiTextServices, 'qolda'];
 const noKeys: KeyPresence = { gemini: false, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
 const montageStepsName = 'montaj-qadam.json';
-const jpegQuality = 0.85;
 
 export interface AqlliMontajDialogProps {
   papka: string;
@@ -50,6 +52,7 @@ interface Loaded {
   ai: AiSettings;
   tavsiflar: Map<string, string>;
   rasmlar: string[];
+  videolar: string[];
   korsatmalar: string[];
   /** The stored marks document was written by a newer program: nothing here writes over it. */
   yangiroq: boolean;
@@ -57,33 +60,6 @@ interface Loaded {
 
 const serviceLabel = (x: Service) => (x === 'qolda' ? uiText('ai.qolda') : uiText(`kalit.${x}`));
 const messageOf = (x: unknown) => errorText(x).replace(/^Error: /, '');
-
-function toBase64(bytes: Uint8Array): string {
-  let text = '';
-  const step = 0x8000;
-  for (let i = 0; i < bytes.length; i += step) text += String.fromCharCode(...bytes.subarray(i, i + step));
-  return btoa(text);
-}
-
-/** A picture file as JPEG at the size the service is sent. */
-async function loadPicture(yol: string, xizmat: string, model: string): Promise<{ rasm: AiImage; w: number; h: number } | null> {
-  const url = toMediaUrl(yol);
-  if (url === null) return null;
-  const javob = await fetch(url);
-  if (!javob.ok) return null;
-  const bitmap = await createImageBitmap(await javob.blob());
-  try {
-    const o = pictureSizeFor(xizmat, model, bitmap.width, bitmap.height);
-    const canvas = new OffscreenCanvas(o.w, o.h);
-    const ctx = canvas.getContext('2d', { alpha: false });
-    if (!ctx) return null;
-    ctx.drawImage(bitmap, 0, 0, o.w, o.h);
-    const blob = await canvas.convertToBlob({ type: 'image/jpeg', quality: jpegQuality });
-    return { rasm: { tur: 'image/jpeg', data: toBase64(new Uint8Array(await blob.arrayBuffer())) }, w: o.w, h: o.h };
-  } finally {
-    bitmap.close();
-  }
-}
 
 async function markSmartApplied(papka: string): Promise<void> {
   const hujjat = parseMontageSteps(await invokeAqlliOqi(papka, montageStepsName).catch(() => null));
@@ -131,6 +107,7 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
           ai,
           tavsiflar: sceneDescriptions(papka.promptlar),
           rasmlar: papka.rasm,
+          videolar: papka.video,
           korsatmalar: parseSmartChat(chat).korsatmalar,
           yangiroq: isNewerSmartMarks(natija),
         });
@@ -173,15 +150,35 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
       await invokeAqlliYoz(p.papka, smartMarksFile, matn);
     },
     ai: (sorov, kutish) => invokeAiYoz(p.papka, sorov, kutish),
-    rasm: async (sahna, x, model) => {
-      const klip = loyihaRef.current.kliplar.find((k) => k.turi === 'rasm' && k.manba?.tur === 'sahna' && k.manba.sahnaId === sahna);
-      let yol = klip ? p.klipYoli(klip) : null;
-      if (yol === null) {
-        const nom = groupSceneFiles(yuklandi.rasmlar).sahnalar[sahna]?.rasm[0];
-        yol = nom ? joinPath(joinPath(p.papka, 'rasm'), nom) : null;
-      }
-      return yol === null ? null : loadPicture(yol, x, model);
-    },
+    rasm: (sahna, x, model) => scenePicture(sahna, x, model),
+  };
+
+  /** The scene's picture clip, else a frame of its video clip, else its first picture or video file in the folder. */
+  const scenePicture = async (sahna: string, x: string, model: string): Promise<ScenePicture | null> => {
+    const kliplar = loyihaRef.current.kliplar.filter((k) => (k.turi === 'rasm' || k.turi === 'video') && k.manba?.tur === 'sahna' && k.manba.sahnaId === sahna);
+    for (const klip of [...kliplar.filter((k) => k.turi === 'rasm'), ...kliplar.filter((k) => k.turi === 'video')]) {
+      const yol = p.klipYoli(klip);
+      if (yol === null) continue;
+      return getMediaKind(yol) === 'video' ? loadSceneVideoFrame(yol, klip, x, model) : loadScenePicture(yol, x, model);
+    }
+    const rasm = groupSceneFiles(yuklandi.rasmlar).sahnalar[sahna]?.rasm[0];
+    if (rasm) return loadScenePicture(joinPath(joinPath(p.papka, 'rasm'), rasm), x, model);
+    const video = groupSceneFiles(yuklandi.videolar).sahnalar[sahna]?.video[0];
+    return video ? loadSceneVideoFrame(joinPath(joinPath(p.papka, 'video'), video), null, x, model) : null;
+  };
+
+  /** Main-track scene videos that barely move: the camera and transitions treat them as pictures. */
+  const stillLikePredicate = async (l: ProjectDoc) => {
+    const asosiy = getMainVideoTrack(l);
+    const yollar = l.kliplar
+      .filter((k) => k.yolakId === asosiy?.id && k.turi === 'video' && k.manba?.tur === 'sahna')
+      .map((k) => p.klipYoli(k))
+      .filter((y): y is string => y !== null && getMediaKind(y) === 'video');
+    const still = await findStillLikeVideos(yollar);
+    return (k: Clip) => {
+      const yol = p.klipYoli(k);
+      return yol !== null && still.has(yol);
+    };
   };
 
   /** Lays the pass on the project the editor holds now, from the given marks document. */
@@ -195,14 +192,17 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
           return yol === null ? null : probeMediaDuration(yol, 'video');
         })
       : new Map<string, number>();
+    const nutq = sozlama.jimlik ? await narrationSpeech(l, p.klipYoli) : () => null;
+    const rasmmi = await stillLikePredicate(l);
     const r = applySmartMontage({
       loyiha: l,
       fayl,
       sozlama,
       vaqt,
-      rasmmi: () => false,
+      rasmmi,
       uzunliklar,
-      nutq: (yol) => vaqt?.tahlil.find((t) => t.yol === yol)?.oraliq,
+      nutq,
+      jimlik: readSilenceChoice(),
       tavsifBor: yuklandi.tavsiflar.size > 0,
       hisob: catalogueRuntime.hisob,
       ovozlar: catalogueRuntime.ovozlar,

@@ -1,14 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import { makeClip } from '../../project/hujjat';
-import { doc, matn, rasm } from '../../project/namuna';
+import { doc, matn, ovoz, rasm, video } from '../../project/namuna';
 import type { Clip, ProjectDoc, Scene } from '../../project/turlar';
 import type { WordTimingResult } from '../../ovoz/sozlarHujjati';
 import { catalogueRuntime } from '../../render/katalog';
 import { buildMarksPrompt, groupScenesForMarks, markRange, parseMarksReply, promptSectionNames, sceneDescription, type MarkSection } from './bolimlar';
 import { detectLanguage } from '../../katalog';
-import { applySmartMontage, generateSmartMarks, type SmartIo } from './ish';
+import { applySmartMontage, generateSmartMarks, locateMarkObjects, type SmartIo } from './ish';
 import { isSmartMark, placeSmartMarks } from './joylash';
-import { candidateKey, defaultSmartSettings, emptySmartMarks, parseSmartMarks, requestFingerprint, serializeSmartMarks, type Candidate, type SmartMarksDoc } from './natija';
+import { candidateKey, defaultSmartSettings, emptySmartMarks, parseSmartMarks, requestFingerprint, serializeSmartMarks, type Candidate, type SmartMarksDoc, type SmartSettings } from './natija';
 import { parseLocateReply, pictureSizeFor } from './obyekt';
 
 const sahna = (id: string, matnT: string, extra: Partial<Scene> = {}): Scene => ({
@@ -389,6 +389,23 @@ describe('asking for marks', () => {
     expect([io.fayl, io.so]).toEqual([newer, []]);
   });
 
+  it('object finding reports a picture that cannot be read with its reason and goes on with the next scene', async () => {
+    const obj = (sahna: string, obyekt: string, id: string) => nomzod({ tur: 'strelka', sahna, soz: 'x', obyekt, id });
+    const fayl: SmartMarksDoc = { ...emptySmartMarks(), guruhlar: [{ nom: 'A', izi: '', nomzodlar: [obj('S001', 'moon', 'b1'), obj('S002', 'tree', 'b2'), obj('S003', 'dog', 'b3')] }] };
+    const io = fakeIo(() => JSON.stringify({ objects: [{ name: 'dog', box_2d: [0, 0, 500, 500] }] }));
+    io.rasm = async (sahna) => {
+      if (sahna === 'S001') throw new Error("Video o'qilmadi: video/S001.mp4");
+      if (sahna === 'S002') return null;
+      return { rasm: { tur: 'image/jpeg', data: '' }, w: 100, h: 100 };
+    };
+    const r = await locateMarkObjects({ io, fayl, xizmat: 'gemini', model: '', format: 'box2d', holat: () => {}, toxtadimi: () => false });
+    expect(r.xatolar).toEqual([
+      { sahna: 'S001', matn: "Video o'qilmadi: video/S001.mp4" },
+      { sahna: 'S002', matn: 'rasm topilmadi' },
+    ]);
+    expect(r.fayl.guruhlar[0].nomzodlar.map((c) => c.quti ?? 'yoq')).toEqual(['yoq', 'yoq', { x0: 0, y0: 0, x1: 0.5, y1: 0.5 }]);
+  });
+
   it('a stop keeps finished sections and a cancelled call is no error', async () => {
     const io = fakeIo(reply);
     io.ai = async () => {
@@ -443,5 +460,44 @@ describe('the smart-montage pass', () => {
     expect(q.loyiha.kliplar.find((k) => k.id === 'k3')).toEqual(qulf.kliplar.find((k) => k.id === 'k3'));
     expect(marks(q.loyiha)).toHaveLength(1);
     expect(q.ogoh).toContain("Aqlli belgilar turgan yo'lak qulflangan: qulfni oching.");
+  });
+
+  const passInput = (loyiha: ProjectDoc, sozlama: Partial<SmartSettings> = {}) => ({
+    loyiha,
+    fayl: emptySmartMarks(),
+    sozlama: { ...defaultSmartSettings(), avtoSfx: false, bolish: false, ...sozlama },
+    vaqt: null,
+    rasmmi: () => false,
+    uzunliklar: new Map<string, number>(),
+    nutq: () => null,
+    tavsifBor: true,
+    hisob: catalogueRuntime.hisob,
+    ovozlar: catalogueRuntime.ovozlar,
+  });
+
+  it('a still-like scene video gets a camera move and no pace transition; a real one gets the transition and no move', () => {
+    const l0 = base({ kliplar: [pic('k1', 'S001', 0, 5000), video('v1', 5000, 5000, { yolakId: 'y-video', manba: { tur: 'sahna', sahnaId: 'S002' } })] });
+    const harakat = (l: ProjectDoc) => l.kliplar.map((k) => [k.id, k.harakat?.id ?? null, k.otish?.id ?? null]);
+    expect(harakat(applySmartMontage(passInput(l0)).loyiha)).toEqual([
+      ['k1', 'zoom-kirish', null],
+      ['v1', null, 'crossfade'],
+    ]);
+    expect(harakat(applySmartMontage({ ...passInput(l0), rasmmi: (k: Clip) => k.id === 'v1' }).loyiha)).toEqual([
+      ['k1', 'zoom-kirish', null],
+      ['v1', 'pan-ong', null],
+    ]);
+  });
+
+  it("the silence cut uses the user's pause lengths", () => {
+    // Speech 0..2000 and 3000..6000: a 1000 ms pause.
+    const l0 = base({ kliplar: [pic('k1', 'S001', 0, 6000), ovoz('n', 0, 6000, { manba: { tur: 'fayl', yol: 'n.wav' } })] });
+    const nutq = (yol: string) => (yol === 'n.wav' ? ([[0, 2000], [3000, 6000]] as [number, number][]) : null);
+    const ovozUzunligi = (l: ProjectDoc) => l.kliplar.filter((k) => k.turi === 'ovoz').reduce((s, k) => s + k.davomiylik, 0);
+    const kes = (jimlik?: { minPauza: number; qoldir: number }) => applySmartMontage({ ...passInput(l0, { jimlik: true, kamera: 'yoq' }), nutq, ...(jimlik ? { jimlik } : {}) });
+    expect(ovozUzunligi(kes().loyiha)).toBe(5250);
+    expect(ovozUzunligi(kes({ minPauza: 800, qoldir: 0 }).loyiha)).toBe(5000);
+    const uzun = kes({ minPauza: 1500, qoldir: 250 });
+    expect(uzun.loyiha.kliplar).toBe(l0.kliplar);
+    expect(uzun.qismlar.join(' ')).not.toContain('pauza kesildi');
   });
 });

@@ -8,7 +8,7 @@ import type { ProjectDoc } from '../../project/turlar';
 import type { WordTimingDoc } from '../../ovoz/sozlarHujjati';
 import type { MotionEvaluator } from '../../render/katalog';
 import { placeAutoSfx } from '../avto/avtoSfx';
-import { runSilenceCut, silenceDefaults, type SpeechByPath } from '../avto/jimlik';
+import { defaultSilenceMode, runSilenceCut, silenceDefaults, type SpeechByPath } from '../avto/jimlik';
 import { buildMarksPrompt, marksSystemPrompt, narrationLanguage, parseMarksReply, type MarkSection } from './bolimlar';
 import { placeSmartMarks } from './joylash';
 import {
@@ -31,7 +31,7 @@ export interface SmartIo {
   oqi(): Promise<string | null>;
   yoz(matn: string): Promise<void>;
   ai(sorov: AiRequest, kutish: (soniya: number) => void): Promise<AiAnswer>;
-  /** The scene's picture as JPEG at the size the service is sent, with that size; null without a picture. */
+  /** The scene's picture as JPEG at the size the service is sent, with that size; null without a picture, a failure when it cannot be read. */
   rasm(sahna: string, xizmat: string, model: string): Promise<{ rasm: AiImage; w: number; h: number } | null>;
 }
 
@@ -194,8 +194,9 @@ export async function locateMarkObjects(o: {
     let rasm: Awaited<ReturnType<SmartIo['rasm']>>;
     try {
       rasm = await o.io.rasm(sahna, o.xizmat, o.model);
-    } catch {
-      rasm = null;
+    } catch (e) {
+      r.xatolar.push({ sahna, matn: messageOf(e) || 'rasm topilmadi' });
+      continue;
     }
     if (rasm === null) {
       r.xatolar.push({ sahna, matn: 'rasm topilmadi' });
@@ -262,6 +263,8 @@ export interface SmartPassInput {
   rasmmi: StillPredicate;
   uzunliklar: ReadonlyMap<string, number>;
   nutq: SpeechByPath;
+  /** The pause lengths the user last chose for the silence cut. */
+  jimlik?: { minPauza: number; qoldir: number };
   tavsifBor: boolean;
   hisob: MotionEvaluator;
   ovozlar: Parameters<typeof placeAutoSfx>[1]['ovozlar'];
@@ -286,7 +289,7 @@ export function applySmartMontage(p: SmartPassInput): { loyiha: ProjectDoc; qism
   let l = p.loyiha;
 
   if (s.jimlik) {
-    const r = runSilenceCut(l, p.nutq, { ...silenceDefaults, rejim: 'diktor' }, p.vaqt, uiText('srt.yolak'), p.uzunliklar);
+    const r = runSilenceCut(l, p.nutq, { ...(p.jimlik ?? silenceDefaults), rejim: defaultSilenceMode(l) }, p.vaqt, uiText('srt.yolak'), p.uzunliklar);
     if (r.xato === 'qulf') ogoh.push(uiText('jimlik.qulf'));
     else if (r.xato === null) {
       l = r.loyiha;

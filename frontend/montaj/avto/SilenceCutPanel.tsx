@@ -3,10 +3,9 @@
 import { useEffect, useMemo, useState, type ReactElement } from 'react';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import type { Oraliq } from '../../render/reja/turlar';
-import { invokeMediaRuxsat, toMediaUrl } from '../../kopruk/buyruqlar';
 import { uiText } from '../../matnlar';
-import { getSpeechIntervals } from '../tepalar/usePeaks';
-import { fileOf, findSilenceCuts, keepRange, minPauseRange, silenceDefaults, voiceClips, type SilenceMode, type SilenceSettings, type SpeechByPath } from './jimlik';
+import { defaultSilenceMode, findSilenceCuts, keepRange, minPauseRange, readSilenceChoice, storeSilenceChoice, voiceClips, type SilenceMode, type SilenceSettings, type SpeechByPath } from './jimlik';
+import { grantVoiceFiles, speechOfFile, voiceFilesOnDisk } from './ovozNutqi';
 
 export interface SilenceCutPanelProps {
   loyiha: ProjectDoc;
@@ -19,40 +18,29 @@ export interface SilenceCutPanelProps {
 }
 
 const seconds = (ms: number, kasr: number) => (ms / 1000).toFixed(kasr);
-const granted = new Set<string>();
-
 export function SilenceCutPanel(p: SilenceCutPanelProps): ReactElement {
-  const [rejim, setRejim] = useState<SilenceMode>(() => (p.loyiha.sahnalar.some((s) => s.matn.trim() !== '') ? 'diktor' : 'hamma'));
-  const [minPauza, setMinPauza] = useState<number>(silenceDefaults.minPauza);
-  const [qoldir, setQoldir] = useState<number>(silenceDefaults.qoldir);
+  const [rejim, setRejim] = useState<SilenceMode>(() => defaultSilenceMode(p.loyiha));
+  const [tanlov, setTanlov] = useState(readSilenceChoice);
+  const { minPauza, qoldir } = tanlov;
+  const tanla = (o: Partial<typeof tanlov>) => {
+    const yangi = { ...tanlov, ...o };
+    setTanlov(yangi);
+    storeSilenceChoice(yangi);
+  };
   const [tahlil, setTahlil] = useState<ReadonlyMap<string, Oraliq[] | null>>(new Map());
   const [band, setBand] = useState(false);
   const [natija, setNatija] = useState<{ qatorlar: string[] } | { xato: string } | null>(null);
 
-  // Project path -> file on disk, for every narration clip that plays a file.
-  const fayllar = useMemo(() => {
-    const m = new Map<string, string>();
-    for (const k of voiceClips(p.loyiha)) {
-      const yol = fileOf(k);
-      const disk = yol === null ? null : p.faylYoli(k);
-      if (yol !== null && disk !== null) m.set(yol, disk);
-    }
-    return m;
-  }, [p.loyiha]);
+  const fayllar = useMemo(() => voiceFilesOnDisk(p.loyiha, p.faylYoli), [p.loyiha]);
   const kalit = [...fayllar].map(([a, b]) => `${a}\n${b}`).join('\n');
 
   useEffect(() => {
     let tirik = true;
     void (async () => {
-      const yangi = [...fayllar.values()].filter((d) => !granted.has(d));
-      if (yangi.length > 0) {
-        await invokeMediaRuxsat(yangi).catch(() => []);
-        for (const d of yangi) granted.add(d);
-      }
+      await grantVoiceFiles(fayllar.values());
       await Promise.all(
         [...fayllar].map(async ([yol, disk]) => {
-          const url = toMediaUrl(disk);
-          const oraliq = url === null ? null : await getSpeechIntervals(url).catch(() => null);
+          const oraliq = await speechOfFile(disk);
           if (tirik) setTahlil((t) => new Map(t).set(yol, oraliq));
         }),
       );
@@ -107,11 +95,11 @@ export function SilenceCutPanel(p: SilenceCutPanelProps): ReactElement {
       <div className="dk-jimlik-surgichlar">
         <label className="dk-jimlik-surgich" title={uiText('jimlik.minPauzaIzoh')}>
           <span>{uiText('jimlik.minPauza', { v: seconds(minPauza, 2) })}</span>
-          <input type="range" data-jimlik-min="" {...minPauseRange} value={minPauza} onChange={(e) => setMinPauza(Number(e.target.value))} />
+          <input type="range" data-jimlik-min="" {...minPauseRange} value={minPauza} onChange={(e) => tanla({ minPauza: Number(e.target.value) })} />
         </label>
         <label className="dk-jimlik-surgich" title={uiText('jimlik.qoldirIzoh')}>
           <span>{uiText('jimlik.qoldir', { v: seconds(qoldir, 2) })}</span>
-          <input type="range" data-jimlik-qoldir="" {...keepRange} value={qoldir} onChange={(e) => setQoldir(Number(e.target.value))} />
+          <input type="range" data-jimlik-qoldir="" {...keepRange} value={qoldir} onChange={(e) => tanla({ qoldir: Number(e.target.value) })} />
         </label>
       </div>
       <p className="izoh" data-jimlik-korinish="">

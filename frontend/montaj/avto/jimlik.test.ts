@@ -4,7 +4,7 @@ import type { Clip, ProjectDoc } from '../../project/turlar';
 import type { Oraliq } from '../../render/reja/turlar';
 import { newEditHistory, pushEditHistory, undoEdit } from '../holat/tarix';
 import type { WordTimingDoc } from '../../ovoz/sozlarHujjati';
-import { cutSilence, findSilenceCuts, runSilenceCut, type SilenceSettings } from './jimlik';
+import { cutSilence, defaultSilenceMode, findSilenceCuts, parseSilenceChoice, runSilenceCut, type SilenceSettings } from './jimlik';
 
 const fayl = (yol: string) => ({ manba: { tur: 'fayl' as const, yol } });
 const speechOf = (m: Record<string, Oraliq[]>) => (yol: string) => m[yol];
@@ -193,5 +193,23 @@ describe('runSilenceCut', () => {
     expect(eski.sahna).toBe('eski');
     expect(spans(eski.loyiha, 'y-video')).toEqual(['r1@0+3000', 'r2@3000+3000']);
     expect(runSilenceCut(l, oneCut, { ...defaults, rejim: 'hamma' }, timing(['a.wav']), 'Subtitr').sahna).toBeNull();
+  });
+});
+
+describe('the stored pause lengths', () => {
+  it.each([
+    ['nothing stored gives the defaults', null, { minPauza: 500, qoldir: 250 }],
+    ['a stored choice is kept', '{"minPauza":1200,"qoldir":100}', { minPauza: 1200, qoldir: 100 }],
+    ['values are brought into range and onto the slider step', '{"minPauza":90000,"qoldir":137}', { minPauza: 2000, qoldir: 150 }],
+    ['wrong types and broken text fall back field by field', '{"minPauza":"900","qoldir":0}', { minPauza: 500, qoldir: 0 }],
+    ['unreadable text gives the defaults', '{minPauza', { minPauza: 500, qoldir: 250 }],
+  ] as const)('%s', (_, matnT, kutilgan) => {
+    expect(parseSilenceChoice(matnT)).toEqual(kutilgan);
+  });
+
+  it('cuts only the narration when some scene has narration text, else every track', () => {
+    const sahna = { id: 'S001', bob: '', tur: 'still' as const, davomiylik: 0, caption: '', harakat: '', sfx: [], fayl: '', matn: '' };
+    expect(defaultSilenceMode(doc({ sahnalar: [sahna] }))).toBe('hamma');
+    expect(defaultSilenceMode(doc({ sahnalar: [sahna, { ...sahna, id: 'S002', matn: 'Salom' }] }))).toBe('diktor');
   });
 });

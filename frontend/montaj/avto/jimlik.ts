@@ -24,6 +24,44 @@ export interface SilenceSettings {
 export const silenceDefaults = { minPauza: 500, qoldir: 250 } as const;
 export const minPauseRange = { min: 400, max: 2000, step: 50 } as const;
 export const keepRange = { min: 0, max: 500, step: 50 } as const;
+
+/** The mode the cut starts in: narration only when some scene has narration text, else every track. */
+export const defaultSilenceMode = (loyiha: ProjectDoc): SilenceMode => (loyiha.sahnalar.some((s) => s.matn.trim() !== '') ? 'diktor' : 'hamma');
+
+/** Local-storage key of the pause lengths the user last set; the smart montage cuts with them too. */
+export const silenceChoiceKey = 'zentovira:jimlik';
+
+const onStep = (v: unknown, r: { min: number; max: number; step: number }, bosh: number) =>
+  typeof v === 'number' && Number.isFinite(v) ? Math.min(r.max, Math.max(r.min, r.min + Math.round((v - r.min) / r.step) * r.step)) : bosh;
+
+/** The stored pause lengths, each brought onto its slider; the defaults for anything missing or unreadable. */
+export function parseSilenceChoice(matn: string | null): { minPauza: number; qoldir: number } {
+  let v: unknown = null;
+  try {
+    v = matn === null ? null : JSON.parse(matn);
+  } catch {
+    v = null;
+  }
+  const o = typeof v === 'object' && v !== null && !Array.isArray(v) ? (v as Record<string, unknown>) : {};
+  return { minPauza: onStep(o.minPauza, minPauseRange, silenceDefaults.minPauza), qoldir: onStep(o.qoldir, keepRange, silenceDefaults.qoldir) };
+}
+
+export function readSilenceChoice(): { minPauza: number; qoldir: number } {
+  try {
+    return parseSilenceChoice(localStorage.getItem(silenceChoiceKey));
+  } catch {
+    return parseSilenceChoice(null);
+  }
+}
+
+export function storeSilenceChoice(o: { minPauza: number; qoldir: number }): void {
+  try {
+    localStorage.setItem(silenceChoiceKey, JSON.stringify({ minPauza: o.minPauza, qoldir: o.qoldir }));
+  } catch {
+    // Not stored: the choice holds until the page closes.
+  }
+}
+
 /** Shorter cuts are not made. */
 const shortestCut = 100;
 

@@ -1,0 +1,85 @@
+// A scene's picture as the smart montage reads it: a picture file, or a frame of the scene's video,
+// as JPEG at the size the service is sent; and which scene videos are still-like.
+import { toMediaUrl } from '../../kopruk/buyruqlar/asos';
+import type { AiImage } from '../../kopruk/buyruqlar/turlar';
+import { uiText } from '../../matnlar';
+import type { Clip } from '../../project/turlar';
+import { captureVideoFrames } from '../../ui/videoKadr';
+import { isStillLike, objectFrameSeconds, stillSampleSeconds, stillSampleWidth, type FramePixels } from './kadr';
+import { pictureSizeFor } from './obyekt';
+
+const jpegQuality = 0.85;
+/** Frames are read no larger than the largest size any service is sent. */
+const largestSent = 2576;
+
+export interface ScenePicture {
+  rasm: AiImage;
+  w: number;
+  h: number;
+}
+
+function toBase64(bytes: Uint8Array): string {
+  let text = '';
+  const step = 0x8000;
+  for (let i = 0; i < bytes.length; i += step) text += String.fromCharCode(...bytes.subarray(i, i + step));
+  return btoa(text);
+}
+
+async function jpegFor(source: CanvasImageSource, w: number, h: number, xizmat: string, model: string): Promise<ScenePicture | null> {
+  const o = pictureSizeFor(xizmat, model, w, h);
+  const canvas = new OffscreenCanvas(o.w, o.h);
+  const ctx = canvas.getContext('2d', { alpha: false });
+  if (!ctx) return null;
+  ctx.drawImage(source, 0, 0, o.w, o.h);
+  const blob = await canvas.convertToBlob({ type: 'image/jpeg', quality: jpegQuality });
+  return { rasm: { tur: 'image/jpeg', data: toBase64(new Uint8Array(await blob.arrayBuffer())) }, w: o.w, h: o.h };
+}
+
+/** A picture file; null when it cannot be read. */
+export async function loadScenePicture(yol: string, xizmat: string, model: string): Promise<ScenePicture | null> {
+  const url = toMediaUrl(yol);
+  if (url === null) return null;
+  const javob = await fetch(url);
+  if (!javob.ok) return null;
+  const bitmap = await createImageBitmap(await javob.blob());
+  try {
+    return await jpegFor(bitmap, bitmap.width, bitmap.height, xizmat, model);
+  } finally {
+    bitmap.close();
+  }
+}
+
+/** The frame of a scene video that stands for the clip (or the file's middle without a clip); fails with the video's message. */
+export async function loadSceneVideoFrame(yol: string, klip: Clip | null, xizmat: string, model: string): Promise<ScenePicture> {
+  const url = toMediaUrl(yol);
+  const xato = () => new Error(uiText('moslash.videoOqilmadi', { yol }));
+  if (url === null) throw xato();
+  const [kadr] = await captureVideoFrames(url, (uzunlik) => [objectFrameSeconds(klip, uzunlik)], largestSent).catch(() => {
+    throw xato();
+  });
+  const r = kadr ? await jpegFor(kadr.canvas, kadr.w, kadr.h, xizmat, model) : null;
+  if (r === null) throw xato();
+  return r;
+}
+
+async function stillLike(yol: string): Promise<boolean> {
+  const url = toMediaUrl(yol);
+  if (url === null) return false;
+  const kadrlar = await captureVideoFrames(url, stillSampleSeconds, stillSampleWidth);
+  const namunalar: FramePixels[] = [];
+  for (const k of kadrlar) {
+    const ctx = k.canvas.getContext('2d');
+    if (!ctx) return false;
+    namunalar.push({ data: ctx.getImageData(0, 0, k.w, k.h).data, w: k.w, h: k.h });
+  }
+  return isStillLike(namunalar);
+}
+
+/** The files among `yollar` whose video is still-like; one that cannot be read counts as a real video. */
+export async function findStillLikeVideos(yollar: Iterable<string>): Promise<Set<string>> {
+  const natija = new Set<string>();
+  for (const yol of new Set(yollar)) {
+    if (await stillLike(yol).catch(() => false)) natija.add(yol);
+  }
+  return natija;
+}
