@@ -3,6 +3,7 @@
 #include "lib/ascii.hpp"
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
+#include "zipfayl/zipfayl.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,15 +70,6 @@ std::optional<std::string> xavfsiz_fayl_nomi(std::string nom) {
     }
     if (oxirgi.empty() || oxirgi == ".") return std::nullopt;
     return oxirgi;
-}
-
-// Links, devices and pipes that an archive made on Unix may record.
-bool oddiy_faylmi(zip_t* z, zip_uint64_t i) {
-    zip_uint8_t tizim = 0;
-    zip_uint32_t belgilar = 0;
-    if (zip_file_get_external_attributes(z, i, 0, &tizim, &belgilar) != 0 || tizim != ZIP_OPSYS_UNIX) return true;
-    const mode_t tur = (belgilar >> 16) & S_IFMT;
-    return tur == 0 || tur == S_IFREG;
 }
 
 struct Nishon {
@@ -164,7 +156,7 @@ Natija<json> zip_och(const fs::path& zip, const fs::path& papka) {
         const auto fayl = xavfsiz_fayl_nomi(nom);
         const auto nuqta = fayl ? fayl->rfind('.') : std::string::npos;
         const auto tur = nuqta == std::string::npos ? std::nullopt : tur_papkasi(std::string_view(*fayl).substr(nuqta + 1));
-        if (!tur || !oddiy_faylmi(z->get(), zip_uint64_t(i))) {
+        if (!tur || !zipfayl::oddiy_faylmi(z->get(), zip_uint64_t(i))) {
             ++otkazildi;
             continue;
         }

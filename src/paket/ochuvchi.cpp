@@ -3,6 +3,7 @@
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
 #include "paket/yol.hpp"
+#include "zipfayl/zipfayl.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,15 +74,6 @@ bool ruxsat_etilganmi(std::string_view nom) {
     return package_entry_path_ok(nom) && (nom == "paket.json" || global_hujjatmi(nom) || map_package_entry(nom));
 }
 
-// Only plain files: an entry the archive marks as a link, a device or a pipe is refused.
-bool oddiy_faylmi(zip_t* z, zip_uint64_t i) {
-    zip_uint8_t tizim = 0;
-    zip_uint32_t belgilar = 0;
-    if (zip_file_get_external_attributes(z, i, 0, &tizim, &belgilar) != 0 || tizim != ZIP_OPSYS_UNIX) return true;
-    const mode_t tur = (belgilar >> 16) & S_IFMT;
-    return tur == 0 || tur == S_IFREG;
-}
-
 // Reads one entry to its end in blocks of up to 1 MiB, never past the size its directory record
 // declares; the end of the data runs the archive's integrity check.
 template <class Blok, class Bekormi>
@@ -103,11 +95,7 @@ Natija<> entry_copy(zip_t* z, const Yozuv& y, Blok&& blok, Bekormi&& bekormi) {
     if (oqildi != y.hajm) return buzilgan("ma'lumot e'lon qilingan hajmdan kichik");
     zip_file_t* ochiq = f.release();
     if (const int kod = zip_fclose(ochiq); kod != 0) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, kod);
-        std::string sabab = zip_error_strerror(&e);
-        zip_error_fini(&e);
-        return buzilgan(sabab);
+        return buzilgan(zipfayl::ochish_xatosi(kod));
     }
     return {};
 }
@@ -145,7 +133,7 @@ Natija<Tekshiruv> check_package_archive(zip_t* z) {
         auto y = yozuv_oqi(z, zip_uint64_t(i));
         if (!y) return xato(y.error());
         if (y->papka) continue;
-        if (!ruxsat_etilganmi(y->nom) || !oddiy_faylmi(z, y->indeks))
+        if (!ruxsat_etilganmi(y->nom) || !zipfayl::oddiy_faylmi(z, y->indeks))
             return xato(shablon("Paketda ruxsat etilmagan fayl: {}", y->nom));
         if (y->nom == "loyiha/loyiha.json") loyiha_bor = true;
         if (y->nom == "paket.json" && !manifest) manifest = *y;
@@ -306,7 +294,7 @@ Natija<json> extract_package(const BekorHisob& bekor, const fs::path& yol, const
             auto y = yozuv_oqi(z->get(), zip_uint64_t(i));
             if (!y) return xato(y.error());
             if (y->papka) continue;
-            if (!ruxsat_etilganmi(y->nom) || !oddiy_faylmi(z->get(), y->indeks))
+            if (!ruxsat_etilganmi(y->nom) || !zipfayl::oddiy_faylmi(z->get(), y->indeks))
                 return xato(shablon("Paketda ruxsat etilmagan fayl: {}", y->nom));
             const auto joy = map_package_entry(y->nom);
             if (!joy) {

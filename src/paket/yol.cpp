@@ -1,6 +1,7 @@
 #include "paket/yol.hpp"
 
 #include "lib/fayl.hpp"
+#include "zipfayl/zipfayl.hpp"
 
 #include <array>
 #include <cstdint>
@@ -8,15 +9,8 @@
 namespace lumivar::paket {
 
 bool package_entry_path_ok(std::string_view nom) {
-    if (nom.empty() || nom.size() > kNomChegarasi || nom.front() == '/') return false;
-    if (nom.find_first_of("\\:") != std::string_view::npos) return false;
-    for (;;) {
-        const auto i = nom.find('/');
-        const std::string_view qism = nom.substr(0, i);
-        if (qism.empty() || qism == "." || qism == "..") return false;
-        if (i == std::string_view::npos) return true;
-        nom.remove_prefix(i + 1);
-    }
+    if (nom.size() > kNomChegarasi) return false;
+    return nom.find_first_of("\\:") == std::string_view::npos && zipfayl::nisbiy_nommi(nom);
 }
 
 std::optional<std::string> map_package_entry(std::string_view nom) {

@@ -5,6 +5,7 @@
 #include "lib/fd_io.hpp"
 #include "lib/yozuv_oquvchi.hpp"
 #include "paket/yol.hpp"
+#include "zipfayl/zipfayl.hpp"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -188,11 +189,7 @@ Natija<> write_package_zip(Yozish& y, const fs::path& ish_yoli, const std::vecto
     int kod = 0;
     std::unique_ptr<zip_t, ZipTashla> z(zip_open(ish_yoli.c_str(), ZIP_TRUNCATE, &kod));
     if (!z) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, kod);
-        std::string matn = shablon("Paket faylini ochib bo'lmadi: {}", zip_error_strerror(&e));
-        zip_error_fini(&e);
-        return xato(std::move(matn));
+        return xato(shablon("Paket faylini ochib bo'lmadi: {}", zipfayl::ochish_xatosi(kod)));
     }
     for (const Matn& m : matnlar) {
         zip_source_t* s = zip_source_buffer(z.get(), m.matn.data(), m.matn.size(), 0);

@@ -1,6 +1,7 @@
 #include "yangilanish/arxiv.hpp"
 
 #include "lib/fd_io.hpp"
+#include "zipfayl/zipfayl.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,17 +34,6 @@ struct Yozuv {
     std::optional<mode_t> rejim;  // the Unix permissions the archive records
 };
 
-bool xavfsiz_nom(std::string_view nom) {
-    if (nom.empty() || nom.front() == '/') return false;
-    for (;;) {
-        const auto i = nom.find('/');
-        const std::string_view qism = nom.substr(0, i);
-        if (qism.empty() || qism == "." || qism == "..") return false;
-        if (i == std::string_view::npos) return true;
-        nom.remove_prefix(i + 1);
-    }
-}
-
 Natija<std::vector<Yozuv>> yozuvlar(zip_t* z) {
     const zip_int64_t soni = zip_get_num_entries(z, 0);
     std::vector<Yozuv> out;
@@ -57,7 +47,7 @@ Natija<std::vector<Yozuv>> yozuvlar(zip_t* z) {
             y.nom.pop_back();
         }
         const std::string xavfli = shablon("The update archive has an unsafe entry: {}", nom);
-        if (!xavfsiz_nom(y.nom)) return xato(xavfli);
+        if (!zipfayl::nisbiy_nommi(y.nom)) return xato(xavfli);
         zip_uint8_t tizim = 0;
         zip_uint32_t belgilar = 0;
         if (zip_file_get_external_attributes(z, y.indeks, 0, &tizim, &belgilar) == 0 && tizim == ZIP_OPSYS_UNIX) {
@@ -187,11 +177,7 @@ Natija<> arxivni_ornat(const fs::path& arxiv, const fs::path& dastur_papkasi) {
     int xato_kodi = 0;
     Zip z(zip_open(arxiv.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &xato_kodi));
     if (!z) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, xato_kodi);
-        std::string matn = shablon("The update archive could not be opened: {}", zip_error_strerror(&e));
-        zip_error_fini(&e);
-        return xato(std::move(matn));
+        return xato(shablon("The update archive could not be opened: {}", zipfayl::ochish_xatosi(xato_kodi)));
     }
     auto royxat = yozuvlar(z.get());
     if (!royxat) return xato(royxat.error());
