@@ -2,12 +2,11 @@
 // montage editor, the preview plays with sound, a clip is moved and trimmed with the mouse, undone
 // and redone with the keys, the autosave writes loyiha.json and the toolbar's export makes an MP4.
 import type { Page } from '@playwright/test';
-import { readFile } from 'node:fs/promises';
 import path from 'node:path';
-import { writeSampleProject } from '../eksport-namuna/namuna';
 import { probe } from './eksportSahifa';
-import { expect, test, type Lumivar } from './lumivar';
-import { openReturning, quietServices } from './qobiq-sahifa';
+import { expect, test } from './lumivar';
+import { openSample, storedClip } from './montajOch';
+import { quietServices } from './qobiq-sahifa';
 
 test.use({ lumivarOptions: quietServices });
 
@@ -31,25 +30,7 @@ async function watchAudio(page: Page): Promise<void> {
   });
 }
 
-async function openSample(lumivar: Lumivar, page: Page, mavzu = 'qorongi'): Promise<string> {
-  const papka = path.join(lumivar.home, 'Loyihalar', 'Namuna');
-  await writeSampleProject(papka, 4000);
-  // The project is a recent one; its card opens the project, whose card opens the editor.
-  expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Namuna: eksport', ochilgan: '' }] } })).status).toBe(200);
-  await openReturning(page, lumivar.manzil, { 'zentovira:mavzu': mavzu, 'pleyer:sifat': 'past' });
-  await page.locator(`[data-songgi="${papka}"]`).click();
-  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
-  await expect(page.locator('[data-montaj]')).toBeVisible();
-  await expect(page.locator('.m-nom')).toHaveText('Namuna: eksport');
-  return papka;
-}
-
 const clipBox = async (page: Page, id: string) => (await page.locator(`[data-klip="${id}"]`).boundingBox())!;
-
-async function storedClip(papka: string, id: string): Promise<{ boshlanish: number; davomiylik: number }> {
-  const l = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));
-  return l.kliplar.find((k: { id: string }) => k.id === id);
-}
 
 test('a project opens into the editor, plays with sound, takes mouse edits and key undo, saves itself and exports', async ({ lumivar, page }) => {
   test.setTimeout(180_000);

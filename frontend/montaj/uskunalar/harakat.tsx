@@ -1,57 +1,45 @@
-// The motion panel of pictures and videos: the preset, its strength and easing, and the preset
-// for every picture at once.
-import type { ReactElement } from 'react';
-import { isTrackLocked } from '../../project/tahrir/asos';
-import type { MotionPreset, ProjectDoc } from '../../project/turlar';
-import { elementCatalogue, listMotions } from '../../render/katalog';
+// The motion panel of pictures and videos: preset cards with moving previews, strength and easing,
+// presets laid in turn over every picture, and removing them all.
+import { RotateCcw } from 'lucide-react';
+import { useState, type ReactElement } from 'react';
+import { toMediaUrl } from '../../kopruk/buyruqlar/asos';
+import type { MotionPreset } from '../../project/turlar';
+import { elementCatalogue } from '../../render/katalog';
 import { uiText } from '../../matnlar';
+import { MotionCards } from '../HarakatKartalari';
+import { applyMotionsInTurn, removeMotions } from '../holat/harakatlar';
 import { setMotionPreset } from '../holat/kadrTahrir';
 import { Slider } from '../Surgich';
 import type { InspectorPanel, PanelProps } from '../uskunaTurlari';
 
 export const defaultMotionStrength = 0.12;
 
-/** Sets the preset (or none) on every unlocked picture and video clip. */
-function onEveryPicture(l: ProjectDoc, harakat: MotionPreset | null): ProjectDoc {
-  let natija = l;
-  for (const k of l.kliplar) {
-    if ((k.turi === 'rasm' || k.turi === 'video') && !isTrackLocked(l, k.yolakId)) natija = setMotionPreset(natija, k.id, harakat);
-  }
-  return natija;
-}
-
-function MotionPanel({ klip, tahrir, jonli }: PanelProps): ReactElement {
+function MotionPanel({ klip, tahrir, jonli, faylYoli }: PanelProps): ReactElement {
   const h = klip.harakat;
-  const harakatlar = listMotions(elementCatalogue);
-  const notanish = h !== null && !harakatlar.some((m) => m.id === h.id);
+  const [navbat, setNavbat] = useState<string[]>([]);
+  const [davr, setDavr] = useState(0);
+  const urgu = h !== null && elementCatalogue.harakat.get(h.id)?.toifa === 'urgu';
   const qoy = (yangi: Partial<MotionPreset>) => (h ? { ...h, ...yangi } : null);
+  const yol = klip.turi === 'rasm' ? faylYoli(klip) : null;
+  const hammaga: MotionPreset[] = navbat.length > 0 ? navbat.map((id) => ({ ...(h ?? { kuch: defaultMotionStrength }), id })) : h ? [h] : [];
   return (
     <>
-      <label className="maydon">
+      <div className="maydon">
         <span>{uiText('harakat.tur')}</span>
-        <select
-          value={h?.id ?? ''}
-          data-harakat=""
-          onChange={(e) => {
-            const id = e.target.value;
-            tahrir((l) => setMotionPreset(l, klip.id, id === '' ? null : { id, kuch: h?.kuch ?? defaultMotionStrength, ...(h?.yumshoq ? { yumshoq: h.yumshoq } : {}) }));
-          }}
-        >
-          <option value="">{uiText('harakat.yoq')}</option>
-          {notanish && <option value={h.id}>{uiText('harakat.notanish')}</option>}
-          {(['sokin', 'urgu'] as const).map((toifa) => (
-            <optgroup key={toifa} label={uiText(`harakat.toifa.${toifa}`)}>
-              {harakatlar
-                .filter((m) => (m.toifa ?? 'sokin') === toifa)
-                .map((m) => (
-                  <option key={m.id} value={m.id}>
-                    {m.nom}
-                  </option>
-                ))}
-            </optgroup>
-          ))}
-        </select>
-      </label>
+        <MotionCards
+          harakat={h}
+          kuch={h?.kuch ?? defaultMotionStrength}
+          yumshoq={h?.yumshoq}
+          rasm={yol ? toMediaUrl(yol) : null}
+          navbat={navbat}
+          davr={davr}
+          tanla={(id) => tahrir((l) => setMotionPreset(l, klip.id, id === null ? null : { id, kuch: h?.kuch ?? defaultMotionStrength, ...(h?.yumshoq ? { yumshoq: h.yumshoq } : {}) }))}
+          belgila={(id) => setNavbat((n) => (n.includes(id) ? n.filter((x) => x !== id) : [...n, id]))}
+        />
+        <button type="button" className="tugma" data-harakat-qayta="" onClick={() => setDavr((d) => d + 1)}>
+          <RotateCcw size={14} /> {uiText('harakat.yangilash')}
+        </button>
+      </div>
       {h && (
         <Slider
           nom={uiText('harakat.kuch')}
@@ -69,6 +57,7 @@ function MotionPanel({ klip, tahrir, jonli }: PanelProps): ReactElement {
           <span>{uiText('harakat.yumshoq')}</span>
           <select
             value={h.yumshoq ?? ''}
+            disabled={urgu}
             onChange={(e) => {
               const y = e.target.value as '' | 'yumshoq' | 'sekinlashib';
               const { yumshoq: _eski, ...qolgan } = h;
@@ -79,13 +68,14 @@ function MotionPanel({ klip, tahrir, jonli }: PanelProps): ReactElement {
             <option value="yumshoq">{uiText('harakat.egri.yumshoq')}</option>
             <option value="sekinlashib">{uiText('harakat.egri.sekinlashib')}</option>
           </select>
+          {urgu && <small className="izoh">{uiText('harakat.yumshoqUrgu')}</small>}
         </label>
       )}
       <div className="m-guruh">
-        <button type="button" className="tugma" title={uiText('harakat.hammagaIzoh')} disabled={!h} onClick={() => tahrir((l) => onEveryPicture(l, h))}>
+        <button type="button" className="tugma" title={uiText('harakat.hammagaIzoh')} disabled={hammaga.length === 0} data-harakat-hammaga="" onClick={() => tahrir((l) => applyMotionsInTurn(l, hammaga))}>
           {uiText('harakat.hammaga')}
         </button>
-        <button type="button" className="tugma" onClick={() => tahrir((l) => onEveryPicture(l, null))}>
+        <button type="button" className="tugma" onClick={() => tahrir(removeMotions)}>
           {uiText('harakat.olish')}
         </button>
       </div>

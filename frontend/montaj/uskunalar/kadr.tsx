@@ -8,12 +8,13 @@ import type { ClipCrop, ClipTransform } from '../../project/turlar';
 import { elementCatalogue, listFilters } from '../../render/katalog';
 import { uiText } from '../../matnlar';
 import { addKeyframe, keyframeAt, neighbourKeyframe, removeKeyframe, resetFrame, setClipCrop, setClipTransform } from '../holat/kadrTahrir';
+import { missingStyleFilter } from '../holat/harakatlar';
 import { Slider } from '../Surgich';
 import type { InspectorPanel, PanelProps } from '../uskunaTurlari';
 
 const foiz = (v: number) => `${Math.round(v * 100)}`;
 
-function FramePanel({ klip, pleyhed, setPleyhed, tahrir, jonli }: PanelProps): ReactElement {
+function FramePanel({ klip, loyiha, pleyhed, setPleyhed, tahrir, jonli }: PanelProps): ReactElement {
   const nisbiy = pleyhed - klip.boshlanish;
   const ichida = nisbiy >= 0 && nisbiy <= klip.davomiylik;
   const kadr = evalKeyframesAt(klip.nuqtalar, Math.max(0, Math.min(klip.davomiylik, nisbiy)), klip.kadr);
@@ -49,6 +50,7 @@ function FramePanel({ klip, pleyhed, setPleyhed, tahrir, jonli }: PanelProps): R
   const oldingi = neighbourKeyframe(klip, pleyhed, -1);
   const keyingi = neighbourKeyframe(klip, pleyhed, 1);
   const filtr = typeof klip.sozlama.filtr === 'string' ? klip.sozlama.filtr : '';
+  const tavsiya = rasmmi ? missingStyleFilter(loyiha) : null;
   const xira = typeof klip.sozlama.xiraFon === 'number' && klip.sozlama.xiraFon > 0;
   return (
     <>
@@ -110,6 +112,11 @@ function FramePanel({ klip, pleyhed, setPleyhed, tahrir, jonli }: PanelProps): R
             {uiText('filtr.hammasiga')}
           </button>
         </label>
+      )}
+      {tavsiya && (
+        <button type="button" className="tugma" data-filtr-tavsiya={tavsiya} onClick={() => tahrir((l) => setClipFilter(l, null, tavsiya))}>
+          {uiText('filtr.tavsiya', { filtr: elementCatalogue.filtr.get(tavsiya)?.nom ?? tavsiya })}
+        </button>
       )}
       {rasmmi && (
         <div className="maydon">

@@ -4,6 +4,7 @@ import { setShapeSettings } from '../../project/tahrir/uslublar';
 import { elementCatalogue, listShapes, readElementParam } from '../../render/katalog';
 import { uiText } from '../../matnlar';
 import { Slider } from '../Surgich';
+import { StyleChoice } from '../UslubTanlov';
 import type { InspectorPanel, PanelProps } from '../uskunaTurlari';
 
 function ShapePanel({ klip, tahrir, jonli }: PanelProps): ReactElement {
@@ -48,6 +49,7 @@ function ShapePanel({ klip, tahrir, jonli }: PanelProps): ReactElement {
           </select>
         </label>
       ))}
+      <StyleChoice klip={klip} tahrir={tahrir} qoy={(l, yamoq) => setShapeSettings(l, klip.id, { sozlama: yamoq })} />
       <label className="maydon">
         <span>{uiText('yozuv.rang')}</span>
         <input type="color" value={rang} onChange={(e) => tahrir((l) => setShapeSettings(l, klip.id, { sozlama: { rang: e.target.value } }))} />

@@ -5,6 +5,7 @@ import { applyTextStyle } from '../../project/tahrir/uslublar';
 import { elementCatalogue, listTextStyles } from '../../render/katalog';
 import { uiText } from '../../matnlar';
 import type { InspectorPanel, PanelProps } from '../uskunaTurlari';
+import { StyleChoice } from '../UslubTanlov';
 
 function TextPanel({ klip, tahrir }: PanelProps): ReactElement {
   const turlar = listTextStyles(elementCatalogue).filter((e) => e.guruh === undefined);
@@ -33,6 +34,8 @@ function TextPanel({ klip, tahrir }: PanelProps): ReactElement {
           ))}
         </select>
       </label>
+      <StyleChoice klip={klip} tahrir={tahrir} qoy={(l, yamoq) => applyTextStyle(l, [klip.id], { uslub: yamoq })} />
+      {typeof klip.sozlama.uslub === 'string' && <p className="izoh">{uiText('yozuv.montajUslubiIzoh')}</p>}
     </>
   );
 }

@@ -1,0 +1,76 @@
+// The drawing-style choice of a text or shape clip, and the offer to bring the project's clips of a
+// user style up to its stored version.
+import { useEffect, useState, type ReactElement } from 'react';
+import { builtinStyles, findStyle, readStyles, resolveProjectStyle, styleCatalogue, styleIfChanged, type VisualStyle } from '../kutubxona';
+import { reapplyStyle } from '../project/tahrir/uslublar';
+import type { Clip, ProjectDoc, SettingsPatch } from '../project/turlar';
+import { styleSettingsOf } from '../project/uslub';
+import { uiText } from '../matnlar';
+import { useTirik } from '../ui/useTirik';
+import type { Edit } from './uskunaTurlari';
+
+/** The user's own styles, once read (an unreadable list counts as none). */
+function useUserStyles(): readonly VisualStyle[] {
+  const [uslublar, setUslublar] = useState<readonly VisualStyle[]>([]);
+  const tirik = useTirik();
+  useEffect(() => {
+    readStyles(styleCatalogue).then(
+      (r) => tirik.current && setUslublar(r.uslublar),
+      () => {},
+    );
+  }, []);
+  return uslublar;
+}
+
+export interface StyleChoiceProps {
+  klip: Clip;
+  tahrir: (f: Edit) => void;
+  /** Writes the style fields into this clip. */
+  qoy: (loyiha: ProjectDoc, yamoq: SettingsPatch) => ProjectDoc;
+}
+
+export function StyleChoice({ klip, tahrir, qoy }: StyleChoiceProps): ReactElement {
+  const ozlari = useUserStyles();
+  const id = typeof klip.sozlama.uslub === 'string' ? klip.sozlama.uslub : '';
+  const joriy = resolveProjectStyle(klip.sozlama);
+  const tanish = id === '' || findStyle(id, ozlari) !== null;
+  const eskirgan = styleIfChanged(joriy, ozlari);
+  return (
+    <>
+      <label className="maydon" title={uiText('shakl.uslubIzoh')}>
+        <span>{uiText('shakl.uslub')}</span>
+        <select
+          value={id}
+          data-uslub-tanlov=""
+          onChange={(e) => {
+            const tanlov = e.target.value === '' ? null : findStyle(e.target.value, ozlari);
+            if (e.target.value !== '' && tanlov === null) return;
+            tahrir((l) => qoy(l, styleSettingsOf(tanlov)));
+          }}
+        >
+          <option value="">{uiText('shakl.uslubsiz')}</option>
+          {builtinStyles.map((u) => (
+            <option key={u.id} value={u.id}>
+              {u.nom}
+            </option>
+          ))}
+          {ozlari.length > 0 && (
+            <optgroup label={uiText('uslublar.oz')}>
+              {ozlari.map((u) => (
+                <option key={u.id} value={u.id}>
+                  {u.nom}
+                </option>
+              ))}
+            </optgroup>
+          )}
+          {!tanish && <option value={id}>{joriy?.nom ?? id}</option>}
+        </select>
+      </label>
+      {eskirgan && (
+        <button type="button" className="tugma" data-uslub-yangila="" onClick={() => tahrir((l) => reapplyStyle(l, eskirgan))}>
+          {uiText('uslub.eskirgan', { nom: eskirgan.nom })}
+        </button>
+      )}
+    </>
+  );
+}
