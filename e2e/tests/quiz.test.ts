@@ -116,6 +116,9 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
     await expect(panel.locator('[data-ovoz-xabar]')).toHaveText('ovoz (2).wav → Q01-savol.wav saqlandi.', { timeout: 15_000 });
     await expect(panel.locator('[data-ovoz-holat]')).toHaveText("22 ta bo'lakdan 2 tasining fayli bor.");
     expect((await readdir(path.join(papka, 'ovoz', 'quiz'))).sort()).toEqual(['Q01-savol.wav', 'intro.wav', 'matnlar.txt']);
+    // A recording far shorter than its text is marked on its row; one that fits is not.
+    await expect(panel.locator('[data-bolak="Q01-savol"] [data-uzunlik-ogoh]')).toHaveText('juda qisqa', { timeout: 10_000 });
+    await expect(panel.locator('[data-bolak="intro"] [data-uzunlik-ogoh]')).toHaveCount(0);
 
     // Without the other recordings the video is laid out without narration.
     await studio.locator('[data-yig]').click();

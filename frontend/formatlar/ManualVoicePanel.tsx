@@ -6,9 +6,13 @@ import { invokeAqlliOqi, invokeAqlliYoz } from '../kopruk/buyruqlar/loyiha';
 import { invokeQuizOvozKorsat, invokeQuizOvozPapka, invokeQuizOvozQoy } from '../kopruk/buyruqlar/formatlar';
 import { invokeOvozTanla } from '../kopruk/buyruqlar/ovoz';
 import { invokeYuklamalarOvoz } from '../kopruk/buyruqlar/rasmlar';
+import { invokeMediaRuxsat } from '../kopruk/buyruqlar/yadro';
+import { onFilesDropped } from '../kopruk/kopruk';
+import { joinPath } from '../project';
 import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
 import {
+  lengthWarning,
   matchVoiceFiles,
   nextPieceToRecord,
   parseVoiceRecord,
@@ -23,6 +27,7 @@ import {
   type VoiceRecord,
 } from './ovozPapka';
 import { textFingerprint } from '../ssenariy/ish';
+import { measureAudio } from './ovozUzunlik';
 
 export interface ManualVoicePanelProps {
   papka: string;
@@ -35,6 +40,31 @@ export interface ManualVoicePanelProps {
 
 const watchMs = 1500;
 
+/** The lengths of the matched files, each measured once; a file stored again is measured again. */
+function useFileLengths(folder: string, match: VoiceMatch | null): { uzunlik: Record<string, number>; unut: (nom: string) => void } {
+  const [uzunlik, setUzunlik] = useState<Record<string, number>>({});
+  const olchangan = useRef(new Set<string>());
+  const tirik = useTirik();
+  useEffect(() => {
+    if (!match || folder === '') return;
+    const yangi = Object.values(match.bor).filter((nom) => !olchangan.current.has(nom));
+    if (yangi.length === 0) return;
+    for (const nom of yangi) olchangan.current.add(nom);
+    void (async () => {
+      const yollar = yangi.map((nom) => joinPath(folder, nom));
+      await invokeMediaRuxsat(yollar).catch(() => {});
+      const olchov: Record<string, number> = {};
+      for (const [i, nom] of yangi.entries()) olchov[nom] = await measureAudio(yollar[i]!);
+      if (tirik.current) setUzunlik((u) => ({ ...u, ...olchov }));
+    })();
+  }, [folder, match]);
+  const unut = (nom: string) => {
+    olchangan.current.delete(nom);
+    setUzunlik(({ [nom]: _, ...qolgan }) => qolgan);
+  };
+  return { uzunlik, unut };
+}
+
 export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
   const { papka, bolaklar, joy } = p;
   const [match, setMatch] = useState<VoiceMatch | null>(null);
@@ -43,10 +73,12 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
   const [xabar, setXabar] = useState<string | null>(null);
   const [reja, setReja] = useState<{ reja: PlannedFile[]; ortiqcha: string[] } | null>(null);
   const [kuzat, setKuzat] = useState(false);
+  const [nusxalandi, setNusxalandi] = useState<string | null>(null);
   const record = useRef<VoiceRecord>({ versiya: 1, izlar: {} });
   const tirik = useTirik();
   const oynada = isDesktopShell();
   const recordName = voiceRecordNames[joy] ?? 'quiz-ovoz.json';
+  const { uzunlik, unut } = useFileLengths(folder, match);
 
   const apply = useCallback(
     (fayllar: string[], yol: string) => {
@@ -89,6 +121,7 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
 
   const store = async (manba: string, id: string, nom: string) => {
     await invokeQuizOvozQoy(papka, manba, nom, joy);
+    unut(nom);
     const piece = bolaklar.find((b) => b.id === id);
     if (piece) {
       record.current = { versiya: 1, izlar: { ...record.current.izlar, [id]: textFingerprint(piece.matn) } };
@@ -153,16 +186,41 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
     };
   }, [kuzat]);
 
+  const plan = (yollar: string[]) => {
+    if (yollar.length === 0 || !match) return;
+    const r = planDroppedFiles(yollar, bolaklar, match, Math.max(0, current));
+    if (r.reja.length === 0) setXabar(uiText('qz.q.y.tashlashYoq'));
+    else setReja(r);
+  };
+  const dropped = useRef(plan);
+  dropped.current = plan;
+  useEffect(() => {
+    if (!oynada) return;
+    let ochir: (() => void) | null = null;
+    let ulangan = true;
+    void onFilesDropped((yollar) => dropped.current(yollar)).then((f) => {
+      if (ulangan) ochir = f;
+      else f();
+    });
+    return () => {
+      ulangan = false;
+      ochir?.();
+    };
+  }, []);
+
   const choose = async () => {
     try {
-      const yollar = await invokeOvozTanla(uiText('qz.q.y.tanlaSarlavha'));
-      if (yollar.length === 0 || !match) return;
-      const r = planDroppedFiles(yollar, bolaklar, match, Math.max(0, current));
-      if (r.reja.length === 0) setXabar(uiText('qz.q.y.tashlashYoq'));
-      else setReja(r);
+      plan(await invokeOvozTanla(uiText('qz.q.y.tanlaSarlavha')));
     } catch (e) {
       setXabar(errorText(e));
     }
+  };
+
+  const copy = (b: VoicePiece) => {
+    void navigator.clipboard
+      ?.writeText(b.matn)
+      .then(() => tirik.current && setNusxalandi(b.id))
+      .catch(() => {});
   };
 
   const savePlan = async () => {
@@ -199,6 +257,7 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
           <button type="button" onClick={() => void choose()}>{uiText('qz.q.y.faylTanla')}</button>
         </div>
       )}
+      {oynada && <p className="qz-tashla izoh" data-tashla-joy="">{uiText('qz.q.y.tashlaIzoh')}</p>}
       {oynada && (
         <label className="qz-sozlama-qisqa">
           <input type="checkbox" checked={kuzat} onChange={(e) => setKuzat(e.target.checked)} data-kuzat="" />
@@ -227,12 +286,19 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
         {bolaklar.map((b, i) => {
           const nom = match?.bor[b.id];
           const eski = match?.eskirgan.includes(b.id);
+          const ms = nom === undefined ? undefined : uzunlik[nom];
+          const ogoh = ms === undefined ? null : lengthWarning(ms, b.matn);
           return (
             <li key={b.id} className="qz-savol" data-bolak={b.id}>
               <div className="qz-amallar">
                 <span>{nom === undefined ? uiText('qz.q.yoq') : eski ? uiText('qz.q.eski') : '✓'}</span>
                 <b>{nom ?? `${b.id}.wav`}</b>
-                <button type="button" onClick={() => void navigator.clipboard?.writeText(b.matn).catch(() => {})}>{uiText('qz.q.nusxa')}</button>
+                {ogoh !== null && (
+                  <span className="qz-ogoh" title={uiText('qz.q.y.uzunlikIzoh')} data-uzunlik-ogoh={ogoh}>
+                    {uiText(`qz.q.y.${ogoh}`)}
+                  </span>
+                )}
+                <button type="button" onClick={() => copy(b)}>{uiText(nusxalandi === b.id ? 'qz.q.nusxalandi' : 'qz.q.nusxa')}</button>
                 <button type="button" onClick={() => setJoriy(i)}>{uiText('qz.q.y.tanla')}</button>
               </div>
               <p className="qz-matn">{b.matn}</p>

@@ -1,7 +1,7 @@
 // The editor's media panel: the project's media and scene files, the text card, shapes and
 // transitions. An item is added at the playhead with a click, or dragged onto a track lane (a drag
 // starts after 5 px of pointer movement).
-import { Captions, Film, Image as ImageIcon, Music, Plus, Shapes, Type, Wand2 } from 'lucide-react';
+import { Captions, CircleHelp, Film, Image as ImageIcon, Music, Plus, Shapes, Type, Wand2 } from 'lucide-react';
 import { useMemo, useRef, useState, type PointerEvent as ReactPointerEvent, type ReactElement, type ReactNode } from 'react';
 import { formatDuration } from '../project/nomlar';
 import { listMediaPanel, type MediaPanelEntry } from '../project/manbalar';
@@ -11,10 +11,11 @@ import { toMediaUrl } from '../kopruk/buyruqlar/asos';
 import { uiText } from '../matnlar';
 import { pxToMs } from './holat/imo';
 import type { PanelPayload } from './holat/tashlash';
+import { QuizGraphicsPanel } from './QuizGraphicsPanel';
 
 const dragStartPx = 5;
 
-type Tab = 'media' | 'ovoz' | 'yozuv' | 'shakl' | 'otish' | 'subtitr';
+type Tab = 'media' | 'ovoz' | 'yozuv' | 'shakl' | 'otish' | 'subtitr' | 'quiz';
 const tabs: { id: Tab; kalit: string; Icon: typeof Film }[] = [
   { id: 'media', kalit: 'media.bolim.media', Icon: ImageIcon },
   { id: 'ovoz', kalit: 'media.bolim.ovoz', Icon: Music },
@@ -22,6 +23,7 @@ const tabs: { id: Tab; kalit: string; Icon: typeof Film }[] = [
   { id: 'shakl', kalit: 'media.bolim.shakl', Icon: Shapes },
   { id: 'otish', kalit: 'media.bolim.otish', Icon: Wand2 },
   { id: 'subtitr', kalit: 'media.bolim.subtitr', Icon: Captions },
+  { id: 'quiz', kalit: 'media.bolim.quiz', Icon: CircleHelp },
 ];
 
 export interface MediaPanelProps {
@@ -168,6 +170,7 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
       )}
       {tab === 'ovoz' && p.ovozBolimi?.(tutqich)}
       {tab === 'subtitr' && p.subtitrBolimi}
+      {tab === 'quiz' && <QuizGraphicsPanel bosish={bosish} />}
       {tab === 'yozuv' && (
         <div className="mp-qosh">
           <button type="button" className="mp-amal" title={uiText('media.yozuvKartaIzoh')} data-yozuv-karta="" {...bosish({ tur: 'yozuv' }, uiText('media.yozuvKarta'))}>

@@ -10,6 +10,7 @@ import { formatDuration } from '../../project';
 import { useTirik } from '../../ui/useTirik';
 import '../quiz.css';
 import { ManualVoicePanel } from '../ManualVoicePanel';
+import { measurePauses, piecesWithOptionSpans, withPauses } from './pauzalar';
 import type { VoiceMatch } from '../ovozPapka';
 import { answerPositionCounts } from './aralash';
 import { quizNarrationParts, quizPartDuration, type VoiceMap } from './diktor';
@@ -240,6 +241,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         }
         ovozlar = r;
       }
+      if (ovozlar) ovozlar = await withPauses(ovozlar, piecesWithOptionSpans(doc, pieces).map((x) => x.id), measurePauses);
       setIsh(uiText('qz.y.yigilmoqda'));
       const { natija } = await buildAndSaveMontage(papka, doc, pieces, ovozlar, kanal.nom);
       if (!tirik.current) return;

@@ -13,7 +13,7 @@ import { resolveQuizLook } from './hujjat';
 import { invokeSahnaRasmSaqla } from '../../kopruk/buyruqlar/rasmlar';
 import { readChannels, readTemplates } from '../../kutubxona/hujjatlar';
 import type { VideoTemplate } from '../../kutubxona/shablon';
-import { toMediaUrl } from '../../kopruk/buyruqlar';
+import { measureAudio } from '../ovozUzunlik';
 import { findSoundEffect } from '../../katalog';
 import { loadTopicsDoc, saveTopicsDoc } from '../../mavzular/hujjat';
 import { uiText } from '../../matnlar';
@@ -33,19 +33,6 @@ export async function readQuizDoc(papka: string): Promise<{ ish: QuizDoc | null;
 
 export async function writeQuizDoc(papka: string, doc: QuizDoc): Promise<void> {
   await invokeAqlliYoz(papka, quizDocName, serializeQuizDoc(doc));
-}
-
-/** The length of an audio file in ms, or 0 when it cannot be read. */
-export function measureAudio(yol: string): Promise<number> {
-  const url = toMediaUrl(yol);
-  if (url === null) return Promise.resolve(0);
-  return new Promise((resolve) => {
-    const a = new Audio();
-    a.preload = 'metadata';
-    a.onloadedmetadata = () => resolve(Number.isFinite(a.duration) ? Math.round(a.duration * 1000) : 0);
-    a.onerror = () => resolve(0);
-    a.src = url;
-  });
 }
 
 /** Every piece's file, granted and measured; fails with the missing list or the unreadable file. */

@@ -26,4 +26,12 @@ describe('drops from the media panel', () => {
     const yoq = doc({ magnit: false, kliplar: [rasm('a', 0, 2000), rasm('c', 6000, 1000)] });
     expect(applyDrop(yoq, { tur: 'otish', id: 'doira' }, null, 2000, t).xabar).toEqual({ kalit: 'otish.joyYoq' });
   });
+
+  it('a quiz graphic lands as its element clip with its text, settings and length on a free text track', () => {
+    const yuk = { tur: 'element' as const, turi: 'shakl' as const, element: 'quiz-taymer', matn: '', sozlama: { korinish: 'qum', quizMavzu: 'noir' }, uzunlik: 5000, yolakNomi: 'Quiz' };
+    const r = applyDrop(l, yuk, 'y-video', 1234, t);
+    const k = r.loyiha.kliplar.at(-1)!;
+    expect([k.element, k.turi, k.boshlanish, k.davomiylik, k.sozlama]).toEqual(['quiz-taymer', 'shakl', 1234, 5000, { korinish: 'qum', quizMavzu: 'noir' }]);
+    expect(r.loyiha.yolaklar.find((y) => y.id === k.yolakId)).toMatchObject({ tur: 'matn' });
+  });
 });

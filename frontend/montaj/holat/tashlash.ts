@@ -1,15 +1,17 @@
 // What the media panel drops onto a track lane, turned into edits with the line they report.
 import { getMainVideoTrack } from '../../project/tahrir/asos';
 import { findNearestJoint, setTransition } from '../../project/tahrir/otish';
-import { addAudioClip, addMediaClips, addShapeClip, addTextClip, type LibrarySoundRef, type MediaToAdd } from '../../project/tahrir/qoshish';
-import type { ProjectDoc } from '../../project/turlar';
+import { addAudioClip, addElementClip, addMediaClips, addShapeClip, addTextClip, type LibrarySoundRef, type MediaToAdd } from '../../project/tahrir/qoshish';
+import type { ProjectDoc, SettingsPatch } from '../../project/turlar';
 
 export type PanelPayload =
   | { tur: 'media'; fayllar: MediaToAdd[] }
   | { tur: 'yozuv' }
   | { tur: 'shakl'; element: string }
   | { tur: 'otish'; id: string }
-  | { tur: 'tovush'; tovush: LibrarySoundRef };
+  | { tur: 'tovush'; tovush: LibrarySoundRef }
+  /** A ready element clip (the quiz graphics) with its text, settings and length. */
+  | { tur: 'element'; turi: 'matn' | 'shakl'; element: string; matn: string; sozlama: SettingsPatch; uzunlik: number; yolakNomi: string };
 
 export interface DropTexts {
   yangiYozuv: string;
@@ -37,6 +39,8 @@ export function applyDrop(loyiha: ProjectDoc, yuk: PanelPayload, yolakId: string
     }
     case 'shakl':
       return { loyiha: addShapeClip(loyiha, yuk.element, vaqt, t.shaklYolagi).loyiha, xabar: null };
+    case 'element':
+      return { loyiha: addElementClip(loyiha, yuk.turi, yuk.element, yuk.matn, vaqt, yuk.yolakNomi, yuk.sozlama, yuk.uzunlik).loyiha, xabar: null };
     case 'tovush': {
       const r = addAudioClip(loyiha, yuk.tovush, yolakId ?? '', vaqt);
       return { loyiha: r.loyiha, xabar: r.id === null ? { kalit: 'media.qulf' } : null };
