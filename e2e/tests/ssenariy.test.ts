@@ -439,3 +439,71 @@ test('the story cast is picked on the script screen, goes into the scene prompt,
     await fake.close();
   }
 });
+
+test('topic ideas, a gallery topic with its takes and the channel\'s own topics give the work its topic, and the plan is asked for it', async ({ page }) => {
+  test.setTimeout(150_000);
+  const prompts: { prompt: string; body: string }[] = [];
+  const ideas = { ideas: [{ title: 'Tushda uchish nimani anglatadi', why: 'Hamma tushida uchgan', angle: 'Miya fiziologiyasi' }, { title: 'Qorqinchli tushlar foydasi', why: 'x', angle: 'y' }] };
+  const fake = await startFakeGemini(({ prompt, body }) => {
+    prompts.push({ prompt, body });
+    if (prompt.startsWith('Suggest 5 topic ideas') || prompt.startsWith('A creator picked')) return JSON.stringify(ideas);
+    if (prompt.startsWith('Suggest 10 fresh topic ideas')) {
+      return JSON.stringify({ topics: [{ title: 'Tush jurnali yuritish', hook: 'Bir oylik tajriba', category: 'psychology' }, { title: 'Lucid tushlar', hook: 'Ongli tush', category: 'science' }] });
+    }
+    return replyTo(prompt).text;
+  });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-goyalar-sinovi-123456');
+  try {
+    const papka = await blankProject(program, 'Tushlar');
+    await mkdir(path.join(papka, 'ssenariy'), { recursive: true });
+    await writeFile(path.join(papka, 'ssenariy', 'ish.json'), JSON.stringify({ versiya: 3, mavzu: 'tushlar', sozlama: { shablon: 'psixologiya', til: 'uz', davomiylik: 2, xizmat: 'gemini', qidiruv: false } }));
+    await page.setViewportSize({ width: 1180, height: 760 });
+    await page.addInitScript(() => localStorage.setItem('zentovira:ssenariy-korinish', 'kengaytirilgan'));
+    await openReturning(page, program.manzil);
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-qadam-och="ssenariy"]`).click();
+    const screen = page.locator('[data-ssenariy-ekran]');
+    const card = screen.locator('[data-ss-goyalar-karta]');
+
+    // Ideas of one category, asked past the cache; a picked idea becomes the topic.
+    await card.locator('[data-ss-toifa]').selectOption('psixologiya');
+    await card.locator('[data-ss-bosqich="goyalar"]').click();
+    await expect(card.locator('[data-ss-goya]')).toHaveCount(2, { timeout: 30_000 });
+    expect(prompts[0].prompt).toContain('Category: psychology. Every idea must belong to this category.');
+    expect(prompts[0].prompt).toContain("The creator's direction (it may be in any language): tushlar");
+    await card.locator('[data-ss-goya="0"]').click();
+    await expect(screen.locator('[data-ss-mavzu]')).toHaveValue('Tushda uchish nimani anglatadi');
+    await expect(card.locator('[data-ss-goya="0"]')).toHaveAttribute('aria-pressed', 'true');
+    await card.screenshot({ path: test.info().outputPath('goyalar.png') });
+
+    // The channel's own topics go into the topics document and show in the gallery as the user's.
+    await card.locator('[data-ss-bosqich="ozMavzu"]').click();
+    await expect(screen.locator('[data-ss-xabar]')).toContainText("2 ta yangi mavzu qo'shildi.", { timeout: 30_000 });
+    expect(prompts[1].prompt).toContain('All of them in the category: psychology.');
+    const mavzular = JSON.parse(await readFile(path.join(program.dataDir, 'mavzular.json'), 'utf8'));
+    expect(mavzular.oz.map((t: { sarlavha: string; toifa: string }) => `${t.sarlavha}:${t.toifa}`)).toEqual(['Tush jurnali yuritish:psixologiya', 'Lucid tushlar:ilm']);
+    await card.locator('[data-ss-galereya] > summary').click();
+    await expect(card.locator('[data-mavzu-id^="oz-"]')).toHaveCount(2);
+
+    // A catalogue card: its title and id become the work's; its takes are asked past the cache.
+    const catalogue = card.locator('[data-mavzu-id^="psi-"]').first();
+    const title = (await catalogue.locator('h3').textContent())!;
+    const id = (await catalogue.getAttribute('data-mavzu-id'))!;
+    await catalogue.locator('[data-mavzu-yarat]').click();
+    await expect(screen.locator('[data-ss-mavzu]')).toHaveValue(title);
+    await expect.poll(async () => (await readWork(papka)).katalogId, { timeout: 10_000 }).toBe(id);
+    await card.locator('[data-ss-bosqich="variantlar"]').click();
+    await expect.poll(() => prompts.length, { timeout: 30_000 }).toBe(3);
+    expect(prompts[2].prompt).toContain(`A creator picked this starting topic from a catalog that many other YouTube channels also use (it may be in any language): ${title}`);
+
+    // An idea of the takes, then the plan: the plan prompt carries the picked topic.
+    await card.locator('[data-ss-goya="1"]').click();
+    await screen.locator('[data-ss-bosqich="reja"]').click();
+    await expect(screen.locator('[data-ss-reja-muharrir]')).toBeVisible({ timeout: 30_000 });
+    expect(prompts[3].prompt).toContain('Topic (it may be in any language): Qorqinchli tushlar foydasi');
+    expect((await readWork(papka)).katalogId).toBe('');
+  } finally {
+    await stopWithGeminiKey(program);
+    await fake.close();
+  }
+});

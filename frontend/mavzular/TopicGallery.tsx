@@ -48,11 +48,13 @@ export interface TopicGalleryProps {
   shablon: string | null;
   urug: string;
   ozOchir: (id: string) => void;
-  /** Starts a project with the topic. */
+  /** Starts a project with the topic (or, on the script screen, takes it as the work's topic). */
   tanla: (mavzu: CatalogueTopic | OwnTopic, oz: boolean) => void;
+  /** The card button's text; by default "create a project with this topic". */
+  tanlashMatni?: string;
 }
 
-export function TopicGallery({ ozlar, ishlatilgan, shablon, urug, ozOchir, tanla }: TopicGalleryProps): ReactElement {
+export function TopicGallery({ ozlar, ishlatilgan, shablon, urug, ozOchir, tanla, tanlashMatni }: TopicGalleryProps): ReactElement {
   const [qidiruv, setQidiruv] = useState('');
   const [faqatMos, setFaqatMos] = useState(true);
   const [yashir, setYashir] = useState(true);
@@ -129,7 +131,7 @@ export function TopicGallery({ ozlar, ishlatilgan, shablon, urug, ozOchir, tanla
       ) : (
         <div className="mavzu-kartalar">
           {cards.map((t) => (
-            <TopicCard key={t.id} mavzu={t} tanlangan={t.id === tanlangan} loyiha={ishlatilgan.get(t.id) ?? null} ozOchir={ozOchir} tanla={() => tanla(t, t.oz)} />
+            <TopicCard key={t.id} mavzu={t} tanlangan={t.id === tanlangan} loyiha={ishlatilgan.get(t.id) ?? null} ozOchir={ozOchir} tanla={() => tanla(t, t.oz)} matn={tanlashMatni ?? uiText('mavzu.loyihaYarat')} />
           ))}
         </div>
       )}
@@ -143,9 +145,10 @@ interface TopicCardProps {
   loyiha: string | null;
   ozOchir: (id: string) => void;
   tanla: () => void;
+  matn: string;
 }
 
-function TopicCard({ mavzu, tanlangan, loyiha, ozOchir, tanla }: TopicCardProps): ReactElement {
+function TopicCard({ mavzu, tanlangan, loyiha, ozOchir, tanla, matn }: TopicCardProps): ReactElement {
   const Icon = categoryIcons[mavzu.toifa];
   return (
     <article className={`mavzu-karta toifa-${mavzu.toifa}${tanlangan ? ' tanlangan' : ''}`} data-mavzu-id={mavzu.id} data-ishlatilgan={loyiha !== null ? '' : undefined}>
@@ -168,7 +171,7 @@ function TopicCard({ mavzu, tanlangan, loyiha, ozOchir, tanla }: TopicCardProps)
       )}
       <button type="button" className="tugma mavzu-yarat" data-mavzu-yarat="" onClick={tanla}>
         <FolderPlus size={16} aria-hidden="true" />
-        {uiText('mavzu.loyihaYarat')}
+        {matn}
       </button>
     </article>
   );

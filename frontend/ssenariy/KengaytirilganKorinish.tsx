@@ -1,7 +1,7 @@
 // The extended view of the script screen: every stage with its own button (or, without an AI
 // service, its copy-and-paste box), the full chain, the plan editor, the script card, the
 // unusable-reply box, the scene card and the prompt card, and adding the script to the project.
-import { useEffect, useState, type ReactElement } from 'react';
+import { useEffect, useRef, useState, type ReactElement } from 'react';
 import { errorText, invokeAiKeshda, invokeAiYoz, invokeLoyihaSaqla, invokePromptlarYoz, invokeSkriptOqi, invokeSkriptTanla } from '../kopruk/buyruqlar';
 import { importScriptFiles } from './fayllar';
 import { EditorPanel } from './MuharrirPaneli';
@@ -15,7 +15,11 @@ import { PlanEditor } from './RejaMuharriri';
 import { applyPastedAnswer, buildStageRequest, manualPrompt, runFixBatch, runFullChain, runStage, sectionsNeedingScenes, type PipelineOptions, type PipelineResult } from './quvur';
 import { buildStagePrompt, type PromptContext, type Stage } from './promptlar';
 import { ScenesCard, PromptsCard } from './SahnaKartasi';
-import type { RunControl, ScreenContext, StageButton, StageRunner } from './ekranTurlari';
+import type { RunControl, ScreenContext, StageAsk, StageButton, StageRunner } from './ekranTurlari';
+import { IdeasCard, ownTopicsAsk, useTopicsDoc } from './GoyalarKartasi';
+import { applyOwnTopics } from './goyalar';
+import { saveTopicsDoc } from '../mavzular/hujjat';
+import type { TopicCategory } from '../mavzular/katalog';
 import { ScriptCard } from './SkriptKartasi';
 import { StoryCastPicker } from './HikoyaQahramonlari';
 import { runFailureMessage } from './ekran';
@@ -44,12 +48,25 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
   const { work, project, ctx, xizmat, control } = p;
   const [notes, setNotes] = useState<string[]>([]);
   const [paste, setPaste] = useState<{ stage: Stage; text: string } | null>(null);
+  const [toifa, setToifa] = useState<TopicCategory | null>(null);
+  const [topics, setTopics] = useTopicsDoc();
+  // The prompt overrides of the last ideas and own-topics requests, for their retry and pasted reply.
+  const lastAsk = useRef(new Map<string, StageAsk>());
   const band = control.band;
   const shablon = ctx.shablon;
+  const context = (o: StageAsk = {}): PromptContext => ({
+    nisbat: project.nisbat,
+    shablon,
+    tarix: ctx.tarix,
+    ...(o.goyaSorovi ? { goyaSorovi: o.goyaSorovi } : {}),
+    ...(o.ozMavzuSorovi ? { ozMavzuSorovi: o.ozMavzuSorovi } : {}),
+  });
+  const ideasAsk = () => ownTopicsAsk({ kanalId: project.kanalId, kanal: ctx.kanal?.nom ?? null, tarix: ctx.tarix, topics, toifa });
 
-  const options = (ish: ScriptWork, svc: WorkService, holat: PipelineOptions['holat'], toxtadimi: () => boolean, seen: string[]): PipelineOptions => ({
+  const options = (ish: ScriptWork, svc: WorkService, holat: PipelineOptions['holat'], toxtadimi: () => boolean, seen: string[], o: StageAsk = {}): PipelineOptions => ({
     ish,
-    muhit: { nisbat: project.nisbat, shablon, tarix: () => ctx.tarix },
+    muhit: { ...context(o), tarix: () => ctx.tarix },
+    yangidan: o.yangidan === true,
     ai: { xizmat: svc, tizim: p.tizim, qidiruv: searchWanted(ish, svc) },
     personajlar: ctx.personajlar,
     bittaUrinish: true,
@@ -66,9 +83,9 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
     toxtadimi,
   });
 
-  const ask = (body: (o: PipelineOptions) => Promise<PipelineResult>, tuzat = false, guarded = false) => {
+  const ask = (body: (o: PipelineOptions) => Promise<PipelineResult>, tuzat = false, guarded = false, o: StageAsk = {}, needsTopic = true) => {
     if (xizmat === null || xizmat === 'qolda') return;
-    if (work.mavzu.trim() === '') {
+    if (needsTopic && work.mavzu.trim() === '') {
       p.xabar([uiText('av.mavzuKerak')]);
       return;
     }
@@ -78,21 +95,62 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
       await p.flush();
       const seen: string[] = [];
       const start = withService(work, svc);
-      const result = await body({ ...options(start, svc, holat, toxtadimi, seen), tuzat });
+      const result = await body({ ...options(start, svc, holat, toxtadimi, seen, o), tuzat });
       setNotes([...new Set(seen)]);
       if (!result.ok && result.sabab === 'xato') p.xato(result.xato ?? '');
       else if (!result.ok && result.sabab !== 'buzuq') p.xabar([runFailureMessage(result, false)]);
     });
   };
 
+  // The channel's own topics: a usable reply goes into the topics document, not into the work.
+  const takeOwnTopics = async (w: ScriptWork, reply: string): Promise<void> => {
+    if (topics === null || topics.yangiroq) return;
+    const r = applyOwnTopics(w, topics.fayl, reply, ideasAsk(), new Date());
+    await p.saveNow(r.ish);
+    if (!r.ok) return;
+    setTopics(await saveTopicsDoc(topics, r.fayl));
+    p.xabar([uiText('mavzu.ozQoshildi', { son: r.son })]);
+  };
+
+  const askOwnTopics = (o: StageAsk) => {
+    if (xizmat === null || xizmat === 'qolda' || !o.ozMavzuSorovi) return;
+    const svc = xizmat;
+    const stage: Stage = { qadam: 'ozMavzu', bob: 0 };
+    void control.start(async (holat, toxtadimi) => {
+      await p.flush();
+      const w = withService(work, svc);
+      const sorov = buildStageRequest(w, stage, o.ozMavzuSorovi!(), { xizmat: svc, tizim: p.tizim, qidiruv: searchWanted(w, svc), yangidan: true, tuzat: o.tuzat === true });
+      holat(stage, 0);
+      let reply: string;
+      try {
+        reply = (await invokeAiYoz(p.papka, sorov, (n) => holat(stage, n))).matn;
+      } catch (e) {
+        if (toxtadimi()) p.xabar([uiText('av.toxtatildi')]);
+        else p.xato(errorText(e));
+        return;
+      }
+      await takeOwnTopics(w, reply);
+    });
+  };
+
   const runner: StageRunner = {
     qolda: xizmat === null,
     band,
-    stage: (stage, o = {}) => {
-      if (xizmat !== null) return ask((opts) => runStage(opts, stage), o.tuzat === true, stage.qadam === 'reja' && o.tuzat !== true);
-      const prompt = manualPrompt(work, stage, { nisbat: project.nisbat, shablon, tarix: ctx.tarix });
-      void navigator.clipboard?.writeText(`${p.tizim}\n\n---\n\n${prompt}`).catch(() => {});
-      setPaste({ stage, text: '' });
+    stage: (stage, given = {}) => {
+      const own = stage.qadam === 'goyalar' || stage.qadam === 'ozMavzu';
+      if (own && given.tuzat !== true) lastAsk.current.set(stage.qadam, given);
+      const o: StageAsk = own && given.tuzat === true ? { ...lastAsk.current.get(stage.qadam), tuzat: true } : given;
+      const guarded = stage.qadam === 'reja' && o.tuzat !== true;
+      if (xizmat !== null) {
+        if (stage.qadam === 'ozMavzu') return askOwnTopics(o);
+        return ask((opts) => runStage(opts, stage), o.tuzat === true, guarded, o, !own);
+      }
+      void (async () => {
+        if (guarded && work.mavzu.trim() !== '' && !(await p.takrorOtdi())) return;
+        const prompt = manualPrompt(work, stage, context(o));
+        void navigator.clipboard?.writeText(`${p.tizim}\n\n---\n\n${prompt}`).catch(() => {});
+        setPaste({ stage, text: '' });
+      })();
     },
   };
 
@@ -108,9 +166,15 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
     }
   };
 
+  // A pasted or repaired reply, checked like a service's answer.
+  const applyReply = (stage: Stage, text: string) => {
+    if (stage.qadam === 'ozMavzu') void takeOwnTopics(work, text).catch((e: unknown) => p.xato(errorText(e)));
+    else p.edit((w) => applyPastedAnswer(w, stage, text, ctx.personajlar).ish);
+  };
+
   const applyPaste = () => {
     if (paste === null) return;
-    p.edit((w) => applyPastedAnswer(w, paste.stage, paste.text, ctx.personajlar).ish);
+    applyReply(paste.stage, paste.text);
     setPaste(null);
   };
 
@@ -129,18 +193,18 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
   const problem = planProblem(work.reja);
   const count = chapterCountWarning(work.reja, work.sozlama.davomiylik);
   const addState = addToProjectState(work, project);
-  const cached = useCacheMarks(p.papka, work, xizmat, p.tizim, { nisbat: project.nisbat, shablon, tarix: ctx.tarix });
-  const stageButton: StageButton = (stage, label, disabled = false, attr = stage.qadam) => (
+  const cached = useCacheMarks(p.papka, work, xizmat, p.tizim, context());
+  const stageButton: StageButton = (stage, label, disabled = false, attr = stage.qadam, o = {}) => (
     <span className="ss-bosqich">
-      <button type="button" className="tugma" data-ss-bosqich={attr} disabled={band || disabled} onClick={() => runner.stage(stage)}>
+      <button type="button" className="tugma" data-ss-bosqich={attr} disabled={band || disabled} onClick={() => runner.stage(stage, o)}>
         {label}
       </button>
       {xizmat !== null && xizmat !== 'qolda' && (
         <span className="izoh ss-taxmin" data-ss-taxmin={attr}>
-          {cached.has(stage.qadam)
+          {stage.bob === 0 && !o.yangidan && cached.has(stage.qadam)
             ? uiText('ssenariy.keshda')
             : uiText('ssenariy.taxmin', {
-                kir: requestWords(p.tizim, buildStagePrompt(work, stage, { nisbat: project.nisbat, shablon, tarix: ctx.tarix })),
+                kir: requestWords(p.tizim, stage.qadam === 'ozMavzu' ? (o.ozMavzuSorovi?.() ?? '') : buildStagePrompt(work, stage, context(o))),
                 chiq: replyEstimate(work, stage, shablon),
               })}
         </span>
@@ -192,12 +256,29 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
         </section>
       )}
 
+      <IdeasCard
+        work={work}
+        kanalId={project.kanalId}
+        kanal={ctx.kanal?.nom ?? null}
+        tarix={ctx.tarix}
+        topics={topics}
+        setTopics={setTopics}
+        toifa={toifa}
+        setToifa={setToifa}
+        band={band}
+        tugma={stageButton}
+        broken={<BrokenBox work={work} owner={['goyalar', 'ozMavzu']} runner={runner} edit={p.edit} apply={applyReply} />}
+        edit={p.edit}
+        xabar={p.xabar}
+        xato={p.xato}
+      />
+
       <section className="karta ss-bolim" data-ss-reja="">
         <div className="ss-bolim-bosh">
           <h3>{uiText('ssenariy.rejaSarlavha')}</h3>
           {stageButton({ qadam: 'reja', bob: 0 }, uiText(work.reja ? 'ssenariy.rejaQayta' : 'ssenariy.rejaTugma'), shablon === null)}
         </div>
-        <BrokenBox work={work} owner={['reja', 'goyalar', 'ozMavzu']} runner={runner} edit={p.edit} personajlar={ctx} />
+        <BrokenBox work={work} owner={['reja']} runner={runner} edit={p.edit} apply={applyReply} />
         {work.reja !== null && <PlanEditor plan={work.reja} band={band} edit={(f) => p.edit((w) => (w.reja ? { ...w, reja: f(w.reja) } : w))} />}
         {count !== null && <p className="ogoh" data-ss-bobsoni="">{uiText('ssenariy.bobSoni', count)}</p>}
       </section>
@@ -215,7 +296,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
           </div>
         </div>
         {problem !== null && <p className="izoh" data-ss-rejamuammo="">{uiText(problem)}</p>}
-        <BrokenBox work={work} owner={['skript', 'bob']} runner={runner} edit={p.edit} personajlar={ctx} />
+        <BrokenBox work={work} owner={['skript', 'bob']} runner={runner} edit={p.edit} apply={applyReply} />
         <ScriptCard work={work} band={band} edit={p.edit} />
         {work.oldingiSkript !== '' && (
           <button
@@ -248,14 +329,14 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
         edit={p.edit}
         hammasi={() => ask(runFixBatch)}
         xabar={p.xabar}
-        broken={<BrokenBox work={work} owner={['tekshir', 'fakt', 'tuzat']} runner={runner} edit={p.edit} personajlar={ctx} />}
+        broken={<BrokenBox work={work} owner={['tekshir', 'fakt', 'tuzat']} runner={runner} edit={p.edit} apply={applyReply} />}
       />
       <ScenesCard
         work={work}
         ctx={ctx}
         runner={runner}
         edit={p.edit}
-        broken={<BrokenBox work={work} owner={['sahna']} runner={runner} edit={p.edit} personajlar={ctx} />}
+        broken={<BrokenBox work={work} owner={['sahna']} runner={runner} edit={p.edit} apply={applyReply} />}
         allScenes={allScenes}
         spoken={spokenOf(work).length}
         nisbat={project.nisbat}
@@ -272,7 +353,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
         projectChanged={p.projectChanged}
         io={{ promptlarYoz: (m, u) => invokePromptlarYoz(p.papka, m, u), loyihaSaqla: async (l) => void (await invokeLoyihaSaqla(p.papka, l)) }}
         tugma={stageButton}
-        broken={<BrokenBox work={work} owner={['prevyu']} runner={runner} edit={p.edit} personajlar={ctx} />}
+        broken={<BrokenBox work={work} owner={['prevyu']} runner={runner} edit={p.edit} apply={applyReply} />}
         allScenes={allScenes}
       />
     </div>
@@ -285,7 +366,7 @@ function useCacheMarks(papka: string, work: ScriptWork, xizmat: WorkService | nu
   const svc = xizmat !== null && xizmat !== 'qolda' ? xizmat : null;
   const requests = svc === null
     ? []
-    : (['reja', 'skript'] as const).flatMap((qadam) => {
+    : (['goyalar', 'reja', 'skript'] as const).flatMap((qadam) => {
         const w = withService(work, svc);
         const stage = { qadam, bob: 0 };
         const prompt = buildStagePrompt(w, stage, context);
@@ -313,13 +394,14 @@ function BrokenBox({
   owner,
   runner,
   edit,
-  personajlar,
+  apply,
 }: {
   work: ScriptWork;
   owner: readonly string[];
   runner: StageRunner;
   edit: (f: (w: ScriptWork) => ScriptWork) => void;
-  personajlar: ScreenContext;
+  /** Checks the (edited) reply again like a service's answer. */
+  apply: (stage: Stage, text: string) => void;
 }): ReactElement | null {
   const b = work.buzuq;
   if (b === null || !owner.includes(b.qadam)) return null;
@@ -338,7 +420,7 @@ function BrokenBox({
         }}
       />
       <div className="usullar-qator">
-        <button type="button" className="tugma asosiy-tugma" data-ss-tekshir="" disabled={runner.band} onClick={() => edit((w) => applyPastedAnswer(w, stage, b.javob, personajlar.personajlar).ish)}>
+        <button type="button" className="tugma asosiy-tugma" data-ss-tekshir="" disabled={runner.band} onClick={() => apply(stage, b.javob)}>
           {uiText('ssenariy.tekshirish')}
         </button>
         <button type="button" className="tugma" disabled={runner.band} onClick={() => runner.stage(stage, { tuzat: true })}>
