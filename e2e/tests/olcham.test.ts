@@ -1,7 +1,8 @@
 // A size-comparison video from the app shell: the wizard creates the project, the studio takes five
 // objects by hand, reports the unsorted list and the missing sizes, sorts and confirms them, and the
 // document is stored in the project; the studio opens again from the project's card.
-import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import { readFile, readdir } from 'node:fs/promises';
 import path from 'node:path';
 import { expect, startLumivar, test } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
@@ -73,7 +74,16 @@ test('a size-comparison list is written by hand, sorted, confirmed and stored', 
 test('the wizard starts the AI list and its check, a size is applied, and the scene goes to the editor and an MP4', async ({ page }, info) => {
   test.setTimeout(360_000);
   const prompts: string[] = [];
-  const fake = await startFakeGemini(({ body }) => {
+  const drawn: string[] = [];
+  const fake = await startFakeGemini(({ body, json, images }) => {
+    // Pictures: each object on the flat magenta background the prompt asks for.
+    if (json.response_format?.type === 'image') {
+      const name = /Subject: ([^.]+)\./.exec(body)?.[1] ?? '';
+      drawn.push(name);
+      return { type: 'image', mime_type: 'image/png', data: objectPicture(aiObjects.findIndex(([n]) => n === name)) };
+    }
+    // The image queue's look at a drawn picture.
+    if (images > 0) return JSON.stringify({ ok: true, serious: [], fix: '' });
     prompts.push(body);
     return body.includes('strict fact-checker')
       ? JSON.stringify({ summary: 'Bitta xato', issues: [{ id: 'o3', type: 'fact', severity: 'minor', problem: "Sherning bo'yi 1,2 m atrofida.", fix: '1.2', quote: '2 m', size_m: 1.2 }] })
@@ -115,29 +125,47 @@ test('the wizard starts the AI list and its check, a size is applied, and the sc
     await studio.locator('[data-hammasini-tasdiqla]').click();
     await expect(studio.locator('[data-olcham-hisob]')).toContainText('videoga kiradi: 5 / 5');
 
-    // Two objects get cut-out pictures; the scene card lays them onto the timeline.
-    await studio.getByRole('button', { name: 'Loyihalarga qaytish' }).click();
+    // Prompts and scenes, the pictures drawn in the program, then every background cut away.
+    const pictures = studio.locator('[data-karta="rasmlar"]');
+    await pictures.locator('[data-rasm-yoz]').click();
+    await expect(pictures.locator('[data-rasm-xabar]')).toHaveText("promptlar.txt yozildi (5 ta rasm) va loyiha sahnalari tayyor. Endi rasmlarni chizing.");
+    await pictures.locator('[data-rasm-chiz]').click();
+    const queue = page.locator('[data-rasm-navbat]');
+    await expect(queue.locator('[data-holat="kutmoqda"]')).toHaveCount(5);
+    await queue.locator('[data-boshla]').click();
+    await expect(queue.locator('[data-holat="tayyor"]')).toHaveCount(5, { timeout: 60_000 });
+    await page.locator('[data-oyna-yop]').click();
+    expect(drawn.sort()).toEqual(aiObjects.map(([n]) => n).sort());
+    const cut = studio.locator('[data-karta="kesik"]');
+    await expect(cut.locator('[data-holat="kesilmagan"]')).toHaveCount(5, { timeout: 15_000 });
+    await expect(studio.locator('[data-karta="sahna"]')).toHaveCount(0);
+    await cut.locator('[data-hammasini-kes]').click();
+    await expect(cut.locator('[data-kesik-xabar]')).toHaveText('Fon olib tashlandi: 5 / 5.', { timeout: 30_000 });
+    await expect(cut.locator('[data-holat="tayyor"]')).toHaveCount(5);
+    await expect(cut.locator('[data-kesik="O05"] [data-kesik-rasm]')).toBeVisible();
+    await page.screenshot({ path: info.outputPath('olcham-kesik.png'), fullPage: true });
+
     const root = path.join(program.home, 'Downloads', 'Lumivar');
     const papka = path.join(root, (await readdir(root))[0]!);
     const docPath = path.join(papka, 'aqlli', 'olcham.json');
-    await expect.poll(async () => (JSON.parse(await readFile(docPath, 'utf8')) as { obyektlar: { tasdiq: boolean }[] }).obyektlar.every((o) => o.tasdiq)).toBe(true);
-    await mkdir(path.join(papka, 'olcham'), { recursive: true });
-    const doc = JSON.parse(await readFile(docPath, 'utf8')) as { sozlama: Record<string, unknown>; obyektlar: { id: string; kesik?: unknown }[] };
-    for (const o of doc.obyektlar.filter((x) => x.id === 'O04' || x.id === 'O05')) {
-      const scene = `s00${o.id.slice(2)}`;
-      await writeFile(path.join(papka, 'olcham', `${scene}.png`), Buffer.from(cutout, 'base64'));
-      o.kesik = { manba: `${scene.toUpperCase()}.png`, sezgirlik: 40, ichki: true, en: 30, boy: 40, soya: false };
-    }
-    doc.sozlama.turish = 1500;
-    doc.sozlama.chizgich = true;
-    await writeFile(docPath, JSON.stringify(doc, null, 2));
-    await page.locator('[data-olcham-studiya] button').click();
-    const scene = page.locator('[data-olcham-studio] [data-karta="sahna"]');
-    await expect(scene.locator('[data-sahna-hisob]')).toContainText('Sahnaga kiradi: 2 / 5 obyekt');
+    await expect
+      .poll(async () => (JSON.parse(await readFile(docPath, 'utf8')) as { obyektlar: { kesik?: { manba: string; en: number; boy: number } }[] }).obyektlar.map((o) => o.kesik && [o.kesik.manba, o.kesik.en, o.kesik.boy]))
+      .toEqual(aiObjects.map((_, i) => [`S00${i + 1}.png`, ...pictureBox(i).crop]));
+    expect((await readdir(path.join(papka, 'olcham'))).sort()).toEqual(['1', '2', '3', '4', '5'].flatMap((n) => [`s00${n}-soya.png`, `s00${n}.png`]));
+    // The cut-out is transparent around the object and keeps its colour inside.
+    const [corner, inside] = pngPixels(path.join(papka, 'olcham', 's003.png'), pictureBox(2).crop[0], [[0, 0], [pictureBox(2).crop[0] >> 1, pictureBox(2).crop[1] >> 1]]);
+    expect(corner![3]).toBe(0);
+    expect(inside).toEqual([224, 120, 20, 255]);
+
+    // The scene card lays the five objects onto the timeline.
+    const scene = studio.locator('[data-karta="sahna"]');
+    await scene.locator('[data-turish]').fill('1500');
+    await scene.locator('[data-sahna-sozlama="chizgich"]').check();
+    await expect(scene.locator('[data-sahna-hisob]')).toContainText('Sahnaga kiradi: 5 / 5 obyekt');
     await scene.locator('[data-yig]').click();
-    await expect(scene.locator('[data-sahna-xabar]')).toContainText("Sahna yig'ildi: 2 ta obyekt", { timeout: 20_000 });
+    await expect(scene.locator('[data-sahna-xabar]')).toContainText("Sahna yig'ildi: 5 ta obyekt", { timeout: 20_000 });
     const loyiha = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as { kliplar: { element: string | null; sozlama: Record<string, unknown> }[] };
-    expect(loyiha.kliplar.filter((k) => k.sozlama.olchamObyekt)).toHaveLength(2);
+    expect(loyiha.kliplar.filter((k) => k.sozlama.olchamObyekt)).toHaveLength(5);
     expect(loyiha.kliplar.map((k) => k.element).filter(Boolean).sort()).toEqual(['olcham-chizgich', 'olcham-fon', 'olcham-sarlavha', 'olcham-sarlavha', 'olcham-yorliq']);
     await page.screenshot({ path: info.outputPath('olcham-sahna.png'), fullPage: true });
 
@@ -146,6 +174,9 @@ test('the wizard starts the AI list and its check, a size is applied, and the sc
     const canvas = page.locator('canvas[data-prevyu]');
     await expect(canvas).toHaveAttribute('data-aniq', 'true', { timeout: 20_000 });
     await page.screenshot({ path: info.outputPath('olcham-montaj-0.png') });
+    // The first frame shows the stage (sky and title), not an empty black picture.
+    const first = meanColour(await canvas.screenshot());
+    expect(first[2]).toBeGreaterThan(first[0]! + 30);
     const mark = (await page.getByText('0:05', { exact: true }).first().boundingBox())!;
     await page.mouse.click(mark.x + 2, mark.y + mark.height / 2);
     await expect(page.locator('[data-pleyhed-vaqt]')).not.toHaveText('0:00');
@@ -182,6 +213,32 @@ const aiObjects: [string, number, string][] = [
   ['Jirafa', 5.5, "Jirafaning bo'yi besh yarim metr."],
 ];
 
-/** A 30×40 orange creature on transparency. */
-const cutout =
-  'iVBORw0KGgoAAAANSUhEUgAAAB4AAAAoCAYAAADpE0oSAAAAdUlEQVR42u3Y0Q2AMAiE4c7lik7mVLqAGtpy/NEeCc/fCwkcrX2xjn07S7GnRlAZHkElOAL3oGn4CDqNz6DDeAbajWeiYVyBhnAEVqKv+FpwBXqLGzYsgStRFPdwGf7XovA+XvTYQ+9qNEmg2QlNi2g+Vv1ALrZxGkJu8750AAAAAElFTkSuQmCC';
+/** RGBA of a PNG file at the given points. */
+function pngPixels(fayl: string, eni: number, nuqtalar: [number, number][]): number[][] {
+  const rgba = execFileSync('ffmpeg', ['-v', 'error', '-i', fayl, '-f', 'rawvideo', '-pix_fmt', 'rgba', '-'], { maxBuffer: 16 << 20 });
+  return nuqtalar.map(([x, y]) => Array.from(rgba.subarray((y * eni + x) * 4, (y * eni + x) * 4 + 4)));
+}
+
+/** The mean RGB of a screenshot (PNG bytes). */
+function meanColour(png: Buffer): number[] {
+  const rgb = execFileSync('ffmpeg', ['-v', 'error', '-i', '-', '-vf', 'scale=32:18', '-f', 'rawvideo', '-pix_fmt', 'rgb24', '-'], { input: png });
+  const sum = [0, 0, 0];
+  for (let i = 0; i < rgb.length; i++) sum[i % 3]! += rgb[i]!;
+  return sum.map((v) => v / (rgb.length / 3));
+}
+
+/** Where object i stands in its 200×150 picture, and the size of its cut-out (2 px margin, none below). */
+function pictureBox(i: number): { x: number; y: number; w: number; h: number; crop: [number, number] } {
+  const w = 30 + 12 * i;
+  const h = 60 + 10 * i;
+  return { x: 100 - (w >> 1), y: 140 - h, w, h, crop: [w + 4, h + 2] };
+}
+
+/** Object i as an orange block on a flat magenta background, as PNG in Base64. */
+function objectPicture(i: number): string {
+  const b = pictureBox(Math.max(0, i));
+  const draw = `drawbox=x=${b.x}:y=${b.y}:w=${b.w}:h=${b.h}:color=0xE07814:t=fill`;
+  return execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', `color=c=0xFF00FF:s=200x150,format=rgb24,${draw}`, '-frames:v', '1', '-f', 'image2pipe', '-vcodec', 'png', '-'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  }).toString('base64');
+}

@@ -12,6 +12,7 @@ import { formatMetricLength } from '../../render/olcham/birlik';
 import { useTirik } from '../../ui/useTirik';
 import { setStageStyle, withService } from './hujjat';
 import { ObjectRow, problemText } from './ObjectRow';
+import { SizePictures } from './SizePictures';
 import { runSizePipeline, sizeStepKey, type SizeAction, type SizePipelineResult, type SizeStep } from './quvur';
 import { sizeHolds, sizeMontageItems, sizeScreenTexts } from './montaj';
 import { buildSizeScene } from './sahna';
@@ -102,8 +103,11 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   // Whatever is still waiting is written when the screen closes.
   useEffect(() => () => void flush(), []);
 
+  const docRef = useRef<SizeDoc | null>(null);
+  docRef.current = doc;
   const save = (d: SizeDoc) => {
-    if (d === doc || ish !== null) return;
+    if (d === docRef.current || ish !== null) return;
+    docRef.current = d;
     setDoc(d);
     if (pending.current) clearTimeout(pending.current.timer);
     pending.current = { doc: d, timer: setTimeout(() => void flush(), saveDelay) };
@@ -405,6 +409,15 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         {tasdiq > 0 && <p className="izoh" data-tasdiq-izoh="">{uiText('ol.tasdiqIzoh', { soni: tasdiq })}</p>}
         {xabar !== null && <p className="xabar" role="status" data-olcham-xabar="">{xabar}</p>}
       </section>
+
+      <SizePictures
+        papka={papka}
+        doc={doc}
+        band={band}
+        tahrir={(f) => {
+          if (docRef.current) save(f(docRef.current));
+        }}
+      />
 
       {items.length > 0 && (
         <section className="qz-panel" data-karta="sahna">
