@@ -1,6 +1,6 @@
 // The editor's AI chat against a loopback AI text service: a plain-words request changes the
 // timeline and the chat's undo puts it back.
-import { readFile, writeFile } from 'node:fs/promises';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { writePublishingProject } from '../nashr-namuna/namuna';
 import { expect, test } from './lumivar';
@@ -12,9 +12,16 @@ import { startFakeGemini } from './soxtaServer';
 async function fakeGemini(asked: string[]) {
   return startFakeGemini(({ prompt }) => {
     asked.push(prompt);
-    return prompt.includes('transitions of chapter 2')
-      ? '```json\n' + JSON.stringify({ reply: "2-bobdagi o'tishlarni olib tashladim.", actions: [{ do: 'transition', chapter: 2, type: 'none' }, { do: 'explode' }] }) + '\n```'
-      : 'not json at all';
+    const javob = (x: unknown) => '```json\n' + JSON.stringify(x) + '\n```';
+    // The conversation so far is in the prompt too: answer the new message only.
+    const user = prompt.split('User message:\n<<<\n')[1]?.split('\n>>>')[0] ?? '';
+    return user.includes('transitions of chapter 2')
+      ? javob({ reply: "2-bobdagi o'tishlarni olib tashladim.", actions: [{ do: 'transition', chapter: 2, type: 'none' }, { do: 'explode' }] })
+      : user.includes('swap the big word')
+        ? javob({ reply: 'Belgini almashtirdim.', actions: [{ do: 'delete', mark: 'b1' }, { do: 'add', type: 'big_word', scene: 'S002', words: 'miya ishlaydi', text: 'MIYA' }] })
+        : user.includes('redraw the dream scene')
+          ? javob({ reply: 'Rasmni qayta chizaman.', actions: [{ do: 'image', scene: 'S003', note: 'kechasi' }, { do: 'refind', mark: 'b2' }] })
+          : 'not json at all';
   });
 }
 
@@ -31,7 +38,26 @@ test('the AI chat removes the transitions of one chapter, and one undo restores 
     const loyiha = JSON.parse(await readFile(fayl, 'utf8'));
     loyiha.sahnalar = loyiha.sahnalar.map((s: { id: string }, i: number) => ({ ...s, bob: i < 2 ? 'Kirish' : 'Asosiy' }));
     loyiha.kliplar = loyiha.kliplar.map((k: { id: string }, i: number) => (i > 0 ? { ...k, otish: { id: 'crossfade', davomiylik: 800 } } : k));
+    // One placed big word and an arrow whose object was not found, with their marks document.
+    loyiha.kliplar.push({
+      id: 'm1', yolakId: 'y-matn', turi: 'matn', boshlanish: 1000, davomiylik: 2000, matn: 'TUSH',
+      sozlama: { aqlli: 1, aqlliTur: 'katta', aqlliId: 'b1', aqlliSahna: 'S001', aqlliSoz: 'tush' },
+    });
     await writeFile(fayl, JSON.stringify(loyiha, null, 2));
+    const belgi = (id: string, tur: string, sahna: string, soz: string, ustiga: object = {}) => ({ tur, sahna, soz, yozuv: '', obyekt: '', plashka: 'ism', sabab: 'r', id, ...ustiga });
+    const natija = {
+      versiya: 1,
+      sozlama: { avtoSfx: false, otish: false },
+      guruhlar: [
+        { nom: 'Kirish', izi: 'x', nomzodlar: [belgi('b1', 'katta', 'S001', 'tush', { yozuv: 'TUSH' })] },
+        { nom: 'Asosiy', izi: 'y', nomzodlar: [belgi('b2', 'strelka', 'S003', 'Tushlar', { obyekt: 'brain', quti: null })] },
+      ],
+      oxirgiId: 2,
+    };
+    const natijaFayl = path.join(papka, 'aqlli', 'natija.json');
+    await mkdir(path.dirname(natijaFayl), { recursive: true });
+    await writeFile(natijaFayl, JSON.stringify(natija, null, 1));
+
 
     expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
     await openReturning(page, program.manzil, { 'zentovira:mavzu': 'qorongi', 'pleyer:sifat': 'past' });
@@ -77,6 +103,42 @@ test('the AI chat removes the transitions of one chapter, and one undo restores 
     await expect(otishlar).toHaveCount(3);
     await expect(page.locator('[data-chat-xabar="ai"]').last()).toHaveText("Oxirgi o'zgarish qaytarildi.");
     await expect(page.locator('[data-chat-qaytar]')).toHaveCount(0);
+
+    // A plan that deletes one mark and adds another is applied at once; the marks are placed again.
+    const eski = page.locator('[data-klip="m1"]');
+    const yangi = page.locator('[data-klip]', { hasText: 'MIYA' });
+    await expect(eski).toHaveCount(1);
+    await page.locator('[data-chat-matn]').fill('swap the big word for one in scene 2');
+    await page.locator('[data-chat-yubor]').click();
+    await expect(page.locator('[data-chat-xabar="ai"]').last().locator('[data-chat-natija]')).toHaveText("1 ta belgi o'chdi. 1 ta belgi qo'shildi.", { timeout: 30_000 });
+    await expect(eski).toHaveCount(0);
+    await expect(yangi).toHaveCount(1);
+    expect(asked[asked.length - 1]).toContain('b1 | big_word | S001 | tush | TUSH | on screen 1.0–3.0 s');
+    const saqlangan = async () => JSON.parse(await readFile(natijaFayl, 'utf8')) as typeof natija;
+    await expect.poll(async () => (await saqlangan()).guruhlar.flatMap((g) => g.nomzodlar.map((c) => c.id))).toEqual(['b3', 'b2']);
+
+    // One undo puts the timeline and the marks document back.
+    await page.locator('[data-chat-qaytar]').click();
+    await expect(eski).toHaveCount(1);
+    await expect(yangi).toHaveCount(0);
+    await expect.poll(async () => (await saqlangan()).guruhlar.flatMap((g) => g.nomzodlar.map((c) => c.id))).toEqual(['b1', 'b2']);
+
+    // A redraw and an object search wait in a preview that tells what they would cost.
+    await page.locator('[data-chat-matn]').fill('redraw the dream scene at night');
+    await page.locator('[data-chat-yubor]').click();
+    const taklif = page.locator('[data-chat-taklif]');
+    await expect(taklif.locator('[data-chat-narx]')).toHaveText(
+      "Bajarilsa: AI'ga 1 ta rasm yuboriladi. Yangi rasm: 1 ta sahna, ≈ $0.05 (AI tekshiruvi jiddiy kamchilik topsa, har sahna 2 martagacha qayta chiziladi — alohida narx).",
+    );
+    await expect(taklif).toContainText('S003: rasm qayta chiziladi (kechasi)');
+    await expect(taklif).toContainText('b2: «brain» rasmda qayta qidiriladi');
+    await expect(page.locator('[data-chat-matn]')).toBeDisabled();
+    await taklif.scrollIntoViewIfNeeded();
+    await page.screenshot({ path: info.outputPath('chat-preview.png') });
+    await taklif.screenshot({ path: info.outputPath('chat-preview-cost.png') });
+    await taklif.getByRole('button', { name: 'Bekor qilish' }).click();
+    await expect(taklif).toHaveCount(0);
+    await expect(page.locator('[data-chat-xabar="ai"]').last().locator('[data-chat-natija]')).toHaveText('Taklif bekor qilindi.');
   } finally {
     await stopWithGeminiKey(program);
     await fake.close();

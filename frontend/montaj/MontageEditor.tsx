@@ -370,7 +370,16 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             ))}
           </div>
           {ongTab === 'chat' ? (
-            <ChatPanel papka={p.papka} loyiha={joriy} tahrir={tahrir} pleyhed={ijro.pleyhed} setPleyhed={ijro.setPleyhed} tanlanganKlip={tanlangan?.id ?? null} />
+            <ChatPanel
+              papka={p.papka}
+              loyiha={joriy}
+              tahrir={tahrir}
+              pleyhed={ijro.pleyhed}
+              setPleyhed={ijro.setPleyhed}
+              tanlanganKlip={tanlangan?.id ?? null}
+              klipYoli={(k) => resolve(k)?.yol ?? null}
+              yangila={yangila}
+            />
           ) : s.otish !== null && tanlangan === null ? (
             <TransitionPanel loyiha={korinadi} klipId={s.otish} tahrir={tahrir} kuzat={otishKuzat} setKuzat={setOtishKuzat} />
           ) : (

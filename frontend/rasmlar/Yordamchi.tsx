@@ -239,7 +239,7 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
       const scenes = waiting.map((i) => ({ id: i.id, tavsif: sceneDescription(i.prompt) }));
       const r = await proposeMatches(yollar, scenes, refs, {
         aiYoz: xizmat.matn === null ? null : textAsker(papka, xizmat.matn),
-        rasmlar: xizmat.rasm === null ? null : pictureAsker(papka, xizmat.rasm, pictureMatchSystem, (f) => (setBusy(uiText('fy.mRasmIsh')), loadImageForAi(f.yol))),
+        rasmlar: xizmat.rasm === null ? null : pictureAsker(papka, xizmat.rasm, pictureMatchSystem, (f) => (setBusy(uiText('fy.mRasmIsh')), loadImageForAi(f.yol, xizmat.rasm ?? '', xizmat.rasmModel))),
         xatoMatni: errorText,
       });
       if (tirik.current) setProposal({ kalit, sahnalar: waiting.map((i) => i.id), takliflar: orderProposals(r.takliflar, waiting.map((i) => i.id)), izohlar: r.izohlar });

@@ -7,14 +7,17 @@ import type { AiPicture, PictureMatchIo } from '../project/sahnaMoslash';
 export interface MatchServices {
   matn: string | null;
   rasm: string | null;
+  /** The picture service's model from the AI settings (pictures are sized for it). */
+  rasmModel: string;
 }
 
 export async function readMatchServices(): Promise<MatchServices> {
   try {
     const [kalitlar, sozlama] = await Promise.all([invokeKalitHolati(), invokeAiSozlamaOqi()]);
-    return { matn: pickAiServicePreferOther(kalitlar, sozlama), rasm: pickSearchCapableService(kalitlar, sozlama) };
+    const rasm = pickSearchCapableService(kalitlar, sozlama);
+    return { matn: pickAiServicePreferOther(kalitlar, sozlama), rasm, rasmModel: rasm === null ? '' : sozlama[rasm] };
   } catch {
-    return { matn: null, rasm: null };
+    return { matn: null, rasm: null, rasmModel: '' };
   }
 }
 

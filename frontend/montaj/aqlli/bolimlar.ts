@@ -3,7 +3,7 @@
 import { aiLanguageNames } from '../../katalog/tillar';
 import { parsePromptQueue } from '../../project/promptNavbati';
 import type { ProjectDoc } from '../../project/turlar';
-import { findJson } from '../chat/javob';
+import { findJson } from '../chat/jsonBolak';
 import { sceneSpans } from './joylash';
 import { detectLanguage } from '../../katalog';
 import {
@@ -223,7 +223,8 @@ const fromAiName = new Map(markTypes.map((t) => [markAiNames[t], t]));
 const plateFromAi = new Map<string, PlateKind>((Object.keys(plateKinds) as PlateKind[]).map((k) => [plateKinds[k], k]));
 const field = (v: unknown, max: number) => (typeof v === 'string' ? v.replace(/\s+/g, ' ').trim().slice(0, max) : '');
 
-function firstEmoji(matn: string): string {
+/** The first grapheme of a text when it is a pictograph or a flag, else empty. */
+export function firstEmoji(matn: string): string {
   const seg = new Intl.Segmenter(undefined, { granularity: 'grapheme' });
   for (const { segment } of seg.segment(matn.trim())) {
     return /\p{Extended_Pictographic}|\p{Regional_Indicator}/u.test(segment) ? segment : '';
@@ -231,7 +232,8 @@ function firstEmoji(matn: string): string {
   return '';
 }
 
-function containsRun(matn: readonly string[], soz: readonly string[]): boolean {
+/** Whether `soz` occurs as a consecutive run in `matn`. */
+export function containsRun(matn: readonly string[], soz: readonly string[]): boolean {
   if (soz.length === 0) return false;
   for (let i = 0; i + soz.length <= matn.length; i++) if (soz.every((w, j) => matn[i + j] === w)) return true;
   return false;

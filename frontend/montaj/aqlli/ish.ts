@@ -272,7 +272,7 @@ export interface SmartPassInput {
 }
 
 /** Box centres of found objects per scene: the camera's focus points. */
-function focusPoints(doc: SmartMarksDoc): Record<string, FocusPoint> {
+export function focusPoints(doc: SmartMarksDoc): Record<string, FocusPoint> {
   const m: Record<string, FocusPoint> = {};
   for (const c of allCandidates(doc)) {
     if (!c.quti || Object.hasOwn(m, c.sahna)) continue;

@@ -1,6 +1,7 @@
 // Finding a named object in a scene picture: the picture size each service is sent, the locate
 // request in the service's box format and the reading of its boxes.
 import type { AiSettings } from '../../kopruk/buyruqlar/turlar';
+export { pictureSizeFor } from '../../rasmlar/aiRasm';
 import { findJson } from '../chat/javob';
 import type { FreeSide, ObjectBox } from './natija';
 
@@ -10,40 +11,6 @@ export function boxFormatFor(xizmat: string, sozlama: Pick<AiSettings, 'boshqaKo
   if (xizmat === 'gemini') return 'box2d';
   if (xizmat === 'boshqa') return sozlama.boshqaKoordinata === 'piksel' ? 'piksel' : 'box2d';
   return 'piksel';
-}
-
-const tile = 28;
-const olderClaude = /^claude-[a-z]+-4(-[0-6])?(-\d{8})?$/;
-
-const tilesOf = (w: number, h: number) => Math.ceil(w / tile) * Math.ceil(h / tile);
-const roundHalfEven = (x: number) => {
-  const f = Math.floor(x);
-  const d = x - f;
-  if (d > 0.5) return f + 1;
-  if (d < 0.5) return f;
-  return f % 2 === 0 ? f : f + 1;
-};
-
-/** The size a picture is sent at: never larger than it is. */
-export function pictureSizeFor(xizmat: string, model: string, w: number, h: number): { w: number; h: number } {
-  if (w <= 0 || h <= 0) return { w, h };
-  if (xizmat === 'claude') {
-    const [chet, butje] = model.startsWith('claude-3') || olderClaude.test(model) ? [1568, 1568] : [2576, 4784];
-    const sigadi = (a: number, b: number) => a <= chet && b <= chet && tilesOf(a, b) <= butje;
-    if (sigadi(w, h)) return { w, h };
-    const nisbat = w / h;
-    let past = 1;
-    let yuqori = w;
-    while (past < yuqori) {
-      const orta = Math.ceil((past + yuqori) / 2);
-      if (sigadi(orta, Math.max(1, roundHalfEven(orta / nisbat)))) past = orta;
-      else yuqori = orta - 1;
-    }
-    return { w: past, h: Math.max(1, roundHalfEven(past / nisbat)) };
-  }
-  const chet = xizmat === 'boshqa' ? 1024 : 1536;
-  const k = Math.min(1, chet / Math.max(w, h));
-  return { w: Math.max(1, Math.round(w * k)), h: Math.max(1, Math.round(h * k)) };
 }
 
 export const locateSystemPrompt = 'You locate objects in images precisely. Reply with JSON only.';

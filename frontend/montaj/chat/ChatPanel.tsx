@@ -2,21 +2,39 @@
 // service, shows what the reply would change, applies it as one undoable edit and can undo it.
 import { Lightbulb, Send, Square, Undo2, X } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactElement } from 'react';
-import { aiTextServices, isAiServiceReady, pickAiService, type AiTextService } from '../../ai/sozlamaModeli';
+import { aiTextServices, isAiServiceReady, pickAiService, serviceForSearch, type AiTextService } from '../../ai/sozlamaModeli';
 import { errorText } from '../../kopruk/buyruqlar';
 import { defaultAiSettings, invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz, invokeKalitHolati } from '../../kopruk/buyruqlar/ai';
-import { invokeAqlliOqi, invokeAqlliYoz } from '../../kopruk/buyruqlar/loyiha';
+import { invokeUslublarOqi } from '../../kopruk/buyruqlar/katalog';
+import { invokeAqlliOqi, invokeAqlliYoz, invokePapkaHolati } from '../../kopruk/buyruqlar/loyiha';
+import { invokeSozlarOqi } from '../../kopruk/buyruqlar/ovoz';
 import type { AiSettings, KeyPresence } from '../../kopruk/buyruqlar/turlar';
-import { invokeNusxaYoz } from '../../kopruk/buyruqlar/yadro';
+import { invokeMediaRuxsat, invokeNusxaYoz } from '../../kopruk/buyruqlar/yadro';
+import { styleCatalogue } from '../../kutubxona/tayyorUslublar';
+import { normalizeStylesDoc } from '../../kutubxona/uslub';
 import { uiText } from '../../matnlar';
-import type { ProjectDoc } from '../../project/turlar';
+import { builtinStyles } from '../../project/uslub';
+import { getBaseName, groupSceneFiles, joinPath } from '../../project/nomlar';
+import type { Clip, ProjectDoc, VisualStyle } from '../../project/turlar';
+import { readWordTimingDoc } from '../../ovoz/sozlarHujjati';
+import { formatUsd, imagePrice } from '../../ai/rasmNarxi';
+import { drawSceneImage, imageAspect, imageChecksText, readImageChecks, runPool, scenePromptsFromQueue, setSceneImageVariant, withChangeRequest } from '../../rasmlar/rasmNavbati';
+import { imageChecksFile, imageDrawIo } from '../../rasmlar/RasmNavbatiDialog';
+import { loadSizedImageForAi } from '../../rasmlar/aiRasm';
+import { catalogueRuntime } from '../../render/katalog';
 import { useTirik } from '../../ui/useTirik';
+import { groupScenesForMarks, sceneDescriptions } from '../aqlli/bolimlar';
+import { generateSmartMarks, locateMarkObjects, objectsToLocate, type Progress, type SmartIo } from '../aqlli/ish';
+import { parseSmartMarks, serializeSmartMarks, smartMarksFile } from '../aqlli/natija';
+import { boxFormatFor } from '../aqlli/obyekt';
+import { regenerateSmartMarks } from '../aqlli/qayta';
 import type { Edit } from '../useEditorState';
-import { applyAssistantActions, applyMontageActions, type AssistantResult } from './amallar';
+import { applyAssistantActions, estimateAssistantCost, type AssistantCost, type AssistantResult } from './amallar';
 import { appendChatMessage, chatFileName, normaliseInstruction, parseSmartChat, serializeSmartChat, setChatResult, type SmartChat } from './hujjat';
 import { parseAssistantReply, validateAssistantActions, type Advice, type AssistantAction, type Rejection } from './javob';
 import { buildAssistantContext, problemStartTime, type AssistantContext, type AutomaticCheck } from './kontekst';
 import { assistantSystemPrompt, buildAssistantPrompt } from './prompt';
+import { applyAssistantResult } from './qollash';
 import { assistantResultSummary, describeAssistantAction, describeAutomaticCheck, rejectionText } from './tavsif';
 import './chat.css';
 
@@ -32,6 +50,10 @@ export interface ChatPanelProps {
   pleyhed: number;
   tanlanganKlip: string | null;
   setPleyhed: (ms: number) => void;
+  /** The media file a clip shows, or null. */
+  klipYoli: (k: Clip) => string | null;
+  /** Re-reads the project folder after new files. */
+  yangila: () => void;
 }
 
 interface Preview {
@@ -39,12 +61,15 @@ interface Preview {
   ctx: AssistantContext;
   amallar: AssistantAction[];
   rad: Rejection[];
+  natija: AssistantResult;
+  narx: AssistantCost;
 }
 
 interface Card {
   maslahat: Advice;
   holat: 'kutmoqda' | 'qollandi' | 'otkazildi' | 'eskirdi';
   izoh: string;
+  narx: AssistantCost;
 }
 
 interface UndoEntry {
@@ -53,6 +78,9 @@ interface UndoEntry {
   /** The project the editor showed right after the change; null until it is seen. */
   keyin: ProjectDoc | null;
   korsatmalar: string[];
+  /** The marks document's text before the change (null: there was none). */
+  belgilar: string | null;
+  belgilarOzgardi: boolean;
 }
 
 const maxUndo = 10;
@@ -79,6 +107,10 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
   const [kartalar, setKartalar] = useState<{ indeks: number; kartalar: Card[] } | null>(null);
   const [qaytarishlar, setQaytarishlar] = useState<UndoEntry[]>([]);
   const [tekshiruv, setTekshiruv] = useState<{ kuzatuvlar: AutomaticCheck[]; ctx: AssistantContext; kalitsiz: boolean } | null>(null);
+  const [jarayon, setJarayon] = useState<string | null>(null);
+  const [uslublar, setUslublar] = useState<VisualStyle[]>([...builtinStyles]);
+  const [tavsiflar, setTavsiflar] = useState<Map<string, string>>(new Map());
+  const toxta = useRef(false);
   const royxatRef = useRef<HTMLDivElement>(null);
   const chatRef = useRef<SmartChat | null>(null);
   chatRef.current = chat;
@@ -92,12 +124,17 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
       invokeAqlliOqi(p.papka, chatFileName).catch(() => null),
       invokeKalitHolati().catch(() => noKeys),
       invokeAiSozlamaOqi().catch(() => defaultAiSettings),
-    ]).then(([matnI, k, s]) => {
+      invokePapkaHolati(p.papka).catch(() => null),
+      invokeUslublarOqi().catch(() => null),
+    ]).then(([matnI, k, s, holat, ozlari]) => {
       if (!tirik.current) return;
       setChat(parseSmartChat(matnI));
       setKalitlar(k);
       setSozlama(s);
       setXizmat(pickAiService(k, s) ?? 'qolda');
+      setTavsiflar(sceneDescriptions(holat?.promptlar ?? null));
+      const ozi = ozlari === null ? [] : (normalizeStylesDoc(ozlari, styleCatalogue).uslublar as VisualStyle[]);
+      setUslublar([...builtinStyles, ...ozi.filter((u) => !builtinStyles.some((b) => b.id === u.id))]);
     });
   }, [p.papka]);
 
@@ -111,30 +148,195 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
   }, [chat?.xabarlar.length, kutish]);
 
   const ready = (x: ChatService) => x === 'qolda' || isAiServiceReady(x, kalitlar[x], sozlama);
-  const busy = kutish !== null || taklif !== null;
+  const geminiReady = isAiServiceReady('gemini', kalitlar.gemini, sozlama);
+  const busy = kutish !== null || taklif !== null || jarayon !== null;
+  const uslubTanlov = uslublar.map((u) => ({ id: u.id, nom: u.nom }));
 
   const save = (d: SmartChat) => {
     setChat(d);
     void invokeAqlliYoz(p.papka, chatFileName, serializeSmartChat(d)).catch((e) => tirik.current && setXato(errorText(e)));
   };
 
-  const context = (d: SmartChat) => buildAssistantContext(p.loyiha, { nom: p.loyiha.nom, pleyhed: p.pleyhed, tanlanganKlip: p.tanlanganKlip, chat: d });
-
-  /** Applies validated actions; returns the conversation with the summary stored on message `indeks`. */
-  const apply = (d: SmartChat, indeks: number, ctx: AssistantContext, amallar: AssistantAction[], rad: Rejection[]): SmartChat => {
-    const natija: AssistantResult = applyAssistantActions(ctx, amallar);
-    const oldin = loyihaRef.current;
-    const { loyiha, xulosa } = applyMontageActions(oldin, natija.montaj);
-    const korsatmaOzgardi = natija.korsatmalar.join('\n') !== d.korsatmalar.join('\n');
-    const loyihaOzgardi = loyiha !== oldin;
-    if (loyihaOzgardi || korsatmaOzgardi) {
-      setQaytarishlar((r) => [...r, { indeks, oldin, keyin: loyihaOzgardi ? null : oldin, korsatmalar: d.korsatmalar }].slice(-maxUndo));
-    }
-    if (loyihaOzgardi) p.tahrir(() => loyiha);
-    return setChatResult({ ...d, korsatmalar: natija.korsatmalar }, indeks, assistantResultSummary(natija, xulosa, rad));
+  /** The snapshot with the stored marks document, read fresh. */
+  const context = async (d: SmartChat): Promise<AssistantContext> => {
+    const belgilar = await invokeAqlliOqi(p.papka, smartMarksFile).catch(() => null);
+    const l = loyihaRef.current;
+    return buildAssistantContext(l, {
+      nom: l.nom,
+      pleyhed: p.pleyhed,
+      tanlanganKlip: p.tanlanganKlip,
+      chat: d,
+      fayl: parseSmartMarks(belgilar),
+      uslublar: uslubTanlov,
+      bolimlar: groupScenesForMarks(l, (n) => uiText('aqlli.qism', { n }), tavsiflar),
+    });
   };
 
-  const handleReply = (xabar: string, ctx: AssistantContext, javob: string) => {
+  /** Why a result cannot be applied now, or null. */
+  const refusal = (narx: AssistantCost): string | null => {
+    if (narx.chizish > 0 && !geminiReady) return uiText('chat.taklif.geminiKerak');
+    if (narx.qimmat && (xizmat === 'qolda' || !ready(xizmat))) return uiText('chat.taklif.kalitKerak');
+    return null;
+  };
+
+  const smartIo = (): SmartIo => ({
+    oqi: () => invokeAqlliOqi(p.papka, smartMarksFile),
+    yoz: async (t) => {
+      await invokeAqlliYoz(p.papka, smartMarksFile, t);
+    },
+    ai: (sorov, k) => invokeAiYoz(p.papka, sorov, k),
+    rasm: async (sahna, x, model) => {
+      const klip = loyihaRef.current.kliplar.find((k) => k.turi === 'rasm' && k.manba?.tur === 'sahna' && k.manba.sahnaId === sahna);
+      let yol = klip ? p.klipYoli(klip) : null;
+      if (yol === null) {
+        const holat = await invokePapkaHolati(p.papka).catch(() => null);
+        const nom = holat ? groupSceneFiles(holat.rasm).sahnalar[sahna]?.rasm[0] : undefined;
+        yol = nom ? joinPath(joinPath(p.papka, 'rasm'), nom) : null;
+      }
+      return yol === null ? null : loadSizedImageForAi(yol, x, model).catch(() => null);
+    },
+  });
+
+  /** Redraws the asked scene pictures two at a time; answers the saved files per scene. */
+  const redraw = async (natija: AssistantResult, notes: string[]): Promise<Map<string, string>> => {
+    const chizilgan = new Map<string, string>();
+    const holat = await invokePapkaHolati(p.papka).catch(() => null);
+    const promptlar = scenePromptsFromQueue(holat?.promptlar ?? null);
+    const tekshiruvlar = readImageChecks(await invokeAqlliOqi(p.papka, imageChecksFile).catch(() => null));
+    const nisbat = imageAspect(loyihaRef.current);
+    await runPool(
+      natija.chizish,
+      2,
+      async (c) => {
+        const pr = promptlar.get(c.sahna.toUpperCase());
+        if (!pr) {
+          notes.push(uiText('rasmAi.promptYoq', { sahna: c.sahna }));
+          return;
+        }
+        try {
+          const r = await drawSceneImage({
+            papka: p.papka,
+            sahna: c.sahna,
+            sorov: withChangeRequest(pr.sorov, c.izoh),
+            nisbat,
+            tekshir: true,
+            holat: (h) =>
+              tirik.current &&
+              setJarayon(
+                uiText('chat.taklif.chiz', { sahna: c.sahna, holat: uiText(`rasmNavbat.holat.${h.holat}`) }) +
+                  (h.urinish > 1 ? ` ${uiText('rasmNavbat.qayta', { n: h.urinish - 1 })}` : ''),
+              ),
+            kutish: (soniya) => tirik.current && setJarayon(uiText('chat.taklif.chizKutish', { sahna: c.sahna, soniya })),
+            io: imageDrawIo,
+          });
+          chizilgan.set(c.sahna, r.yol);
+          if (r.tekshiruv && !r.tekshiruv.mos) {
+            tekshiruvlar[c.sahna] = r.tekshiruv.jiddiy.join('; ');
+            notes.push(uiText('chat.x.chizTekshiring', { sahna: c.sahna, izoh: tekshiruvlar[c.sahna] }));
+          } else delete tekshiruvlar[c.sahna];
+        } catch (e) {
+          if (!toxta.current) notes.push(uiText('chat.x.chizXato', { sahna: c.sahna, xato: errorText(e).replace(/^Error: /, '') }));
+        }
+      },
+      () => toxta.current,
+    );
+    if (chizilgan.size > 0) {
+      await invokeMediaRuxsat([...chizilgan.values()]).catch(() => []);
+      p.yangila();
+      notes.push(uiText('chat.x.chizildi', { royxat: [...chizilgan].map(([s, y]) => `${s} → ${getBaseName(y)}`).join(', ') }));
+    }
+    await invokeAqlliYoz(p.papka, imageChecksFile, imageChecksText(tekshiruvlar)).catch(() => null);
+    return chizilgan;
+  };
+
+  /** Applies validated actions with their follow-up work; answers the conversation with the summary on message `indeks`. */
+  const apply = async (d: SmartChat, indeks: number, ctx: AssistantContext, amallar: AssistantAction[], rad: Rejection[]): Promise<SmartChat> => {
+    const natija = applyAssistantActions(ctx, amallar);
+    const narx = estimateAssistantCost(ctx, natija);
+    const rad0 = refusal(narx);
+    if (rad0 !== null) {
+      setXato(rad0);
+      return d;
+    }
+    toxta.current = false;
+    setJarayon(uiText('chat.taklif.boshlandi'));
+    const notes: string[] = [];
+    let toxtadi = false;
+    try {
+      const belgilarOldin = await invokeAqlliOqi(p.papka, smartMarksFile).catch(() => null);
+      const chizilgan = natija.chizish.length ? await redraw(natija, notes) : new Map<string, string>();
+      if (toxta.current) toxtadi = true;
+      let fayl = natija.fayl;
+      if (fayl !== ctx.fayl) await invokeAqlliYoz(p.papka, smartMarksFile, serializeSmartMarks(fayl));
+      let aiIshladi = false;
+      const aiX = xizmat === 'qolda' ? null : xizmat;
+      const io = smartIo();
+      const holat = (x: Progress) => {
+        if (!tirik.current) return;
+        if ('sahna' in x) setJarayon(uiText('aqlli.rasmHolat', { sahna: x.sahna }));
+        else setJarayon(uiText('chat.taklif.bob', { n: x.bob, jami: x.jami, nom: x.nom }) + (x.soniya > 0 ? ` (${x.soniya} s)` : ''));
+      };
+      if (narx.boblar > 0 && aiX !== null && !toxtadi) {
+        const kirish = { sarlavha: ctx.loyiha.nom, bolimlar: ctx.bolimlar, sozlama: natija.sozlama, korsatmalar: natija.korsatmalar, til: null };
+        const umumiy = { io, kirish, xizmat: aiX, model: sozlama[aiX] ?? '', holat, toxtadimi: () => toxta.current };
+        const r = natija.toliq
+          ? await generateSmartMarks({ ...umumiy, yangidan: true, qoshimcha: natija.toliq.korsatma, tozala: true })
+          : await regenerateSmartMarks({ ...umumiy, sahnalar: natija.qayta?.sahnalar ?? [], qoshimcha: natija.qayta?.korsatma ?? [] });
+        fayl = r.fayl;
+        aiIshladi = true;
+        notes.push(uiText('chat.x.soraldi', { soni: r.soralgan }));
+        for (const x of r.xatolar) notes.push(uiText('aqlli.bobXato', { nom: x.nom, xato: x.muammo.kod === 'ai' ? x.muammo.matn : uiText(`aqlli.muammo.${x.muammo.kod}`) }));
+        if (r.toxtadi) toxtadi = true;
+      }
+      const qidiruvchi = aiX === null ? null : serviceForSearch(aiX, kalitlar, sozlama);
+      const qayta = new Set(natija.rasm);
+      if (!toxtadi && qidiruvchi !== null && objectsToLocate(fayl, qayta).size > 0) {
+        const model = sozlama[qidiruvchi] ?? '';
+        const o = await locateMarkObjects({ io, fayl, xizmat: qidiruvchi, model, format: boxFormatFor(qidiruvchi, sozlama), yangidan: qayta, holat, toxtadimi: () => toxta.current });
+        fayl = o.fayl;
+        aiIshladi = true;
+        notes.push(uiText('aqlli.rasmNatija', { soni: o.soralgan, topildi: o.topildi, topilmadi: o.topilmadi }));
+        for (const x of o.xatolar) notes.push(uiText('aqlli.rasmXato', { sahna: x.sahna, xato: x.matn }));
+        if (o.toxtadi) toxtadi = true;
+      }
+      if (toxtadi) notes.push(uiText('aqlli.toxtadi'));
+
+      const vaqt = readWordTimingDoc(await invokeSozlarOqi(p.papka).catch(() => null)).hujjat;
+      const oldin = loyihaRef.current;
+      const r = applyAssistantResult(oldin, ctx, { ...natija, fayl }, {
+        hisob: catalogueRuntime.hisob,
+        ovozlar: catalogueRuntime.ovozlar,
+        rasmmi: () => false,
+        vaqt,
+        uslublar,
+        yolaklar: { belgi: uiText('aqlli.yolak'), sfx: uiText('avto.yolak'), subtitr: uiText('srt.yolak') },
+      });
+      let loyiha = r.loyiha;
+      for (const [sahna, yol] of chizilgan) loyiha = setSceneImageVariant(loyiha, sahna, getBaseName(yol));
+      const xulosa = [
+        assistantResultSummary(natija, r.montaj, [], { uslublar: uslubTanlov, subtitr: r.subtitr, kutilmoqda: r.belgilar?.kutilmoqda ?? 0, ogoh: r.ogoh }),
+        ...notes,
+        ...rad.map(rejectionText),
+      ].filter((x) => x !== '').join(' ');
+
+      const korsatmaOzgardi = natija.korsatmalar.join('\n') !== d.korsatmalar.join('\n');
+      const loyihaOzgardi = loyiha !== oldin;
+      const belgilarOzgardi = fayl !== ctx.fayl;
+      if (loyihaOzgardi || korsatmaOzgardi || belgilarOzgardi || aiIshladi) {
+        const q: UndoEntry = { indeks, oldin, keyin: loyihaOzgardi ? null : oldin, korsatmalar: d.korsatmalar, belgilar: belgilarOldin, belgilarOzgardi: belgilarOzgardi || aiIshladi };
+        setQaytarishlar((x) => [...x, q].slice(-maxUndo));
+      }
+      if (loyihaOzgardi) p.tahrir(() => loyiha);
+      return setChatResult({ ...d, korsatmalar: natija.korsatmalar }, indeks, xulosa);
+    } catch (e) {
+      if (tirik.current) setXato(errorText(e));
+      return d;
+    } finally {
+      if (tirik.current) setJarayon(null);
+    }
+  };
+
+  const handleReply = async (xabar: string, ctx: AssistantContext, javob: string): Promise<boolean> => {
     let d = appendChatMessage(chatRef.current ?? ctx.chat, { kim: 'men', matn: xabar, vaqt: nowIso() });
     const r = parseAssistantReply(javob, ctx);
     if ('muammo' in r) {
@@ -148,17 +350,23 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
       : izoh || uiText('chat.izohsiz');
     d = appendChatMessage(d, { kim: 'ai', matn: aiMatn, vaqt: nowIso() });
     const indeks = d.xabarlar.length - 1;
-    if (maslahatlar.length) setKartalar({ indeks, kartalar: maslahatlar.map((m) => ({ maslahat: m, holat: 'kutmoqda', izoh: '' })) });
+    if (maslahatlar.length) {
+      const kartalar = maslahatlar.map((m): Card => ({ maslahat: m, holat: 'kutmoqda', izoh: '', narx: estimateAssistantCost(ctx, applyAssistantActions(ctx, m.amallar)) }));
+      setKartalar({ indeks, kartalar });
+    }
     if (amallar.length === 0) {
       save(rad.length ? setChatResult(d, indeks, rad.map(rejectionText).join(' ')) : d);
       return true;
     }
-    if (d.avvalKorsat) {
+    const natija = applyAssistantActions(ctx, amallar);
+    const narx = estimateAssistantCost(ctx, natija);
+    if (narx.qimmat || narx.chizish > 0 || d.avvalKorsat) {
       save(d);
-      setTaklif({ indeks, ctx, amallar, rad });
+      setTaklif({ indeks, ctx, amallar, rad, natija, narx });
       return true;
     }
-    save(apply(d, indeks, ctx, amallar, rad));
+    save(d);
+    save(await apply(d, indeks, ctx, amallar, rad));
     return true;
   };
 
@@ -168,7 +376,7 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
     setXato(null);
     setZaxira(null);
     setTekshiruv(null);
-    const ctx = context(d);
+    const ctx = await context(d);
     const prompt = buildAssistantPrompt(ctx, xabar);
     if (xizmat === 'qolda') {
       await invokeNusxaYoz(`${assistantSystemPrompt}\n\n---\n\n${prompt}`).catch(() => {});
@@ -176,32 +384,34 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
       return;
     }
     setKutish(0);
+    let javob;
     try {
-      const javob = await invokeAiYoz(p.papka, { xizmat, model: sozlama[xizmat] || undefined, tizim: assistantSystemPrompt, matn: prompt, qidiruv: false, yangidan: true }, (s) => tirik.current && setKutish(s));
-      if (!tirik.current) return;
-      if (javob.zaxira) setZaxira(uiText('chat.zaxira', { model: sozlama[xizmat] || serviceLabel(xizmat), zaxira: javob.zaxira }));
-      if (handleReply(xabar, ctx, javob.matn)) setMatn('');
+      javob = await invokeAiYoz(p.papka, { xizmat, model: sozlama[xizmat] || undefined, tizim: assistantSystemPrompt, matn: prompt, qidiruv: false, yangidan: true }, (s) => tirik.current && setKutish(s));
     } catch (e) {
       if (tirik.current) setXato(errorText(e));
+      return;
     } finally {
       if (tirik.current) setKutish(null);
     }
+    if (!tirik.current) return;
+    if (javob.zaxira) setZaxira(uiText('chat.zaxira', { model: sozlama[xizmat] || serviceLabel(xizmat), zaxira: javob.zaxira }));
+    if (await handleReply(xabar, ctx, javob.matn)) setMatn('');
   };
 
-  const review = () => {
+  const review = async () => {
     const d = chatRef.current;
     if (d === null || busy) return;
-    const ctx = context(d);
+    const ctx = await context(d);
     const kalitsiz = xizmat !== 'qolda' && !ready(xizmat);
     setTekshiruv({ kuzatuvlar: ctx.kuzatuvlar, ctx, kalitsiz });
     if (!kalitsiz) void send(uiText('chat.maslahat.sorov'));
   };
 
-  const applyCard = (i: number) => {
+  const applyCard = async (i: number) => {
     const d = chatRef.current;
-    if (!kartalar || d === null) return;
+    if (!kartalar || d === null || busy) return;
     const karta = kartalar.kartalar[i];
-    const ctx = context(d);
+    const ctx = await context(d);
     const { amallar, rad } = validateAssistantActions(karta.maslahat.xom, ctx);
     const holat = (h: Card['holat'], izoh: string) =>
       setKartalar((k) => k && { ...k, kartalar: k.kartalar.map((c, j) => (j === i ? { ...c, holat: h, izoh } : c)) });
@@ -210,19 +420,26 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
       return;
     }
     const bilan = appendChatMessage(d, { kim: 'ai', matn: uiText('chat.maslahat.qollandi', { sarlavha: karta.maslahat.sarlavha }), vaqt: nowIso() });
-    save(apply(bilan, bilan.xabarlar.length - 1, ctx, amallar, rad));
+    save(bilan);
+    save(await apply(bilan, bilan.xabarlar.length - 1, ctx, amallar, rad));
     holat('qollandi', '');
   };
 
-  const undo = (q: UndoEntry) => {
+  const undo = async (q: UndoEntry) => {
     const d = chatRef.current;
     if (d === null || q.keyin !== p.loyiha) return;
     if (q.oldin !== p.loyiha) p.tahrir(() => q.oldin);
     setQaytarishlar((r) => r.filter((x) => x !== q));
-    save(appendChatMessage({ ...d, korsatmalar: q.korsatmalar }, { kim: 'ai', matn: uiText('chat.qaytarildi'), vaqt: nowIso() }));
+    if (q.belgilarOzgardi) {
+      await invokeAqlliYoz(p.papka, smartMarksFile, q.belgilar ?? serializeSmartMarks(parseSmartMarks(null))).catch((e) => tirik.current && setXato(errorText(e)));
+    }
+    save(appendChatMessage({ ...(chatRef.current ?? d), korsatmalar: q.korsatmalar }, { kim: 'ai', matn: uiText('chat.qaytarildi'), vaqt: nowIso() }));
   };
 
-  const stop = () => void invokeAiBekor().catch(() => {});
+  const stop = () => {
+    toxta.current = true;
+    void invokeAiBekor().catch(() => {});
+  };
 
   const editInstruction = (i: number, yangi: string) => {
     const d = chatRef.current;
@@ -232,10 +449,26 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
     if (korsatmalar.join('\n') !== d.korsatmalar.join('\n')) save({ ...d, korsatmalar });
   };
 
+  /** The cost line and warnings of a result, as the preview and the advice cards show them. */
+  const costLines = (narx: AssistantCost): { matn: string; ogoh: string[] } => {
+    const q: string[] = [];
+    if (narx.boblar > 0) q.push(uiText('chat.taklif.narx', { boblar: narx.boblar, rasm: narx.rasmKopi }));
+    else if (narx.rasmKopi > 0) q.push(uiText('chat.taklif.narxRasm', { rasm: narx.rasmKopi }));
+    else if (narx.chizish === 0) q.push(uiText('chat.taklif.bepul'));
+    if (narx.chizish > 0) {
+      const bir = imagePrice(sozlama.rasmModel, sozlama.rasmOlcham);
+      q.push(uiText('chat.taklif.narxChizish', { soni: narx.chizish, narx: formatUsd(bir === null ? null : bir * narx.chizish) }));
+    }
+    const ogoh: string[] = [];
+    if (narx.qimmat && (xizmat === 'qolda' || !ready(xizmat))) ogoh.push(uiText('chat.taklif.kalitKerak'));
+    if (narx.chizish > 0 && !geminiReady) ogoh.push(uiText('chat.taklif.geminiKerak'));
+    return { matn: q.join(' '), ogoh };
+  };
+
   if (chat === null) return <div className="chat-panel" data-chat-panel="" />;
 
   const entryFor = (i: number) => qaytarishlar.find((q) => q.indeks === i);
-  const taklifCtx = taklif?.ctx;
+  const taklifNarx = taklif ? costLines(taklif.narx) : null;
 
   return (
     <div className="chat-panel" data-chat-panel="">
@@ -259,7 +492,7 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
           />
           {uiText('chat.avvalKorsat')}
         </label>
-        <button type="button" className="tugma" title={uiText('chat.maslahat.tugmaIzoh')} disabled={busy} data-chat-maslahat="" onClick={review}>
+        <button type="button" className="tugma" title={uiText('chat.maslahat.tugmaIzoh')} disabled={busy} data-chat-maslahat="" onClick={() => void review()}>
           <Lightbulb size={14} /> {uiText('chat.maslahat.tugma')}
         </button>
       </div>
@@ -287,7 +520,7 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
               <p>{m.matn}</p>
               {m.natija && <p className="chat-natija" data-chat-natija="">{m.natija}</p>}
               {q && (
-                <button type="button" className="tugma" disabled={!mumkin || busy} title={uiText(mumkin ? 'chat.qaytarIzoh' : 'chat.qaytarYoq')} data-chat-qaytar="" onClick={() => undo(q)}>
+                <button type="button" className="tugma" disabled={!mumkin || busy} title={uiText(mumkin ? 'chat.qaytarIzoh' : 'chat.qaytarYoq')} data-chat-qaytar="" onClick={() => void undo(q)}>
                   <Undo2 size={14} /> {uiText('chat.qaytar')}
                 </button>
               )}
@@ -298,12 +531,19 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
                     {c.maslahat.sabab && <p>{c.maslahat.sabab}</p>}
                     <ul>
                       {c.maslahat.amallar.length
-                        ? c.maslahat.amallar.map((a, n) => <li key={n}>{describeAssistantAction(a, chat.korsatmalar, p.loyiha.sahnalar.length)}</li>)
+                        ? c.maslahat.amallar.map((a, n) => <li key={n}>{describeAssistantAction(a, chat.korsatmalar, p.loyiha.sahnalar.length, uslubTanlov)}</li>)
                         : <li>{uiText('chat.maslahat.amalsiz')}</li>}
                     </ul>
+                    {c.holat === 'kutmoqda' && c.maslahat.amallar.length > 0 && <p className="izoh chat-narx">{costLines(c.narx).matn}</p>}
+                    {c.holat === 'kutmoqda' &&
+                      costLines(c.narx).ogoh.map((x) => (
+                        <p key={x} className="xabar ogoh">
+                          {x}
+                        </p>
+                      ))}
                     {c.holat === 'kutmoqda' ? (
                       <div className="chat-tugmalar">
-                        <button type="button" className="tugma asosiy-tugma" disabled={busy || c.maslahat.amallar.length === 0} onClick={() => applyCard(j)}>
+                        <button type="button" className="tugma asosiy-tugma" disabled={busy || c.maslahat.amallar.length === 0 || costLines(c.narx).ogoh.length > 0} onClick={() => void applyCard(j)}>
                           {uiText('chat.maslahat.qolla')}
                         </button>
                         <button type="button" className="tugma" onClick={() => setKartalar((k) => k && { ...k, kartalar: k.kartalar.map((x, n) => (n === j ? { ...x, holat: 'otkazildi' } : x)) })}>
@@ -348,23 +588,30 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
         </div>
       )}
 
-      {taklif && taklifCtx && (
+      {taklif && (
         <div className="chat-taklif" data-chat-taklif="">
-          <p className="izoh">{uiText('chat.taklif.bepul')}</p>
+          <p className="chat-narx" data-chat-narx="">{taklifNarx!.matn}</p>
           <ul>
             {taklif.amallar.map((a, i) => (
-              <li key={i}>{describeAssistantAction(a, chat.korsatmalar, p.loyiha.sahnalar.length)}</li>
+              <li key={i}>{describeAssistantAction(a, chat.korsatmalar, p.loyiha.sahnalar.length, uslubTanlov)}</li>
             ))}
           </ul>
           {taklif.rad.length > 0 && <p className="izoh">{taklif.rad.map(rejectionText).join(' ')}</p>}
+          {taklifNarx!.ogoh.map((x) => (
+            <p key={x} className="xabar ogoh" data-chat-ogoh="">
+              {x}
+            </p>
+          ))}
           <div className="chat-tugmalar">
             <button
               type="button"
               className="tugma asosiy-tugma"
               data-chat-bajar=""
+              disabled={taklifNarx!.ogoh.length > 0 || jarayon !== null}
               onClick={() => {
+                const t = taklif;
                 setTaklif(null);
-                save(apply(chat, taklif.indeks, context(chat), taklif.amallar, taklif.rad));
+                void apply(chat, t.indeks, t.ctx, t.amallar, t.rad).then(save);
               }}
             >
               {uiText('chat.taklif.bajar')}
@@ -380,6 +627,15 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
               {uiText('chat.bekor')}
             </button>
           </div>
+        </div>
+      )}
+
+      {jarayon !== null && (
+        <div className="chat-jarayon" data-chat-jarayon="">
+          <span className="izoh">{jarayon}</span>
+          <button type="button" className="tugma" onClick={stop}>
+            <Square size={14} /> {uiText('aqlli.toxtat')}
+          </button>
         </div>
       )}
 
@@ -400,9 +656,10 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
               className="tugma asosiy-tugma"
               data-chat-qabul=""
               onClick={() => {
+                const q = qolda;
                 setXato(null);
-                if (handleReply(qolda.xabar, qolda.ctx, qolda.javob)) setMatn('');
                 setQolda(null);
+                void handleReply(q.xabar, q.ctx, q.javob).then((ok) => ok && tirik.current && setMatn(''));
               }}
             >
               {uiText('chat.qoldaQabul')}

@@ -1,10 +1,14 @@
 // The assistant's JSON reply: reading it and validating each action against the montage snapshot.
-import type { AssistantContext, ContextScene } from './kontekst';
+import { containsRun, firstEmoji } from '../aqlli/bolimlar';
+import { isObjectMark, markAiNames, markTypes, markWords, plateKinds, type Candidate, type Density, type MarkType, type PlateKind, type SmartSettings } from '../aqlli/natija';
+import type { SmartCameraLevel } from '../../project/tahrir/aqlliKamera';
+import type { AssistantContext, ContextMark, ContextScene, SoundChoice } from './kontekst';
 import { maxInstructions, normaliseInstruction } from './hujjat';
 
 export type RejectCode =
-  | 'nomalum' | 'sahnaYoq' | 'bobYoq' | 'qiymat' | 'korsatmaYoq' | 'takror' | 'video'
-  | 'sfxYoq' | 'captionYoq' | 'musiqaYoq' | 'vaqtYoq';
+  | 'nomalum' | 'belgiYoq' | 'sahnaYoq' | 'bobYoq' | 'oraliq' | 'uslubYoq' | 'qiymat' | 'korsatmaYoq' | 'takror' | 'rasmsiz'
+  | 'tur' | 'turOchiq' | 'soz' | 'sozYoq' | 'yozuv' | 'obyekt' | 'video'
+  | 'sfxYoq' | 'tovushYoq' | 'captionYoq' | 'subtitrYoq' | 'musiqaYoq' | 'vaqtYoq' | 'belgiVaqtYoq' | 'kopBelgi' | 'rasmKlipYoq' | 'kopChizish';
 
 export interface Rejection {
   amal: string;
@@ -18,7 +22,11 @@ export const cameraMoves: Readonly<Record<string, string>> = {
 export const cameraStrengths: Readonly<Record<string, number>> = { calm: 0.06, medium: 0.12, strong: 0.2 };
 export const transitionTypes: Readonly<Record<string, string>> = { crossfade: 'crossfade', circle: 'doira', slide: 'surilish', up: 'yuqoriga' };
 export const autoSoundModes: Readonly<Record<string, 'aqlli' | 'kamroq' | 'yoq'>> = { smart: 'aqlli', fewer: 'kamroq', off: 'yoq' };
+export const densityNames: Readonly<Record<string, Density>> = { low: 'kam', medium: 'orta', high: 'kop' };
+export const cameraLevels: Readonly<Record<string, SmartCameraLevel>> = { none: 'yoq', calm: 'sokin', medium: 'ortacha', strong: 'kuchli' };
 export const maxTransitionSeconds = 3;
+const maxRedraws = 4;
+const maxNote = 300;
 const defaultTransitionSeconds = 0.6;
 const maxActions = 60;
 const maxAdvice = 5;
@@ -29,8 +37,20 @@ interface Timed {
   vaqt?: string;
 }
 
+/** A candidate as an action gives it: validated, without an id. */
+export type MarkDraft = Omit<Candidate, 'id'>;
+
 export type AssistantAction = Timed &
   (
+    | { do: 'delete'; belgi: string }
+    | { do: 'add'; nomzod: MarkDraft }
+    | { do: 'edit'; belgi: string; nomzod: MarkDraft }
+    | { do: 'refind'; belgi: string; obyekt: string }
+    | { do: 'settings'; sozlama: SmartSettings }
+    | { do: 'style'; uslub: string | null }
+    | { do: 'redo'; sahnalar: string[]; korsatma: string }
+    | { do: 'redo_all'; korsatma: string }
+    | { do: 'image'; sahna: string; izoh: string }
     | { do: 'remember'; korsatma: string }
     | { do: 'forget'; indeks: number }
     | { do: 'camera'; sahnalar: string[]; harakat: string; kuch: number | null }
@@ -40,6 +60,8 @@ export type AssistantAction = Timed &
     | { do: 'auto_sfx'; rejim?: 'aqlli' | 'kamroq' | 'yoq'; balandlik?: number }
     | { do: 'delete_sfx'; kliplar: string[] }
     | { do: 'caption'; sahna: string; matn: string }
+    | { do: 'filter'; sahnalar: string[]; filtr: string | null; qiymatlar: Record<string, number> }
+    | { do: 'add_sfx'; tovush: SoundChoice; ms: number }
   );
 
 export interface Advice {
@@ -61,22 +83,9 @@ export type ReplyResult = { tayyor: ParsedReply } | { muammo: { kod: 'bosh' | 'j
 
 type Raw = Record<string, unknown>;
 
-/** The first JSON object or list in the text (a fenced block or surrounding words allowed). */
-export function findJson(matn: string): unknown {
-  const t = matn.trim();
-  const boshlar = [t.indexOf('{'), t.indexOf('[')].filter((i) => i >= 0).sort((a, b) => a - b);
-  for (const bosh of boshlar) {
-    const yopuvchi = t[bosh] === '{' ? '}' : ']';
-    for (let oxir = t.lastIndexOf(yopuvchi); oxir > bosh; oxir = t.lastIndexOf(yopuvchi, oxir - 1)) {
-      try {
-        return JSON.parse(t.slice(bosh, oxir + 1));
-      } catch {
-        // try a shorter piece
-      }
-    }
-  }
-  return undefined;
-}
+import { findJson } from './jsonBolak';
+
+export { findJson };
 
 function depthOk(x: unknown, chuqurlik = 0): boolean {
   if (chuqurlik > 16) return false;
@@ -122,6 +131,11 @@ function num(x: unknown, min: number, max: number): number {
 interface Validation {
   ctx: AssistantContext;
   korsatmalar: string[];
+  /** Settings as merged so far: later type switches see earlier ones. */
+  sozlama: SmartSettings;
+  /** Marks already named in this reply. */
+  belgilar: Set<string>;
+  chizish: number;
 }
 
 function videoEnd(ctx: AssistantContext): number {
@@ -185,11 +199,173 @@ function targetScenes(a: Raw, ctx: AssistantContext, v: { vaqt?: string }, otish
 
 const need = <T>(x: T | null): T => (x === null ? fail('sahnaYoq') : x);
 
+/** The mark an action names by `mark`, or by `at` (exactly one mark on screen then). */
+function targetMark(a: Raw, v: Validation, t: { vaqt?: string }): ContextMark {
+  const { ctx } = v;
+  let m: ContextMark | undefined;
+  if (typeof a.mark === 'string') {
+    m = ctx.belgilar.find((x) => x.nomzod.id === a.mark);
+    if (!m) fail('belgiYoq', a.mark);
+  } else if (a.at !== undefined) {
+    const s = a.at;
+    if (typeof s !== 'number' || !Number.isFinite(s) || s < 0 || s * 1000 >= videoEnd(ctx)) fail('vaqtYoq');
+    const ms = (s as number) * 1000;
+    const ekranda = ctx.belgilar.filter((x) => x.joy !== null && x.joy.bosh <= ms && ms < x.joy.oxir);
+    if (ekranda.length === 0) fail('belgiVaqtYoq');
+    if (ekranda.length > 1) fail('kopBelgi');
+    m = ekranda[0];
+    t.vaqt = `${(s as number).toFixed(1)} s → ${m.nomzod.id ?? ''}`;
+  } else fail('belgiYoq');
+  const id = m!.nomzod.id ?? '';
+  if (v.belgilar.has(id)) fail('takror', id);
+  v.belgilar.add(id);
+  return m!;
+}
+
+const fromAiName = new Map<string, MarkType>(markTypes.map((x) => [markAiNames[x], x]));
+const plateFromAi = new Map<string, PlateKind>((Object.keys(plateKinds) as PlateKind[]).map((k) => [plateKinds[k], k]));
+const field = (x: unknown, n: number) => (typeof x === 'string' ? x.replace(/\s+/g, ' ').trim().slice(0, n) : '');
+
+const saysWords = (matn: string, soz: string) => containsRun(markWords(matn), markWords(soz));
+
+/** A mark as the assistant gives it, over an earlier one for an edit; checked like a mark of the marks request. */
+function markDraft(a: Raw, v: Validation, eski?: Candidate): MarkDraft {
+  const { ctx } = v;
+  let tur: MarkType | undefined = eski?.tur;
+  if (a.type !== undefined) tur = fromAiName.get(field(a.type, 40).toLowerCase());
+  if (!tur) return fail('tur');
+  if (!v.sozlama.turlar[tur]) fail('turOchiq');
+  const sahna = a.scene !== undefined ? sceneById(ctx, a.scene) : eski ? ctx.sahnalar.find((s) => s.id === eski.sahna) ?? fail('sahnaYoq', eski.sahna) : fail('sahnaYoq');
+  const soz = a.words !== undefined ? field(a.words, 80) : eski?.soz ?? '';
+  if (soz === '') fail('soz');
+  if (!saysWords(sahna.matn, soz)) fail('sozYoq');
+  let yozuv = a.text !== undefined ? field(a.text, 60) : (eski?.yozuv.split('\n')[0] ?? '');
+  if (tur === 'plashka') {
+    const ikkinchi = a.subtitle !== undefined ? field(a.subtitle, 60) : (eski?.yozuv.split('\n')[1] ?? '');
+    if (ikkinchi) yozuv = `${yozuv}\n${ikkinchi}`;
+  }
+  if (tur === 'emoji') yozuv = firstEmoji(yozuv);
+  const obyekt = isObjectMark(tur) ? (a.object !== undefined ? field(a.object, 40) : eski?.obyekt ?? '') : '';
+  if (isObjectMark(tur) && obyekt === '') fail('obyekt');
+  if (!isObjectMark(tur) && yozuv.trim() === '') fail('yozuv');
+  const plashka = a.plate !== undefined ? plateFromAi.get(field(a.plate, 20).toLowerCase()) ?? 'ism' : eski?.plashka ?? 'ism';
+  const sabab = field(a.reason, 200) || (eski?.sabab ?? '') || 'chat';
+  const d: MarkDraft = { tur, sahna: sahna.id, soz, yozuv: isObjectMark(tur) ? '' : yozuv, obyekt, plashka, sabab, manba: 'chat' };
+  // An arrow or circle keeps its box while its type, scene and object stay.
+  if (eski && isObjectMark(tur) && eski.tur === tur && eski.sahna === sahna.id && eski.obyekt === obyekt && eski.quti !== undefined) {
+    d.quti = eski.quti;
+    if (eski.tomon) d.tomon = eski.tomon;
+  }
+  return d;
+}
+
+const flag = (x: unknown): boolean => (typeof x === 'boolean' ? x : fail('qiymat'));
+
+/** Smart settings with the given fields; every given field must be valid. */
+function mergeSettings(a: Raw, eski: SmartSettings): SmartSettings {
+  const s: SmartSettings = { ...eski, turlar: { ...eski.turlar } };
+  let bor = false;
+  if (a.types !== undefined) {
+    bor = true;
+    if (Array.isArray(a.types)) {
+      const yoq = a.types.map((x) => fromAiName.get(field(x, 40).toLowerCase()) ?? fail('qiymat'));
+      for (const t of markTypes) s.turlar[t] = yoq.includes(t);
+    } else if (isObj(a.types)) {
+      for (const [k, x] of Object.entries(a.types)) s.turlar[fromAiName.get(k.toLowerCase()) ?? fail('qiymat')] = flag(x);
+    } else fail('qiymat');
+  }
+  const pick = <T>(x: unknown, t: Readonly<Record<string, T>>): T => (typeof x === 'string' && Object.hasOwn(t, x) ? t[x] : fail('qiymat'));
+  if (a.density !== undefined) [bor, s.zichlik] = [true, pick(a.density, densityNames)];
+  if (a.camera !== undefined) [bor, s.kamera] = [true, pick(a.camera, cameraLevels)];
+  if (a.transitions !== undefined) [bor, s.otish] = [true, flag(a.transitions)];
+  if (a.sfx !== undefined) [bor, s.avtoSfx] = [true, flag(a.sfx)];
+  if (a.silence_cut !== undefined) [bor, s.jimlik] = [true, flag(a.silence_cut)];
+  if (a.split_long_images !== undefined) [bor, s.bolish] = [true, flag(a.split_long_images)];
+  if (a.max_shot !== undefined) [bor, s.kadrMax] = [true, Math.round(num(a.max_shot, 3, 8) * 1000)];
+  if (!bor) fail('qiymat');
+  return s;
+}
+
+/** Scenes of a redo: `scenes`, `chapter`, `from`/`to` seconds, or `at`. */
+function redoScenes(a: Raw, ctx: AssistantContext, t: { vaqt?: string }): string[] {
+  if (a.from !== undefined || a.to !== undefined) {
+    const dan = a.from === undefined ? 0 : num(a.from, 0, Number.MAX_SAFE_INTEGER) * 1000;
+    const gacha = a.to === undefined ? videoEnd(ctx) : num(a.to, 0, Number.MAX_SAFE_INTEGER) * 1000;
+    const ids = ctx.sahnalar.filter((s) => s.bosh !== null && s.oxir !== null && s.bosh < gacha && dan < s.oxir).map((s) => s.id);
+    return ids.length > 0 && dan < gacha ? ids : fail('oraliq');
+  }
+  return need(targetScenes(a, ctx, t));
+}
+
 function validateOne(a: Raw, v: Validation): AssistantAction {
   const { ctx } = v;
   const t: { vaqt?: string } = {};
   const timed = <T extends AssistantAction>(x: T): T => (t.vaqt ? { ...x, vaqt: t.vaqt } : x);
   switch (a.do) {
+    case 'delete':
+      return timed({ do: 'delete', belgi: targetMark(a, v, t).nomzod.id ?? '' });
+    case 'add':
+      return { do: 'add', nomzod: markDraft(a, v) };
+    case 'edit': {
+      const m = targetMark(a, v, t);
+      return timed({ do: 'edit', belgi: m.nomzod.id ?? '', nomzod: markDraft(a, v, m.nomzod) });
+    }
+    case 'refind': {
+      const m = targetMark(a, v, t);
+      if (!isObjectMark(m.nomzod.tur)) fail('rasmsiz', m.nomzod.id);
+      const obyekt = a.object !== undefined ? field(a.object, 40) : m.nomzod.obyekt;
+      if (obyekt === '') fail('obyekt');
+      return timed({ do: 'refind', belgi: m.nomzod.id ?? '', obyekt });
+    }
+    case 'settings':
+      v.sozlama = mergeSettings(a, v.sozlama);
+      return { do: 'settings', sozlama: v.sozlama };
+    case 'style': {
+      if (a.id === 'none') return { do: 'style', uslub: null };
+      const u = ctx.uslublar.find((x) => x.id === a.id);
+      return u ? { do: 'style', uslub: u.id } : fail('uslubYoq', typeof a.id === 'string' ? a.id : undefined);
+    }
+    case 'redo':
+      return timed({ do: 'redo', sahnalar: redoScenes(a, ctx, t), korsatma: normaliseInstruction(typeof a.instruction === 'string' ? a.instruction : '') });
+    case 'redo_all':
+      return { do: 'redo_all', korsatma: normaliseInstruction(typeof a.instruction === 'string' ? a.instruction : '') };
+    case 'image': {
+      const [id] = need(targetScenes(a, ctx, t));
+      if (!ctx.sahnalar.find((s) => s.id === id)?.kliplar.some((k) => k.turi === 'rasm')) fail('rasmKlipYoq', id);
+      if (v.chizish >= maxRedraws) fail('kopChizish', id);
+      v.chizish++;
+      return timed({ do: 'image', sahna: id, izoh: typeof a.note === 'string' ? a.note.trim().slice(0, maxNote) : '' });
+    }
+    case 'filter': {
+      const sahnalar = need(targetScenes(a, ctx, t));
+      if (a.filter === 'none') return timed({ do: 'filter', sahnalar, filtr: null, qiymatlar: {} });
+      const f = typeof a.filter === 'string' ? ctx.filtrlar.find((x) => x.ai === a.filter || x.id === a.filter) : undefined;
+      if (!f) return fail('qiymat');
+      const berilgan = isObj(a.settings) ? a.settings : a;
+      const qiymatlar: Record<string, number> = {};
+      for (const p of f.sozlamalar) if (berilgan[p.ai] !== undefined) qiymatlar[p.kalit] = num(berilgan[p.ai], p.min, p.max);
+      return timed({ do: 'filter', sahnalar, filtr: f.id, qiymatlar });
+    }
+    case 'add_sfx': {
+      const tovush = typeof a.sound === 'string' ? ctx.tovushlar.find((x) => x.id === a.sound) : undefined;
+      if (!tovush) return fail('tovushYoq', typeof a.sound === 'string' ? a.sound : undefined);
+      let ms: number;
+      if (typeof a.mark === 'string') {
+        const m = ctx.belgilar.find((x) => x.nomzod.id === a.mark);
+        if (!m) return fail('belgiYoq', a.mark);
+        if (!m.joy) return fail('belgiVaqtYoq', a.mark);
+        ms = m.joy.bosh;
+      } else if (a.time !== undefined || (a.at !== undefined && a.scene === undefined)) {
+        const s0 = a.time ?? a.at;
+        if (typeof s0 !== 'number' || !Number.isFinite(s0) || s0 < 0 || s0 * 1000 >= videoEnd(ctx)) return fail('vaqtYoq');
+        ms = Math.round(s0 * 1000);
+      } else {
+        const s = sceneById(ctx, a.scene);
+        if (s.bosh === null) return fail('sahnaYoq', s.id);
+        ms = s.bosh;
+      }
+      return { do: 'add_sfx', tovush, ms };
+    }
     case 'remember': {
       const k = normaliseInstruction(typeof a.instruction === 'string' ? a.instruction : '');
       if (k === '') fail('korsatmaYoq');
@@ -266,7 +442,7 @@ function validateOne(a: Raw, v: Validation): AssistantAction {
 
 /** Validates the first actions of a reply in order; later remember actions see earlier ones. */
 export function validateAssistantActions(xom: readonly unknown[], ctx: AssistantContext): { amallar: AssistantAction[]; rad: Rejection[] } {
-  const v: Validation = { ctx, korsatmalar: [...ctx.chat.korsatmalar] };
+  const v: Validation = { ctx, korsatmalar: [...ctx.chat.korsatmalar], sozlama: ctx.sozlama, belgilar: new Set(), chizish: 0 };
   const amallar: AssistantAction[] = [];
   const rad: Rejection[] = [];
   for (const a of xom.slice(0, maxActions)) {

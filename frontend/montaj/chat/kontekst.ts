@@ -3,7 +3,12 @@
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import { getMainVideoTrack } from '../../project/tahrir';
 import { byStart, clipEnd } from '../../project/tahrir/asos';
+import { sfxCatalogue } from '../../katalog/sfx';
+import { elementCatalogue, listFilters } from '../../render/katalog';
 import { isAutoSubtitle } from '../subtitr/joylash';
+import { groupScenesForMarks, type MarkSection } from '../aqlli/bolimlar';
+import { isSmartMark } from '../aqlli/joylash';
+import { allCandidates, emptySmartMarks, isObjectMark, normaliseMarkWords, type Candidate, type SmartMarksDoc, type SmartSettings } from '../aqlli/natija';
 import type { SmartChat } from './hujjat';
 
 export interface ContextScene {
@@ -24,17 +29,49 @@ export interface ContextChapter {
   sahnalar: string[];
 }
 
-export type Selection = { tur: 'sahna'; id: string } | { tur: 'klip'; turi: string } | null;
+export type Selection = { tur: 'belgi'; id: string } | { tur: 'sahna'; id: string } | { tur: 'klip'; turi: string } | null;
 
-export type CheckKind = 'harakatsiz' | 'otishsiz' | 'musiqaYoq' | 'pasayishOchiq' | 'subtitrYoq' | 'ustmaUst';
+export type CheckKind = 'belgisiz' | 'harakatsiz' | 'otishsiz' | 'zich' | 'musiqaYoq' | 'pasayishOchiq' | 'subtitrYoq' | 'ustmaUst' | 'topilmadi';
 
 export interface AutomaticCheck {
   tur: CheckKind;
   /** Scene ids the check is about. */
   sahnalar: string[];
-  /** Time for the "overlap" check. */
+  /** Time for the "overlap" check; the start of a stretch or cluster. */
   vaqt?: number;
+  /** The end of a stretch or cluster. */
+  oxir?: number;
   soni?: number;
+  /** Mark ids the check is about. */
+  belgilar?: string[];
+}
+
+/** A candidate of the marks document with its clip on the timeline, if placed. */
+export interface ContextMark {
+  nomzod: Candidate;
+  joy: { klip: string; bosh: number; oxir: number } | null;
+}
+
+/** A sound the assistant may add: a library "sfx" sound or one of the user's own short sound files. */
+export interface SoundChoice {
+  id: string;
+  tur: 'kutubxona' | 'fayl';
+  uzunlik: number;
+  /** The file of an own sound. */
+  yol?: string;
+  toifa?: string;
+}
+
+/** A colour filter of the catalogue with its settings' ranges. */
+export interface FilterChoice {
+  id: string;
+  ai: string;
+  sozlamalar: { kalit: string; ai: string; min: number; max: number }[];
+}
+
+export interface StyleChoice {
+  id: string;
+  nom: string;
 }
 
 export interface AssistantContext {
@@ -50,6 +87,15 @@ export interface AssistantContext {
   musiqalar: Clip[];
   sfxlar: Clip[];
   subtitrlar: Clip[];
+  /** The narration's sections as the marks are asked by. */
+  bolimlar: MarkSection[];
+  /** The marks document and its candidates by id. */
+  fayl: SmartMarksDoc;
+  sozlama: SmartSettings;
+  belgilar: ContextMark[];
+  uslublar: StyleChoice[];
+  tovushlar: SoundChoice[];
+  filtrlar: FilterChoice[];
   kuzatuvlar: AutomaticCheck[];
 }
 
@@ -58,6 +104,31 @@ export interface ContextInputs {
   pleyhed: number;
   tanlanganKlip: string | null;
   chat: SmartChat;
+  fayl?: SmartMarksDoc;
+  uslublar?: readonly StyleChoice[];
+  bolimlar?: readonly MarkSection[];
+  filtrlar?: readonly FilterChoice[];
+}
+
+const ownSoundMaxMs = 15000;
+const maxOwnSounds = 40;
+
+/** The library's "sfx" sounds, then the project's own sound files up to 15 s as "f1", "f2", …. */
+export function soundChoices(loyiha: ProjectDoc): SoundChoice[] {
+  const kutubxona = sfxCatalogue.bandlar.filter((b) => b.tur === 'sfx').map((b): SoundChoice => ({ id: b.id, tur: 'kutubxona', uzunlik: b.uzunlik, toifa: b.toifa }));
+  const ozi = loyiha.media
+    .filter((m) => m.turi === 'ovoz' && m.uzunlik !== null && m.uzunlik > 0 && m.uzunlik <= ownSoundMaxMs)
+    .slice(0, maxOwnSounds)
+    .map((m, i): SoundChoice => ({ id: `f${i + 1}`, tur: 'fayl', uzunlik: m.uzunlik!, yol: m.yol }));
+  return [...kutubxona, ...ozi];
+}
+
+export function catalogueFilters(): FilterChoice[] {
+  return listFilters(elementCatalogue).map((f) => ({
+    id: f.id,
+    ai: f.ai,
+    sozlamalar: f.sozlamalar.flatMap((x) => (x.ai ? [{ kalit: x.kalit, ai: x.ai, min: x.min, max: x.max }] : [])),
+  }));
 }
 
 export const sceneOfClip = (k: Clip): string | null => (k.manba?.tur === 'sahna' ? k.manba.sahnaId : null);
@@ -110,12 +181,50 @@ export function buildAssistantContext(loyiha: ProjectDoc, o: ContextInputs): Ass
     const sahna = sceneOfClip(tanlangan);
     tanlov = sahna && asosiy && tanlangan.yolakId === asosiy.id ? { tur: 'sahna', id: sahna } : { tur: 'klip', turi: tanlangan.turi };
   }
-  const ctx: AssistantContext = { loyiha, nom: o.nom, boblar, sahnalar, pleyhed: o.pleyhed, tanlov, chat: o.chat, rasmli, musiqalar, sfxlar, subtitrlar, kuzatuvlar: [] };
+  const fayl = o.fayl ?? emptySmartMarks();
+  const belgilar = placedMarks(loyiha, allCandidates(fayl));
+  if (tanlangan && isSmartMark(tanlangan)) {
+    const b = belgilar.find((m) => m.joy?.klip === tanlangan.id);
+    if (b?.nomzod.id) tanlov = { tur: 'belgi', id: b.nomzod.id };
+  }
+  const ctx: AssistantContext = {
+    loyiha, nom: o.nom, boblar, sahnalar, pleyhed: o.pleyhed, tanlov, chat: o.chat, rasmli, musiqalar, sfxlar, subtitrlar,
+    bolimlar: [...(o.bolimlar ?? groupScenesForMarks(loyiha, (n) => `${n}-qism`, new Map()))],
+    fayl, sozlama: fayl.sozlama, belgilar, uslublar: [...(o.uslublar ?? [])], tovushlar: soundChoices(loyiha), filtrlar: [...(o.filtrlar ?? catalogueFilters())], kuzatuvlar: [],
+  };
   ctx.kuzatuvlar = measureChecks(ctx);
   return ctx;
 }
 
+/** Each candidate with its placed clip: by the clip's candidate id, else by its type, scene and words. */
+export function placedMarks(loyiha: ProjectDoc, nomzodlar: readonly Candidate[]): ContextMark[] {
+  const kliplar = loyiha.kliplar.filter(isSmartMark);
+  const olingan = new Set<string>();
+  const joyOf = (k: Clip) => ({ klip: k.id, bosh: k.boshlanish, oxir: clipEnd(k) });
+  const natija = nomzodlar.map((c) => {
+    const k = c.id ? kliplar.find((x) => x.sozlama.aqlliId === c.id && !olingan.has(x.id)) : undefined;
+    if (k) olingan.add(k.id);
+    return { nomzod: c, joy: k ? joyOf(k) : null };
+  });
+  for (const m of natija) {
+    if (m.joy) continue;
+    const c = m.nomzod;
+    const soz = normaliseMarkWords(c.soz);
+    const k = kliplar.find(
+      (x) => !olingan.has(x.id) && !x.sozlama.aqlliId && x.sozlama.aqlliTur === c.tur && x.sozlama.aqlliSahna === c.sahna && normaliseMarkWords(String(x.sozlama.aqlliSoz ?? '')) === soz,
+    );
+    if (k) {
+      olingan.add(k.id);
+      m.joy = joyOf(k);
+    }
+  }
+  return natija;
+}
+
 const stillLongMs = 6000;
+const bareStretchMs = 45000;
+const busyWindowMs = 10000;
+const busyCount = 5;
 const musicWantedMs = 30000;
 
 /** End of the narration: the last end of a clip on a voice track. */
@@ -124,8 +233,43 @@ function narrationEnd(ctx: AssistantContext): number {
   return ctx.loyiha.kliplar.filter((k) => turlar.get(k.yolakId) === 'ovoz').reduce((m, k) => Math.max(m, clipEnd(k)), 0);
 }
 
-export function measureChecks(ctx: AssistantContext): AutomaticCheck[] {
+/** The scenes whose span meets [bosh, oxir). */
+function scenesIn(ctx: AssistantContext, bosh: number, oxir: number): string[] {
+  return ctx.sahnalar.filter((s) => s.bosh !== null && s.oxir !== null && s.bosh < oxir && bosh < s.oxir).map((s) => s.id);
+}
+
+/** Stretches of at least 45 s with no placed mark: from 0, between marks, up to the narration end. */
+function bareStretches(ctx: AssistantContext): AutomaticCheck[] {
+  const oxir = narrationEnd(ctx);
+  if (!Object.values(ctx.sozlama.turlar).some(Boolean) || oxir < bareStretchMs) return [];
+  const joylar = ctx.belgilar.flatMap((m) => (m.joy ? [m.joy] : [])).sort((a, b) => a.bosh - b.bosh);
   const natija: AutomaticCheck[] = [];
+  let t = 0;
+  for (const j of [...joylar, { bosh: oxir, oxir }]) {
+    const gacha = Math.min(j.bosh, oxir);
+    if (gacha - t >= bareStretchMs) natija.push({ tur: 'belgisiz', sahnalar: scenesIn(ctx, t, gacha), vaqt: t, oxir: gacha });
+    t = Math.max(t, j.oxir);
+  }
+  return natija;
+}
+
+/** Clusters of 5 or more marks starting within 10 s, each reported once. */
+function busyClusters(ctx: AssistantContext): AutomaticCheck[] {
+  const boshlar = ctx.belgilar.flatMap((m) => (m.joy ? [m.joy.bosh] : [])).sort((a, b) => a - b);
+  const natija: AutomaticCheck[] = [];
+  for (let i = 0; i < boshlar.length; ) {
+    let j = i;
+    while (j + 1 < boshlar.length && boshlar[j + 1] - boshlar[i] <= busyWindowMs) j++;
+    if (j - i + 1 >= busyCount) {
+      natija.push({ tur: 'zich', sahnalar: [], soni: j - i + 1, vaqt: boshlar[i], oxir: boshlar[j] });
+      i = j + 1;
+    } else i++;
+  }
+  return natija;
+}
+
+export function measureChecks(ctx: AssistantContext): AutomaticCheck[] {
+  const natija: AutomaticCheck[] = [...bareStretches(ctx)];
   const harakatsiz = ctx.sahnalar.filter((s) => {
     const k = s.kliplar[0];
     if (!k || k.turi !== 'rasm' || s.bosh === null || s.oxir === null) return false;
@@ -140,6 +284,7 @@ export function measureChecks(ctx: AssistantContext): AutomaticCheck[] {
     return s && k && k.boshlanish > 0 && k.otish === null && k.sozlama.aqlliOtishYoq !== 1 ? [s.id] : [];
   });
   if (otishsiz.length) natija.push({ tur: 'otishsiz', sahnalar: otishsiz });
+  natija.push(...busyClusters(ctx));
 
   const diktorli = ctx.sahnalar.some((s) => s.matn.trim() !== '');
   if (ctx.musiqalar.length === 0 && narrationEnd(ctx) >= musicWantedMs) natija.push({ tur: 'musiqaYoq', sahnalar: [] });
@@ -148,6 +293,9 @@ export function measureChecks(ctx: AssistantContext): AutomaticCheck[] {
 
   const pastda = captionClips(ctx).filter((k) => k.balandlik <= 0.6 && ctx.subtitrlar.some((s) => s.boshlanish < clipEnd(k) && k.boshlanish < clipEnd(s)));
   if (pastda.length) natija.push({ tur: 'ustmaUst', sahnalar: [], soni: pastda.length, vaqt: Math.min(...pastda.map((k) => k.boshlanish)) });
+
+  const topilmagan = ctx.belgilar.filter((m) => isObjectMark(m.nomzod.tur) && ctx.sozlama.turlar[m.nomzod.tur] && m.nomzod.quti === null);
+  if (topilmagan.length) natija.push({ tur: 'topilmadi', sahnalar: [...new Set(topilmagan.map((m) => m.nomzod.sahna))], belgilar: topilmagan.map((m) => m.nomzod.id ?? '') });
   return natija;
 }
 
@@ -164,7 +312,8 @@ function captionClips(ctx: AssistantContext): Clip[] {
 
 /** The timeline time the player moves to for a check, or null. */
 export function problemStartTime(check: AutomaticCheck, ctx: AssistantContext): number | null {
-  if (check.tur === 'ustmaUst') return check.vaqt ?? null;
+  if (check.tur === 'ustmaUst' || check.tur === 'belgisiz' || check.tur === 'zich') return check.vaqt ?? null;
+  if (check.tur === 'topilmadi') return ctx.belgilar.find((m) => m.nomzod.id === check.belgilar?.[0])?.joy?.bosh ?? null;
   if (check.tur === 'harakatsiz' || check.tur === 'otishsiz') return ctx.sahnalar.find((s) => s.id === check.sahnalar[0])?.bosh ?? null;
   return null;
 }

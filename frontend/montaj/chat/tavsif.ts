@@ -2,7 +2,11 @@
 import { uiText } from '../../matnlar';
 import type { AssistantResult, MontageSummary } from './amallar';
 import type { AssistantAction, Rejection } from './javob';
-import type { AutomaticCheck } from './kontekst';
+import type { AutomaticCheck, StyleChoice } from './kontekst';
+import { isObjectMark } from '../aqlli/natija';
+import { findSoundEffect } from '../../katalog/sfx';
+import { getBaseName } from '../../project/nomlar';
+import { elementCatalogue } from '../../render/katalog';
 
 /** Up to two decimals, without trailing zeros. */
 const n2 = (x: number) => String(Math.round(x * 100) / 100);
@@ -12,9 +16,42 @@ export function sceneList(sahnalar: readonly string[], hammasi = false): string 
   return sahnalar.length > 4 ? `${sahnalar.slice(0, 4).join(', ')} +${sahnalar.length - 4}` : sahnalar.join(', ');
 }
 
-function body(a: AssistantAction, korsatmalar: readonly string[], jamiSahna: number): string {
+export const styleName = (id: string | null, uslublar: readonly StyleChoice[]) =>
+  id === null ? uiText('shakl.uslubsiz') : (uslublar.find((u) => u.id === id)?.nom ?? id);
+
+function body(a: AssistantAction, korsatmalar: readonly string[], jamiSahna: number, uslublar: readonly StyleChoice[]): string {
   const royxat = (s: readonly string[]) => sceneList(s, s.length > 0 && s.length === jamiSahna && jamiSahna > 4);
+  const markText = (n: { tur: Parameters<typeof isObjectMark>[0]; yozuv: string; obyekt: string }) => (isObjectMark(n.tur) ? n.obyekt : n.yozuv.replace(/\n/g, ' / '));
   switch (a.do) {
+    case 'delete':
+      return uiText('chat.t.ochir', { belgi: a.belgi });
+    case 'add':
+      return uiText('chat.t.qosh', { sahna: a.nomzod.sahna, tur: uiText(`aqlli.tur.${a.nomzod.tur}`), matn: markText(a.nomzod) });
+    case 'edit':
+      return uiText('chat.t.ozgartir', { belgi: a.belgi, tur: uiText(`aqlli.tur.${a.nomzod.tur}`), matn: markText(a.nomzod) });
+    case 'refind':
+      return uiText('chat.t.qidir', { belgi: a.belgi, obyekt: a.obyekt });
+    case 'settings':
+      return uiText('chat.t.sozlama');
+    case 'style':
+      return uiText('chat.t.uslub', { nom: styleName(a.uslub, uslublar) });
+    case 'redo':
+      return uiText('chat.t.qayta', { sahnalar: royxat(a.sahnalar) }) + (a.korsatma ? ` (${a.korsatma})` : '');
+    case 'redo_all':
+      return uiText('chat.t.toliq') + (a.korsatma ? ` (${a.korsatma})` : '');
+    case 'filter': {
+      if (a.filtr === null) return uiText('chat.t.filtr', { sahnalar: royxat(a.sahnalar), filtr: uiText('chat.t.filtrsiz') });
+      const qiymatlar = Object.values(a.qiymatlar).map(n2);
+      const nom = elementCatalogue.filtr.get(a.filtr)?.nom ?? a.filtr;
+      return uiText('chat.t.filtr', { sahnalar: royxat(a.sahnalar), filtr: qiymatlar.length ? `${nom} ${qiymatlar.join(', ')}` : nom });
+    }
+    case 'add_sfx': {
+      const t = a.tovush;
+      const nom = t.tur === 'kutubxona' ? (findSoundEffect(t.id)?.nom ?? t.id) : getBaseName(t.yol ?? t.id);
+      return uiText('chat.t.sfxQosh', { tovush: nom, vaqt: (a.ms / 1000).toFixed(1) });
+    }
+    case 'image':
+      return uiText('chat.t.chiz', { sahna: a.sahna }) + (a.izoh ? ` (${a.izoh})` : '');
     case 'remember':
       return uiText('chat.t.esla', { matn: a.korsatma });
     case 'forget':
@@ -51,8 +88,8 @@ function body(a: AssistantAction, korsatmalar: readonly string[], jamiSahna: num
   }
 }
 
-export function describeAssistantAction(a: AssistantAction, korsatmalar: readonly string[] = [], jamiSahna = 0): string {
-  const matn = body(a, korsatmalar, jamiSahna);
+export function describeAssistantAction(a: AssistantAction, korsatmalar: readonly string[] = [], jamiSahna = 0, uslublar: readonly StyleChoice[] = []): string {
+  const matn = body(a, korsatmalar, jamiSahna, uslublar);
   return a.vaqt ? `${a.vaqt}: ${matn}` : matn;
 }
 
@@ -60,8 +97,16 @@ export function rejectionText(r: Rejection): string {
   return uiText('chat.x.rad', { amal: r.amal, belgi: r.belgi ?? '', sabab: uiText(`chat.rad.${r.sabab}`) }).replace(' ()', '');
 }
 
+const whole = (ms: number | undefined) => Math.round((ms ?? 0) / 1000);
+
 export function describeAutomaticCheck(c: AutomaticCheck): string {
   switch (c.tur) {
+    case 'belgisiz':
+      return uiText('chat.k.belgisiz', { bosh: whole(c.vaqt), oxir: whole(c.oxir), soniya: whole((c.oxir ?? 0) - (c.vaqt ?? 0)) });
+    case 'zich':
+      return uiText('chat.k.zich', { bosh: whole(c.vaqt), oxir: whole(c.oxir), soni: c.soni ?? 0 });
+    case 'topilmadi':
+      return uiText('chat.k.topilmadi', { belgilar: sceneList(c.belgilar ?? []) });
     case 'harakatsiz':
       return uiText('chat.k.harakatsiz', { sahnalar: sceneList(c.sahnalar) });
     case 'otishsiz':
@@ -76,23 +121,41 @@ export function describeAutomaticCheck(c: AutomaticCheck): string {
 const summaryKeys: [keyof MontageSummary, string][] = [
   ['kamera', 'chat.x.kamera'],
   ['bolish', 'chat.x.bolish'],
+  ['filtr', 'chat.x.filtr'],
   ['otish', 'chat.x.otish'],
+  ['musiqa', 'chat.x.musiqa'],
+  ['avtoSfx', 'chat.x.avtoSfx'],
+  ['sfxQoshildi', 'chat.x.sfxQoshildi'],
   ['sfxOchdi', 'chat.x.sfxOchdi'],
   ['caption', 'chat.x.caption'],
+  ['subtitr', 'chat.x.subtitr'],
 ];
 
-export function assistantResultSummary(natija: AssistantResult, xulosa: MontageSummary, rad: readonly Rejection[]): string {
+/** What applying did besides the montage counts. */
+export interface AppliedNotes {
+  uslublar?: readonly StyleChoice[];
+  /** Rebuilt subtitle lines, or null. */
+  subtitr?: number | null;
+  /** Arrow and circle marks still waiting for their object. */
+  kutilmoqda?: number;
+  ogoh?: readonly string[];
+}
+
+export function assistantResultSummary(natija: AssistantResult, xulosa: MontageSummary, rad: readonly Rejection[], n: AppliedNotes = {}): string {
   const q: string[] = [];
   if (natija.vaqtlar.length) q.push(uiText('chat.x.vaqt', { royxat: natija.vaqtlar.join(', ') }));
-  for (const [k, matn] of summaryKeys) {
-    if (k === 'sfxOchdi') {
-      if (xulosa.musiqa) q.push(uiText('chat.x.musiqa'));
-      if (xulosa.avtoSfx) q.push(uiText('chat.x.avtoSfx'));
-    }
-    if (xulosa[k]) q.push(uiText(matn, { soni: xulosa[k] }));
-  }
+  const b = natija.xulosa;
+  if (b.ochdi) q.push(uiText('chat.x.ochdi', { soni: b.ochdi }));
+  if (b.qoshildi) q.push(uiText('chat.x.qoshdi', { soni: b.qoshildi }));
+  if (b.ozgardi) q.push(uiText('chat.x.ozgardi', { soni: b.ozgardi }));
+  if (b.sozlama) q.push(uiText('chat.x.sozlama'));
+  if (natija.uslub !== undefined) q.push(uiText('chat.x.uslub', { nom: styleName(natija.uslub, n.uslublar ?? []) }));
+  for (const [k, matn] of summaryKeys) if (xulosa[k]) q.push(uiText(matn, { soni: xulosa[k] }));
+  if (n.subtitr) q.push(uiText('chat.x.subtitrQayta', { soni: n.subtitr }));
   if (natija.eslandi) q.push(uiText('chat.x.eslandi', { soni: natija.eslandi }));
   if (natija.unutildi) q.push(uiText('chat.x.unutildi', { soni: natija.unutildi }));
+  if (n.kutilmoqda) q.push(uiText('chat.x.rasmKerak', { soni: n.kutilmoqda }));
+  q.push(...(n.ogoh ?? []).map((k) => uiText(`chat.ogoh.${k}`)));
   q.push(...rad.map(rejectionText));
   return q.join(' ');
 }

@@ -52,14 +52,14 @@ export function SceneMatchPanel(p: SceneMatchPanelProps): ReactElement {
   const [takliflar, setTakliflar] = useState<Suggestion[]>(() => suggestByName(fayllar, yoq));
   const [ish, setIsh] = useState<Work | null>(null);
   const [xabarlar, setXabarlar] = useState<string[]>([]);
-  const [xizmat, setXizmat] = useState<string | null>(null);
+  const [xizmat, setXizmat] = useState<{ id: string; model: string } | null>(null);
   const toxtat = useRef(false);
   const tirik = useRef(true);
 
   useEffect(() => setTakliflar(suggestByName(fayllar, yoq)), [kalit]);
   useEffect(() => {
     tirik.current = true;
-    void readMatchServices().then((s) => tirik.current && setXizmat(s.rasm));
+    void readMatchServices().then((s) => tirik.current && setXizmat(s.rasm === null ? null : { id: s.rasm, model: s.rasmModel }));
     return () => {
       tirik.current = false;
     };
@@ -78,7 +78,8 @@ export function SceneMatchPanel(p: SceneMatchPanelProps): ReactElement {
     toxtat.current = false;
     setXabarlar([]);
     setIsh({ tur: 'tayyorlash' });
-    const io = pictureAsker(p.papka, xizmat, pictureMatchSystem, (f: LooseFile) => (f.turi === 'video' ? loadVideoFrameForAi(f.yol) : loadPictureForAi(f.yol)));
+    const { id, model } = xizmat;
+    const io = pictureAsker(p.papka, id, pictureMatchSystem, (f: LooseFile) => (f.turi === 'video' ? loadVideoFrameForAi(f.yol, id, model) : loadPictureForAi(f.yol, id, model)));
     try {
       const r = await matchPicturesWithAi({
         fayllar,
@@ -174,7 +175,7 @@ export function SceneMatchPanel(p: SceneMatchPanelProps): ReactElement {
               type="button"
               className="tugma"
               data-moslash-ai=""
-              title={xizmat === null ? undefined : uiText('moslash.aiIzoh', { xizmat: serviceNames[xizmat] ?? xizmat, soni: sorovlar })}
+              title={xizmat === null ? undefined : uiText('moslash.aiIzoh', { xizmat: serviceNames[xizmat.id] ?? xizmat.id, soni: sorovlar })}
               disabled={band || xizmat === null || sorovlar === 0}
               onClick={() => void aiBilan()}
             >
