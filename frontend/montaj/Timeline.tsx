@@ -75,7 +75,8 @@ interface TouchState {
   boshX: number;
   boshY: number;
   kochdi: boolean;
-  hodisa: ReactPointerEvent | null;
+  /** The element the finger first touched (the timeline captures the pointer, so later events target it). */
+  nishon: EventTarget | null;
 }
 
 function shownTracks(l: ProjectDoc, qoshilgan: ReadonlySet<string>, boshidagi: ReadonlySet<string> | null): Track[] {
@@ -94,7 +95,7 @@ export function Timeline(p: TimelineProps): ReactElement {
   const imo = useRef<Gesture | null>(null);
   const asl = useRef<ProjectDoc>(p.loyiha);
   const oxirgi = useRef<ProjectDoc | null>(null);
-  const teginish = useRef<TouchState>({ nuqtalar: new Map(), pinch: null, bosish: null, boshX: 0, boshY: 0, kochdi: false, hodisa: null });
+  const teginish = useRef<TouchState>({ nuqtalar: new Map(), pinch: null, bosish: null, boshX: 0, boshY: 0, kochdi: false, nishon: null });
   const propsRef = useRef(p);
   propsRef.current = p;
 
@@ -361,6 +362,7 @@ export function Timeline(p: TimelineProps): ReactElement {
     s.boshX = e.clientX;
     s.boshY = e.clientY;
     s.kochdi = false;
+    s.nishon = e.target;
     const hodisa = { clientX: e.clientX, clientY: e.clientY, target: e.target, shiftKey: false, ctrlKey: false, metaKey: false, altKey: false };
     s.bosish = setTimeout(() => {
       s.bosish = null;
@@ -400,9 +402,10 @@ export function Timeline(p: TimelineProps): ReactElement {
     if (s.bosish) {
       clearTimeout(s.bosish);
       s.bosish = null;
-      const klipEl = (e.target as HTMLElement).closest<HTMLElement>('[data-klip]');
+      const nishon = s.nishon instanceof Element ? s.nishon : null;
+      const klipEl = nishon?.closest<HTMLElement>('[data-klip]');
       if (klipEl) p.setTanlov(clickSelection(p.loyiha, [], klipEl.dataset.klip!, {}));
-      else if ((e.target as HTMLElement).closest('[data-lane]')) p.setTanlov([]);
+      else if (nishon?.closest('[data-lane]')) p.setTanlov([]);
       return;
     }
     if (imo.current?.tur === 'surish') imo.current = null;
