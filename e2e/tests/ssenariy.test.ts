@@ -413,7 +413,12 @@ test('the story cast is picked on the script screen, goes into the scene prompt,
     await cast.screenshot({ path: test.info().outputPath('qahramonlar.png') });
 
     // The scene stage of the first section names the cast by role.
-    await screen.locator('[data-ss-sahna-bol="0"]').click();
+    // Each section of the script has its own rewrite with a note of the request's size.
+    await expect(screen.locator('[data-ss-jadval-bob="1"]')).toContainText('Chapter 1: Uxlayotgan miya');
+    await expect(screen.locator('[data-ss-taxmin="bob-1"]')).toContainText("so'z yuboriladi");
+    await screen.locator('[data-ss-jadval]').screenshot({ path: test.info().outputPath('bolimlar.png') });
+    await expect(screen.locator('[data-ss-taxmin="sahna-0"]')).toContainText("so'z yuboriladi");
+    await screen.locator('[data-ss-bosqich="sahna-0"]').click();
     await expect(screen.locator('[data-ss-sahna="S001"]')).toBeVisible({ timeout: 30_000 });
     const split = prompts.find((p) => p.startsWith('Split one section'))!;
     expect(split).toContain('from this list only: MAIN = Aziz');

@@ -20,7 +20,7 @@ import { IdeasCard, ownTopicsAsk, useTopicsDoc } from './GoyalarKartasi';
 import { applyOwnTopics } from './goyalar';
 import { saveTopicsDoc } from '../mavzular/hujjat';
 import type { TopicCategory } from '../mavzular/katalog';
-import { ScriptCard } from './SkriptKartasi';
+import { ScriptCard, SectionTable } from './SkriptKartasi';
 import { StoryCastPicker } from './HikoyaQahramonlari';
 import { runFailureMessage } from './ekran';
 
@@ -194,23 +194,28 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
   const count = chapterCountWarning(work.reja, work.sozlama.davomiylik);
   const addState = addToProjectState(work, project);
   const cached = useCacheMarks(p.papka, work, xizmat, p.tizim, context());
-  const stageButton: StageButton = (stage, label, disabled = false, attr = stage.qadam, o = {}) => (
-    <span className="ss-bosqich">
-      <button type="button" className="tugma" data-ss-bosqich={attr} disabled={band || disabled} onClick={() => runner.stage(stage, o)}>
-        {label}
-      </button>
-      {xizmat !== null && xizmat !== 'qolda' && (
-        <span className="izoh ss-taxmin" data-ss-taxmin={attr}>
-          {stage.bob === 0 && !o.yangidan && cached.has(stage.qadam)
-            ? uiText('ssenariy.keshda')
-            : uiText('ssenariy.taxmin', {
-                kir: requestWords(p.tizim, stage.qadam === 'ozMavzu' ? (o.ozMavzuSorovi?.() ?? '') : buildStagePrompt(work, stage, context(o))),
-                chiq: replyEstimate(work, stage, shablon),
-              })}
-        </span>
-      )}
-    </span>
-  );
+  // The request note of a stage: the answer is in the cache, or how many words go and come back.
+  const requestNote = (stage: Stage, o: StageAsk = {}): string | null => {
+    if (xizmat === null || xizmat === 'qolda') return null;
+    if (stage.bob === 0 && !o.yangidan && cached.has(stage.qadam)) return uiText('ssenariy.keshda');
+    const prompt = stage.qadam === 'ozMavzu' ? (o.ozMavzuSorovi?.() ?? '') : buildStagePrompt(work, stage, context(o));
+    return uiText('ssenariy.taxmin', { kir: requestWords(p.tizim, prompt), chiq: replyEstimate(work, stage, shablon) });
+  };
+  const stageButton: StageButton = (stage, label, disabled = false, attr = stage.qadam, o = {}) => {
+    const note = requestNote(stage, o);
+    return (
+      <span className="ss-bosqich">
+        <button type="button" className="tugma" data-ss-bosqich={attr} disabled={band || disabled} onClick={() => runner.stage(stage, o)}>
+          {label}
+        </button>
+        {note !== null && (
+          <span className="izoh ss-taxmin" data-ss-taxmin={attr}>
+            {note}
+          </span>
+        )}
+      </span>
+    );
+  };
 
   return (
     <div className="ss-kengaytirilgan" data-ss-kengaytirilgan="">
@@ -298,6 +303,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
         {problem !== null && <p className="izoh" data-ss-rejamuammo="">{uiText(problem)}</p>}
         <BrokenBox work={work} owner={['skript', 'bob']} runner={runner} edit={p.edit} apply={applyReply} />
         <ScriptCard work={work} band={band} edit={p.edit} />
+        <SectionTable work={work} tugma={stageButton} />
         {work.oldingiSkript !== '' && (
           <button
             type="button"
@@ -328,6 +334,8 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
         runner={runner}
         edit={p.edit}
         hammasi={() => ask(runFixBatch)}
+        tugma={stageButton}
+        izoh={requestNote}
         xabar={p.xabar}
         broken={<BrokenBox work={work} owner={['tekshir', 'fakt', 'tuzat']} runner={runner} edit={p.edit} apply={applyReply} />}
       />
@@ -338,6 +346,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
         edit={p.edit}
         broken={<BrokenBox work={work} owner={['sahna']} runner={runner} edit={p.edit} apply={applyReply} />}
         allScenes={allScenes}
+        tugma={stageButton}
         spoken={spokenOf(work).length}
         nisbat={project.nisbat}
       />

@@ -5,7 +5,8 @@ import { uiText } from '../matnlar';
 import type { ScriptWork, WorkService } from './ish';
 import { editorPanelLists, hideIssue, scoreLevel, type PanelIssue } from './muharrir';
 import { sectionsToFix } from './quvur';
-import type { StageRunner } from './ekranTurlari';
+import type { StageButton, StageRunner } from './ekranTurlari';
+import type { Stage } from './promptlar';
 import { findQuote } from './tekshiruv';
 
 export interface EditorPanelProps {
@@ -18,6 +19,9 @@ export interface EditorPanelProps {
   xabar: (m: string[]) => void;
   /** The unusable-reply boxes of the editor's stages. */
   broken: ReactNode;
+  tugma: StageButton;
+  /** The request note beside a stage's button, or null without a service. */
+  izoh: (stage: Stage) => string | null;
 }
 
 const quietKinds = new Set(['kirill', 'izoh', 'ogBelgi']);
@@ -36,7 +40,7 @@ function showQuote(skript: string, iqtibos: string): boolean {
   return true;
 }
 
-export function EditorPanel({ work, xizmat, runner, edit, hammasi, xabar, broken }: EditorPanelProps): ReactElement | null {
+export function EditorPanel({ work, xizmat, runner, edit, hammasi, xabar, broken, tugma, izoh }: EditorPanelProps): ReactElement | null {
   if (work.skript.trim() === '') return null;
   const lists = editorPanelLists(work);
   const report = work.tekshiruv;
@@ -62,6 +66,7 @@ export function EditorPanel({ work, xizmat, runner, edit, hammasi, xabar, broken
               {uiText('muharrir.tuzat')}
             </button>
           )}
+          {p.tuzat !== null && izoh({ qadam: 'tuzat', bob: p.tuzat }) !== null && <span className="izoh ss-taxmin">{izoh({ qadam: 'tuzat', bob: p.tuzat })}</span>}
           {issue.iqtibos !== '' && (
             <button type="button" className="tugma" onClick={() => !showQuote(work.skript, issue.iqtibos) && xabar([uiText('muharrir.topilmadi')])}>
               {uiText('muharrir.korsat')}
@@ -80,12 +85,8 @@ export function EditorPanel({ work, xizmat, runner, edit, hammasi, xabar, broken
       <div className="ss-bolim-bosh">
         <h3>{uiText('muharrir.sarlavha')}</h3>
         <div className="usullar-qator">
-          <button type="button" className="tugma" data-ss-bosqich="tekshir" disabled={band} onClick={() => runner.stage({ qadam: 'tekshir', bob: 0 })}>
-            {uiText(report ? 'muharrir.qayta' : 'muharrir.tugma')}
-          </button>
-          <button type="button" className="tugma" data-ss-bosqich="fakt" disabled={band} onClick={() => runner.stage({ qadam: 'fakt', bob: 0 })}>
-            {uiText(report?.faktXulosa !== undefined ? 'muharrir.faktQayta' : 'muharrir.faktTugma')}
-          </button>
+          {tugma({ qadam: 'tekshir', bob: 0 }, uiText(report ? 'muharrir.qayta' : 'muharrir.tugma'))}
+          {tugma({ qadam: 'fakt', bob: 0 }, uiText(report?.faktXulosa !== undefined ? 'muharrir.faktQayta' : 'muharrir.faktTugma'))}
         </div>
       </div>
       <p className="izoh">{uiText('muharrir.izoh')}</p>

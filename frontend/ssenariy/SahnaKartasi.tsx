@@ -7,7 +7,7 @@ import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
 import { spokenSeconds } from './bolimlar';
-import { spokenOf } from './ekran';
+import { mss, spokenOf } from './ekran';
 import { cameraMoves, type CameraMove, type ScenePlan, type ScriptWork, type SectionScenes, type ThumbnailConcept } from './ish';
 import { sectionsNeedingScenes } from './quvur';
 import {
@@ -27,10 +27,6 @@ import {
 import { rolesPerPicture, sceneRoles, toggleSceneRole } from './qahramonTanlash';
 import type { ScreenContext, StageButton, StageRunner } from './ekranTurlari';
 
-const mss = (seconds: number) => {
-  const s = Math.round(seconds);
-  return `${Math.floor(s / 60)}:${String(s % 60).padStart(2, '0')}`;
-};
 
 export function ScenesCard({
   work,
@@ -41,10 +37,12 @@ export function ScenesCard({
   allScenes,
   spoken,
   nisbat,
+  tugma,
 }: {
   work: ScriptWork;
   ctx: ScreenContext;
   nisbat: '16:9' | '9:16';
+  tugma: StageButton;
   runner: StageRunner;
   edit: (f: (w: ScriptWork) => ScriptWork) => void;
   broken: ReactNode;
@@ -111,9 +109,7 @@ export function ScenesCard({
                       {uiText('sahna.tuzatildi')}
                     </span>
                   )}
-                  <button type="button" className="tugma" data-ss-sahna-bol={s.i} disabled={runner.band || shablon === null} onClick={() => runner.stage({ qadam: 'sahna', bob: s.i })}>
-                    {uiText(split ? 'sahna.qayta' : 'sahna.bol')}
-                  </button>
+                  {tugma({ qadam: 'sahna', bob: s.i }, uiText(split ? 'sahna.qayta' : 'sahna.bol'), shablon === null, `sahna-${s.i}`)}
                 </div>
                 {stale && <p className="ogoh">{uiText('sahna.eski')}</p>}
                 {split && (

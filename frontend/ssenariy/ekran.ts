@@ -98,7 +98,8 @@ export function scriptFromOldPlan(work: ScriptWork): boolean {
   return work.skript.trim() !== '' && work.reja !== null && work.skriptRejasi !== '' && work.skriptRejasi !== planFingerprint(work.reja);
 }
 
-const mss = (seconds: number) => {
+/** Seconds as m:ss. */
+export const mss = (seconds: number): string => {
   const s = Math.round(seconds);
   return `${Math.floor(s / 60)}:${String(s % 60).padStart(2, '0')}`;
 };
