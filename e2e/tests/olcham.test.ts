@@ -71,6 +71,33 @@ test('a size-comparison list is written by hand, sorted, confirmed and stored', 
   await expect(page.locator('[data-olcham-studio] [data-obyekt]')).toHaveCount(5);
 });
 
+test('a built-in topic starts the project with its objects in the chosen language', async ({ page }, info) => {
+  test.setTimeout(120_000);
+  const program = await startLumivar({ env: quietServices.env });
+  await openReturning(page, program.manzil);
+  await page.locator('[data-olcham-usul]').click();
+  const wizard = page.getByRole('dialog', { name: "O'lcham taqqoslash videosi" });
+  await expect(wizard.locator('[data-tayyor="hayvonlar"]')).toContainText('13 ta · Chumoli → Jirafa');
+  await wizard.locator('[data-tayyor="dengiz-yirtqichlari"]').click();
+  await expect(wizard.locator('[data-mavzu]')).toHaveValue('Okean yirtqichlari: eng kichigidan eng kattasigacha');
+  await wizard.locator('[data-til]').selectOption('en');
+  await expect(wizard.locator('[data-mavzu]')).toHaveValue('Ocean predators from smallest to largest');
+  await expect(wizard.locator('[data-tayyor-soni]')).toHaveText("Tayyor ro'yxat: 10 ta obyekt");
+  await page.screenshot({ path: info.outputPath('olcham-usta.png') });
+  // Choosing it again clears it.
+  await wizard.locator('[data-tayyor="dengiz-yirtqichlari"]').click();
+  await expect(wizard.locator('[data-mavzu]')).toHaveValue('');
+  await wizard.locator('[data-tayyor="hayvonlar"]').click();
+  await expect(wizard.locator('[data-olcham-boshla]')).toHaveText('Loyihani yaratish');
+  await wizard.locator('[data-olcham-boshla]').click();
+
+  const studio = page.locator('[data-olcham-studio]');
+  await expect(studio.locator('[data-obyekt]')).toHaveCount(13);
+  await expect(studio.locator('[data-obyekt="O01"] [data-nom]')).toHaveValue('Ant');
+  await expect(studio.locator('[data-olcham-hisob]')).toContainText('videoga kiradi: 0 / 13');
+  await expect(studio.locator('[data-ai-holat]')).toHaveCount(0);
+});
+
 test('the wizard starts the AI list and its check, a size is applied, and the scene goes to the editor and an MP4', async ({ page }, info) => {
   test.setTimeout(360_000);
   const prompts: string[] = [];

@@ -7,6 +7,7 @@ import { uiText } from '../../matnlar';
 import { ModalDialog } from '../../ui/ModalDialog';
 import { newSizeDoc } from './hujjat';
 import { writeSizeDoc } from './studioIsh';
+import { findSizePreset, pickLanguage, sizePresetRange, sizePresets, sizePresetWork } from './tayyorlar';
 import { sizeLimits, sizeTypes, type SizeTypeId } from './turlar';
 
 export interface SizeWizardProps {
@@ -29,6 +30,24 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
   const [nom, setNom] = useState('');
   const [band, setBand] = useState(false);
   const [xato, setXato] = useState<string | null>(null);
+  const [tayyor, setTayyor] = useState<string | null>(null);
+  const preset = tayyor === null ? undefined : findSizePreset(tayyor);
+
+  const choosePreset = (id: string) => {
+    if (id === tayyor) {
+      setTayyor(null);
+      setMavzu('');
+      return;
+    }
+    const x = findSizePreset(id)!;
+    setTayyor(id);
+    setTur(x.tur);
+    setMavzu(pickLanguage(x.mavzular, til));
+  };
+  const chooseLanguage = (k: string) => {
+    setTil(k);
+    if (preset) setMavzu(pickLanguage(preset.mavzular, k));
+  };
 
   const start = async () => {
     setBand(true);
@@ -36,7 +55,8 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
     try {
       const loyihaNomi = nom.trim() || [...(mavzu.trim().split('\n')[0] ?? '')].slice(0, 80).join('') || uiText(`ol.tur.${tur}`);
       const papka = await p.yarat(loyihaNomi, nisbat);
-      await writeSizeDoc(papka, newSizeDoc({ mavzu, tur, til, soni }));
+      const doc = preset ? { ...sizePresetWork(preset, { til }), mavzu: [...mavzu].slice(0, sizeLimits.mavzu).join('') } : newSizeDoc({ mavzu, tur, til, soni });
+      await writeSizeDoc(papka, doc);
       p.ochildi(papka);
     } catch (e) {
       setXato(errorText(e));
@@ -47,6 +67,16 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
   return (
     <ModalDialog sarlavha={uiText('ol.u.sarlavha')} klass="qz-usta" yop={band ? undefined : p.yop}>
       <p className="izoh">{uiText('ol.u.sarlavhaIzoh')}</p>
+      <h3>{uiText('ol.u.tayyorBosh')}</h3>
+      <div className="qz-turlar" data-tayyorlar="">
+        {sizePresets.map((x) => (
+          <button key={x.id} type="button" className={x.id === tayyor ? 'qz-tur faol' : 'qz-tur'} aria-pressed={x.id === tayyor} onClick={() => choosePreset(x.id)} data-tayyor={x.id}>
+            <b>{pickLanguage(x.nomlar, til)}</b>
+            <small>{uiText('ol.u.tayyorRoyxat', { son: x.obyektlar.length, oraliq: sizePresetRange(x, til) })}</small>
+          </button>
+        ))}
+      </div>
+      {preset && <p className="izoh">{uiText('ol.u.tayyorIzoh')}</p>}
       <h3>{uiText('ol.u.turSavol')}</h3>
       <div className="qz-turlar">
         {sizeTypes.map((t) => (
@@ -60,7 +90,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
       <h3>{uiText('ol.u.mavzuSavol')}</h3>
       <label>
         {uiText('qz.u.til')}
-        <select value={til} onChange={(e) => setTil(e.target.value)} data-til="">
+        <select value={til} onChange={(e) => chooseLanguage(e.target.value)} data-til="">
           {narrationLanguages.map((k) => (
             <option key={k} value={k}>{languageInfo(k).nom}</option>
           ))}
@@ -73,23 +103,29 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
       <p className="izoh">{uiText('ol.u.mavzuIzoh')}</p>
       <h3>{uiText('ol.u.soniSavol')}</h3>
       <div className="qz-amallar">
-        {countChips.map((n) => (
-          <button key={n} type="button" className={n === soni ? 'faol' : ''} onClick={() => setSoni(n)} data-soni={String(n)}>{n}</button>
-        ))}
-        <input
-          type="number"
-          aria-label={uiText('ol.soni')}
-          min={sizeLimits.soniMin}
-          max={sizeLimits.soniMax}
-          value={soni}
-          onChange={(e) => setSoni(Math.min(sizeLimits.soniMax, Math.max(sizeLimits.soniMin, Math.round(Number(e.target.value) || 0))))}
-          data-soni-son=""
-        />
+        {preset ? (
+          <span className="izoh" data-tayyor-soni="">{uiText('ol.u.tayyorSoni', { son: preset.obyektlar.length })}</span>
+        ) : (
+          <>
+            {countChips.map((n) => (
+              <button key={n} type="button" className={n === soni ? 'faol' : ''} onClick={() => setSoni(n)} data-soni={String(n)}>{n}</button>
+            ))}
+            <input
+              type="number"
+              aria-label={uiText('ol.soni')}
+              min={sizeLimits.soniMin}
+              max={sizeLimits.soniMax}
+              value={soni}
+              onChange={(e) => setSoni(Math.min(sizeLimits.soniMax, Math.max(sizeLimits.soniMin, Math.round(Number(e.target.value) || 0))))}
+              data-soni-son=""
+            />
+          </>
+        )}
         {(['16:9', '9:16'] as const).map((n) => (
           <button key={n} type="button" className={n === nisbat ? 'faol' : ''} onClick={() => setNisbat(n)} data-nisbat={n}>{uiText(`format.${n}`)}</button>
         ))}
       </div>
-      {soni > sizeLimits.koP && <p className="xabar" data-kop="">{uiText('ol.u.kop', { son: soni })}</p>}
+      {!preset && soni > sizeLimits.koP && <p className="xabar" data-kop="">{uiText('ol.u.kop', { son: soni })}</p>}
       <label>
         {uiText('loyiha.nom')}
         <input value={nom} maxLength={100} onChange={(e) => setNom(e.target.value)} data-loyiha-nomi="" />
@@ -97,7 +133,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
       {xato !== null && <p className="xato" role="alert" data-usta-xato="">{xato}</p>}
       <div className="qz-pastki">
         <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void start()} data-olcham-boshla="">
-          {uiText('ol.u.boshlaTayyor')}
+          {uiText(preset ? 'ol.u.boshlaTayyor' : 'ol.u.boshla')}
         </button>
       </div>
     </ModalDialog>
