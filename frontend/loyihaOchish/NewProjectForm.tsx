@@ -11,6 +11,7 @@ import { ModalDialog } from '../ui/ModalDialog';
 import { useEscapeKey } from '../ui/useEscapeKey';
 import { desktopProjectsBackend } from './buyruqlar';
 import { createProject, type OpenedProject } from './ochish';
+import { ChannelField } from '../ui/KanalMaydoni';
 
 export const projectNameMax = 100;
 
@@ -92,17 +93,7 @@ export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps
           <span>{uiText('loyiha.nom')}</span>
           <input type="text" name="nom" value={nom} maxLength={projectNameMax} autoFocus onChange={(e) => setNom(e.target.value.slice(0, projectNameMax))} />
         </label>
-        <label className="maydon">
-          <span>{uiText('loyiha.kanal')}</span>
-          <select name="kanal" value={kanalId} onChange={(e) => kanalTanla(e.target.value)}>
-            <option value="">{uiText('loyiha.kanalYoq')}</option>
-            {kanallar.map((k) => (
-              <option key={k.id} value={k.id}>
-                {k.nom}
-              </option>
-            ))}
-          </select>
-        </label>
+        <ChannelField kanallar={kanallar} qiymat={kanalId} tanla={kanalTanla} attrs={{ name: 'kanal' }} />
         <label className="maydon">
           <span>{uiText('loyihalar.shablon')}</span>
           <select name="shablon" value={shablon} onChange={(e) => setShablon(e.target.value)}>

@@ -68,6 +68,7 @@ import {
   wizardTemplateId,
   type WizardReadiness,
 } from './usta';
+import { ChannelField } from '../ui/KanalMaydoni';
 
 type Family = TemplateVariant | 'oz';
 const families: readonly TemplateVariant[] = ['2d', 'uch3d', 'blok', 'stiker', 'zombi'];
@@ -564,17 +565,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
               <span>{uiText('loyiha.nom')}</span>
               <input type="text" maxLength={100} placeholder={wizardProjectName('', mavzu)} value={nom} data-usta-nom="" onChange={(e) => setNom(e.target.value)} />
             </label>
-            <label className="maydon">
-              <span>{uiText('loyiha.kanal')}</span>
-              <select value={kanalId} data-usta-kanal="" onChange={(e) => kanalTanla(e.target.value)}>
-                <option value="">{uiText('loyiha.kanalYoq')}</option>
-                {d.kanallar.map((k) => (
-                  <option key={k.id} value={k.id}>
-                    {k.nom}
-                  </option>
-                ))}
-              </select>
-            </label>
+            <ChannelField kanallar={d.kanallar} qiymat={kanalId} tanla={kanalTanla} attrs={{ 'data-usta-kanal': '' }} />
             <div className="maydon">
               <span>{uiText('loyiha.joy')}</span>
               <div className="usullar-qator">

@@ -9,6 +9,7 @@ import { topicCatalogue } from './katalog';
 import { gallerySeed, loadTopicsDoc, saveTopicsDoc } from './hujjat';
 import { channelHistory, genreTemplates, templateGenre, topicProjectTemplate, usedCatalogueTopics, type TopicsDoc } from './mavzular';
 import { TopicGallery } from './TopicGallery';
+import { ChannelField } from '../ui/KanalMaydoni';
 
 /** A topic chosen to start a project with, and the template and channel to make it for. */
 export interface TopicPick {
@@ -69,17 +70,7 @@ export function TopicsScreen({ loyihaYarat }: { loyihaYarat: (t: TopicPick) => v
   return (
     <div className="mavzu-ekran" data-mavzular="">
       <div className="mavzu-tanlovlar">
-        <label className="maydon">
-          <span>{uiText('loyiha.kanal')}</span>
-          <select value={kanalId ?? ''} onChange={(e) => kanalTanla(e.target.value)}>
-            <option value="">{uiText('loyiha.kanalYoq')}</option>
-            {kanallar.map((k) => (
-              <option key={k.id} value={k.id}>
-                {k.nom}
-              </option>
-            ))}
-          </select>
-        </label>
+        <ChannelField kanallar={kanallar} qiymat={kanalId ?? ''} tanla={kanalTanla} />
         <label className="maydon">
           <span>{uiText('loyihalar.shablon')}</span>
           <select value={shablon ?? ''} onChange={(e) => setShablon(e.target.value === '' ? null : e.target.value)}>

@@ -1,7 +1,7 @@
 // The topics document `mavzular.json`: the user's own AI-suggested topics and the per-channel topic
 // history, with the topic comparisons, the gallery's filter and order, and the own-topics request.
 import { templateWithStyle, variantOfTemplate } from '../kutubxona';
-import { apostrophes, folderKey, isRecord } from '../project';
+import { apostrophes, folderKey, headingKey, isRecord } from '../project';
 import { categoryEnglish, topicCategories, type CatalogueTopic, type TopicCategory } from './katalog';
 
 export interface OwnTopic {
@@ -148,15 +148,6 @@ export function coveredTopics(history: readonly TopicHistoryEntry[], kanalId: st
     out.push(t);
   }
   return out.reverse();
-}
-
-/** Lower case, leading chapter numbering removed, runs of other than letters and digits one blank. */
-export function headingKey(s: string): string {
-  return s
-    .toLowerCase()
-    .replace(/^\s*(?:(?:chapter|bob|глава|bölüm)\s*)?\d+\s*[.:)\-\u2013\u2014]?/u, '')
-    .replace(/[^\p{L}\p{N}]+/gu, ' ')
-    .trim();
 }
 
 function topicKey(s: string): string {

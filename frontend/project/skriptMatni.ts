@@ -46,3 +46,15 @@ export function cleanScriptText(text: string, fileName: string): string {
     .replace(/\n{3,}/g, '\n\n')
     .trim();
 }
+
+const chapterPrefix = /^(?:(?:chapter|bob|глава|bölüm)\s*)?\d+\s*[.:)\-–—]?\s*/u;
+
+/** The key a heading is compared by: lower case, its numbering removed, punctuation runs as one blank. */
+export function headingKey(heading: string): string {
+  return heading
+    .toLowerCase()
+    .trim()
+    .replace(chapterPrefix, '')
+    .replace(/[^\p{L}\p{N}]+/gu, ' ')
+    .trim();
+}

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { chapterRange, headingKey, joinSections, lengthTarget, scriptMeasure, sectionTarget, spokenSeconds, splitSections } from './bolimlar';
+import { headingKey } from '../project';
+import { chapterRange, joinSections, lengthTarget, scriptMeasure, sectionTarget, spokenSeconds, splitSections } from './bolimlar';
 import { readPlan } from './ish';
 
 describe('script sections', () => {

@@ -60,18 +60,6 @@ export function plannedHeadings(plan: ScriptPlan): string[] {
   return ['Hook', ...plan.boblar.map((b) => b.nom), 'Xulosa'];
 }
 
-const chapterPrefix = /^(?:(?:chapter|bob|глава|bölüm)\s*)?\d+\s*[.:)\-–—]?\s*/u;
-
-/** The key a heading is compared by: lower case, its numbering removed, punctuation runs as one blank. */
-export function headingKey(heading: string): string {
-  return heading
-    .toLowerCase()
-    .trim()
-    .replace(chapterPrefix, '')
-    .replace(/[^\p{L}\p{N}]+/gu, ' ')
-    .trim();
-}
-
 const wordToken = /[\p{L}\p{N}]/u;
 
 /** White-space separated tokens that hold a letter or digit. */

@@ -2,7 +2,8 @@
 // document; an unusable reply becomes a problem that the retry prompt explains.
 import { builtinCharacters, castFromStory, charactersOfKind, type RecurringCharacter } from '../kutubxona';
 import type { AiSource } from '../kopruk/buyruqlar/turlar';
-import { headedMeasure, headedSections, headingKey, joinSections, plannedHeadings, spokenSections, splitSections } from './bolimlar';
+import { headingKey } from '../project';
+import { headedMeasure, headedSections, joinSections, plannedHeadings, spokenSections, splitSections } from './bolimlar';
 import {
   readIdeas,
   readPlan,

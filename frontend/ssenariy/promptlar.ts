@@ -2,10 +2,10 @@
 // lengths, order, the reply's JSON shape); a part that is absent leaves no line behind.
 import { countsWords, languageInfo } from '../katalog';
 import type { VideoTemplate } from '../kutubxona';
+import { headingKey } from '../project';
 import {
   chapterRange,
   headedMeasure,
-  headingKey,
   lengthTarget,
   plannedHeadings,
   sectionTarget,

@@ -7,9 +7,9 @@ import {
   localScriptChecks,
   myths,
   sortIssues,
-  topicSimilarity,
   type LocalIssue,
 } from './tekshiruv';
+import { topicSimilarity } from '../mavzular/mavzular';
 
 const codes = (script: string, language = 'en') => localScriptChecks(script, language).map((i) => i.kod);
 const words = (n: number, w = 'word') => Array.from({ length: n }, (_, i) => `${w}${i}`).join(' ');

@@ -2,7 +2,8 @@
 // directions, section lengths, repeated sentences, myths and sentences that need a fact check.
 import { languageInfo } from '../katalog';
 import type { ArchiveEntry } from '../project';
-import { headingKey, spokenSeconds, splitSections } from './bolimlar';
+import { topicSimilarity } from '../mavzular/mavzular';
+import { spokenSeconds, splitSections } from './bolimlar';
 import type { IssueKind, ScriptIssue } from './ish';
 import { shorten } from './qiymat';
 
@@ -274,44 +275,6 @@ export function findQuote(text: string, quote: string): [number, number] | null 
 }
 
 // ---- topic similarity and the video archive ----
-
-const stopWords = new Set(
-  (
-    'agar bolganingda bolsa nega qanday nima uchun bilan yoki haqida emas qilib qilish kerak mumkin edi ekan qayerda video sizning ' +
-    'bizning the and for you are why how was who can its not but our has had did get all one two out new what when with that this ' +
-    'from your have does would about into they them their were which there where will happens happen really почему когда если что как это'
-  ).split(' '),
-);
-
-function topicKey(text: string): string {
-  return headingKey(text.replace(/['‘’ʻʼ´`]/g, ''));
-}
-
-function stems(key: string): Set<string> {
-  return new Set(
-    key
-      .split(' ')
-      .filter((w) => w.length > 2 && !stopWords.has(w))
-      .map((w) => Array.from(w).slice(0, 5).join('')),
-  );
-}
-
-/** How alike two topics are, 0..100. */
-export function topicSimilarity(a: string, b: string): number {
-  const ka = topicKey(a);
-  const kb = topicKey(b);
-  if (ka === '' || kb === '') return 0;
-  if (ka === kb) return 100;
-  const sa = stems(ka);
-  const sb = stems(kb);
-  const small = Math.min(sa.size, sb.size);
-  const large = Math.max(sa.size, sb.size);
-  if (small === 0) return 0;
-  let c = 0;
-  for (const s of sa) if (sb.has(s)) c++;
-  const l = c / large;
-  return Math.round(small < 2 ? 100 * l : 100 * (0.7 * (c / small) + 0.3 * l));
-}
 
 export type ArchiveEntryLike = Pick<ArchiveEntry, 'id' | 'mavzu' | 'sarlavha' | 'kanalId' | 'loyiha'>;
 
