@@ -40,6 +40,9 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
   const fake = await startFakeGemini(({ body }) => {
     asked++;
     // The review flags one fact; the rewrites come back clean and the second review finds nothing.
+    if (body.includes('quiz-channel strategist')) {
+      return JSON.stringify({ topics: [{ title: 'Koinot sirlari', hook: 'Sayyoralar va yulduzlar haqida' }, { title: 'Okean tubida', hook: 'Chuqurlikdagi jonzotlar' }] });
+    }
     return body.includes('strict fact-checker')
       ? JSON.stringify({ summary: 'Bitta fakt xatosi', issues: checks++ === 0 ? [{ id: 'q4', type: 'fact', severity: 'major', problem: 'Eng yaqin yulduz Quyosh.', fix: 'Savolni aniqlashtiring.' }] : [] })
       : body.includes('Rewrite one question')
@@ -53,6 +56,13 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
     // The wizard, from the projects home.
     await page.locator('[data-quiz-usul]').click();
     const wizard = page.getByRole('dialog', { name: 'Quiz video yaratish' });
+    // AI topic ideas; choosing one fills the topic. Each look template is drawn as a small quiz frame.
+    await wizard.locator('[data-goya-top]').click();
+    await wizard.locator('[data-goya="Koinot sirlari"]').click();
+    await expect(wizard.locator('[data-mavzu]')).toHaveValue('Koinot sirlari');
+    await expect(wizard.locator('[data-shablon="flat"]')).toHaveClass(/faol/);
+    await wizard.locator('[data-shablon="neon"]').scrollIntoViewIfNeeded();
+    await page.screenshot({ path: info.outputPath('quiz-usta.png') });
     await wizard.locator('[data-mavzu]').fill('Koinot');
     await wizard.locator('[data-soni="10"]').click();
     await wizard.locator('[data-quiz-boshla]').click();
@@ -63,7 +73,7 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
     await expect(studio.locator('[data-savol]')).toHaveCount(10, { timeout: 30_000 });
     await expect(studio.locator('[data-taqsimot]')).toContainText("hammasi AI tekshiruvidan o'tgan", { timeout: 30_000 });
     await expect(studio.locator('[data-quiz-xabar]')).toHaveText(/Tayyor: 10 ta savol/);
-    expect(asked).toBe(5);
+    expect(asked).toBe(6);
     await expect(studio.locator('[data-savol="Q04"] [data-savol-matn]')).toHaveValue('Quyoshdan keyingi eng yaqin yulduz qaysi?');
     await expect(studio.locator('[data-savol="Q08"] [data-kod="hammasi"]')).toHaveCount(0);
     await page.screenshot({ path: info.outputPath('quiz-studio.png'), fullPage: false });

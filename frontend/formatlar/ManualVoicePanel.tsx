@@ -27,7 +27,7 @@ import {
   type VoiceRecord,
 } from './ovozPapka';
 import { textFingerprint } from '../ssenariy/ish';
-import { measureAudio } from './ovozUzunlik';
+import { probeMediaDurationBounded } from '../ui/mediaPrevyu';
 
 export interface ManualVoicePanelProps {
   papka: string;
@@ -54,7 +54,7 @@ function useFileLengths(folder: string, match: VoiceMatch | null): { uzunlik: Re
       const yollar = yangi.map((nom) => joinPath(folder, nom));
       await invokeMediaRuxsat(yollar).catch(() => {});
       const olchov: Record<string, number> = {};
-      for (const [i, nom] of yangi.entries()) olchov[nom] = await measureAudio(yollar[i]!);
+      for (const [i, nom] of yangi.entries()) olchov[nom] = (await probeMediaDurationBounded(yollar[i]!, 'ovoz')) ?? 0;
       if (tirik.current) setUzunlik((u) => ({ ...u, ...olchov }));
     })();
   }, [folder, match]);

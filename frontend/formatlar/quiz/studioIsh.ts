@@ -13,7 +13,7 @@ import { resolveQuizLook } from './hujjat';
 import { invokeSahnaRasmSaqla } from '../../kopruk/buyruqlar/rasmlar';
 import { readChannels, readTemplates } from '../../kutubxona/hujjatlar';
 import type { VideoTemplate } from '../../kutubxona/shablon';
-import { measureAudio } from '../ovozUzunlik';
+import { probeMediaDurationBounded } from '../../ui/mediaPrevyu';
 import { findSoundEffect } from '../../katalog';
 import { loadTopicsDoc, saveTopicsDoc } from '../../mavzular/hujjat';
 import { uiText } from '../../matnlar';
@@ -46,7 +46,7 @@ export async function measureVoices(folder: string, pieces: readonly NarrationPi
   await invokeMediaRuxsat(yollar);
   const out: NonNullable<VoiceMap> = {};
   for (const [i, p] of pieces.entries()) {
-    const uzunlik = await measureAudio(yollar[i]!);
+    const uzunlik = (await probeMediaDurationBounded(yollar[i]!, 'ovoz')) ?? 0;
     if (uzunlik <= 0) throw new Error(uiText('qz.q.oqilmadi', { fayl: bor[p.id]! }));
     out[p.id] = { yol: yollar[i]!, uzunlik };
   }
@@ -180,7 +180,7 @@ export async function synthesizeQuizVoices(
   await invokeMediaRuxsat(yollar);
   const out: NonNullable<VoiceMap> = {};
   for (const [i, p] of pieces.entries()) {
-    const uzunlik = await measureAudio(yollar[i]!);
+    const uzunlik = (await probeMediaDurationBounded(yollar[i]!, 'ovoz')) ?? 0;
     if (uzunlik <= 0) throw new Error(uiText('qz.y.uzunlikYoq', { bolak: p.id }));
     out[p.id] = { yol: yollar[i]!, uzunlik };
   }

@@ -33,8 +33,11 @@ describe('quiz graphic samples', () => {
 
   it('picks the preview question by quiz type', () => {
     expect(sampleQuestionFor('topishmoq')).toMatchObject({ variantlar: ['Bulut'], togri: null });
-    expect(sampleQuestionFor('detektiv').togri).toBe('C');
-    expect(sampleQuestionFor('bilim').togri).toBe('A');
+    // The detective's guilty one is the third suspect, the painter with a stained apron.
+    const d = sampleQuestionFor('detektiv');
+    expect([d.togri, d.variantlar[2]]).toEqual(['C', "Fartugi dog' bo'lgan rassom"]);
+    expect(sampleQuestionFor('bayroq')).toMatchObject({ togri: 'A', variantlar: ['Yaponiya', 'Janubiy Koreya', 'Xitoy', 'Vyetnam'] });
+    expect(sampleQuestionFor('bilim')).toMatchObject({ togri: 'A', variantlar: ['Yupiter', 'Saturn', 'Neptun', 'Yer'] });
   });
 });
 

@@ -86,7 +86,11 @@ export interface SampleQuestion {
 /** The preview question of a quiz type. */
 export function sampleQuestionFor(tur: string): SampleQuestion {
   if (tur === 'topishmoq') return { savol: uiText('qzg.namuna.topishmoq'), variantlar: [uiText('qzg.namuna.javob')], togri: null };
-  return { savol: uiText('qzg.namuna.savol'), variantlar: sampleOptions(), togri: tur === 'detektiv' ? 'C' : 'A' };
+  if (tur === 'detektiv' || tur === 'kulgili' || tur === 'bayroq') {
+    const variantlar = uiText(`usta.qzNamuna.${tur}.variantlar`).split('|');
+    return { savol: uiText(`usta.qzNamuna.${tur}.savol`), variantlar, togri: tur === 'detektiv' ? 'C' : 'A' };
+  }
+  return { savol: uiText('qzg.namuna.savol'), variantlar: sampleOptions(), togri: 'A' };
 }
 
 const stageBackground = '#0d0f14';

@@ -142,6 +142,10 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
     return l.papka;
   };
 
+  /** A quiz project in the wizard's chosen folder, for its chosen channel. */
+  const yaratQuizKanalda = async (o: { nom: string; nisbat: '16:9' | '9:16'; kanalId: string | null; ota: string }) =>
+    (await createProject(desktopProjectsBackend(), { ...o, uslub: null })).papka;
+
   const och = (papka: string) => ish(async () => setKarta(await loadProject(desktopProjectsBackend(), papka)));
 
   const montajOch = (oyna: EditorWindow | 'rasmNavbat' | 'tillar' | null) =>
@@ -442,7 +446,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
         <QuizWizard
           mavzu={quizUsta.mavzu}
           aiBor={kalitlar.gemini || kalitlar.chatgpt || kalitlar.claude || kalitlar.boshqa}
-          yarat={yaratQuiz}
+          yarat={yaratQuizKanalda}
           ochildi={(papka) => {
             setQuizUsta(null);
             setStudio({ papka, yangi: true });
