@@ -134,3 +134,58 @@ test('picked pictures are matched to the waiting scenes by code and by name word
     await releaseKeyringLock();
   }
 });
+
+test('the batch screen asks for the character samples first and moves on to the pictures once they are marked made', async ({ lumivar, page, context }) => {
+  test.setTimeout(90_000);
+  const papka = path.join(lumivar.home, 'Loyihalar', 'Namunalar');
+  await writeProject(papka, ['S001', 'S002']);
+  await writeFile(
+    path.join(papka, 'promptlar.txt'),
+    '#TIZMOR 1\n\n[S001 ref=P-olim-ref]\nSCENE: the scientist opens a red door\n\n[S002 ref=Robot-ref]\nSCENE: a robot in a green field\n\n[S003]\nSCENE: a blue sky\n',
+  );
+  // The script's cast: the built-in scientist plays the main role of a person named Olim.
+  const ish = { versiya: 3, sozlama: { shablon: 'ilmiy' }, qahramonlar: [{ rol: 'MAIN', personajId: 'olim', ism: 'Olim' }] };
+  expect((await lumivar.invoke('ssenariy_yoz', { papka, malumot: ish, manbalar: '' })).status).toBe(200);
+  expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Namunalar', ochilgan: '' }] } })).status).toBe(200);
+  await openReturning(page, lumivar.manzil);
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+  await page.locator('[data-yordamchi-och]').click();
+  const window = await context.newPage();
+  await window.setViewportSize({ width: 380, height: 700 });
+  await window.goto(await lumivar.windowAddress('yordamchi'));
+  const assistant = window.locator('[data-yordamchi]');
+
+  // Step 1 is active: the cast's sample with its role and sheet prompt, then the queue's other name.
+  await expect(assistant.locator('[data-fy-qadam="qahramonlar"]')).toHaveAttribute('aria-current', 'step');
+  const namunalar = assistant.locator('[data-fy-namuna]');
+  await expect(namunalar).toHaveCount(2);
+  await expect(namunalar.nth(0)).toHaveAttribute('data-fy-namuna', 'P-olim-ref');
+  await expect(namunalar.nth(0)).toContainText('MAIN · Olim');
+  await expect(namunalar.nth(1)).toHaveAttribute('data-fy-namuna', 'Robot-ref');
+  await expect(namunalar.nth(1).locator('[data-fy-namuna-prompt]')).toHaveCount(0);
+  await namunalar.nth(0).locator('[data-fy-namuna-prompt]').click();
+  await expect(assistant.locator('[data-xabar]')).toHaveText("«P-olim-ref» prompti nusxalandi — Flow'ga qo'ying.");
+  await namunalar.nth(1).locator('[data-fy-namuna-nom]').click();
+  await expect(assistant.locator('[data-xabar]')).toHaveText('«Robot-ref» nomi nusxalandi.');
+
+  // Group cards name their references by the sample's role; the first waiting group is open.
+  const groups = assistant.locator('[data-toplam]');
+  await expect(groups).toHaveCount(3);
+  await expect(groups.nth(0).locator('summary')).toContainText('MAIN (Olim)');
+  await expect(groups.nth(1).locator('summary')).toContainText('Robot-ref');
+  await expect(groups.nth(2).locator('summary')).toContainText('Qahramonsiz');
+  await expect(groups.nth(0)).toHaveAttribute('open', '');
+  await expect(groups.nth(1)).not.toHaveAttribute('open', '');
+  await window.screenshot({ path: test.info().outputPath('yordamchi-namunalar.png'), fullPage: true });
+
+  // Both samples marked made: the pictures step is active and the marks are stored.
+  await namunalar.nth(0).locator('[data-fy-namuna-tayyor]').click();
+  await expect(assistant.locator('[data-fy-qadam="qahramonlar"]')).toHaveAttribute('aria-current', 'step');
+  await namunalar.nth(1).locator('[data-fy-namuna-tayyor]').click();
+  await expect(assistant.locator('[data-fy-qadam="rasmlar"]')).toHaveAttribute('aria-current', 'step');
+  await expect(namunalar.nth(1)).toHaveClass(/tayyor/);
+  const state = JSON.parse(await readFile(path.join(papka, 'aqlli', 'flow-yordamchi.json'), 'utf8'));
+  expect(state.namunaTayyor).toEqual(['P-olim-ref', 'Robot-ref']);
+  await window.screenshot({ path: test.info().outputPath('yordamchi-rasmlar-qadami.png'), fullPage: true });
+});

@@ -4,16 +4,20 @@
 import { CheckCircle2, Circle, Play, RotateCcw } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactElement } from 'react';
 import { onAssistantFolder, onDragDrop, setAlwaysOnTop } from '../kopruk/kopruk';
-import { errorText, invokeAqlliOqi, invokeAqlliYoz, invokeFlowOch, invokeNusxaYoz, invokePapkaHolati, invokeSahnaNusxa, invokeYuklamalarYangi, toMediaUrl } from '../kopruk/buyruqlar';
+import { errorText, invokeAqlliOqi, invokeAqlliYoz, invokeFlowOch, invokeNusxaYoz, invokePapkaHolati, invokeSahnaNusxa, invokeSsenariyOqi, invokeYuklamalarYangi, toMediaUrl } from '../kopruk/buyruqlar';
 import { invokeFayllarTanla } from '../kopruk/buyruqlar/loyiha';
 import { invokeMediaRuxsat } from '../kopruk/buyruqlar/yadro';
 import { pictureMatchSystem } from '../project/sahnaMoslash';
 import type { DownloadEntry } from '../kopruk/buyruqlar/turlar';
 import { uiText } from '../matnlar';
+import { readCharacters, readTemplates } from '../kutubxona';
 import { getBaseName } from '../project';
+import { readScriptWork } from '../ssenariy/ish';
 import { useTirik } from '../ui/useTirik';
 import { loadImageForAi } from './aiRasm';
 import { pictureAsker, readMatchServices, textAsker } from './aiTanlov';
+import { activeBatchStep, batchSteps, characterSamples, referenceLabel, samplesWaiting, toggleSampleMade, type CharacterSample, type SampleSources } from './namunalar';
+import { SampleList } from './SampleList';
 import { chooseScene, doubtfulBelow, orderProposals, placePickedFiles, proposeMatches, sceneDescription, type MatchNote, type Placement, type Proposal } from './flowMoslash';
 import {
   assistantStateFile,
@@ -51,6 +55,7 @@ function storedMode(): Mode {
 
 interface Folder {
   items: QueueItem[];
+  namunalar: CharacterSample[];
   xatolar: string[];
   promptlarYoq: boolean;
   names: string[];
@@ -64,6 +69,16 @@ interface ProposalView {
   sahnalar: string[];
   takliflar: Proposal[];
   izohlar: MatchNote[];
+}
+
+/** The script's cast and template, the user's characters and templates; each one missing reads as none. */
+async function readSampleSources(papka: string): Promise<Omit<SampleSources, 'nisbat'>> {
+  const [ish, personajlar, shablonlar] = await Promise.all([
+    invokeSsenariyOqi(papka).then((v) => readScriptWork(v).ish, () => null),
+    readCharacters().then((d) => d.personajlar, () => []),
+    readTemplates().then((d) => d.shablonlar, () => []),
+  ]);
+  return { ish: ish ? { qahramonlar: ish.qahramonlar, shablon: ish.sozlama.shablon } : null, personajlar, shablonlar };
 }
 
 const noteText = (n: MatchNote) => (n.kalit === 'fy.mAiXato' ? uiText(n.kalit, { xato: n.xato }) : n.kalit === 'fy.mUmumiyNom' ? uiText(n.kalit, { soni: n.soni }) : uiText(n.kalit));
@@ -91,10 +106,12 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
   const [proposal, setProposal] = useState<ProposalView | null>(null);
 
   const readFolder = async (p: string, withThumbs: boolean): Promise<Folder> => {
-    const status = await invokePapkaHolati(p);
-    const q = status.promptlar === null ? { items: [], xatolar: [] } : queueItems(status.promptlar, withThumbs);
+    const [status, manbalar] = await Promise.all([invokePapkaHolati(p), readSampleSources(p)]);
+    const q = status.promptlar === null ? { items: [], xatolar: [], nisbat: '' } : queueItems(status.promptlar, withThumbs);
     return {
-      ...q,
+      items: q.items,
+      xatolar: q.xatolar,
+      namunalar: characterSamples(q.items, { ...manbalar, nisbat: q.nisbat }),
       promptlarYoq: status.promptlar === null,
       names: [...status.rasm, ...status.video],
       present: { rasm: presentIds(status.rasm), video: presentIds(status.video) },
@@ -272,9 +289,11 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
         const candidates = downloadCandidates(entries, sizes.current, s);
         sizes.current = new Map(entries.map((e) => [e.yol, e.hajm]));
         const entry = candidates[0];
-        if (!entry) return void setRemind(reminderDue(copiedAt.current, takenAt.current, Date.now()));
+        const namunaKutadi = samplesWaiting(folder.namunalar, s).length > 0;
+        if (!entry) return void setRemind(!namunaKutadi && reminderDue(copiedAt.current, takenAt.current, Date.now()));
         takenAt.current = Date.now();
         setRemind(false);
+        if (namunaKutadi) return void (await refuse(s, entry, uiText('fy.namunaOlinmadi', { nom: entry.nom })));
         const now = currentStep(folder.items, s, folder.present, picked);
         if (!now) return void (await refuse(s, entry, uiText('fy.ortiqcha', { nom: entry.nom })));
         if (!fitsPhase(entry.nom, now.faza)) {
@@ -349,7 +368,16 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
       .then(() => setMessage(done))
       .catch((e: unknown) => setMessage(errorText(e)));
 
+  const markSample = (nom: string) => {
+    if (state) void save(toggleSampleMade(state, nom));
+  };
+
   const c = state && folder ? counts(folder.items, state, folder.present) : null;
+  const groups = state && folder ? batchGroups(folder.items, state) : [];
+  const waitingOf = (g: (typeof groups)[number]) => (state && folder ? g.items.filter((i) => pendingPhase(i, state, folder.present) === 'rasm') : []);
+  const firstOpen = groups.find((g) => waitingOf(g).length > 0)?.kalit ?? null;
+  const activeStep = state && folder ? activeBatchStep(folder.namunalar, state, firstOpen !== null) : null;
+  const samplesShown = state && folder && folder.namunalar.length > 0 && (mode === 'toplam' || samplesWaiting(folder.namunalar, state).length > 0);
 
   return (
     <main className="fy" data-ilova="lumivar" data-yordamchi="">
@@ -405,6 +433,7 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
       )}
       {state && folder && mode === 'bittalab' && (
         <section className="fy-qadam">
+          {samplesShown && <SampleList namunalar={folder.namunalar} holat={state} belgila={markSample} nusxala={copy} />}
           <p className="fy-maslahat">{uiText(state.pauza ? 'fy.pauzada' : 'fy.bittalabIzoh')}</p>
           <div className="fy-amallar">
             <button type="button" className="tugma" data-pauza="" onClick={() => void save({ ...state, pauza: !state.pauza })}>
@@ -450,29 +479,53 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
       {state && folder && mode === 'toplam' && (
         <section className="fy-toplam">
           <h3>{uiText('fy.toplamSarlavha')}</h3>
+          <ol className="fy-qadamlar" data-fy-qadamlar="">
+            {batchSteps.map((q, i) => (
+              <li key={q} className={q === activeStep ? 'faol' : batchSteps.indexOf(activeStep ?? 'qahramonlar') > i ? 'tayyor' : undefined} data-fy-qadam={q} aria-current={q === activeStep ? 'step' : undefined}>
+                <span>{i + 1}</span>
+                <span>{uiText(`fy.q${i + 1}`)}</span>
+              </li>
+            ))}
+          </ol>
+          {samplesShown && <SampleList namunalar={folder.namunalar} holat={state} belgila={markSample} nusxala={copy} yigiq={activeStep !== 'qahramonlar'} />}
+          {activeStep === 'ovoz' && (
+            <p className="xabar" role="status" data-fy-ovoz="">
+              {uiText('fy.ovozQadam')}
+            </p>
+          )}
           <p className="fy-maslahat">{uiText('fy.toplamIzoh')}</p>
           <div className="fy-toplamlar">
-            {batchGroups(folder.items, state).map((g) => {
-              const waiting = g.items.filter((i) => pendingPhase(i, state, folder.present) === 'rasm');
+            {groups.map((g) => {
+              const waiting = waitingOf(g);
+              const refs = g.ref.map((r) => referenceLabel(r, folder.namunalar));
               return (
-                <div key={g.kalit} className={waiting.length === 0 ? 'fy-toplam-karta tayyor' : 'fy-toplam-karta'} data-toplam={g.kalit}>
-                  <strong>
-                    {g.ref.length > 0 ? g.ref.join(' + ') : uiText('fy.qahramonsiz')}
-                    {g.qism > 1 || g.kalit.includes('#') ? ` · ${g.qism}` : ''}
-                  </strong>
-                  <span className="izoh">{uiText('fy.toplamTayyor', { tayyor: g.items.length - waiting.length, jami: g.items.length })}</span>
+                <details key={g.kalit} className={waiting.length === 0 ? 'fy-toplam-karta tayyor' : 'fy-toplam-karta'} data-toplam={g.kalit} open={g.kalit === firstOpen}>
+                  <summary>
+                    <strong>
+                      {refs.length > 0 ? refs.join(' + ') : uiText('fy.qahramonsiz')}
+                      {g.qism > 1 || g.kalit.includes('#') ? ` · ${g.qism}` : ''}
+                    </strong>
+                    <span className="izoh">{uiText('fy.toplamTayyor', { tayyor: g.items.length - waiting.length, jami: g.items.length })}</span>
+                  </summary>
                   <span className="fy-toplam-idlar">{g.items.map((i) => i.id).join(', ')}</span>
                   {waiting.length > 0 && (
-                    <div className="fy-toplam-qadamlar">
-                      <button type="button" className="tugma" data-agent-nusxa="" onClick={() => copy(buildBatchRequest(waiting, g.ref), uiText('fy.agentNusxalandi'))}>
-                        {uiText('fy.agentNusxala', { soni: waiting.length })}
-                      </button>
-                      <button type="button" className="tugma asosiy-tugma" data-fy-tanla="" disabled={busy !== null} title={uiText('fy.tanlaIzoh')} onClick={() => void pickForGroup(g.kalit, waiting, g.ref)}>
-                        {uiText('fy.yuklamalar')}
-                      </button>
-                    </div>
+                    <>
+                      <div className="fy-toplam-yol">
+                        <p>{g.ref.length > 0 ? uiText('fy.toplamQ1Ref', { nomlar: g.ref.join(', ') }) : uiText('fy.toplamQ1')}</p>
+                        <p>{uiText('fy.toplamQ2')}</p>
+                        <p>{uiText('fy.toplamQ3')}</p>
+                      </div>
+                      <div className="fy-toplam-qadamlar">
+                        <button type="button" className="tugma" data-agent-nusxa="" onClick={() => copy(buildBatchRequest(waiting, g.ref), uiText('fy.agentNusxalandi'))}>
+                          {uiText('fy.agentNusxala', { soni: waiting.length })}
+                        </button>
+                        <button type="button" className="tugma asosiy-tugma" data-fy-tanla="" disabled={busy !== null} title={uiText('fy.tanlaIzoh')} onClick={() => void pickForGroup(g.kalit, waiting, g.ref)}>
+                          {uiText('fy.yuklamalar')}
+                        </button>
+                      </div>
+                    </>
                   )}
-                </div>
+                </details>
               );
             })}
           </div>

@@ -72,12 +72,12 @@ export interface QueueItem {
   ref: string[];
 }
 
-export function queueItems(text: string, withThumbnails: boolean): { items: QueueItem[]; xatolar: string[] } {
+export function queueItems(text: string, withThumbnails: boolean): { items: QueueItem[]; xatolar: string[]; nisbat: string } {
   const q = parsePromptQueue(text);
   const items = q.sorovlar
     .filter((e) => e.tur === 'sahna' || withThumbnails)
     .map((e) => ({ id: e.id, tur: e.tur, prompt: e.sorov, videoPrompt: e.video ? e.videoSorov : '', ref: e.ref ?? [] }));
-  return { items, xatolar: q.xatolar };
+  return { items, xatolar: q.xatolar, nisbat: q.nisbat };
 }
 
 const presentName = /^([ST])(\d{1,5})(?:-\d+)?\.[^.]+$/i;
