@@ -2,8 +2,12 @@
 // frames drawn per second while the 1080p sample project plays (the rate the player reports), and
 // the input-to-paint latency of dragging a clip on the timeline (pointer move to the first frame
 // painted with the clip in its new place). Runs the program headless with Chromium. Run by hand:
-//   node bench/montaj.mjs [seconds]       (LUMIVAR_BIN names the program; default build/lumivar)
-import { mkdtemp, rm } from 'node:fs/promises';
+//   node bench/montaj.mjs [seconds] [quality]   (LUMIVAR_BIN names the program; default build/lumivar)
+// The quality is the preview's: yuqori (1080p, the default), orta (720p) or past (480p); comparing
+// them shows how much of a frame's time is spent per pixel drawn rather than on media and messages.
+// A third argument drops parts of the sample before it opens, to show what each costs: a comma list
+// of harakat (the pictures' motion), otish (the crossfade), matn (the text clip), ovoz (the sounds).
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -12,12 +16,28 @@ import { root, startHeadless, writeSample } from './dastur.mjs';
 
 const fromE2e = createRequire(path.join(root, 'e2e/package.json'));
 const soniya = Number(process.argv[2] ?? 10);
+const sifat = process.argv[3] ?? 'yuqori';
+const qisqaTomon = { yuqori: 1080, orta: 720, past: 480 }[sifat];
+if (!qisqaTomon) throw new Error(`sifat: yuqori, orta yoki past, ${sifat} emas`);
+const olib = (process.argv[4] ?? '').split(',').filter(Boolean);
+
+/** The sample without the parts the run drops. */
+async function dropParts(papka) {
+  if (olib.length === 0) return;
+  const fayl = path.join(papka, 'loyiha.json');
+  const l = JSON.parse(await readFile(fayl, 'utf8'));
+  l.kliplar = l.kliplar
+    .filter((k) => !(olib.includes('matn') && k.turi === 'matn') && !(olib.includes('ovoz') && k.turi === 'ovoz'))
+    .map((k) => ({ ...k, ...(olib.includes('harakat') ? { harakat: null } : {}), ...(olib.includes('otish') ? { otish: null } : {}) }));
+  await writeFile(fayl, JSON.stringify(l));
+}
 
 const work = await mkdtemp(path.join(tmpdir(), 'lumivar-montaj-olchov-'));
 let program;
 let brauzer;
 try {
   const papka = await writeSample(work, Math.max(4000, (soniya + 2) * 1000));
+  await dropParts(papka);
   let manzil;
   ({ program, manzil } = await startHeadless(work, {
     LUMIVAR_URL_YANGILANISH: 'http://127.0.0.1:9',
@@ -37,10 +57,10 @@ try {
   brauzer = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--headless', '--no-sandbox', '--disable-gpu', '--autoplay-policy=no-user-gesture-required'] });
   const page = await brauzer.newPage({ viewport: { width: 1920, height: 1080 } });
   await page.goto(manzil);
-  await page.evaluate(() => {
+  await page.evaluate((s) => {
     localStorage.setItem('zentovira:tanishuv-korildi', '1');
-    localStorage.setItem('pleyer:sifat', 'yuqori');
-  });
+    localStorage.setItem('pleyer:sifat', s);
+  }, sifat);
   await page.reload();
   await page.locator(`[data-songgi="${papka}"]`).click();
   await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
@@ -88,7 +108,7 @@ try {
   const median = kechikish[Math.floor(kechikish.length / 2)];
   const p95 = kechikish[Math.floor(kechikish.length * 0.95)];
 
-  console.log(`prevyu, 1920x1080 (yuqori), ${soniya} s ijro: ${ortacha.toFixed(1)} kadr/s o'rtacha, eng kami ${Math.min(...rates)} (${rates.join(', ')})`);
+  console.log(`prevyu, ${Math.round((qisqaTomon * 16) / 9)}x${qisqaTomon} (${sifat}${olib.length ? `, ${olib.join(', ')}siz` : ''}), ${soniya} s ijro: ${ortacha.toFixed(1)} kadr/s o'rtacha, eng kami ${Math.min(...rates)} (${rates.join(', ')})`);
   console.log(`  byudjet: 30 kadr/s ${ortacha >= 30 ? 'bajarildi' : 'bajarilmadi'}, 60 kadr/s ${ortacha >= 60 ? 'bajarildi' : 'bajarilmadi'}`);
   console.log(`sudrash: kirishdan chizilgunicha mediana ${median.toFixed(1)} ms, p95 ${p95.toFixed(1)} ms (${kechikish.length} harakat)`);
   console.log(`  byudjet: 33.3 ms (30 kadr/s) ${p95 <= 33.3 ? 'bajarildi' : 'bajarilmadi'}, 16.7 ms (60 kadr/s) ${p95 <= 16.7 ? 'bajarildi' : 'bajarilmadi'}`);
