@@ -82,8 +82,18 @@ try {
   await page.keyboard.press('Space');
   const ortacha = rates.length ? rates.reduce((a, b) => a + b, 0) / rates.length : 0;
 
-  // Drag latency: pointer moves over the timeline, each timed to the first frame painted after the
-  // clip's box moved.
+  console.log(`prevyu, ${Math.round((qisqaTomon * 16) / 9)}x${qisqaTomon} (${sifat}${olib.length ? `, ${olib.join(', ')}siz` : ''}), ${soniya} s ijro: ${ortacha.toFixed(1)} kadr/s o'rtacha, eng kami ${Math.min(...rates)} (${rates.join(', ')})`);
+  console.log(`  byudjet: 30 kadr/s ${ortacha >= 30 ? 'bajarildi' : 'bajarilmadi'}, 60 kadr/s ${ortacha >= 60 ? 'bajarildi' : 'bajarilmadi'}`);
+  // Drag latency (needs the text clip the drag moves).
+  if (!olib.includes('matn')) await measureDrag(page);
+} finally {
+  await brauzer?.close();
+  program?.kill('SIGTERM');
+  await rm(work, { recursive: true, force: true });
+}
+
+/** Drag latency: pointer moves over the timeline, each timed to the first frame painted after the clip's box moved. */
+async function measureDrag(page) {
   for (let i = 0; i < 4; i++) await page.keyboard.press('=');
   await page.evaluate(() => {
     const g = globalThis;
@@ -107,13 +117,6 @@ try {
   const kechikish = (await page.evaluate(() => globalThis.sudrovOlchov.namunalar)).sort((a, b) => a - b);
   const median = kechikish[Math.floor(kechikish.length / 2)];
   const p95 = kechikish[Math.floor(kechikish.length * 0.95)];
-
-  console.log(`prevyu, ${Math.round((qisqaTomon * 16) / 9)}x${qisqaTomon} (${sifat}${olib.length ? `, ${olib.join(', ')}siz` : ''}), ${soniya} s ijro: ${ortacha.toFixed(1)} kadr/s o'rtacha, eng kami ${Math.min(...rates)} (${rates.join(', ')})`);
-  console.log(`  byudjet: 30 kadr/s ${ortacha >= 30 ? 'bajarildi' : 'bajarilmadi'}, 60 kadr/s ${ortacha >= 60 ? 'bajarildi' : 'bajarilmadi'}`);
   console.log(`sudrash: kirishdan chizilgunicha mediana ${median.toFixed(1)} ms, p95 ${p95.toFixed(1)} ms (${kechikish.length} harakat)`);
   console.log(`  byudjet: 33.3 ms (30 kadr/s) ${p95 <= 33.3 ? 'bajarildi' : 'bajarilmadi'}, 16.7 ms (60 kadr/s) ${p95 <= 16.7 ? 'bajarildi' : 'bajarilmadi'}`);
-} finally {
-  await brauzer?.close();
-  program?.kill('SIGTERM');
-  await rm(work, { recursive: true, force: true });
 }
