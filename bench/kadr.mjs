@@ -24,6 +24,9 @@ try {
   await page.evaluate(() => kadrSinov.olchov(1000));
   const { fps, kadrlar } = await page.evaluate((ms) => kadrSinov.olchov(ms), soniya * 1000);
   console.log(`1920x1080, 3 rasm + o'tish + 2 yozuv: ${fps.toFixed(1)} kadr/s (${kadrlar} kadr, ${soniya} s)`);
+  // Where the time of a frame goes: each part of the frame alone, over the black background.
+  const { qismlar } = await page.evaluate((ms) => kadrSinov.tarkib(ms), 1000);
+  for (const [nom, ms] of Object.entries(qismlar)) console.log(`  ${nom.padEnd(24)} ${ms.toFixed(2).padStart(6)} ms/kadr`);
 } finally {
   await brauzer.close();
   await sahifa.yop();

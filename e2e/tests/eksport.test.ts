@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { ranglar, writeSampleProject } from '../eksport-namuna/namuna';
-import { PSNR_MIN, buildTestEntry, decodedFrame, decodedPixels, decodeWhole, expectColoursClose, probe, lumaPsnr, removeTestEntry, testEntryAddress, topLevelBoxes, videoBitrate } from './eksportSahifa';
+import { PSNR_MIN, buildTestEntry, decodedFrame, decodedFrameAt, decodedPixels, frameTimes, decodeWhole, expectColoursClose, probe, lumaPsnr, removeTestEntry, testEntryAddress, topLevelBoxes, videoBitrate } from './eksportSahifa';
 
 test.describe.configure({ mode: 'serial' });
 
@@ -170,6 +170,18 @@ test('a detailed 1080p30 export gets about the bitrate it asks for, and its fram
     const still = Buffer.from(await page.evaluate(([p, ms]) => globalThis.eksportSinovi.rasm(p, 1080, ms), [papka, t * 1000] as const), 'base64');
     const dB = lumaPsnr(decodedFrame(fayl, t), still);
     expect(dB, `PSNR at ${t} s`).toBeGreaterThan(PSNR_MIN);
+  }
+
+  // The video is drawn and encoded in runs between key frames side by side and joined in order:
+  // every frame is there once at its own time, a key frame starts every run, and the frames on
+  // either side of each join are the compositor's.
+  const kadrlar = frameTimes(fayl);
+  expect(kadrlar).toHaveLength(180);
+  kadrlar.forEach(({ t }, n) => expect(Math.abs(t - n / 30), `frame ${n} at ${t} s`).toBeLessThan(0.001));
+  expect(kadrlar.flatMap((k, n) => (k.kalit ? [n] : []))).toEqual([0, 60, 120]);
+  for (const n of [59, 60, 119, 120]) {
+    const still = Buffer.from(await page.evaluate(([p, ms]) => globalThis.eksportSinovi.rasm(p, 1080, ms), [papka, (n * 1000) / 30] as const), 'base64');
+    expect(lumaPsnr(decodedFrameAt(fayl, n, 30), still), `PSNR of frame ${n}`).toBeGreaterThan(PSNR_MIN);
   }
 });
 

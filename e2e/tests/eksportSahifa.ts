@@ -93,6 +93,20 @@ export function lumaPsnr(a: Uint8Array, b: Uint8Array): number {
   return xato === 0 ? Infinity : 10 * Math.log10((255 * 255 * (a.length / 3)) / xato);
 }
 
+/** Every decoded frame's presentation time (s) in display order, and whether it is a key frame. */
+export function frameTimes(fayl: string): { t: number; kalit: boolean }[] {
+  const j = JSON.parse(
+    execFileSync('ffprobe', ['-v', 'error', '-select_streams', 'v:0', '-show_entries', 'frame=pts_time,key_frame', '-of', 'json', fayl], { encoding: 'utf8', maxBuffer: 64 << 20 }),
+  );
+  return (j.frames as { pts_time: string; key_frame: number }[]).map((f) => ({ t: Number(f.pts_time), kalit: f.key_frame === 1 }));
+}
+
+/** The whole decoded frame with index n of a video at `fps`. */
+export function decodedFrameAt(fayl: string, n: number, fps: number): Buffer {
+  // Frames before the seek time are dropped: a quarter frame early lands on frame n itself.
+  return decodedFrame(fayl, (n - 0.25) / fps);
+}
+
 /** The video stream's bitrate in bit/s: its packets' bytes over its length. */
 export function videoBitrate(fayl: string): number {
   const j = JSON.parse(execFileSync('ffprobe', ['-v', 'error', '-select_streams', 'v:0', '-show_entries', 'stream=duration:packet=size', '-of', 'json', fayl], { encoding: 'utf8', maxBuffer: 64 << 20 }));

@@ -39,12 +39,49 @@ async function benchmark(ms: number): Promise<{ fps: number; kadrlar: number }> 
   return { fps: (kadrlar * 1000) / (performance.now() - bosh), kadrlar };
 }
 
-self.onmessage = async (e: MessageEvent<{ id: number; tur: 'chiz' | 'olchov'; nom?: string | Namuna; eni?: number; boyi?: number; ms?: number }>) => {
+/** Ms per 1080p frame (drawn and made into a video frame) of the benchmark frame's parts, alone and together. */
+async function breakdown(ms: number): Promise<Record<string, number>> {
+  const rasmlar = await tayyor;
+  const canvas = new OffscreenCanvas(1920, 1080);
+  const ctx = canvas.getContext('2d', { alpha: false })!;
+  const qismi = (idlar: string[]): Namuna => ({ ...olchovNamuna, reja: olchovNamuna.reja.filter((q) => idlar.includes(q.id)) });
+  // One layer with other settings: the portrait, alone, with its blurred cover or its filter.
+  const faqat = (id: string, sozlama: Record<string, string | number>): Namuna => ({ ...olchovNamuna, reja: olchovNamuna.reja.filter((q) => q.id === id).map((q) => ({ ...q, sozlama })) });
+  const qismlar: [string, Namuna, number][] = [
+    ['qora fon', qismi([]), 1000],
+    ['rasm + harakat', qismi(['a']), 1000],
+    ['tik rasm', faqat('b', {}), 6000],
+    ['tik rasm + xira fon', faqat('b', { xiraFon: 1 }), 6000],
+    ['tik rasm + filtr', faqat('b', { filtr: 'kino' }), 6000],
+    ['tik rasm + ikkalasi', qismi(['b']), 6000],
+    ["o'tish (2 rasm)", qismi(['a', 'b']), 4000],
+    ['kichik burilgan rasm', qismi(['c']), 1000],
+    ['karaoke yozuv', qismi(['k']), 1000],
+    ['katta yozuv', qismi(['s']), 1000],
+    ["hammasi (o'tishda)", olchovNamuna, 4000],
+  ];
+  const natija: Record<string, number> = {};
+  for (const [nom, n, t] of qismlar) {
+    let kadrlar = 0;
+    const bosh = performance.now();
+    while (performance.now() - bosh < ms) {
+      draw(ctx, 1920, 1080, n, t + (kadrlar % 30), rasmlar);
+      new VideoFrame(canvas, { timestamp: kadrlar }).close();
+      kadrlar++;
+    }
+    natija[nom] = (performance.now() - bosh) / kadrlar;
+  }
+  return natija;
+}
+
+self.onmessage = async (e: MessageEvent<{ id: number; tur: 'chiz' | 'olchov' | 'tarkib'; nom?: string | Namuna; eni?: number; boyi?: number; ms?: number }>) => {
   const { id, tur } = e.data;
   try {
     if (tur === 'chiz') {
       const png = await frame(e.data.nom!, e.data.eni ?? 640, e.data.boyi ?? 360);
       self.postMessage({ id, png }, { transfer: [png] });
+    } else if (tur === 'tarkib') {
+      self.postMessage({ id, qismlar: await breakdown(e.data.ms ?? 1000) });
     } else {
       self.postMessage({ id, ...(await benchmark(e.data.ms ?? 3000)) });
     }

@@ -52,6 +52,8 @@ const kadrSinov = {
     return [d.data[i], d.data[i + 1], d.data[i + 2]];
   },
   olchov: (ms: number) => sora({ tur: 'olchov', ms }),
+  /** Ms per frame of each part of the benchmark frame. */
+  tarkib: (ms: number) => sora({ tur: 'tarkib', ms }),
 };
 
 Object.assign(globalThis, { kadrSinov });

@@ -1,6 +1,7 @@
-// One opened output of the export worker: the H.264 and AAC encoders and the MP4 muxer, whose
-// 16 MiB chunks go out through the page. Packets reach the muxer in the encoders' output order
-// through one promise chain per track; the first error of either is kept for the frame loop.
+// The export worker's output: the MP4 muxer, whose 16 MiB chunks go out through the page, with the
+// AAC encoder and (for a whole video made in one place) the H.264 encoder in front of it. Packets
+// reach the muxer in output order through one promise chain per track; the first error of either
+// is kept for the frame loop.
 import {
   AudioSample,
   AudioSampleSource,
@@ -12,7 +13,7 @@ import {
   StreamTarget,
   type StreamTargetChunk,
 } from 'mediabunny';
-import { chooseFrameMaking, FrameMaker } from './diapazon';
+import { chooseFrameMaking, FrameMaker, type FrameMaking } from './diapazon';
 import { aacConfig, aacFrame, audioBitrate, packetBudget, sampleRate, type VideoCandidate } from './kodek';
 import type { EncodeSession } from './kodlash';
 import { colourSpaceOf, nalLengthSize, retagAccessUnit, retagAvcDescription, type ColourTag } from './rang';
@@ -83,29 +84,39 @@ function libraryAudio(manba: AudioSampleSource, xato: (e: unknown) => void): Aud
   };
 }
 
+/** The MP4 output alone: encoded pictures and sound blocks go in, 16 MiB chunks come out. */
+export interface Muxer {
+  /** Adds a picture packet after those before it; its colour tags are rewritten first. */
+  video(paket: EncodedPacket, meta: EncodedVideoChunkMetadata | undefined): void;
+  ovozKodla(kanallar: [Float32Array, Float32Array], vaqtUs: number): void;
+  kut(): Promise<void>;
+  /** The first error of the sound side or the muxer, or one reported through `xatoBer`. */
+  xato(): unknown;
+  xatoBer(e: unknown): void;
+  /** Flushes the sound, waits for every packet and finalises the file. */
+  tugat(): Promise<void>;
+  /** Closes the sound encoder and abandons the file; never fails. */
+  bekor(): Promise<void>;
+}
+
 /**
- * Opens the output for one path: measures how frames must be made for limited-range samples,
- * builds the muxer over the page's chunk writer and configures the encoders. The file's index goes
- * ahead of its media into space kept for `kadrlar` frames, so that players can start at once.
+ * Opens the MP4 output over the page's chunk writer, with a sound track when `ovozBor`. The file's
+ * index goes ahead of its media into space kept for `kadrlar` frames, so that players can start at
+ * once. `teg` says what the samples of the pictures really are (null: leave the tags alone).
  */
-export async function openSession(
+export async function openMuxer(
   nomzod: VideoCandidate,
   ovozBor: boolean,
   nativeAac: boolean,
-  canvas: OffscreenCanvas,
   yoz: (malumot: Uint8Array, pozitsiya: number) => Promise<void>,
   kadrlar: number,
-): Promise<EncodeSession> {
-  const kadrYoli = await chooseFrameMaking(nomzod.config);
-  const yasovchi = new FrameMaker(canvas, kadrYoli.yol);
-  const teg: ColourTag | null = kadrYoli.toliqDiapazon === null ? null : { fullRange: kadrYoli.toliqDiapazon };
-
+  teg: ColourTag | null,
+  xatoBolsa: () => void = () => undefined,
+): Promise<Muxer> {
   let birinchiXato: unknown = undefined;
-  const dequeue: (() => void)[] = [];
   const xato = (e: unknown) => {
     if (birinchiXato === undefined) birinchiXato = e ?? new Error('kodlovchi xatosi');
-    // A frame loop waiting for room in a failed encoder would wait for ever.
-    dequeue.splice(0).forEach((f) => f());
+    xatoBolsa();
   };
 
   const yozuvchi = new WritableStream<StreamTargetChunk>({ write: (bolak) => yoz(bolak.data, bolak.position) });
@@ -116,11 +127,6 @@ export async function openSession(
   let ovoz: AudioSide | null = null;
   let videoZanjir = Promise.resolve();
   let nalUzunligi = 4;
-  let kodlovchi: VideoEncoder | null = null;
-  const yopish = () => {
-    if (kodlovchi && kodlovchi.state !== 'closed') kodlovchi.close();
-    ovoz?.yop();
-  };
   try {
     if (ovozBor) {
       if (nativeAac) {
@@ -137,23 +143,12 @@ export async function openSession(
     } else {
       await chiqish.start();
     }
-    kodlovchi = new VideoEncoder({
-      output: (bolak, meta) => {
-        let paket = EncodedPacket.fromEncodedChunk(bolak);
-        if (teg) [paket, meta] = retagged(paket, meta, teg);
-        videoZanjir = videoZanjir.then(() => videoManba.add(paket, meta)).catch(xato);
-      },
-      error: xato,
-    });
-    kodlovchi.addEventListener('dequeue', () => dequeue.splice(0).forEach((f) => f()));
-    kodlovchi.configure(nomzod.config);
   } catch (e) {
-    // Nothing half-opened outlives a session that never started: the next path opens its own.
-    yopish();
+    // Nothing half-opened outlives an output that never started: the next path opens its own.
+    ovoz?.yop();
     await chiqish.cancel().catch(() => undefined);
     throw e;
   }
-  const enc = kodlovchi;
 
   function retagged(paket: EncodedPacket, meta: EncodedVideoChunkMetadata | undefined, t: ColourTag): [EncodedPacket, EncodedVideoChunkMetadata | undefined] {
     let yangiMeta = meta;
@@ -170,6 +165,69 @@ export async function openSession(
   }
 
   return {
+    video(paket, meta) {
+      if (teg) [paket, meta] = retagged(paket, meta, teg);
+      videoZanjir = videoZanjir.then(() => videoManba.add(paket, meta)).catch(xato);
+    },
+    ovozKodla(kanallar, vaqtUs) {
+      ovoz?.kodla(kanallar, vaqtUs);
+    },
+    async kut() {
+      await Promise.all([videoZanjir, ovoz?.kut()]);
+    },
+    xato: () => birinchiXato,
+    xatoBer(e) {
+      xato(e);
+    },
+    async tugat() {
+      await ovoz?.tugat();
+      if (birinchiXato !== undefined) throw birinchiXato;
+      await videoZanjir;
+      if (birinchiXato !== undefined) throw birinchiXato;
+      await chiqish.finalize();
+    },
+    async bekor() {
+      ovoz?.yop();
+      await chiqish.cancel().catch(() => undefined);
+    },
+  };
+}
+
+/**
+ * Opens the output for one path: measures how frames must be made for limited-range samples,
+ * builds the muxer over the page's chunk writer and configures the video encoder in front of it.
+ */
+export async function openSession(
+  nomzod: VideoCandidate,
+  ovozBor: boolean,
+  nativeAac: boolean,
+  canvas: OffscreenCanvas,
+  yoz: (malumot: Uint8Array, pozitsiya: number) => Promise<void>,
+  kadrlar: number,
+): Promise<EncodeSession> {
+  const kadrYoli = await chooseFrameMaking(nomzod.config);
+  const yasovchi = new FrameMaker(canvas, kadrYoli.yol);
+  const dequeue: (() => void)[] = [];
+  const uygot = () => dequeue.splice(0).forEach((f) => f());
+  // A frame loop waiting for room in the encoder wakes when anything fails.
+  const muxer = await openMuxer(nomzod, ovozBor, nativeAac, yoz, kadrlar, tagOf(kadrYoli), uygot);
+  let kodlovchi: VideoEncoder | null = null;
+  const yopish = () => {
+    if (kodlovchi && kodlovchi.state !== 'closed') kodlovchi.close();
+  };
+  const xato = (e: unknown) => muxer.xatoBer(e);
+  try {
+    kodlovchi = new VideoEncoder({ output: (bolak, meta) => muxer.video(EncodedPacket.fromEncodedChunk(bolak), meta), error: xato });
+    kodlovchi.addEventListener('dequeue', uygot);
+    kodlovchi.configure(nomzod.config);
+  } catch (e) {
+    yopish();
+    await muxer.bekor();
+    throw e;
+  }
+  const enc = kodlovchi;
+
+  return {
     async videoKodla(timestamp, duration, kalit) {
       const kadr = await yasovchi.kadr(timestamp, duration);
       try {
@@ -180,28 +238,26 @@ export async function openSession(
     },
     videoNavbat: () => enc.encodeQueueSize,
     videoBoshadi: () => new Promise<void>((tayyor) => dequeue.push(tayyor)),
-    ovozKodla(kanallar, vaqtUs) {
-      ovoz?.kodla(kanallar, vaqtUs);
-    },
-    async kut() {
-      await Promise.all([videoZanjir, ovoz?.kut()]);
-    },
-    xato: () => birinchiXato,
+    ovozKodla: (kanallar, vaqtUs) => muxer.ovozKodla(kanallar, vaqtUs),
+    kut: () => muxer.kut(),
+    xato: () => muxer.xato(),
     async tugat() {
       await enc.flush();
-      await ovoz?.tugat();
-      if (birinchiXato !== undefined) throw birinchiXato;
+      if (muxer.xato() !== undefined) throw muxer.xato();
       yopish();
-      await videoZanjir;
-      if (birinchiXato !== undefined) throw birinchiXato;
-      await chiqish.finalize();
+      await muxer.tugat();
     },
     async bekor() {
       yopish();
-      dequeue.splice(0).forEach((f) => f());
-      await chiqish.cancel().catch(() => undefined);
+      uygot();
+      await muxer.bekor();
     },
   };
+}
+
+/** The colour tag for frames made this way: what the stream's samples really are, when measured. */
+export function tagOf(kadrYoli: FrameMaking): ColourTag | null {
+  return kadrYoli.toliqDiapazon === null ? null : { fullRange: kadrYoli.toliqDiapazon };
 }
 
 function toBytes(manba: AllowSharedBufferSource): Uint8Array {

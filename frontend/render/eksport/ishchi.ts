@@ -1,7 +1,8 @@
 // What the export worker does with a request: the whole export with its path order and fallback,
 // or the speed measurement alone. Platform-free; the worker file binds it to the real one.
 import { choosePaths, frameTiming, noConfigText, orderEncoderPaths } from './kodek';
-import { encodeWithPath, errorMessage, findConfig, type ExportPlatform } from './kodlash';
+import { encodeVideo } from './bolaklar';
+import { errorMessage, findConfig, type ExportPlatform } from './kodlash';
 import type { Benchmark, EncoderPath, ExportSettings, ExportWorkerEvent } from './turlar';
 import type { PageRequests } from './yozuvchi';
 
@@ -67,7 +68,7 @@ export async function runExportJob(s: ExportSettings, p: JobPlatform, send: (x: 
   for (const yol of yollar) {
     if (oldingi) await sahifa.qayta(oldingi.yol, oldingi.sabab);
     try {
-      const { kodek, oqilmadi } = await encodeWithPath(yol, s, p, send, (malumot, pozitsiya) => sahifa.yoz(malumot, pozitsiya));
+      const { kodek, oqilmadi } = await encodeVideo(yol, s, p, send, (malumot, pozitsiya) => sahifa.yoz(malumot, pozitsiya));
       send({ tur: 'tugadi', yol, kodek, oqilmadi });
       return;
     } catch (xato) {

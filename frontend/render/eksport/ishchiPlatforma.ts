@@ -1,18 +1,20 @@
 // The export worker's real platform: fonts and logo, the frame drawer over an off-screen canvas and
 // the layer media loader, the sound readers over mediabunny, WebCodecs encoders and the muxer.
 import { registerAacEncoder } from '@mediabunny/aac-encoder';
-import { ALL_FORMATS, AudioSampleSink, Input, UrlSource, type AudioSample } from 'mediabunny';
+import { ALL_FORMATS, AudioSampleSink, EncodedPacket, Input, UrlSource, type AudioSample } from 'mediabunny';
 import { elementCatalogue } from '../katalog';
 import { activeLayersAt, drawFrame, drawWatermark, type WatermarkLogo } from '../kompozitor';
 import { loadStyleFonts } from '../shriftlar';
 import { LayerMediaLoader } from '../yuklovchi/yuklovchi';
 import { AudioMixer } from './aralash';
-import { openSession } from './chiqish';
+import { openMuxer, openSession, tagOf } from './chiqish';
+import { chooseFrameMaking, FrameMaker } from './diapazon';
 import type { JobPlatform } from './ishchi';
 import { aacConfig, memoryProfile } from './kodek';
-import type { FrameDrawer } from './kodlash';
+import type { FrameDrawer, SegmentEncoder, SegmentMuxer } from './kodlash';
 import { LayerSoundReader, type OpenSound, type SoundPiece } from './ovozOquvchi';
 import type { ExportSettings } from './turlar';
+import { helperEncoder, type HelperPlatform, type HelperWorker } from './yordamchi';
 
 const readCache = 16 * 1024 * 1024;
 /** What starts within this many ms after a frame starts loading once the frame is drawn. */
@@ -89,14 +91,70 @@ function deviceMemory(): number | undefined {
   return (navigator as { deviceMemory?: number }).deviceMemory;
 }
 
-export function workerPlatform(): JobPlatform {
-  let logo: WatermarkLogo | null = null;
+/** The most helpers of a video made in segments. */
+const maxHelpers = 4;
+/** A helper never keeps fewer decoded images than this, however many helpers share the budget. */
+const minHelperImages = 80 * 1024 * 1024;
+
+/**
+ * Helpers that can draw and encode side by side: one core is left to this worker (muxing and
+ * sound) and the page, and a small device gets at most two.
+ */
+function helperCount(): number {
+  if (typeof Worker === 'undefined' || typeof self === 'undefined' || !self.location) return 0;
+  const yadrolar = navigator.hardwareConcurrency || 1;
+  const xotira = deviceMemory();
+  const kichik = xotira !== undefined && xotira > 0 && xotira <= 2;
+  return Math.max(0, Math.min(kichik ? 2 : maxHelpers, yadrolar - 1));
+}
+
+async function openDrawer(s: ExportSettings, rasmByudjeti?: number): Promise<FrameDrawer> {
+  const { eni: W, boyi: H } = s;
+  const canvas = new OffscreenCanvas(W, H);
+  const ctx = canvas.getContext('2d', { alpha: false });
+  if (!ctx) throw new Error("Kadr chizib bo'lmadi");
+  const profil = memoryProfile(deviceMemory());
+  const loader = new LayerMediaLoader(rasmByudjeti ?? profil.rasmByudjeti, '');
+  loader.setEni(Math.round(W * profil.eniKoef));
+  const oqilmadi = new Set<string>();
   return {
-    async tayyorla(s) {
-      await hasNativeAac();
-      await loadStyleFonts();
-      logo = await loadLogo(s);
+    canvas,
+    oqilmadi,
+    async chiz(t) {
+      const faol = activeLayersAt(s.reja, t);
+      const qatlamlar = await Promise.all(faol.map((f) => loader.qatlam(f.klip, f.soniya)));
+      qatlamlar.forEach((q, i) => {
+        const asl = faol[i].klip;
+        if ((asl.turi === 'rasm' || asl.turi === 'video') && asl.url !== null && q.klip.turi === 'yoq') oqilmadi.add(asl.id);
+      });
+      drawFrame(ctx, W, H, qatlamlar, elementCatalogue, t, false);
+      drawWatermark(ctx, W, H, s.suv, logo);
+      loader.oldindan(s.reja, t, faol, preloadMs);
     },
+    yop: () => loader.yop(),
+  };
+}
+
+let logo: WatermarkLogo | null = null;
+
+async function prepare(s: ExportSettings): Promise<void> {
+  await hasNativeAac();
+  await loadStyleFonts();
+  logo = await loadLogo(s);
+}
+
+/** The real platform of a helper worker. */
+export function helperPlatform(): HelperPlatform {
+  return {
+    tayyorla: prepare,
+    drawer: openDrawer,
+    frameMaker: (canvas, yol) => new FrameMaker(canvas, yol),
+  };
+}
+
+export function workerPlatform(): JobPlatform {
+  return {
+    tayyorla: prepare,
 
     videoSupported: (config) =>
       VideoEncoder.isConfigSupported(config).then(
@@ -104,36 +162,41 @@ export function workerPlatform(): JobPlatform {
         () => false,
       ),
 
-    async drawer(s): Promise<FrameDrawer> {
-      const { eni: W, boyi: H } = s;
-      const canvas = new OffscreenCanvas(W, H);
-      const ctx = canvas.getContext('2d', { alpha: false });
-      if (!ctx) throw new Error("Kadr chizib bo'lmadi");
-      const profil = memoryProfile(deviceMemory());
-      const loader = new LayerMediaLoader(profil.rasmByudjeti, '');
-      loader.setEni(Math.round(W * profil.eniKoef));
-      const oqilmadi = new Set<string>();
-      return {
-        canvas,
-        oqilmadi,
-        async chiz(t) {
-          const faol = activeLayersAt(s.reja, t);
-          const qatlamlar = await Promise.all(faol.map((f) => loader.qatlam(f.klip, f.soniya)));
-          qatlamlar.forEach((q, i) => {
-            const asl = faol[i].klip;
-            if ((asl.turi === 'rasm' || asl.turi === 'video') && asl.url !== null && q.klip.turi === 'yoq') oqilmadi.add(asl.id);
-          });
-          drawFrame(ctx, W, H, qatlamlar, elementCatalogue, t, false);
-          drawWatermark(ctx, W, H, s.suv, logo);
-          loader.oldindan(s.reja, t, faol, preloadMs);
-        },
-        yop: () => loader.yop(),
-      };
-    },
+    drawer: (s) => openDrawer(s),
 
     mixer: (s) => new AudioMixer(s.ovoz, (layer) => new LayerSoundReader(layer.url, layer.kesim / 1000, openSound)),
 
     session: async (nomzod, ovozBor, canvas, yoz, kadrlar) => openSession(nomzod, ovozBor, await hasNativeAac(), canvas, yoz, kadrlar),
+
+    helperCount,
+
+    async segmentOutput(nomzod, s, ovozBor, yoz, kadrlar, soni) {
+      const kadrYoli = await chooseFrameMaking(nomzod.config);
+      const muxer = await openMuxer(nomzod, ovozBor, await hasNativeAac(), yoz, kadrlar, tagOf(kadrYoli));
+      const rasmByudjeti = Math.max(minHelperImages, Math.floor(memoryProfile(deviceMemory()).rasmByudjeti / soni));
+      const helpers: SegmentEncoder[] = [];
+      try {
+        // Each helper is another instance of this worker's own script.
+        for (let i = 0; i < soni; i++) {
+          const w = new Worker(self.location.href, { type: 'module', name: 'eksport-bolak' }) as unknown as HelperWorker;
+          helpers.push(helperEncoder(w, { tur: 'yordamchi', sozlama: s, config: nomzod.config, kadrYoli: kadrYoli.yol, rasmByudjeti }));
+        }
+      } catch (e) {
+        for (const h of helpers) h.yop();
+        await muxer.bekor();
+        throw e;
+      }
+      const segmentMuxer: SegmentMuxer = {
+        video: (p, decoderConfig) =>
+          muxer.video(new EncodedPacket(p.data, p.kalit ? 'key' : 'delta', p.timestamp / 1e6, p.duration / 1e6), decoderConfig ? { decoderConfig } : undefined),
+        ovozKodla: (kanallar, vaqtUs) => muxer.ovozKodla(kanallar, vaqtUs),
+        kut: () => muxer.kut(),
+        xato: () => muxer.xato(),
+        tugat: () => muxer.tugat(),
+        bekor: () => muxer.bekor(),
+      };
+      return { muxer: segmentMuxer, helpers };
+    },
 
     kadr: (canvas, timestamp, duration) => new VideoFrame(canvas, { timestamp, duration }),
 

@@ -35,12 +35,64 @@ export interface EncodeSession {
   bekor(): Promise<void>;
 }
 
+/** One encoded picture of a segment, as plain data that can travel between workers. */
+export interface SegmentPacket {
+  data: Uint8Array<ArrayBuffer>;
+  /** Microseconds. */
+  timestamp: number;
+  duration: number;
+  kalit: boolean;
+}
+
+/** A run of frames between two key frames, drawn and encoded by one helper, in decode order. */
+export interface EncodedSegment {
+  paketlar: SegmentPacket[];
+  /** The helper encoder's own decoder configuration (its parameter sets). */
+  decoderConfig: VideoDecoderConfig | null;
+  oqilmadi: string[];
+}
+
+/** A helper with its own canvas and encoder that draws and encodes whole segments. */
+export interface SegmentEncoder {
+  /** Frames [dan, gacha); a failure may name the frame it was making in a `kadr` field. */
+  kodla(dan: number, gacha: number): Promise<EncodedSegment>;
+  yop(): void;
+}
+
+/** The muxer of a video made in segments: encoded pictures and sound blocks in, the file out. */
+export interface SegmentMuxer {
+  /** Adds a picture packet after those before it; `decoderConfig` goes with the first one. */
+  video(paket: SegmentPacket, decoderConfig: VideoDecoderConfig | undefined): void;
+  ovozKodla(kanallar: [Float32Array, Float32Array], vaqtUs: number): void;
+  kut(): Promise<void>;
+  xato(): unknown;
+  tugat(): Promise<void>;
+  bekor(): Promise<void>;
+}
+
+/** What a video made in segments is opened with. */
+export interface SegmentOutput {
+  muxer: SegmentMuxer;
+  helpers: SegmentEncoder[];
+}
+
 export interface ExportPlatform {
   /** Whether the platform can encode with this configuration. */
   videoSupported(config: VideoEncoderConfig): Promise<boolean>;
   drawer(sozlama: ExportSettings): Promise<FrameDrawer>;
   mixer(sozlama: ExportSettings): AudioMixer;
   session(nomzod: VideoCandidate, ovozBor: boolean, canvas: OffscreenCanvas, yoz: (malumot: Uint8Array, pozitsiya: number) => Promise<void>, kadrlar: number): Promise<EncodeSession>;
+  /** How many helpers can draw and encode segments side by side; below 2 the video is made in one place. */
+  helperCount?(): number;
+  /** Opens the muxer and `soni` helpers for a video made in segments. */
+  segmentOutput?(
+    nomzod: VideoCandidate,
+    s: ExportSettings,
+    ovozBor: boolean,
+    yoz: (malumot: Uint8Array, pozitsiya: number) => Promise<void>,
+    kadrlar: number,
+    soni: number,
+  ): Promise<SegmentOutput>;
 }
 
 export interface PathResult {

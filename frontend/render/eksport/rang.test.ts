@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { nalLengthSize, readSpsColour, retagAccessUnit, retagAvcDescription, retagSps } from './rang';
+import { nalLengthSize, readSpsColour, retagAccessUnit, retagAvcDescription, retagSps, withParameterSets } from './rang';
 
 const hex = (s: string) => Uint8Array.from(s.match(/../g)!.map((h) => parseInt(h, 16)));
 
@@ -57,5 +57,24 @@ describe('colour tags of the exported stream', () => {
   test('what is not an SPS or a decoder record is left alone', () => {
     expect(retagSps(hex('68ce3c80'), { fullRange: false })).toBeNull();
     expect(retagAvcDescription(hex('00'), { fullRange: false })).toBeNull();
+  });
+});
+
+describe('parameter sets carried in a key frame', () => {
+  const idr = hex('00000003658884');
+  const aud = hex('000000020910');
+  const sps = chromiumAvcc.subarray(8, 8 + 0x13);
+  const pps = chromiumAvcc.subarray(8 + 0x13 + 3, 8 + 0x13 + 3 + 4);
+  const prefixed = (nal: Uint8Array) => [0, 0, 0, nal.length, ...nal];
+
+  test.each([
+    ['a picture alone', idr, [...prefixed(sps), ...prefixed(pps), ...idr]],
+    ['a picture after a delimiter', new Uint8Array([...aud, ...idr]), [...aud, ...prefixed(sps), ...prefixed(pps), ...idr]],
+  ])('%s gets the SPS and PPS of the record in front of its picture', (_nom, au, kutilgan) => {
+    expect(Array.from(withParameterSets(au, chromiumAvcc, nalLengthSize(chromiumAvcc))!)).toEqual(kutilgan);
+  });
+
+  test('a record whose lengths do not add up gives nothing', () => {
+    expect(withParameterSets(idr, chromiumAvcc.subarray(0, 20), 4)).toBeNull();
   });
 });

@@ -293,3 +293,39 @@ function concatBytes(parts: readonly Uint8Array[]): Uint8Array {
   }
   return out;
 }
+
+/**
+ * A length-prefixed access unit with the SPS and PPS units of an `avcC` record put in front of its
+ * pictures (after an access unit delimiter), so that it decodes with those parameter sets whatever
+ * the track's own record says. Null when the record cannot be read.
+ */
+export function withParameterSets(data: Uint8Array, avcc: Uint8Array, lengthSize: number): Uint8Array | null {
+  if (avcc.length < 7 || avcc[0] !== 1) return null;
+  const nals: Uint8Array[] = [];
+  let i = 5;
+  for (const maska of [0x1f, 0xff]) {
+    if (i >= avcc.length) return null;
+    const soni = avcc[i] & maska;
+    i++;
+    for (let k = 0; k < soni; k++) {
+      if (i + 2 > avcc.length) return null;
+      const len = (avcc[i] << 8) | avcc[i + 1];
+      if (i + 2 + len > avcc.length) return null;
+      nals.push(avcc.subarray(i + 2, i + 2 + len));
+      i += 2 + len;
+    }
+  }
+  const prefixed = (nal: Uint8Array) => {
+    const prefix = new Uint8Array(lengthSize);
+    for (let k = 0, v = nal.length; k < lengthSize; k++, v = Math.floor(v / 256)) prefix[lengthSize - 1 - k] = v & 0xff;
+    return [prefix, nal];
+  };
+  // An access unit delimiter, when there is one, stays first.
+  let joy = 0;
+  if (data.length > lengthSize && (data[lengthSize] & 0x1f) === 9) {
+    let len = 0;
+    for (let k = 0; k < lengthSize; k++) len = len * 256 + data[k];
+    joy = lengthSize + len;
+  }
+  return concatBytes([data.subarray(0, joy), ...nals.flatMap(prefixed), data.subarray(joy)]);
+}

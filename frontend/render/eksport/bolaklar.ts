@@ -1,0 +1,180 @@
+// A whole video made in segments: the key frames every two seconds cut it into runs that decode on
+// their own, so several helpers (each with its own canvas and encoder) draw and encode runs side by
+// side while this one muxer takes them strictly in order, mixes the one sound stream ahead of the
+// pictures and reports progress once what is reported has reached the muxer.
+import { AudioMixer } from './aralash';
+import { frameCount, noConfigText } from './kodek';
+import { encodeWithPath, errorMessage, findConfig, untilEnd, type EncodedSegment, type ExportPlatform, type PathResult, type SegmentEncoder } from './kodlash';
+import { nalLengthSize, withParameterSets } from './rang';
+import type { EncoderPath, ExportSettings, ExportWorkerEvent } from './turlar';
+
+export interface Segment {
+  dan: number;
+  /** First frame after the run. */
+  gacha: number;
+}
+
+/** The runs between key frames (one every 2 × fps frames) of a video of `jami` frames. */
+export function planSegments(jami: number, fps: number): Segment[] {
+  const gop = 2 * fps;
+  return Array.from({ length: Math.ceil(jami / gop) }, (_, k) => ({ dan: k * gop, gacha: Math.min(jami, (k + 1) * gop) }));
+}
+
+/** The most runs handed out or waiting to be muxed, per helper: memory stays bounded. */
+const aheadPerHelper = 2;
+
+function sameBytes(a: AllowSharedBufferSource | undefined, b: AllowSharedBufferSource | undefined): boolean {
+  if (!a || !b) return a === b;
+  const x = ArrayBuffer.isView(a) ? new Uint8Array(a.buffer, a.byteOffset, a.byteLength) : new Uint8Array(a);
+  const y = ArrayBuffer.isView(b) ? new Uint8Array(b.buffer, b.byteOffset, b.byteLength) : new Uint8Array(b);
+  return x.length === y.length && x.every((v, i) => v === y[i]);
+}
+
+function bytesOf(manba: AllowSharedBufferSource): Uint8Array {
+  return ArrayBuffer.isView(manba) ? new Uint8Array(manba.buffer, manba.byteOffset, manba.byteLength) : new Uint8Array(manba);
+}
+
+/** The frame a failure names, when a helper said which one it was making. */
+function failedFrame(xato: unknown): number | null {
+  const kadr = (xato as { kadr?: unknown } | null)?.kadr;
+  return typeof kadr === 'number' ? kadr : null;
+}
+
+/**
+ * Makes the whole file with one path in segments. The order, timing and key frames of the frames
+ * are those of the one-place loop; so are the sound blocks (each encoded before the pictures it
+ * covers) and the progress reports. A run whose helper encoder chose other parameter sets than the
+ * first run's carries its own in front of its key frame. Any failure stops every helper and fails
+ * with the reason and the 1-based number of the frame being made.
+ */
+export async function encodeInSegments(
+  yol: EncoderPath,
+  s: ExportSettings,
+  p: ExportPlatform,
+  send: (x: ExportWorkerEvent) => void,
+  yoz: (malumot: Uint8Array, pozitsiya: number) => Promise<void>,
+  soni: number,
+): Promise<PathResult> {
+  const nomzod = await findConfig(p, yol, s.eni, s.boyi, s.fps);
+  if (!nomzod) throw new Error(noConfigText);
+  const fps = nomzod.fps;
+  const jami = frameCount(s.jamiMs, fps);
+  const bolaklar = planSegments(jami, fps);
+  const ovozBor = s.ovoz.length > 0;
+  const videoOxiri = (jami * 1000) / fps;
+  let n = 0;
+  let chiqish: Awaited<ReturnType<NonNullable<ExportPlatform['segmentOutput']>>> | null = null;
+  let mixer: AudioMixer | null = null;
+  const oqilmadi = new Set<string>();
+  // Runs done but not yet muxed, by index; and who waits for what.
+  const tayyor = new Map<number, EncodedSegment>();
+  let keyingi = 0;
+  let muxlangan = 0;
+  let toxtadi = false;
+  let xatoBor: { xato: unknown } | null = null;
+  let uygotMuxer: (() => void) | null = null;
+  const helperKutadi: (() => void)[] = [];
+  const uygotHelperlar = () => helperKutadi.splice(0).forEach((f) => f());
+  const helperlarniYop = () => {
+    toxtadi = true;
+    uygotHelperlar();
+    for (const h of chiqish?.helpers.splice(0) ?? []) h.yop();
+  };
+  try {
+    chiqish = await p.segmentOutput!(nomzod, s, ovozBor, yoz, jami, soni);
+    const { muxer, helpers } = chiqish;
+    mixer = ovozBor ? p.mixer(s) : null;
+    send({ tur: 'bosqich', bosqich: 'kodlash', yol });
+
+    const oldinda = aheadPerHelper * helpers.length;
+    const ishla = async (helper: SegmentEncoder) => {
+      while (!toxtadi && keyingi < bolaklar.length) {
+        if (keyingi - muxlangan >= oldinda) {
+          await new Promise<void>((f) => helperKutadi.push(f));
+          continue;
+        }
+        const k = keyingi++;
+        try {
+          const natija = await helper.kodla(bolaklar[k].dan, bolaklar[k].gacha);
+          tayyor.set(k, natija);
+        } catch (xato) {
+          if (!xatoBor) {
+            xatoBor = { xato };
+            n = failedFrame(xato) ?? bolaklar[k].dan;
+          }
+        }
+        uygotMuxer?.();
+        if (xatoBor) return;
+      }
+    };
+    const ishchilar = helpers.map(ishla);
+
+    let tavsif: AllowSharedBufferSource | undefined;
+    let blok = 0;
+    for (let k = 0; k < bolaklar.length; k++) {
+      while (!tayyor.has(k) && !xatoBor) await new Promise<void>((f) => (uygotMuxer = f));
+      uygotMuxer = null;
+      if (xatoBor) throw (xatoBor as { xato: unknown }).xato;
+      const bolak = tayyor.get(k)!;
+      tayyor.delete(k);
+      const { dan, gacha } = bolaklar[k];
+      n = dan;
+      const oxirgiT = ((gacha - 1) * 1000) / fps;
+      while (mixer && oxirgiT >= blok) {
+        muxer.ovozKodla(untilEnd(await mixer.blok(blok), blok, videoOxiri), Math.round(blok * 1000));
+        blok += 1000;
+      }
+      const dc = bolak.decoderConfig;
+      const ozgacha = k > 0 && dc?.description !== undefined && !sameBytes(dc.description, tavsif);
+      for (const [i, paket] of bolak.paketlar.entries()) {
+        if (k === 0 && i === 0) {
+          tavsif = dc?.description;
+          muxer.video(paket, dc ?? undefined);
+          continue;
+        }
+        if (ozgacha && paket.kalit) {
+          const avcc = bytesOf(dc!.description!);
+          const data = withParameterSets(paket.data, avcc, nalLengthSize(avcc));
+          if (!data) throw new Error("kodlovchi parametrlari o'qilmadi");
+          muxer.video({ ...paket, data: data as Uint8Array<ArrayBuffer> }, undefined);
+          continue;
+        }
+        muxer.video(paket, undefined);
+      }
+      for (const id of bolak.oqilmadi) oqilmadi.add(id);
+      await muxer.kut();
+      if (muxer.xato() !== undefined) throw muxer.xato();
+      muxlangan = k + 1;
+      uygotHelperlar();
+      for (let m = dan; m < gacha; m++) if (m % fps === 0) send({ tur: 'jarayon', kadr: m, jami });
+    }
+    helperlarniYop();
+    await Promise.all(ishchilar);
+    n = Math.max(0, jami - 1);
+    await muxer.tugat();
+    return { kodek: nomzod.config.codec, oqilmadi: [...oqilmadi] };
+  } catch (xato) {
+    helperlarniYop();
+    await chiqish?.muxer.bekor();
+    throw new Error(`${errorMessage(xato)} (kadr ${Math.min(n + 1, Math.max(jami, 1))}/${jami})`);
+  } finally {
+    helperlarniYop();
+    mixer?.yop();
+  }
+}
+
+/**
+ * Makes the whole file with one path: in segments side by side when the platform has helpers and
+ * the video has more than one run, else in one place.
+ */
+export async function encodeVideo(
+  yol: EncoderPath,
+  s: ExportSettings,
+  p: ExportPlatform,
+  send: (x: ExportWorkerEvent) => void,
+  yoz: (malumot: Uint8Array, pozitsiya: number) => Promise<void>,
+): Promise<PathResult> {
+  const soni = Math.min(p.helperCount?.() ?? 0, Math.ceil(frameCount(s.jamiMs, s.fps) / (2 * s.fps)));
+  if (soni >= 2 && p.segmentOutput) return encodeInSegments(yol, s, p, send, yoz, soni);
+  return encodeWithPath(yol, s, p, send, yoz);
+}
