@@ -6,7 +6,9 @@
 // (ffmpeg, libx264 veryfast, a six-picture zoom slideshow with AAC 192k). Beside each: the cores
 // busy while it ran and the peak memory of the process that holds the page and its workers (the
 // whole process for ffmpeg). Run by hand:
-//   node bench/export.mjs [seconds]        (LUMIVAR_BIN names the program; default build/lumivar)
+//   node bench/export.mjs [seconds] [chromium] [webkit] [ffmpeg]
+// (LUMIVAR_BIN names the program, default build/lumivar; naming parts runs only those, e.g. a
+// 30-minute memory run of Chromium alone: node bench/export.mjs 1800 chromium)
 import { spawn, spawnSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { mkdtemp, rm } from 'node:fs/promises';
@@ -19,6 +21,8 @@ import { buildExportEntry } from '../e2e/eksport-namuna/sahifa.mjs';
 
 const fromE2e = createRequire(path.join(root, 'e2e/package.json'));
 const soniya = Number(process.argv[2] ?? 60);
+const qismlar = new Set(process.argv.slice(3));
+const ishla = (qism) => qismlar.size === 0 || qismlar.has(qism);
 const tick = 100; // clock ticks per second of /proc/<pid>/stat
 const pageSize = 4096;
 
@@ -163,11 +167,13 @@ try {
   const ruxsat = await fetch(`${manzil}ipc/media_ruxsat`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ yollar: [entry] }) });
   if (!ruxsat.ok) throw new Error(`media_ruxsat: ${ruxsat.status}`);
 
-  await chromiumExport(manzil, entry, papka);
-  await webkitExport(manzil, entry, papka);
+  if (ishla('chromium')) await chromiumExport(manzil, entry, papka);
+  if (ishla('webkit')) await webkitExport(manzil, entry, papka);
 
-  const [e, u, s, kb] = ffmpegReference(papka, work).trim().split('\n').at(-1).split(' ').map(Number);
-  qator('ffmpeg libx264 veryfast', e, (u + s) / e, `jarayon ${MiB(kb * 1024)}`);
+  if (ishla('ffmpeg')) {
+    const [e, u, s, kb] = ffmpegReference(papka, work).trim().split('\n').at(-1).split(' ').map(Number);
+    qator('ffmpeg libx264 veryfast', e, (u + s) / e, `jarayon ${MiB(kb * 1024)}`);
+  }
   console.log(`yuklama (1/5/15 daqiqa): ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 } finally {
   program?.kill('SIGTERM');

@@ -149,9 +149,10 @@ test('when the graphics card cannot encode, the file is started afresh and made 
 });
 
 test('a detailed 1080p30 export gets about the bitrate it asks for, and its frames match the compositor\'s stills', async ({ lumivar, page }) => {
-  test.setTimeout(240_000);
+  test.setTimeout(360_000);
   const papka = path.join(lumivar.home, 'Ayrimli');
-  await writeSampleProject(papka, 6000, true);
+  // Five runs between key frames: more than there are helpers, so a helper makes a second run.
+  await writeSampleProject(papka, 10_000, true);
   const dialog = await openDialog(lumivar, page, papka);
   await dialog.locator('[data-eksport="olcham"]').selectOption('1080p');
   await dialog.locator('[data-eksport="fps"]').selectOption('30');
@@ -176,24 +177,25 @@ test('a detailed 1080p30 export gets about the bitrate it asks for, and its fram
   // every frame is there once at its own time, a key frame starts every run, and the frames on
   // either side of each join are the compositor's.
   const kadrlar = frameTimes(fayl);
-  expect(kadrlar).toHaveLength(180);
+  expect(kadrlar).toHaveLength(300);
   kadrlar.forEach(({ t }, n) => expect(Math.abs(t - n / 30), `frame ${n} at ${t} s`).toBeLessThan(0.001));
-  expect(kadrlar.flatMap((k, n) => (k.kalit ? [n] : []))).toEqual([0, 60, 120]);
-  for (const n of [59, 60, 119, 120]) {
+  expect(kadrlar.flatMap((k, n) => (k.kalit ? [n] : []))).toEqual([0, 60, 120, 180, 240]);
+  for (const n of [59, 60, 239, 240, 299]) {
     const still = Buffer.from(await page.evaluate(([p, ms]) => globalThis.eksportSinovi.rasm(p, 1080, ms), [papka, (n * 1000) / 30] as const), 'base64');
     expect(lumaPsnr(decodedFrameAt(fayl, n, 30), still), `PSNR of frame ${n}`).toBeGreaterThan(PSNR_MIN);
   }
 });
 
 test('stopping a running export deletes its unfinished file and says so', async ({ lumivar, page }) => {
-  test.setTimeout(180_000);
+  test.setTimeout(300_000);
   const papka = path.join(lumivar.home, 'Uzun');
   await writeSampleProject(papka, 90_000);
   const dialog = await openDialog(lumivar, page, papka);
   await dialog.locator('[data-eksport="olcham"]').selectOption('1080p');
   await dialog.locator('[data-eksport="kodlash"]').selectOption('cpu');
   await dialog.getByRole('button', { name: 'Eksportni boshlash' }).click();
-  await expect(dialog.locator('[data-eksport="holat"]')).toHaveText(/^([1-9]\d?)% · Protsessor$/, { timeout: 60_000 });
+  // The first progress comes once the first run between key frames is muxed.
+  await expect(dialog.locator('[data-eksport="holat"]')).toHaveText(/^([1-9]\d?)% · Protsessor$/, { timeout: 150_000 });
   const eksport = path.join(papka, 'eksport');
   expect(await readdir(eksport)).toEqual(['Namuna eksport.mp4.qism']);
   await dialog.getByRole('button', { name: "To'xtatish" }).click();

@@ -117,10 +117,9 @@ export function runHelper(scope: { postMessage(x: HelperEvent, kochir: Transfera
       try {
         if (!ish) throw new Error('yordamchi ochilmagan');
         const bolak = await (await ish).kodla(dan, gacha);
-        const kochir = bolak.paketlar.map((p) => p.data.buffer as ArrayBuffer);
-        const tavsif = bolak.decoderConfig?.description;
-        if (tavsif && ArrayBuffer.isView(tavsif)) kochir.push(tavsif.buffer as ArrayBuffer);
-        scope.postMessage({ tur: 'bolak', id, bolak }, kochir);
+        // The packets' buffers are handed over; the small decoder configuration, kept for the
+        // runs that follow, is copied.
+        scope.postMessage({ tur: 'bolak', id, bolak }, bolak.paketlar.map((p) => p.data.buffer));
       } catch (e) {
         const kadr = (e as { kadr?: unknown }).kadr;
         scope.postMessage({ tur: 'bolakXato', id, matn: errorMessage(e), kadr: typeof kadr === 'number' ? kadr : dan }, []);

@@ -12,6 +12,9 @@ interface Media {
 const stillCovers = new WeakMap<object, Map<string, OffscreenCanvas>>();
 let videoScratch: OffscreenCanvas | null = null;
 
+/** Black at 40 %: the cover stays behind the picture. */
+const darkening = 'rgba(0, 0, 0, 0.4)';
+
 export function blurredCoverSize(W: number, H: number): { cw: number; ch: number; d: number } {
   return { cw: Math.max(4, Math.round(W / 20)), ch: Math.max(4, Math.round(H / 20)), d: Math.round(Math.max(W, H) * 0.03) };
 }
@@ -33,6 +36,10 @@ function renderSmall(kichik: OffscreenCanvas, media: Media, filtr: string): void
   k.imageSmoothingQuality = 'high';
   k.filter = `${filtr ? filtr + ' ' : ''}blur(3px)`;
   k.drawImage(media.rasm, ...centredCrop(media.eni, media.boyi, cw, ch), -4, -4, cw + 8, ch + 8);
+  // Darkened here rather than over the whole frame: the same picture for a fraction of the pixels.
+  k.filter = 'none';
+  k.fillStyle = darkening;
+  k.fillRect(0, 0, cw, ch);
 }
 
 /** The picture's own blurred, darkened copy stretched over the whole frame. */
@@ -67,9 +74,9 @@ export function drawBlurredCover(ctx: Kontekst, media: Media, W: number, H: numb
     ctx.filter = `${filtr ? filtr + ' ' : ''}blur(${Math.round(Math.min(W, H) * 0.04)}px)`;
     ctx.drawImage(media.rasm, ...centredCrop(media.eni, media.boyi, cw, ch), -d, -d, W + 2 * d, H + 2 * d);
     ctx.filter = 'none';
+    ctx.fillStyle = darkening;
+    ctx.fillRect(0, 0, W, H);
   }
-  ctx.fillStyle = 'rgba(0, 0, 0, 0.4)';
-  ctx.fillRect(0, 0, W, H);
   ctx.restore();
 }
 
