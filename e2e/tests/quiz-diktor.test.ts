@@ -1,0 +1,151 @@
+// A quiz narrated by speech synthesis, end to end: the studio has a loopback Gemini read every
+// narration piece, measures the pauses of the question piece so that each option lights up where the
+// narrator pauses before it, lays the montage, and the editor exports it to an MP4 whose question
+// card is drawn.
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { decodedFrame, probe } from './eksportSahifa';
+import { expect, test } from './lumivar';
+import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
+import { openReturning } from './qobiq-sahifa';
+import { startFakeGemini } from './soxtaServer';
+
+const rate = 24000;
+
+/** A 24 kHz mono 16-bit WAV of `ms` of tone, silent inside the given spans. */
+function wavWithPauses(ms: number, pauses: readonly [number, number][]): Buffer {
+  const n = Math.round((rate * ms) / 1000);
+  const b = Buffer.alloc(44 + n * 2);
+  b.write('RIFF', 0, 'latin1');
+  b.writeUInt32LE(36 + n * 2, 4);
+  b.write('WAVEfmt ', 8, 'latin1');
+  b.writeUInt32LE(16, 16);
+  b.writeUInt16LE(1, 20);
+  b.writeUInt16LE(1, 22);
+  b.writeUInt32LE(rate, 24);
+  b.writeUInt32LE(rate * 2, 28);
+  b.writeUInt16LE(2, 32);
+  b.writeUInt16LE(16, 34);
+  b.write('data', 36, 'latin1');
+  b.writeUInt32LE(n * 2, 40);
+  for (let i = 0; i < n; i++) {
+    const t = (i / rate) * 1000;
+    const quiet = pauses.some(([a, z]) => t >= a && t < z);
+    b.writeInt16LE(quiet ? 0 : Math.round(8000 * Math.sin((2 * Math.PI * 440 * i) / rate)), 44 + i * 2);
+  }
+  return b;
+}
+
+/** Where each option marker ("A — ") starts by reading weight, as a share of the text. */
+function markerShares(text: string): number[] {
+  const w = (c: string) => 1 + ('.!?…'.includes(c) ? 7 : '—–;:'.includes(c) ? 4 : c === ',' ? 3 : 0);
+  const cum = [0];
+  for (const c of text) cum.push(cum[cum.length - 1]! + w(c));
+  const total = cum[cum.length - 1]!;
+  return ['A', 'B', 'C', 'D'].map((l) => text.indexOf(`${l} — `)).filter((i) => i >= 0).map((i) => cum[[...text.slice(0, i)].length]! / total);
+}
+
+const quizDoc = {
+  versiya: 1,
+  mavzu: 'Koinot',
+  hook: 'Koinot haqida *savol*',
+  sozlama: { tur: 'bilim', til: 'uz', savolSoni: 5, soniya: 3, diktor: true, ovozManba: 'tts', musiqa: false, subtitr: true, urug: 'sinov123' },
+  savollar: [{ id: 'Q01', savol: 'Quyosh tizimidagi eng katta sayyora qaysi?', variantlar: ['Yupiter', 'Saturn', 'Neptun', 'Yer'], togri: 0, izoh: '', rasm: '' }],
+  keyingi: 2,
+  tekshiruv: null,
+  tasdiqlandi: true,
+  rasmlarTayyor: false,
+  buzuq: null,
+};
+
+test('a quiz narrated by speech synthesis lights its options at the pauses and exports to MP4', async ({ page }, info) => {
+  test.setTimeout(300_000);
+  const questionMs = 4000;
+  let pauseEnds: number[] = [];
+  const fake = await startFakeGemini(({ json }) => {
+    const prompt = String((json.input as { content: { text: string }[] }[])[0]!.content[0]!.text);
+    let wav = wavWithPauses(1500, []);
+    if (prompt.includes('A — ')) {
+      // A 300 ms pause ending 100 ms after each option's start by weight, on 20 ms steps.
+      const ends = markerShares(prompt).map((s) => Math.round((s * questionMs + 100) / 20) * 20);
+      pauseEnds = ends;
+      wav = wavWithPauses(questionMs, ends.map((e) => [e - 300, e] as [number, number]));
+    }
+    return { type: 'audio', data: wav.toString('base64') };
+  });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-quiz-diktor-12345');
+  try {
+    const papka = path.join(program.home, 'Loyihalar', 'Quiz diktor');
+    await mkdir(path.join(papka, 'aqlli'), { recursive: true });
+    await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(projectDoc()));
+    await writeFile(path.join(papka, 'aqlli', 'quiz.json'), JSON.stringify(quizDoc, null, 2));
+    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Quiz diktor', ochilgan: '' }] } })).status).toBe(200);
+    await openReturning(page, program.manzil, { 'pleyer:sifat': 'past' });
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator('[data-quiz-studiya] button').click();
+
+    const studio = page.locator('[data-quiz-studio]');
+    await studio.locator('[data-diktor="tts"]').check();
+    await studio.locator('[data-yig]').click();
+    await expect(studio.locator('[data-quiz-xabar]')).toContainText("Video yig'ildi: 1 ta savol", { timeout: 60_000 });
+
+    // Every piece was read; the card's option spans start where the narrator's pauses end.
+    const l = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as { kliplar: { element: string | null; manba: { tur: string } | null; sozlama: Record<string, string | number>; boshlanish: number; davomiylik: number }[] };
+    expect(l.kliplar.filter((k) => k.manba?.tur === 'fayl').map((k) => k.davomiylik)).toEqual([1500, questionMs, 1500, 1500]);
+    const card = l.kliplar.find((k) => k.element === 'quiz-savol')!;
+    const starts = String(card.sozlama.oqish).split(',').map((p) => Number(p.split('-')[0]));
+    expect(pauseEnds).toHaveLength(4);
+    starts.forEach((s, i) => expect(Math.abs(s - pauseEnds[i]!)).toBeLessThanOrEqual(20));
+
+    // The editor exports the short quiz; a frame inside the question shows the card, not black.
+    await studio.locator('[data-montaj-och]').click();
+    await expect(page.locator('[data-montaj]')).toBeVisible();
+    await page.locator('[data-eksport-och]').click();
+    const dialog = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
+    await dialog.locator('[data-eksport="olcham"]').selectOption('720p');
+    await dialog.locator('[data-eksport="fps"]').selectOption('30');
+    await expect(dialog.locator('[data-eksport="vaqt"]')).toHaveText(/^Taxminiy vaqt: ~|^Tezlikni oldindan/, { timeout: 60_000 });
+    await dialog.getByRole('button', { name: 'Eksportni boshlash' }).click();
+    await expect(dialog.locator('[data-eksport="tayyor"]')).toHaveText(/^Tayyor: .*\.mp4$/, { timeout: 200_000 });
+    const fayl = (await dialog.locator('[data-eksport="tayyor"]').innerText()).replace(/^Tayyor: /, '');
+    const { video, audio, duration } = probe(fayl);
+    expect(video).toMatchObject({ codec_name: 'h264', height: 720 });
+    expect(audio).toMatchObject({ codec_name: 'aac' });
+    const jami = Math.max(...l.kliplar.map((k) => k.boshlanish + k.davomiylik)) / 1000;
+    expect(Math.abs(duration - jami)).toBeLessThan(0.2);
+    const frame = decodedFrame(fayl, (card.boshlanish + 2000) / 1000);
+    let lit = 0;
+    for (let i = 0; i < frame.length; i += 3) if (frame[i]! + frame[i + 1]! + frame[i + 2]! > 120) lit++;
+    expect(lit / (frame.length / 3)).toBeGreaterThan(0.1);
+    await page.screenshot({ path: info.outputPath('quiz-diktor.png') });
+  } finally {
+    await stopWithGeminiKey(program);
+    await fake.close();
+  }
+});
+
+function projectDoc() {
+  return {
+    versiya: 13,
+    nom: 'Quiz diktor',
+    kanalId: null,
+    uslub: null,
+    suv: false,
+    nisbat: '16:9',
+    manba: null,
+    boblar: [],
+    sahnalar: [],
+    yolaklar: [
+      { id: 'y-video', tur: 'video', nom: 'Video', qulf: false, ochiq: true },
+      { id: 'y-ovoz', tur: 'ovoz', nom: 'Ovoz', qulf: false, ochiq: true },
+    ],
+    kliplar: [],
+    keyingiId: 10,
+    magnit: true,
+    media: [],
+    avtoSfx: { rejim: 'yoq', balandlik: 0.5 },
+    pasayish: { yoqiq: true, kuch: 0.5 },
+    skript: '',
+    yaratildi: '2026-12-01T00:00:00.000Z',
+  };
+}
