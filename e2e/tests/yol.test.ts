@@ -1,6 +1,7 @@
 // The whole road a user walks against a loopback Gemini: a topic on the home page goes through the
 // wizard into a project, whose automatic mode writes the script, draws the scene pictures in the
-// program, reads the narration with speech synthesis, assembles the montage and adds music; the
+// program, reads the narration with speech synthesis, assembles the montage, lays the smart marks
+// (an arrow found in its scene picture) and adds music; the
 // editor then exports an MP4 whose length is the narration's and whose picture is not black.
 // The keyring is shared by the test session: the key lock is held while a key is stored.
 import { execFileSync } from 'node:child_process';
@@ -38,6 +39,13 @@ function textReply(prompt: string): string {
     const text = /<<<\n([\s\S]*?)\n>>>/.exec(prompt)![1];
     return JSON.stringify({ scenes: [{ narration: text, type: 'still', characters: [], scene: 'a calm moonlit bedroom', framing: 'wide' }] });
   }
+  if (prompt.startsWith('Choose on-screen marks')) {
+    // One mark per section: an arrow at the bed in the second, an emoji elsewhere.
+    const bolim = Number(/^(\d+)\. .*<- this section$/m.exec(prompt)![1]);
+    const [, sahna, aytilgan] = /^(S\d{3}) \([\d.]+ s\)(?: \[[^\]]*\])*: (.+)$/m.exec(prompt)!;
+    const words = aytilgan.replace(/[?.!,]/g, '').split(/\s+/).slice(0, 2).join(' ');
+    return JSON.stringify({ marks: [bolim === 2 ? { type: 'arrow', scene: sahna, words, object: 'bed' } : { type: 'emoji', scene: sahna, words, text: '🌙' }] });
+  }
   return 'nothing';
 }
 
@@ -54,7 +62,7 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
   test.setTimeout(360_000);
   await mkdir(shots, { recursive: true });
   const shot = (nom: string) => page.screenshot({ path: path.join(shots, `${nom}.png`), fullPage: true });
-  const asked = { matn: 0, rasm: 0, tekshir: 0, ovoz: 0 };
+  const asked = { matn: 0, rasm: 0, tekshir: 0, ovoz: 0, obyekt: 0 };
   const png = picture();
   const wav = toneWav(narrationMs, 220, 6000).toString('base64');
   const fake = await startFakeGemini(({ json, prompt, images }) => {
@@ -65,6 +73,10 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
     if (json.response_format?.type === 'audio') {
       asked.ovoz++;
       return { type: 'audio', data: wav };
+    }
+    if (images > 0 && prompt.startsWith('Locate these objects')) {
+      asked.obyekt++;
+      return JSON.stringify({ objects: [{ name: 'bed', box_2d: [300, 200, 900, 800], free_side: 'right' }] });
     }
     if (images > 0) {
       asked.tekshir++;
@@ -135,14 +147,19 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
     await expect(step('ovoz')).toHaveAttribute('data-holat', 'tayyor', { timeout: 60_000 });
     expect(asked.ovoz).toBe(1);
 
-    // Assembly without the recogniser's model, then music after the smart montage is passed by.
+    // Assembly without the recogniser's model, the smart montage, then music.
     await expect(avto.locator('[data-avto-model]')).toBeVisible({ timeout: 20_000 });
     await avto.locator('[data-avto-whispersiz]').click();
     await expect(step('yigish')).toHaveAttribute('data-holat', 'tayyor', { timeout: 60_000 });
     await expect(step('yigish').locator('[data-avto-izoh]')).toContainText('Ovoz: 1 ta fayl');
     await expect(step('yigish').locator('[data-avto-izoh]')).toContainText("So'z vaqti taxminiy");
-    await avto.locator('[data-avto-otkaz="aqlli"]').click();
-    await expect(step('aqlli').locator('[data-avto-izoh]')).toHaveText("O'tkazib yuborildi.");
+    await expect(step('aqlli')).toHaveAttribute('data-holat', 'tayyor', { timeout: 60_000 });
+    await expect(step('aqlli').locator('[data-avto-izoh]')).toContainText("3 ta belgi qo'yildi.");
+    await expect(step('aqlli').locator('[data-avto-izoh]')).toContainText("AI'ga 3 ta bob so'rovi ketdi");
+    expect(asked.obyekt).toBe(1);
+    const natija = JSON.parse(await readFile(path.join(papka, 'aqlli', 'natija.json'), 'utf8')) as { guruhlar: { nomzodlar: { tur: string; quti?: unknown }[] }[] };
+    expect(natija.guruhlar.map((g) => g.nomzodlar.map((c) => c.tur))).toEqual([['emoji'], ['strelka'], ['emoji']]);
+    expect(natija.guruhlar[1].nomzodlar[0].quti).toEqual({ x0: 0.2, y0: 0.3, x1: 0.8, y1: 0.9 });
     await expect(step('musiqa')).toHaveAttribute('data-holat', 'tayyor', { timeout: 60_000 });
     await expect(avto.locator('[data-avto-tayyor]')).toBeVisible();
     await shot('3-avto-tayyor');
@@ -156,6 +173,10 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
     expect(loyiha.kliplar.filter((k) => trackKind(k) === 'ovoz')).toHaveLength(1);
     expect(loyiha.kliplar.filter((k) => k.sozlama.sintezMusiqa === 1)).toHaveLength(1);
     expect(loyiha.kliplar.some((k) => k.sozlama.avtoSubtitr === 1)).toBe(true);
+    const belgilar = loyiha.kliplar.filter((k) => k.sozlama.aqlli === 1).sort((a, b) => a.boshlanish - b.boshlanish);
+    expect(belgilar.map((k) => k.sozlama.aqlliTur)).toEqual(['emoji', 'strelka', 'emoji']);
+    // The arrow points at the found bed: no look by the user is asked for.
+    expect(belgilar[1].sozlama.aqlliTekshir).toBeUndefined();
 
     // The editor exports the video.
     await avto.locator('[data-avto-montaj]').click();

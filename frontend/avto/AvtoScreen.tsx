@@ -1,12 +1,14 @@
 // The automatic mode's screen: the topic and length, the six steps with their states, the running
 // step's progress and stop button, the review pause, the images step's count and hand-over, and the
 // way on to the montage editor.
-import { ArrowLeft, Check, Copy, Play, Square } from 'lucide-react';
+import { ArrowLeft, Check, Copy, Play, Plus, Square } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
-import { isAiServiceReady, pickAiService } from '../ai/sozlamaModeli';
+import { isAiServiceReady, pickAiService, pickSearchCapableService, type AiTextService } from '../ai/sozlamaModeli';
 import {
   errorText,
+  invokeAiBekor,
   invokeAiSozlamaOqi,
+  invokeAiYoz,
   invokeAqlliOqi,
   invokeAqlliYoz,
   invokeKalitHolati,
@@ -16,6 +18,7 @@ import {
   invokeModelYukla,
   invokeNusxaYoz,
   invokePapkaHolati,
+  invokeSozlarOqi,
   invokeSsenariyOqi,
   invokeTtsBekor,
   invokeTtsYarat,
@@ -27,8 +30,16 @@ import { allTemplates, findTemplate, readChannels, readCharacters, readTemplates
 import { uiText } from '../matnlar';
 import { addTopicHistory } from '../mavzular/mavzular';
 import { loadTopicsDoc, saveTopicsDoc } from '../mavzular/hujjat';
-import { formatDuration, getProjectLength, type Clip, type ProjectDoc } from '../project';
+import { formatDuration, getProjectLength, groupSceneFiles, joinPath, type Clip, type ProjectDoc } from '../project';
 import { resolveClipMedia } from '../project/manbalar';
+import { sceneDescriptions } from '../montaj/aqlli/bolimlar';
+import { boxFormatFor, type SmartIo } from '../montaj/aqlli/ish';
+import { smartMarksFile } from '../montaj/aqlli/natija';
+import { markSmartApplied, scenePicture, stillLikePredicate } from '../montaj/aqlli/tashqi';
+import { readSilenceChoice } from '../montaj/avto/jimlik';
+import { narrationSpeech } from '../montaj/avto/ovozNutqi';
+import { chatFileName, parseSmartChat } from '../montaj/chat/hujjat';
+import { readWordTimingDoc } from '../ovoz/sozlarHujjati';
 import { moodForGenre } from '../montaj/musiqa/musiqa';
 import { makeMusicFile } from '../montaj/musiqa/musiqaFayl';
 import { measureClipSources, type AssemblyIo } from '../montaj/yigish/yigish';
@@ -38,6 +49,7 @@ import { probeMediaDurationBounded } from '../ui/mediaPrevyu';
 import { RasmNavbatiDialog } from '../rasmlar/RasmNavbatiDialog';
 import { chosenTitle, newScriptWork, readScriptWork, useScriptWorkSave, type ScriptWork } from '../ssenariy';
 import { useTirik } from '../ui/useTirik';
+import { smartStep } from './aqlliQadam';
 import { avtoDocName, avtoSteps, readAvtoDoc, type AvtoDoc, type AvtoStep } from './hujjat';
 import { assemblyStep, musicStep, type ModelChoice } from './montajQadamlar';
 import { OvozKarta } from './OvozKarta';
@@ -59,6 +71,8 @@ export interface AvtoScreenProps {
    * as one line with their details folded.
    */
   oddiy?: boolean;
+  /** Leaves this project for a new one with another topic (the simple variant offers it). */
+  yangiMavzu?: () => void;
 }
 
 interface Loaded {
@@ -104,8 +118,35 @@ async function load(papka: string, loyiha: ProjectDoc): Promise<Loaded> {
   return { hujjat, yangiroq, ish, ishYangiroq: oqilgan.yangiroq, kanal, shablon, personajlar: personajlar?.personajlar ?? [], kalitlar, sozlama };
 }
 
+/** The listings of the project folder and its source package folder (null where unreadable). */
+async function folderListings(papka: string, loyiha: ProjectDoc) {
+  const [oz, paket] = await Promise.all([
+    invokePapkaHolati(papka).catch(() => null),
+    loyiha.manba === null ? Promise.resolve(null) : invokePapkaHolati(loyiha.manba.papka).catch(() => null),
+  ]);
+  return {
+    oz,
+    royxat: oz === null ? null : { papka, rasm: oz.rasm, video: oz.video },
+    paketRoyxati: paket === null || loyiha.manba === null ? null : { papka: loyiha.manba.papka, rasm: paket.rasm, video: paket.video },
+  };
+}
+
+/** A clip's file on disk through the folder listings. */
+function clipPaths(l: Awaited<ReturnType<typeof folderListings>>) {
+  return (k: Clip) => resolveClipMedia(k, l.royxat, l.paketRoyxati)?.yol ?? null;
+}
+
+/** The source lengths of the timeline's videos. */
+async function clipSourceLengths(papka: string, l: ProjectDoc): Promise<Map<string, number>> {
+  const { royxat, paketRoyxati } = await folderListings(papka, l);
+  return measureClipSources(l, async (k: Clip) => {
+    const m = resolveClipMedia(k, royxat, paketRoyxati);
+    return m === null || m.turi !== 'video' ? null : probeMediaDurationBounded(m.yol, 'video');
+  });
+}
+
 /** The assembly's outside work in the project folder and its source package folder. */
-function assemblyIo(papka: string, loyiha: ProjectDoc, whisper: boolean, signal: AbortSignal, til: string): AssemblyIo {
+function assemblyIo(papka: string, whisper: boolean, signal: AbortSignal, til: string): AssemblyIo {
   return {
     ruxsat: invokeMediaRuxsat,
     uzunlik: (yol) => probeMediaDurationBounded(yol, 'ovoz'),
@@ -113,17 +154,25 @@ function assemblyIo(papka: string, loyiha: ProjectDoc, whisper: boolean, signal:
       const h = await runWordTiming({ papka, yollar, skript, til, whisper, bekor: signal, holat: (x) => holat(x.matn, x.ulush) });
       return { natija: h.natija, tahlil: h.tahlil };
     },
-    klipUzunliklari: async (l) => {
-      const [oz, paket] = await Promise.all([
-        invokePapkaHolati(papka).catch(() => null),
-        loyiha.manba === null ? Promise.resolve(null) : invokePapkaHolati(loyiha.manba.papka).catch(() => null),
-      ]);
-      const royxat = oz === null ? null : { papka, rasm: oz.rasm, video: oz.video };
-      const paketRoyxati = paket === null || loyiha.manba === null ? null : { papka: loyiha.manba.papka, rasm: paket.rasm, video: paket.video };
-      return measureClipSources(l, async (k: Clip) => {
-        const m = resolveClipMedia(k, royxat, paketRoyxati);
-        return m === null || m.turi !== 'video' ? null : probeMediaDurationBounded(m.yol, 'video');
-      });
+    klipUzunliklari: (l) => clipSourceLengths(papka, l),
+  };
+}
+
+/** The smart montage's documents, service calls and scene pictures in the project folder. */
+function smartIo(papka: string, loyiha: () => ProjectDoc): SmartIo {
+  return {
+    oqi: () => invokeAqlliOqi(papka, smartMarksFile),
+    yoz: (matn) => invokeAqlliYoz(papka, smartMarksFile, matn).then(() => undefined),
+    ai: (sorov, kutish) => invokeAiYoz(papka, sorov, kutish),
+    rasm: async (sahna, xizmat, model) => {
+      const l = loyiha();
+      const royxat = await folderListings(papka, l);
+      const klipYoli = clipPaths(royxat);
+      // The page reads the scene's files only once it is given them.
+      const yollar = l.kliplar.flatMap((k) => (k.manba?.tur === 'sahna' && k.manba.sahnaId === sahna ? [klipYoli(k)] : [])).filter((y) => y !== null);
+      const nomlar = (tur: 'rasm' | 'video') => (royxat.oz?.[tur] ?? []).filter((n) => groupSceneFiles([n]).sahnalar[sahna] !== undefined).map((n) => joinPath(joinPath(papka, tur), n));
+      await invokeMediaRuxsat([...yollar, ...nomlar('rasm'), ...nomlar('video')]).catch(() => []);
+      return scenePicture({ loyiha: l, papka, klipYoli, rasmlar: royxat.oz?.rasm ?? [], videolar: royxat.oz?.video ?? [] }, sahna, xizmat, model);
     },
   };
 }
@@ -151,10 +200,18 @@ export function AvtoScreen(p: AvtoScreenProps): ReactElement {
     <div className="karta avto" data-avto={p.papka}>
       <div className="bosh-loyihalar-bosh">
         <h2>{uiText(p.oddiy === true ? 'av.bosh' : 'av.sarlavha')}</h2>
-        <button type="button" className="tugma" data-avto-orqaga="" onClick={p.orqaga}>
-          <ArrowLeft size={16} aria-hidden="true" />
-          {uiText('usta.qaytish')}
-        </button>
+        <div className="avto-bosh-tugmalar">
+          {p.oddiy === true && p.yangiMavzu !== undefined && (
+            <button type="button" className="tugma" data-avto-yangi-mavzu="" title={uiText('av.yangiMavzuIzoh')} onClick={p.yangiMavzu}>
+              <Plus size={16} aria-hidden="true" />
+              {uiText('av.yangiMavzu')}
+            </button>
+          )}
+          <button type="button" className="tugma" data-avto-orqaga="" onClick={p.orqaga}>
+            <ArrowLeft size={16} aria-hidden="true" />
+            {uiText('usta.qaytish')}
+          </button>
+        </div>
       </div>
       <p className="izoh">{p.loyiha.nom}</p>
       {p.oddiy === true && <p className="izoh">{uiText('av.boshIzoh')}</p>}
@@ -279,9 +336,46 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
             signal.removeEventListener('abort', bekor);
           }
         },
-        io: (whisper, signal) => assemblyIo(p.papka, loyihaRef.current, whisper, signal, l.kanal?.til || ishRef.current.sozlama.til),
+        io: (whisper, signal) => assemblyIo(p.papka, whisper, signal, l.kanal?.til || ishRef.current.sozlama.til),
         subtitrElementi: l.kanal?.subtitr ?? 'oddiy',
       }),
+      aqlli: (ctx) => {
+        const x = l.kalitlar && l.sozlama ? pickAiService(l.kalitlar, l.sozlama) : null;
+        const rasm = x === null || l.kalitlar === null || l.sozlama === null ? null : x === 'boshqa' ? pickSearchCapableService(l.kalitlar, l.sozlama) : x;
+        const model = (s: AiTextService) => l.sozlama?.[s] ?? '';
+        return smartStep({
+          loyiha: () => loyihaRef.current,
+          saqla: saveProject,
+          xizmat: x === null ? null : { xizmat: x, model: model(x) },
+          rasm: rasm === null || l.sozlama === null ? null : { xizmat: rasm, model: model(rasm), format: boxFormatFor(rasm, l.sozlama) },
+          kamera: l.kanal?.kamera ?? null,
+          io: smartIo(p.papka, () => loyihaRef.current),
+          kirish: async () => {
+            const [sozlar, holat, chat] = await Promise.all([
+              invokeSozlarOqi(p.papka).catch(() => null),
+              invokePapkaHolati(p.papka).catch(() => null),
+              invokeAqlliOqi(p.papka, chatFileName).catch(() => null),
+            ]);
+            return {
+              vaqt: readWordTimingDoc(sozlar).hujjat,
+              tavsiflar: sceneDescriptions(holat?.promptlar ?? null),
+              korsatmalar: parseSmartChat(chat).korsatmalar,
+              til: ishRef.current.sozlama.til || null,
+            };
+          },
+          olchash: async (x, jimlik) => {
+            const klipYoli = clipPaths(await folderListings(p.papka, x));
+            return {
+              rasmmi: await stillLikePredicate(x, klipYoli),
+              uzunliklar: jimlik ? await clipSourceLengths(p.papka, x) : new Map<string, number>(),
+              nutq: jimlik ? await narrationSpeech(x, klipYoli) : () => null,
+              jimlik: readSilenceChoice(),
+            };
+          },
+          qollandi: () => markSmartApplied(p.papka),
+          bekor: () => void invokeAiBekor().catch(() => {}),
+        })(ctx);
+      },
       musiqa: musicStep({
         loyiha: () => loyihaRef.current,
         saqla: saveProject,
@@ -313,6 +407,7 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
   }, [next]);
 
   const skriptTayyor = s.hujjat.qadamlar.skript.holat === 'tayyor';
+  const aqlliXizmatsiz = l.kalitlar === null || l.sozlama === null || pickAiService(l.kalitlar, l.sozlama) === null;
   const ishlayapti = s.ishlayapti !== null;
   const nextStep: AvtoStep | null = next === null || next === 'korish' ? null : next;
   const qolgani = next === null || (nextStep !== null && !runner.runnable(nextStep));
@@ -456,17 +551,17 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
       );
     if (q !== nextStep || ishlayapti) return null;
     if (q === 'skript') return skriptBoshla();
-    // A step this program cannot run yet waits; the user may pass it by.
-    if (!runner.runnable(q)) return <div className="avto-amallar">{skipButton(q)}</div>;
     if (h.holat === 'xato' || h.vaqt !== null)
       return (
         <div className="avto-amallar">
           {q === 'rasmlar' && rasmKarta()}
           <div className="usullar-qator">
-            <button type="button" className="tugma asosiy-tugma" data-avto-davom="" disabled={yangiroq} onClick={() => void runner.start()}>
-              <Play size={16} aria-hidden="true" />
-              {uiText('av.davom')}
-            </button>
+            {!(q === 'aqlli' && aqlliXizmatsiz) && (
+              <button type="button" className="tugma asosiy-tugma" data-avto-davom="" disabled={yangiroq} onClick={() => void runner.start()}>
+                <Play size={16} aria-hidden="true" />
+                {uiText('av.davom')}
+              </button>
+            )}
             {q === 'ovoz' && h.holat === 'xato' && zaxiraTaklif !== null && (
               <button
                 type="button"

@@ -1,9 +1,10 @@
 // The voice step's card: the mode chips and the panel of the chosen mode (the outside studio's
 // blocks and files, the user's own files, or synthesis through a speech service).
-import { useEffect, useMemo, useState, type ReactElement } from 'react';
+import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { findVoiceStyle } from '../katalog/ovozUslublari';
 import { errorText, invokeMediaRuxsat, invokeOvozTanla, invokeTtsHolat } from '../kopruk/buyruqlar';
 import type { KeyPresence } from '../kopruk/buyruqlar/turlar';
+import { onFilesDropped } from '../kopruk/kopruk';
 import type { ChannelProfile } from '../kutubxona';
 import { uiText } from '../matnlar';
 import { getBaseName } from '../project';
@@ -77,6 +78,21 @@ function StudioPanel(p: OvozKartaProps & { ovoz: string; uslub: string | null })
       return yangi;
     });
   };
+  // Files dragged onto the window while the panel is shown land in their blocks.
+  const tashlandi = useRef(tanlandi);
+  tashlandi.current = tanlandi;
+  useEffect(() => {
+    let ochir: (() => void) | null = null;
+    let tirik = true;
+    void onFilesDropped((yollar) => tashlandi.current(yollar)).then((f) => {
+      if (tirik) ochir = f;
+      else f();
+    });
+    return () => {
+      tirik = false;
+      ochir?.();
+    };
+  }, []);
   const tayyor = bloklar.length > 0 && bloklar.every((_, i) => fayllar[i] !== undefined);
   const qosh = async () => {
     const yollar = bloklar.map((_, i) => fayllar[i]);
@@ -93,6 +109,7 @@ function StudioPanel(p: OvozKartaProps & { ovoz: string; uslub: string | null })
         {uiText('av.o.studioMaslahat', { ovoz: p.ovoz, bolak: bloklar.length })}
         {uslub !== null && <> {uiText('av.o.studioUslub', { uslub: uslub.nom })}</>}
       </p>
+      <h4>{uiText('av.o.studioFaylSarlavha')}</h4>
       <ul className="dk-royxat">
         {bloklar.map((b, i) => (
           <li key={b.nom} className="dk-qator" data-blok={b.nom}>
@@ -105,6 +122,9 @@ function StudioPanel(p: OvozKartaProps & { ovoz: string; uslub: string | null })
           </li>
         ))}
       </ul>
+      <div className="avto-tashla" data-avto-studio-tashla="">
+        {uiText('av.o.studioTashlaIzoh')}
+      </div>
       <p className="izoh">{uiText('av.o.studioQoldaIzoh')}</p>
       <div className="usullar-qator">
         <button type="button" className="tugma" data-studio-tanla="" onClick={() => void invokeOvozTanla(uiText('av.o.studioFaylSarlavha')).then(tanlandi, (e: unknown) => p.xato(errorText(e)))}>

@@ -103,6 +103,19 @@ describe('AvtoRunner', () => {
     expect(writes).toHaveLength(7);
   });
 
+  it('a screen that asks to go on at every change while steps follow each other starts each step once', async () => {
+    const log: string[] = [];
+    const jadval: StepTable = {};
+    for (const s of ['ovoz', 'yigish', 'aqlli', 'musiqa'] as const) jadval[s] = instant(log, s);
+    const before = setAvtoStep(setAvtoStep({ ...emptyAvtoDoc(), korildi: true }, 'skript', 'tayyor', ''), 'rasmlar', 'tayyor', '');
+    const { runner } = makeRunner(jadval, before);
+    runner.subscribe(() => void runner.auto());
+    await runner.auto();
+    for (let i = 0; i < 5; i++) await flush();
+    await runner.settled();
+    expect(log).toEqual(['ovoz', 'yigish', 'aqlli', 'musiqa']);
+  });
+
   it('the simple variant pauses for review only when the user asked for it', async () => {
     for (const [belgi, kutilgan] of [[false, ['skript', 'rasmlar']], [true, ['skript']]] as const) {
       const log: string[] = [];

@@ -47,6 +47,8 @@ export class AvtoRunner {
   private writes: Promise<void> = Promise.resolve();
   /** Set by a stop: nothing starts by itself until the user starts again. */
   private stopped = false;
+  /** Set while a run goes from step to step, between steps too: no second run starts beside it. */
+  private chain = false;
 
   constructor(private readonly o: RunnerOptions) {
     this.s = { hujjat: o.hujjat, ishlayapti: null, jarayon: '', boshlandi: null, yozishXato: null };
@@ -103,7 +105,7 @@ export class AvtoRunner {
    */
   auto(): Promise<void> {
     const n = this.next();
-    if (this.stopped || this.o.yangiroq || this.s.ishlayapti !== null || n === null || n === 'korish' || n === 'skript') return Promise.resolve();
+    if (this.stopped || this.chain || this.o.yangiroq || this.s.ishlayapti !== null || n === null || n === 'korish' || n === 'skript') return Promise.resolve();
     if (this.s.hujjat.qadamlar[n].holat !== 'kutmoqda' || !this.runnable(n)) return Promise.resolve();
     return this.runFrom(n);
   }
@@ -111,18 +113,23 @@ export class AvtoRunner {
   /** The user's start or continue: runs the next step, then the ones after it by themselves. */
   start(): Promise<void> {
     const n = this.next();
-    if (this.o.yangiroq || this.s.ishlayapti !== null || n === null || n === 'korish' || !this.runnable(n)) return Promise.resolve();
+    if (this.chain || this.o.yangiroq || this.s.ishlayapti !== null || n === null || n === 'korish' || !this.runnable(n)) return Promise.resolve();
     this.stopped = false;
     return this.runFrom(n);
   }
 
   private async runFrom(qadam: AvtoStep): Promise<void> {
-    let joriy: AvtoStep | null = qadam;
-    while (joriy !== null) {
-      const ok = await this.runOne(joriy);
-      if (!ok || this.stopped) return;
-      const n = this.next();
-      joriy = n !== null && n !== 'korish' && n !== 'skript' && this.runnable(n) && this.s.hujjat.qadamlar[n].holat === 'kutmoqda' ? n : null;
+    this.chain = true;
+    try {
+      let joriy: AvtoStep | null = qadam;
+      while (joriy !== null) {
+        const ok = await this.runOne(joriy);
+        if (!ok || this.stopped) return;
+        const n = this.next();
+        joriy = n !== null && n !== 'korish' && n !== 'skript' && this.runnable(n) && this.s.hujjat.qadamlar[n].holat === 'kutmoqda' ? n : null;
+      }
+    } finally {
+      this.chain = false;
     }
   }
 

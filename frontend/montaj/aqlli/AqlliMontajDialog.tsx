@@ -8,14 +8,10 @@ import { invokeAqlliOqi, invokeAqlliYoz } from '../../kopruk/buyruqlar/loyiha';
 import type { AiSettings, KeyPresence } from '../../kopruk/buyruqlar/turlar';
 import { invokeNusxaYoz } from '../../kopruk/buyruqlar/yadro';
 import { uiText } from '../../matnlar';
-import { getMediaKind } from '../../project/manbalar';
-import { formatDuration, groupSceneFiles, joinPath } from '../../project/nomlar';
-import { getMainVideoTrack } from '../../project/tahrir/asos';
+import { formatDuration } from '../../project/nomlar';
 import { smartCameraLevels, smartShotRange } from '../../project/tahrir/aqlliKamera';
 import type { Clip, ProjectDoc } from '../../project/turlar';
-import { parseMontageSteps, serializeMontageSteps } from '../../project/yol';
 import { readWordTimingDoc, type WordTimingDoc } from '../../ovoz/sozlarHujjati';
-import { catalogueRuntime } from '../../render/katalog';
 import { LoadingDialog, ModalDialog } from '../../ui/ModalDialog';
 import { probeMediaDuration } from '../../ui/mediaPrevyu';
 import { useEscapeKey } from '../../ui/useEscapeKey';
@@ -24,15 +20,14 @@ import { narrationSpeech } from '../avto/ovozNutqi';
 import { chatFileName, parseSmartChat } from '../chat/hujjat';
 import { measureClipSources } from '../yigish/yigish';
 import { groupScenesForMarks, marksSystemPrompt, parseMarksReply, sceneDescriptions } from './bolimlar';
-import { applySmartMontage, boxFormatFor, generateSmartMarks, locateMarkObjects, mergeSectionMarks, objectsToLocate, planMarkRequests, type MarksInput, type Progress, type SmartIo } from './ish';
+import { applySmartMontage, boxFormatFor, mergeSectionMarks, objectsToLocate, planMarkRequests, runMarksAndObjects, type MarksInput, type Progress, type SmartIo } from './ish';
 import { isSmartMark, removeSmartMarks } from './joylash';
 import { assignCandidateIds, densities, isNewerSmartMarks, markTypes, parseSmartMarks, serializeSmartMarks, smartMarksFile, type SmartMarksDoc, type SmartSettings } from './natija';
-import { findStillLikeVideos, loadScenePicture, loadSceneVideoFrame, type ScenePicture } from './sahnaRasmi';
+import { markSmartApplied, scenePicture, stillLikePredicate } from './tashqi';
 
 type Service = AiTextService | 'qolda';
 const services: readonly Service[] = [...aiTextServices, 'qolda'];
 const noKeys: KeyPresence = { gemini: false, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
-const montageStepsName = 'montaj-qadam.json';
 
 export interface AqlliMontajDialogProps {
   papka: string;
@@ -60,12 +55,6 @@ interface Loaded {
 
 const serviceLabel = (x: Service) => (x === 'qolda' ? uiText('ai.qolda') : uiText(`kalit.${x}`));
 const messageOf = (x: unknown) => errorText(x).replace(/^Error: /, '');
-
-async function markSmartApplied(papka: string): Promise<void> {
-  const hujjat = parseMontageSteps(await invokeAqlliOqi(papka, montageStepsName).catch(() => null));
-  if (hujjat.aqlliQollandi) return;
-  await invokeAqlliYoz(papka, montageStepsName, serializeMontageSteps({ ...hujjat, aqlliQollandi: true }));
-}
 
 export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
   const [yuklandi, setYuklandi] = useState<Loaded | null>(null);
@@ -150,35 +139,8 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
       await invokeAqlliYoz(p.papka, smartMarksFile, matn);
     },
     ai: (sorov, kutish) => invokeAiYoz(p.papka, sorov, kutish),
-    rasm: (sahna, x, model) => scenePicture(sahna, x, model),
-  };
-
-  /** The scene's picture clip, else a frame of its video clip, else its first picture or video file in the folder. */
-  const scenePicture = async (sahna: string, x: string, model: string): Promise<ScenePicture | null> => {
-    const kliplar = loyihaRef.current.kliplar.filter((k) => (k.turi === 'rasm' || k.turi === 'video') && k.manba?.tur === 'sahna' && k.manba.sahnaId === sahna);
-    for (const klip of [...kliplar.filter((k) => k.turi === 'rasm'), ...kliplar.filter((k) => k.turi === 'video')]) {
-      const yol = p.klipYoli(klip);
-      if (yol === null) continue;
-      return getMediaKind(yol) === 'video' ? loadSceneVideoFrame(yol, klip, x, model) : loadScenePicture(yol, x, model);
-    }
-    const rasm = groupSceneFiles(yuklandi.rasmlar).sahnalar[sahna]?.rasm[0];
-    if (rasm) return loadScenePicture(joinPath(joinPath(p.papka, 'rasm'), rasm), x, model);
-    const video = groupSceneFiles(yuklandi.videolar).sahnalar[sahna]?.video[0];
-    return video ? loadSceneVideoFrame(joinPath(joinPath(p.papka, 'video'), video), null, x, model) : null;
-  };
-
-  /** Main-track scene videos that barely move: the camera and transitions treat them as pictures. */
-  const stillLikePredicate = async (l: ProjectDoc) => {
-    const asosiy = getMainVideoTrack(l);
-    const yollar = l.kliplar
-      .filter((k) => k.yolakId === asosiy?.id && k.turi === 'video' && k.manba?.tur === 'sahna')
-      .map((k) => p.klipYoli(k))
-      .filter((y): y is string => y !== null && getMediaKind(y) === 'video');
-    const still = await findStillLikeVideos(yollar);
-    return (k: Clip) => {
-      const yol = p.klipYoli(k);
-      return yol !== null && still.has(yol);
-    };
+    rasm: (sahna, x, model) =>
+      scenePicture({ loyiha: loyihaRef.current, papka: p.papka, klipYoli: p.klipYoli, rasmlar: yuklandi.rasmlar, videolar: yuklandi.videolar }, sahna, x, model),
   };
 
   /** Lays the pass on the project the editor holds now, from the given marks document. */
@@ -193,7 +155,7 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
         })
       : new Map<string, number>();
     const nutq = sozlama.jimlik ? await narrationSpeech(l, p.klipYoli) : () => null;
-    const rasmmi = await stillLikePredicate(l);
+    const rasmmi = await stillLikePredicate(l, p.klipYoli);
     const r = applySmartMontage({
       loyiha: l,
       fayl,
@@ -204,8 +166,6 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
       nutq,
       jimlik: readSilenceChoice(),
       tavsifBor: yuklandi.tavsiflar.size > 0,
-      hisob: catalogueRuntime.hisob,
-      ovozlar: catalogueRuntime.ovozlar,
       qismlar: oldingi,
     });
     if (r.loyiha !== l) p.qollash(r.loyiha);
@@ -229,17 +189,17 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
       else setHolat(uiText('aqlli.holat', { nom: x.nom, n: x.bob, jami: x.jami }) + (x.soniya > 0 ? ` ${uiText('aqlli.soniya', { soniya: x.soniya })}` : ''));
     };
     try {
-      const m = await generateSmartMarks({ io, kirish, xizmat, model, yangidan, holat: kuzat, toxtadimi: () => toxta.current });
-      const q: string[] = [uiText('aqlli.soralgan', { soni: m.soralgan, kesh: m.keshdan })];
-      const ogoh = m.xatolar.map((x) => uiText('aqlli.bobXato', { nom: x.nom, xato: x.muammo.kod === 'ai' ? x.muammo.matn : uiText(`aqlli.muammo.${x.muammo.kod}`) }));
-      let fayl = m.fayl;
-      if (!m.toxtadi && objectsToLocate(fayl).size > 0) {
-        const o = await locateMarkObjects({ io, fayl, xizmat, model, format: boxFormatFor(xizmat, yuklandi.ai), holat: kuzat, toxtadimi: () => toxta.current });
-        fayl = o.fayl;
-        q.push(uiText('aqlli.rasmNatija', { soni: o.soralgan, topildi: o.topildi, topilmadi: o.topilmadi }));
-        for (const x of o.xatolar) ogoh.push(uiText('aqlli.rasmXato', { sahna: x.sahna, xato: x.matn }));
-        if (o.toxtadi) m.toxtadi = true;
-      }
+      const m = await runMarksAndObjects({
+        io,
+        kirish,
+        xizmat,
+        model,
+        yangidan,
+        rasm: { xizmat, model, format: boxFormatFor(xizmat, yuklandi.ai) },
+        holat: kuzat,
+        toxtadimi: () => toxta.current,
+      });
+      const { fayl, qismlar: q, xatolar: ogoh } = m;
       if (!tirik.current) return;
       setYuklandi({ ...yuklandi, fayl });
       if (m.toxtadi) {

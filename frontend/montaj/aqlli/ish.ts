@@ -6,7 +6,7 @@ import { uiText } from '../../matnlar';
 import { applySmartCamera, applySmartTransitions, type FocusPoint, type StillPredicate } from '../../project/tahrir/aqlliKamera';
 import type { ProjectDoc } from '../../project/turlar';
 import type { WordTimingDoc } from '../../ovoz/sozlarHujjati';
-import type { MotionEvaluator } from '../../render/katalog';
+import { catalogueRuntime, type MotionEvaluator } from '../../render/katalog';
 import { placeAutoSfx } from '../avto/avtoSfx';
 import { defaultSilenceMode, runSilenceCut, silenceDefaults, type SpeechByPath } from '../avto/jimlik';
 import { buildMarksPrompt, marksSystemPrompt, narrationLanguage, parseMarksReply, type MarkSection } from './bolimlar';
@@ -255,6 +255,53 @@ export async function locateMarkObjects(o: {
 
 export { boxFormatFor };
 
+/** The service that looks objects up in pictures, with its model and box format. */
+export interface PictureService {
+  xizmat: string;
+  model: string;
+  format: BoxFormat;
+}
+
+export interface MarksRunReport {
+  fayl: SmartMarksDoc;
+  /** Report lines: the requests made and, when pictures were checked, what was found. */
+  qismlar: string[];
+  /** One line per failed section or picture. */
+  xatolar: string[];
+  /** How many sections failed. */
+  bobXatolar: number;
+  toxtadi: boolean;
+}
+
+/** Marks for every section that needs them, then the objects of arrow and circle marks in their pictures. */
+export async function runMarksAndObjects(o: {
+  io: SmartIo;
+  kirish: MarksInput;
+  xizmat: string;
+  model: string;
+  yangidan: boolean;
+  /** Null when no service that reads pictures is usable: object marks then wait. */
+  rasm: PictureService | null;
+  holat: (p: Progress) => void;
+  toxtadimi: () => boolean;
+}): Promise<MarksRunReport> {
+  const m = await generateSmartMarks({ io: o.io, kirish: o.kirish, xizmat: o.xizmat, model: o.model, yangidan: o.yangidan, holat: o.holat, toxtadimi: o.toxtadimi });
+  const qismlar = [uiText('aqlli.soralgan', { soni: m.soralgan, kesh: m.keshdan })];
+  const xatolar = m.xatolar.map((x) =>
+    uiText('aqlli.bobXato', { nom: x.nom, xato: x.muammo.kod === 'ai' ? x.muammo.matn : uiText(`aqlli.muammo.${x.muammo.kod}`) }),
+  );
+  let fayl = m.fayl;
+  let toxtadi = m.toxtadi;
+  if (!toxtadi && o.rasm !== null && objectsToLocate(fayl).size > 0) {
+    const r = await locateMarkObjects({ io: o.io, fayl, ...o.rasm, holat: o.holat, toxtadimi: o.toxtadimi });
+    fayl = r.fayl;
+    qismlar.push(uiText('aqlli.rasmNatija', { soni: r.soralgan, topildi: r.topildi, topilmadi: r.topilmadi }));
+    for (const x of r.xatolar) xatolar.push(uiText('aqlli.rasmXato', { sahna: x.sahna, xato: x.matn }));
+    toxtadi ||= r.toxtadi;
+  }
+  return { fayl, qismlar, xatolar, bobXatolar: m.xatolar.length, toxtadi };
+}
+
 export interface SmartPassInput {
   loyiha: ProjectDoc;
   fayl: SmartMarksDoc;
@@ -266,8 +313,9 @@ export interface SmartPassInput {
   /** The pause lengths the user last chose for the silence cut. */
   jimlik?: { minPauza: number; qoldir: number };
   tavsifBor: boolean;
-  hisob: MotionEvaluator;
-  ovozlar: Parameters<typeof placeAutoSfx>[1]['ovozlar'];
+  /** The element catalogue's geometry and sounds (the program's own catalogue unless given). */
+  hisob?: MotionEvaluator;
+  ovozlar?: Parameters<typeof placeAutoSfx>[1]['ovozlar'];
   qismlar?: readonly string[];
 }
 
@@ -308,7 +356,9 @@ export function applySmartMontage(p: SmartPassInput): { loyiha: ProjectDoc; qism
     ogoh.push(uiText(p.tavsifBor ? 'aqlli.strelkaYoq' : 'aqlli.strelkaYoqTavsifsiz'));
   }
   const yoqilgan = hamma.filter((c) => s.turlar[c.tur]);
-  const b = placeSmartMarks(l, yoqilgan, p.vaqt?.natija ? { natija: p.vaqt.natija, tahlil: p.vaqt.tahlil } : null, uiText('aqlli.yolak'), { hisob: p.hisob });
+  const b = placeSmartMarks(l, yoqilgan, p.vaqt?.natija ? { natija: p.vaqt.natija, tahlil: p.vaqt.tahlil } : null, uiText('aqlli.yolak'), {
+    hisob: p.hisob ?? catalogueRuntime.hisob,
+  });
   if (b.xato === 'qulf') ogoh.push(uiText('aqlli.qulf'));
   else {
     l = b.loyiha;
@@ -326,7 +376,7 @@ export function applySmartMontage(p: SmartPassInput): { loyiha: ProjectDoc; qism
 
   if (s.avtoSfx) {
     const rejim = l.avtoSfx.rejim === 'yoq' ? 'aqlli' : l.avtoSfx.rejim;
-    const r = placeAutoSfx(l, { rejim, yolakNomi: uiText('avto.yolak'), ovozlar: p.ovozlar });
+    const r = placeAutoSfx(l, { rejim, yolakNomi: uiText('avto.yolak'), ovozlar: p.ovozlar ?? catalogueRuntime.ovozlar });
     if (r.qulf) ogoh.push(uiText('avto.qulf'));
     else {
       l = r.loyiha;

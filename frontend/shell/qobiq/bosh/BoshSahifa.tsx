@@ -235,6 +235,12 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           papka={karta.papka}
           loyiha={karta.loyiha}
           oddiy={avto === 'oddiy'}
+          yangiMavzu={() => {
+            // Leaving the screen stops the running step; the wizard starts the next project.
+            setAvto(false);
+            setKarta(null);
+            setUsta({});
+          }}
           orqaga={() => {
             setAvto(false);
             void och(karta.papka);
