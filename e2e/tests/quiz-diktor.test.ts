@@ -9,32 +9,7 @@ import { expect, test } from './lumivar';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { openReturning } from './qobiq-sahifa';
 import { startFakeGemini } from './soxtaServer';
-
-const rate = 24000;
-
-/** A 24 kHz mono 16-bit WAV of `ms` of tone, silent inside the given spans. */
-function wavWithPauses(ms: number, pauses: readonly [number, number][]): Buffer {
-  const n = Math.round((rate * ms) / 1000);
-  const b = Buffer.alloc(44 + n * 2);
-  b.write('RIFF', 0, 'latin1');
-  b.writeUInt32LE(36 + n * 2, 4);
-  b.write('WAVEfmt ', 8, 'latin1');
-  b.writeUInt32LE(16, 16);
-  b.writeUInt16LE(1, 20);
-  b.writeUInt16LE(1, 22);
-  b.writeUInt32LE(rate, 24);
-  b.writeUInt32LE(rate * 2, 28);
-  b.writeUInt16LE(2, 32);
-  b.writeUInt16LE(16, 34);
-  b.write('data', 36, 'latin1');
-  b.writeUInt32LE(n * 2, 40);
-  for (let i = 0; i < n; i++) {
-    const t = (i / rate) * 1000;
-    const quiet = pauses.some(([a, z]) => t >= a && t < z);
-    b.writeInt16LE(quiet ? 0 : Math.round(8000 * Math.sin((2 * Math.PI * 440 * i) / rate)), 44 + i * 2);
-  }
-  return b;
-}
+import { pausedToneWav, toneWav } from './tovush';
 
 /** Where each option marker ("A — ") starts by reading weight, as a share of the text. */
 function markerShares(text: string): number[] {
@@ -64,12 +39,12 @@ test('a quiz narrated by speech synthesis lights its options at the pauses and e
   let pauseEnds: number[] = [];
   const fake = await startFakeGemini(({ json }) => {
     const prompt = String((json.input as { content: { text: string }[] }[])[0]!.content[0]!.text);
-    let wav = wavWithPauses(1500, []);
+    let wav = toneWav(1500);
     if (prompt.includes('A — ')) {
       // A 300 ms pause ending 100 ms after each option's start by weight, on 20 ms steps.
       const ends = markerShares(prompt).map((s) => Math.round((s * questionMs + 100) / 20) * 20);
       pauseEnds = ends;
-      wav = wavWithPauses(questionMs, ends.map((e) => [e - 300, e] as [number, number]));
+      wav = pausedToneWav(questionMs, ends.map((e) => [e - 300, e] as [number, number]));
     }
     return { type: 'audio', data: wav.toString('base64') };
   });

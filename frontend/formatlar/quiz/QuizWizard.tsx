@@ -201,7 +201,7 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
         {ideas.goyalar.length > 0 && (
           <div className="qz-goya-royxat">
             {ideas.goyalar.map((g) => (
-              <button key={g.sarlavha} type="button" className={g.sarlavha === mavzu ? 'qz-goya faol' : 'qz-goya'} title={g.ilgak} onClick={() => setMavzu(g.sarlavha)} data-goya={g.sarlavha}>
+              <button key={g.sarlavha} type="button" className={g.sarlavha === mavzu ? 'qz-tur faol' : 'qz-tur'} title={g.ilgak} onClick={() => setMavzu(g.sarlavha)} data-goya={g.sarlavha}>
                 <b>{g.sarlavha}</b>
                 {g.ilgak !== '' && <small>{g.ilgak}</small>}
               </button>
