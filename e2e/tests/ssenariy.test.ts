@@ -452,6 +452,7 @@ test('topic ideas, a gallery topic with its takes and the channel\'s own topics 
   const fake = await startFakeGemini(({ prompt, body }) => {
     prompts.push({ prompt, body });
     if (prompt.startsWith('Suggest 5 topic ideas') || prompt.startsWith('A creator picked')) return JSON.stringify(ideas);
+    if (prompt.startsWith('New video topic')) return JSON.stringify({ matches: [{ id: 7, percent: 90, reason: 'Bir xil mavzu' }] });
     if (prompt.startsWith('Suggest 10 fresh topic ideas')) {
       return JSON.stringify({ topics: [{ title: 'Tush jurnali yuritish', hook: 'Bir oylik tajriba', category: 'psychology' }, { title: 'Lucid tushlar', hook: 'Ongli tush', category: 'science' }] });
     }
@@ -462,6 +463,11 @@ test('topic ideas, a gallery topic with its takes and the channel\'s own topics 
     const papka = await blankProject(program, 'Tushlar');
     await mkdir(path.join(papka, 'ssenariy'), { recursive: true });
     await writeFile(path.join(papka, 'ssenariy', 'ish.json'), JSON.stringify({ versiya: 3, mavzu: 'tushlar', sozlama: { shablon: 'psixologiya', til: 'uz', davomiylik: 2, xizmat: 'gemini', qidiruv: false } }));
+    const yozuv = {
+      id: 7, loyiha: path.join(program.home, 'Eski', 'uchish'), sana: '2026-10-01', kanalId: null, kanal: '', til: 'uz', format: '16:9',
+      uzunlik: 300, tur: 'oddiy', sarlavha: 'Tushda uchish nimani anglatadi', mavzu: '', kalitlar: [], mazmun: '', muqova: '', seo: false,
+    };
+    expect((await program.invoke('arxiv_yoz', { malumot: { versiya: 1, keyingiId: 8, yozuvlar: [yozuv] }, md: '# Video arxivi' })).status).toBe(200);
     await page.setViewportSize({ width: 1180, height: 760 });
     await page.addInitScript(() => localStorage.setItem('zentovira:ssenariy-korinish', 'kengaytirilgan'));
     await openReturning(page, program.manzil);
@@ -476,15 +482,26 @@ test('topic ideas, a gallery topic with its takes and the channel\'s own topics 
     await expect(card.locator('[data-ss-goya]')).toHaveCount(2, { timeout: 30_000 });
     expect(prompts[0].prompt).toContain('Category: psychology. Every idea must belong to this category.');
     expect(prompts[0].prompt).toContain("The creator's direction (it may be in any language): tushlar");
+    // An idea like an archived video carries the repetition badge.
+    await expect(card.locator('[data-ss-goya="0"] [data-ss-goya-takror]')).toHaveText('100% takror');
+    await expect(card.locator('[data-ss-goya="1"] [data-ss-goya-takror]')).toHaveCount(0);
     await card.locator('[data-ss-goya="0"]').click();
     await expect(screen.locator('[data-ss-mavzu]')).toHaveValue('Tushda uchish nimani anglatadi');
     await expect(card.locator('[data-ss-goya="0"]')).toHaveAttribute('aria-pressed', 'true');
     await card.screenshot({ path: test.info().outputPath('goyalar.png') });
 
+    // The AI's look at the archive names the archived video with its reason.
+    await screen.locator('[data-takror-ai-tugma]').click();
+    await expect(screen.locator('[data-takror-ai-royxat]')).toContainText('Bir xil mavzu', { timeout: 30_000 });
+    const check = prompts.find((x) => x.prompt.startsWith('New video topic'))!.prompt;
+    expect(check).toContain('New video topic: "Tushda uchish nimani anglatadi"');
+    expect(check).toContain('7 | Tushda uchish nimani anglatadi | =');
+    await screen.locator('[data-takror-ai]').screenshot({ path: test.info().outputPath('takror-ai.png') });
+
     // The channel's own topics go into the topics document and show in the gallery as the user's.
     await card.locator('[data-ss-bosqich="ozMavzu"]').click();
     await expect(screen.locator('[data-ss-xabar]')).toContainText("2 ta yangi mavzu qo'shildi.", { timeout: 30_000 });
-    expect(prompts[1].prompt).toContain('All of them in the category: psychology.');
+    expect(prompts.find((x) => x.prompt.startsWith('Suggest 10 fresh'))!.prompt).toContain('All of them in the category: psychology.');
     const mavzular = JSON.parse(await readFile(path.join(program.dataDir, 'mavzular.json'), 'utf8'));
     expect(mavzular.oz.map((t: { sarlavha: string; toifa: string }) => `${t.sarlavha}:${t.toifa}`)).toEqual(['Tush jurnali yuritish:psixologiya', 'Lucid tushlar:ilm']);
     await card.locator('[data-ss-galereya] > summary').click();
@@ -498,14 +515,14 @@ test('topic ideas, a gallery topic with its takes and the channel\'s own topics 
     await expect(screen.locator('[data-ss-mavzu]')).toHaveValue(title);
     await expect.poll(async () => (await readWork(papka)).katalogId, { timeout: 10_000 }).toBe(id);
     await card.locator('[data-ss-bosqich="variantlar"]').click();
-    await expect.poll(() => prompts.length, { timeout: 30_000 }).toBe(3);
-    expect(prompts[2].prompt).toContain(`A creator picked this starting topic from a catalog that many other YouTube channels also use (it may be in any language): ${title}`);
+    await expect.poll(() => prompts.length, { timeout: 30_000 }).toBe(4);
+    expect(prompts[3].prompt).toContain(`A creator picked this starting topic from a catalog that many other YouTube channels also use (it may be in any language): ${title}`);
 
     // An idea of the takes, then the plan: the plan prompt carries the picked topic.
     await card.locator('[data-ss-goya="1"]').click();
     await screen.locator('[data-ss-bosqich="reja"]').click();
     await expect(screen.locator('[data-ss-reja-muharrir]')).toBeVisible({ timeout: 30_000 });
-    expect(prompts[3].prompt).toContain('Topic (it may be in any language): Qorqinchli tushlar foydasi');
+    expect(prompts[4].prompt).toContain('Topic (it may be in any language): Qorqinchli tushlar foydasi');
     expect((await readWork(papka)).katalogId).toBe('');
   } finally {
     await stopWithGeminiKey(program);

@@ -263,6 +263,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
 
       <IdeasCard
         work={work}
+        papka={p.papka}
         kanalId={project.kanalId}
         kanal={ctx.kanal?.nom ?? null}
         tarix={ctx.tarix}

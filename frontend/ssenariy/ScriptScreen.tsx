@@ -25,7 +25,7 @@ import { chosenTitle, newScriptWork, readScriptWork, type ScriptWork, type WorkS
 import { loadTopicsDoc, recordTopic } from '../mavzular/hujjat';
 import { coveredTopics } from '../mavzular/mavzular';
 import { ExtendedView } from './KengaytirilganKorinish';
-import { useRepeatGuard } from './TakrorNazorati';
+import { RepeatAiCheck, useRepeatGuard } from './TakrorNazorati';
 import { simpleRun } from './oddiyIsh';
 import { scriptState, workNarration } from './sahnaPromptlari';
 import { wordCount } from './bolimlar';
@@ -255,6 +255,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi }: 
           onChange={(e) => edit((w) => ({ ...w, mavzu: e.target.value }))}
         />
       </label>
+      <RepeatAiCheck topic={{ ...repeatTopic(work), sarlavha: chosenTitle(work.reja) }} xizmat={xizmat} control={control} />
       {view === 'oddiy' ? (
         <SimpleView
           work={work}

@@ -1,11 +1,12 @@
 // The repetition guard: before a plan is written, a topic like an archived video asks the user
 // whether to go on. A topic allowed once passes for the rest of the program run.
 import { useRef, useState, type ReactElement } from 'react';
-import { invokeArxivOqi } from '../kopruk/buyruqlar';
+import { errorText, invokeAiYoz, invokeArxivOqi, invokeUstaAiPapka } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { parseArchive, type ArchiveEntry } from '../project';
 import { ModalDialog } from '../ui/ModalDialog';
-import { allowedTopicKey, repeatGuardMatches } from './takror';
+import type { RunControl } from './ekranTurlari';
+import { allowedTopicKey, parseRepeatAnswer, repeatCandidates, repeatCheckRequest, repeatGuardMatches, type RepeatFinding } from './takror';
 import type { ArchiveMatch } from './tekshiruv';
 
 const allowedTopics = new Set<string>();
@@ -18,7 +19,7 @@ export interface RepeatTopic {
   loyiha: string;
 }
 
-async function readArchive(): Promise<ArchiveEntry[] | null> {
+export async function readArchive(): Promise<ArchiveEntry[] | null> {
   try {
     const r = parseArchive(await invokeArxivOqi());
     return r.yangiroq ? null : r.arxiv.yozuvlar;
@@ -106,4 +107,65 @@ export function useRepeatGuard(och?: (papka: string) => void): { tekshir: (t: Re
     );
 
   return { tekshir, dialog };
+}
+
+type AiCheckState = { tur: 'bosh' } | { tur: 'band'; soniya: number } | { tur: 'natija'; topildi: RepeatFinding<ArchiveEntry>[] } | { tur: 'xabar'; matn: string; yoq?: boolean };
+
+/**
+ * The AI's look at the archive for the topic, asked on request: videos already made on the same
+ * subject in other words or another language.
+ */
+export function RepeatAiCheck({ topic, xizmat, control }: { topic: RepeatTopic; xizmat: string | null; control: RunControl }): ReactElement | null {
+  const [state, setState] = useState<AiCheckState>({ tur: 'bosh' });
+  if (xizmat === null || xizmat === 'qolda' || topic.mavzu.trim() === '') return null;
+  const check = () =>
+    void control.start(async (_holat, toxtadimi) => {
+      setState({ tur: 'band', soniya: 0 });
+      const archive = (await readArchive()) ?? [];
+      const candidates = repeatCandidates(archive, { mavzu: topic.mavzu, sarlavha: topic.sarlavha ?? '', loyiha: topic.loyiha });
+      if (candidates.length === 0) return setState({ tur: 'xabar', matn: uiText('takror.ai.boshArxiv') });
+      try {
+        const papka = await invokeUstaAiPapka();
+        const answer = await invokeAiYoz(papka, repeatCheckRequest(xizmat, topic.mavzu, candidates), (soniya) => setState({ tur: 'band', soniya }));
+        const found = parseRepeatAnswer(answer.matn, candidates);
+        if (found === null) setState({ tur: 'xabar', matn: uiText('takror.ai.tushunilmadi') });
+        else if (found.length === 0) setState({ tur: 'xabar', matn: uiText('takror.ai.topilmadi'), yoq: true });
+        else setState({ tur: 'natija', topildi: found });
+      } catch (e) {
+        setState(toxtadimi() ? { tur: 'bosh' } : { tur: 'xabar', matn: errorText(e) });
+      }
+    });
+  return (
+    <div className="takror-ai" data-takror-ai="">
+      <div className="usullar-qator">
+        <button type="button" className="tugma" data-takror-ai-tugma="" disabled={control.band} title={uiText('takror.ai.izoh')} onClick={check}>
+          {uiText('takror.ai.tugma')}
+        </button>
+        {state.tur === 'band' && (
+          <>
+            <span className="izoh">{state.soniya > 0 ? uiText('ssenariy.band', { soniya: state.soniya }) : uiText('takror.ai.tekshirilmoqda')}</span>
+            <button type="button" className="tugma" onClick={control.stop}>
+              {uiText('ssenariy.toxtat')}
+            </button>
+          </>
+        )}
+        {state.tur === 'xabar' && (
+          <span className={state.yoq ? 'takror-ai-yoq' : 'ogoh'} data-takror-ai-xabar="">
+            {state.matn}
+          </span>
+        )}
+      </div>
+      {state.tur === 'natija' && (
+        <ul className="takror-royxat" data-takror-ai-royxat="">
+          {state.topildi.map((m) => (
+            <li key={m.yozuv.id}>
+              <strong>{m.yozuv.sarlavha || m.yozuv.mavzu}</strong> <span className="takror-foiz">{uiText('takror.foiz', { foiz: m.foiz })}</span>
+              <span className="izoh"> {[m.yozuv.sana, uiText(`takror.tur.${m.yozuv.tur}`), ...(m.yozuv.uzunlik > 0 ? [mss(m.yozuv.uzunlik)] : [])].join(' · ')}</span>
+              {m.sabab !== '' && <p className="izoh">{m.sabab}</p>}
+            </li>
+          ))}
+        </ul>
+      )}
+    </div>
+  );
 }
