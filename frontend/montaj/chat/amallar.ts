@@ -6,11 +6,13 @@ import { addAudioClip, addMediaClip } from '../../project/tahrir/qoshish';
 import { insertTrack } from '../../project/tahrir/yolaklar';
 import { IdCounter } from '../../project/hujjat';
 import { objectsToLocate } from '../aqlli/ish';
+import { isAutoSubtitle, readAutoSubtitleInfo } from '../subtitr/joylash';
+import type { LineLength } from '../subtitr/satrlar';
 import { assignCandidateIds, candidateKey, isObjectMark, type Candidate, type MarkGroup, type SmartMarksDoc, type SmartSettings } from '../aqlli/natija';
 import { buildAssistantContext, sceneCaptionClip, sceneOfClip, type AssistantContext } from './kontekst';
 import type { AssistantAction } from './javob';
 
-export type MontageAction = Extract<AssistantAction, { do: 'camera' | 'split' | 'filter' | 'transition' | 'music' | 'auto_sfx' | 'add_sfx' | 'delete_sfx' | 'caption' }>;
+export type MontageAction = Extract<AssistantAction, { do: 'camera' | 'split' | 'filter' | 'transition' | 'music' | 'auto_sfx' | 'add_sfx' | 'delete_sfx' | 'caption' | 'subtitles' }>;
 
 export interface MontageSummary {
   kamera: number;
@@ -201,7 +203,7 @@ export function estimateAssistantCost(ctx: AssistantContext, natija: AssistantRe
   return { boblar, rasmKopi: rasmlar.size, qimmat: boblar > 0 || rasmlar.size > 0, chizish: natija.chizish.length };
 }
 
-const montageKinds = new Set<string>(['camera', 'split', 'filter', 'transition', 'music', 'auto_sfx', 'add_sfx', 'delete_sfx', 'caption']);
+const montageKinds = new Set<string>(['camera', 'split', 'filter', 'transition', 'music', 'auto_sfx', 'add_sfx', 'delete_sfx', 'caption', 'subtitles']);
 
 const emptySummary = (): MontageSummary => ({ kamera: 0, bolish: 0, filtr: 0, otish: 0, musiqa: 0, avtoSfx: 0, sfxQoshildi: 0, sfxOchdi: 0, caption: 0, subtitr: 0 });
 
@@ -316,11 +318,25 @@ export interface MontageOutcome {
   xulosa: MontageSummary;
   /** Automatic passes to run again. */
   qayta: { kamera: boolean; otish: boolean; sfx: boolean };
+  /** A new line length to break the automatic subtitles again with, or null. */
+  subtitrUzunlik: LineLength | null;
+}
+
+/** The look fields (and element) on every automatic subtitle of an unlocked track. */
+function applySubtitleLook(loyiha: ProjectDoc, a: Extract<MontageAction, { do: 'subtitles' }>): { loyiha: ProjectDoc; soni: number } {
+  const ozgargan = new Map<string, Clip>();
+  for (const k of loyiha.kliplar) {
+    if (!isAutoSubtitle(k) || isTrackLocked(loyiha, k.yolakId)) continue;
+    const yangi: Clip = { ...k, element: a.element ?? k.element, sozlama: patchSettings(k.sozlama, a.maydonlar) };
+    if (JSON.stringify(yangi) !== JSON.stringify(k)) ozgargan.set(k.id, yangi);
+  }
+  return { loyiha: withClips(loyiha, ozgargan), soni: ozgargan.size };
 }
 
 export function applyMontageActions(loyiha: ProjectDoc, amallar: readonly MontageAction[]): MontageOutcome {
   const xulosa = emptySummary();
   const qayta = { kamera: false, otish: false, sfx: false };
+  let subtitrUzunlik: LineLength | null = null;
   let l = loyiha;
   for (const a of amallar) {
     switch (a.do) {
@@ -380,8 +396,15 @@ export function applyMontageActions(loyiha: ProjectDoc, amallar: readonly Montag
         l = applyCaption(l, a);
         xulosa.caption++;
         break;
+      case 'subtitles': {
+        const r = applySubtitleLook(l, a);
+        l = r.loyiha;
+        xulosa.subtitr += r.soni;
+        if (a.uzunlik !== undefined && a.uzunlik !== readAutoSubtitleInfo(l)?.uzunlik) subtitrUzunlik = a.uzunlik;
+        break;
+      }
     }
   }
-  return { loyiha: l, xulosa, qayta };
+  return { loyiha: l, xulosa, qayta, subtitrUzunlik };
 }
 

@@ -61,6 +61,15 @@ function fixture(): { loyiha: ProjectDoc; fayl: SmartMarksDoc } {
   return { loyiha, fayl };
 }
 
+const env = {
+  hisob: catalogueRuntime.hisob,
+  ovozlar: catalogueRuntime.ovozlar,
+  rasmmi: () => false,
+  vaqt: null,
+  uslublar: [],
+  yolaklar: { belgi: 'Aqlli montaj', sfx: 'SFX avto', subtitr: 'Subtitr' },
+};
+
 function context(l: ProjectDoc, fayl: SmartMarksDoc, pleyhed = 0): AssistantContext {
   return buildAssistantContext(l, { nom: 'Daryo', pleyhed, tanlanganKlip: null, chat: emptyChat(), fayl, uslublar: [{ id: 'doodle', nom: 'Doodle' }] });
 }
@@ -134,6 +143,20 @@ describe('mark checks', () => {
     const bosh = doc({ sahnalar: [sahna('S001', '', 'x y')], kliplar: [rasm('k1', 0, 90000, manba('S001')), ovoz('n1', 0, 90000)] });
     expect(context(bosh, ochiq).kuzatuvlar.some((k) => k.tur === 'belgisiz')).toBe(false);
     expect(buildAssistantPrompt(context(bosh, fayl), 'x')).toContain('- no marks on screen for 90 s (0.0–90.0 s, scenes S001)');
+  });
+});
+
+describe('scene sound check', () => {
+  it('counts planned scene sounds that match no library sound, and moves the player to the first such scene', () => {
+    const { loyiha, fayl } = fixture();
+    const l = { ...loyiha, sahnalar: loyiha.sahnalar.map((s, i) => (i === 1 ? { ...s, sfx: ['whoosh', 'kazoo solo', ' '] } : i === 3 ? { ...s, sfx: ['theremin'] } : s)) };
+    const ctx = context(l, fayl);
+    const c = ctx.kuzatuvlar.find((k) => k.tur === 'sfxYoq')!;
+    expect([c.soni, c.sahnalar]).toEqual([2, ['S002', 'S004']]);
+    expect(describeAutomaticCheck(c)).toBe("Kutubxonada 2 ta tovush yo'q: S002, S004");
+    expect(problemStartTime(c, ctx)).toBe(10000);
+    expect(buildAssistantPrompt(ctx, 'x')).toContain('- 2 planned sound cue(s) have no matching sound in the library and were not placed (scenes S002, S004); add_sfx can only use library sounds');
+    expect(context(loyiha, fayl).kuzatuvlar.some((k) => k.tur === 'sfxYoq')).toBe(false);
   });
 });
 
@@ -254,14 +277,6 @@ describe('applying mark actions', () => {
 
   it('places the changed marks on the timeline, and one undo restores the project exactly', () => {
     const r = run([{ do: 'delete', mark: 'b1' }, { do: 'add', type: 'emoji', scene: 'S004', words: 'red house', text: '🏠' }]);
-    const env = {
-      hisob: catalogueRuntime.hisob,
-      ovozlar: catalogueRuntime.ovozlar,
-      rasmmi: () => false,
-      vaqt: null,
-      uslublar: [],
-      yolaklar: { belgi: 'Aqlli montaj', sfx: 'SFX avto', subtitr: 'Subtitr' },
-    };
     const q = applyAssistantResult(loyiha, ctx, { ...r, sozlama: { ...r.sozlama, avtoSfx: false } }, env);
     const belgilar = q.loyiha.kliplar.filter((k) => k.sozlama.aqlli === 1);
     // The circle whose object was not found stands at its default place.
@@ -273,6 +288,79 @@ describe('applying mark actions', () => {
     // A locked marks track leaves the marks alone and says so.
     const qulf = { ...loyiha, yolaklar: loyiha.yolaklar.map((y) => (y.id === 'y-matn' ? { ...y, qulf: true } : y)) };
     expect(applyAssistantResult(qulf, ctx, r, env).ogoh).toContain('belgiQulf');
+  });
+});
+
+describe('filters and added sounds', () => {
+  const { loyiha, fayl } = fixture();
+  const filtrlar = [{ id: 'sepiya', ai: 'sepia', sozlamalar: [{ kalit: 'kuch', ai: 'strength', min: 0, max: 1 }] }];
+  const own = { ...loyiha, media: [{ yol: '/p/ding.wav', turi: 'ovoz' as const, uzunlik: 900 }, { yol: '/p/long.wav', turi: 'ovoz' as const, uzunlik: 60000 }] };
+  const ctx = buildAssistantContext(own, { nom: 'Daryo', pleyhed: 0, tanlanganKlip: null, chat: emptyChat(), fayl, filtrlar });
+  const cases: [string, unknown, unknown][] = [
+    ['filter with a setting', { do: 'filter', scenes: ['S001'], filter: 'sepia', strength: 0.4 }, { do: 'filter', sahnalar: ['S001'], filtr: 'sepiya', qiymatlar: { kuch: 0.4 } }],
+    ['filter settings as an object', { do: 'filter', all: true, filter: 'sepia', settings: { strength: 1 } }, { sahnalar: ['S001', 'S002', 'S003', 'S004'], qiymatlar: { kuch: 1 } }],
+    ['filter setting out of range', { do: 'filter', scenes: ['S001'], filter: 'sepia', strength: 7 }, { sabab: 'qiymat' }],
+    ['filter unknown', { do: 'filter', scenes: ['S001'], filter: 'lomo' }, { sabab: 'qiymat' }],
+    ['filter none', { do: 'filter', chapter: 1, filter: 'none' }, { filtr: null, sahnalar: ['S001', 'S002'] }],
+    ['sound at a scene', { do: 'add_sfx', sound: 'whoosh-tez', scene: 'S002' }, { do: 'add_sfx', tovush: { id: 'whoosh-tez', tur: 'kutubxona' }, ms: 10000 }],
+    ['own sound at a mark', { do: 'add_sfx', sound: 'f1', mark: 'b2' }, { tovush: { id: 'f1', tur: 'fayl', yol: '/p/ding.wav' }, ms: 11000 }],
+    ['own sound longer than 15 s', { do: 'add_sfx', sound: 'f2', scene: 'S001' }, { sabab: 'tovushYoq', belgi: 'f2' }],
+    ['sound not in the library', { do: 'add_sfx', sound: '../../etc/passwd', scene: 'S001' }, { sabab: 'tovushYoq' }],
+    ['sound at a time', { do: 'add_sfx', sound: 'whoosh-tez', time: 12.345 }, { ms: 12345 }],
+    ['sound past the end', { do: 'add_sfx', sound: 'whoosh-tez', time: 41 }, { sabab: 'vaqtYoq' }],
+    ['sound at a mark not on screen', { do: 'add_sfx', sound: 'whoosh-tez', mark: 'b4' }, { sabab: 'belgiVaqtYoq', belgi: 'b4' }],
+    ['sound at a missing scene', { do: 'add_sfx', sound: 'whoosh-tez', scene: 'S404' }, { sabab: 'sahnaYoq' }],
+  ];
+  it.each(cases)('%s', (_nom, xom, kutilgan) => {
+    const { amallar, rad } = validateAssistantActions([xom], ctx);
+    expect([...amallar, ...rad][0]).toMatchObject(kutilgan as object);
+  });
+
+  it('colours the pictures of the scenes and puts a sound on a new SFX track, not on the automatic one; locked tracks stay', () => {
+    const l = { ...own, yolaklar: [...own.yolaklar, { id: 'y-avto', tur: 'sfx' as const, nom: 'SFX avto', qulf: false, ochiq: true }], kliplar: [...own.kliplar, ovoz('a1', 500, 300, { yolakId: 'y-avto', bogliq: 'k2' })] };
+    const c = buildAssistantContext(l, { nom: 'Daryo', pleyhed: 0, tanlanganKlip: null, chat: emptyChat(), fayl, filtrlar });
+    const { amallar } = validateAssistantActions([{ do: 'filter', scenes: ['S001', 'S002'], filter: 'sepia', strength: 0.5 }, { do: 'add_sfx', sound: 'whoosh-tez', scene: 'S003' }], c);
+    const r = applyAssistantResult(l, c, { ...applyAssistantActions(c, amallar), sozlama: { ...fayl.sozlama, avtoSfx: false } }, env);
+    expect(['k1', 'k2', 'k3'].map((id) => r.loyiha.kliplar.find((k) => k.id === id)!.sozlama)).toEqual([{ filtr: 'sepiya', kuch: 0.5 }, { filtr: 'sepiya', kuch: 0.5 }, {}]);
+    const tovush = r.loyiha.kliplar.find((k) => k.manba?.tur === 'kutubxona')!;
+    expect(tovush.boshlanish).toBe(20000);
+    expect(r.loyiha.yolaklar.find((y) => y.id === tovush.yolakId)?.nom).toBe('SFX');
+    expect(r.montaj).toMatchObject({ filtr: 2, sfxQoshildi: 1 });
+    const qulf = { ...l, yolaklar: l.yolaklar.map((y) => (y.id === 'y-video' ? { ...y, qulf: true } : y)) };
+    expect(applyAssistantResult(qulf, c, { ...applyAssistantActions(c, amallar.slice(0, 1)), sozlama: { ...fayl.sozlama, avtoSfx: false } }, env).montaj.filtr).toBe(0);
+  });
+});
+
+describe('subtitle restyling', () => {
+  const { loyiha, fayl } = fixture();
+  const sub = (id: string, bosh: number) => matn(id, bosh, 2000, { yolakId: 'y-sub', element: 'oddiy', sozlama: { avtoSubtitr: 1, avtoUzunlik: 'orta', fon: '#222222' } });
+  const l = { ...loyiha, yolaklar: [...loyiha.yolaklar, { id: 'y-sub', tur: 'matn' as const, nom: 'Subtitr', qulf: false, ochiq: true }], kliplar: [...loyiha.kliplar, sub('u1', 0), sub('u2', 2000)] };
+  const ctx = context(l, fayl);
+  const cases: [string, unknown, unknown][] = [
+    ['look fields', { do: 'subtitles', template: 'boxed', size: 1.2, text_color: '#FFAA00', background: 'none', uppercase: true, shadow: true, appear: 'pop' },
+      { do: 'subtitles', element: 'ramkali', maydonlar: { olcham: 1.2, matnRang: '#ffaa00', fon: null, kattaHarf: 1, soya: 0.5, paydo: 'sakrash' } }],
+    ['default colour and font', { do: 'subtitles', color: 'default', font: 'default' }, { maydonlar: { rang: null, matnShrift: null } }],
+    ['colour that is not hex', { do: 'subtitles', text_color: 'red; drop table' }, { sabab: 'qiymat' }],
+    ['size out of range', { do: 'subtitles', size: 9 }, { sabab: 'qiymat' }],
+    ['unknown font', { do: 'subtitles', font: '../../fonts/x' }, { sabab: 'qiymat' }],
+    ['unknown template', { do: 'subtitles', template: 'comic' }, { sabab: 'qiymat' }],
+    ['line length', { do: 'subtitles', line_length: 'short' }, { uzunlik: 'qisqa', maydonlar: {} }],
+    ['nothing to change', { do: 'subtitles' }, { sabab: 'qiymat' }],
+  ];
+  it.each(cases)('%s', (_nom, xom, kutilgan) => {
+    expect([...Object.values(validateAssistantActions([xom], ctx)).flat()][0]).toMatchObject(kutilgan as object);
+  });
+
+  it('restyles every automatic subtitle, is refused without subtitles, and warns when the line length cannot be rebuilt', () => {
+    expect(validateAssistantActions([{ do: 'subtitles', size: 1 }], context(loyiha, fayl)).rad).toEqual([{ amal: 'subtitles', sabab: 'subtitrYoq' }]);
+    const { amallar } = validateAssistantActions([{ do: 'subtitles', background_opacity: 0.5, outline: 0.8, line_length: 'long' }], ctx);
+    expect(describeAssistantAction(amallar[0])).toBe('Subtitr: qator: uzun, chegara: ×0.8, fon shaffofligi: 50%');
+    const r = applyAssistantResult(l, ctx, { ...applyAssistantActions(ctx, amallar), sozlama: { ...fayl.sozlama, avtoSfx: false } }, env);
+    expect(['u1', 'u2'].map((id) => r.loyiha.kliplar.find((k) => k.id === id)!.sozlama)).toEqual([0, 1].map(() => ({ avtoSubtitr: 1, avtoUzunlik: 'orta', fon: '#222222', fonShaffof: 0.5, chegara: 0.8 })));
+    expect([r.montaj.subtitr, r.ogoh]).toEqual([2, ['subtitrSoz']]);
+    // Without a background an opacity brings a black one.
+    const fonsiz = { ...l, kliplar: l.kliplar.map((k) => (k.sozlama.avtoSubtitr ? { ...k, sozlama: { avtoSubtitr: 1 } } : k)) };
+    expect(validateAssistantActions([{ do: 'subtitles', background_opacity: 0.3 }], context(fonsiz, fayl)).amallar[0]).toMatchObject({ maydonlar: { fon: '#000000', fonShaffof: 0.3 } });
   });
 });
 

@@ -2,6 +2,10 @@
 import { containsRun, firstEmoji } from '../aqlli/bolimlar';
 import { isObjectMark, markAiNames, markTypes, markWords, plateKinds, type Candidate, type Density, type MarkType, type PlateKind, type SmartSettings } from '../aqlli/natija';
 import type { SmartCameraLevel } from '../../project/tahrir/aqlliKamera';
+import type { SettingsPatch } from '../../project/turlar';
+import { textSliders } from '../../render/kompozitor/matn';
+import { findFont } from '../../render/shriftlar';
+import type { LineLength } from '../subtitr/satrlar';
 import type { AssistantContext, ContextMark, ContextScene, SoundChoice } from './kontekst';
 import { maxInstructions, normaliseInstruction } from './hujjat';
 
@@ -24,6 +28,9 @@ export const transitionTypes: Readonly<Record<string, string>> = { crossfade: 'c
 export const autoSoundModes: Readonly<Record<string, 'aqlli' | 'kamroq' | 'yoq'>> = { smart: 'aqlli', fewer: 'kamroq', off: 'yoq' };
 export const densityNames: Readonly<Record<string, Density>> = { low: 'kam', medium: 'orta', high: 'kop' };
 export const cameraLevels: Readonly<Record<string, SmartCameraLevel>> = { none: 'yoq', calm: 'sokin', medium: 'ortacha', strong: 'kuchli' };
+export const subtitleElements: Readonly<Record<string, string>> = { karaoke: 'karaoke', plain: 'oddiy', boxed: 'ramkali' };
+export const lineLengths: Readonly<Record<string, LineLength>> = { short: 'qisqa', medium: 'orta', long: 'uzun' };
+export const appearances: Readonly<Record<string, string>> = { fade: 'sekin', pop: 'sakrash', rise: 'pastdan', typewriter: 'yozuv', zoom: 'kattalashib' };
 export const maxTransitionSeconds = 3;
 const maxRedraws = 4;
 const maxNote = 300;
@@ -62,6 +69,7 @@ export type AssistantAction = Timed &
     | { do: 'caption'; sahna: string; matn: string }
     | { do: 'filter'; sahnalar: string[]; filtr: string | null; qiymatlar: Record<string, number> }
     | { do: 'add_sfx'; tovush: SoundChoice; ms: number }
+    | { do: 'subtitles'; element?: string; uzunlik?: LineLength; maydonlar: SettingsPatch }
   );
 
 export interface Advice {
@@ -365,6 +373,35 @@ function validateOne(a: Raw, v: Validation): AssistantAction {
         ms = s.bosh;
       }
       return { do: 'add_sfx', tovush, ms };
+    }
+    case 'subtitles': {
+      if (ctx.subtitrlar.length === 0) return fail('subtitrYoq');
+      const m: Extract<AssistantAction, { do: 'subtitles' }> = { do: 'subtitles', maydonlar: {} };
+      const f = m.maydonlar;
+      const pick = <T>(x: unknown, t: Readonly<Record<string, T>>): T => (typeof x === 'string' && Object.hasOwn(t, x) ? t[x] : fail('qiymat'));
+      const colour = (x: unknown) => (x === 'default' ? null : typeof x === 'string' && /^#[0-9a-fA-F]{6}$/.test(x) ? x.toLowerCase() : fail('qiymat'));
+      const slider = (x: unknown, k: keyof typeof textSliders) => num(x, textSliders[k].min, textSliders[k].max);
+      if (a.template !== undefined) m.element = pick(a.template, subtitleElements);
+      if (a.line_length !== undefined) m.uzunlik = pick(a.line_length, lineLengths);
+      if (a.size !== undefined) f.olcham = slider(a.size, 'olcham');
+      if (a.height !== undefined) f.balandlik = slider(a.height, 'balandlik');
+      if (a.width !== undefined) f.kenglik = slider(a.width, 'kenglik');
+      if (a.outline !== undefined) f.chegara = slider(a.outline, 'chegara');
+      if (a.color !== undefined) f.rang = colour(a.color);
+      if (a.text_color !== undefined) f.matnRang = colour(a.text_color);
+      if (a.outline_color !== undefined) f.chegaraRang = colour(a.outline_color);
+      if (a.background !== undefined) f.fon = a.background === 'none' ? null : colour(a.background);
+      if (a.background_opacity !== undefined) {
+        f.fonShaffof = num(a.background_opacity, 0, 1);
+        // An opacity without a background colour gets a black one.
+        if (f.fon === undefined && !ctx.subtitrlar.some((k) => typeof k.sozlama.fon === 'string')) f.fon = '#000000';
+      }
+      if (a.uppercase !== undefined) f.kattaHarf = flag(a.uppercase) ? 1 : null;
+      if (a.shadow !== undefined) f.soya = a.shadow === true ? 0.5 : a.shadow === false ? null : num(a.shadow, 0, 1);
+      if (a.appear !== undefined) f.paydo = a.appear === 'none' ? null : pick(a.appear, appearances);
+      if (a.font !== undefined) f.matnShrift = a.font === 'default' ? null : typeof a.font === 'string' && findFont(a.font) ? a.font : fail('qiymat');
+      if (m.element === undefined && m.uzunlik === undefined && Object.keys(f).length === 0) fail('qiymat');
+      return m;
     }
     case 'remember': {
       const k = normaliseInstruction(typeof a.instruction === 'string' ? a.instruction : '');

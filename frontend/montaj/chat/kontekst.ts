@@ -6,6 +6,7 @@ import { byStart, clipEnd } from '../../project/tahrir/asos';
 import { sfxCatalogue } from '../../katalog/sfx';
 import { elementCatalogue, listFilters } from '../../render/katalog';
 import { isAutoSubtitle } from '../subtitr/joylash';
+import { matchSoundName } from '../yigish/sahnaTovush';
 import { groupScenesForMarks, type MarkSection } from '../aqlli/bolimlar';
 import { isSmartMark } from '../aqlli/joylash';
 import { allCandidates, emptySmartMarks, isObjectMark, normaliseMarkWords, type Candidate, type SmartMarksDoc, type SmartSettings } from '../aqlli/natija';
@@ -31,7 +32,7 @@ export interface ContextChapter {
 
 export type Selection = { tur: 'belgi'; id: string } | { tur: 'sahna'; id: string } | { tur: 'klip'; turi: string } | null;
 
-export type CheckKind = 'belgisiz' | 'harakatsiz' | 'otishsiz' | 'zich' | 'musiqaYoq' | 'pasayishOchiq' | 'subtitrYoq' | 'ustmaUst' | 'topilmadi';
+export type CheckKind = 'belgisiz' | 'harakatsiz' | 'otishsiz' | 'zich' | 'musiqaYoq' | 'pasayishOchiq' | 'subtitrYoq' | 'ustmaUst' | 'topilmadi' | 'sfxYoq';
 
 export interface AutomaticCheck {
   tur: CheckKind;
@@ -296,6 +297,10 @@ export function measureChecks(ctx: AssistantContext): AutomaticCheck[] {
 
   const topilmagan = ctx.belgilar.filter((m) => isObjectMark(m.nomzod.tur) && ctx.sozlama.turlar[m.nomzod.tur] && m.nomzod.quti === null);
   if (topilmagan.length) natija.push({ tur: 'topilmadi', sahnalar: [...new Set(topilmagan.map((m) => m.nomzod.sahna))], belgilar: topilmagan.map((m) => m.nomzod.id ?? '') });
+
+  // Planned scene sounds that no library sound matches were never placed.
+  const tovushsiz = ctx.loyiha.sahnalar.map((s) => ({ id: s.id, soni: s.sfx.filter((n) => n.trim() !== '' && matchSoundName(n) === null).length })).filter((x) => x.soni > 0);
+  if (tovushsiz.length) natija.push({ tur: 'sfxYoq', sahnalar: tovushsiz.map((x) => x.id), soni: tovushsiz.reduce((n, x) => n + x.soni, 0) });
   return natija;
 }
 
@@ -314,6 +319,6 @@ function captionClips(ctx: AssistantContext): Clip[] {
 export function problemStartTime(check: AutomaticCheck, ctx: AssistantContext): number | null {
   if (check.tur === 'ustmaUst' || check.tur === 'belgisiz' || check.tur === 'zich') return check.vaqt ?? null;
   if (check.tur === 'topilmadi') return ctx.belgilar.find((m) => m.nomzod.id === check.belgilar?.[0])?.joy?.bosh ?? null;
-  if (check.tur === 'harakatsiz' || check.tur === 'otishsiz') return ctx.sahnalar.find((s) => s.id === check.sahnalar[0])?.bosh ?? null;
+  if (check.tur === 'harakatsiz' || check.tur === 'otishsiz' || check.tur === 'sfxYoq') return ctx.sahnalar.find((s) => s.id === check.sahnalar[0])?.bosh ?? null;
   return null;
 }

@@ -1,5 +1,6 @@
 // The assistant prompt: the montage snapshot, the conversation and the allowed actions.
 import { markAiNames, markTypes, plateKinds } from '../aqlli/natija';
+import { subtitleLookFields } from '../subtitr/joylash';
 import type { AssistantContext, AutomaticCheck } from './kontekst';
 
 export const assistantSystemPrompt =
@@ -27,6 +28,8 @@ export function checkPromptLine(c: AutomaticCheck): string {
       return `${c.soni ?? 0} marks start within 10 s (${sec(c.vaqt ?? 0)}–${sec(c.oxir ?? 0)} s): may be too busy`;
     case 'topilmadi':
       return `arrow/circle marks whose object was not found in the picture: ${listItems(c.belgilar ?? [])}`;
+    case 'sfxYoq':
+      return `${c.soni ?? 0} planned sound cue(s) have no matching sound in the library and were not placed (scenes ${listItems(c.sahnalar)}); add_sfx can only use library sounds`;
     case 'harakatsiz':
       return `still pictures longer than 6 s with no camera move: ${listItems(c.sahnalar)}`;
     case 'otishsiz':
@@ -62,7 +65,15 @@ function montageSummary(ctx: AssistantContext): string[] {
     ].filter(Boolean);
     q.push(`- ${s.id}: ${parts.join(', ')}`);
   }
-  q.push(ctx.subtitrlar.length ? `Subtitles: ${ctx.subtitrlar.length}` : 'Subtitles: none');
+  const sub = ctx.subtitrlar[0];
+  const subLook = sub ? subtitleLookFields.filter((f) => sub.sozlama[f] !== undefined).map((f) => `${f} ${String(sub.sozlama[f])}`) : [];
+  const subNames: Record<string, string> = { karaoke: 'karaoke', oddiy: 'plain', ramkali: 'boxed' };
+  const lineNames: Record<string, string> = { qisqa: 'short', orta: 'medium', uzun: 'long' };
+  q.push(
+    sub
+      ? `Subtitles: ${ctx.subtitrlar.length} lines, template ${subNames[sub.element ?? 'oddiy'] ?? sub.element}, line length ${lineNames[String(sub.sozlama.avtoUzunlik ?? 'orta')] ?? 'medium'}${subLook.length ? `, ${subLook.join(', ')}` : ''}`
+      : 'Subtitles: none',
+  );
   const vol = ctx.musiqalar[0]?.balandlik;
   q.push(ctx.musiqalar.length ? `Music: ${ctx.musiqalar.length} clip(s), volume ${vol}, ducking ${ctx.loyiha.pasayish.yoqiq ? `on (${ctx.loyiha.pasayish.kuch})` : 'off'}` : 'Music: none');
   q.push(`Automatic sounds: ${soundModes[ctx.loyiha.avtoSfx.rejim]}, volume ${ctx.loyiha.avtoSfx.balandlik}`);
@@ -99,6 +110,7 @@ const allowedActions = [
   '- {"do":"delete_sfx","clip":"id"} or {"do":"delete_sfx","scene":"S001"}',
   '- {"do":"caption","scene":"S001","text":"..."} (120 characters; empty removes)',
   '- {"do":"filter","scenes":[...] | "all":true,"filter":"filter name | none", and optional settings of that filter by name}: colour filter of the pictures',
+  '- {"do":"subtitles","template":"karaoke|plain|boxed","line_length":"short|medium|long","size":0.5..2,"height":0.02..0.95,"width":0.4..1,"outline":0..2,"color":"#rrggbb|default","text_color":"...","outline_color":"...","background":"#rrggbb|none","background_opacity":0..1,"uppercase":true,"shadow":true|0..1,"appear":"fade|pop|rise|typewriter|zoom|none","font":"font id|default"}: restyle every automatic subtitle (any of these fields)',
   '- {"do":"add_sfx","sound":"sound id","scene":"S001" | "mark":"b1" | "time":12.5}: a sound at the scene start, the mark start or that time',
 ];
 

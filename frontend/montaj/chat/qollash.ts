@@ -4,7 +4,8 @@ import { applySmartCamera, applySmartTransitions, type StillPredicate } from '..
 import { applyProjectStyle } from '../../project/tahrir/uslublar';
 import type { ProjectDoc } from '../../project/turlar';
 import type { VisualStyle } from '../../project/turlar';
-import type { WordTimingDoc } from '../../ovoz/sozlarHujjati';
+import { isTimingCurrent, voiceFilePathsInOrder, type WordTimingDoc } from '../../ovoz/sozlarHujjati';
+import { placeAutoSubtitles, readAutoSubtitleInfo } from '../subtitr/joylash';
 import type { MotionEvaluator } from '../../render/katalog';
 import { placeAutoSfx, type AutoSfxOptions } from '../avto/avtoSfx';
 import { focusPoints } from '../aqlli/ish';
@@ -48,6 +49,23 @@ export function applyAssistantResult(loyiha: ProjectDoc, ctx: AssistantContext, 
   const m = applyMontageActions(l, natija.montaj);
   l = m.loyiha;
 
+  let subtitr: number | null = null;
+  const info = readAutoSubtitleInfo(l);
+  if (m.subtitrUzunlik !== null && info !== null) {
+    const vaqt = env.vaqt?.natija ?? null;
+    if (vaqt === null || !isTimingCurrent(vaqt, l.skript, voiceFilePathsInOrder(l))) ogoh.push('subtitrSoz');
+    else {
+      const nutq = (yol: string) => env.vaqt?.tahlil.find((t) => t.yol === yol)?.oraliq;
+      const r = placeAutoSubtitles(l, vaqt, nutq, { uzunlik: m.subtitrUzunlik, element: info.element, nom: env.yolaklar.subtitr });
+      if (r.xato === 'qulf') ogoh.push('subtitrQulf');
+      else if (r.xato === 'bosh') ogoh.push('subtitrSoz');
+      else {
+        l = r.loyiha;
+        subtitr = r.son;
+      }
+    }
+  }
+
   const kamera = m.qayta.kamera || natija.yangila.kamera;
   if (kamera) l = applySmartCamera(l, s.kamera, { bolish: s.bolish ? s.kadrMax : null, nuqtalar: focusPoints(natija.fayl), rasmmi: env.rasmmi }).loyiha;
 
@@ -77,5 +95,5 @@ export function applyAssistantResult(loyiha: ProjectDoc, ctx: AssistantContext, 
       sfx = r.son;
     }
   }
-  return { loyiha: l, montaj: m.xulosa, belgilar, kamera, otish, sfx, subtitr: null, ogoh };
+  return { loyiha: l, montaj: m.xulosa, belgilar, kamera, otish, sfx, subtitr, ogoh };
 }

@@ -50,6 +50,8 @@ function body(a: AssistantAction, korsatmalar: readonly string[], jamiSahna: num
       const nom = t.tur === 'kutubxona' ? (findSoundEffect(t.id)?.nom ?? t.id) : getBaseName(t.yol ?? t.id);
       return uiText('chat.t.sfxQosh', { tovush: nom, vaqt: (a.ms / 1000).toFixed(1) });
     }
+    case 'subtitles':
+      return uiText('chat.t.subtitr', { qiymat: subtitleChanges(a) });
     case 'image':
       return uiText('chat.t.chiz', { sahna: a.sahna }) + (a.izoh ? ` (${a.izoh})` : '');
     case 'remember':
@@ -88,6 +90,32 @@ function body(a: AssistantAction, korsatmalar: readonly string[], jamiSahna: num
   }
 }
 
+const lower = (t: string) => t.toLowerCase();
+const pct = (x: number) => `${n2(x * 100)}%`;
+
+/** The changed subtitle items, each "label: value". */
+function subtitleChanges(a: Extract<AssistantAction, { do: 'subtitles' }>): string {
+  const q: string[] = [];
+  const f = a.maydonlar;
+  const rang = (x: unknown) => (typeof x === 'string' ? x : uiText('chat.t.shablonniki'));
+  if (a.element !== undefined) q.push(uiText(`chat.s.${a.element}`));
+  if (a.uzunlik !== undefined) q.push(`${uiText('chat.t.qator')}: ${lower(uiText(`subtitr.uzunlik.${a.uzunlik}`))}`);
+  if (f.olcham !== undefined) q.push(`${uiText('chat.t.olcham')}: ×${n2(Number(f.olcham))}`);
+  if (f.balandlik !== undefined) q.push(`${uiText('chat.t.balandlik')}: ${pct(Number(f.balandlik))}`);
+  if (f.kenglik !== undefined) q.push(`${uiText('chat.t.kenglik')}: ${pct(Number(f.kenglik))}`);
+  if (f.chegara !== undefined) q.push(`${uiText('chat.t.chegara')}: ×${n2(Number(f.chegara))}`);
+  if (f.rang !== undefined) q.push(`${uiText('chat.t.sozRang')}: ${rang(f.rang)}`);
+  if (f.matnRang !== undefined) q.push(`${lower(uiText('yozuv.matnRang'))}: ${rang(f.matnRang)}`);
+  if (f.chegaraRang !== undefined) q.push(`${lower(uiText('yozuv.chegaraRang'))}: ${rang(f.chegaraRang)}`);
+  if (f.fon !== undefined) q.push(f.fon === null ? uiText('chat.t.fonsiz') : `${uiText('chat.t.fon')}: ${rang(f.fon)}`);
+  if (f.fonShaffof !== undefined) q.push(`${lower(uiText('yozuv.fonShaffof'))}: ${pct(Number(f.fonShaffof))}`);
+  if (f.kattaHarf !== undefined) q.push(uiText(f.kattaHarf === 1 ? 'chat.t.kattaHarf' : 'chat.t.oddiyHarf'));
+  if (f.soya !== undefined) q.push(`${lower(uiText('yozuv.soya'))}: ${pct(Number(f.soya ?? 0))}`);
+  if (f.paydo !== undefined) q.push(`${lower(uiText('yozuv.paydo'))}: ${lower(uiText(`yozuv.paydo.${f.paydo ?? 'yoq'}`))}`);
+  if (f.matnShrift !== undefined) q.push(`${lower(uiText('yozuv.shrift'))}: ${f.matnShrift ?? uiText('chat.t.shablonniki')}`);
+  return q.join(', ');
+}
+
 export function describeAssistantAction(a: AssistantAction, korsatmalar: readonly string[] = [], jamiSahna = 0, uslublar: readonly StyleChoice[] = []): string {
   const matn = body(a, korsatmalar, jamiSahna, uslublar);
   return a.vaqt ? `${a.vaqt}: ${matn}` : matn;
@@ -107,6 +135,8 @@ export function describeAutomaticCheck(c: AutomaticCheck): string {
       return uiText('chat.k.zich', { bosh: whole(c.vaqt), oxir: whole(c.oxir), soni: c.soni ?? 0 });
     case 'topilmadi':
       return uiText('chat.k.topilmadi', { belgilar: sceneList(c.belgilar ?? []) });
+    case 'sfxYoq':
+      return uiText('chat.k.sfxYoq', { soni: c.soni ?? 0, sahnalar: sceneList(c.sahnalar) });
     case 'harakatsiz':
       return uiText('chat.k.harakatsiz', { sahnalar: sceneList(c.sahnalar) });
     case 'otishsiz':
