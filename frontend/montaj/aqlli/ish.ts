@@ -9,7 +9,7 @@ import type { WordTimingDoc } from '../../ovoz/sozlarHujjati';
 import { catalogueRuntime, type MotionEvaluator } from '../../render/katalog';
 import { placeAutoSfx } from '../avto/avtoSfx';
 import { defaultSilenceMode, runSilenceCut, silenceDefaults, type SpeechByPath } from '../avto/jimlik';
-import { buildMarksPrompt, marksSystemPrompt, narrationLanguage, parseMarksReply, type MarkSection } from './bolimlar';
+import { buildMarksPrompt, marksSystemPrompt, narrationLanguage, parseMarksReply, type MarkSection, type MarksReply } from './bolimlar';
 import { placeSmartMarks } from './joylash';
 import {
   allCandidates,
@@ -83,6 +83,39 @@ export function mergeSectionMarks(eski: MarkGroup | undefined, nom: string, izi:
   return g;
 }
 
+/**
+ * Asks one section's marks, once more uncached when the reply is unusable. A failed call is recorded
+ * in the report and answers null; a stop answers 'toxtadi'.
+ */
+export async function askSectionMarks(
+  o: { io: SmartIo; xizmat: string; model: string; kirish: MarksInput; holat: (p: Progress) => void; toxtadimi: () => boolean },
+  r: MarksReport,
+  bob: { bob: number; jami: number; nom: string },
+  bolim: MarkSection,
+  matn: string,
+  til: string | null,
+  yangidan: boolean,
+): Promise<MarksReply | null | 'toxtadi'> {
+  let javob: MarksReply | null = null;
+  try {
+    for (let urinish = 0; urinish < 2; urinish++) {
+      const a = await o.io.ai(
+        { xizmat: o.xizmat, model: o.model || undefined, tizim: marksSystemPrompt, matn, qidiruv: false, yangidan: yangidan || urinish > 0 },
+        (soniya) => o.holat({ ...bob, soniya }),
+      );
+      r.soralgan++;
+      if (a.keshdan) r.keshdan++;
+      javob = parseMarksReply(a.matn, bolim, o.kirish.sozlama, til);
+      if ('tayyor' in javob || o.toxtadimi()) break;
+    }
+  } catch (e) {
+    if (isCancelError(e) || o.toxtadimi()) return 'toxtadi';
+    r.xatolar.push({ nom: bolim.nom, muammo: { kod: 'ai', matn: messageOf(e) } });
+    return null;
+  }
+  return javob;
+}
+
 export async function generateSmartMarks(o: {
   io: SmartIo;
   kirish: MarksInput;
@@ -107,25 +140,10 @@ export async function generateSmartMarks(o: {
     }
     const bob = { bob: n + 1, jami: kerak.length, nom: x.bolim.nom };
     o.holat({ ...bob, soniya: 0 });
-    let javob: ReturnType<typeof parseMarksReply> | null = null;
-    try {
-      for (let urinish = 0; urinish < 2; urinish++) {
-        const a = await o.io.ai(
-          { xizmat: o.xizmat, model: o.model || undefined, tizim: marksSystemPrompt, matn: x.matn, qidiruv: false, yangidan: o.yangidan || urinish > 0 },
-          (soniya) => o.holat({ ...bob, soniya }),
-        );
-        r.soralgan++;
-        if (a.keshdan) r.keshdan++;
-        javob = parseMarksReply(a.matn, x.bolim, o.kirish.sozlama, x.til);
-        if ('tayyor' in javob || o.toxtadimi()) break;
-      }
-    } catch (e) {
-      if (isCancelError(e) || o.toxtadimi()) {
-        r.toxtadi = true;
-        break;
-      }
-      r.xatolar.push({ nom: x.bolim.nom, muammo: { kod: 'ai', matn: messageOf(e) } });
-      continue;
+    const javob = await askSectionMarks(o, r, bob, x.bolim, x.matn, x.til, o.yangidan);
+    if (javob === 'toxtadi') {
+      r.toxtadi = true;
+      break;
     }
     if (javob === null) continue;
     if ('muammo' in javob) {

@@ -1,11 +1,10 @@
 // Asking the marks of chosen scenes again: only the sections that hold them, with only those scenes,
 // the current marks to differ from, and the answer merged as the user's own (assistant) candidates.
 import { uiText } from '../../matnlar';
-import { buildMarksPrompt, marksSystemPrompt, narrationLanguage, parseMarksReply, type MarkSection } from './bolimlar';
-import { isCancelError, type MarksInput, type MarksReport, type Progress, type SmartIo } from './ish';
+import { buildMarksPrompt, narrationLanguage, type MarkSection } from './bolimlar';
+import { askSectionMarks, type MarksInput, type MarksReport, type Progress, type SmartIo } from './ish';
 import { allCandidates, assignCandidateIds, isNewerSmartMarks, parseSmartMarks, serializeSmartMarks, type MarkGroup } from './natija';
 
-const messageOf = (x: unknown) => (x instanceof Error ? x.message : String(x)).replace(/^Error: /, '');
 const sceneOfKey = (kalit: string) => kalit.split('|')[1] ?? '';
 
 export async function regenerateSmartMarks(o: {
@@ -41,25 +40,10 @@ export async function regenerateSmartMarks(o: {
     const sorov = buildMarksPrompt({ sarlavha: o.kirish.sarlavha, bolimNomlari: nomlar, indeks: x.indeks, bolim: x.bolim, sozlama: o.kirish.sozlama, korsatmalar, til, qayta: joriy });
     const bob = { bob: n + 1, jami: kerak.length, nom: x.bolim.nom };
     o.holat({ ...bob, soniya: 0 });
-    let javob: ReturnType<typeof parseMarksReply> | null = null;
-    try {
-      for (let urinish = 0; urinish < 2; urinish++) {
-        const a = await o.io.ai(
-          { xizmat: o.xizmat, model: o.model || undefined, tizim: marksSystemPrompt, matn: sorov, qidiruv: false, yangidan: true },
-          (soniya) => o.holat({ ...bob, soniya }),
-        );
-        r.soralgan++;
-        if (a.keshdan) r.keshdan++;
-        javob = parseMarksReply(a.matn, x.bolim, o.kirish.sozlama, til);
-        if ('tayyor' in javob || o.toxtadimi()) break;
-      }
-    } catch (e) {
-      if (isCancelError(e) || o.toxtadimi()) {
-        r.toxtadi = true;
-        break;
-      }
-      r.xatolar.push({ nom: x.bolim.nom, muammo: { kod: 'ai', matn: messageOf(e) } });
-      continue;
+    const javob = await askSectionMarks(o, r, bob, x.bolim, sorov, til, true);
+    if (javob === 'toxtadi') {
+      r.toxtadi = true;
+      break;
     }
     if (javob === null) continue;
     if ('muammo' in javob) {
