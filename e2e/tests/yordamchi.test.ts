@@ -4,7 +4,8 @@
 import { execFileSync } from 'node:child_process';
 import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { expect, test } from './lumivar';
+import type { BrowserContext, Page } from '@playwright/test';
+import { expect, test, type Lumivar } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
 import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
 
@@ -23,6 +24,19 @@ async function writeProject(papka: string, scenes = ['S001', 'S002']): Promise<v
   await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(loyiha));
   const scene = { S001: 'a red door', S002: 'a green field', S003: 'a blue sky' } as Record<string, string>;
   await writeFile(path.join(papka, 'promptlar.txt'), '#TIZMOR 1\n' + scenes.map((id) => `\n[${id}]\nSCENE: ${scene[id]}\n`).join(''));
+}
+
+/** Opens the project from the recent list into the editor and its assistant window in a narrow page. */
+async function openAssistant(lumivar: Lumivar, page: Page, context: BrowserContext, papka: string, nom: string) {
+  expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom, ochilgan: '' }] } })).status).toBe(200);
+  await openReturning(page, lumivar.manzil);
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+  await page.locator('[data-yordamchi-och]').click();
+  const window = await context.newPage();
+  await window.setViewportSize({ width: 380, height: 700 });
+  await window.goto(await lumivar.windowAddress('yordamchi'));
+  return { window, assistant: window.locator('[data-yordamchi]') };
 }
 
 test('the assistant window opens beside the editor, copies the prompt and files a download into its scene', async ({ lumivar, page, context }) => {
@@ -94,15 +108,7 @@ test('picked pictures are matched to the waiting scenes by code and by name word
     const namuna = picture('Hero_ref.png', 'gray');
     const eshik = picture('door.png', 'red');
     await writeFile(path.join(flow, 'notes.txt'), 'x');
-    expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tanlov', ochilgan: '' }] } })).status).toBe(200);
-    await openReturning(page, lumivar.manzil);
-    await page.locator(`[data-songgi="${papka}"]`).click();
-    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
-    await page.locator('[data-yordamchi-och]').click();
-    const window = await context.newPage();
-    await window.setViewportSize({ width: 380, height: 700 });
-    await window.goto(await lumivar.windowAddress('yordamchi'));
-    const assistant = window.locator('[data-yordamchi]');
+    const { window, assistant } = await openAssistant(lumivar, page, context, papka, 'Tanlov');
 
     // Batch mode: the code decides S003, the name's words S002 (without an AI key, marked doubtful),
     // and the character sample is never placed.
@@ -146,15 +152,7 @@ test('the batch screen asks for the character samples first and moves on to the 
   // The script's cast: the built-in scientist plays the main role of a person named Olim.
   const ish = { versiya: 3, sozlama: { shablon: 'ilmiy' }, qahramonlar: [{ rol: 'MAIN', personajId: 'olim', ism: 'Olim' }] };
   expect((await lumivar.invoke('ssenariy_yoz', { papka, malumot: ish, manbalar: '' })).status).toBe(200);
-  expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Namunalar', ochilgan: '' }] } })).status).toBe(200);
-  await openReturning(page, lumivar.manzil);
-  await page.locator(`[data-songgi="${papka}"]`).click();
-  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
-  await page.locator('[data-yordamchi-och]').click();
-  const window = await context.newPage();
-  await window.setViewportSize({ width: 380, height: 700 });
-  await window.goto(await lumivar.windowAddress('yordamchi'));
-  const assistant = window.locator('[data-yordamchi]');
+  const { window, assistant } = await openAssistant(lumivar, page, context, papka, 'Namunalar');
 
   // Step 1 is active: the cast's sample with its role and sheet prompt, then the queue's other name.
   await expect(assistant.locator('[data-fy-qadam="qahramonlar"]')).toHaveAttribute('aria-current', 'step');

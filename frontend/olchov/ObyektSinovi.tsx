@@ -14,6 +14,7 @@ import { useEscapeKey } from '../ui/useEscapeKey';
 import { boxFormatFor, pictureSizeFor } from '../montaj/aqlli/obyekt';
 import { parsePlan, planFile, serviceColours, serviceNames, summarise, type PlanPicture, type ServiceSummary, type TestService } from './olchov';
 import { defaultPause, pauseChoices, reportName, runObjectTest, type TestProgress } from './sinov';
+import { bytesToBase64 } from '../ui/base64';
 
 const testServices: readonly TestService[] = ['gemini', 'claude', 'chatgpt', 'boshqa'];
 const planName = 'olchov-obyektlar.json';
@@ -26,13 +27,6 @@ export interface ObyektSinoviProps {
 }
 
 type PlanState = { reja: PlanPicture[] } | { xabar: string };
-
-function toBase64(bytes: Uint8Array): string {
-  let text = '';
-  const step = 0x8000;
-  for (let i = 0; i < bytes.length; i += step) text += String.fromCharCode(...bytes.subarray(i, i + step));
-  return btoa(text);
-}
 
 async function loadPicture(yol: string, xizmat: string, model: string): Promise<{ rasm: AiImage; w: number; h: number; aslW: number; aslH: number }> {
   const url = toMediaUrl(yol);
@@ -47,7 +41,7 @@ async function loadPicture(yol: string, xizmat: string, model: string): Promise<
     if (!ctx) throw new Error('rasm topilmadi');
     ctx.drawImage(bitmap, 0, 0, o.w, o.h);
     const blob = await canvas.convertToBlob({ type: 'image/jpeg', quality: 0.85 });
-    return { rasm: { tur: 'image/jpeg', data: toBase64(new Uint8Array(await blob.arrayBuffer())) }, w: o.w, h: o.h, aslW: bitmap.width, aslH: bitmap.height };
+    return { rasm: { tur: 'image/jpeg', data: bytesToBase64(new Uint8Array(await blob.arrayBuffer())) }, w: o.w, h: o.h, aslW: bitmap.width, aslH: bitmap.height };
   } finally {
     bitmap.close();
   }

@@ -3,6 +3,7 @@
 import { toMediaUrl } from '../kopruk/buyruqlar/asos';
 import type { AiImage } from '../kopruk/buyruqlar/turlar';
 import { uiText } from '../matnlar';
+import { bytesToBase64 } from '../ui/base64';
 
 export const aiImageLongSide = 1536;
 
@@ -49,13 +50,6 @@ export function aiImageSize(w: number, h: number, limit = aiImageLongSide): { w:
   return { w: Math.max(1, Math.round(w * k)), h: Math.max(1, Math.round(h * k)) };
 }
 
-function toBase64(bytes: Uint8Array): string {
-  let text = '';
-  const step = 0x8000;
-  for (let i = 0; i < bytes.length; i += step) text += String.fromCharCode(...bytes.subarray(i, i + step));
-  return btoa(text);
-}
-
 /** A picture file as JPEG at the size the service is sent, with that size. */
 export async function loadSizedImageForAi(yol: string, xizmat: string, model = ''): Promise<{ rasm: AiImage; w: number; h: number }> {
   const url = toMediaUrl(yol);
@@ -70,7 +64,7 @@ export async function loadSizedImageForAi(yol: string, xizmat: string, model = '
     if (!ctx) throw new Error(yol);
     ctx.drawImage(bitmap, 0, 0, size.w, size.h);
     const blob = await canvas.convertToBlob({ type: 'image/jpeg', quality: 0.9 });
-    return { rasm: { tur: 'image/jpeg', data: toBase64(new Uint8Array(await blob.arrayBuffer())) }, w: size.w, h: size.h };
+    return { rasm: { tur: 'image/jpeg', data: bytesToBase64(new Uint8Array(await blob.arrayBuffer())) }, w: size.w, h: size.h };
   } finally {
     bitmap.close();
   }

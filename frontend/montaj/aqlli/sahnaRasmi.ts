@@ -7,6 +7,7 @@ import type { Clip } from '../../project/turlar';
 import { captureVideoFrames } from '../../ui/videoKadr';
 import { isStillLike, objectFrameSeconds, stillSampleSeconds, stillSampleWidth, type FramePixels } from './kadr';
 import { pictureSizeFor } from './obyekt';
+import { bytesToBase64 } from '../../ui/base64';
 
 const jpegQuality = 0.85;
 /** Frames are read no larger than the largest size any service is sent. */
@@ -18,13 +19,6 @@ export interface ScenePicture {
   h: number;
 }
 
-function toBase64(bytes: Uint8Array): string {
-  let text = '';
-  const step = 0x8000;
-  for (let i = 0; i < bytes.length; i += step) text += String.fromCharCode(...bytes.subarray(i, i + step));
-  return btoa(text);
-}
-
 async function jpegFor(source: CanvasImageSource, w: number, h: number, xizmat: string, model: string): Promise<ScenePicture | null> {
   const o = pictureSizeFor(xizmat, model, w, h);
   const canvas = new OffscreenCanvas(o.w, o.h);
@@ -32,7 +26,7 @@ async function jpegFor(source: CanvasImageSource, w: number, h: number, xizmat: 
   if (!ctx) return null;
   ctx.drawImage(source, 0, 0, o.w, o.h);
   const blob = await canvas.convertToBlob({ type: 'image/jpeg', quality: jpegQuality });
-  return { rasm: { tur: 'image/jpeg', data: toBase64(new Uint8Array(await blob.arrayBuffer())) }, w: o.w, h: o.h };
+  return { rasm: { tur: 'image/jpeg', data: bytesToBase64(new Uint8Array(await blob.arrayBuffer())) }, w: o.w, h: o.h };
 }
 
 /** A picture file; null when it cannot be read. */
