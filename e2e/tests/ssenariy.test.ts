@@ -379,6 +379,16 @@ async function writtenWork(papka: string, extra: Record<string, unknown> = {}): 
   await writeFile(path.join(papka, 'ssenariy', 'ish.json'), JSON.stringify(work));
 }
 
+/** Opens the project's script screen from the app shell in the extended view, at the main window's size. */
+async function openExtendedView(page: Page, program: Lumivar, papka: string) {
+  await page.setViewportSize({ width: 1180, height: 760 });
+  await page.addInitScript(() => localStorage.setItem('zentovira:ssenariy-korinish', 'kengaytirilgan'));
+  await openReturning(page, program.manzil);
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-qadam-och="ssenariy"]`).click();
+  return page.locator('[data-ssenariy-ekran]');
+}
+
 test('the story cast is picked on the script screen, goes into the scene prompt, and each scene row shows its prompts', async ({ page }) => {
   test.setTimeout(150_000);
   const prompts: string[] = [];
@@ -390,12 +400,7 @@ test('the story cast is picked on the script screen, goes into the scene prompt,
   try {
     const papka = await blankProject(program, 'Tushlar');
     await writtenWork(papka);
-    await page.setViewportSize({ width: 1180, height: 760 });
-    await page.addInitScript(() => localStorage.setItem('zentovira:ssenariy-korinish', 'kengaytirilgan'));
-    await openReturning(page, program.manzil);
-    await page.locator(`[data-songgi="${papka}"]`).click();
-    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-qadam-och="ssenariy"]`).click();
-    const screen = page.locator('[data-ssenariy-ekran]');
+    const screen = await openExtendedView(page, program, papka);
     const cast = screen.locator('[data-ss-qahramonlar]');
     await expect(cast.locator('[data-qahramon-bosh]')).toHaveText("Qahramon tanlanmagan: shablonning o'z asosiy qahramoni ishlatiladi.");
 
@@ -468,12 +473,7 @@ test('topic ideas, a gallery topic with its takes and the channel\'s own topics 
       uzunlik: 300, tur: 'oddiy', sarlavha: 'Tushda uchish nimani anglatadi', mavzu: '', kalitlar: [], mazmun: '', muqova: '', seo: false,
     };
     expect((await program.invoke('arxiv_yoz', { malumot: { versiya: 1, keyingiId: 8, yozuvlar: [yozuv] }, md: '# Video arxivi' })).status).toBe(200);
-    await page.setViewportSize({ width: 1180, height: 760 });
-    await page.addInitScript(() => localStorage.setItem('zentovira:ssenariy-korinish', 'kengaytirilgan'));
-    await openReturning(page, program.manzil);
-    await page.locator(`[data-songgi="${papka}"]`).click();
-    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-qadam-och="ssenariy"]`).click();
-    const screen = page.locator('[data-ssenariy-ekran]');
+    const screen = await openExtendedView(page, program, papka);
     const card = screen.locator('[data-ss-goyalar-karta]');
 
     // Ideas of one category, asked past the cache; a picked idea becomes the topic.
