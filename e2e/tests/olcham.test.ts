@@ -189,11 +189,23 @@ test('the wizard starts the AI list and its check, a size is applied, and the sc
     await scene.locator('[data-turish]').fill('1500');
     await scene.locator('[data-sahna-sozlama="chizgich"]').check();
     await expect(scene.locator('[data-sahna-hisob]')).toContainText('Sahnaga kiradi: 5 / 5 obyekt');
+    // With narration on, pieces without a recording stop the run and offer to go on without a voice.
+    await scene.locator('[data-diktor="ha"]').check();
+    await expect(scene.locator('[data-sahna-hisob]')).toContainText("diktor: 7 bo'lak");
+    await expect(scene.locator('[data-diktor-bolak="intro"]')).toContainText('Chumolidan jirafagacha');
     await scene.locator('[data-yig]').click();
+    await expect(scene.locator('[data-sahna-xabar]')).toHaveText(
+      "7 ta bo'lak ovozi yo'q: intro, O01, O02, O03, O04, O05, outro. Ularni quyidagi AI Studio panelida tayyorlang yoki ovozsiz yig'ing.",
+      { timeout: 20_000 },
+    );
+    await page.screenshot({ path: info.outputPath('olcham-diktor.png'), fullPage: true });
+    await scene.locator('[data-ovozsiz-yig]').click();
     await expect(scene.locator('[data-sahna-xabar]')).toContainText("Sahna yig'ildi: 5 ta obyekt", { timeout: 20_000 });
+    await expect(scene.locator('[data-sahna-xabar]')).toContainText("Fon musiqasi qo'yildi.", { timeout: 90_000 });
     const loyiha = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as { kliplar: { element: string | null; sozlama: Record<string, unknown> }[] };
     expect(loyiha.kliplar.filter((k) => k.sozlama.olchamObyekt)).toHaveLength(5);
     expect(loyiha.kliplar.map((k) => k.element).filter(Boolean).sort()).toEqual(['olcham-chizgich', 'olcham-fon', 'olcham-sarlavha', 'olcham-sarlavha', 'olcham-yorliq']);
+    expect(loyiha.kliplar.filter((k) => k.sozlama.sintezMusiqa === 1)).toHaveLength(1);
     await page.screenshot({ path: info.outputPath('olcham-sahna.png'), fullPage: true });
 
     // The editor opens on the montage; a frame mid-travel, then the MP4.

@@ -14,9 +14,12 @@ import { setStageStyle, withService } from './hujjat';
 import { ObjectRow, problemText } from './ObjectRow';
 import { SizePictures } from './SizePictures';
 import { runSizePipeline, sizeStepKey, type SizeAction, type SizePipelineResult, type SizeStep } from './quvur';
-import { sizeHolds, sizeMontageItems, sizeScreenTexts } from './montaj';
+import { sizeHolds, sizeMontageItems, sizeNarrationPieces, sizeNarrationStats, sizeScreenTexts, type VoiceMap } from './montaj';
+import { ManualVoicePanel } from '../ManualVoicePanel';
+import type { VoiceMatch } from '../ovozPapka';
+import { musicMoods } from '../../montaj/musiqa/sintez';
 import { buildSizeScene } from './sahna';
-import { buildAndSaveSizeMontage, readSizeDoc, readSizeProjectState, writeSizeDoc } from './studioIsh';
+import { buildAndSaveSizeMontage, measureSizeVoices, placeSizeMusic, readSizeDoc, readSizeProjectState, sizeMusicMood, sizeMusicNeeded, writeSizeDoc } from './studioIsh';
 import {
   addEmptySizeObject,
   canAddSizeObject,
@@ -72,6 +75,10 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   const [almashtirSorov, setAlmashtirSorov] = useState(false);
   const [loyihaHolat, setLoyihaHolat] = useState<{ nisbat: string; montaj: boolean }>({ nisbat: '16:9', montaj: false });
   const [sahnaXabar, setSahnaXabar] = useState<string | null>(null);
+  const [yigish, setYigish] = useState(false);
+  const [ovozsizTaklif, setOvozsizTaklif] = useState(false);
+  const [ovozHolat, setOvozHolat] = useState<{ m: VoiceMatch; papka: string } | null>(null);
+  const yigToxta = useRef(false);
   const { kalitlar } = useKeyPresence();
   const toxta = useRef(false);
   const boshlandi = useRef(false);
@@ -200,25 +207,68 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   })();
   const items = sizeMontageItems(doc);
   const jami = confirmedSizeObjects(doc).length;
+  const pieces = sizeNarrationPieces(doc);
+  const stats = sizeNarrationStats(pieces);
   const estimated = (() => {
     if (items.length === 0) return 0;
-    const h = sizeHolds(items, { turish: s.turish, matnlar: sizeScreenTexts(doc), ovozlar: null });
+    const guess: VoiceMap = s.diktor ? Object.fromEntries(pieces.map((x) => [x.id, { yol: '', uzunlik: Math.round(([...x.matn].length / 14) * 1000) }])) : null;
+    const h = sizeHolds(items, { turish: s.turish, matnlar: sizeScreenTexts(doc), ovozlar: guess });
     return buildSizeScene(items, loyihaHolat.nisbat, { turish: h.turishlar, oxir: h.oxir }, s.yonalish).davomiylik;
   })();
-  const assemble = async () => {
-    setSahnaXabar(uiText('ol.s.yigilmoqda'));
+  /** Measures the voices (unless `ovozsiz`), lays the scene, then the music; a stop keeps what is saved. */
+  const assemble = async (ovozsiz = false) => {
+    if (yigish) return;
+    setYigish(true);
+    setOvozsizTaklif(false);
+    yigToxta.current = false;
+    const stopped = () => {
+      if (!yigToxta.current) return false;
+      if (tirik.current) setSahnaXabar(uiText('ol.s.toxtadi'));
+      return true;
+    };
     try {
       await flush();
-      const r = await buildAndSaveSizeMontage(papka, doc);
+      const d = docRef.current!;
+      let ovozlar: VoiceMap = null;
+      if (d.sozlama.diktor && !ovozsiz) {
+        setSahnaXabar(uiText('ol.s.olchash'));
+        const m = await measureSizeVoices(ovozHolat?.papka ?? '', pieces, ovozHolat?.m.bor ?? {});
+        if ('yoq' in m) {
+          const royxat = m.yoq.slice(0, 8).join(', ') + (m.yoq.length > 8 ? ' ' + uiText('ol.s.yetishmaydi', { n: m.yoq.length - 8 }) : '');
+          if (tirik.current) {
+            setSahnaXabar(uiText('ol.s.ovozYoq', { soni: m.yoq.length, royxat }));
+            setOvozsizTaklif(true);
+          }
+          return;
+        }
+        ovozlar = m.ovozlar;
+      }
+      if (stopped()) return;
+      setSahnaXabar(uiText('ol.s.yigilmoqda'));
+      const r = await buildAndSaveSizeMontage(papka, d, ovozlar);
       if (!tirik.current) return;
       if (!r.ok) {
         setSahnaXabar(uiText(`ol.s.sabab.${r.sabab}`));
         return;
       }
       setLoyihaHolat((h) => ({ ...h, montaj: true }));
-      setSahnaXabar(uiText('ol.s.yigildi', { soni: r.soni, uzunlik: formatDuration(r.sahna.davomiylik) }));
+      const lines = [uiText('ol.s.yigildi', { soni: r.soni, uzunlik: formatDuration(r.sahna.davomiylik) })];
+      const mood = sizeMusicMood(d);
+      if (mood !== null && sizeMusicNeeded(r.loyiha, mood, r.sahna.davomiylik)) {
+        if (stopped()) return;
+        setSahnaXabar(uiText('ol.s.musiqa', { nom: uiText(`musiqa.kayfiyat.${mood}`) }));
+        try {
+          await placeSizeMusic(papka, r.loyiha, mood, r.sahna.davomiylik, r.kanal);
+          lines.push(uiText('ol.s.musiqaQoyildi'));
+        } catch (e) {
+          lines.push(uiText('ol.s.musiqaXato', { xato: errorText(e) }));
+        }
+      }
+      if (tirik.current) setSahnaXabar(lines.join(' '));
     } catch (e) {
       if (tirik.current) setSahnaXabar(errorText(e));
+    } finally {
+      if (tirik.current) setYigish(false);
     }
   };
   const write = () => {
@@ -450,15 +500,67 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
               </label>
             ))}
           </div>
+          <fieldset className="qz-mavzu-tanlov">
+            <legend>{uiText('ol.s.diktor')}</legend>
+            {([true, false] as const).map((on) => (
+              <label key={String(on)}>
+                <input type="radio" name="ol-diktor" checked={s.diktor === on} disabled={yigish} onChange={() => setS({ diktor: on })} data-diktor={on ? 'ha' : 'yoq'} />
+                {uiText(on ? 'ol.s.ovoz' : 'ol.s.diktorsiz')}
+              </label>
+            ))}
+          </fieldset>
+          <label>
+            {uiText('ol.s.musiqaYasash')}
+            <select
+              value={s.musiqa ? s.kayfiyat : ''}
+              onChange={(e) => setS(e.target.value === '' ? { musiqa: false } : { musiqa: true, kayfiyat: e.target.value })}
+              data-kayfiyat=""
+            >
+              <option value="">{uiText('ol.s.musiqasiz')}</option>
+              {musicMoods.map((m) => (
+                <option key={m} value={m}>{uiText(`musiqa.kayfiyat.${m}`)}</option>
+              ))}
+            </select>
+          </label>
           <p className="izoh" data-sahna-hisob="">
-            {uiText('ol.s.hisob', { tayyor: items.length, jami, uzunlik: formatDuration(estimated) })}
+            {[
+              uiText('ol.s.hisob', { tayyor: items.length, jami, uzunlik: formatDuration(estimated) }),
+              ...(s.diktor ? [uiText('ol.s.ovozHisob', { bolak: stats.bolaklar, belgi: stats.belgi })] : []),
+            ].join(' · ')}
           </p>
+          {s.diktor && (
+            <ManualVoicePanel
+              papka={papka}
+              bolaklar={pieces}
+              joy="olcham"
+              sarlavha={uiText('ol.s.faylSarlavha')}
+              izoh={uiText('ol.s.qoldaIzoh')}
+              holatga={(m, f) => setOvozHolat({ m, papka: f })}
+            />
+          )}
+          <details className="qz-korish">
+            <summary>{uiText('ol.s.matnlar')}</summary>
+            <ol className="qz-korish-royxat">
+              {pieces.map((x) => (
+                <li key={x.id} data-diktor-bolak={x.id}>
+                  <b>{x.id === 'intro' ? uiText('ol.s.intro') : x.id === 'outro' ? uiText('ol.s.outro') : x.id}</b>
+                  <pre>{x.matn}</pre>
+                </li>
+              ))}
+            </ol>
+          </details>
           {items.length < jami && <p className="izoh">{uiText('ol.s.kesikKam', { soni: jami - items.length })}</p>}
           <div className="qz-amallar">
-            <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void assemble()} data-yig="">
+            <button type="button" className="asosiy-tugma" disabled={band || yigish} onClick={() => void assemble()} data-yig="">
               {uiText(loyihaHolat.montaj ? 'ol.s.qaytaYig' : 'ol.s.yig')}
             </button>
-            {loyihaHolat.montaj && (
+            {ovozsizTaklif && !yigish && (
+              <button type="button" onClick={() => void assemble(true)} data-ovozsiz-yig="">{uiText('ol.s.ovozsizYig')}</button>
+            )}
+            {yigish && (
+              <button type="button" onClick={() => (yigToxta.current = true)} data-yig-toxtat="">{uiText('ssenariy.toxtat')}</button>
+            )}
+            {loyihaHolat.montaj && !yigish && (
               <button type="button" onClick={() => void flush().then(p.montajOch)} data-montaj-och="">{uiText('ol.s.keyingi')}</button>
             )}
           </div>

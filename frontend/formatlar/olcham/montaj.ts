@@ -7,13 +7,13 @@ import { joinPath } from '../../project';
 import { addMediaFiles } from '../../project/manbalar';
 import { setDucking } from '../../project/tahrir/ovoz';
 import type { Chapter, Clip, ProjectDoc, Track } from '../../project/turlar';
-import { formatImperialLength, formatMetricLength, parseNameAndCategory } from '../../render/olcham/birlik';
+import { convertToUnit, formatImperialLength, formatMetricLength, parseNameAndCategory, pickMetricUnit } from '../../render/olcham/birlik';
 import { serializeCameraKeys, serializeSizeObjects } from '../../render/olcham/geometriya';
 import { getDescriptionAnchor, getWatermarkClearance, sizeCompareLayout, sizeCompareZoomKeyframes } from '../../render/olcham/ramka';
 import { findGeneratedTrack } from '../quiz/montaj';
 import { buildSizeScene, canvasSizeForRatio, type SceneItem, type SizeScene } from './sahna';
 import { confirmedSizeObjects } from './tahrir';
-import { sizeObjectNumber, type SizeDoc, type SizeStageBackground } from './turlar';
+import { sizeObjectNumber, type SizeDoc, type SizeObject, type SizeStageBackground } from './turlar';
 
 export const sizeMontageTiming = {
   introBosh: 300,
@@ -36,6 +36,56 @@ const defaults: Record<string, { intro: string; outro: string; kirish: string; y
 };
 
 export const sizeLanguageTexts = (til: string) => defaults[til] ?? defaults.en!;
+
+const spokenUnits: Record<string, { mm: string; sm: string; m: string; km: string; boy: string; uzunlik: string; diametr: string }> = {
+  uz: { mm: 'millimetr', sm: 'santimetr', m: 'metr', km: 'kilometr', boy: "bo'yi", uzunlik: 'uzunligi', diametr: 'diametri' },
+  en: { mm: 'millimeters', sm: 'centimeters', m: 'meters', km: 'kilometers', boy: 'height', uzunlik: 'length', diametr: 'diameter' },
+  ru: { mm: 'мм', sm: 'см', m: 'метров', km: 'километров', boy: 'высота', uzunlik: 'длина', diametr: 'диаметр' },
+  tr: { mm: 'milimetre', sm: 'santimetre', m: 'metre', km: 'kilometre', boy: 'boyu', uzunlik: 'uzunluğu', diametr: 'çapı' },
+};
+const unitCodes = { mm: 'mm', sm: 'cm', m: 'm', km: 'km' } as const;
+
+export interface NarrationPiece {
+  id: string;
+  matn: string;
+}
+
+/** The narrator's line of an object: its note when it names the object, else name, measure and size. */
+export function sizeObjectLine(o: { nom: string; olcham: number; olchov: SizeObject['olchov']; izoh: string }, til: string): string {
+  const izoh = o.izoh.trim();
+  const first = o.nom.trim().toLowerCase().split(/\s+/)[0] ?? '';
+  if (izoh !== '' && first !== '' && izoh.toLowerCase().includes(first)) return izoh;
+  const unit = pickMetricUnit(o.olcham);
+  const words = spokenUnits[til];
+  const value = String(convertToUnit(o.olcham, unit)).replace('.', til === 'en' ? '.' : ',');
+  const size = `${value} ${words ? words[unit] : unitCodes[unit]}`;
+  const measure = words?.[o.olchov];
+  const head = measure ? `${o.nom.trim()}. ${measure.charAt(0).toLocaleUpperCase(til)}${measure.slice(1)} — ${size}.` : `${o.nom.trim()}. ${size}.`;
+  return izoh === '' ? head : `${head} ${izoh}`;
+}
+
+/** Intro, one piece per montage object, outro. */
+export function sizeNarrationPieces(doc: SizeDoc): NarrationPiece[] {
+  const d = sizeLanguageTexts(doc.sozlama.til);
+  const byId = new Map(doc.obyektlar.map((o) => [o.id, o]));
+  return [
+    { id: 'intro', matn: doc.sarlavha.replace(/\*/g, '').trim() || d.intro },
+    ...sizeMontageItems(doc).map((it) => ({ id: it.id, matn: sizeObjectLine(byId.get(it.id)!, doc.sozlama.til) })),
+    { id: 'outro', matn: doc.outro.trim() || d.outro },
+  ];
+}
+
+/** Piece count, characters and the expected speech time at 15 characters a second. */
+export function sizeNarrationStats(pieces: readonly NarrationPiece[]): { bolaklar: number; belgi: number; ovozMs: number } {
+  let belgi = 0;
+  let ovozMs = 0;
+  for (const p of pieces) {
+    const n = [...p.matn].length;
+    belgi += n;
+    ovozMs += Math.round((n / 15) * 1000);
+  }
+  return { bolaklar: pieces.length, belgi, ovozMs };
+}
 
 /** The intro and outro shown on screen: the document's, else the language's defaults. */
 export function sizeScreenTexts(doc: SizeDoc): { intro: string; outro: string } {

@@ -5,9 +5,15 @@ import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
 import { findSoundEffect } from '../../katalog';
 import { uiText } from '../../matnlar';
-import { parseProject, type ProjectDoc } from '../../project';
+import { joinPath, parseProject, type ProjectDoc } from '../../project';
+import { readChannels } from '../../kutubxona';
+import type { ChannelProfile } from '../../kutubxona/kanal';
+import { probeMediaDurationBounded } from '../../ui/mediaPrevyu';
+import { defaultMusicVolume, isMood, placeGeneratedMusic, readGeneratedMusicClip } from '../../montaj/musiqa/musiqa';
+import { makeMusicFile } from '../../montaj/musiqa/musiqaFayl';
+import type { Mood } from '../../montaj/musiqa/sintez';
 import { parseSizeDoc, serializeSizeDoc, sizeDocName } from './hujjat';
-import { buildSizeMontage, sizeMontageTiming, sizeScreenTexts, type SizeMontageResult } from './montaj';
+import { buildSizeMontage, sizeMontageTiming, sizeScreenTexts, type NarrationPiece, type SizeMontageResult, type VoiceMap } from './montaj';
 import { placeSizeScenes, sizeImagePrompts, sizePromptQueue } from './rasm';
 import type { SizeDoc } from './turlar';
 
@@ -19,20 +25,49 @@ export async function writeSizeDoc(papka: string, doc: SizeDoc): Promise<void> {
   await invokeAqlliYoz(papka, sizeDocName, serializeSizeDoc(doc));
 }
 
+/** The project's channel watermark for the montage: its corner and width as a share of the frame. */
+export function sizeWatermark(profil: ChannelProfile | null): { joy: string; olcham: number } | null {
+  if (!profil || profil.suvTur === 'yoq') return null;
+  return { joy: profil.suvJoy, olcham: profil.suvOlcham / 100 };
+}
+
+/** The project's channel profile, or null without one. */
+export async function readSizeChannel(loyiha: ProjectDoc): Promise<ChannelProfile | null> {
+  if (!loyiha.kanalId) return null;
+  const { kanallar } = await readChannels();
+  return kanallar.find((k) => k.id === loyiha.kanalId) ?? null;
+}
+
+/** Every narration piece's file from the voice folder, granted and measured. */
+export async function measureSizeVoices(folder: string, pieces: readonly NarrationPiece[], bor: Record<string, string>): Promise<{ ovozlar: NonNullable<VoiceMap> } | { yoq: string[] }> {
+  const yoq = pieces.filter((x) => bor[x.id] === undefined).map((x) => x.id);
+  if (yoq.length > 0) return { yoq };
+  const yollar = pieces.map((x) => joinPath(folder, bor[x.id]!));
+  await invokeMediaRuxsat(yollar);
+  const ovozlar: NonNullable<VoiceMap> = {};
+  for (const [i, x] of pieces.entries()) {
+    const uzunlik = await probeMediaDurationBounded(yollar[i]!, 'ovoz');
+    if (uzunlik === null || !(uzunlik > 0)) throw new Error(uiText('ol.s.uzunlikYoq', { bolak: x.id }));
+    ovozlar[x.id] = { yol: yollar[i]!, uzunlik };
+  }
+  return { ovozlar };
+}
+
 /** Lays the montage onto the stored project and saves it; refusals come back unsaved. */
-export async function buildAndSaveSizeMontage(papka: string, doc: SizeDoc): Promise<SizeMontageResult> {
+export async function buildAndSaveSizeMontage(papka: string, doc: SizeDoc, ovozlar: VoiceMap = null): Promise<SizeMontageResult & { kanal?: ChannelProfile | null }> {
   const { loyiha } = parseProject(await invokeLoyihaOqi(papka));
   if (!loyiha) throw new Error(uiText('loyiha.buzilgan'));
   const s = doc.sozlama;
+  const kanal = await readSizeChannel(loyiha).catch(() => null);
   const natija = buildSizeMontage(loyiha, {
     papka,
     ish: doc,
     turish: s.turish,
     fon: s.sahnaFon,
     matnlar: sizeScreenTexts(doc),
-    ovozlar: null,
+    ovozlar,
     ...(s.sfx ? { sfx: { [sizeMontageTiming.sfx]: findSoundEffect(sizeMontageTiming.sfx)?.uzunlik ?? null } } : {}),
-    suv: null,
+    suv: sizeWatermark(kanal),
     nomlar: {
       obyekt: uiText('ol.s.yolakObyekt'),
       yorliq: uiText('ol.s.yolakYorliq'),
@@ -49,7 +84,29 @@ export async function buildAndSaveSizeMontage(papka: string, doc: SizeDoc): Prom
   if (!natija.ok) return natija;
   await invokeMediaRuxsat(natija.loyiha.media.map((m) => m.yol));
   await invokeLoyihaSaqla(papka, natija.loyiha);
-  return natija;
+  return { ...natija, kanal };
+}
+
+/** The music mood of the document, or null when music is off. */
+export function sizeMusicMood(doc: SizeDoc): Mood | null {
+  if (!doc.sozlama.musiqa) return null;
+  return isMood(doc.sozlama.kayfiyat) ? doc.sozlama.kayfiyat : 'quvnoq';
+}
+
+/** Generated music is needed: none yet, another mood, or a length more than 500 ms off. */
+export function sizeMusicNeeded(loyiha: ProjectDoc, kayfiyat: Mood, uzunlik: number): boolean {
+  const bor = readGeneratedMusicClip(loyiha);
+  return bor === null || bor.kayfiyat !== kayfiyat || Math.abs(bor.uzunlik - uzunlik) > 500;
+}
+
+/** Makes and places the music under the whole scene; answers the saved project. */
+export async function placeSizeMusic(papka: string, loyiha: ProjectDoc, kayfiyat: Mood, uzunlik: number, kanal: ChannelProfile | null | undefined): Promise<ProjectDoc> {
+  const yol = await makeMusicFile(papka, kayfiyat, 0, uzunlik);
+  const balandlik = kanal ? kanal.musiqaBalandlik / 100 : defaultMusicVolume;
+  const r = placeGeneratedMusic(loyiha, { yol, uzunlik, balandlik, kayfiyat, variant: 0, yolakNomi: uiText('musiqa.yolak') });
+  if (r.xato) throw new Error(uiText('musiqa.qulf'));
+  await invokeLoyihaSaqla(papka, r.loyiha);
+  return r.loyiha;
 }
 
 /** The project's frame shape and whether it already holds a size-comparison montage. */
