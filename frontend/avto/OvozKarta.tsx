@@ -1,10 +1,9 @@
 // The voice step's card: the mode chips and the panel of the chosen mode (the outside studio's
 // blocks and files, the user's own files, or synthesis through a speech service).
-import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
+import { useEffect, useMemo, useState, type ReactElement } from 'react';
 import { findVoiceStyle } from '../katalog/ovozUslublari';
 import { errorText, invokeMediaRuxsat, invokeOvozTanla, invokeTtsHolat } from '../kopruk/buyruqlar';
 import type { KeyPresence } from '../kopruk/buyruqlar/turlar';
-import { onFilesDropped } from '../kopruk/kopruk';
 import type { ChannelProfile } from '../kutubxona';
 import { uiText } from '../matnlar';
 import { getBaseName } from '../project';
@@ -12,6 +11,7 @@ import { matchFilesToBlocks } from '../ovoz/diktor';
 import { serviceNames } from '../ovoz/sintez';
 import { studioBlocks } from '../ovoz/studio';
 import { CopyTextButton } from '../ovoz/StudioVoicePanel';
+import { useFilesDropped } from '../ui/useFilesDropped';
 import { avtoVoiceSettings, defaultVoiceMode, groupDigits, planApiNarration, voiceModeKey, voiceModes, type VoiceAction, type VoiceMode } from './ovozQadam';
 import type { UserChoice } from './qadamlar';
 
@@ -79,20 +79,7 @@ function StudioPanel(p: OvozKartaProps & { ovoz: string; uslub: string | null })
     });
   };
   // Files dragged onto the window while the panel is shown land in their blocks.
-  const tashlandi = useRef(tanlandi);
-  tashlandi.current = tanlandi;
-  useEffect(() => {
-    let ochir: (() => void) | null = null;
-    let tirik = true;
-    void onFilesDropped((yollar) => tashlandi.current(yollar)).then((f) => {
-      if (tirik) ochir = f;
-      else f();
-    });
-    return () => {
-      tirik = false;
-      ochir?.();
-    };
-  }, []);
+  useFilesDropped(tanlandi);
   const tayyor = bloklar.length > 0 && bloklar.every((_, i) => fayllar[i] !== undefined);
   const qosh = async () => {
     const yollar = bloklar.map((_, i) => fayllar[i]);

@@ -7,7 +7,7 @@ import { invokeQuizOvozKorsat, invokeQuizOvozPapka, invokeQuizOvozQoy } from '..
 import { invokeOvozTanla } from '../kopruk/buyruqlar/ovoz';
 import { invokeYuklamalarOvoz } from '../kopruk/buyruqlar/rasmlar';
 import { invokeMediaRuxsat } from '../kopruk/buyruqlar/yadro';
-import { onFilesDropped } from '../kopruk/kopruk';
+import { useFilesDropped } from '../ui/useFilesDropped';
 import { joinPath } from '../project';
 import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
@@ -192,21 +192,7 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
     if (r.reja.length === 0) setXabar(uiText('qz.q.y.tashlashYoq'));
     else setReja(r);
   };
-  const dropped = useRef(plan);
-  dropped.current = plan;
-  useEffect(() => {
-    if (!oynada) return;
-    let ochir: (() => void) | null = null;
-    let ulangan = true;
-    void onFilesDropped((yollar) => dropped.current(yollar)).then((f) => {
-      if (ulangan) ochir = f;
-      else f();
-    });
-    return () => {
-      ulangan = false;
-      ochir?.();
-    };
-  }, []);
+  useFilesDropped(plan, oynada);
 
   const choose = async () => {
     try {

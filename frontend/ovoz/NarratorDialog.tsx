@@ -2,12 +2,12 @@
 // script's blocks, measured and placed on the voice and music tracks; the narration script typed or
 // read from text files or the project's prompt package; the studio narration and word-timing panels.
 import { ArrowDown, ArrowUp } from 'lucide-react';
-import { useEffect, useRef, useState, type ReactElement, type ReactNode } from 'react';
+import { useRef, useState, type ReactElement, type ReactNode } from 'react';
 import { cleanScriptText } from '../project/skriptMatni';
 import { formatDuration, getBaseName } from '../project/nomlar';
 import type { ProjectDoc } from '../project/turlar';
 import { errorText, invokeMediaRuxsat, invokeOvozTanla, invokePaketOqi, invokeSkriptOqi, invokeSkriptTanla } from '../kopruk/buyruqlar';
-import { onFilesDropped } from '../kopruk/kopruk';
+import { useFilesDropped } from '../ui/useFilesDropped';
 import { uiText } from '../matnlar';
 import { ModalDialog } from '../ui/ModalDialog';
 import { probeMediaDuration } from '../ui/mediaPrevyu';
@@ -86,18 +86,7 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinis
     void filesAdd(ovozlar);
     setTashlangan((t) => ({ yollar: ovozlar, n: (t?.n ?? 0) + 1 }));
   };
-  useEffect(() => {
-    let ochir: (() => void) | null = null;
-    let tirik = true;
-    void onFilesDropped((yollar) => dropped.current(yollar)).then((f) => {
-      if (tirik) ochir = f;
-      else f();
-    });
-    return () => {
-      tirik = false;
-      ochir?.();
-    };
-  }, []);
+  useFilesDropped((yollar) => dropped.current(yollar));
 
   const run = async (ish: () => Promise<void>) => {
     setXato(null);
