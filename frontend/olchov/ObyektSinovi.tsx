@@ -11,10 +11,10 @@ import { uiText } from '../matnlar';
 import { joinPath } from '../project/nomlar';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useEscapeKey } from '../ui/useEscapeKey';
-import { boxFormatFor, pictureSizeFor } from '../montaj/aqlli/obyekt';
+import { boxFormatFor } from '../montaj/aqlli/obyekt';
+import { sizedJpegForAi } from '../rasmlar/aiRasm';
 import { parsePlan, planFile, serviceColours, serviceNames, summarise, type PlanPicture, type ServiceSummary, type TestService } from './olchov';
 import { defaultPause, pauseChoices, reportName, runObjectTest, type TestProgress } from './sinov';
-import { bytesToBase64 } from '../ui/base64';
 
 const testServices: readonly TestService[] = ['gemini', 'claude', 'chatgpt', 'boshqa'];
 const planName = 'olchov-obyektlar.json';
@@ -35,13 +35,7 @@ async function loadPicture(yol: string, xizmat: string, model: string): Promise<
   if (!javob.ok) throw new Error('rasm topilmadi');
   const bitmap = await createImageBitmap(await javob.blob());
   try {
-    const o = pictureSizeFor(xizmat, model, bitmap.width, bitmap.height);
-    const canvas = new OffscreenCanvas(o.w, o.h);
-    const ctx = canvas.getContext('2d', { alpha: false });
-    if (!ctx) throw new Error('rasm topilmadi');
-    ctx.drawImage(bitmap, 0, 0, o.w, o.h);
-    const blob = await canvas.convertToBlob({ type: 'image/jpeg', quality: 0.85 });
-    return { rasm: { tur: 'image/jpeg', data: bytesToBase64(new Uint8Array(await blob.arrayBuffer())) }, w: o.w, h: o.h, aslW: bitmap.width, aslH: bitmap.height };
+    return { ...(await sizedJpegForAi(bitmap, bitmap.width, bitmap.height, xizmat, model, 0.85)), aslW: bitmap.width, aslH: bitmap.height };
   } finally {
     bitmap.close();
   }

@@ -50,6 +50,17 @@ export function aiImageSize(w: number, h: number, limit = aiImageLongSide): { w:
   return { w: Math.max(1, Math.round(w * k)), h: Math.max(1, Math.round(h * k)) };
 }
 
+/** A picture at the size the service is sent (see `pictureSizeFor`), as JPEG, with that size. */
+export async function sizedJpegForAi(source: CanvasImageSource, w: number, h: number, xizmat: string, model = '', quality = 0.9): Promise<{ rasm: AiImage; w: number; h: number }> {
+  const size = pictureSizeFor(xizmat, model, w, h);
+  const canvas = new OffscreenCanvas(size.w, size.h);
+  const ctx = canvas.getContext('2d', { alpha: false });
+  if (!ctx) throw new Error(uiText('moslash.canvas'));
+  ctx.drawImage(source, 0, 0, size.w, size.h);
+  const blob = await canvas.convertToBlob({ type: 'image/jpeg', quality });
+  return { rasm: { tur: 'image/jpeg', data: bytesToBase64(new Uint8Array(await blob.arrayBuffer())) }, w: size.w, h: size.h };
+}
+
 /** A picture file as JPEG at the size the service is sent, with that size. */
 export async function loadSizedImageForAi(yol: string, xizmat: string, model = ''): Promise<{ rasm: AiImage; w: number; h: number }> {
   const url = toMediaUrl(yol);
@@ -58,13 +69,7 @@ export async function loadSizedImageForAi(yol: string, xizmat: string, model = '
   if (!response.ok) throw new Error(`${yol}: ${response.status}`);
   const bitmap = await createImageBitmap(await response.blob());
   try {
-    const size = pictureSizeFor(xizmat, model, bitmap.width, bitmap.height);
-    const canvas = new OffscreenCanvas(size.w, size.h);
-    const ctx = canvas.getContext('2d', { alpha: false });
-    if (!ctx) throw new Error(yol);
-    ctx.drawImage(bitmap, 0, 0, size.w, size.h);
-    const blob = await canvas.convertToBlob({ type: 'image/jpeg', quality: 0.9 });
-    return { rasm: { tur: 'image/jpeg', data: bytesToBase64(new Uint8Array(await blob.arrayBuffer())) }, w: size.w, h: size.h };
+    return await sizedJpegForAi(bitmap, bitmap.width, bitmap.height, xizmat, model);
   } finally {
     bitmap.close();
   }
@@ -74,16 +79,8 @@ export async function loadImageForAi(yol: string, xizmat = 'gemini', model = '')
   return (await loadSizedImageForAi(yol, xizmat, model)).rasm;
 }
 
-function jpegOf(source: CanvasImageSource, w: number, h: number, xizmat: string, model: string): Promise<AiImage> {
-  const size = pictureSizeFor(xizmat, model, w, h);
-  const canvas = document.createElement('canvas');
-  canvas.width = size.w;
-  canvas.height = size.h;
-  const ctx = canvas.getContext('2d', { alpha: false });
-  if (!ctx) throw new Error(uiText('moslash.canvas'));
-  ctx.drawImage(source, 0, 0, size.w, size.h);
-  const data = canvas.toDataURL('image/jpeg', 0.9);
-  return Promise.resolve({ tur: 'image/jpeg', data: data.slice(data.indexOf(',') + 1) });
+async function jpegOf(source: CanvasImageSource, w: number, h: number, xizmat: string, model: string): Promise<AiImage> {
+  return (await sizedJpegForAi(source, w, h, xizmat, model)).rasm;
 }
 
 /** A picture file as a JPEG attachment, with the matching panel's messages on failure. */

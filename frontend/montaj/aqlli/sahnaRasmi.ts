@@ -3,11 +3,10 @@
 import { toMediaUrl } from '../../kopruk/buyruqlar/asos';
 import type { AiImage } from '../../kopruk/buyruqlar/turlar';
 import { uiText } from '../../matnlar';
+import { sizedJpegForAi } from '../../rasmlar/aiRasm';
 import type { Clip } from '../../project/turlar';
 import { captureVideoFrames } from '../../ui/videoKadr';
 import { isStillLike, objectFrameSeconds, stillSampleSeconds, stillSampleWidth, type FramePixels } from './kadr';
-import { pictureSizeFor } from './obyekt';
-import { bytesToBase64 } from '../../ui/base64';
 
 const jpegQuality = 0.85;
 /** Frames are read no larger than the largest size any service is sent. */
@@ -19,14 +18,8 @@ export interface ScenePicture {
   h: number;
 }
 
-async function jpegFor(source: CanvasImageSource, w: number, h: number, xizmat: string, model: string): Promise<ScenePicture | null> {
-  const o = pictureSizeFor(xizmat, model, w, h);
-  const canvas = new OffscreenCanvas(o.w, o.h);
-  const ctx = canvas.getContext('2d', { alpha: false });
-  if (!ctx) return null;
-  ctx.drawImage(source, 0, 0, o.w, o.h);
-  const blob = await canvas.convertToBlob({ type: 'image/jpeg', quality: jpegQuality });
-  return { rasm: { tur: 'image/jpeg', data: bytesToBase64(new Uint8Array(await blob.arrayBuffer())) }, w: o.w, h: o.h };
+function jpegFor(source: CanvasImageSource, w: number, h: number, xizmat: string, model: string): Promise<ScenePicture> {
+  return sizedJpegForAi(source, w, h, xizmat, model, jpegQuality);
 }
 
 /** A picture file; null when it cannot be read. */
@@ -51,9 +44,8 @@ export async function loadSceneVideoFrame(yol: string, klip: Clip | null, xizmat
   const [kadr] = await captureVideoFrames(url, (uzunlik) => [objectFrameSeconds(klip, uzunlik)], largestSent).catch(() => {
     throw xato();
   });
-  const r = kadr ? await jpegFor(kadr.canvas, kadr.w, kadr.h, xizmat, model) : null;
-  if (r === null) throw xato();
-  return r;
+  if (!kadr) throw xato();
+  return jpegFor(kadr.canvas, kadr.w, kadr.h, xizmat, model);
 }
 
 async function stillLike(yol: string): Promise<boolean> {
