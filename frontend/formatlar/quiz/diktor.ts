@@ -2,7 +2,7 @@
 // piece, the subtitle chunks with their times, and silences found in recorded speech.
 import { languageInfo } from '../../katalog';
 import type { Span } from '../../render/quiz/yordamchi';
-import { cardOptionLetters } from '../../render/quiz/yordamchi';
+import { cardOptionLetters, charReadWeight } from '../../render/quiz/yordamchi';
 import { correctAnswer, isOpenQuestion, type QuizDoc } from './turlar';
 
 export type PieceKind = 'intro' | 'savol' | 'javob' | 'outro';
@@ -71,13 +71,6 @@ export function quizPartDuration(doc: QuizDoc, pieces: readonly NarrationPiece[]
   return { bolaklar: pieces.length, belgi, ovozMs, jamiMs: ovozMs + doc.savollar.length * doc.sozlama.soniya * 1000 };
 }
 
-function weight(c: string): number {
-  if ('.!?…'.includes(c)) return 8;
-  if ('—–;:-'.includes(c)) return 5;
-  if (c === ',') return 4;
-  return 1;
-}
-
 const optionMarker = (letter: string) => `${letter} — `;
 
 /** Fractions [start, end) of the question piece's reading weight per option; none when a marker is missing. */
@@ -95,7 +88,7 @@ export function optionSpansInText(matn: string, soni: number): Span[] {
   // Cumulative weight by UTF-16 index, so indexOf positions can be used directly.
   let acc = 0;
   for (let i = 0; i < matn.length; i++) {
-    acc += weight(matn[i]!);
+    acc += charReadWeight(matn[i]!);
     cum.push(acc);
   }
   const total = acc || 1;
@@ -167,7 +160,7 @@ export function splitSubtitleChunks(matn: string, limit = 60): string[] {
 export function timeSubtitleChunks(chunks: readonly string[], uzunlik: number, anchors: readonly Span[] = []): Span[] {
   const n = chunks.length;
   if (n === 0) return [];
-  const w = chunks.map((c) => [...c].reduce((s, ch) => s + weight(ch), 0) + 4);
+  const w = chunks.map((c) => [...c].reduce((s, ch) => s + charReadWeight(ch), 0) + 4);
   const fixed: (number | null)[] = chunks.map((c) => {
     const m = /^([A-D]) — /.exec(c);
     if (!m) return null;

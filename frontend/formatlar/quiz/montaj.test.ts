@@ -80,6 +80,8 @@ describe('narration pieces', () => {
     expect(spans[0]![0]).toBeGreaterThan(0);
     expect(spans[1]![1]).toBe(1);
     expect(optionSpansInText('Savol? bir, ikki', 2)).toEqual([]);
+    // A hyphen inside a word reads like a letter; only the long dashes weigh more.
+    expect(optionSpansInText('Ko-ko? A — bir. B — ikki.', 2)).toEqual(optionSpansInText('Koxko? A — bir. B — ikki.', 2));
     // Starts move to the end of a silence within 700 ms; the last span ends where the final silence begins.
     expect(snapSpansToPauses([[1000, 2000], [2000, 3000]], [[1700, 1900], [3100, 3900]], 4000)).toEqual([[1000, 1900], [1900, 3100]]);
   });
