@@ -150,17 +150,18 @@ test('automatic mode: stop mid-script, resume after a restart, review pause, ima
     await expect(step('yigish')).toHaveAttribute('data-holat', 'tayyor', { timeout: 30_000 });
     // The empty stand-in files have no readable length: named in the note, not placed.
     await expect(step('yigish').locator('[data-avto-izoh]')).toContainText("Uzunligi o'qilmagan fayllar: qism2.wav, qism10.wav.");
-    // The smart montage is not run by this program: it waits and may be passed by.
-    await expect(step('aqlli')).toHaveAttribute('data-holat', 'kutmoqda');
+    // The smart montage runs by itself; this fake gives no usable marks, so the step fails with each
+    // section's reason and may be tried again or passed by.
+    await expect(step('aqlli')).toHaveAttribute('data-holat', 'xato', { timeout: 30_000 });
+    await expect(step('aqlli')).toContainText('«Xotira»: javobda kutilgan JSON topilmadi');
     await expect(card.locator('[data-avto-otkaz="aqlli"]')).toBeVisible();
-    await expect(card.locator('[data-avto-montaj]')).toBeVisible();
     await page.screenshot({ path: path.join(shots, '8-aqlli.png'), fullPage: true });
 
     const final = JSON.parse(await readFile(path.join(papka, 'aqlli', 'avto.json'), 'utf8'));
     expect(final).toMatchObject({
       versiya: 1,
       korildi: true,
-      qadamlar: { skript: { holat: 'tayyor' }, rasmlar: { holat: 'tayyor' }, ovoz: { holat: 'tayyor' }, yigish: { holat: 'tayyor' }, aqlli: { holat: 'kutmoqda' } },
+      qadamlar: { skript: { holat: 'tayyor' }, rasmlar: { holat: 'tayyor' }, ovoz: { holat: 'tayyor' }, yigish: { holat: 'tayyor' }, aqlli: { holat: 'xato' } },
       ovozlar: [ovozlar[1], ovozlar[0]],
     });
     const project = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));

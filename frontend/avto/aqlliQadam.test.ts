@@ -128,7 +128,7 @@ describe('the automatic smart-montage step', () => {
 
   it.each([
     ['no AI service', { xizmat: null }, "AI xizmati yo'q: bu qadamni o'tkazib yuborish mumkin."],
-    ['every section failing', { ai: () => Promise.reject(new Error('Gemini xatosi: 500')) }, '«Boshi»: Gemini xatosi: 500 «Oxiri»: Gemini xatosi: 500'],
+    ['every section failing', { ai: () => Promise.reject(new Error('Gemini xatosi: 500')) }, '«Boshi»: Gemini xatosi: 500\n«Oxiri»: Gemini xatosi: 500'],
     ['a newer marks document', { fayl: JSON.stringify({ versiya: 2, guruhlar: [] }) }, 'Xato: Aqlli montaj fayli dasturning yangiroq versiyasida yozilgan. Dasturni yangilang.'],
     ['no narration', { loyiha: doc({ sahnalar: [scene('S001', '', '')] }) }, "Loyihada diktor matni bor sahna yo'q: avval ssenariyni sahnalarga bo'ling yoki stickman paketini oching."],
   ])('%s fails the step with its reason and changes nothing', async (_, o, izoh) => {

@@ -79,7 +79,7 @@ export function smartStep(d: SmartStepDeps): StepRoutine {
       });
       if (m.toxtadi || signal.aborted) return stopped();
       // Nothing to lay and sections failed: the run did not work, whatever the earlier steps did.
-      if (m.bobXatolar > 0 && allCandidates(m.fayl).length === 0) return { holat: 'xato', izoh: m.xatolar.join(' ') };
+      if (m.bobXatolar > 0 && allCandidates(m.fayl).length === 0) return { holat: 'xato', izoh: m.xatolar.join('\n') };
 
       jarayon(uiText('aqlli.jimlikHolat'));
       const l = d.loyiha();
@@ -89,7 +89,7 @@ export function smartStep(d: SmartStepDeps): StepRoutine {
       if (signal.aborted) return stopped();
       if (r.loyiha !== l) await d.saqla(r.loyiha);
       await d.qollandi().catch(() => {});
-      return { holat: 'tayyor', izoh: [...r.qismlar, ...m.qismlar, ...m.xatolar, ...r.ogoh].join(' ') };
+      return { holat: 'tayyor', izoh: [...r.qismlar, ...m.qismlar, ...m.xatolar, ...r.ogoh].join('\n') };
     };
     try {
       // A request already on the wire may outlive the cancel: the step ends at once, and the run
