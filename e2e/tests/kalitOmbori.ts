@@ -10,15 +10,22 @@ import { quietServices } from './qobiq-sahifa';
 
 const keyringLock = path.join(os.homedir(), 'lumivar-kalitlar.lock');
 
-/** Waits for the session's key lock; the wait is added to the running test's time limit, since
- *  another test may hold the lock through a long user path. */
+/** Whether this worker holds the key lock. */
+let held = false;
+
+/** Waits for the session's key lock. The wait does not count against the running test's time limit
+ *  (another test may hold the lock through a long user path): the limit is lifted meanwhile and then
+ *  given back with the wait added. */
 export async function takeKeyringLock(): Promise<void> {
+  const info = test.info();
+  const limit = info.timeout;
   const start = Date.now();
+  if (limit > 0) info.setTimeout(0);
   for (;;) {
     try {
       await mkdir(keyringLock);
-      const info = test.info();
-      if (info.timeout > 0) info.setTimeout(info.timeout + (Date.now() - start));
+      held = true;
+      if (limit > 0) info.setTimeout(limit + (Date.now() - start));
       return;
     } catch (e) {
       if ((e as NodeJS.ErrnoException).code !== 'EEXIST') throw e;
@@ -27,7 +34,11 @@ export async function takeKeyringLock(): Promise<void> {
   }
 }
 
+/** Lets the key lock go; nothing when this worker does not hold it (a test that failed while waiting
+ *  must never free another test's lock). */
 export async function releaseKeyringLock(): Promise<void> {
+  if (!held) return;
+  held = false;
   await rmdir(keyringLock);
 }
 
