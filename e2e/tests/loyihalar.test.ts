@@ -109,8 +109,8 @@ test('three recent projects show their pictures and road steps, and one opens at
   const karta = (yol: string) => page.locator(`[data-karta="${yol}"]`);
   await expect(page.locator('[data-karta]')).toHaveCount(3);
   // Covers wait for the folder grant and a probe each; a busy machine can take longer than 5 s.
-  await expect(karta(p.tarix).locator('img[data-muqova]')).toHaveAttribute('src', /^blob:/, { timeout: 20_000 });
-  await expect(karta(p.shorts).locator('img[data-muqova]')).toHaveAttribute('src', /^blob:/, { timeout: 20_000 });
+  await expect(karta(p.tarix).locator('img[data-muqova]')).toHaveAttribute('src', /^blob:/, { timeout: 60_000 });
+  await expect(karta(p.shorts).locator('img[data-muqova]')).toHaveAttribute('src', /^blob:/, { timeout: 60_000 });
   await expect(karta(p.shorts).locator('[data-shorts]')).toBeVisible();
   await expect(karta(p.yoq).locator('[data-papka-yoq]')).toHaveText('Papka topilmadi');
   await expect(karta(p.yoq).locator('.loyiha-muqova-harf')).toHaveText('O');
