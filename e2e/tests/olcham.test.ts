@@ -2,7 +2,7 @@
 // objects by hand, reports the unsorted list and the missing sizes, sorts and confirms them, and the
 // document is stored in the project; the studio opens again from the project's card.
 import { execFileSync } from 'node:child_process';
-import { readFile, readdir } from 'node:fs/promises';
+import { readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { expect, startLumivar, test } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
@@ -83,7 +83,13 @@ test('a built-in topic starts the project with its objects in the chosen languag
   await wizard.locator('[data-til]').selectOption('en');
   await expect(wizard.locator('[data-mavzu]')).toHaveValue('Ocean predators from smallest to largest');
   await expect(wizard.locator('[data-tayyor-soni]')).toHaveText("Tayyor ro'yxat: 10 ta obyekt");
+  // Each type card draws three objects of its list on the stage, over its gradient cover.
+  await expect(wizard.locator('[data-tur-korinish="tayyor"]')).toHaveCount(6);
+  await expect(wizard.locator('[data-tur="dengiz"]')).toHaveAttribute('aria-pressed', 'true');
+  const stage = meanColour(await wizard.locator('[data-tur="hayvon"] canvas').screenshot());
+  expect(stage[2]).toBeGreaterThan(stage[0]! + 20);
   await page.screenshot({ path: info.outputPath('olcham-usta.png') });
+  await wizard.locator('[data-tur="maxluq"]').screenshot({ path: info.outputPath('olcham-tur-maxluq.png') });
   // Choosing it again clears it.
   await wizard.locator('[data-tayyor="dengiz-yirtqichlari"]').click();
   await expect(wizard.locator('[data-mavzu]')).toHaveValue('');
@@ -98,7 +104,7 @@ test('a built-in topic starts the project with its objects in the chosen languag
   await expect(studio.locator('[data-ai-holat]')).toHaveCount(0);
 });
 
-test('the wizard starts the AI list and its check, a size is applied, and the scene goes to the editor and an MP4', async ({ page }, info) => {
+test('the wizard starts the AI list and its check, a size is applied, and the scene goes to the editor and an MP4', async ({ page, context }, info) => {
   test.setTimeout(360_000);
   const prompts: string[] = [];
   const drawn: string[] = [];
@@ -152,18 +158,50 @@ test('the wizard starts the AI list and its check, a size is applied, and the sc
     await studio.locator('[data-hammasini-tasdiqla]').click();
     await expect(studio.locator('[data-olcham-hisob]')).toContainText('videoga kiradi: 5 / 5');
 
-    // Prompts and scenes, the pictures drawn in the program, then every background cut away.
+    // Prompts and scenes; the outside site's route is the first: promptlar.txt for the extension and
+    // the assistant window, which files a picture downloaded for S001 into its scene.
     const pictures = studio.locator('[data-karta="rasmlar"]');
+    await expect(studio.locator('[data-otish="sahna"]')).toHaveCount(0);
+    await studio.locator('[data-otish="rasmlar"]').click();
+    await expect(pictures).toBeInViewport();
     await pictures.locator('[data-rasm-yoz]').click();
     await expect(pictures.locator('[data-rasm-xabar]')).toHaveText("promptlar.txt yozildi (5 ta rasm) va loyiha sahnalari tayyor. Endi rasmlarni chizing.");
-    await pictures.locator('[data-rasm-chiz]').click();
-    const queue = page.locator('[data-rasm-navbat]');
-    await expect(queue.locator('[data-holat="kutmoqda"]')).toHaveCount(5);
-    await queue.locator('[data-boshla]').click();
-    await expect(queue.locator('[data-holat="tayyor"]')).toHaveCount(5, { timeout: 60_000 });
-    await page.locator('[data-oyna-yop]').click();
-    expect(drawn.sort()).toEqual(aiObjects.map(([n]) => n).sort());
+    const root = path.join(program.home, 'Downloads', 'Lumivar');
+    const papka = path.join(root, (await readdir(root))[0]!);
+    const queueFile = await readFile(path.join(papka, 'promptlar.txt'), 'utf8');
+    expect(queueFile.split('\n').filter((l) => /^\[S00\d\]$/.test(l))).toEqual(['[S001]', '[S002]', '[S003]', '[S004]', '[S005]']);
+    expect(queueFile).toContain('Subject: Chumoli. A Chumoli standing');
+    const route = pictures.locator('[data-rasm-chizish]');
+    await expect(route.locator('[data-rasm-usul="tizmor"]')).toHaveAttribute('aria-checked', 'true');
+    await expect(route.locator('[data-rasm-hisob]')).toHaveText('0 / 5 sahnaning rasmi bor');
+    await expect(route.locator('[data-flow-yol] code')).toHaveText(papka);
+    await pictures.screenshot({ path: info.outputPath('olcham-flow.png') });
+    await route.locator('[data-yordamchi-och]').click();
+    const assistantPage = await context.newPage();
+    await assistantPage.setViewportSize({ width: 380, height: 700 });
+    await assistantPage.addInitScript(() => localStorage.setItem('fy.rejim', 'bittalab'));
+    await assistantPage.goto(await program.windowAddress('yordamchi'));
+    const assistant = assistantPage.locator('[data-yordamchi]');
+    await expect(assistant.locator('[data-fy-qator]')).toHaveCount(5);
+    await expect(assistant.locator('[data-joriy]')).toHaveAttribute('data-joriy', 'S001');
+    await writeFile(path.join(program.home, 'Downloads', 'flow_chumoli.png'), Buffer.from(objectPicture(0), 'base64'));
+    await expect(assistant.locator('[data-joriy]')).toHaveAttribute('data-joriy', 'S002', { timeout: 15_000 });
+    expect(await readdir(path.join(papka, 'rasm'))).toEqual(['S001.png']);
+    await assistantPage.screenshot({ path: info.outputPath('olcham-yordamchi.png') });
+    await assistantPage.close();
     const cut = studio.locator('[data-karta="kesik"]');
+    await expect(cut.locator('[data-kesik="O01"]')).toHaveAttribute('data-holat', 'kesilmagan', { timeout: 15_000 });
+    await expect(route.locator('[data-rasm-hisob]')).toHaveText('1 / 5 sahnaning rasmi bor');
+
+    // The program's own route draws the other four, then every background is cut away.
+    await route.locator('[data-rasm-usul="dastur"]').click();
+    await route.locator('[data-rasm-chiz]').click();
+    const queue = page.locator('[data-rasm-navbat]');
+    await expect(queue.locator('[data-holat="kutmoqda"]')).toHaveCount(4);
+    await queue.locator('[data-boshla]').click();
+    await expect(queue.locator('[data-holat="tayyor"]')).toHaveCount(4, { timeout: 60_000 });
+    await page.locator('[data-oyna-yop]').click();
+    expect(drawn.sort()).toEqual(aiObjects.slice(1).map(([n]) => n).sort());
     await expect(cut.locator('[data-holat="kesilmagan"]')).toHaveCount(5, { timeout: 15_000 });
     await expect(studio.locator('[data-karta="sahna"]')).toHaveCount(0);
     await cut.locator('[data-hammasini-kes]').click();
@@ -172,8 +210,6 @@ test('the wizard starts the AI list and its check, a size is applied, and the sc
     await expect(cut.locator('[data-kesik="O05"] [data-kesik-rasm]')).toBeVisible();
     await page.screenshot({ path: info.outputPath('olcham-kesik.png'), fullPage: true });
 
-    const root = path.join(program.home, 'Downloads', 'Lumivar');
-    const papka = path.join(root, (await readdir(root))[0]!);
     const docPath = path.join(papka, 'aqlli', 'olcham.json');
     await expect
       .poll(async () => (JSON.parse(await readFile(docPath, 'utf8')) as { obyektlar: { kesik?: { manba: string; en: number; boy: number } }[] }).obyektlar.map((o) => o.kesik && [o.kesik.manba, o.kesik.en, o.kesik.boy]))
@@ -186,6 +222,19 @@ test('the wizard starts the AI list and its check, a size is applied, and the sc
 
     // The scene card lays the five objects onto the timeline.
     const scene = studio.locator('[data-karta="sahna"]');
+    await cut.locator('[data-otish="sahna"]').click();
+    await expect(scene).toBeInViewport();
+    // Music being made for a long hold stops at once; the laid scene stays and no music is placed.
+    await scene.locator('[data-turish]').fill('8000');
+    await scene.locator('[data-yig]').click();
+    await expect(scene.locator('[data-sahna-xabar]')).toContainText('Fon musiqasi yasalmoqda', { timeout: 20_000 });
+    await scene.locator('[data-yig-toxtat]').click();
+    await expect(scene.locator('[data-sahna-xabar]')).toHaveText("To'xtatildi. Yozilgan obyektlar saqlandi.");
+    await expect(scene.locator('[data-yig-toxtat]')).toHaveCount(0);
+    const stopped = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as { kliplar: { sozlama: Record<string, unknown> }[] };
+    expect(stopped.kliplar.filter((k) => k.sozlama.olchamObyekt)).toHaveLength(5);
+    expect(stopped.kliplar.filter((k) => k.sozlama.sintezMusiqa === 1)).toHaveLength(0);
+    expect(await readdir(path.join(papka, 'ovoz', 'musiqa')).catch(() => [])).toEqual([]);
     await scene.locator('[data-turish]').fill('1500');
     await scene.locator('[data-sahna-sozlama="chizgich"]').check();
     await expect(scene.locator('[data-sahna-hisob]')).toContainText('Sahnaga kiradi: 5 / 5 obyekt');
@@ -218,9 +267,14 @@ test('the wizard starts the AI list and its check, a size is applied, and the sc
     expect(first[2]).toBeGreaterThan(first[0]! + 30);
     const mark = (await page.getByText('0:05', { exact: true }).first().boundingBox())!;
     await page.mouse.click(mark.x + 2, mark.y + mark.height / 2);
-    await expect(page.locator('[data-pleyhed-vaqt]')).not.toHaveText('0:00');
-    await expect(canvas).toHaveAttribute('data-aniq', 'true', { timeout: 20_000 });
+    await expect(page.locator('[data-pleyhed-vaqt]')).toHaveText('0:05');
+    // The canvas carries the time of the frame it shows: wait for a finished frame of 0:05 itself.
+    await expect
+      .poll(() => canvas.evaluate((c) => ({ aniq: c.dataset.aniq, soniya: Math.floor(Number(c.dataset.ms) / 1000) })), { timeout: 20_000 })
+      .toEqual({ aniq: 'true', soniya: 5 });
     await page.screenshot({ path: info.outputPath('olcham-montaj.png') });
+    // Mid-travel the title has gone and the camera has moved on: the picture is another one.
+    expect(colourDistance(meanColour(await canvas.screenshot()), first)).toBeGreaterThan(8);
     await page.locator('[data-eksport-och]').click();
     const dialog = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
     await dialog.locator('[data-eksport="olcham"]').selectOption('720p');
@@ -264,6 +318,11 @@ function meanColour(png: Buffer): number[] {
   const sum = [0, 0, 0];
   for (let i = 0; i < rgb.length; i++) sum[i % 3]! += rgb[i]!;
   return sum.map((v) => v / (rgb.length / 3));
+}
+
+/** The largest channel difference of two mean colours. */
+function colourDistance(a: number[], b: number[]): number {
+  return Math.max(...a.map((v, i) => Math.abs(v - b[i]!)));
 }
 
 /** Where object i stands in its 200×150 picture, and the size of its cut-out (2 px margin, none below). */

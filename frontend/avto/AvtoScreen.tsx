@@ -1,7 +1,7 @@
 // The automatic mode's screen: the topic and length, the six steps with their states, the running
 // step's progress and stop button, the review pause, the images step's count and hand-over, and the
 // way on to the montage editor.
-import { ArrowLeft, Check, Copy, Play, Plus, Square } from 'lucide-react';
+import { ArrowLeft, Check, Play, Plus, Square } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { isAiServiceReady, pickAiService, pickSearchCapableService, type AiTextService } from '../ai/sozlamaModeli';
 import {
@@ -16,18 +16,17 @@ import {
   invokeMediaRuxsat,
   invokeModelHolati,
   invokeModelYukla,
-  invokeNusxaYoz,
   invokePapkaHolati,
   invokeSozlarOqi,
   invokeSsenariyOqi,
   invokeTtsBekor,
   invokeTtsYarat,
   invokeWhisperBekor,
-  invokeYordamchiOch,
 } from '../kopruk/buyruqlar';
 import type { AiSettings, KeyPresence } from '../kopruk/buyruqlar/turlar';
 import { allTemplates, findTemplate, readChannels, readCharacters, readTemplates, type ChannelProfile, type RecurringCharacter, type VideoTemplate } from '../kutubxona';
 import { uiText } from '../matnlar';
+import { FlowRoutePanel } from '../rasmlar/FlowRoutePanel';
 import { addTopicHistory } from '../mavzular/mavzular';
 import { loadTopicsDoc, saveTopicsDoc } from '../mavzular/hujjat';
 import { formatDuration, getProjectLength, groupSceneFiles, joinPath, type Clip, type ProjectDoc } from '../project';
@@ -247,7 +246,6 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
   const [loyiha, setLoyiha] = useState(p.loyiha);
   const [sanoq, setSanoq] = useState<SceneImageCount | null>(null);
   const [chizish, setChizish] = useState(false);
-  const [nusxalandi, setNusxalandi] = useState(false);
   const [ishXato, setIshXato] = useState<string | null>(null);
   const ishRef = useRef(ish);
   ishRef.current = ish;
@@ -462,29 +460,7 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
         ))}
       </div>
       {s.hujjat.rasmUsul === 'tizmor' ? (
-        <div className="avto-tizmor">
-          <p>{uiText('av.r.flowYoriq', { nom: loyiha.nom })}</p>
-          <div className="usullar-qator">
-            <code data-avto-papka="">{p.papka}</code>
-            <button
-              type="button"
-              className="tugma"
-              onClick={() =>
-                void invokeNusxaYoz(p.papka).then(
-                  () => tirikSet(setNusxalandi),
-                  () => {},
-                )
-              }
-            >
-              <Copy size={14} aria-hidden="true" />
-              {uiText(nusxalandi ? 'av.r.nusxalandi' : 'av.r.nusxala')}
-            </button>
-            <button type="button" className="tugma" data-yordamchi-och="" onClick={() => void invokeYordamchiOch(p.papka).catch((e: unknown) => setIshXato(errorText(e)))}>
-              {uiText('re.flow.och')}
-            </button>
-          </div>
-          <p className="izoh">{uiText('av.r.kuzatiladi')}</p>
-        </div>
+        <FlowRoutePanel papka={p.papka} loyihaNomi={loyiha.nom} xato={setIshXato} />
       ) : (
         <div className="avto-dastur">
           <button type="button" className="tugma" data-avto-chiz="" onClick={() => setChizish(true)}>
@@ -652,11 +628,6 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
       </li>
     );
   };
-
-  function tirikSet(f: (v: boolean) => void) {
-    f(true);
-    setTimeout(() => f(false), 1500);
-  }
 
   return (
     <>

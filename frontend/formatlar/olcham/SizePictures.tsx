@@ -6,6 +6,7 @@ import { errorText, invokeLoyihaOqi, invokeLoyihaSaqla, invokePapkaHolati } from
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
 import { uiText } from '../../matnlar';
 import { joinPath, parseProject, type ProjectDoc } from '../../project';
+import { FlowRoutePanel } from '../../rasmlar/FlowRoutePanel';
 import { RasmNavbatiDialog } from '../../rasmlar/RasmNavbatiDialog';
 import { useTirik } from '../../ui/useTirik';
 import { cutOutObjectPicture, makeSilhouetteFile } from './kesikIsh';
@@ -21,6 +22,8 @@ export interface SizePicturesProps {
   tahrir: (f: (d: SizeDoc) => SizeDoc) => void;
   /** An AI run is going on. */
   band: boolean;
+  /** Scrolls to the scene card; null while there is none. */
+  sahnagaOtish: (() => void) | null;
 }
 
 const folderPollMs = 5000;
@@ -96,6 +99,7 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
     const h = states.get(o.id)!.holat;
     return h === 'kesilmagan' || h === 'eski';
   });
+  const drawn = objects.filter((o) => states.get(o.id)!.holat !== 'yoq').length;
   const soya = s.sahnaUslub === 'soya';
   const withoutSilhouette = soya ? objects.filter((o) => states.get(o.id)!.holat === 'tayyor' && o.kesik && !o.kesik.soya) : [];
   const busy = p.band || kesish !== null;
@@ -231,11 +235,6 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
           <button type="button" className="asosiy-tugma" disabled={busy} onClick={() => void writePrompts(false)} data-rasm-yoz="">
             {uiText(sahnaBor ? 'ol.r.qaytaYoz' : 'ol.r.yoz', { soni: prompts.length })}
           </button>
-          {sahnaBor && (
-            <button type="button" disabled={busy} onClick={() => void readProject().then((l) => l && tirik.current && setChizish(true))} data-rasm-chiz="">
-              {uiText('ol.r.chizish')}
-            </button>
-          )}
         </div>
         {almashtir && (
           <div className="qz-amallar" data-rasm-almashtir="">
@@ -256,6 +255,38 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
             ))}
           </ol>
         </details>
+        {sahnaBor && loyiha !== null && (
+          <div className="ol-chizish" data-rasm-chizish="">
+            <h3>{uiText('ol.r.chizish')}</h3>
+            <p data-rasm-hisob="">{uiText('av.r.hisob', { bor: drawn, jami: objects.length })}</p>
+            <progress max={objects.length} value={drawn} />
+            <div className="ol-usullar" role="radiogroup" aria-label={uiText('ol.r.chizish')}>
+              {(['tizmor', 'dastur'] as const).map((u) => (
+                <button
+                  key={u}
+                  type="button"
+                  role="radio"
+                  aria-checked={s.rasmUsul === u}
+                  className={s.rasmUsul === u ? 'tugma tanlangan' : 'tugma'}
+                  disabled={busy}
+                  onClick={() => setS({ rasmUsul: u })}
+                  data-rasm-usul={u}
+                >
+                  {uiText(`av.r.usul.${u}`)}
+                </button>
+              ))}
+            </div>
+            {s.rasmUsul === 'tizmor' ? (
+              <FlowRoutePanel papka={papka} loyihaNomi={loyiha.nom} xato={setXabar} />
+            ) : (
+              <div className="qz-amallar">
+                <button type="button" className="asosiy-tugma" disabled={busy} onClick={() => void readProject().then((l) => l && tirik.current && setChizish(true))} data-rasm-chiz="">
+                  {uiText('yx.chiz')}
+                </button>
+              </div>
+            )}
+          </div>
+        )}
       </section>
 
       {sahnaBor && (
@@ -273,6 +304,11 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
             )}
           </div>
           {kesish !== null && <p className="izoh qz-ish" role="status" data-kesish="">{kesish}</p>}
+          {p.sahnagaOtish !== null && kesish === null && (
+            <button type="button" className="ol-otish" onClick={p.sahnagaOtish} data-otish="sahna">
+              {uiText('ol.k2.keyingi')}
+            </button>
+          )}
           {kesikXabar !== null && <p className="xabar" role="status" data-kesik-xabar="">{kesikXabar}</p>}
           <div className="ol-kesiklar">
             {objects.map((o) => {

@@ -64,6 +64,11 @@ function resultText(r: SizePipelineResult): string {
 
 const saveDelay = 600;
 
+/** Scrolls the studio's card of that name into view. */
+function goToCard(karta: string): void {
+  document.querySelector(`[data-olcham-studio] [data-karta="${karta}"]`)?.scrollIntoView({ behavior: 'smooth', block: 'start' });
+}
+
 export function SizeStudio(p: SizeStudioProps): ReactElement {
   const { papka } = p;
   const [doc, setDoc] = useState<SizeDoc | null>(null);
@@ -78,7 +83,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   const [yigish, setYigish] = useState(false);
   const [ovozsizTaklif, setOvozsizTaklif] = useState(false);
   const [ovozHolat, setOvozHolat] = useState<{ m: VoiceMatch; papka: string } | null>(null);
-  const yigToxta = useRef(false);
+  const yigToxta = useRef<AbortController | null>(null);
   const { kalitlar } = useKeyPresence();
   const toxta = useRef(false);
   const boshlandi = useRef(false);
@@ -107,8 +112,14 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
     });
   };
 
-  // Whatever is still waiting is written when the screen closes.
-  useEffect(() => () => void flush(), []);
+  // Whatever is still waiting is written when the screen closes; music being made stops.
+  useEffect(
+    () => () => {
+      void flush();
+      yigToxta.current?.abort();
+    },
+    [],
+  );
 
   const docRef = useRef<SizeDoc | null>(null);
   docRef.current = doc;
@@ -220,9 +231,10 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
     if (yigish) return;
     setYigish(true);
     setOvozsizTaklif(false);
-    yigToxta.current = false;
+    const toxtatish = new AbortController();
+    yigToxta.current = toxtatish;
     const stopped = () => {
-      if (!yigToxta.current) return false;
+      if (!toxtatish.signal.aborted) return false;
       if (tirik.current) setSahnaXabar(uiText('ol.s.toxtadi'));
       return true;
     };
@@ -258,9 +270,10 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         if (stopped()) return;
         setSahnaXabar(uiText('ol.s.musiqa', { nom: uiText(`musiqa.kayfiyat.${mood}`) }));
         try {
-          await placeSizeMusic(papka, r.loyiha, mood, r.sahna.davomiylik, r.kanal);
+          await placeSizeMusic(papka, r.loyiha, mood, r.sahna.davomiylik, r.kanal, toxtatish.signal);
           lines.push(uiText('ol.s.musiqaQoyildi'));
         } catch (e) {
+          if (stopped()) return;
           lines.push(uiText('ol.s.musiqaXato', { xato: errorText(e) }));
         }
       }
@@ -268,6 +281,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
     } catch (e) {
       if (tirik.current) setSahnaXabar(errorText(e));
     } finally {
+      yigToxta.current = null;
       if (tirik.current) setYigish(false);
     }
   };
@@ -456,7 +470,14 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
             <button type="button" onClick={stop} data-ai-toxtat="">{uiText('ssenariy.toxtat')}</button>
           </p>
         )}
-        {tasdiq > 0 && <p className="izoh" data-tasdiq-izoh="">{uiText('ol.tasdiqIzoh', { soni: tasdiq })}</p>}
+        {tasdiq > 0 && (
+          <p className="izoh" data-tasdiq-izoh="">
+            {uiText('ol.tasdiqIzoh', { soni: tasdiq })}{' '}
+            <button type="button" className="ol-otish" onClick={() => goToCard('rasmlar')} data-otish="rasmlar">
+              {uiText('ol.keyingi')}
+            </button>
+          </p>
+        )}
         {xabar !== null && <p className="xabar" role="status" data-olcham-xabar="">{xabar}</p>}
       </section>
 
@@ -464,6 +485,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         papka={papka}
         doc={doc}
         band={band}
+        sahnagaOtish={items.length > 0 ? () => goToCard('sahna') : null}
         tahrir={(f) => {
           if (docRef.current) save(f(docRef.current));
         }}
@@ -558,7 +580,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
               <button type="button" onClick={() => void assemble(true)} data-ovozsiz-yig="">{uiText('ol.s.ovozsizYig')}</button>
             )}
             {yigish && (
-              <button type="button" onClick={() => (yigToxta.current = true)} data-yig-toxtat="">{uiText('ssenariy.toxtat')}</button>
+              <button type="button" onClick={() => yigToxta.current?.abort()} data-yig-toxtat="">{uiText('ssenariy.toxtat')}</button>
             )}
             {loyihaHolat.montaj && !yigish && (
               <button type="button" onClick={() => void flush().then(p.montajOch)} data-montaj-och="">{uiText('ol.s.keyingi')}</button>

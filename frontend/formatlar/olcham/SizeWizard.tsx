@@ -6,6 +6,7 @@ import { languageInfo, narrationLanguages } from '../../katalog';
 import { uiText } from '../../matnlar';
 import { ModalDialog } from '../../ui/ModalDialog';
 import { newSizeDoc } from './hujjat';
+import { SizeTypeCard } from './SizeTypeCard';
 import { writeSizeDoc } from './studioIsh';
 import { findSizePreset, pickLanguage, sizePresetRange, sizePresets, sizePresetWork } from './tayyorlar';
 import { sizeLimits, sizeTypes, type SizeTypeId } from './turlar';
@@ -80,10 +81,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
       <h3>{uiText('ol.u.turSavol')}</h3>
       <div className="qz-turlar">
         {sizeTypes.map((t) => (
-          <button key={t} type="button" className={t === tur ? 'qz-tur faol' : 'qz-tur'} onClick={() => setTur(t)} data-tur={t}>
-            <b>{uiText(`ol.tur.${t}`)}</b>
-            <small>{uiText(`ol.tur.${t}.izoh`)}</small>
-          </button>
+          <SizeTypeCard key={t} tur={t} til={til} faol={t === tur} tanla={() => setTur(t)} />
         ))}
       </div>
       {tur === 'maxluq' && <p className="xabar">{uiText('ol.u.maxluqIzoh')}</p>}

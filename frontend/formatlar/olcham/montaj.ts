@@ -109,14 +109,14 @@ export function sizeMontageItems(doc: SizeDoc): SizeMontageItem[] {
   const til = doc.sozlama.til;
   return confirmedSizeObjects(doc)
     .filter((o) => o.kesik && o.kesik.en > 0 && o.kesik.boy > 0)
-    .map((o) => {
-      const base = { id: o.id, olcham: o.olcham, olchov: o.olchov, en: o.kesik!.en, boy: o.kesik!.boy };
-      if (!soya) return { ...base, nom: o.nom, yorliq: formatMetricLength(o.olcham, til) };
-      const p = parseNameAndCategory(o.nom);
-      const item: SizeMontageItem = { ...base, nom: p.nom, yorliq: `${formatMetricLength(o.olcham, til)} / ${formatImperialLength(o.olcham, til)}` };
-      if (p.toifa) item.toifa = p.toifa;
-      return item;
-    });
+    .map((o) => ({ id: o.id, olcham: o.olcham, olchov: o.olchov, en: o.kesik!.en, boy: o.kesik!.boy, ...sizeItemLabel(o.nom, o.olcham, til, soya) }));
+}
+
+/** The shown name and label of an object: in the silhouette style the category splits off and both units show. */
+export function sizeItemLabel(nom: string, olcham: number, til: string, soya: boolean): { nom: string; yorliq: string; toifa?: string } {
+  if (!soya) return { nom, yorliq: formatMetricLength(olcham, til) };
+  const p = parseNameAndCategory(nom);
+  return { ...p, yorliq: `${formatMetricLength(olcham, til)} / ${formatImperialLength(olcham, til)}` };
 }
 
 export type VoiceMap = Record<string, { yol: string; uzunlik: number }> | null;

@@ -10,7 +10,7 @@ import { readChannels } from '../../kutubxona';
 import type { ChannelProfile } from '../../kutubxona/kanal';
 import { probeMediaDurationBounded } from '../../ui/mediaPrevyu';
 import { defaultMusicVolume, isMood, placeGeneratedMusic, readGeneratedMusicClip } from '../../montaj/musiqa/musiqa';
-import { makeMusicFile } from '../../montaj/musiqa/musiqaFayl';
+import { makeMusicFile, musicStopped } from '../../montaj/musiqa/musiqaFayl';
 import type { Mood } from '../../montaj/musiqa/sintez';
 import { parseSizeDoc, serializeSizeDoc, sizeDocName } from './hujjat';
 import { buildSizeMontage, sizeMontageTiming, sizeScreenTexts, type NarrationPiece, type SizeMontageResult, type VoiceMap } from './montaj';
@@ -100,8 +100,16 @@ export function sizeMusicNeeded(loyiha: ProjectDoc, kayfiyat: Mood, uzunlik: num
 }
 
 /** Makes and places the music under the whole scene; answers the saved project. */
-export async function placeSizeMusic(papka: string, loyiha: ProjectDoc, kayfiyat: Mood, uzunlik: number, kanal: ChannelProfile | null | undefined): Promise<ProjectDoc> {
-  const yol = await makeMusicFile(papka, kayfiyat, 0, uzunlik);
+export async function placeSizeMusic(
+  papka: string,
+  loyiha: ProjectDoc,
+  kayfiyat: Mood,
+  uzunlik: number,
+  kanal: ChannelProfile | null | undefined,
+  signal?: AbortSignal,
+): Promise<ProjectDoc> {
+  const yol = await makeMusicFile(papka, kayfiyat, 0, uzunlik, signal);
+  if (signal?.aborted) throw new Error(musicStopped);
   const balandlik = kanal ? kanal.musiqaBalandlik / 100 : defaultMusicVolume;
   const r = placeGeneratedMusic(loyiha, { yol, uzunlik, balandlik, kayfiyat, variant: 0, yolakNomi: uiText('musiqa.yolak') });
   if (r.xato) throw new Error(uiText('musiqa.qulf'));
