@@ -1,6 +1,8 @@
 // The editor's inspector in the running program: motion preset cards with moving previews, the
-// drawing-style choice with the offer to update a user style's clips, and the style's filter
-// suggestion; each change lands in the saved loyiha.json.
+// drawing-style choice with the offer to update a user style's clips, the style's filter
+// suggestion, and the text panel's look fields; each change lands in the saved loyiha.json.
+import type { Locator } from '@playwright/test';
+import { execFileSync } from 'node:child_process';
 import { expect, test } from './lumivar';
 import { openSample, storedClip } from './montajOch';
 import { quietServices } from './qobiq-sahifa';
@@ -9,6 +11,22 @@ test.use({ lumivarOptions: quietServices });
 
 /** A user style as the library stores it, and a text clip's older copy of it. */
 const kok = { id: 'o-kok', nom: "Ko'k", asos: 'marker', chiziq: 'marker', rang: '#00aa00', urgu: '#ffd400', qalinlik: 1, animatsiya: 'chizish', kadrFiltr: null, shrift: 'marker' };
+/** The mean colour of a region of the preview (fractions of its shown size). */
+async function meanColourIn(canvas: Locator, x: number, y: number, w: number, h: number): Promise<number[]> {
+  const crop = `crop=iw*${w}:ih*${h}:iw*${x}:ih*${y},scale=16:4`;
+  const rgb = execFileSync('ffmpeg', ['-v', 'error', '-i', '-', '-vf', crop, '-f', 'rawvideo', '-pix_fmt', 'rgb24', '-'], { input: await canvas.screenshot() });
+  const sum = [0, 0, 0];
+  for (let i = 0; i < rgb.length; i++) sum[i % 3]! += rgb[i]!;
+  return sum.map((v) => v / (rgb.length / 3));
+}
+
+/** Drags a slider to its upper end with the mouse (the editor's keys own the arrows). */
+async function toEnd(slider: Locator): Promise<void> {
+  await slider.evaluate((el) => el.scrollIntoView({ block: 'center' }));
+  const b = (await slider.boundingBox())!;
+  await slider.page().mouse.click(b.x + b.width - 1, b.y + b.height / 2);
+}
+
 const eskiNusxa = { uslub: 'o-kok', asos: 'marker', uslubNom: "Ko'k", chiziq: 'marker', uslubRang: '#0000ff', urgu: '#ffd400', animatsiya: 'chizish', shrift: 'marker', filtrTavsiya: 'yoq' };
 
 for (const [eni, boyi] of [
@@ -82,6 +100,80 @@ for (const [eni, boyi] of [
       await expect.poll(async () => (await storedClip(papka, 'k3')).sozlama).toEqual({ uslub: 'doska' });
       await tanlov.selectOption('');
       await expect.poll(async () => (await storedClip(papka, 'k3')).sozlama ?? {}).toEqual({});
+    });
+
+    test('the text panel sets each look field, each one undo step, and the preview draws it', async ({ lumivar, page }, info) => {
+      test.setTimeout(120_000);
+      const papka = await openSample(lumivar, page, 'qorongi', (l) => {
+        // The text becomes the caption of the first scene picture.
+        for (const k of l.kliplar as { id: string; guruh?: string }[]) if (k.id === 'k1' || k.id === 'k3') k.guruh = 'g1';
+      });
+      const canvas = page.locator('canvas[data-prevyu]');
+      await expect(canvas).toHaveAttribute('data-aniq', 'true', { timeout: 20_000 });
+      await page.locator('[data-klip="k3"]').click();
+      await expect(page.locator('[data-uskuna="yozuv"]')).toHaveAttribute('aria-selected', 'true');
+      const sozlama = async () => (await storedClip(papka, 'k3')).sozlama ?? {};
+      const matnSatri = [0.42, 0.87, 0.16, 0.08] as const;
+
+      // The playhead inside the text, then the frame without a background.
+      await page.keyboard.press('Shift+ArrowRight');
+      await expect(canvas).toHaveAttribute('data-ms', '1000', { timeout: 20_000 });
+      await expect(canvas).toHaveAttribute('data-aniq', 'true', { timeout: 20_000 });
+      const oldin = await meanColourIn(canvas, ...matnSatri);
+
+      // Defaults shown: white text, black outline, no background, no appearance, the plain font.
+      await expect(page.locator('[data-rang="matnRang"]')).toHaveValue('#ffffff');
+      await expect(page.locator('[data-rang="chegaraRang"]')).toHaveValue('#000000');
+      await expect(page.locator('[data-belgi="fon"]')).not.toBeChecked();
+
+      await page.locator('[data-rang="matnRang"]').fill('#ff0000');
+      await expect.poll(sozlama).toEqual({ matnRang: '#ff0000' });
+      await page.locator('[data-rang="chegaraRang"]').fill('#00ff00');
+      await page.locator('[data-belgi="fon"]').check();
+      await expect.poll(sozlama).toMatchObject({ chegaraRang: '#00ff00', fon: '#000000', fonShaffof: 0.7 });
+      await page.locator('[data-rang="fon"]').fill('#0000ff');
+      await toEnd(page.locator('[data-surgich="yozuv-fonShaffof"] input'));
+      await expect.poll(sozlama).toMatchObject({ fon: '#0000ff', fonShaffof: 1 });
+
+      // A solid blue box now lies behind the text.
+      await expect(canvas).toHaveAttribute('data-aniq', 'true', { timeout: 20_000 });
+      await expect.poll(async () => {
+        const [r, , b] = await meanColourIn(canvas, ...matnSatri);
+        return b! - r! > oldin[2]! - oldin[0]! + 60;
+      }, { timeout: 20_000 }).toBe(true);
+
+      await page.locator('[data-belgi="kattaHarf"]').check();
+      await toEnd(page.locator('[data-surgich="yozuv-soya"] input'));
+      await page.locator('[data-paydo]').selectOption('pastdan');
+      await page.locator('[data-shrift]').selectOption('oswald');
+      await toEnd(page.locator('[data-surgich="yozuv-olcham"] input'));
+      await expect.poll(sozlama).toEqual({
+        matnRang: '#ff0000', chegaraRang: '#00ff00', fon: '#0000ff', fonShaffof: 1, kattaHarf: 1, soya: 1, paydo: 'pastdan', matnShrift: 'oswald', olcham: 2,
+      });
+      await page.screenshot({ path: info.outputPath(`yozuv-${eni}x${boyi}.png`) });
+
+      // Each field was one step: undo takes back the size, then the font (the focus is on a slider).
+      await page.keyboard.press('Control+z');
+      await page.keyboard.press('Control+z');
+      await expect.poll(sozlama).toEqual({ matnRang: '#ff0000', chegaraRang: '#00ff00', fon: '#0000ff', fonShaffof: 1, kattaHarf: 1, soya: 1, paydo: 'pastdan' });
+      await expect(page.locator('[data-shrift]')).toHaveValue('');
+
+      // The caption's mode: hidden keeps the text, a card brings it back as a card.
+      const rejim = page.locator('[data-sarlavha-rejim]');
+      await expect(rejim).toHaveValue('oddiy');
+      await rejim.selectOption('yashirin');
+      await expect.poll(async () => (await sozlama()).yashirin).toBe(1);
+      await expect.poll(async () => {
+        const [r, , b] = await meanColourIn(canvas, ...matnSatri);
+        return b! - r! < oldin[2]! - oldin[0]! + 30;
+      }, { timeout: 20_000 }).toBe(true);
+      await rejim.selectOption('kartochka');
+      await expect.poll(async () => [(await storedClip(papka, 'k3')).element, (await sozlama()).yashirin]).toEqual(['kartochka', undefined]);
+
+      // Clearing the look leaves the text, its element and place.
+      await page.locator('[data-korinish-tozala]').click();
+      await expect.poll(sozlama).toEqual({});
+      await expect((await storedClip(papka, 'k3')).matn).toBe('Salom, dunyo!');
     });
   });
 }

@@ -1,6 +1,7 @@
 // Controls shared by the inspector panels: a slider with its number that shows a temporary project
-// while dragged and commits one edit when let go, and a number field that commits on change.
-import { useState, type ReactElement } from 'react';
+// while dragged and commits one edit when let go, a number field that commits on change, and a
+// colour field that commits when its picker closes.
+import { useEffect, useRef, useState, type ReactElement } from 'react';
 
 export interface SliderProps {
   nom: string;
@@ -84,4 +85,29 @@ export function NumberField({ nom, qiymat, qadam, min, max, saqla, belgi }: Numb
       />
     </label>
   );
+}
+
+export interface ColourFieldProps {
+  qiymat: string;
+  /** While the picker is open. */
+  jonli: (v: string) => void;
+  /** Once the picker is closed. */
+  saqla: (v: string) => void;
+  nom: string;
+  belgi?: string;
+}
+
+/** A colour input: picking shows a temporary project; the chosen colour is one edit. */
+export function ColourField({ qiymat, jonli, saqla, nom, belgi }: ColourFieldProps): ReactElement {
+  const ref = useRef<HTMLInputElement>(null);
+  const saqlaRef = useRef(saqla);
+  saqlaRef.current = saqla;
+  useEffect(() => {
+    const el = ref.current;
+    if (!el) return;
+    const tugadi = () => saqlaRef.current(el.value);
+    el.addEventListener('change', tugadi);
+    return () => el.removeEventListener('change', tugadi);
+  }, []);
+  return <input ref={ref} type="color" aria-label={nom} title={nom} data-rang={belgi} value={qiymat} onChange={(e) => jonli(e.target.value)} />;
 }

@@ -97,7 +97,7 @@ describe('selection and touch', () => {
     ['Shift adds', ['b'], 'a', { shift: true }, ['b', 'a', 't']],
     ['Ctrl toggles off', ['a', 't', 'b'], 'a', { ctrl: true }, ['b']],
     ['Ctrl toggles on', ['b'], 'a', { ctrl: true }, ['b', 'a', 't']],
-    ['a press on a selected clip keeps the selection', ['a', 'b'], 'b', {}, ['a', 'b']],
+    ['a press on a selected clip keeps the selection and focuses that clip', ['a', 't', 'b'], 't', {}, ['t', 'a', 'b']],
   ])('%s', (_n, tanlov, id, t, kutilgan) => {
     expect(clickSelection(l, tanlov, id, t)).toEqual(kutilgan);
   });

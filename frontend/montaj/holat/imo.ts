@@ -122,7 +122,8 @@ export interface Modifiers {
 
 /**
  * The selection after a press on a clip: Alt takes only that clip, otherwise the clip with its
- * group; Ctrl toggles them, Shift adds them, a press on a selected clip keeps the selection.
+ * group; Ctrl toggles them, Shift adds them, a press on a selected clip keeps the selection. The
+ * first id is the focused clip the inspector shows, so a press on a selected clip brings it first.
  */
 export function clickSelection(loyiha: ProjectDoc, tanlov: readonly string[], id: string, t: Modifiers): string[] {
   const bular = t.alt ? [id] : expandToGroups(loyiha, [id]);
@@ -131,7 +132,7 @@ export function clickSelection(loyiha: ProjectDoc, tanlov: readonly string[], id
     return hammasiBor ? tanlov.filter((x) => !bular.includes(x)) : [...new Set([...tanlov, ...bular])];
   }
   if (t.shift) return [...new Set([...tanlov, ...bular])];
-  if (tanlov.includes(id)) return [...tanlov];
+  if (tanlov.includes(id)) return [id, ...tanlov.filter((x) => x !== id)];
   return bular;
 }
 

@@ -55,6 +55,8 @@ export function buildRenderPlan(
   const kliplar: Clip[] = [];
   for (const klip of loyiha.kliplar) {
     if (!ochiq.has(klip.yolakId) || klip.turi === 'ovoz') continue;
+    // A scene caption switched off by the captions' mode keeps its text but is not drawn.
+    if (klip.turi === 'matn' && klip.sozlama.yashirin === 1) continue;
     const qatlam = layerOf(klip, resolve, toUrl, placeholder);
     if (!qatlam) continue;
     tartiblangan.push({ qatlam, yolak: tartib.get(klip.yolakId) ?? 0 });

@@ -9,6 +9,8 @@ export interface Chaqiruv {
   filter: string;
   font: string;
   fillStyle: unknown;
+  strokeStyle: unknown;
+  shadowColor: unknown;
   amal: string;
 }
 
@@ -55,7 +57,7 @@ export function yozuvchiKontekst(eni = 1920, boyi = 1080, belgiEni = 10): Yozuvc
       return (...args: unknown[]) => {
         chaqiruvlar.push({
           nom, args, alfa: holat.globalAlpha as number, filter: holat.filter as string, font: holat.font as string,
-          fillStyle: holat.fillStyle, amal: holat.globalCompositeOperation as string,
+          fillStyle: holat.fillStyle, strokeStyle: holat.strokeStyle, shadowColor: holat.shadowColor, amal: holat.globalCompositeOperation as string,
         });
         return ozgacha[nom]?.(...args);
       };
