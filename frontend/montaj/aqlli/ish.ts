@@ -83,12 +83,56 @@ export function mergeSectionMarks(eski: MarkGroup | undefined, nom: string, izi:
   return g;
 }
 
+type MarksRun = { io: SmartIo; xizmat: string; model: string; kirish: MarksInput; holat: (p: Progress) => void; toxtadimi: () => boolean };
+
+/** The marks file as read, with this run's settings (a file from a newer version is refused), and an empty report. */
+export async function openSmartMarks(o: { io: SmartIo; kirish: MarksInput }): Promise<MarksReport> {
+  const matn = await o.io.oqi();
+  if (isNewerSmartMarks(matn)) throw new Error(uiText('aqlli.yangiroq'));
+  const fayl = { ...parseSmartMarks(matn), sozlama: o.kirish.sozlama };
+  return { fayl, soralgan: 0, keshdan: 0, tashlandi: 0, xatolar: [], toxtadi: false };
+}
+
 /**
- * Asks one section's marks, once more uncached when the reply is unusable. A failed call is recorded
- * in the report and answers null; a stop answers 'toxtadi'.
+ * Asks the sections' marks in turn, merging each usable answer into `r.fayl` and writing the file
+ * after each. A section whose call fails or whose reply stays unusable is recorded and skipped; a
+ * stop ends the loop.
  */
-export async function askSectionMarks(
-  o: { io: SmartIo; xizmat: string; model: string; kirish: MarksInput; holat: (p: Progress) => void; toxtadimi: () => boolean },
+export async function askSectionsInTurn<X extends { bolim: MarkSection }>(
+  o: MarksRun,
+  r: MarksReport,
+  kerak: readonly X[],
+  sorov: (x: X, doc: SmartMarksDoc) => { matn: string; til: string | null },
+  yangidan: boolean,
+  birlashtir: (doc: SmartMarksDoc, x: X, nomzodlar: Candidate[]) => SmartMarksDoc,
+): Promise<void> {
+  for (const [n, x] of kerak.entries()) {
+    if (o.toxtadimi()) {
+      r.toxtadi = true;
+      return;
+    }
+    const { matn, til } = sorov(x, r.fayl);
+    const bob = { bob: n + 1, jami: kerak.length, nom: x.bolim.nom };
+    o.holat({ ...bob, soniya: 0 });
+    const javob = await askSectionMarks(o, r, bob, x.bolim, matn, til, yangidan);
+    if (javob === 'toxtadi') {
+      r.toxtadi = true;
+      return;
+    }
+    if (javob === null) continue;
+    if ('muammo' in javob) {
+      r.xatolar.push({ nom: x.bolim.nom, muammo: javob.muammo });
+      continue;
+    }
+    r.tashlandi += javob.tayyor.tashlandi;
+    r.fayl = assignCandidateIds(birlashtir(r.fayl, x, javob.tayyor.nomzodlar));
+    await o.io.yoz(serializeSmartMarks(r.fayl));
+  }
+}
+
+/** One section's marks, once more uncached when the reply is unusable; a failed call is recorded and answers null, a stop 'toxtadi'. */
+async function askSectionMarks(
+  o: MarksRun,
   r: MarksReport,
   bob: { bob: number; jami: number; nom: string },
   bolim: MarkSection,
@@ -127,42 +171,20 @@ export async function generateSmartMarks(o: {
   holat: (p: Progress) => void;
   toxtadimi: () => boolean;
 }): Promise<MarksReport> {
-  const matn = await o.io.oqi();
-  if (isNewerSmartMarks(matn)) throw new Error(uiText('aqlli.yangiroq'));
-  let doc = { ...parseSmartMarks(matn), sozlama: o.kirish.sozlama };
-  const r: MarksReport = { fayl: doc, soralgan: 0, keshdan: 0, tashlandi: 0, xatolar: [], toxtadi: false };
-  const reja = planMarkRequests(doc, o.kirish, o.yangidan, o.qoshimcha);
-  const kerak = reja.filter((x) => x.kerak);
-  for (const [n, x] of kerak.entries()) {
-    if (o.toxtadimi()) {
-      r.toxtadi = true;
-      break;
-    }
-    const bob = { bob: n + 1, jami: kerak.length, nom: x.bolim.nom };
-    o.holat({ ...bob, soniya: 0 });
-    const javob = await askSectionMarks(o, r, bob, x.bolim, x.matn, x.til, o.yangidan);
-    if (javob === 'toxtadi') {
-      r.toxtadi = true;
-      break;
-    }
-    if (javob === null) continue;
-    if ('muammo' in javob) {
-      r.xatolar.push({ nom: x.bolim.nom, muammo: javob.muammo });
-      continue;
-    }
-    r.tashlandi += javob.tayyor.tashlandi;
+  const r = await openSmartMarks(o);
+  const kerak = planMarkRequests(r.fayl, o.kirish, o.yangidan, o.qoshimcha).filter((x) => x.kerak);
+  await askSectionsInTurn(o, r, kerak, (x) => x, o.yangidan, (doc, x, nomzodlar) => {
     const eski = doc.guruhlar.find((g) => g.nom === x.bolim.nom);
-    const g = mergeSectionMarks(eski, x.bolim.nom, x.izi, javob.tayyor.nomzodlar, o.tozala ?? false);
-    doc = assignCandidateIds({ ...doc, guruhlar: eski ? doc.guruhlar.map((v) => (v === eski ? g : v)) : [...doc.guruhlar, g] });
-    await o.io.yoz(serializeSmartMarks(doc));
-  }
+    const g = mergeSectionMarks(eski, x.bolim.nom, x.izi, nomzodlar, o.tozala ?? false);
+    return { ...doc, guruhlar: eski ? doc.guruhlar.map((v) => (v === eski ? g : v)) : [...doc.guruhlar, g] };
+  });
   // Groups of sections that no longer exist go; the rest follow the section order.
+  const doc = r.fayl;
   const tartib = new Map(o.kirish.bolimlar.map((b, i) => [b.nom, i]));
   const guruhlar = doc.guruhlar.filter((g) => tartib.has(g.nom)).sort((a, b) => tartib.get(a.nom)! - tartib.get(b.nom)!);
   const ozgardi = guruhlar.length !== doc.guruhlar.length || guruhlar.some((g, i) => g !== doc.guruhlar[i]);
-  doc = { ...doc, guruhlar };
-  if (ozgardi || kerak.length === 0) await o.io.yoz(serializeSmartMarks(doc));
-  r.fayl = doc;
+  r.fayl = { ...doc, guruhlar };
+  if (ozgardi || kerak.length === 0) await o.io.yoz(serializeSmartMarks(r.fayl));
   return r;
 }
 
