@@ -6,11 +6,9 @@ import { errorText, invokeMediaRuxsat, invokeOvozTanla, invokeTtsHolat } from '.
 import type { KeyPresence } from '../kopruk/buyruqlar/turlar';
 import type { ChannelProfile } from '../kutubxona';
 import { uiText } from '../matnlar';
-import { getBaseName } from '../project';
-import { matchFilesToBlocks } from '../ovoz/diktor';
 import { serviceNames } from '../ovoz/sintez';
 import { studioBlocks } from '../ovoz/studio';
-import { CopyTextButton } from '../ovoz/StudioVoicePanel';
+import { StudioFileRows, useStudioFiles } from '../ovoz/StudioVoicePanel';
 import { useFilesDropped } from '../ui/useFilesDropped';
 import { avtoVoiceSettings, defaultVoiceMode, groupDigits, planApiNarration, voiceModeKey, voiceModes, type VoiceAction, type VoiceMode } from './ovozQadam';
 import type { UserChoice } from './qadamlar';
@@ -32,8 +30,6 @@ function storedMode(): string | null {
     return null;
   }
 }
-
-const audioFile = /\.(mp3|wav|m4a|aac|ogg|flac)$/i;
 
 export function OvozKarta(p: OvozKartaProps): ReactElement {
   const [rejim, setRejim] = useState<VoiceMode>(() => defaultVoiceMode(storedMode(), p.kanal, p.kalitlar));
@@ -65,22 +61,10 @@ export function OvozKarta(p: OvozKartaProps): ReactElement {
 
 function StudioPanel(p: OvozKartaProps & { ovoz: string; uslub: string | null }): ReactElement {
   const bloklar = useMemo(() => studioBlocks(p.skript), [p.skript]);
-  const [fayllar, setFayllar] = useState<Record<number, string>>({});
+  const { fayllar, tanla: tanlandi, tayyor } = useStudioFiles(bloklar);
   const uslub = findVoiceStyle(p.uslub);
-  const tanlandi = (yollar: string[]) => {
-    const moslar = matchFilesToBlocks(
-      yollar.filter((y) => audioFile.test(y)),
-      bloklar.map((b) => ({ nom: b.nom, matnUzunligi: b.matn.length })),
-    );
-    setFayllar((eski) => {
-      const yangi = { ...eski };
-      for (const m of moslar) if (m.blok !== null) yangi[m.blok] = m.yol;
-      return yangi;
-    });
-  };
   // Files dragged onto the window while the panel is shown land in their blocks.
   useFilesDropped(tanlandi);
-  const tayyor = bloklar.length > 0 && bloklar.every((_, i) => fayllar[i] !== undefined);
   const qosh = async () => {
     const yollar = bloklar.map((_, i) => fayllar[i]);
     try {
@@ -97,18 +81,7 @@ function StudioPanel(p: OvozKartaProps & { ovoz: string; uslub: string | null })
         {uslub !== null && <> {uiText('av.o.studioUslub', { uslub: uslub.nom })}</>}
       </p>
       <h4>{uiText('av.o.studioFaylSarlavha')}</h4>
-      <ul className="dk-royxat">
-        {bloklar.map((b, i) => (
-          <li key={b.nom} className="dk-qator" data-blok={b.nom}>
-            <span className="dk-raqam">{b.nom}</span>
-            <span className="dk-nom" title={b.matn}>
-              {fayllar[i] !== undefined ? getBaseName(fayllar[i]) : b.matn.slice(0, 80)}
-            </span>
-            <span className={fayllar[i] !== undefined ? 'dk-holat' : 'dk-holat xato'}>{fayllar[i] !== undefined ? '✓' : '—'}</span>
-            <CopyTextButton matn={b.matn} yorliq={uiText('promptlar.nusxa')} />
-          </li>
-        ))}
-      </ul>
+      <StudioFileRows bloklar={bloklar} fayllar={fayllar} />
       <div className="avto-tashla" data-avto-studio-tashla="">
         {uiText('av.o.studioTashlaIzoh')}
       </div>

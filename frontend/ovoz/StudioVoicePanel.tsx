@@ -8,7 +8,7 @@ import { allTemplates, findTemplate, normalizeChannelsDoc, normalizeTemplatesDoc
 import { errorText, invokeKanallarOqi, invokeMediaRuxsat, invokeNusxaYoz, invokeOvozTanla, invokeShablonlarOqi } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { matchFilesToBlocks, type ScriptBlock } from './diktor';
-import { geminiVoices, studioBlocks, studioInstruction } from './studio';
+import { geminiVoices, studioBlocks, studioInstruction, type StudioBlock } from './studio';
 
 const copiedMs = 2500;
 
@@ -39,6 +39,43 @@ export function CopyTextButton({ matn, yorliq }: { matn: string; yorliq: string 
   );
 }
 
+const audioFile = /\.(mp3|wav|m4a|aac|ogg|flac)$/i;
+
+/** The studio's downloaded files matched to the blocks by their names (block index → path). */
+export function useStudioFiles(bloklar: readonly StudioBlock[]) {
+  const [fayllar, setFayllar] = useState<Record<number, string>>({});
+  const tanla = (yollar: string[]) => {
+    const ovozlar = yollar.filter((y) => audioFile.test(y));
+    if (ovozlar.length === 0) return;
+    const moslar = matchFilesToBlocks(ovozlar, bloklar.map((b) => ({ nom: b.nom, matnUzunligi: b.matn.length })));
+    setFayllar((eski) => {
+      const yangi = { ...eski };
+      for (const m of moslar) if (m.blok !== null) yangi[m.blok] = m.yol;
+      return yangi;
+    });
+  };
+  const tayyor = bloklar.length > 0 && bloklar.every((_, i) => fayllar[i] !== undefined);
+  return { fayllar, setFayllar, tanla, tayyor };
+}
+
+/** One row a block: its name, its file (or the start of its text), whether it has one, and its copy button. */
+export function StudioFileRows({ bloklar, fayllar }: { bloklar: readonly StudioBlock[]; fayllar: Record<number, string> }): ReactElement {
+  return (
+    <ul className="dk-royxat">
+      {bloklar.map((b, i) => (
+        <li key={b.nom} className="dk-qator" data-blok={b.nom}>
+          <span className="dk-raqam">{b.nom}</span>
+          <span className="dk-nom" title={b.matn}>
+            {fayllar[i] !== undefined ? getBaseName(fayllar[i]) : b.matn.slice(0, 80)}
+          </span>
+          <span className={fayllar[i] !== undefined ? 'dk-holat' : 'dk-holat xato'}>{fayllar[i] !== undefined ? '✓' : '—'}</span>
+          <CopyTextButton matn={b.matn} yorliq={uiText('promptlar.nusxa')} />
+        </li>
+      ))}
+    </ul>
+  );
+}
+
 export interface StudioVoicePanelProps {
   loyiha: ProjectDoc;
   skript: string;
@@ -55,7 +92,7 @@ export function StudioVoicePanel({ loyiha, skript, qosh, bloklar: bildir, tashla
   const [ohang, setOhang] = useState('');
   const [til, setTil] = useState('uz');
   const [korsatma, setKorsatma] = useState<string | null>(null);
-  const [fayllar, setFayllar] = useState<Record<number, string>>({});
+  const { fayllar, setFayllar, tanla, tayyor } = useStudioFiles(bloklar);
 
   useEffect(() => {
     let tirik = true;
@@ -76,23 +113,11 @@ export function StudioVoicePanel({ loyiha, skript, qosh, bloklar: bildir, tashla
   useEffect(() => bildir(bloklar.map((b) => ({ nom: b.nom, matnUzunligi: b.matn.length }))), [bloklar]);
   useEffect(() => setFayllar({}), [bloklar]);
 
-  const tanla = (yollar: string[]) => {
-    const ovozlar = yollar.filter((y) => /\.(mp3|wav|m4a|aac|ogg|flac)$/i.test(y));
-    if (ovozlar.length === 0) return;
-    const moslar = matchFilesToBlocks(ovozlar, bloklar.map((b) => ({ nom: b.nom, matnUzunligi: b.matn.length })));
-    setFayllar((eski) => {
-      const yangi = { ...eski };
-      for (const m of moslar) if (m.blok !== null) yangi[m.blok] = m.yol;
-      return yangi;
-    });
-  };
-
   useEffect(() => {
     if (tashlangan !== null) tanla(tashlangan.yollar);
   }, [tashlangan]);
 
   const matn = korsatma ?? studioInstruction(ohang, til);
-  const tayyor = bloklar.length > 0 && bloklar.every((_, i) => fayllar[i] !== undefined);
 
   const qoshish = async () => {
     const yollar = bloklar.map((_, i) => fayllar[i]);
@@ -130,18 +155,7 @@ export function StudioVoicePanel({ loyiha, skript, qosh, bloklar: bildir, tashla
           </label>
           <p className="izoh">{uiText('av.o.studioMaslahat', { ovoz, bolak: bloklar.length })}</p>
           <h3>{uiText('av.o.studioFaylSarlavha')}</h3>
-          <ul className="dk-royxat">
-            {bloklar.map((b, i) => (
-              <li key={b.nom} className="dk-qator" data-blok={b.nom}>
-                <span className="dk-raqam">{b.nom}</span>
-                <span className="dk-nom" title={b.matn}>
-                  {fayllar[i] !== undefined ? getBaseName(fayllar[i]) : b.matn.slice(0, 80)}
-                </span>
-                <span className={fayllar[i] !== undefined ? 'dk-holat' : 'dk-holat xato'}>{fayllar[i] !== undefined ? '✓' : '—'}</span>
-                <CopyTextButton matn={b.matn} yorliq={uiText('promptlar.nusxa')} />
-              </li>
-            ))}
-          </ul>
+          <StudioFileRows bloklar={bloklar} fayllar={fayllar} />
           <p className="izoh">
             {uiText('av.o.studioQoldaIzoh')} {uiText('av.o.studioTashlaIzoh')}
           </p>
