@@ -53,18 +53,50 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
   try {
     await openReturning(page, program.manzil);
 
-    // The wizard, from the projects home.
+    // The wizard, from the projects home, one step at a time.
     await page.locator('[data-quiz-usul]').click();
     const wizard = page.getByRole('dialog', { name: 'Quiz video yaratish' });
-    // AI topic ideas; choosing one fills the topic. Each look template is drawn as a small quiz frame.
+    const step = wizard.locator('[data-usta-qadam]');
+    const next = wizard.locator('[data-usta-keyingi]');
+    await expect(step).toHaveAttribute('data-usta-qadam', 'tur');
+    await expect(wizard.locator('[data-usta-orqaga]')).toHaveCount(0);
+    await wizard.locator('[data-tur="kulgili"]').click();
+    await page.screenshot({ path: info.outputPath('quiz-usta-1-tur.png') });
+    await next.click();
+
+    // Language and topic: AI topic ideas; choosing one fills the topic.
+    await expect(step).toHaveAttribute('data-usta-qadam', 'mavzu');
     await wizard.locator('[data-goya-top]').click();
     await wizard.locator('[data-goya="Koinot sirlari"]').click();
     await expect(wizard.locator('[data-mavzu]')).toHaveValue('Koinot sirlari');
-    await expect(wizard.locator('[data-shablon="flat"]')).toHaveClass(/faol/);
-    await wizard.locator('[data-shablon="neon"]').scrollIntoViewIfNeeded();
-    await page.screenshot({ path: info.outputPath('quiz-usta.png') });
+    await page.screenshot({ path: info.outputPath('quiz-usta-2-mavzu.png') });
+    // Back keeps what was chosen; the kind is changed there after all.
+    await wizard.locator('[data-usta-orqaga]').click();
+    await expect(wizard.locator('[data-tur="kulgili"]')).toHaveAttribute('aria-checked', 'true');
+    await wizard.locator('[data-tur="bilim"]').click();
+    await next.click();
+    await expect(wizard.locator('[data-mavzu]')).toHaveValue('Koinot sirlari');
     await wizard.locator('[data-mavzu]').fill('Koinot');
+    await next.click();
+
+    // Each look template is drawn as a small quiz frame; the kind's default is preselected.
+    await expect(step).toHaveAttribute('data-usta-qadam', 'shablon');
+    await expect(wizard.locator('[data-shablon="flat"]')).toHaveClass(/faol/);
+    await page.screenshot({ path: info.outputPath('quiz-usta-3-shablon.png') });
+    await next.click();
+
+    // Count and shape: a count outside the limits holds the start back until it is mended.
+    await expect(step).toHaveAttribute('data-usta-qadam', 'soni');
+    const count = wizard.locator('[data-soni-son]');
+    await count.fill('200');
+    await expect(count).toHaveAttribute('aria-invalid', 'true');
+    await expect(wizard.locator('[data-chegara="soni"]')).toHaveText('5–100');
+    await expect(wizard.locator('[data-quiz-boshla]')).toBeDisabled();
     await wizard.locator('[data-soni="10"]').click();
+    await expect(wizard.locator('[data-quiz-boshla]')).toBeEnabled();
+    await wizard.locator('.qz-batafsil summary').click();
+    await expect(wizard.locator('[data-joy]')).not.toHaveText('');
+    await page.screenshot({ path: info.outputPath('quiz-usta-4-soni.png') });
     await wizard.locator('[data-quiz-boshla]').click();
 
     // The studio writes the ten questions at once, has them reviewed, and rewrites the two with serious

@@ -1,8 +1,8 @@
-// The quiz creation wizard: kind, language and topic (with AI topic ideas), look template with drawn
-// previews, question count and shape, and the folded extra settings (thinking time, channel, project
-// name and folder); after the repetition guard it creates the project, writes the quiz document and
-// opens the studio.
-import { useEffect, useRef, useState, type ReactElement } from 'react';
+// The quiz creation wizard, one step at a time: kind; language and topic (with AI topic ideas); look
+// template with drawn previews; question count and shape with the folded extra settings (thinking time,
+// channel, project name and folder). Each step is checked before the next opens; after the repetition
+// guard it creates the project, writes the quiz document and opens the studio.
+import { useEffect, useRef, useState, type ReactElement, type ReactNode } from 'react';
 import { useKeyPresence } from '../../ai/KalitlarKartasi';
 import { pickAiService } from '../../ai/sozlamaModeli';
 import { errorText } from '../../kopruk/buyruqlar';
@@ -25,6 +25,7 @@ import { newQuizFromWizard, wizardQuestionCounts } from './hujjat';
 import { readQuizHistory, writeQuizDoc } from './studioIsh';
 import { parseQuizHistory } from './tarix';
 import { quizLimits, quizTemplates, quizTypeOf, quizTypes, type QuizTemplate, type QuizTypeId } from './turlar';
+import { firstIncompleteStep, projectNameLimit, quizProjectName, quizWizardStepProblems, quizWizardSteps, wholeWithin, type QuizWizardDraft, type QuizWizardField } from './usta';
 
 type Shape = '16:9' | '9:16';
 
@@ -95,14 +96,15 @@ function useTopicIdeas(tur: QuizTypeId, til: string, kanal: ChannelProfile | nul
 export function QuizWizard(p: QuizWizardProps): ReactElement {
   const tirik = useTirik();
   const guard = useRepeatGuard();
+  const [qadam, setQadam] = useState(0);
   const [tur, setTur] = useState<QuizTypeId>('bilim');
   const [til, setTil] = useState('uz');
   const [tilQolda, setTilQolda] = useState(false);
   const [mavzu, setMavzu] = useState(p.mavzu ?? '');
   const [shablon, setShablon] = useState<string | null>(null);
-  const [soni, setSoni] = useState<number>(10);
+  const [soni, setSoni] = useState(String(quizLimits.savolSoni));
   const [nisbat, setNisbat] = useState<Shape>('16:9');
-  const [soniya, setSoniya] = useState<number | null>(null);
+  const [soniya, setSoniya] = useState<string | null>(null);
   const [nom, setNom] = useState('');
   const [kanallar, setKanallar] = useState<ChannelProfile[]>([]);
   const [kanalId, setKanalId] = useState('');
@@ -110,10 +112,15 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
   const [shriftlar, setShriftlar] = useState(0);
   const [band, setBand] = useState(false);
   const [xato, setXato] = useState<string | null>(null);
+  const tana = useRef<HTMLDivElement>(null);
   const type = quizTypeOf(tur);
   const tanlanganShablon = shablon ?? type.shablon;
   const kanal = kanallar.find((k) => k.id === kanalId) ?? null;
   const ideas = useTopicIdeas(tur, til, kanal);
+  const draft: QuizWizardDraft = { tur, til, mavzu, shablon: tanlanganShablon, soni, soniya, nom, ota };
+  const muammolar = quizWizardStepProblems(qadam, draft);
+  const oxirgi = qadam === quizWizardSteps.length - 1;
+  const soniyaKorinadi = soniya ?? String(type.soniya);
 
   const chooseChannel = (k: ChannelProfile | null) => {
     setKanalId(k?.id ?? '');
@@ -138,12 +145,34 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
       .then(() => tirik.current && setShriftlar((n) => n + 1));
   }, []);
 
+  // Each step opens at its top.
+  useEffect(() => {
+    tana.current?.closest('.oyna-tana')?.scrollTo({ top: 0 });
+  }, [qadam]);
+
   const chooseFolder = async () => {
     const tanlangan = await invokePapkaTanla(uiText('loyiha.joy')).catch(() => null);
     if (tanlangan && tirik.current) setOta(tanlangan);
   };
 
+  const next = () => {
+    if (muammolar.length > 0) return;
+    setXato(null);
+    setQadam((q) => Math.min(quizWizardSteps.length - 1, q + 1));
+  };
+
+  const back = () => {
+    setXato(null);
+    setQadam((q) => Math.max(0, q - 1));
+  };
+
   const start = async () => {
+    // Every step is checked again: an earlier one may have changed since it was passed.
+    const ochiq = firstIncompleteStep(draft);
+    if (ochiq !== null) {
+      setQadam(ochiq);
+      return;
+    }
     setBand(true);
     setXato(null);
     try {
@@ -151,9 +180,10 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
         setBand(false);
         return;
       }
-      const loyihaNomi = nom.trim() || mavzu.trim().split('\n')[0]!.slice(0, 100).trim() || uiText(type.nom);
-      const papka = await p.yarat({ nom: loyihaNomi, nisbat, kanalId: kanal?.id ?? null, ota: ota || (await invokeStandartJoy()) });
-      const doc = newQuizFromWizard({ tur, mavzu, til, madaniyat: kanal?.madaniyat, shablon: tanlanganShablon, savolSoni: soni, soniya });
+      const savolSoni = wholeWithin(soni, quizLimits.savolSoniMin, quizLimits.savolSoniMax)!;
+      const soniyaSoni = soniya === null ? null : wholeWithin(soniya, quizLimits.soniyaMin, quizLimits.soniyaMax);
+      const papka = await p.yarat({ nom: quizProjectName(nom, mavzu, uiText(type.nom)), nisbat, kanalId: kanal?.id ?? null, ota });
+      const doc = newQuizFromWizard({ tur, mavzu, til, madaniyat: kanal?.madaniyat, shablon: tanlanganShablon, savolSoni, soniya: soniyaSoni });
       await writeQuizDoc(papka, doc);
       p.ochildi(papka);
     } catch (e) {
@@ -162,104 +192,139 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
     }
   };
 
-  return (
+  const invalid = (f: QuizWizardField) => (muammolar.includes(f) ? true : undefined);
+
+  const steps: ReactNode[] = [
     <>
-      <ModalDialog sarlavha={uiText('qz.u.sarlavha')} klass="qz-usta" yop={band ? undefined : p.yop}>
-        <p className="izoh">{uiText('qz.u.sarlavhaIzoh')}</p>
-        {!p.aiBor && <p className="xabar" data-ai-yoq="">{uiText('qz.u.aiYoq')}</p>}
-        <h3>{uiText('qz.u.turSavol')}</h3>
-        <div className="qz-turlar">
-          {quizTypes.map((t) => (
-            <button key={t.id} type="button" className={t.id === tur ? 'qz-tur faol' : 'qz-tur'} onClick={() => { setTur(t.id); setShablon(null); }} data-tur={t.id}>
-              <b>{uiText(t.nom)}</b>
-              <small>{uiText(`${t.nom}.izoh`)}</small>
+      <div className="qz-turlar" role="radiogroup" aria-label={uiText('qz.u.turSavol')}>
+        {quizTypes.map((t) => (
+          <button key={t.id} type="button" role="radio" aria-checked={t.id === tur} className={t.id === tur ? 'qz-tur faol' : 'qz-tur'} onClick={() => { setTur(t.id); setShablon(null); }} data-tur={t.id}>
+            <b>{uiText(t.nom)}</b>
+            <small>{uiText(`${t.nom}.izoh`)}</small>
+          </button>
+        ))}
+      </div>
+    </>,
+    <>
+      <label>
+        {uiText('qz.u.til')}
+        <select value={til} onChange={(e) => { setTil(e.target.value); setTilQolda(true); }} aria-invalid={invalid('til')} data-til="">
+          {narrationLanguages.map((k) => (
+            <option key={k} value={k}>{languageInfo(k).nom}</option>
+          ))}
+        </select>
+      </label>
+      {kanal !== null && kanal.til !== til && <p className="izoh" data-til-farq="">{uiText('qz.u.tilKanaldan', { til: languageInfo(kanal.til).nom })}</p>}
+      <label>
+        {uiText('qz.mavzu')}
+        <textarea rows={3} value={mavzu} maxLength={quizLimits.mavzu} placeholder={uiText('qz.mavzuMisol')} onChange={(e) => setMavzu(e.target.value)} aria-invalid={invalid('mavzu')} data-mavzu="" />
+      </label>
+      {invalid('mavzu') && <p className="xato" data-chegara="mavzu">{`${mavzu.length} / ${quizLimits.mavzu}`}</p>}
+      <p className="izoh">{uiText('qz.u.mavzuIzoh')}</p>
+      <div className="qz-goyalar">
+        <button type="button" className="tugma" disabled={ideas.band || !p.aiBor} title={p.aiBor ? uiText('qz.u.goyaIzoh') : uiText('qz.u.goyaAiYoq')} onClick={() => void ideas.ask()} data-goya-top="">
+          {uiText(ideas.goyalar.length > 0 ? 'qz.u.goyaYana' : 'qz.u.goyaTop')}
+        </button>
+        {ideas.band && <span className="izoh">{uiText('usta.ai.izlanmoqda')}</span>}
+        {ideas.xato !== null && <span className="xato" data-goya-xato="">{ideas.xato}</span>}
+      </div>
+      {ideas.goyalar.length > 0 && (
+        <div className="qz-goya-royxat">
+          {ideas.goyalar.map((g) => (
+            <button key={g.sarlavha} type="button" className={g.sarlavha === mavzu ? 'qz-tur faol' : 'qz-tur'} title={g.ilgak} onClick={() => setMavzu(g.sarlavha)} data-goya={g.sarlavha}>
+              <b>{g.sarlavha}</b>
+              {g.ilgak !== '' && <small>{g.ilgak}</small>}
             </button>
           ))}
         </div>
-        <h3>{uiText('qz.u.mavzuSavol')}</h3>
+      )}
+    </>,
+    <>
+      <p className="izoh">{uiText('qz.u.shablonIzoh')}</p>
+      <div className="qz-shablonlar" role="radiogroup" aria-label={uiText('qz.u.shablonSavol')}>
+        {quizTemplates.map((t) => (
+          <button key={t.id} type="button" role="radio" aria-checked={t.id === tanlanganShablon} className={t.id === tanlanganShablon ? 'qz-shablon faol' : 'qz-shablon'} onClick={() => setShablon(t.id)} data-shablon={t.id}>
+            <TemplatePreview shablon={t} tur={tur} nisbat={nisbat} shriftlar={shriftlar} />
+            <b>{t.nom}</b>
+            <small>{uiText(`qzg.mavzu.${t.grafika}`)}</small>
+          </button>
+        ))}
+      </div>
+    </>,
+    <>
+      <div className="usta-chiplar qz-usta-soni" role="group" aria-label={uiText('qz.soni')}>
+        {wizardQuestionCounts.map((n) => (
+          <button key={n} type="button" className={String(n) === soni.trim() ? 'usta-chip faol' : 'usta-chip'} aria-pressed={String(n) === soni.trim()} onClick={() => setSoni(String(n))} data-soni={String(n)}>{n}</button>
+        ))}
+        <input type="number" className="usta-qolda-uzunlik" aria-label={uiText('qz.soni')} min={quizLimits.savolSoniMin} max={quizLimits.savolSoniMax} value={soni} onChange={(e) => setSoni(e.target.value)} aria-invalid={invalid('soni')} data-soni-son="" />
+        {invalid('soni') && <span className="xato" data-chegara="soni">{`${quizLimits.savolSoniMin}–${quizLimits.savolSoniMax}`}</span>}
+      </div>
+      <div className="usta-chiplar qz-usta-soni" role="group">
+        {(['16:9', '9:16'] as const).map((n) => (
+          <button key={n} type="button" className={n === nisbat ? 'usta-chip faol' : 'usta-chip'} aria-pressed={n === nisbat} onClick={() => setNisbat(n)} data-nisbat={n}>{uiText(`format.${n}`)}</button>
+        ))}
+      </div>
+      <p className="izoh" data-standart="">{uiText('qz.u.standart', { soniya: soniyaKorinadi, til: languageInfo(til).nom, kanal: kanal?.nom ?? uiText('loyiha.kanalYoq') })}</p>
+      <details className="qz-batafsil" open={muammolar.some((m) => m !== 'soni') || undefined}>
+        <summary>{uiText('qz.u.qoshimchaIzoh')}</summary>
         <label>
-          {uiText('qz.u.til')}
-          <select value={til} onChange={(e) => { setTil(e.target.value); setTilQolda(true); }} data-til="">
-            {narrationLanguages.map((k) => (
-              <option key={k} value={k}>{languageInfo(k).nom}</option>
+          {uiText('qz.soniya')}
+          <input type="number" min={quizLimits.soniyaMin} max={quizLimits.soniyaMax} value={soniyaKorinadi} onChange={(e) => setSoniya(e.target.value)} aria-invalid={invalid('soniya')} data-soniya="" />
+        </label>
+        {invalid('soniya') && <p className="xato" data-chegara="soniya">{`${quizLimits.soniyaMin}–${quizLimits.soniyaMax}`}</p>}
+        <label>
+          {uiText('loyiha.kanal')}
+          <select value={kanalId} onChange={(e) => chooseChannel(kanallar.find((k) => k.id === e.target.value) ?? null)} data-kanal="">
+            <option value="">{uiText('loyiha.kanalYoq')}</option>
+            {kanallar.map((k) => (
+              <option key={k.id} value={k.id}>{k.nom}</option>
             ))}
           </select>
         </label>
-        {kanal !== null && kanal.til !== til && <p className="izoh" data-til-farq="">{uiText('qz.u.tilKanaldan', { til: languageInfo(kanal.til).nom })}</p>}
         <label>
-          {uiText('qz.mavzu')}
-          <textarea rows={2} value={mavzu} maxLength={quizLimits.mavzu} placeholder={uiText('qz.mavzuMisol')} onChange={(e) => setMavzu(e.target.value)} data-mavzu="" />
+          {uiText('loyiha.nom')}
+          <input value={nom} maxLength={projectNameLimit} onChange={(e) => setNom(e.target.value)} aria-invalid={invalid('nom')} data-loyiha-nomi="" />
         </label>
-        <p className="izoh">{uiText('qz.u.mavzuIzoh')}</p>
-        <div className="qz-goyalar">
-          <button type="button" disabled={ideas.band || !p.aiBor} title={p.aiBor ? uiText('qz.u.goyaIzoh') : uiText('qz.u.goyaAiYoq')} onClick={() => void ideas.ask()} data-goya-top="">
-            {uiText(ideas.goyalar.length > 0 ? 'qz.u.goyaYana' : 'qz.u.goyaTop')}
-          </button>
-          {ideas.band && <span className="izoh">{uiText('usta.ai.izlanmoqda')}</span>}
-          {ideas.xato !== null && <span className="xato" data-goya-xato="">{ideas.xato}</span>}
+        <div className="qz-joy">
+          <span>{uiText('loyiha.joy')}</span>
+          <code data-joy="" aria-invalid={invalid('joy')}>{ota}</code>
+          <button type="button" className="tugma" onClick={() => void chooseFolder()} data-joy-tanla="">{uiText('loyiha.joyOzgartirish')}</button>
         </div>
-        {ideas.goyalar.length > 0 && (
-          <div className="qz-goya-royxat">
-            {ideas.goyalar.map((g) => (
-              <button key={g.sarlavha} type="button" className={g.sarlavha === mavzu ? 'qz-tur faol' : 'qz-tur'} title={g.ilgak} onClick={() => setMavzu(g.sarlavha)} data-goya={g.sarlavha}>
-                <b>{g.sarlavha}</b>
-                {g.ilgak !== '' && <small>{g.ilgak}</small>}
-              </button>
+      </details>
+    </>,
+  ];
+
+  return (
+    <>
+      <ModalDialog sarlavha={uiText('qz.u.sarlavha')} klass="qz-usta qz-usta-qadamli" yop={band ? undefined : p.yop}>
+        <div ref={tana} className="qz-usta-tana" data-usta-qadam={quizWizardSteps[qadam]!.id}>
+          <ol className="usta-qadamlar" aria-label={uiText('qz.u.sarlavha')}>
+            {quizWizardSteps.map((s, i) => (
+              <li key={s.id} className={i === qadam ? 'faol' : i < qadam ? 'tayyor' : undefined} aria-current={i === qadam ? 'step' : undefined} data-qadam-belgi={s.id}>
+                {uiText(s.sarlavha)}
+              </li>
             ))}
-          </div>
-        )}
-        <h3>{uiText('qz.u.shablonSavol')}</h3>
-        <p className="izoh">{uiText('qz.u.shablonIzoh')}</p>
-        <div className="qz-shablonlar">
-          {quizTemplates.map((t) => (
-            <button key={t.id} type="button" className={t.id === tanlanganShablon ? 'qz-shablon faol' : 'qz-shablon'} onClick={() => setShablon(t.id)} data-shablon={t.id}>
-              <TemplatePreview shablon={t} tur={tur} nisbat={nisbat} shriftlar={shriftlar} />
-              <b>{t.nom}</b>
-              <small>{uiText(`qzg.mavzu.${t.grafika}`)}</small>
+          </ol>
+          {qadam === 0 && <p className="izoh">{uiText('qz.u.sarlavhaIzoh')}</p>}
+          {!p.aiBor && (qadam === 0 || oxirgi) && <p className="xabar" data-ai-yoq="">{uiText('qz.u.aiYoq')}</p>}
+          {steps[qadam]}
+          {xato !== null && <p className="xato" role="alert" data-usta-xato="">{xato}</p>}
+        </div>
+        <div className="ek-amallar qz-usta-pastki">
+          {qadam > 0 && (
+            <button type="button" className="tugma" disabled={band} onClick={back} data-usta-orqaga="">
+              {uiText('usta.orqaga')}
             </button>
-          ))}
-        </div>
-        <h3>{uiText('qz.u.soniSavol')}</h3>
-        <div className="qz-amallar">
-          {wizardQuestionCounts.map((n) => (
-            <button key={n} type="button" className={n === soni ? 'faol' : ''} onClick={() => setSoni(n)} data-soni={String(n)}>{n}</button>
-          ))}
-          <input type="number" aria-label={uiText('qz.soni')} min={quizLimits.savolSoniMin} max={quizLimits.savolSoniMax} value={soni} onChange={(e) => setSoni(Math.min(quizLimits.savolSoniMax, Math.max(quizLimits.savolSoniMin, Math.round(Number(e.target.value) || 0))))} />
-          {(['16:9', '9:16'] as const).map((n) => (
-            <button key={n} type="button" className={n === nisbat ? 'faol' : ''} onClick={() => setNisbat(n)} data-nisbat={n}>{uiText(`format.${n}`)}</button>
-          ))}
-        </div>
-        <p className="izoh" data-standart="">{uiText('qz.u.standart', { soniya: soniya ?? type.soniya, til: languageInfo(til).nom, kanal: kanal?.nom ?? uiText('loyiha.kanalYoq') })}</p>
-        <details className="qz-batafsil">
-          <summary>{uiText('qz.u.qoshimchaIzoh')}</summary>
-          <label>
-            {uiText('qz.soniya')}
-            <input type="number" min={quizLimits.soniyaMin} max={quizLimits.soniyaMax} value={soniya ?? type.soniya} onChange={(e) => setSoniya(Number(e.target.value) || type.soniya)} data-soniya="" />
-          </label>
-          <label>
-            {uiText('loyiha.kanal')}
-            <select value={kanalId} onChange={(e) => chooseChannel(kanallar.find((k) => k.id === e.target.value) ?? null)} data-kanal="">
-              <option value="">{uiText('loyiha.kanalYoq')}</option>
-              {kanallar.map((k) => (
-                <option key={k.id} value={k.id}>{k.nom}</option>
-              ))}
-            </select>
-          </label>
-          <label>
-            {uiText('loyiha.nom')}
-            <input value={nom} maxLength={100} onChange={(e) => setNom(e.target.value)} data-loyiha-nomi="" />
-          </label>
-          <div className="qz-joy">
-            <span>{uiText('loyiha.joy')}</span>
-            <code data-joy="">{ota}</code>
-            <button type="button" onClick={() => void chooseFolder()} data-joy-tanla="">{uiText('loyiha.joyOzgartirish')}</button>
-          </div>
-        </details>
-        {xato !== null && <p className="xato" role="alert" data-usta-xato="">{xato}</p>}
-        <div className="qz-pastki">
-          <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void start()} data-quiz-boshla="">
-            {uiText('qz.u.boshla')}
-          </button>
+          )}
+          {oxirgi ? (
+            <button type="button" className="tugma asosiy-tugma" disabled={band || muammolar.length > 0} onClick={() => void start()} data-quiz-boshla="">
+              {uiText('qz.u.boshla')}
+            </button>
+          ) : (
+            <button type="button" className="tugma asosiy-tugma" disabled={muammolar.length > 0} onClick={next} data-usta-keyingi="">
+              {uiText('qz.u.keyin')}
+            </button>
+          )}
         </div>
       </ModalDialog>
       {guard.dialog}

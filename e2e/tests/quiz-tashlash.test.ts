@@ -1,0 +1,136 @@
+// Hand-recorded quiz narration dropped onto the window: the host's drop event reaches the manual-voice
+// panel, which plans the files (named ones onto their piece, the rest in natural name order onto the
+// pieces still to record, the surplus listed) and stores them on "Saqlash" under the pieces' names,
+// moving an earlier take into eski/.
+import type { WebSocketRoute } from '@playwright/test';
+import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { expect, test } from './lumivar';
+import { openReturning, quietServices } from './qobiq-sahifa';
+import { toneWav } from './tovush';
+
+test.use({ lumivarOptions: quietServices });
+
+const quizDoc = {
+  versiya: 1,
+  mavzu: 'Koinot',
+  hook: 'Koinot haqida *savol*',
+  sozlama: { tur: 'bilim', til: 'uz', savolSoni: 5, soniya: 3, diktor: true, ovozManba: 'qolda', musiqa: false, subtitr: true, urug: 'sinov123' },
+  savollar: [
+    { id: 'Q01', savol: 'Quyosh tizimidagi eng katta sayyora qaysi?', variantlar: ['Yupiter', 'Saturn', 'Neptun', 'Yer'], togri: 0, izoh: '', rasm: '' },
+    { id: 'Q02', savol: 'Qaysi sayyora qizil rangda ko‘rinadi?', variantlar: ['Mars', 'Venera', 'Merkuriy', 'Uran'], togri: 0, izoh: '', rasm: '' },
+  ],
+  keyingi: 3,
+  tekshiruv: null,
+  tasdiqlandi: true,
+  rasmlarTayyor: false,
+  buzuq: null,
+};
+
+test('audio files dropped on the manual-voice panel are stored as the drop plan says', async ({ lumivar, page }, info) => {
+  test.setTimeout(120_000);
+  const papka = path.join(lumivar.home, 'Loyihalar', 'Quiz ovoz');
+  const ovoz = path.join(papka, 'ovoz', 'quiz');
+  await mkdir(path.join(papka, 'aqlli'), { recursive: true });
+  await mkdir(ovoz, { recursive: true });
+  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(projectDoc()));
+  await writeFile(path.join(papka, 'aqlli', 'quiz.json'), JSON.stringify(quizDoc, null, 2));
+  // An earlier take of the intro is already in the voice folder.
+  const oldTake = toneWav(2500, 330);
+  await writeFile(path.join(ovoz, 'intro.wav'), oldTake);
+  // The recordings as they lie in the user's folder, among them a note that is no audio.
+  const yozuvlar = path.join(lumivar.home, 'yozuvlar');
+  await mkdir(yozuvlar, { recursive: true });
+  const names = ['intro.MP3', 'take 10.wav', 'take 2.wav', 'take 11.wav', 'take 3.wav', 'Q02-javob.wav', 'take 4.wav', 'izoh.txt'];
+  for (const [i, n] of names.entries()) await writeFile(path.join(yozuvlar, n), n.endsWith('.txt') ? 'izoh' : toneWav(2000 + i * 100));
+  expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Quiz ovoz', ochilgan: '' }] } })).status).toBe(200);
+
+  // The window's socket to the host, so that the test can send what the desktop host sends on a drop.
+  let socket: WebSocketRoute | null = null;
+  await page.routeWebSocket(/\/ipc$/, (ws) => {
+    const server = ws.connectToServer();
+    ws.onMessage((m) => server.send(m));
+    server.onMessage((m) => ws.send(m));
+    socket = ws;
+  });
+  const drop = (yollar: string[]) => {
+    for (const tur of ['kirdi', 'ustida', 'tashlandi']) socket!.send(JSON.stringify({ olay: 'oyna:tashlash', yuk: { tur, x: 600, y: 500, yollar: tur === 'ustida' ? [] : yollar } }));
+  };
+
+  await openReturning(page, lumivar.manzil);
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await page.locator('[data-quiz-studiya] button').click();
+  const studio = page.locator('[data-quiz-studio]');
+  await expect(studio.locator('[data-diktor="qolda"]')).toBeChecked();
+  const panel = studio.locator('[data-qolda-ovoz]');
+  await expect(panel.locator('[data-bolak]')).toHaveCount(6);
+  await expect(panel.locator('[data-ovoz-holat]')).toHaveText("6 ta bo'lakdan 1 tasining fayli bor.");
+
+  // A drop without a usable audio file says so and stores nothing.
+  drop([path.join(yozuvlar, 'izoh.txt')]);
+  await expect(panel.locator('[data-ovoz-xabar]')).toHaveText("Tashlangan fayllar orasida ovoz fayli yo'q yoki yoziladigan bo'lak qolmagan.");
+  await expect(panel.locator('[data-ovoz-reja]')).toHaveCount(0);
+
+  // The real drop: the plan lists every file's piece; nothing is stored before "Saqlash".
+  drop(names.map((n) => path.join(yozuvlar, n)));
+  const plan = panel.locator('[data-ovoz-reja]');
+  await expect(plan.locator('p').first()).toHaveText('6 ta fayl shunday saqlanadi:');
+  await expect(plan.locator('li')).toHaveText([
+    "intro.MP3 → intro.mp3 (nomi bo'yicha)",
+    "take 2.wav → Q01-savol.wav (tartib bo'yicha)",
+    "take 3.wav → Q01-javob.wav (tartib bo'yicha)",
+    "take 4.wav → Q02-savol.wav (tartib bo'yicha)",
+    "Q02-javob.wav → Q02-javob.wav (nomi bo'yicha)",
+    "take 10.wav → outro.wav (tartib bo'yicha)",
+  ]);
+  await expect(plan).toContainText("Bo'lak yetmadi, saqlanmaydi: take 11.wav.");
+  expect((await readdir(ovoz)).sort()).toEqual(['intro.wav', 'matnlar.txt']);
+  await plan.scrollIntoViewIfNeeded();
+  await page.screenshot({ path: info.outputPath('quiz-tashlash-reja.png') });
+
+  await plan.getByRole('button', { name: 'Saqlash' }).click();
+  await expect(panel.locator('[data-ovoz-xabar]')).toHaveText('6 ta fayl saqlandi.');
+  await expect(panel.locator('[data-ovoz-holat]')).toHaveText('Hamma 6 ta fayl tayyor.');
+  await expect(panel.locator('[data-ovoz-reja]')).toHaveCount(0);
+  expect((await readdir(ovoz)).sort()).toEqual(['Q01-javob.wav', 'Q01-savol.wav', 'Q02-javob.wav', 'Q02-savol.wav', 'eski', 'intro.mp3', 'matnlar.txt', 'outro.wav']);
+  // Each file is the one the plan named; the earlier intro take moved aside with a time suffix.
+  const same = async (stored: string, source: string) => expect((await readFile(path.join(ovoz, stored))).equals(await readFile(path.join(yozuvlar, source)))).toBe(true);
+  await same('Q01-savol.wav', 'take 2.wav');
+  await same('outro.wav', 'take 10.wav');
+  await same('intro.mp3', 'intro.MP3');
+  const eski = await readdir(path.join(ovoz, 'eski'));
+  expect(eski).toEqual([expect.stringMatching(/^intro-\d{13}\.wav$/)]);
+  expect((await readFile(path.join(ovoz, 'eski', eski[0]!))).equals(oldTake)).toBe(true);
+  // The record holds the text fingerprint of every stored piece, so none reads as outdated.
+  const record = JSON.parse(await readFile(path.join(papka, 'aqlli', 'quiz-ovoz.json'), 'utf8')) as { izlar: Record<string, string> };
+  expect(Object.keys(record.izlar).sort()).toEqual(['Q01-javob', 'Q01-savol', 'Q02-javob', 'Q02-savol', 'intro', 'outro']);
+  await expect(panel.locator('[data-bolak] >> text=eskirgan')).toHaveCount(0);
+  await panel.scrollIntoViewIfNeeded();
+  await page.screenshot({ path: info.outputPath('quiz-tashlash-saqlandi.png') });
+});
+
+function projectDoc() {
+  return {
+    versiya: 13,
+    nom: 'Quiz ovoz',
+    kanalId: null,
+    uslub: null,
+    suv: false,
+    nisbat: '16:9',
+    manba: null,
+    boblar: [],
+    sahnalar: [],
+    yolaklar: [
+      { id: 'y-video', tur: 'video', nom: 'Video', qulf: false, ochiq: true },
+      { id: 'y-ovoz', tur: 'ovoz', nom: 'Ovoz', qulf: false, ochiq: true },
+    ],
+    kliplar: [],
+    keyingiId: 10,
+    magnit: true,
+    media: [],
+    avtoSfx: { rejim: 'yoq', balandlik: 0.5 },
+    pasayish: { yoqiq: true, kuch: 0.5 },
+    skript: '',
+    yaratildi: '2026-12-01T00:00:00.000Z',
+  };
+}
