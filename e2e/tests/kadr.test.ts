@@ -15,7 +15,7 @@ const yangila = process.env.LUMIVAR_KADR_YANGILA === '1';
 
 interface KadrSinov {
   chiz(nom: unknown, eni?: number, boyi?: number): Promise<string>;
-  solishtir(a: string, b: string): Promise<{ farq: number; jami: number }>;
+  solishtir(a: string, b: string, chegara?: number): Promise<{ farq: number; jami: number }>;
   piksel(png: string, x: number, y: number): Promise<[number, number, number]>;
 }
 declare const kadrSinov: KadrSinov;
@@ -56,6 +56,18 @@ for (const nom of references) {
     expect(xatolar).toEqual([]);
   });
 }
+
+test('a frame drawn again from the copies the compositor keeps of unchanged pictures is the same picture', async ({ page }) => {
+  await ochiq(page);
+  // The first draw samples every picture; the second makes the copies; the third draws from them.
+  for (const nom of ['rasmlar', 'xiraFon', 'kafel', 'quizIntro']) {
+    const birinchi = await chiz(page, nom);
+    await chiz(page, nom);
+    const uchinchi = await chiz(page, nom);
+    const { farq } = await page.evaluate(([a, b]) => kadrSinov.solishtir(a, b, 2), [birinchi, uchinchi] as const);
+    expect(farq, nom).toBe(0);
+  }
+});
 
 const near = (rang: number[], kutilgan: number[], chegara = 12) =>
   expect(rang.every((c, i) => Math.abs(c - kutilgan[i]) <= chegara), `${rang} ≈ ${kutilgan}`).toBe(true);

@@ -1,5 +1,6 @@
 // The blurred cover behind a picture that does not fill the frame, and the reveal of a hidden picture.
 import { clamp, scratchCanvas, smoothstep, type Kontekst } from './asos';
+import { drawCache } from './chizmaKesh';
 
 interface Media {
   rasm: CanvasImageSource;
@@ -69,7 +70,11 @@ export function drawBlurredCover(ctx: Kontekst, media: Media, W: number, H: numb
   // The copy is already a blur: plain bilinear stretching looks the same and costs half.
   ctx.imageSmoothingQuality = 'low';
   if (kichik) {
-    ctx.drawImage(kichik, -d, -d, W + 2 * d, H + 2 * d);
+    const manba = [0, 0, kichik.width, kichik.height] as const;
+    const joy = [-d, -d, W + 2 * d, H + 2 * d] as const;
+    // A still's copy never changes, so its stretched pixels are kept; a video's are not.
+    if (kichik !== videoScratch) drawCache.chiz(ctx, kichik, manba, joy);
+    else ctx.drawImage(kichik, ...manba, ...joy);
   } else {
     ctx.filter = `${filtr ? filtr + ' ' : ''}blur(${Math.round(Math.min(W, H) * 0.04)}px)`;
     ctx.drawImage(media.rasm, ...centredCrop(media.eni, media.boyi, cw, ch), -d, -d, W + 2 * d, H + 2 * d);

@@ -4,6 +4,7 @@ import { filterOfClip, type ElementKatalogi } from '../katalog';
 import type { YuklanganQatlam } from '../yuklovchi/turlar';
 import { uiText } from '../../matnlar/index.ts';
 import { clamp, scratchCanvas, type Kontekst } from './asos';
+import { drawCache, smoothingFor } from './chizmaKesh';
 import { buildElementInput, drawTextElement, elementOfLayer } from './element';
 import { drawBlurredCover, revealFilter } from './fon';
 import { filteredStill } from './filtrKesh';
@@ -47,9 +48,6 @@ function drawPicture(ctx: Kontekst, W: number, H: number, qatlam: YuklanganQatla
   if (typeof xiraFon === 'number' && xiraFon > 0) drawBlurredCover(ctx, media, W, H, filtrMatni, klip.turi !== 'video');
   ctx.save();
   ctx.imageSmoothingEnabled = true;
-  // "medium" shrinks exactly as "high" does and enlarges about 50 dB from it (no visible loss of
-  // detail) at a third to a half of the cost, which the export pays on every frame.
-  ctx.imageSmoothingQuality = 'medium';
   const oldindan = filtrMatni !== '' && klip.turi !== 'video' ? filteredStill(media.rasm, media.eni, media.boyi, filtrMatni) : null;
   const manba = oldindan ?? media.rasm;
   const filtrlar = [oldindan ? '' : filtrMatni, revealFilter(klip.sozlama, t - klip.boshlanish, W)].filter((f) => f !== '').join(' ');
@@ -58,7 +56,14 @@ function drawPicture(ctx: Kontekst, W: number, H: number, qatlam: YuklanganQatla
   ctx.rotate(g.burchak);
   ctx.scale(g.olcham, g.olcham);
   const k = oldindan ? oldindan.width / media.eni : 1;
-  ctx.drawImage(manba, g.sx * k, g.sy * k, g.sw * k, g.sh * k, g.dx, g.dy, g.dw, g.dh);
+  const s = [g.sx * k, g.sy * k, g.sw * k, g.sh * k] as const;
+  const d = [g.dx, g.dy, g.dw, g.dh] as const;
+  // Shrinking as "high" does and enlarging within about 45 dB of it (no visible loss of detail)
+  // at a fraction of its cost, which the export pays on every frame.
+  ctx.imageSmoothingQuality = smoothingFor(ctx.getTransform(), s, d);
+  // A video's picture changes under the same object; a filter being animated changes every frame.
+  if (klip.turi !== 'video' && filtrlar === '') drawCache.chiz(ctx, manba, s, d);
+  else ctx.drawImage(manba, ...s, ...d);
   if (filtr?.qoplama) {
     ctx.filter = 'none';
     filtr.qoplama(ctx, { x: g.dx, y: g.dy, eni: g.dw, boyi: g.dh }, t);
