@@ -1,6 +1,6 @@
 // Scene pictures drawn inside the program: the montage editor's image queue draws three scenes against
 // a loopback Gemini, one picture fails the AI check once and is redrawn, each new file goes into its
-// scene's clip, and the editor shows them.
+// scene's clip, and the editor shows them; the inspector draws one scene's picture anew.
 // The keyring is shared by the whole test session: the test holds the session's key lock while a
 // key is stored and leaves none behind.
 import { execFileSync } from 'node:child_process';
@@ -93,6 +93,56 @@ test('the editor draws three scene pictures in the program, redraws one after th
       .poll(async () => JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')).kliplar.map((k: { manba: { variant?: string } }) => k.manba.variant), { timeout: 15_000 })
       .toEqual(['S001.png', 'S002-2.png', 'S003.png']);
     await page.screenshot({ path: test.info().outputPath('rasm-navbati-montaj.png') });
+  } finally {
+    await stopWithGeminiKey(program);
+    await fake.close();
+  }
+});
+
+test('the inspector draws one scene picture anew and a scene without a prompt is told where prompts are made', async ({ page }) => {
+  test.setTimeout(120_000);
+  const asked: string[] = [];
+  const fake = await startFakeGemini(({ json, prompt }) => {
+    const scene = /a picture of (S\d{3})/.exec(prompt)?.[1] ?? '';
+    if (json.response_format?.type !== 'image') return JSON.stringify({ ok: true, serious: [], fix: '' });
+    asked.push(scene);
+    return { type: 'image', mime_type: 'image/png', data: png('orange') };
+  });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-rasm-inspektor-123456');
+  try {
+    const papka = path.join(program.home, 'Loyihalar', 'Rasmlar');
+    await writeProject(papka);
+    // S003 loses its prompt; S001 already has a picture, so the new one is its next variant.
+    const queue = await readFile(path.join(papka, 'promptlar.txt'), 'utf8');
+    await writeFile(path.join(papka, 'promptlar.txt'), queue.replace('SCENE: a picture of S003', ''));
+    await mkdir(path.join(papka, 'rasm'), { recursive: true });
+    await writeFile(path.join(papka, 'rasm', 'S001.png'), Buffer.from(png('red'), 'base64'));
+    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Rasmlar navbati', ochilgan: '' }] } })).status).toBe(200);
+
+    await openReturning(page, program.manzil);
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+    await expect(page.locator('[data-montaj]')).toBeVisible();
+
+    await page.locator('[data-klip="k1"]').click();
+    await page.locator('[data-uskuna="umumiy"]').click();
+    const chiz = page.locator('[data-sahna-chiz="S001"]');
+    await expect(chiz).toHaveText('Rasmni chizish');
+    await expect(page.locator('[data-sahna-narx]')).toContainText('Bitta rasm ≈ $0.05.');
+    await page.screenshot({ path: test.info().outputPath('rasm-inspektor.png') });
+    await chiz.click();
+    await expect(page.locator('[data-xabar]')).toHaveText('S001 sahnasi chizildi: S001-2.png.', { timeout: 30_000 });
+    expect(asked).toEqual(['S001']);
+    await expect
+      .poll(async () => JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')).kliplar[0].manba, { timeout: 15_000 })
+      .toEqual({ tur: 'sahna', sahnaId: 'S001', variant: 'S001-2.png' });
+    await expect(page.locator('[data-klip="k1"] .t-klip-lenta')).toHaveAttribute('style', /S001-2\.png/);
+
+    await page.locator('[data-klip="k3"]').click();
+    await page.locator('[data-uskuna="umumiy"]').click();
+    await page.locator('[data-sahna-chiz="S003"]').click();
+    await expect(page.locator('[data-xabar]')).toHaveText("S003 sahnasining prompti yo'q: Ssenariy oynasining 4-qadamida promptlarni yarating (promptlar.txt).");
+    expect(asked).toEqual(['S001']);
   } finally {
     await stopWithGeminiKey(program);
     await fake.close();

@@ -28,9 +28,11 @@ import { AssemblyDialog } from './yigish/AssemblyDialog';
 import { AqlliMontajDialog } from './aqlli/AqlliMontajDialog';
 import { ShortsDialog } from '../formatlar/shorts/ShortsDialog';
 import type { SubtitleChoice } from '../ovoz/WordTimingPanel';
-import { invokeFayllarTanla } from '../kopruk/buyruqlar/loyiha';
+import { invokeFayllarTanla, invokePapkaHolati } from '../kopruk/buyruqlar/loyiha';
 import { invokeSozlarOqi } from '../kopruk/buyruqlar/ovoz';
 import { invokeYordamchiOch } from '../kopruk/buyruqlar/rasmlar';
+import { imageDrawIo } from '../rasmlar/RasmNavbatiDialog';
+import { drawOneScenePicture } from './sahnaChizish';
 import { uiText } from '../matnlar';
 import { addTextAtPlayhead, splitAtPlayhead, toggleMagnet } from './holat/amallar';
 import { placeAutoSubtitles } from './subtitr/joylash';
@@ -254,6 +256,27 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     return { qatorlar };
   };
 
+  const sahnaChiz = async (sahna: string): Promise<void> => {
+    try {
+      const r = await drawOneScenePicture(sahna, {
+        papka: p.papka,
+        loyiha: joriy,
+        promptlar: async () => (await invokePapkaHolati(p.papka)).promptlar,
+        io: imageDrawIo,
+        kutish: (soniya) => setXabar(uiText('rasmAi.kutish', { soniya })),
+      });
+      const ozgar = r.tahrir;
+      if (ozgar) {
+        yangila();
+        tahrir(ozgar);
+      }
+      setXabar(r.xabar);
+    } catch (x) {
+      const matn = errorText(x);
+      if (matn !== 'bekor') setXabar(matn);
+    }
+  };
+
   const transformJonli = (id: string, qism: Partial<ClipTransform>) => s.vaqtincha(setClipTransform(joriy, id, qism, ijro.pleyhed));
   const transformTugat = (id: string, qism: Partial<ClipTransform> | null) => {
     s.vaqtincha(null);
@@ -394,6 +417,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             klipNomi={klipNomi}
             royxat={royxat}
             faylYoli={(k) => resolve(k)?.yol ?? null}
+            sahnaChiz={desktop ? sahnaChiz : null}
           />
           )}
         </aside>

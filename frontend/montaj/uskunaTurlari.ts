@@ -19,6 +19,8 @@ export interface PanelProps {
   royxat: FolderListing | null;
   /** The file a clip plays, when known. */
   faylYoli: (klip: Clip) => string | null;
+  /** Draws a scene's picture with the AI image service (absent outside the desktop window). */
+  sahnaChiz?: ((sahna: string) => Promise<void>) | null;
 }
 
 export interface InspectorPanel {

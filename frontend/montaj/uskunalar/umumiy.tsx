@@ -1,15 +1,49 @@
 // The general panel of every clip: heading, kind and start, length, scene-file variant, the
 // grouped caption's text and what the scene plans.
-import type { ReactElement } from 'react';
+import { useEffect, useState, type ReactElement } from 'react';
+import { invokeAiSozlamaOqi } from '../../kopruk/buyruqlar/ai';
 import { formatDuration, groupSceneFiles } from '../../project/nomlar';
 import { setClipText } from '../../project/tahrir/kliplar';
 import { setSceneVariant } from '../../project/manbalar';
+import { formatUsd, imagePrice } from '../../rasmlar/rasmNavbati';
+import { useTirik } from '../../ui/useTirik';
 import { uiText } from '../../matnlar';
 import { setClipLength } from '../holat/kadrTahrir';
 import { NumberField } from '../Surgich';
 import type { InspectorPanel, PanelProps } from '../uskunaTurlari';
 
-function GeneralPanel({ klip, loyiha, tahrir, klipNomi, royxat }: PanelProps): ReactElement {
+/** The scene picture drawn anew by the AI image service, with the price of one picture. */
+function SceneDraw({ sahna, chiz }: { sahna: string; chiz: (sahna: string) => Promise<void> }): ReactElement {
+  const [narx, setNarx] = useState<string | null>(null);
+  const [band, setBand] = useState(false);
+  const tirik = useTirik();
+  useEffect(() => {
+    invokeAiSozlamaOqi().then(
+      (s) => tirik.current && setNarx(formatUsd(imagePrice(s.rasmModel, s.rasmOlcham))),
+      () => tirik.current && setNarx(formatUsd(null)),
+    );
+  }, []);
+  return (
+    <div className="maydon">
+      <button
+        type="button"
+        className="tugma"
+        data-sahna-chiz={sahna}
+        title={uiText('rasmAi.chizIzoh')}
+        disabled={band}
+        onClick={() => {
+          setBand(true);
+          void chiz(sahna).finally(() => tirik.current && setBand(false));
+        }}
+      >
+        {uiText(band ? 'rasmAi.chizilmoqda' : 'rasmAi.chiz')}
+      </button>
+      {narx !== null && <small className="izoh" data-sahna-narx="">{uiText('rasmAi.izoh', { narx })}</small>}
+    </div>
+  );
+}
+
+function GeneralPanel({ klip, loyiha, tahrir, klipNomi, royxat, sahnaChiz }: PanelProps): ReactElement {
   const nom = klipNomi(klip) || uiText(`klipTur.${klip.turi}`);
   const sahnaId = klip.manba?.tur === 'sahna' ? klip.manba.sahnaId : null;
   const sahna = sahnaId === null ? undefined : loyiha.sahnalar.find((s) => s.id === sahnaId);
@@ -44,6 +78,7 @@ function GeneralPanel({ klip, loyiha, tahrir, klipNomi, royxat }: PanelProps): R
           </select>
         </label>
       )}
+      {sahnaId !== null && klip.turi === 'rasm' && sahnaChiz && <SceneDraw sahna={sahnaId} chiz={sahnaChiz} />}
       {sherik && (
         <label className="maydon">
           <span>{uiText('yozuv.matn')}</span>
