@@ -4,8 +4,9 @@
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { expect, startLumivar, test } from './lumivar';
-import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
+import { clearKeys, releaseKeyringLock, startWithGeminiKey, stopWithGeminiKey, takeKeyringLock } from './kalitOmbori';
 import { openReturning, quietServices } from './qobiq-sahifa';
+import { startFakeGemini } from './soxtaServer';
 
 test('a topic on the home page becomes a project with its road map through the wizard', async ({ page }, info) => {
   test.setTimeout(120_000);
@@ -131,3 +132,112 @@ test('the wizard asks before making a project whose topic an archived video alre
     await releaseKeyringLock().catch(() => {});
   }
 });
+
+test('the wizard asks the AI for topic ideas, checks the topic against the archive and makes the project with a new main character', async ({ page }, info) => {
+  test.setTimeout(150_000);
+  const asked = { goyalar: [] as string[], takror: 0 };
+  const fake = await startFakeGemini(({ json, prompt }, res) => {
+    if (prompt.startsWith('Suggest 10 fresh topic ideas')) {
+      asked.goyalar.push(`${String(json.system_instruction ?? '')}\n${prompt}`);
+      return JSON.stringify({
+        topics: [
+          { title: 'Qadimgi Misr piramidalari qanday qurilgan', hook: 'Toshlar qayerdan kelgan', category: 'history' },
+          { title: "Samarqand rasadxonasining so'nggi kechasi", hook: "Ulug'bekning yulduz jadvali qanday saqlab qolingan", category: 'history' },
+        ],
+      });
+    }
+    if (prompt.startsWith('New video topic:')) {
+      // The first check waits on the service, so that it is stopped; the next one is answered.
+      if (++asked.takror === 1) {
+        res.writeHead(500, { 'Retry-After': '60' }).end('{}');
+        return null;
+      }
+      return JSON.stringify({ matches: [{ id: 3, percent: 85, reason: 'Ikkalasi ham Samarqand rasadxonasi haqida' }] });
+    }
+    return '';
+  });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-usta-goyalar-1234567');
+  try {
+    const yozuv = {
+      id: 3, loyiha: path.join(program.home, 'Eski', 'misr'), sana: '2026-10-20', kanalId: null, kanal: '', til: 'uz', format: '16:9',
+      uzunlik: 480, tur: 'oddiy', sarlavha: 'Qadimgi Misr piramidalari qanday qurilgan', mavzu: '', kalitlar: [], mazmun: '', muqova: '', seo: false,
+    };
+    expect((await program.invoke('arxiv_yoz', { malumot: { versiya: 1, keyingiId: 4, yozuvlar: [yozuv] }, md: '# Video arxivi' })).status).toBe(200);
+    await openReturning(page, program.manzil);
+    await page.locator('.hero-forma input').fill("Ulug'bek va yulduzlar");
+    await page.locator('.hero-forma button[type="submit"]').click();
+    const wizard = page.getByRole('dialog', { name: 'Video ustasi' });
+    await wizard.locator('[data-usta-davom]').click();
+    const savollar = wizard.locator('[data-usta-savollar]');
+
+    // Topic ideas from the AI: history ones in English; the one an archived video covers is marked.
+    await savollar.locator('[data-usta-ai-och]').click();
+    const panel = savollar.locator('[data-usta-ai]');
+    await panel.locator('[data-usta-ai-toifa]').selectOption('tarix');
+    await panel.locator('[data-usta-ai-til]').selectOption('en');
+    await expect(savollar.locator('[data-usta-til]')).toHaveValue('en');
+    await panel.locator('[data-usta-ai-top]').click();
+    const ideas = panel.locator('[data-usta-ai-mavzu]');
+    await expect(ideas).toHaveCount(2);
+    await expect(ideas.nth(0).locator('[data-usta-ai-takror]')).toHaveText('100% takror');
+    await expect(ideas.nth(1).locator('[data-usta-ai-takror]')).toHaveCount(0);
+    await expect(panel.locator('[data-usta-ai-top]')).toHaveText('Yana topish');
+    expect(asked.goyalar).toHaveLength(1);
+    expect(asked.goyalar[0]).toContain('You are an experienced YouTube content strategist.');
+    expect(asked.goyalar[0]).toContain('All of them in the category: history.');
+    expect(asked.goyalar[0]).toContain('Write every "title" and "hook" in English');
+    expect(asked.goyalar[0]).toContain('The videos follow this niche or format: Psixologiya');
+    await panel.screenshot({ path: info.outputPath('usta-ai-goyalar.png') });
+    await ideas.nth(1).click();
+    await expect(savollar.locator('[data-usta-mavzu]')).toHaveValue("Samarqand rasadxonasining so'nggi kechasi");
+    await expect(ideas.nth(1)).toHaveAttribute('aria-pressed', 'true');
+
+    // The AI repetition check: the first waits on the service and is stopped, the second finds the archived video.
+    const check = savollar.locator('[data-takror-ai]');
+    await check.locator('[data-takror-ai-tugma]').click();
+    await expect(check).toContainText('Xizmat band: 60 soniyadan keyin qayta uriniladi');
+    await check.getByRole('button', { name: "To'xtatish" }).click();
+    await expect(check.locator('[data-takror-ai-tugma]')).toBeEnabled({ timeout: 15_000 });
+    await expect(check.locator('[data-takror-ai-xabar]')).toHaveCount(0);
+    await check.locator('[data-takror-ai-tugma]').click();
+    await expect(check.locator('[data-takror-ai-royxat] li')).toContainText(['Qadimgi Misr piramidalari qanday qurilgan']);
+    await expect(check.locator('[data-takror-ai-royxat] li')).toContainText(['85%']);
+    expect(asked.takror).toBe(2);
+    await savollar.locator('.usta-mavzu').screenshot({ path: info.outputPath('usta-mavzu.png') });
+
+    // A new main character made from its card: the template's kind, saved and chosen.
+    await savollar.locator('[data-usta-yangi-qahramon]').click();
+    const form = page.getByRole('dialog', { name: 'Yangi qahramon' });
+    await expect(form.locator('select[name="tur"]')).toHaveValue('kattaBosh');
+    await form.locator('input[name="nom"]').fill('Dono Opa');
+    await form.locator('[data-personaj-saqla]').click();
+    await expect(form.locator('[data-kx-xato]')).toBeVisible();
+    await form.locator('textarea[name="qulf"]').fill('elderly woman, short grey hair, green headscarf, round glasses');
+    await page.screenshot({ path: info.outputPath('usta-yangi-qahramon.png') });
+    await form.locator('[data-personaj-saqla]').click();
+    await expect(form).toHaveCount(0);
+    const personajlar = JSON.parse(await readFile(path.join(program.dataDir, 'personajlar.json'), 'utf8'));
+    expect(personajlar.personajlar).toEqual([expect.objectContaining({ nom: 'Dono Opa', tur: 'kattaBosh', referensNomi: 'P-dono-opa-ref' })]);
+    const id = personajlar.personajlar[0].id as string;
+    const card = savollar.locator(`[data-usta-qahramon="${id}"]`);
+    await expect(card).toHaveClass(/faol/);
+    await expect(card).toContainText('sizniki');
+    await savollar.locator('[data-usta-qahramonlar]').screenshot({ path: info.outputPath('usta-qahramon.png') });
+    await page.screenshot({ path: info.outputPath('usta-savollar-toliq.png'), fullPage: true });
+
+    // The project starts from the chosen idea with the new character as its main one.
+    await savollar.locator('[data-usta-boshla]').click();
+    await expect(wizard).toHaveCount(0);
+    const karta = page.locator('[data-ochilgan-loyiha]');
+    await expect(karta.locator('h2')).toHaveText("Samarqand rasadxonasining so'nggi kechasi");
+    const papka = (await karta.getAttribute('data-ochilgan-loyiha'))!;
+    const ish = JSON.parse(await readFile(path.join(papka, 'ssenariy', 'ish.json'), 'utf8'));
+    expect(ish).toMatchObject({ mavzu: "Samarqand rasadxonasining so'nggi kechasi", sozlama: { til: 'en' }, qahramonlar: [{ rol: 'MAIN', personajId: id }] });
+    const mavzular = JSON.parse(await readFile(path.join(program.dataDir, 'mavzular.json'), 'utf8'));
+    expect(mavzular.oz.map((t: { sarlavha: string }) => t.sarlavha)).toContain("Samarqand rasadxonasining so'nggi kechasi");
+  } finally {
+    await stopWithGeminiKey(program);
+    await fake.close();
+  }
+});
+

@@ -9,7 +9,6 @@ import {
   characterCard,
   characterKinds,
   characterSheetPrompt,
-  checkCharacter,
   copyCharacter,
   genresOfDefaultCharacter,
   kindTemplates,
@@ -18,12 +17,12 @@ import {
   newCharacterId,
   readCharacters,
   templateById,
-  upsertCharacter,
   writeCharacters,
 } from '../kutubxona';
 import { errorText, invokeNusxaYoz } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { canWrite, docStateText, type Notice, storeList, useLibraryDoc } from './hujjat';
+import { placeCharacter } from './qahramon';
 import { ChoiceField, LongTextField, NoticeLine, TextField, optionsOf } from './maydonlar';
 
 const templateNames = (kind: CharacterKind) => kindTemplates(kind).map((id) => templateById(id).nom);
@@ -50,14 +49,12 @@ export function CharactersScreen(): ReactElement {
   const mos = (c: RecurringCharacter) => tur === 'hammasi' || c.tur === tur;
 
   const saqla = async (c: RecurringCharacter): Promise<string | null> => {
-    const nomli = namedReference(c);
-    const tekshir = checkCharacter(nomli, state.royxat, builtinCharacters);
-    if (tekshir) return uiText(tekshir);
-    const royxat = upsertCharacter(state.royxat, nomli);
-    const xato = await storeList(writeCharacters, royxat, setList);
+    const placed = placeCharacter(c, state.royxat);
+    if (typeof placed === 'string') return placed;
+    const xato = await storeList(writeCharacters, placed.royxat, setList);
     if (xato !== null) return xato;
     setTahrir(null);
-    setXabar({ matn: uiText('personaj.saqlandi', { nom: nomli.nom }), xato: false });
+    setXabar({ matn: uiText('personaj.saqlandi', { nom: placed.personaj.nom }), xato: false });
     return null;
   };
 

@@ -2,6 +2,7 @@
 // list empty and locks creating and saving, so the stored file is never replaced.
 import { useCallback, useEffect, useState } from 'react';
 import { errorText } from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
 
 export type DocState<T> =
@@ -59,4 +60,30 @@ export function useLibraryDoc<T>(read: () => Promise<{ list: T[]; yangiroq: bool
 export interface Notice {
   matn: string;
   xato: boolean;
+}
+
+export type ListChange<T> = { ok: true; royxat: T[] } | { ok: false; xato: string };
+
+/**
+ * Changes one entry of a library document outside its own screen: the document is read afresh, a
+ * newer or unreadable stored one is refused (never written over), `change` gives the new list or
+ * the reason it cannot, and the list is written.
+ */
+export async function changeStoredList<T>(
+  doc: string,
+  read: () => Promise<{ list: T[]; yangiroq: boolean }>,
+  write: (royxat: T[]) => Promise<void>,
+  change: (royxat: T[]) => T[] | string,
+): Promise<ListChange<T>> {
+  const state = await readDocState(read);
+  const refused = docStateText(doc, state);
+  if (refused !== null) return { ok: false, xato: uiText(...refused) };
+  const royxat = change(state.royxat);
+  if (typeof royxat === 'string') return { ok: false, xato: royxat };
+  try {
+    await write(royxat);
+  } catch (e) {
+    return { ok: false, xato: errorText(e) };
+  }
+  return { ok: true, royxat };
 }

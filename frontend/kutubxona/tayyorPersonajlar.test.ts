@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { characterKinds } from './personaj';
-import { builtinCharacters, characterCard, characterKindOf, defaultCharacterByGenre, genresOfDefaultCharacter, kindTemplates } from './tayyorPersonajlar';
+import { builtinCharacters, characterCard, characterKindOf, defaultCharacterByGenre, genresOfDefaultCharacter, kindTemplates, templateCharacterKind } from './tayyorPersonajlar';
 
 describe('built-in characters', () => {
   it('57 distinct entries of the seven kinds, each with its texts and picture', () => {
@@ -44,5 +44,16 @@ describe('built-in characters', () => {
     expect(genresOfDefaultCharacter('kozoynakli')).toEqual(['stickman']);
     expect(characterKindOf('blok-bola')).toBe('blok');
     expect(characterKindOf('o-x')).toBeNull();
+  });
+
+  it.each([
+    ['stickman', 'stickman'],
+    ['psixologiya', 'kattaBosh'],
+    ['sirli--3d', 'uch3d'],
+    ['tarixiy--stiker', 'stiker'],
+    ['psixologiya--zombi', 'zombi'],
+    ['o-mine', 'cartoon'],
+  ])('a new character for %s starts as %s', (template, kind) => {
+    expect(templateCharacterKind(template)).toBe(kind);
   });
 });

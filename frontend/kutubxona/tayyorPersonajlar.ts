@@ -34,6 +34,11 @@ export function isKindTemplate(templateId: string): boolean {
   return characterKinds.some((k) => kindTemplates(k).includes(templateId));
 }
 
+/** The kind of character a template draws: the kind whose list has it, else cartoon. */
+export function templateCharacterKind(templateId: string): CharacterKind {
+  return characterKinds.find((k) => kindTemplates(k).includes(templateId)) ?? 'cartoon';
+}
+
 const genreDefaults: Readonly<Record<string, string>> = {
   stickman: 'kozoynakli',
   tarixiy: 'plashli',

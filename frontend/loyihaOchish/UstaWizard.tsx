@@ -1,12 +1,12 @@
 // The first-project wizard: makes sure an AI key (and, optionally, a channel) exists, then asks for
 // the topic, format, language, template, length, name, channel and location, and creates the
 // project with its first script work document. The simple variant starts from the home page's topic.
-import { useEffect, useMemo, useState, type FormEvent, type ReactElement } from 'react';
+import { Plus } from 'lucide-react';
+import { useEffect, useMemo, useRef, useState, type FormEvent, type ReactElement } from 'react';
 import { languageInfo, narrationLanguages } from '../katalog';
 import {
   allTemplates,
   builtinCharacters,
-  channelsDoc,
   charactersForGenre,
   checkChannelName,
   defaultCharacterByGenre,
@@ -15,13 +15,17 @@ import {
   genreVariantTemplates,
   mainCastFor,
   newChannel,
+  newCharacter,
   normalizeChannelsDoc,
   normalizeCharactersDoc,
   normalizeStylesDoc,
   normalizeTemplatesDoc,
   styleCatalogue,
+  readChannels,
+  templateCharacterKind,
   templateWithStyle,
   variantOfTemplate,
+  writeChannels,
   type ChannelProfile,
   type RecurringCharacter,
   type TemplateVariant,
@@ -30,11 +34,11 @@ import {
 } from '../kutubxona';
 import {
   errorText,
+  invokeAiBekor,
   invokeAiSozlamaOqi,
   invokeKalitHolati,
   invokeKalitQosh,
   invokeKanallarOqi,
-  invokeKanallarYoz,
   invokePapkaTanla,
   invokePersonajlarOqi,
   invokeShablonlarOqi,
@@ -46,14 +50,18 @@ import {
 import { uiText } from '../matnlar';
 import { topicCatalogue, type CatalogueTopic } from '../mavzular/katalog';
 import { saveScriptWork } from '../ssenariy';
-import { useRepeatGuard } from '../ssenariy/TakrorNazorati';
+import { changeStoredList } from '../kutubxona-ekran/hujjat';
+import { CharacterForm } from '../kutubxona-ekran/QahramonlarEkrani';
+import { storeCharacter } from '../kutubxona-ekran/qahramon';
+import type { RunControl } from '../ssenariy/ekranTurlari';
+import { RepeatAiCheck, useRepeatGuard } from '../ssenariy/TakrorNazorati';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useEscapeKey } from '../ui/useEscapeKey';
 import { useTirik } from '../ui/useTirik';
 import { desktopProjectsBackend } from './buyruqlar';
 import type { OpenedProject } from './ochish';
 import {
-  clampLength,
+  typedLength,
   createProjectAndScript,
   initialChannelId,
   pickTopicSamples,
@@ -69,6 +77,7 @@ import {
   type WizardReadiness,
 } from './usta';
 import { ChannelField } from '../ui/KanalMaydoni';
+import { WizardTopicIdeas } from './WizardTopicIdeas';
 
 type Family = TemplateVariant | 'oz';
 const families: readonly TemplateVariant[] = ['2d', 'uch3d', 'blok', 'stiker', 'zombi'];
@@ -144,10 +153,38 @@ function familyOf(id: string, oz: readonly VideoTemplate[]): Family {
   return oz.some((t) => t.id === id) ? 'oz' : variantOfTemplate(id);
 }
 
+/** One AI request of the wizard at a time (topic ideas or the repetition check), with its stop. */
+function useAiRun(tirik: { current: boolean }): RunControl {
+  const [band, setBand] = useState(false);
+  const toxtadi = useRef(false);
+  return {
+    band,
+    jarayon: null,
+    stop: () => {
+      toxtadi.current = true;
+      void invokeAiBekor().catch(() => {});
+    },
+    start: async (body) => {
+      if (band) return;
+      toxtadi.current = false;
+      setBand(true);
+      try {
+        await body(
+          () => {},
+          () => toxtadi.current,
+        );
+      } finally {
+        if (tirik.current) setBand(false);
+      }
+    },
+  };
+}
+
 export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaWizardProps): ReactElement {
   const oddiy = boshlang !== undefined;
   const tirik = useTirik();
   const guard = useRepeatGuard();
+  const aiRun = useAiRun(tirik);
   const [d, setD] = useState<Loaded | null>(null);
   const [faza, setFaza] = useState<'yuklanmoqda' | 'tayyorlik' | 'savollar'>('yuklanmoqda');
   const [xato, setXato] = useState<string | null>(null);
@@ -171,8 +208,13 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
   const [nom, setNom] = useState('');
   const [joy, setJoy] = useState<string | null>(null);
   const [qahramon, setQahramon] = useState('');
+  const [aiOchiq, setAiOchiq] = useState(false);
+  const [yangiQahramon, setYangiQahramon] = useState<RecurringCharacter | null>(null);
 
-  useEscapeKey(() => !band && yop());
+  useEscapeKey(() => {
+    if (yangiQahramon !== null) setYangiQahramon(null);
+    else if (!band) yop();
+  });
 
   const oqi = async (birinchi: boolean) => {
     try {
@@ -198,10 +240,11 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
   const tayyorlik: WizardReadiness | null = d === null ? null : wizardReadiness(d.kalitlar, d.sozlama, d.kanallar);
   const kanal = d?.kanallar.find((k) => k.id === kanalId) ?? null;
   const shablonT = shablon === null ? null : findTemplate(shablon, hamma);
-  const joriyUzunlik = uzunlik ?? wizardDefaultLength(shablonT, nisbat, oddiy);
+  const joriyUzunlik = typedLength(qolda) ?? uzunlik ?? wizardDefaultLength(shablonT, nisbat, oddiy);
   const tilTanlov = wizardLanguage({ tanlangan: til, mavzu, katalogSarlavha: katalog?.sarlavha ?? null, kanal });
   const oila: Family = shablon === null ? '2d' : familyOf(shablon, d?.ozShablonlar ?? []);
-  const tavsiyaJanr = kanal === null || kanal.shablon === '' ? null : kanal.shablon.split('--')[0];
+  const kanalJanri = kanal === null || kanal.shablon === '' ? null : kanal.shablon.split('--')[0]!;
+  const tavsiyaJanr = kanalJanri !== null && genreTemplates.some((t) => t.id === kanalJanri) ? kanalJanri : null;
   const qahramonlar = d === null || shablon === null ? [] : charactersForGenre([...builtinCharacters, ...d.personajlar], shablon);
   const standartQahramon = shablon === null ? null : defaultCharacterByGenre(shablon);
   const ozimmi = (id: string) => d?.personajlar.some((q) => q.id === id) === true;
@@ -233,16 +276,25 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
       }
       setBand(true);
       setXato(null);
-      try {
-        await invokeKanallarYoz(channelsDoc([...d.kanallar, yangi]));
+      const r = await changeStoredList(
+        'kanallar',
+        async () => {
+          const o = await readChannels();
+          return { list: o.kanallar, yangiroq: o.yangiroq };
+        },
+        writeChannels,
+        (royxat) => {
+          const band = checkChannelName(yangi, royxat);
+          return band === null ? [...royxat, yangi] : uiText(band);
+        },
+      );
+      if (!tirik.current) return;
+      if (r.ok) {
         await oqi(false);
         kanalTanla(yangi.id, yangi);
         setKNom('');
-      } catch (x) {
-        setXato(errorText(x));
-      } finally {
-        setBand(false);
-      }
+      } else setXato(r.xato);
+      setBand(false);
     })();
 
   const kanalTanla = (id: string, topilgan?: ChannelProfile) => {
@@ -251,6 +303,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
     if (k === null) return;
     setNisbat(k.format);
     setUzunlik(null);
+    setQolda('');
     setTil(null);
     if (!shablonTanlandi && k.shablon !== '' && findTemplate(k.shablon, hamma) !== null) setShablon(k.shablon);
   };
@@ -337,6 +390,18 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
       setXato(errorText(x));
       setBand(false);
     }
+  };
+
+  /** Saves the character made from the new-character card and chooses it. */
+  const qahramonSaqla = async (c: RecurringCharacter): Promise<string | null> => {
+    const r = await storeCharacter(c);
+    if (!r.ok) return r.xato;
+    if (tirik.current) {
+      setD((old) => (old === null ? old : { ...old, personajlar: r.royxat }));
+      setQahramon(r.personaj.id);
+      setYangiQahramon(null);
+    }
+    return null;
   };
 
   const orqaga = () => {
@@ -440,6 +505,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
         <section className="usta-mavzu">
           <h3>{uiText('usta.mavzuSavol')}</h3>
           <textarea rows={3} maxLength={topicMax} placeholder={uiText('usta.mavzuJoy')} value={mavzu} data-usta-mavzu="" autoFocus onChange={(e) => mavzuYoz(e.target.value)} />
+          <RepeatAiCheck topic={{ mavzu, kanalId: kanal?.id ?? null, loyiha: '' }} xizmat={tayyorlik.ai} control={aiRun} />
           <div className="usta-chiplar">
             <button type="button" className="usta-chip" data-usta-goya="" onClick={goya}>
               {uiText(goyaHisob === null ? 'usta.goyaKerak' : 'usta.goyaBoshqa')}
@@ -458,7 +524,25 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
                 {g.sarlavha}
               </button>
             ))}
+            {tayyorlik.ai !== null && (
+              <button type="button" className={aiOchiq ? 'usta-chip faol' : 'usta-chip'} aria-expanded={aiOchiq} data-usta-ai-och="" onClick={() => setAiOchiq((o) => !o)}>
+                {uiText('usta.ai.tugma')}
+              </button>
+            )}
           </div>
+          {aiOchiq && tayyorlik.ai !== null && (
+            <WizardTopicIdeas
+              xizmat={tayyorlik.ai}
+              daqiqa={joriyUzunlik}
+              kanal={kanal}
+              shablon={shablonT}
+              til={tilTanlov.til}
+              tilTanla={setTil}
+              mavzu={mavzu}
+              tanla={(sarlavha) => mavzuYoz(sarlavha)}
+              control={aiRun}
+            />
+          )}
         </section>
         <section className="usta-format-til">
           <div className="segment" role="radiogroup" aria-label={uiText('usta.formatSavol')}>
@@ -473,6 +557,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
                 onClick={() => {
                   setNisbat(n);
                   setUzunlik(null);
+                  setQolda('');
                 }}
               >
                 {uiText(`usta.format.${n}`)}
@@ -547,11 +632,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
               aria-label={uiText('usta.uzunlikQolda')}
               value={qolda}
               data-usta-qolda=""
-              onChange={(e) => {
-                setQolda(e.target.value);
-                const n = Number(e.target.value);
-                if (e.target.value.trim() !== '' && Number.isFinite(n)) setUzunlik(clampLength(n));
-              }}
+              onChange={(e) => setQolda(e.target.value)}
             />
             <span className="izoh">{uiText('usta.daqiqaBirlik')}</span>
           </div>
@@ -579,8 +660,8 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
             </div>
           </details>
         </section>
-        {qahramonlar.length > 0 && (
-          <section>
+        {shablon !== null && (
+          <section data-usta-qahramonlar="">
             <h3>{uiText('usta.qahramon')}</h3>
             <p className="izoh">{uiText('usta.qahramonIzoh')}</p>
             <div className="usta-shablonlar usta-qahramon-kartalar">
@@ -602,6 +683,12 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
                   </button>
                 );
               })}
+              <button type="button" className="usta-shablon usta-yangi-qahramon" data-usta-yangi-qahramon="" onClick={() => setYangiQahramon(newCharacter(templateCharacterKind(shablon)))}>
+                <span className="usta-shablon-nom">
+                  <Plus aria-hidden="true" className="usta-yangi-belgi" /> {uiText('personaj.yangi')}
+                </span>
+                <span className="usta-shablon-tavsif">{uiText('usta.yangiQahramonIzoh')}</span>
+              </button>
             </div>
           </section>
         )}
@@ -621,6 +708,11 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
         <p className="izoh">{uiText('usta.sarlavhaIzoh')}</p>
         {ichi}
       </ModalDialog>
+      {yangiQahramon !== null && (
+        <ModalDialog sarlavha={uiText('personaj.yangi')} klass="usta-qahramon-oyna" yop={() => setYangiQahramon(null)}>
+          <CharacterForm personaj={yangiQahramon} yangi saqla={qahramonSaqla} bekor={() => setYangiQahramon(null)} />
+        </ModalDialog>
+      )}
       {guard.dialog}
     </>
   );

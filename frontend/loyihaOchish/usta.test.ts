@@ -11,6 +11,7 @@ import {
   initialChannelId,
   pickTopicSamples,
   suggestsZombie,
+  typedLength,
   wizardDefaultLength,
   wizardLanguage,
   wizardLengthChoices,
@@ -262,5 +263,19 @@ describe('createProjectFromTopic', () => {
     expect(f.loyihalar[o.papka]).toMatchObject({ kanalId: null, nisbat: '16:9' });
     expect(f.ishlar[o.papka]).toMatchObject({ mavzu: 'Why octopuses dream', katalogId: '', sozlama: { shablon: 'psixologiya', til: 'en' } });
     expect(o.xabarlar.some((x) => x.includes('Why octopuses dream'))).toBe(true);
+  });
+});
+
+describe('the custom length box', () => {
+  it.each([
+    ['', null],
+    ['  ', null],
+    ['abc', null],
+    ['7', 7],
+    ['6.6', 7],
+    ['0', 1],
+    ['45', 20],
+  ])('%j gives %j', (matn, n) => {
+    expect(typedLength(matn)).toBe(n);
   });
 });

@@ -42,6 +42,12 @@ export function initialChannelId(kanallar: readonly ChannelProfile[], eslangan: 
 
 export const clampLength = (n: number): number => Math.min(20, Math.max(1, Math.round(n)));
 
+/** The length typed in the custom box, or null when the box is empty or holds no number. */
+export function typedLength(matn: string): number | null {
+  const n = Number(matn);
+  return matn.trim() === '' || !Number.isFinite(n) ? null : clampLength(n);
+}
+
 export function wizardLengthChoices(shablonUzunligi: number | null, joriy: number): number[] {
   const all = [3, 5, 8, 12, ...(shablonUzunligi === null ? [] : [shablonUzunligi]), joriy].map(clampLength);
   return [...new Set(all)].sort((a, b) => a - b);

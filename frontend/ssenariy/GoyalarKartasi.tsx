@@ -12,9 +12,7 @@ import { useTirik } from '../ui/useTirik';
 import type { StageButton } from './ekranTurlari';
 import { categoryIdeasPrompt, catalogueTakes, channelOwnTopics, ownTopicsStagePrompt, pickTopic, type OwnTopicsAsk } from './goyalar';
 import type { ScriptWork } from './ish';
-import type { ArchiveEntry } from '../project';
-import { readArchive } from './TakrorNazorati';
-import { archiveMatches } from './tekshiruv';
+import { RepeatBadge, useArchive } from './TakrorNazorati';
 
 /** The topics document, read once when the card opens; null until read or when unreadable. */
 export function useTopicsDoc(): [TopicsDoc | null, (d: TopicsDoc) => void] {
@@ -55,20 +53,9 @@ export function ownTopicsAsk(p: Pick<IdeasCardProps, 'kanalId' | 'kanal' | 'tari
   return { kanalId: p.kanalId, kanal: p.kanal, toifa: p.toifa, covered: p.tarix, oz: channelOwnTopics(p.topics?.fayl.oz ?? [], p.kanalId) };
 }
 
-/** The video archive, read once; null until read or when it cannot be used. */
-function useArchive(): ArchiveEntry[] | null {
-  const [archive, setArchive] = useState<ArchiveEntry[] | null>(null);
-  const tirik = useTirik();
-  useEffect(() => {
-    void readArchive().then((a) => tirik.current && setArchive(a));
-  }, []);
-  return archive;
-}
-
 export function IdeasCard(p: IdeasCardProps): ReactElement {
   const { work, topics, toifa, band } = p;
   const archive = useArchive();
-  const repeatOf = (sarlavha: string) => (archive ? (archiveMatches(archive, { mavzu: sarlavha, sarlavha: '', kanalId: p.kanalId, loyiha: p.papka }, { son: 1 })[0]?.foiz ?? null) : null);
   const ask = ownTopicsAsk(p);
   const used = topics ? usedCatalogueTopics(topicCatalogue, channelHistory(topics.fayl.tarix, p.kanalId)) : new Map<string, string>();
   const seed = p.kanalId ?? gallerySeed();
@@ -141,11 +128,7 @@ export function IdeasCard(p: IdeasCardProps): ReactElement {
               }}
             >
               <strong>{g.sarlavha}</strong>
-              {repeatOf(g.sarlavha) !== null && (
-                <span className="takror-belgi takror-foiz" title={uiText('takror.belgiIzoh')} data-ss-goya-takror="">
-                  {uiText('takror.belgi', { foiz: repeatOf(g.sarlavha)! })}
-                </span>
-              )}
+              <RepeatBadge archive={archive} topic={{ mavzu: g.sarlavha, kanalId: p.kanalId, loyiha: p.papka }} attr="data-ss-goya-takror" />
               {g.nega !== '' && <span className="izoh"> — {g.nega}</span>}
               {g.burchak !== '' && <span className="izoh"> {g.burchak}</span>}
             </button>

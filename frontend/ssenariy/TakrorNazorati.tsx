@@ -1,13 +1,14 @@
 // The repetition guard: before a plan is written, a topic like an archived video asks the user
 // whether to go on. A topic allowed once passes for the rest of the program run.
-import { useRef, useState, type ReactElement } from 'react';
+import { useEffect, useRef, useState, type ReactElement } from 'react';
 import { errorText, invokeAiYoz, invokeArxivOqi, invokeUstaAiPapka } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { parseArchive, type ArchiveEntry } from '../project';
 import { ModalDialog } from '../ui/ModalDialog';
+import { useTirik } from '../ui/useTirik';
 import type { RunControl } from './ekranTurlari';
 import { allowedTopicKey, parseRepeatAnswer, repeatCandidates, repeatCheckRequest, repeatGuardMatches, type RepeatFinding } from './takror';
-import type { ArchiveMatch } from './tekshiruv';
+import { archiveMatches, type ArchiveMatch } from './tekshiruv';
 
 const allowedTopics = new Set<string>();
 
@@ -26,6 +27,27 @@ export async function readArchive(): Promise<ArchiveEntry[] | null> {
   } catch {
     return null;
   }
+}
+
+/** The video archive, read once; null until read or when it cannot be used. */
+export function useArchive(): ArchiveEntry[] | null {
+  const [archive, setArchive] = useState<ArchiveEntry[] | null>(null);
+  const tirik = useTirik();
+  useEffect(() => {
+    void readArchive().then((a) => tirik.current && setArchive(a));
+  }, []);
+  return archive;
+}
+
+/** A topic idea's badge: its best likeness to an archived video, when that is 80% or more. */
+export function RepeatBadge({ archive, topic, attr }: { archive: readonly ArchiveEntry[] | null; topic: Omit<RepeatTopic, 'sarlavha'>; attr: string }): ReactElement | null {
+  const best = archive ? archiveMatches(archive, { ...topic, sarlavha: '' }, { son: 1 })[0] : undefined;
+  if (best === undefined) return null;
+  return (
+    <span className="takror-belgi takror-foiz" title={uiText('takror.belgiIzoh')} {...{ [attr]: best.foiz }}>
+      {uiText('takror.belgi', { foiz: best.foiz })}
+    </span>
+  );
 }
 
 const mss = (s: number) => `${Math.floor(s / 60)}:${String(Math.round(s) % 60).padStart(2, '0')}`;
