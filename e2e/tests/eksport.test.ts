@@ -26,9 +26,6 @@ test.beforeAll(async () => {
 
 test.afterAll(() => removeTestEntry(entry));
 
-// A test may end while the worker's script is still being fetched through the policy route.
-test.afterEach(({ page }) => page.unrouteAll({ behavior: 'ignoreErrors' }));
-
 /**
  * Opens the program's page, loads the dialog's test entry into it and opens the dialog for `papka`.
  * The entry's scripts come through the media route, which sends no policy; they are given the
@@ -39,10 +36,18 @@ async function openDialog(lumivar: Lumivar, page: Page, papka: string): Promise<
   const siyosat = (await fetch(lumivar.manzil)).headers.get('content-security-policy');
   expect(siyosat).toContain("'wasm-unsafe-eval'");
   const papkaManzili = manzil.slice(0, manzil.lastIndexOf('/') + 1);
+  // The route is never taken off at a test's end: unrouting messages every worker the page has had,
+  // and a helper worker ended together with its export worker can stay behind as a debugging
+  // session whose reply never comes, so the unrouting would wait forever. A script still on its
+  // way when the page closes is dropped here instead.
   await page.route((url) => url.href.startsWith(papkaManzili) && url.pathname.endsWith('.js'), async (route) => {
     siyosatBilan.push(route.request().url());
-    const javob = await route.fetch();
-    await route.fulfill({ response: javob, headers: { ...javob.headers(), 'content-security-policy': siyosat! } });
+    try {
+      const javob = await route.fetch();
+      await route.fulfill({ response: javob, headers: { ...javob.headers(), 'content-security-policy': siyosat! } });
+    } catch {
+      await route.abort().catch(() => undefined);
+    }
   });
   await page.goto(lumivar.manzil);
   await expect(page.locator('[data-ilova="lumivar"]')).toBeVisible();

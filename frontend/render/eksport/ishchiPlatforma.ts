@@ -93,7 +93,6 @@ function deviceMemory(): number | undefined {
 
 /** The most helpers of a video made in segments. */
 const maxHelpers = 4;
-const helpersOn = false;
 /** A helper never keeps fewer decoded images than this, however many helpers share the budget. */
 const minHelperImages = 80 * 1024 * 1024;
 
@@ -102,8 +101,6 @@ const minHelperImages = 80 * 1024 * 1024;
  * sound) and the page, and a small device gets at most two.
  */
 function helperCount(): number {
-  // Off until a stall of the graphics-card fallback seen with helpers running is found.
-  if (!helpersOn) return 0;
   if (typeof Worker === 'undefined' || typeof self === 'undefined' || !self.location) return 0;
   const yadrolar = navigator.hardwareConcurrency || 1;
   const xotira = deviceMemory();
