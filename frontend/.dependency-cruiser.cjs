@@ -28,6 +28,7 @@ const featurePairs = [
   ['nashr', 'ssenariy'], // publishing reads the script work, its answer reader and system text
   ['nashr', 'ai'], // the AI service choice of the publishing screens
   ['montaj', 'ai'], // the editor's AI chat picks a ready AI service
+  ['montaj', 'ssenariy'], // the editor's AI chat reads the script work's cast by scene and its language
   ['ssenariy', 'ai'], // the script screen picks its AI service from the keys and AI settings
   ['loyihaOchish', 'paket'], // the projects home's other ways open a package and pack the opened project
   ['avto', 'ssenariy'], // the automatic mode runs the script pipeline on the project's work

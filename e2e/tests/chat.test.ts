@@ -144,3 +144,78 @@ test('the AI chat removes the transitions of one chapter, and one undo restores 
     await fake.close();
   }
 });
+
+test('the review finds a scene picture whose character does not fit the narration and tells the AI', async ({ page }, info) => {
+  test.setTimeout(120_000);
+  const asked: string[] = [];
+  const fake = await startFakeGemini(({ prompt }) => {
+    asked.push(prompt);
+    return JSON.stringify({
+      reply: "S003 rasmini qayta chizish kerak.",
+      actions: [],
+      advice: [{ title: 'Lolani eslab qolish', why: 'Qahramon ayol.', actions: [{ do: 'remember', instruction: 'Lola is a woman' }] }],
+    });
+  });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-chat-sinovi-qahramon');
+  try {
+    const papka = path.join(program.home, 'Loyihalar', 'Lola');
+    await writePublishingProject(papka, 'Lola');
+    const fayl = path.join(papka, 'loyiha.json');
+    const loyiha = JSON.parse(await readFile(fayl, 'utf8'));
+    loyiha.sahnalar[2].matn = 'Lola opened her notebook. She smiled.';
+    await writeFile(fayl, JSON.stringify(loyiha, null, 2));
+    // The script work draws Lola, a story person, with the built-in young man: scene 3 shows her.
+    const sahna = (matn: string, ustiga: object = {}) => ({ matn, tur: 'still', main: true, scene: 'x', ...ustiga });
+    const ish = {
+      versiya: 3,
+      sozlama: { til: 'en' },
+      reja: { sarlavhalar: ['Lola'], personajlar: [{ ism: 'Lola', tasvir: 'a student' }] },
+      sahnalar: [{ sarlavha: 'Hook', izi: 'x', sahnalar: [sahna('a'), sahna('b'), sahna('Lola opened her notebook.', { qahramonlar: ['A'] }), sahna('d')] }],
+      qahramonlar: [{ rol: 'A', personajId: 'yigit', ism: 'Lola' }],
+    };
+    await mkdir(path.join(papka, 'ssenariy'), { recursive: true });
+    await writeFile(path.join(papka, 'ssenariy', 'ish.json'), JSON.stringify(ish));
+
+    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Lola', ochilgan: '' }] } })).status).toBe(200);
+    await openReturning(page, program.manzil, { 'zentovira:mavzu': 'qorongi', 'pleyer:sifat': 'past' });
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+    await expect(page.locator('[data-montaj]')).toBeVisible();
+    await page.locator('[data-ong-tab="chat"]').click();
+    await expect(page.locator('[data-chat-xizmat]')).toHaveValue('gemini');
+
+    await page.locator('[data-chat-maslahat]').click();
+    const tekshiruv = page.locator('[data-chat-tekshiruv]');
+    const qator = tekshiruv.getByRole('button', { name: 'Rasmdagi qahramon ovozga mos emas (rasmni qayta yaratish kerak): S003 — ovozda ayol, rasmda erkak' });
+    await expect(qator).toBeVisible();
+    // The review goes to the AI with the measured check among the others.
+    await expect.poll(() => asked.length).toBe(1);
+    expect(asked[0]).toContain('- pictures whose recurring character does not match the narration (the picture must be regenerated; you cannot fix it with marks): S003 (narration: a woman, picture: a man)');
+    const karta = page.locator('[data-chat-karta]');
+    await expect(karta).toHaveAttribute('data-chat-karta', 'kutmoqda');
+    await page.screenshot({ path: info.outputPath('chat-qahramon.png') });
+    // The header's preview switch stays inside the panel at both window sizes.
+    const panel = page.locator('[data-xususiyat]');
+    const avval = page.locator('.chat-belgi');
+    for (const [width, height] of [[1180, 760], [1920, 1080]]) {
+      await page.setViewportSize({ width, height });
+      const [p, b] = [await panel.boundingBox(), await avval.boundingBox()];
+      expect(b!.x + b!.width).toBeLessThanOrEqual(p!.x + p!.width - 8);
+      await expect(page.locator('[data-chat-matn]')).toBeInViewport();
+      await panel.screenshot({ path: info.outputPath(`chat-panel-${width}.png`) });
+    }
+
+    // The line moves the player to the start of that scene.
+    await qator.click();
+    await expect(page.locator('[data-chat-joy]')).toHaveText('Pleyer: 30.0 s');
+
+    // An advice card is applied when «Qo'llash» is pressed.
+    await karta.locator('[data-chat-qolla]').click();
+    await expect(karta).toHaveAttribute('data-chat-karta', 'qollandi');
+    await expect(page.locator('[data-chat-xabar="ai"]').last().locator('[data-chat-natija]')).toHaveText("1 ta ko'rsatma eslab qolindi.");
+    await expect(page.locator('[data-chat-korsatmalar] summary')).toContainText('(1)');
+  } finally {
+    await stopWithGeminiKey(program);
+    await fake.close();
+  }
+});

@@ -62,14 +62,14 @@ export async function sizedJpegForAi(source: CanvasImageSource, w: number, h: nu
 }
 
 /** A picture file as JPEG at the size the service is sent, with that size. */
-export async function loadSizedImageForAi(yol: string, xizmat: string, model = ''): Promise<{ rasm: AiImage; w: number; h: number }> {
+export async function loadSizedImageForAi(yol: string, xizmat: string, model = '', quality = 0.9): Promise<{ rasm: AiImage; w: number; h: number }> {
   const url = toMediaUrl(yol);
   if (url === null) throw new Error(yol);
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${yol}: ${response.status}`);
   const bitmap = await createImageBitmap(await response.blob());
   try {
-    return await sizedJpegForAi(bitmap, bitmap.width, bitmap.height, xizmat, model);
+    return await sizedJpegForAi(bitmap, bitmap.width, bitmap.height, xizmat, model, quality);
   } finally {
     bitmap.close();
   }

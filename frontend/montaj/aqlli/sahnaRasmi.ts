@@ -3,7 +3,7 @@
 import { toMediaUrl } from '../../kopruk/buyruqlar/asos';
 import type { AiImage } from '../../kopruk/buyruqlar/turlar';
 import { uiText } from '../../matnlar';
-import { sizedJpegForAi } from '../../rasmlar/aiRasm';
+import { loadSizedImageForAi, sizedJpegForAi } from '../../rasmlar/aiRasm';
 import type { Clip } from '../../project/turlar';
 import { captureVideoFrames } from '../../ui/videoKadr';
 import { isStillLike, objectFrameSeconds, stillSampleSeconds, stillSampleWidth, type FramePixels } from './kadr';
@@ -22,18 +22,9 @@ function jpegFor(source: CanvasImageSource, w: number, h: number, xizmat: string
   return sizedJpegForAi(source, w, h, xizmat, model, jpegQuality);
 }
 
-/** A picture file; null when it cannot be read. */
-export async function loadScenePicture(yol: string, xizmat: string, model: string): Promise<ScenePicture | null> {
-  const url = toMediaUrl(yol);
-  if (url === null) return null;
-  const javob = await fetch(url);
-  if (!javob.ok) return null;
-  const bitmap = await createImageBitmap(await javob.blob());
-  try {
-    return await jpegFor(bitmap, bitmap.width, bitmap.height, xizmat, model);
-  } finally {
-    bitmap.close();
-  }
+/** A picture file; fails with the reason when it cannot be read. */
+export function loadScenePicture(yol: string, xizmat: string, model: string): Promise<ScenePicture> {
+  return loadSizedImageForAi(yol, xizmat, model, jpegQuality);
 }
 
 /** The frame of a scene video that stands for the clip (or the file's middle without a clip); fails with the video's message. */

@@ -5,22 +5,24 @@ import { useEffect, useRef, useState, type ReactElement } from 'react';
 import { aiTextServices, isAiServiceReady, pickAiService, serviceForSearch, type AiTextService } from '../../ai/sozlamaModeli';
 import { errorText } from '../../kopruk/buyruqlar';
 import { defaultAiSettings, invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz, invokeKalitHolati } from '../../kopruk/buyruqlar/ai';
-import { invokeUslublarOqi } from '../../kopruk/buyruqlar/katalog';
+import { invokePersonajlarOqi, invokeUslublarOqi } from '../../kopruk/buyruqlar/katalog';
+import { invokeSsenariyOqi } from '../../kopruk/buyruqlar/ssenariy';
 import { invokeAqlliOqi, invokeAqlliYoz, invokePapkaHolati } from '../../kopruk/buyruqlar/loyiha';
 import { invokeSozlarOqi } from '../../kopruk/buyruqlar/ovoz';
-import type { AiSettings, KeyPresence } from '../../kopruk/buyruqlar/turlar';
+import type { AiSettings, FolderStatus, KeyPresence } from '../../kopruk/buyruqlar/turlar';
 import { invokeMediaRuxsat, invokeNusxaYoz } from '../../kopruk/buyruqlar/yadro';
 import { styleCatalogue } from '../../kutubxona/tayyorUslublar';
 import { normalizeStylesDoc } from '../../kutubxona/uslub';
+import { normalizeCharactersDoc } from '../../kutubxona/personaj';
+import { readScriptWork } from '../../ssenariy/ish';
 import { uiText } from '../../matnlar';
 import { builtinStyles } from '../../project/uslub';
-import { getBaseName, groupSceneFiles, joinPath } from '../../project/nomlar';
+import { getBaseName } from '../../project/nomlar';
 import type { Clip, ProjectDoc, VisualStyle } from '../../project/turlar';
 import { readWordTimingDoc } from '../../ovoz/sozlarHujjati';
 import { formatUsd, imagePrice } from '../../ai/rasmNarxi';
 import { drawSceneImage, imageAspect, imageChecksText, readImageChecks, runPool, scenePromptsFromQueue, setSceneImageVariant, withChangeRequest } from '../../rasmlar/rasmNavbati';
 import { imageChecksFile, imageDrawIo } from '../../rasmlar/RasmNavbatiDialog';
-import { loadSizedImageForAi } from '../../rasmlar/aiRasm';
 import { catalogueRuntime } from '../../render/katalog';
 import { useTirik } from '../../ui/useTirik';
 import { groupScenesForMarks, sceneDescriptions } from '../aqlli/bolimlar';
@@ -28,12 +30,14 @@ import { generateSmartMarks, locateMarkObjects, objectsToLocate, type Progress, 
 import { parseSmartMarks, serializeSmartMarks, smartMarksFile } from '../aqlli/natija';
 import { boxFormatFor } from '../aqlli/obyekt';
 import { regenerateSmartMarks } from '../aqlli/qayta';
+import { scenePicture } from '../aqlli/tashqi';
 import type { Edit } from '../useEditorState';
 import { applyAssistantActions, estimateAssistantCost, type AssistantCost, type AssistantResult } from './amallar';
 import { appendChatMessage, chatFileName, normaliseInstruction, parseSmartChat, serializeSmartChat, setChatResult, type SmartChat } from './hujjat';
 import { parseAssistantReply, validateAssistantActions, type Advice, type AssistantAction, type Rejection } from './javob';
 import { buildAssistantContext, problemStartTime, type AssistantContext, type AutomaticCheck } from './kontekst';
 import { assistantSystemPrompt, buildAssistantPrompt } from './prompt';
+import { buildCastTable } from './qahramon';
 import { applyAssistantResult } from './qollash';
 import { assistantResultSummary, describeAssistantAction, describeAutomaticCheck, rejectionText } from './tavsif';
 import './chat.css';
@@ -145,7 +149,7 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
 
   useEffect(() => {
     royxatRef.current?.scrollTo({ top: royxatRef.current.scrollHeight });
-  }, [chat?.xabarlar.length, kutish]);
+  }, [chat?.xabarlar.length, kutish, tekshiruv, taklif]);
 
   const ready = (x: ChatService) => x === 'qolda' || isAiServiceReady(x, kalitlar[x], sozlama);
   const geminiReady = isAiServiceReady('gemini', kalitlar.gemini, sozlama);
@@ -157,9 +161,13 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
     void invokeAqlliYoz(p.papka, chatFileName, serializeSmartChat(d)).catch((e) => tirik.current && setXato(errorText(e)));
   };
 
-  /** The snapshot with the stored marks document, read fresh. */
+  /** The snapshot with the stored marks document and the script work's cast, read fresh. */
   const context = async (d: SmartChat): Promise<AssistantContext> => {
-    const belgilar = await invokeAqlliOqi(p.papka, smartMarksFile).catch(() => null);
+    const [belgilar, ish, personajlar] = await Promise.all([
+      invokeAqlliOqi(p.papka, smartMarksFile).catch(() => null),
+      invokeSsenariyOqi(p.papka).then((v) => readScriptWork(v).ish, () => null),
+      invokePersonajlarOqi().then((v) => normalizeCharactersDoc(v).personajlar, () => []),
+    ]);
     const l = loyihaRef.current;
     return buildAssistantContext(l, {
       nom: l.nom,
@@ -169,6 +177,8 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
       fayl: parseSmartMarks(belgilar),
       uslublar: uslubTanlov,
       bolimlar: groupScenesForMarks(l, (n) => uiText('aqlli.qism', { n }), tavsiflar),
+      qahramonlar: buildCastTable(ish, personajlar),
+      til: ish?.sozlama.til ?? null,
     });
   };
 
@@ -179,23 +189,21 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
     return null;
   };
 
-  const smartIo = (): SmartIo => ({
-    oqi: () => invokeAqlliOqi(p.papka, smartMarksFile),
-    yoz: async (t) => {
-      await invokeAqlliYoz(p.papka, smartMarksFile, t);
-    },
-    ai: (sorov, k) => invokeAiYoz(p.papka, sorov, k),
-    rasm: async (sahna, x, model) => {
-      const klip = loyihaRef.current.kliplar.find((k) => k.turi === 'rasm' && k.manba?.tur === 'sahna' && k.manba.sahnaId === sahna);
-      let yol = klip ? p.klipYoli(klip) : null;
-      if (yol === null) {
-        const holat = await invokePapkaHolati(p.papka).catch(() => null);
-        const nom = holat ? groupSceneFiles(holat.rasm).sahnalar[sahna]?.rasm[0] : undefined;
-        yol = nom ? joinPath(joinPath(p.papka, 'rasm'), nom) : null;
-      }
-      return yol === null ? null : loadSizedImageForAi(yol, x, model).catch(() => null);
-    },
-  });
+  const smartIo = (): SmartIo => {
+    let papkaRoyxat: Promise<FolderStatus | null> | undefined;
+    return {
+      oqi: () => invokeAqlliOqi(p.papka, smartMarksFile),
+      yoz: async (t) => {
+        await invokeAqlliYoz(p.papka, smartMarksFile, t);
+      },
+      ai: (sorov, k) => invokeAiYoz(p.papka, sorov, k),
+      rasm: async (sahna, x, model) => {
+        papkaRoyxat ??= invokePapkaHolati(p.papka).catch(() => null);
+        const holat = await papkaRoyxat;
+        return scenePicture({ loyiha: loyihaRef.current, papka: p.papka, klipYoli: p.klipYoli, rasmlar: holat?.rasm ?? [], videolar: holat?.video ?? [] }, sahna, x, model);
+      },
+    };
+  };
 
   /** Redraws the asked scene pictures two at a time; answers the saved files per scene. */
   const redraw = async (natija: AssistantResult, notes: string[]): Promise<Map<string, string>> => {
@@ -249,14 +257,15 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
     return chizilgan;
   };
 
-  /** Applies validated actions with their follow-up work; answers the conversation with the summary on message `indeks`. */
-  const apply = async (d: SmartChat, indeks: number, ctx: AssistantContext, amallar: AssistantAction[], rad: Rejection[]): Promise<SmartChat> => {
-    const natija = applyAssistantActions(ctx, amallar);
-    const narx = estimateAssistantCost(ctx, natija);
+  /**
+   * Applies a result with its follow-up work and puts the summary on message `indeks`; `ok` is false
+   * when it was refused or failed.
+   */
+  const apply = async (d: SmartChat, indeks: number, ctx: AssistantContext, natija: AssistantResult, narx: AssistantCost, rad: Rejection[]): Promise<{ d: SmartChat; ok: boolean }> => {
     const rad0 = refusal(narx);
     if (rad0 !== null) {
       setXato(rad0);
-      return d;
+      return { d, ok: false };
     }
     toxta.current = false;
     setJarayon(uiText('chat.taklif.boshlandi'));
@@ -277,7 +286,7 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
         else setJarayon(uiText('chat.taklif.bob', { n: x.bob, jami: x.jami, nom: x.nom }) + (x.soniya > 0 ? ` (${x.soniya} s)` : ''));
       };
       if (narx.boblar > 0 && aiX !== null && !toxtadi) {
-        const kirish = { sarlavha: ctx.loyiha.nom, bolimlar: ctx.bolimlar, sozlama: natija.sozlama, korsatmalar: natija.korsatmalar, til: null };
+        const kirish = { sarlavha: ctx.loyiha.nom, bolimlar: ctx.bolimlar, sozlama: natija.sozlama, korsatmalar: natija.korsatmalar, til: ctx.til };
         const umumiy = { io, kirish, xizmat: aiX, model: sozlama[aiX] ?? '', holat, toxtadimi: () => toxta.current };
         const r = natija.toliq
           ? await generateSmartMarks({ ...umumiy, yangidan: true, qoshimcha: natija.toliq.korsatma, tozala: true })
@@ -327,10 +336,10 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
         setQaytarishlar((x) => [...x, q].slice(-maxUndo));
       }
       if (loyihaOzgardi) p.tahrir(() => loyiha);
-      return setChatResult({ ...d, korsatmalar: natija.korsatmalar }, indeks, xulosa);
+      return { d: setChatResult({ ...d, korsatmalar: natija.korsatmalar }, indeks, xulosa), ok: true };
     } catch (e) {
       if (tirik.current) setXato(errorText(e));
-      return d;
+      return { d, ok: false };
     } finally {
       if (tirik.current) setJarayon(null);
     }
@@ -366,16 +375,17 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
       return true;
     }
     save(d);
-    save(await apply(d, indeks, ctx, amallar, rad));
+    save((await apply(d, indeks, ctx, natija, narx, rad)).d);
     return true;
   };
 
-  const send = async (xabar: string) => {
+  /** Sends a message; a review's own message keeps its checks in view. */
+  const send = async (xabar: string, tekshiruvQolsin = false) => {
     const d = chatRef.current;
     if (xabar.trim() === '' || d === null || busy || !ready(xizmat)) return;
     setXato(null);
     setZaxira(null);
-    setTekshiruv(null);
+    if (!tekshiruvQolsin) setTekshiruv(null);
     const ctx = await context(d);
     const prompt = buildAssistantPrompt(ctx, xabar);
     if (xizmat === 'qolda') {
@@ -404,7 +414,7 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
     const ctx = await context(d);
     const kalitsiz = xizmat !== 'qolda' && !ready(xizmat);
     setTekshiruv({ kuzatuvlar: ctx.kuzatuvlar, ctx, kalitsiz });
-    if (!kalitsiz) void send(uiText('chat.maslahat.sorov'));
+    if (!kalitsiz) void send(uiText('chat.maslahat.sorov'), true);
   };
 
   const applyCard = async (i: number) => {
@@ -419,10 +429,20 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
       holat('eskirdi', rad.map(rejectionText).join(' '));
       return;
     }
+    // The cost is the one of applying now: the marks and the keys may have changed since the reply.
+    const natija = applyAssistantActions(ctx, amallar);
+    const narx = estimateAssistantCost(ctx, natija);
+    setKartalar((k) => k && { ...k, kartalar: k.kartalar.map((c, j) => (j === i ? { ...c, narx } : c)) });
+    const rad0 = refusal(narx);
+    if (rad0 !== null) {
+      setXato(rad0);
+      return;
+    }
     const bilan = appendChatMessage(d, { kim: 'ai', matn: uiText('chat.maslahat.qollandi', { sarlavha: karta.maslahat.sarlavha }), vaqt: nowIso() });
     save(bilan);
-    save(await apply(bilan, bilan.xabarlar.length - 1, ctx, amallar, rad));
-    holat('qollandi', '');
+    const r = await apply(bilan, bilan.xabarlar.length - 1, ctx, natija, narx, rad);
+    save(r.d);
+    if (r.ok) holat('qollandi', '');
   };
 
   const undo = async (q: UndoEntry) => {
@@ -543,7 +563,7 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
                       ))}
                     {c.holat === 'kutmoqda' ? (
                       <div className="chat-tugmalar">
-                        <button type="button" className="tugma asosiy-tugma" disabled={busy || c.maslahat.amallar.length === 0 || costLines(c.narx).ogoh.length > 0} onClick={() => void applyCard(j)}>
+                        <button type="button" className="tugma asosiy-tugma" disabled={busy || c.maslahat.amallar.length === 0} data-chat-qolla="" onClick={() => void applyCard(j)}>
                           {uiText('chat.maslahat.qolla')}
                         </button>
                         <button type="button" className="tugma" onClick={() => setKartalar((k) => k && { ...k, kartalar: k.kartalar.map((x, n) => (n === j ? { ...x, holat: 'otkazildi' } : x)) })}>
@@ -563,72 +583,71 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
             {kutish > 0 ? uiText('chat.kutish', { soniya: kutish }) : uiText('chat.yozmoqda')}
           </p>
         )}
-      </div>
-
-      {tekshiruv && (
-        <div className="chat-tekshiruv" data-chat-tekshiruv="">
-          <strong>{tekshiruv.kuzatuvlar.length ? uiText('chat.tekshiruv.sarlavha', { soni: tekshiruv.kuzatuvlar.length }) : uiText('chat.tekshiruv.toza')}</strong>
-          {tekshiruv.kuzatuvlar.length > 0 && <p className="izoh">{uiText('chat.tekshiruv.izoh')}</p>}
-          <ul>
-            {tekshiruv.kuzatuvlar.map((c, i) => {
-              const t = problemStartTime(c, tekshiruv.ctx);
-              return (
-                <li key={i}>
-                  <button type="button" className="chat-havola" disabled={t === null} onClick={() => t !== null && p.setPleyhed(t)}>
-                    {describeAutomaticCheck(c)}
-                  </button>
-                </li>
-              );
-            })}
-          </ul>
-          {tekshiruv.kalitsiz && <p className="izoh">{uiText('chat.tekshiruv.kalitsiz')}</p>}
-          <button type="button" className="tugma" onClick={() => setTekshiruv(null)}>
-            {uiText('chat.tekshiruv.yop')}
-          </button>
-        </div>
-      )}
-
-      {taklif && (
-        <div className="chat-taklif" data-chat-taklif="">
-          <p className="chat-narx" data-chat-narx="">{taklifNarx!.matn}</p>
-          <ul>
-            {taklif.amallar.map((a, i) => (
-              <li key={i}>{describeAssistantAction(a, chat.korsatmalar, p.loyiha.sahnalar.length, uslubTanlov)}</li>
-            ))}
-          </ul>
-          {taklif.rad.length > 0 && <p className="izoh">{taklif.rad.map(rejectionText).join(' ')}</p>}
-          {taklifNarx!.ogoh.map((x) => (
-            <p key={x} className="xabar ogoh" data-chat-ogoh="">
-              {x}
-            </p>
-          ))}
-          <div className="chat-tugmalar">
-            <button
-              type="button"
-              className="tugma asosiy-tugma"
-              data-chat-bajar=""
-              disabled={taklifNarx!.ogoh.length > 0 || jarayon !== null}
-              onClick={() => {
-                const t = taklif;
-                setTaklif(null);
-                void apply(chat, t.indeks, t.ctx, t.amallar, t.rad).then(save);
-              }}
-            >
-              {uiText('chat.taklif.bajar')}
-            </button>
-            <button
-              type="button"
-              className="tugma"
-              onClick={() => {
-                setTaklif(null);
-                save(setChatResult(chat, taklif.indeks, uiText('chat.taklif.bekorQilindi')));
-              }}
-            >
-              {uiText('chat.bekor')}
+        {tekshiruv && (
+          <div className="chat-tekshiruv" data-chat-tekshiruv="">
+            <strong>{tekshiruv.kuzatuvlar.length ? uiText('chat.tekshiruv.sarlavha', { soni: tekshiruv.kuzatuvlar.length }) : uiText('chat.tekshiruv.toza')}</strong>
+            {tekshiruv.kuzatuvlar.length > 0 && <p className="izoh">{uiText('chat.tekshiruv.izoh')}</p>}
+            <ul>
+              {tekshiruv.kuzatuvlar.map((c, i) => {
+                const t = problemStartTime(c, tekshiruv.ctx);
+                return (
+                  <li key={i}>
+                    <button type="button" className="chat-havola" disabled={t === null} onClick={() => t !== null && p.setPleyhed(t)}>
+                      {describeAutomaticCheck(c)}
+                    </button>
+                  </li>
+                );
+              })}
+            </ul>
+            {tekshiruv.kalitsiz && <p className="izoh">{uiText('chat.tekshiruv.kalitsiz')}</p>}
+            <button type="button" className="tugma" onClick={() => setTekshiruv(null)}>
+              {uiText('chat.tekshiruv.yop')}
             </button>
           </div>
-        </div>
-      )}
+        )}
+
+        {taklif && (
+          <div className="chat-taklif" data-chat-taklif="">
+            <p className="chat-narx" data-chat-narx="">{taklifNarx!.matn}</p>
+            <ul>
+              {taklif.amallar.map((a, i) => (
+                <li key={i}>{describeAssistantAction(a, chat.korsatmalar, p.loyiha.sahnalar.length, uslubTanlov)}</li>
+              ))}
+            </ul>
+            {taklif.rad.length > 0 && <p className="izoh">{taklif.rad.map(rejectionText).join(' ')}</p>}
+            {taklifNarx!.ogoh.map((x) => (
+              <p key={x} className="xabar ogoh" data-chat-ogoh="">
+                {x}
+              </p>
+            ))}
+            <div className="chat-tugmalar">
+              <button
+                type="button"
+                className="tugma asosiy-tugma"
+                data-chat-bajar=""
+                disabled={taklifNarx!.ogoh.length > 0 || jarayon !== null}
+                onClick={() => {
+                  const t = taklif;
+                  setTaklif(null);
+                  void apply(chat, t.indeks, t.ctx, t.natija, t.narx, t.rad).then((r) => save(r.d));
+                }}
+              >
+                {uiText('chat.taklif.bajar')}
+              </button>
+              <button
+                type="button"
+                className="tugma"
+                onClick={() => {
+                  setTaklif(null);
+                  save(setChatResult(chat, taklif.indeks, uiText('chat.taklif.bekorQilindi')));
+                }}
+              >
+                {uiText('chat.bekor')}
+              </button>
+            </div>
+          </div>
+        )}
+      </div>
 
       {jarayon !== null && (
         <div className="chat-jarayon" data-chat-jarayon="">
@@ -672,7 +691,7 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
       ) : (
         <div className="chat-yozish">
           <textarea
-            rows={3}
+            rows={2}
             value={matn}
             maxLength={4000}
             data-chat-matn=""

@@ -11,6 +11,7 @@ import { groupScenesForMarks, type MarkSection } from '../aqlli/bolimlar';
 import { isSmartMark } from '../aqlli/joylash';
 import { allCandidates, emptySmartMarks, isObjectMark, normaliseMarkWords, type Candidate, type SmartMarksDoc, type SmartSettings } from '../aqlli/natija';
 import type { SmartChat } from './hujjat';
+import { checkCharacters, type CastTable, type CharacterProblem } from './qahramon';
 
 export interface ContextScene {
   id: string;
@@ -32,7 +33,7 @@ export interface ContextChapter {
 
 export type Selection = { tur: 'belgi'; id: string } | { tur: 'sahna'; id: string } | { tur: 'klip'; turi: string } | null;
 
-export type CheckKind = 'belgisiz' | 'harakatsiz' | 'otishsiz' | 'zich' | 'musiqaYoq' | 'pasayishOchiq' | 'subtitrYoq' | 'ustmaUst' | 'topilmadi' | 'sfxYoq';
+export type CheckKind = 'belgisiz' | 'harakatsiz' | 'otishsiz' | 'zich' | 'musiqaYoq' | 'pasayishOchiq' | 'subtitrYoq' | 'ustmaUst' | 'topilmadi' | 'sfxYoq' | 'qahramon';
 
 export interface AutomaticCheck {
   tur: CheckKind;
@@ -45,6 +46,8 @@ export interface AutomaticCheck {
   soni?: number;
   /** Mark ids the check is about. */
   belgilar?: string[];
+  /** Scene pictures whose recurring character does not fit the narration. */
+  qahramonlar?: CharacterProblem[];
 }
 
 /** A candidate of the marks document with its clip on the timeline, if placed. */
@@ -97,6 +100,10 @@ export interface AssistantContext {
   uslublar: StyleChoice[];
   tovushlar: SoundChoice[];
   filtrlar: FilterChoice[];
+  /** The script work's cast by scene, when it has one. */
+  qahramonlar: CastTable | null;
+  /** The script work's narration language, when there is a script work. */
+  til: string | null;
   kuzatuvlar: AutomaticCheck[];
 }
 
@@ -109,6 +116,8 @@ export interface ContextInputs {
   uslublar?: readonly StyleChoice[];
   bolimlar?: readonly MarkSection[];
   filtrlar?: readonly FilterChoice[];
+  qahramonlar?: CastTable | null;
+  til?: string | null;
 }
 
 const ownSoundMaxMs = 15000;
@@ -191,7 +200,7 @@ export function buildAssistantContext(loyiha: ProjectDoc, o: ContextInputs): Ass
   const ctx: AssistantContext = {
     loyiha, nom: o.nom, boblar, sahnalar, pleyhed: o.pleyhed, tanlov, chat: o.chat, rasmli, musiqalar, sfxlar, subtitrlar,
     bolimlar: [...(o.bolimlar ?? groupScenesForMarks(loyiha, (n) => `${n}-qism`, new Map()))],
-    fayl, sozlama: fayl.sozlama, belgilar, uslublar: [...(o.uslublar ?? [])], tovushlar: soundChoices(loyiha), filtrlar: [...(o.filtrlar ?? catalogueFilters())], kuzatuvlar: [],
+    fayl, sozlama: fayl.sozlama, belgilar, uslublar: [...(o.uslublar ?? [])], tovushlar: soundChoices(loyiha), filtrlar: [...(o.filtrlar ?? catalogueFilters())], qahramonlar: o.qahramonlar ?? null, til: o.til ?? null, kuzatuvlar: [],
   };
   ctx.kuzatuvlar = measureChecks(ctx);
   return ctx;
@@ -301,6 +310,11 @@ export function measureChecks(ctx: AssistantContext): AutomaticCheck[] {
   // Planned scene sounds that no library sound matches were never placed.
   const tovushsiz = ctx.loyiha.sahnalar.map((s) => ({ id: s.id, soni: s.sfx.filter((n) => n.trim() !== '' && matchSoundName(n) === null).length })).filter((x) => x.soni > 0);
   if (tovushsiz.length) natija.push({ tur: 'sfxYoq', sahnalar: tovushsiz.map((x) => x.id), soni: tovushsiz.reduce((n, x) => n + x.soni, 0) });
+
+  if (ctx.qahramonlar) {
+    const qahramonlar = checkCharacters(ctx.qahramonlar, new Map(ctx.sahnalar.map((s) => [s.id, s.matn])));
+    if (qahramonlar.length) natija.push({ tur: 'qahramon', sahnalar: [...new Set(qahramonlar.map((q) => q.sahna))], qahramonlar });
+  }
   return natija;
 }
 
@@ -319,6 +333,6 @@ function captionClips(ctx: AssistantContext): Clip[] {
 export function problemStartTime(check: AutomaticCheck, ctx: AssistantContext): number | null {
   if (check.tur === 'ustmaUst' || check.tur === 'belgisiz' || check.tur === 'zich') return check.vaqt ?? null;
   if (check.tur === 'topilmadi') return ctx.belgilar.find((m) => m.nomzod.id === check.belgilar?.[0])?.joy?.bosh ?? null;
-  if (check.tur === 'harakatsiz' || check.tur === 'otishsiz' || check.tur === 'sfxYoq') return ctx.sahnalar.find((s) => s.id === check.sahnalar[0])?.bosh ?? null;
+  if (check.tur === 'harakatsiz' || check.tur === 'otishsiz' || check.tur === 'sfxYoq' || check.tur === 'qahramon') return ctx.sahnalar.find((s) => s.id === check.sahnalar[0])?.bosh ?? null;
   return null;
 }

@@ -2,6 +2,7 @@
 import { markAiNames, markTypes, plateKinds } from '../aqlli/natija';
 import { subtitleLookFields } from '../subtitr/joylash';
 import type { AssistantContext, AutomaticCheck } from './kontekst';
+import type { CharacterProblem, Gender } from './qahramon';
 
 export const assistantSystemPrompt =
   'You are the assistant inside a video editor. The user edits a narrated YouTube video that was marked up automatically (labels, big words, emojis, arrows, circles, camera moves, transitions). You change only those automatic marks and settings, through the allowed actions. You reply with JSON only.';
@@ -16,6 +17,14 @@ const cameraOut: Record<string, string> = { yoq: 'none', sokin: 'calm', ortacha:
 
 export function listItems(items: readonly string[]): string {
   return items.length > 12 ? `${items.slice(0, 12).join(', ')} and ${items.length - 12} more` : items.join(', ');
+}
+
+const genderName = (g: Gender) => (g === 'ayol' ? 'a woman' : 'a man');
+
+function characterItem(q: CharacterProblem): string {
+  return q.tur === 'ism'
+    ? `${q.sahna} (narration names ${q.ismlar.join(', ')}, picture shows ${q.rasmda.join(', ')})`
+    : `${q.sahna} (narration: ${genderName(q.jins)}, picture: ${genderName(q.rasmJins)})`;
 }
 
 const scenesPart = (c: AutomaticCheck) => (c.sahnalar.length ? `, scenes ${listItems(c.sahnalar)}` : '');
@@ -42,6 +51,8 @@ export function checkPromptLine(c: AutomaticCheck): string {
       return 'there is narration but no subtitles (you cannot create subtitles from here: the user does it in the narration window)';
     case 'ustmaUst':
       return `${c.soni ?? 0} scene caption(s) sit low on the screen at the same time as subtitles (first at ${sec(c.vaqt ?? 0)} s)`;
+    case 'qahramon':
+      return `pictures whose recurring character does not match the narration (the picture must be regenerated; you cannot fix it with marks): ${listItems((c.qahramonlar ?? []).map(characterItem))}`;
   }
 }
 

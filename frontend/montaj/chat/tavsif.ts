@@ -3,6 +3,7 @@ import { uiText } from '../../matnlar';
 import type { AssistantResult, MontageSummary } from './amallar';
 import type { AssistantAction, Rejection } from './javob';
 import type { AutomaticCheck, StyleChoice } from './kontekst';
+import type { CharacterProblem } from './qahramon';
 import { isObjectMark } from '../aqlli/natija';
 import { findSoundEffect } from '../../katalog/sfx';
 import { getBaseName } from '../../project/nomlar';
@@ -125,6 +126,12 @@ export function rejectionText(r: Rejection): string {
   return uiText('chat.x.rad', { amal: r.amal, belgi: r.belgi ?? '', sabab: uiText(`chat.rad.${r.sabab}`) }).replace(' ()', '');
 }
 
+function characterText(q: CharacterProblem): string {
+  return q.tur === 'ism'
+    ? uiText('chat.k.qahramonIsm', { sahna: q.sahna, aytilgan: q.ismlar.join(', '), rasmda: q.rasmda.join(', ') })
+    : uiText('chat.k.qahramonJins', { sahna: q.sahna, jins: q.jins, rasmda: q.rasmJins });
+}
+
 const whole = (ms: number | undefined) => Math.round((ms ?? 0) / 1000);
 
 export function describeAutomaticCheck(c: AutomaticCheck): string {
@@ -143,6 +150,8 @@ export function describeAutomaticCheck(c: AutomaticCheck): string {
       return uiText('chat.k.otishsiz', { sahnalar: sceneList(c.sahnalar) });
     case 'ustmaUst':
       return uiText('chat.k.ustmaUst', { soni: c.soni ?? 0 });
+    case 'qahramon':
+      return uiText('chat.k.qahramon', { royxat: (c.qahramonlar ?? []).map(characterText).join('; ') });
     default:
       return uiText(`chat.k.${c.tur}`);
   }
