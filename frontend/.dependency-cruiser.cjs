@@ -46,6 +46,7 @@ const featurePairs = [
   ['olchov', 'rasmlar'], // the object-finding test sends pictures sized for each service like every AI picture
   ['olchov', 'ai'], // the object-finding test offers the services that are ready
   ['loyihaOchish', 'olchov'], // the opened project's card opens the object-finding test
+  ['loyihaOchish', 'formatlar'], // the wizard's quiz and size-comparison families show their kinds before handing over
   ['loyihaOchish', 'kutubxona-ekran'], // the wizard's new-character card opens the character form and saves like the characters screen
 ];
 

@@ -241,3 +241,48 @@ test('the wizard asks the AI for topic ideas, checks the topic against the archi
   }
 });
 
+
+test('the quiz and size-comparison families show their kinds and hand the chosen one over with the topic', async ({ page }, info) => {
+  test.setTimeout(90_000);
+  await takeKeyringLock();
+  const program = await startLumivar(quietServices);
+  try {
+    await clearKeys(program, 'gemini');
+    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: 'AIzaSy-usta-turlar-1234567' })).status).toBe(200);
+    await openReturning(page, program.manzil);
+    const wizard = page.getByRole('dialog', { name: 'Video ustasi' });
+    const openWizard = async (mavzu: string) => {
+      await page.locator('.hero-forma input').fill(mavzu);
+      await page.locator('.hero-forma button[type="submit"]').click();
+      await wizard.locator('[data-usta-davom]').click();
+    };
+
+    await openWizard('Dunyo poytaxtlari');
+    await wizard.locator('[data-usta-oila="quiz"]').click();
+    await expect(wizard.locator('[data-usta-shablon]')).toHaveCount(0);
+    await expect(wizard.locator('[data-usta-quiz-tur]')).toHaveCount(5);
+    await wizard.locator('[data-usta-oila="quiz"]').scrollIntoViewIfNeeded();
+    await page.screenshot({ path: info.outputPath('usta-quiz-turlari.png') });
+    await wizard.locator('[data-usta-quiz-tur="detektiv"]').click();
+    const quiz = page.getByRole('dialog', { name: 'Quiz video yaratish' });
+    await expect(quiz.locator('[data-mavzu]')).toHaveValue('Dunyo poytaxtlari');
+    await quiz.locator('[data-usta-orqaga]').click();
+    await expect(quiz.locator('[data-tur="detektiv"]')).toHaveAttribute('aria-checked', 'true');
+    await quiz.locator('[data-oyna-yop]').click();
+
+    await openWizard("Okeandagi eng katta jonzotlar");
+    await wizard.locator('[data-usta-oila="olcham"]').click();
+    await expect(wizard.locator('[data-usta-olcham-turlari] [data-tur]')).toHaveCount(6);
+    await wizard.locator('[data-usta-oila="2d"]').click();
+    await expect(wizard.locator('[data-usta-olcham-turlari]')).toHaveCount(0);
+    await wizard.locator('[data-usta-oila="olcham"]').click();
+    await wizard.locator('[data-usta-olcham-turlari] [data-tur="dengiz"]').click();
+    const olcham = page.getByRole('dialog', { name: "O'lcham taqqoslash videosi" });
+    await expect(olcham.locator('[data-mavzu]')).toHaveValue('Okeandagi eng katta jonzotlar');
+    await expect(olcham.locator('.ol-tur[data-tur="dengiz"]')).toHaveAttribute('aria-pressed', 'true');
+  } finally {
+    await clearKeys(program, 'gemini').catch(() => {});
+    await program.stop();
+    await releaseKeyringLock().catch(() => {});
+  }
+});

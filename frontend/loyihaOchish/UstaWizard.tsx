@@ -78,6 +78,9 @@ import {
 } from './usta';
 import { ChannelField } from '../ui/KanalMaydoni';
 import { WizardTopicIdeas } from './WizardTopicIdeas';
+import { SizeTypeCard } from '../formatlar/olcham/SizeTypeCard';
+import { sizeTypes, type SizeTypeId } from '../formatlar/olcham/turlar';
+import { quizTypes, type QuizTypeId } from '../formatlar/quiz/turlar';
 
 type Family = TemplateVariant | 'oz';
 const families: readonly TemplateVariant[] = ['2d', 'uch3d', 'blok', 'stiker', 'zombi'];
@@ -87,10 +90,10 @@ export interface UstaWizardProps {
   /** The topic and format the home page started with (the simple variant). */
   boshlang?: { mavzu: string; nisbat: '16:9' | '9:16' };
   yaratildi: (loyiha: OpenedProject) => void;
-  /** Hands the topic over to the quiz wizard; without it the quiz family is not offered. */
-  quizga?: (mavzu: string) => void;
-  /** Hands the topic over to the size-comparison wizard; without it that family is not offered. */
-  olchamga?: (mavzu: string) => void;
+  /** Hands the topic and quiz type over to the quiz wizard; without it the quiz family is not offered. */
+  quizga?: (mavzu: string, tur: QuizTypeId) => void;
+  /** Hands the topic and object type over to the size-comparison wizard; without it that family is not offered. */
+  olchamga?: (mavzu: string, tur: SizeTypeId) => void;
   yop: () => void;
 }
 
@@ -209,6 +212,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
   const [joy, setJoy] = useState<string | null>(null);
   const [qahramon, setQahramon] = useState('');
   const [aiOchiq, setAiOchiq] = useState(false);
+  const [boshqaFormat, setBoshqaFormat] = useState<'quiz' | 'olcham' | null>(null);
   const [yangiQahramon, setYangiQahramon] = useState<RecurringCharacter | null>(null);
 
   useEscapeKey(() => {
@@ -316,6 +320,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
 
   const oilaTanla = (yangi: Family) => {
     if (d === null) return;
+    setBoshqaFormat(null);
     if (yangi === 'oz') {
       const birinchi = d.ozShablonlar[0];
       if (birinchi) shablonTanla(birinchi.id);
@@ -580,17 +585,17 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
           <h3>{uiText('usta.shablonSavol')}</h3>
           <div className="usta-chiplar usta-oilalar">
             {oilalar.map((o) => (
-              <button key={o} type="button" className={o === oila ? 'usta-chip faol' : 'usta-chip'} data-usta-oila={o} onClick={() => oilaTanla(o)}>
+              <button key={o} type="button" className={o === oila && boshqaFormat === null ? 'usta-chip faol' : 'usta-chip'} data-usta-oila={o} onClick={() => oilaTanla(o)}>
                 {uiText(`usta.oila.${o}`)}
               </button>
             ))}
             {quizga && (
-              <button type="button" className="usta-chip" data-usta-oila="quiz" title={uiText('usta.boshqaQuizIzoh')} onClick={() => quizga(mavzu)}>
+              <button type="button" className={boshqaFormat === 'quiz' ? 'usta-chip faol' : 'usta-chip'} data-usta-oila="quiz" title={uiText('usta.boshqaQuizIzoh')} onClick={() => setBoshqaFormat('quiz')}>
                 {uiText('usta.oila.quiz')}
               </button>
             )}
             {olchamga && (
-              <button type="button" className="usta-chip" data-usta-oila="olcham" title={uiText('usta.boshqaOlchamIzoh')} onClick={() => olchamga(mavzu)}>
+              <button type="button" className={boshqaFormat === 'olcham' ? 'usta-chip faol' : 'usta-chip'} data-usta-oila="olcham" title={uiText('usta.boshqaOlchamIzoh')} onClick={() => setBoshqaFormat('olcham')}>
                 {uiText('ol.tugma')}
               </button>
             )}
@@ -603,7 +608,30 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
               </button>
             </p>
           )}
-          <div className="usta-shablonlar">
+          {boshqaFormat === 'quiz' && quizga && (
+            <>
+              <p className="izoh">{uiText('usta.boshqaQuizIzoh')}</p>
+              <div className="qz-turlar" role="group" aria-label={uiText('qz.u.turSavol')} data-usta-quiz-turlari="">
+                {quizTypes.map((t) => (
+                  <button key={t.id} type="button" className="qz-tur" data-usta-quiz-tur={t.id} onClick={() => quizga(mavzu, t.id)}>
+                    <b>{uiText(t.nom)}</b>
+                    <small>{uiText(`${t.nom}.izoh`)}</small>
+                  </button>
+                ))}
+              </div>
+            </>
+          )}
+          {boshqaFormat === 'olcham' && olchamga && (
+            <>
+              <p className="izoh">{uiText('usta.boshqaOlchamIzoh')}</p>
+              <div className="qz-turlar" role="group" aria-label={uiText('ol.u.turSavol')} data-usta-olcham-turlari="">
+                {sizeTypes.map((t) => (
+                  <SizeTypeCard key={t} tur={t} til={tilTanlov.til} faol={false} tanla={() => olchamga(mavzu, t)} />
+                ))}
+              </div>
+            </>
+          )}
+          {boshqaFormat === null && <div className="usta-shablonlar">
             {familyTemplates(oila, d.ozShablonlar).map((t) => (
               <button key={t.id} type="button" className={t.id === shablon ? 'usta-shablon faol' : 'usta-shablon'} data-usta-shablon={t.id} onClick={() => shablonTanla(t.id)}>
                 <span className="usta-shablon-nom">
@@ -613,7 +641,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
                 <span className="usta-shablon-tavsif">{t.tavsif}</span>
               </button>
             ))}
-          </div>
+          </div>}
         </section>
         <section className="usta-sozlamalar">
           <h3>{uiText('usta.uzunlikSavol')}</h3>

@@ -18,12 +18,14 @@ export interface SizeWizardProps {
   yop: () => void;
   /** The topic handed over from the first-project wizard. */
   mavzu?: string;
+  /** The object type chosen in the first-project wizard. */
+  tur?: SizeTypeId;
 }
 
 const countChips = [10, 15, 20, 25] as const;
 
 export function SizeWizard(p: SizeWizardProps): ReactElement {
-  const [tur, setTur] = useState<SizeTypeId>('hayvon');
+  const [tur, setTur] = useState<SizeTypeId>(p.tur ?? 'hayvon');
   const [til, setTil] = useState('uz');
   const [mavzu, setMavzu] = useState(p.mavzu ?? '');
   const [soni, setSoni] = useState<number>(sizeLimits.soni);

@@ -38,6 +38,8 @@ export interface QuizWizardProps {
   yop: () => void;
   /** The topic handed over from the first-project wizard. */
   mavzu?: string;
+  /** The quiz type chosen in the first-project wizard: the wizard opens on the next step. */
+  tur?: QuizTypeId;
 }
 
 const rememberedChannelKey = 'zentovira:usta-kanal';
@@ -96,8 +98,8 @@ function useTopicIdeas(tur: QuizTypeId, til: string, kanal: ChannelProfile | nul
 export function QuizWizard(p: QuizWizardProps): ReactElement {
   const tirik = useTirik();
   const guard = useRepeatGuard();
-  const [qadam, setQadam] = useState(0);
-  const [tur, setTur] = useState<QuizTypeId>('bilim');
+  const [qadam, setQadam] = useState(p.tur === undefined ? 0 : 1);
+  const [tur, setTur] = useState<QuizTypeId>(p.tur ?? 'bilim');
   const [til, setTil] = useState('uz');
   const [tilQolda, setTilQolda] = useState(false);
   const [mavzu, setMavzu] = useState(p.mavzu ?? '');

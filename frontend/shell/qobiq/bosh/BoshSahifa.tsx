@@ -32,6 +32,8 @@ import { readQuizDoc } from '../../../formatlar/quiz/studioIsh';
 import { SizeStudio } from '../../../formatlar/olcham/SizeStudio';
 import { SizeWizard } from '../../../formatlar/olcham/SizeWizard';
 import { readSizeDoc } from '../../../formatlar/olcham/studioIsh';
+import type { SizeTypeId } from '../../../formatlar/olcham/turlar';
+import type { QuizTypeId } from '../../../formatlar/quiz/turlar';
 import { createProject } from '../../../loyihaOchish/ochish';
 import { useKeyPresence } from '../../../ai/KalitlarKartasi';
 import { invokeLoyihaSaqla, invokeStandartJoy } from '../../../kopruk/buyruqlar/loyiha';
@@ -67,13 +69,13 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const [forma, setForma] = useState<NewProjectStart | null>(null);
   const [xato, setXato] = useState<string | null>(null);
   const [band, setBand] = useState(false);
-  const [quizUsta, setQuizUsta] = useState<{ mavzu: string } | null>(null);
+  const [quizUsta, setQuizUsta] = useState<{ mavzu: string; tur?: QuizTypeId } | null>(null);
   const [rasmEkran, setRasmEkran] = useState<{ usul: 'gemini' | null } | false>(false);
   const [usta, setUsta] = useState<{ boshlang?: { mavzu: string; nisbat: '16:9' | '9:16' } } | null>(null);
   const [studio, setStudio] = useState<{ papka: string; yangi: boolean } | null>(null);
   const [quizBor, setQuizBor] = useState(false);
   const [avto, setAvto] = useState<'toliq' | 'oddiy' | false>(false);
-  const [olchamUsta, setOlchamUsta] = useState<{ mavzu: string } | false>(false);
+  const [olchamUsta, setOlchamUsta] = useState<{ mavzu: string; tur?: SizeTypeId } | false>(false);
   const [olchamStudio, setOlchamStudio] = useState<string | null>(null);
   const [olchamYangi, setOlchamYangi] = useState(false);
   const [olchamBor, setOlchamBor] = useState(false);
@@ -408,6 +410,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
       {olchamUsta !== false && (
         <SizeWizard
           mavzu={olchamUsta.mavzu}
+          tur={olchamUsta.tur}
           yarat={yaratQuiz}
           ochildi={(papka) => {
             setOlchamUsta(false);
@@ -434,13 +437,13 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
         <UstaWizard
           {...usta}
           yop={() => setUsta(null)}
-          quizga={(mavzu) => {
+          quizga={(mavzu, tur) => {
             setUsta(null);
-            setQuizUsta({ mavzu });
+            setQuizUsta({ mavzu, tur });
           }}
-          olchamga={(mavzu) => {
+          olchamga={(mavzu, tur) => {
             setUsta(null);
-            setOlchamUsta({ mavzu });
+            setOlchamUsta({ mavzu, tur });
           }}
           yaratildi={(l) => {
             setUsta(null);
@@ -451,6 +454,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
       {quizUsta !== null && (
         <QuizWizard
           mavzu={quizUsta.mavzu}
+          tur={quizUsta.tur}
           aiBor={kalitlar.gemini || kalitlar.chatgpt || kalitlar.claude || kalitlar.boshqa}
           yarat={yaratQuizKanalda}
           ochildi={(papka) => {
