@@ -1,6 +1,6 @@
 import { describe, expect, test } from 'vitest';
 import type { Kontekst } from './asos';
-import { DrawCache, smoothingFor, type Tortburchak4 } from './chizmaKesh';
+import { DrawCache, drawScale, ReducedCopies, reductionLevel, smoothingFor, type Tortburchak4 } from './chizmaKesh';
 import { CopyCache } from './keshlar';
 
 interface Matritsa {
@@ -155,23 +155,23 @@ describe('drawn-picture cache', () => {
     expect(nusxalar).toHaveLength(1);
   });
 
-  test('copies beyond four frames of the canvas leave, the least recently used first', () => {
+  test('copies beyond the budget leave, the least recently used first', () => {
     const { kesh: k } = kesh();
-    const { kontekst: c } = kontekst(100, 100);
-    // Each copy covers the whole 100 × 100 canvas; the budget is at least 32 MiB, i.e. 838 of them.
-    const rasmlar = Array.from({ length: 840 }, (_, i) => ({ i }) as unknown as CanvasImageSource);
-    const katta: Tortburchak4 = [0, 0, 100, 100];
+    const { kontekst: c } = kontekst(1000, 1000);
+    // Each copy covers the whole canvas (4 MB); the budget is at least 32 MiB, i.e. 8 of them.
+    const rasmlar = Array.from({ length: 9 }, (_, i) => ({ i }) as unknown as CanvasImageSource);
+    const katta: Tortburchak4 = [0, 0, 1000, 1000];
     for (const r of rasmlar) {
       k.chiz(c, r, katta, katta);
       k.chiz(c, r, katta, katta);
     }
-    expect(k.yasaldi).toBe(840);
-    k.chiz(c, rasmlar[839], katta, katta);
-    expect(k.yasaldi).toBe(840);
+    expect(k.yasaldi).toBe(9);
+    k.chiz(c, rasmlar[8], katta, katta);
+    expect(k.yasaldi).toBe(9);
     // The first went: it is drawn directly once more and copied again on its next draw.
     k.chiz(c, rasmlar[0], katta, katta);
     k.chiz(c, rasmlar[0], katta, katta);
-    expect(k.yasaldi).toBe(841);
+    expect(k.yasaldi).toBe(10);
   });
 });
 
@@ -212,14 +212,68 @@ describe('copy cache', () => {
 
 describe('smoothing of a drawn picture', () => {
   test.each([
-    ['enlarged', birlik, [0, 0, 100, 100], [0, 0, 150, 120], 'low'],
-    ['drawn at its size', birlik, [0, 0, 100, 100], [0, 0, 100, 100], 'low'],
-    ['shrunk in one direction', birlik, [0, 0, 100, 100], [0, 0, 150, 90], 'medium'],
-    ['enlarged by the transform', { ...birlik, a: 2, d: 2 }, [0, 0, 100, 100], [0, 0, 60, 60], 'low'],
-    ['turned a quarter and enlarged', { a: 0, b: 1.5, c: -1.5, d: 0, e: 0, f: 0 }, [0, 0, 100, 100], [0, 0, 100, 100], 'low'],
-    ['shrunk by the transform', { ...birlik, a: 0.5, d: 0.5 }, [0, 0, 100, 100], [0, 0, 150, 150], 'medium'],
-    ['from an empty crop', birlik, [0, 0, 0, 100], [0, 0, 100, 100], 'medium'],
-  ] as const)('%s: %s', (_nom, m, sr, dr, kutilgan) => {
-    expect(smoothingFor(m, sr, dr)).toBe(kutilgan);
+    ['enlarged', birlik, [0, 0, 100, 100], [0, 0, 150, 120], 1.2],
+    ['drawn at its size', birlik, [0, 0, 100, 100], [0, 0, 100, 100], 1],
+    ['shrunk in one direction', birlik, [0, 0, 100, 100], [0, 0, 150, 90], 0.9],
+    ['enlarged by the transform', { ...birlik, a: 2, d: 2 }, [0, 0, 100, 100], [0, 0, 60, 60], 1.2],
+    ['turned a quarter and enlarged', { a: 0, b: 1.5, c: -1.5, d: 0, e: 0, f: 0 }, [0, 0, 100, 100], [0, 0, 100, 100], 1.5],
+    ['shrunk by the transform', { ...birlik, a: 0.5, d: 0.5 }, [0, 0, 100, 100], [0, 0, 150, 150], 0.75],
+    ['from an empty crop', birlik, [0, 0, 0, 100], [0, 0, 100, 100], 0],
+  ] as const)('%s: drawn at %s', (_nom, m, sr, dr, kutilgan) => {
+    expect(drawScale(m, sr, dr)).toBeCloseTo(kutilgan, 9);
+  });
+
+  test.each([
+    [1.5, 'low', 0],
+    [1, 'low', 0],
+    [0.7, 'medium', 0],
+    [0.5, 'medium', 0],
+    [0.49, 'medium', 1],
+    [0.25, 'medium', 2],
+    [0.2, 'medium', 2],
+    [0.1, 'medium', 3],
+    [0, 'medium', 0],
+  ] as const)('at scale %s a video frame is smoothed %j and a still drawn from the copy halved %s times', (olcham, silliq, daraja) => {
+    expect([smoothingFor(olcham), reductionLevel(olcham)]).toEqual([silliq, daraja]);
+  });
+});
+
+describe('halved copies of stills', () => {
+  function nusxalar() {
+    const yasalgan: ReturnType<typeof kontekst>[] = [];
+    const yarat = (eni: number, boyi: number) => {
+      const k = kontekst(eni, boyi);
+      yasalgan.push(k);
+      return { width: eni, height: boyi, getContext: () => k.ctx } as unknown as OffscreenCanvas;
+    };
+    return { r: new ReducedCopies(yarat), yasalgan };
+  }
+
+  test('a picture not halved is drawn itself', () => {
+    const { r, yasalgan } = nusxalar();
+    expect(r.ol(rasm, 1000, 600, s, 0)).toEqual({ manba: rasm, s });
+    expect(yasalgan).toEqual([]);
+  });
+
+  test('a copy halved twice is made once with reduced-copy smoothing; the crop is found in it', () => {
+    const { r, yasalgan } = nusxalar();
+    const birinchi = r.ol(rasm, 1000, 600, [100, 40, 400, 200], 2);
+    expect([yasalgan.length, yasalgan[0].ctx.canvas.width, yasalgan[0].ctx.canvas.height]).toEqual([1, 250, 150]);
+    expect(yasalgan[0].chizildi).toEqual([{ manba: rasm, args: [0, 0, 250, 150], m: birlik, sifat: 'medium' }]);
+    expect(birinchi.s).toEqual([25, 10, 100, 50]);
+    expect(r.ol(rasm, 1000, 600, [0, 0, 1000, 600], 2).manba).toBe(birinchi.manba);
+    expect(yasalgan).toHaveLength(1);
+  });
+
+  test.each([
+    ['another picture', { nom: 'boshqa' } as unknown as CanvasImageSource, 1000, 600, 2],
+    ['another level', rasm, 1000, 600, 1],
+    ['another size of the same object', rasm, 800, 600, 2],
+  ] as const)('%s gets its own copy', (_nom, manba, eni, boyi, daraja) => {
+    const { r, yasalgan } = nusxalar();
+    const birinchi = r.ol(rasm, 1000, 600, s, 2).manba;
+    const ikkinchi = r.ol(manba, eni, boyi, s, daraja).manba;
+    expect(ikkinchi).not.toBe(birinchi);
+    expect(yasalgan).toHaveLength(2);
   });
 });

@@ -4,7 +4,7 @@ import { filterOfClip, type ElementKatalogi } from '../katalog';
 import type { YuklanganQatlam } from '../yuklovchi/turlar';
 import { uiText } from '../../matnlar/index.ts';
 import { clamp, scratchCanvas, type Kontekst } from './asos';
-import { drawCache, smoothingFor } from './chizmaKesh';
+import { drawCache, drawScale, reducedCopies, reductionLevel, smoothingFor } from './chizmaKesh';
 import { buildElementInput, drawTextElement, elementOfLayer } from './element';
 import { drawBlurredCover, revealFilter } from './fon';
 import { filteredStill } from './filtrKesh';
@@ -58,12 +58,20 @@ function drawPicture(ctx: Kontekst, W: number, H: number, qatlam: YuklanganQatla
   const k = oldindan ? oldindan.width / media.eni : 1;
   const s = [g.sx * k, g.sy * k, g.sw * k, g.sh * k] as const;
   const d = [g.dx, g.dy, g.dw, g.dh] as const;
-  // Shrinking as "high" does and enlarging within about 45 dB of it (no visible loss of detail)
-  // at a fraction of its cost, which the export pays on every frame.
-  ctx.imageSmoothingQuality = smoothingFor(ctx.getTransform(), s, d);
-  // A video's picture changes under the same object; a filter being animated changes every frame.
-  if (klip.turi !== 'video' && filtrlar === '') drawCache.chiz(ctx, manba, s, d);
-  else ctx.drawImage(manba, ...s, ...d);
+  const m = ctx.getTransform();
+  const olcham = drawScale(m, s, d);
+  if (klip.turi === 'video') {
+    ctx.imageSmoothingQuality = smoothingFor(olcham);
+    ctx.drawImage(manba, ...s, ...d);
+  } else {
+    // A still shrunk to less than half is drawn from a halved copy, at half its size or more,
+    // where bilinear smoothing does as well as the finer ones.
+    const tanlov = reducedCopies.ol(manba, media.eni * k, media.boyi * k, s, reductionLevel(olcham));
+    ctx.imageSmoothingQuality = drawScale(m, tanlov.s, d) >= 0.5 ? 'low' : 'medium';
+    // A filter being animated changes the picture every frame: it is drawn directly.
+    if (filtrlar === '') drawCache.chiz(ctx, tanlov.manba, tanlov.s, d);
+    else ctx.drawImage(tanlov.manba, ...tanlov.s, ...d);
+  }
   if (filtr?.qoplama) {
     ctx.filter = 'none';
     filtr.qoplama(ctx, { x: g.dx, y: g.dy, eni: g.dw, boyi: g.dh }, t);
