@@ -163,6 +163,7 @@ for (const [eni, boyi] of [
       await expect(rejim).toHaveValue('oddiy');
       await rejim.selectOption('yashirin');
       await expect.poll(async () => (await sozlama()).yashirin).toBe(1);
+      await expect(page.locator('[data-klip="k3"]')).toHaveClass(/yashirin/);
       await expect.poll(async () => {
         const [r, , b] = await meanColourIn(canvas, ...matnSatri);
         return b! - r! < oldin[2]! - oldin[0]! + 30;
@@ -177,3 +178,31 @@ for (const [eni, boyi] of [
     });
   });
 }
+
+test.describe('1180×760', () => {
+  test.use({ viewport: { width: 1180, height: 760 } });
+
+  test('the music clip shows its waveform; a press on it moves where the music starts', async ({ lumivar, page }, info) => {
+    test.setTimeout(120_000);
+    const papka = await openSample(lumivar, page, 'qorongi', (l) => {
+      // No narration to duck under: the panel says so.
+      l.kliplar = (l.kliplar as { id: string }[]).filter((k) => k.id !== 'k4');
+      l.pasayish = { yoqiq: true, kuch: 0.5 };
+    });
+    await page.locator('[data-klip="k5"]').click();
+    await page.locator('[data-uskuna="ovoz"]').click();
+    const tolqin = page.locator('[data-musiqa-tolqin]');
+    await expect(tolqin).toBeVisible({ timeout: 20_000 });
+    await expect(page.getByText("Diktor yo'lagida ovoz yo'q: pasaytirish hozircha ishlamaydi.")).toBeVisible();
+    const b = (await tolqin.boundingBox())!;
+    await page.mouse.click(b.x + b.width / 2, b.y + b.height / 2);
+    await expect.poll(async () => (await storedClip(papka, 'k5')).kesim as number).toBeGreaterThan(1900);
+    const k5 = await storedClip(papka, 'k5');
+    expect(k5.kesim as number).toBeLessThan(2100);
+    expect(k5.davomiylik).toBe(4000 - (k5.kesim as number));
+    await page.screenshot({ path: info.outputPath('musiqa-tolqin.png') });
+    // One undo step.
+    await page.locator('[data-qaytar]').click();
+    await expect.poll(async () => (await storedClip(papka, 'k5')).kesim).toBe(0);
+  });
+});

@@ -18,7 +18,7 @@ export interface TimelineClipProps {
 
 export const TimelineClip = memo(function TimelineClip({ klip, zoom, qulf, tanlangan, nom, rasm, ovoz }: TimelineClipProps): ReactElement {
   const eni = msToPx(klip.davomiylik, zoom);
-  const sinf = ['t-klip', klip.turi === 'rasm' || klip.turi === 'video' ? '' : klip.turi, qulf ? 'qulf' : '', tanlangan ? 'tanlangan' : '', rasm && eni >= 40 ? 'bor-rasm' : '']
+  const sinf = ['t-klip', klip.turi === 'rasm' || klip.turi === 'video' ? '' : klip.turi, qulf ? 'qulf' : '', tanlangan ? 'tanlangan' : '', rasm && eni >= 40 ? 'bor-rasm' : '', klip.sozlama.yashirin === 1 ? 'yashirin' : '']
     .filter(Boolean)
     .join(' ');
   const tutqich = hasTrimHandles(eni, qulf);

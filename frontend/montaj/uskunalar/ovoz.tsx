@@ -1,13 +1,75 @@
-// The sound panel of video and audio clips: volume, fades, speed, and for music the fit to the
-// video's end and ducking under the narration; a video's sound can become its own clip.
-import type { ReactElement } from 'react';
-import { setClipSpeed } from '../../project/tahrir/kesish';
+// The sound panel of video and audio clips: volume, fades, speed, and for music its waveform with
+// the start point, the fit to the video's end and ducking under the narration; a video's sound can
+// become its own clip.
+import { useEffect, useRef, type ReactElement } from 'react';
+import { toMediaUrl } from '../../kopruk/buyruqlar/asos';
+import { setClipSpeed, setClipTrimIn } from '../../project/tahrir/kesish';
+import { resamplePeaks } from '../../project/tahrir/korinish';
+import type { Clip, ProjectDoc } from '../../project/turlar';
 import { detachVideoAudio, fillMusicToEnd, moveToMusicTrack, setAudioLevels, setDucking } from '../../project/tahrir/ovoz';
 import { uiText } from '../../matnlar';
 import { Slider } from '../Surgich';
-import type { InspectorPanel, PanelProps } from '../uskunaTurlari';
+import { peakBinMs } from '../tepalar/tepalar';
+import { usePeaks } from '../tepalar/usePeaks';
+import type { Edit, InspectorPanel, PanelProps } from '../uskunaTurlari';
 
 const soniya = (ms: number) => `${(ms / 1000).toFixed(1)} s`;
+
+const waveWidth = 560;
+const waveHeight = 56;
+
+/** The source time under a point of the whole-file waveform (a share of its width). */
+function sourceTimeAt(ulush: number, tepalarSoni: number): number {
+  return Math.round(Math.min(1, Math.max(0, ulush)) * tepalarSoni * peakBinMs);
+}
+
+/** The whole music file's waveform: the part the clip plays is bright, its start marked; a press starts the music there. */
+function MusicStart({ klip, url, tahrir }: { klip: Clip; url: string; tahrir: (f: Edit) => void }): ReactElement | null {
+  const tepalar = usePeaks(url);
+  const kanva = useRef<HTMLCanvasElement>(null);
+  useEffect(() => {
+    const g = kanva.current?.getContext('2d');
+    if (!g || !tepalar || tepalar.length === 0) return;
+    const jamiMs = tepalar.length * peakBinMs;
+    const ustunlar = resamplePeaks(tepalar, 0, 1, (waveWidth * 1000) / jamiMs, 0, waveWidth);
+    const bosh = (klip.kesim / jamiMs) * waveWidth;
+    const oxir = ((klip.kesim + klip.davomiylik * klip.tezlik) / jamiMs) * waveWidth;
+    g.clearRect(0, 0, waveWidth, waveHeight);
+    g.fillStyle = 'rgba(127, 127, 127, 0.12)';
+    g.fillRect(0, 0, waveWidth, waveHeight);
+    for (let x = 0; x < ustunlar.length; x++) {
+      const yarim = Math.max(0.5, (ustunlar[x] / 255) * (waveHeight / 2 - 2));
+      g.fillStyle = x >= bosh && x < oxir ? 'rgba(124, 108, 255, 0.95)' : 'rgba(150, 150, 160, 0.45)';
+      g.fillRect(x, waveHeight / 2 - yarim, 1, yarim * 2);
+    }
+    g.fillStyle = '#ffd83d';
+    g.fillRect(Math.min(waveWidth - 2, Math.round(bosh)), 0, 2, waveHeight);
+  }, [tepalar, klip.kesim, klip.davomiylik, klip.tezlik]);
+  if (tepalar === undefined) return <p className="izoh">{uiText('ovoz.tolqinKutilmoqda')}</p>;
+  if (tepalar === null || tepalar.length === 0) return null;
+  return (
+    <canvas
+      ref={kanva}
+      className="m-musiqa-tolqin"
+      data-musiqa-tolqin=""
+      width={waveWidth}
+      height={waveHeight}
+      title={uiText('ovoz.boshlanishIzoh')}
+      aria-label={uiText('ovoz.boshlanishIzoh')}
+      onPointerDown={(e) => {
+        const b = e.currentTarget.getBoundingClientRect();
+        const ms = sourceTimeAt((e.clientX - b.left) / b.width, tepalar.length);
+        tahrir((l) => setClipTrimIn(l, klip.id, ms));
+      }}
+    />
+  );
+}
+
+/** Whether any narration track holds a sound clip for the music to duck under. */
+function hasNarration(loyiha: ProjectDoc): boolean {
+  const diktor = new Set(loyiha.yolaklar.filter((y) => y.tur === 'ovoz').map((y) => y.id));
+  return loyiha.kliplar.some((k) => k.turi === 'ovoz' && diktor.has(k.yolakId));
+}
 
 function SoundPanel({ klip, loyiha, tahrir, jonli, faylYoli }: PanelProps): ReactElement {
   const yolak = loyiha.yolaklar.find((y) => y.id === klip.yolakId);
@@ -48,6 +110,7 @@ function SoundPanel({ klip, loyiha, tahrir, jonli, faylYoli }: PanelProps): Reac
       />
       {musiqa && (
         <>
+          {yol !== null && toMediaUrl(yol) !== null && <MusicStart klip={klip} url={toMediaUrl(yol)!} tahrir={tahrir} />}
           <button type="button" className="tugma" title={uiText('ovoz.moslashIzoh')} onClick={() => tahrir((l) => fillMusicToEnd(l, klip.id))}>
             {uiText('ovoz.moslash')}
           </button>
@@ -66,6 +129,7 @@ function SoundPanel({ klip, loyiha, tahrir, jonli, faylYoli }: PanelProps): Reac
               saqla={(v) => tahrir((l) => setDucking(l, { kuch: v }))}
             />
           )}
+          {loyiha.pasayish.yoqiq && !hasNarration(loyiha) && <p className="izoh">{uiText('ovoz.pasayishDiktorYoq')}</p>}
         </>
       )}
       {klip.turi === 'video' && !klip.jim && yol !== null && (
