@@ -1,16 +1,7 @@
 import { describe, expect, test } from 'vitest';
 import type { Kontekst } from './asos';
-import { DrawCache, drawScale, ReducedCopies, reductionLevel, smoothingFor, type Tortburchak4 } from './chizmaKesh';
+import { DrawCache, drawScale, ReducedCopies, reductionLevel, smoothingFor, type Matritsa, type Tortburchak4 } from './chizmaKesh';
 import { CopyCache } from './keshlar';
-
-interface Matritsa {
-  a: number;
-  b: number;
-  c: number;
-  d: number;
-  e: number;
-  f: number;
-}
 
 const birlik: Matritsa = { a: 1, b: 0, c: 0, d: 1, e: 0, f: 0 };
 

@@ -8,7 +8,8 @@ import { CopyCache, objectId } from './keshlar';
 
 export type Tortburchak4 = readonly [number, number, number, number];
 
-interface Matritsa {
+/** The six numbers of a 2D transform, as `getTransform()` gives them. */
+export interface Matritsa {
   a: number;
   b: number;
   c: number;
