@@ -53,9 +53,11 @@ function processes() {
  * those whose command line matches `page` (the page's process). `cores(from, to)` gives the cores
  * busy between two wall-clock times, `peak` the largest memory seen.
  */
-function sampler(roots, page) {
+function sampler(roots, page, { xabar = null } = {}) {
   const namunalar = [];
   let peak = 0;
+  let hozirgi = 0;
+  const bosh = Date.now();
   const olch = () => {
     const hammasi = processes();
     const ichida = new Set(roots().filter(Boolean));
@@ -65,13 +67,16 @@ function sampler(roots, page) {
     }
     const bizniki = hammasi.filter((p) => ichida.has(p.pid));
     namunalar.push({ t: Date.now(), cpu: bizniki.reduce((s, p) => s + p.cpu, 0) });
-    peak = Math.max(peak, bizniki.filter((p) => page.test(p.cmd)).reduce((s, p) => s + p.rss, 0));
+    hozirgi = bizniki.filter((p) => page.test(p.cmd)).reduce((s, p) => s + p.rss, 0);
+    peak = Math.max(peak, hozirgi);
   };
   olch();
   const soat = setInterval(olch, 200);
+  // A long run shows its memory as it goes, so that its course is seen before (or without) its end.
+  const davriy = xabar ? setInterval(() => console.log(`  ${((Date.now() - bosh) / 1000).toFixed(0).padStart(5)} s: ${xabar} ${MiB(hozirgi)} (eng ko'pi ${MiB(peak)})`), 60_000) : null;
   const at = (t) => namunalar.reduce((eng, n) => (Math.abs(n.t - t) < Math.abs(eng.t - t) ? n : eng));
   return {
-    to: () => (clearInterval(soat), olch()),
+    to: () => (clearInterval(soat), clearInterval(davriy ?? undefined), olch()),
     cores: (dan, gacha) => {
       const [a, b] = [at(dan), at(gacha)];
       return b.t > a.t ? (b.cpu - a.cpu) / ((b.t - a.t) / 1000) : NaN;
@@ -96,7 +101,7 @@ async function chromiumExport(manzil, entry, papka) {
     await page.goto(manzil);
     await page.addScriptTag({ url: `${manzil}fayl${entry.split('/').map(encodeURIComponent).join('/')}/sinov.js`, type: 'module' });
     await page.waitForFunction(() => 'eksportSinovi' in globalThis);
-    const olchov = sampler(() => [process.pid], /--type=renderer/);
+    const olchov = sampler(() => [process.pid], /--type=renderer/, { xabar: soniya > 300 ? 'sahifa' : null });
     const r = await page.evaluate((p) => globalThis.eksportSinovi.olchov(p, 1080, 30), papka);
     olchov.to();
     const eksport = r.eksport.sarfMs / 1000;
@@ -134,6 +139,23 @@ async function webkitExport(manzil, entry, papka) {
   }
   const ms = Number(natija.m[1]);
   qator('eksport (WebKitGTK)', ms / 1000, olchov.cores(natija.oxiri - ms, natija.oxiri), `sahifa ${MiB(olchov.peak)}`);
+  const fayl = /Tayyor: (.+?) \|/.exec(natija.m[0])?.[1];
+  if (fayl) console.log(`  ${describeVideo(fayl)}`);
+}
+
+/** The video stream's delivered bitrate against the asked one, its profile and B-frames, and the encoder's own note when it wrote one. */
+function describeVideo(fayl) {
+  const { stdout } = spawnSync('ffprobe', ['-v', 'error', '-select_streams', 'v:0', '-show_entries', 'stream=profile,bit_rate,has_b_frames,height,avg_frame_rate', '-of', 'json', fayl], { encoding: 'utf8' });
+  const v = JSON.parse(stdout).streams[0];
+  const [a, b] = v.avg_frame_rate.split('/').map(Number);
+  const sorandi = v.height >= 1080 ? (a / b > 30 ? 12e6 : 8e6) : a / b > 30 ? 7.5e6 : 5e6;
+  // x264 leaves its settings in the stream as plain text.
+  const x264 = /x264 - core \d+.*? - .*?options: ([^\0]*)/.exec(readFileSync(fayl).subarray(0, 1 << 20).toString('latin1'))?.[1];
+  const bor = (k) => x264 && new RegExp(`\\b${k}=([^ ]+)`).exec(x264)?.[1];
+  return (
+    `video ${(Number(v.bit_rate) / 1e6).toFixed(2)} Mbit/s (so'ralgan ${(sorandi / 1e6).toFixed(0)}), ${v.profile}, B-kadrlar: ${v.has_b_frames}` +
+    (x264 ? `, x264: cabac=${bor('cabac')} bframes=${bor('bframes')} rc=${bor('rc')} bitrate=${bor('bitrate')}` : ', x264 emas')
+  );
 }
 
 /** ffmpeg: six pictures in turn, each zooming in, 1080p30 libx264 veryfast, with the music in AAC 192k. */

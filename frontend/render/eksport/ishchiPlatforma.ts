@@ -93,8 +93,6 @@ function deviceMemory(): number | undefined {
 
 /** The most helpers of a video made in segments. */
 const maxHelpers = 4;
-/** A helper never keeps fewer decoded images than this, however many helpers share the budget. */
-const minHelperImages = 80 * 1024 * 1024;
 
 /**
  * Helpers that can draw and encode side by side: one core is left to this worker (muxing and
@@ -173,7 +171,8 @@ export function workerPlatform(): JobPlatform {
     async segmentOutput(nomzod, s, ovozBor, yoz, kadrlar, soni) {
       const kadrYoli = await chooseFrameMaking(nomzod.config);
       const muxer = await openMuxer(nomzod, ovozBor, await hasNativeAac(), yoz, kadrlar, tagOf(kadrYoli));
-      const rasmByudjeti = Math.max(minHelperImages, Math.floor(memoryProfile(deviceMemory()).rasmByudjeti / soni));
+      // The helpers share the one image budget of the device's memory profile between them.
+      const rasmByudjeti = Math.floor(memoryProfile(deviceMemory()).rasmByudjeti / soni);
       const helpers: SegmentEncoder[] = [];
       try {
         // Each helper is another instance of this worker's own script.

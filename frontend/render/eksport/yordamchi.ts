@@ -15,8 +15,11 @@ export type HelperMessage =
 /** From a helper to the export worker. */
 export type HelperEvent = { tur: 'bolak'; id: number; bolak: EncodedSegment } | { tur: 'bolakXato'; id: number; matn: string; kadr: number };
 
-/** At most this many frames wait in a helper's encoder. */
-const encoderQueue = 4;
+/**
+ * At most this many frames wait in a helper's encoder. Each waiting frame holds a whole picture; the
+ * helpers keep the cores busy side by side, so one frame ahead of the encoder is enough.
+ */
+const encoderQueue = 1;
 
 /** What a helper needs of its worker. */
 export interface HelperPlatform {
