@@ -3,7 +3,7 @@
 // project with its first script work document. The simple variant starts from the home page's topic.
 import { Plus } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState, type FormEvent, type ReactElement } from 'react';
-import { languageInfo, narrationLanguages } from '../katalog';
+import { languageInfo } from '../katalog';
 import {
   allTemplates,
   builtinCharacters,
@@ -77,6 +77,7 @@ import {
   type WizardReadiness,
 } from './usta';
 import { ChannelField } from '../ui/KanalMaydoni';
+import { LanguageOptions } from './TilVariantlari';
 import { WizardTopicIdeas } from './WizardTopicIdeas';
 import { SizeTypeCard } from '../formatlar/olcham/SizeTypeCard';
 import { sizeTypes, type SizeTypeId } from '../formatlar/olcham/turlar';
@@ -463,11 +464,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
                 <label className="maydon">
                   <span>{uiText('usta.kanalTil')}</span>
                   <select value={kTil} onChange={(e) => setKTil(e.target.value)}>
-                    {narrationLanguages.map((t) => (
-                      <option key={t} value={t}>
-                        {languageInfo(t).nom}
-                      </option>
-                    ))}
+                    <LanguageOptions />
                   </select>
                 </label>
                 <div className="segment" role="radiogroup" aria-label={uiText('usta.format')}>
@@ -572,11 +569,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
           <label className="usta-til">
             <span>{uiText('usta.til')}</span>
             <select value={tilTanlov.til} data-usta-til="" onChange={(e) => setTil(e.target.value)}>
-              {narrationLanguages.map((t) => (
-                <option key={t} value={t}>
-                  {languageInfo(t).nom}
-                </option>
-              ))}
+              <LanguageOptions />
             </select>
             {tilTanlov.manba !== 'standart' && <small className="izoh" data-til-manba={tilTanlov.manba}>{uiText(`usta.tilManba.${tilTanlov.manba}`)}</small>}
           </label>

@@ -1,16 +1,17 @@
 // The wizard's AI topic panel: topic ideas asked from the AI service for the chosen category and
 // language, each marked when an archived video already covers it; choosing one makes it the topic.
 import { useState, type ReactElement } from 'react';
-import { languageInfo, narrationLanguages } from '../katalog';
 import { errorText, invokeAiYoz, invokeUstaAiPapka } from '../kopruk/buyruqlar';
 import type { ChannelProfile, VideoTemplate } from '../kutubxona';
 import { uiText } from '../matnlar';
 import { loadTopicsDoc, saveTopicsDoc } from '../mavzular/hujjat';
-import { topicCategories, type TopicCategory } from '../mavzular/katalog';
+import type { TopicCategory } from '../mavzular/katalog';
+import { CategoryOptions } from '../mavzular/ToifaVariantlari';
 import { coveredTopics, type OwnTopic } from '../mavzular/mavzular';
 import type { RunControl } from '../ssenariy/ekranTurlari';
 import { RepeatBadge, useArchive } from '../ssenariy/TakrorNazorati';
 import { useTirik } from '../ui/useTirik';
+import { LanguageOptions } from './TilVariantlari';
 import { readWizardIdeas, wizardIdeasRequest, type WizardIdeasAsk } from './ustaGoyalar';
 
 export interface WizardTopicIdeasProps {
@@ -73,22 +74,13 @@ export function WizardTopicIdeas(p: WizardTopicIdeasProps): ReactElement {
         <label className="maydon">
           <span>{uiText('usta.ai.toifa')}</span>
           <select value={toifa ?? ''} disabled={p.control.band} data-usta-ai-toifa="" onChange={(e) => setToifa((e.target.value || null) as TopicCategory | null)}>
-            <option value="">{uiText('usta.ai.hammasi')}</option>
-            {topicCategories.map((c) => (
-              <option key={c} value={c}>
-                {uiText(`mavzu.toifa.${c}`)}
-              </option>
-            ))}
+            <CategoryOptions hammasi={uiText('usta.ai.hammasi')} />
           </select>
         </label>
         <label className="maydon">
           <span>{uiText('usta.ai.til')}</span>
           <select value={p.til} disabled={p.control.band} data-usta-ai-til="" onChange={(e) => p.tilTanla(e.target.value)}>
-            {narrationLanguages.map((t) => (
-              <option key={t} value={t}>
-                {languageInfo(t).nom}
-              </option>
-            ))}
+            <LanguageOptions />
           </select>
         </label>
         <button type="button" className="tugma asosiy-tugma" disabled={p.control.band} data-usta-ai-top="" onClick={top}>

@@ -5,9 +5,10 @@ import { useEffect, useState, type ReactElement, type ReactNode } from 'react';
 import { errorText } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { gallerySeed, loadTopicsDoc, saveTopicsDoc } from '../mavzular/hujjat';
-import { topicCatalogue, topicCategories, type TopicCategory } from '../mavzular/katalog';
+import { topicCatalogue, type TopicCategory } from '../mavzular/katalog';
 import { channelHistory, usedCatalogueTopics, type TopicsDoc } from '../mavzular/mavzular';
 import { TopicGallery } from '../mavzular/TopicGallery';
+import { CategoryOptions } from '../mavzular/ToifaVariantlari';
 import { useTirik } from '../ui/useTirik';
 import type { StageButton } from './ekranTurlari';
 import { categoryIdeasPrompt, catalogueTakes, channelOwnTopics, ownTopicsStagePrompt, pickTopic, type OwnTopicsAsk } from './goyalar';
@@ -75,12 +76,7 @@ export function IdeasCard(p: IdeasCardProps): ReactElement {
         <label className="ss-belgi">
           {uiText('mavzu.aiToifa')}
           <select value={toifa ?? ''} disabled={band} data-ss-toifa="" onChange={(e) => p.setToifa((e.target.value || null) as TopicCategory | null)}>
-            <option value="">{uiText('mavzu.hammasi')}</option>
-            {topicCategories.map((c) => (
-              <option key={c} value={c}>
-                {uiText(`mavzu.toifa.${c}`)}
-              </option>
-            ))}
+            <CategoryOptions hammasi={uiText('mavzu.hammasi')} />
           </select>
         </label>
         {p.tugma(
