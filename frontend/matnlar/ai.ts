@@ -120,6 +120,7 @@ export default {
   "chat.yozing": "Nimani o'zgartiray? Masalan: shu emojini olib tashla…",
   "chat.yubor": "Yuborish",
   "chat.nusxala": "Promptni nusxalash",
+  "chat.qolda": "Qo'lda (AI saytida)",
   "chat.joy": "Pleyer: {vaqt} s",
   "chat.x.vaqt": "Vaqt bo'yicha: {royxat}.",
   "chat.x.ochdi": "{soni} ta belgi o'chdi.",

@@ -378,8 +378,8 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "rasmAi.olcham.4K", "rasmAi.izoh", "rasmAi.chiz", "rasmAi.chizilmoqda", "rasmAi.chizIzoh",
     "rasmAi.kutish", "rasmAi.promptYoq", "rasmAi.tayyor",
   ] },
-  { file: 'ai', group: 'chat', count: 182, keys: [
-    "chat.muammo.bosh", "chat.muammo.json", "chat.izohsiz", "chat.qaytarildi", "chat.korsatmalar",
+  { file: 'ai', group: 'chat', count: 183, keys: [
+    "chat.qolda", "chat.muammo.bosh", "chat.muammo.json", "chat.izohsiz", "chat.qaytarildi", "chat.korsatmalar",
     "chat.korsatmalarIzoh", "chat.korsatmaYoq", "chat.korsatmaTahrir", "chat.korsatmaOchir", "chat.bosh",
     "chat.qaytar", "chat.qaytarIzoh", "chat.qaytarYoq", "chat.kutish", "chat.yozmoqda", "chat.qoldaIzoh",
     "chat.qoldaJavob", "chat.qoldaQabul", "chat.bekor", "chat.yozing", "chat.yubor", "chat.nusxala",
@@ -501,7 +501,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 135, loyiha: 76, render: 151, montaj: 653, ai: 275, kutubxona: 229,
+  qobiq: 135, loyiha: 76, render: 151, montaj: 653, ai: 276, kutubxona: 229,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

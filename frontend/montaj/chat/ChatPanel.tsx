@@ -91,7 +91,7 @@ const maxUndo = 10;
 const noKeys: KeyPresence = { gemini: false, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
 
 function serviceLabel(x: ChatService): string {
-  return x === 'qolda' ? uiText('ai.qolda') : uiText(`kalit.${x}`);
+  return x === 'qolda' ? uiText('chat.qolda') : uiText(`kalit.${x}`);
 }
 
 const nowIso = () => new Date().toISOString();

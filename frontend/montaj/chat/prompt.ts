@@ -128,7 +128,7 @@ const allowedActions = [
 const rules = [
   'Rules:',
   '- Use listed ids only and change only what was asked.',
-  '- A moment in seconds is sent as "at" instead of scenes or a mark (the program finds the scene playing then; for transitions the nearest cut; for delete, edit and refind the mark on screen then).',
+  '- A moment in seconds is sent as "at" instead of scenes or a mark (the program finds the scene playing then; for transitions the nearest cut; for delete, edit and refind the mark on screen then; for add_sfx that exact time).',
   '- General wishes also get "remember"; wishes about the whole video use settings or redo_all.',
   '- Unclear requests get a question and no actions.',
   '- "reply" is one or two short sentences in the user\'s language.',
