@@ -2,6 +2,8 @@
 // while dragged and commits one edit when let go, a number field that commits on change, and a
 // colour field that commits when its picker closes.
 import { useEffect, useRef, useState, type ReactElement } from 'react';
+import type { SettingsMap } from '../project/turlar';
+import type { ElementTanlovi } from '../render/katalog';
 
 export interface SliderProps {
   nom: string;
@@ -110,4 +112,24 @@ export function ColourField({ qiymat, jonli, saqla, nom, belgi }: ColourFieldPro
     return () => el.removeEventListener('change', tugadi);
   }, []);
   return <input ref={ref} type="color" aria-label={nom} title={nom} data-rang={belgi} value={qiymat} onChange={(e) => jonli(e.target.value)} />;
+}
+
+/** An element's choice parameters as selects over the clip's settings (the first variant when unset). */
+export function ElementChoices({ tanlovlar, sozlama, qoy }: { tanlovlar: readonly ElementTanlovi[] | undefined; sozlama: SettingsMap; qoy: (kalit: string, id: string) => void }): ReactElement {
+  return (
+    <>
+      {tanlovlar?.map((t) => (
+        <label key={t.kalit} className="maydon">
+          <span>{t.nom}</span>
+          <select data-tanlov={t.kalit} value={String(sozlama[t.kalit] ?? t.variantlar[0]?.id ?? '')} onChange={(e) => qoy(t.kalit, e.target.value)}>
+            {t.variantlar.map((v) => (
+              <option key={v.id} value={v.id}>
+                {v.nom}
+              </option>
+            ))}
+          </select>
+        </label>
+      ))}
+    </>
+  );
 }

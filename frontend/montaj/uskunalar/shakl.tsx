@@ -3,7 +3,7 @@ import type { ReactElement } from 'react';
 import { setShapeSettings } from '../../project/tahrir/uslublar';
 import { elementCatalogue, listShapes, readElementParam } from '../../render/katalog';
 import { uiText } from '../../matnlar';
-import { Slider } from '../Surgich';
+import { ElementChoices, Slider } from '../Surgich';
 import { StyleChoice } from '../UslubTanlov';
 import type { InspectorPanel, PanelProps } from '../uskunaTurlari';
 
@@ -37,18 +37,7 @@ function ShapePanel({ klip, tahrir, jonli }: PanelProps): ReactElement {
           saqla={(v) => tahrir((l) => setShapeSettings(l, klip.id, { sozlama: { [p.kalit]: v } }))}
         />
       ))}
-      {element?.tanlovlar?.map((t) => (
-        <label key={t.kalit} className="maydon">
-          <span>{t.nom}</span>
-          <select value={String(klip.sozlama[t.kalit] ?? t.variantlar[0]?.id ?? '')} onChange={(e) => tahrir((l) => setShapeSettings(l, klip.id, { sozlama: { [t.kalit]: e.target.value } }))}>
-            {t.variantlar.map((v) => (
-              <option key={v.id} value={v.id}>
-                {v.nom}
-              </option>
-            ))}
-          </select>
-        </label>
-      ))}
+      <ElementChoices tanlovlar={element?.tanlovlar} sozlama={klip.sozlama} qoy={(kalit, id) => tahrir((l) => setShapeSettings(l, klip.id, { sozlama: { [kalit]: id } }))} />
       <StyleChoice klip={klip} tahrir={tahrir} qoy={(l, yamoq) => setShapeSettings(l, klip.id, { sozlama: yamoq })} />
       <label className="maydon">
         <span>{uiText('yozuv.rang')}</span>

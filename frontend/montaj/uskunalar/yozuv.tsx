@@ -13,7 +13,7 @@ import {
   appearanceChoices, captionModeOf, captionModes, clearTextLook, copyLookToKind, hasOutlineColour, missingLetters, sameKindTexts,
   setCaptionMode, setTextLook, shownTextLook, slidersOf, textKindOf,
 } from '../holat/yozuvKorinish';
-import { ColourField, Slider } from '../Surgich';
+import { ColourField, ElementChoices, Slider } from '../Surgich';
 import type { InspectorPanel, PanelProps } from '../uskunaTurlari';
 import { StyleChoice } from '../UslubTanlov';
 
@@ -51,6 +51,21 @@ function TextPanel({ klip, loyiha, tahrir, jonli }: PanelProps): ReactElement {
         </button>
       )}
     </div>
+  );
+  // A 0..1 share shown in percent: the background's opacity and the shadow's strength.
+  const ulush = (kalit: 'fonShaffof' | 'soya', qiymat: number, saqlanadi: (v: number) => number | null) => (
+    <Slider
+      nom={uiText(`yozuv.${kalit}`)}
+      izoh={uiText(`yozuv.${kalit}Izoh`)}
+      belgi={`yozuv-${kalit}`}
+      qiymat={qiymat}
+      min={0}
+      max={1}
+      qadam={0.05}
+      korinish={foiz}
+      jonli={(v) => korsat({ [kalit]: v })}
+      saqla={(v) => qoy({ [kalit]: saqlanadi(v) })}
+    />
   );
   const rang = (kalit: 'rang' | 'matnRang' | 'chegaraRang' | 'fon', nom: string, qiymat: string, tiklash: string | null) => (
     <div className="maydon" key={kalit}>
@@ -90,18 +105,7 @@ function TextPanel({ klip, loyiha, tahrir, jonli }: PanelProps): ReactElement {
         </select>
         {element?.izoh && <small className="izoh">{element.izoh}</small>}
       </label>
-      {element?.tanlovlar?.map((t) => (
-        <label key={t.kalit} className="maydon">
-          <span>{t.nom}</span>
-          <select data-tanlov={t.kalit} value={String(klip.sozlama[t.kalit] ?? t.variantlar[0]?.id ?? '')} onChange={(e) => qoy({ [t.kalit]: e.target.value })}>
-            {t.variantlar.map((v) => (
-              <option key={v.id} value={v.id}>
-                {v.nom}
-              </option>
-            ))}
-          </select>
-        </label>
-      ))}
+      <ElementChoices tanlovlar={element?.tanlovlar} sozlama={klip.sozlama} qoy={(kalit, id) => qoy({ [kalit]: id })} />
       {tur === 'caption' && (
         <label className="maydon" title={uiText('sarlavha.rejimIzoh')}>
           <span>{uiText('sarlavha.rejim')}</span>
@@ -134,18 +138,7 @@ function TextPanel({ klip, loyiha, tahrir, jonli }: PanelProps): ReactElement {
           {k.fon !== null && (
             <>
               {rang('fon', uiText('yozuv.fonRang'), k.fon, null)}
-              <Slider
-                nom={uiText('yozuv.fonShaffof')}
-                izoh={uiText('yozuv.fonShaffofIzoh')}
-                belgi="yozuv-fonShaffof"
-                qiymat={k.fonShaffof}
-                min={0}
-                max={1}
-                qadam={0.05}
-                korinish={foiz}
-                jonli={(v) => korsat({ fonShaffof: v })}
-                saqla={(v) => qoy({ fonShaffof: v })}
-              />
+              {ulush('fonShaffof', k.fonShaffof, (v) => v)}
             </>
           )}
           <div className="maydon">
@@ -153,18 +146,7 @@ function TextPanel({ klip, loyiha, tahrir, jonli }: PanelProps): ReactElement {
               <input type="checkbox" data-belgi="kattaHarf" checked={k.kattaHarf} onChange={(e) => qoy({ kattaHarf: e.target.checked ? 1 : null })} /> {uiText('yozuv.kattaHarf')}
             </label>
           </div>
-          <Slider
-            nom={uiText('yozuv.soya')}
-            izoh={uiText('yozuv.soyaIzoh')}
-            belgi="yozuv-soya"
-            qiymat={k.soya}
-            min={0}
-            max={1}
-            qadam={0.05}
-            korinish={foiz}
-            jonli={(v) => korsat({ soya: v })}
-            saqla={(v) => qoy({ soya: v > 0 ? v : null })}
-          />
+          {ulush('soya', k.soya, (v) => (v > 0 ? v : null))}
           <label className="maydon">
             <span>{uiText('yozuv.paydo')}</span>
             <select data-paydo="" value={k.paydo} onChange={(e) => qoy({ paydo: e.target.value || null })}>
