@@ -28,6 +28,8 @@ test('a size-comparison list is written by hand, sorted, confirmed and stored', 
   await wizard.locator('[data-tur="hayvon"]').click();
   await wizard.locator('[data-mavzu]').fill('Chumolidan jirafagacha');
   await wizard.locator('[data-soni="10"]').click();
+  // The project goes into the default projects folder, which the wizard shows.
+  await expect(wizard.locator('[data-joy]')).toHaveText(path.join(program.home, 'Downloads', 'Lumivar'));
   await wizard.locator('[data-olcham-boshla]').click();
 
   const studio = page.locator('[data-olcham-studio]');
@@ -145,6 +147,7 @@ test('the wizard starts the AI list and its check, a size is applied, and the sc
     expect(prompts[0]).toContain('List 10 objects for one YouTube size comparison video');
     const lion = studio.locator('[data-obyekt="O03"]');
     await expect(lion.locator('[data-kod="fakt"]')).toContainText("Sherning bo'yi 1,2 m atrofida.");
+    await expect(lion.locator('[data-kod="fakt"] [data-topdi]')).toHaveText('AI');
     await page.screenshot({ path: info.outputPath('olcham-ai.png'), fullPage: true });
     await lion.getByRole('button', { name: "1,2 m ni qo'llash" }).click();
     await expect(lion.locator('[data-kod="fakt"]')).toHaveCount(0);
@@ -274,7 +277,7 @@ test('the wizard starts the AI list and its check, a size is applied, and the sc
       .toEqual({ aniq: 'true', soniya: 5 });
     await page.screenshot({ path: info.outputPath('olcham-montaj.png') });
     // Mid-travel the title has gone and the camera has moved on: the picture is another one.
-    expect(colourDistance(meanColour(await canvas.screenshot()), first)).toBeGreaterThan(8);
+    await expect.poll(async () => colourDistance(meanColour(await canvas.screenshot()), first), { timeout: 15_000 }).toBeGreaterThan(8);
     await page.locator('[data-eksport-och]').click();
     const dialog = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
     await dialog.locator('[data-eksport="olcham"]').selectOption('720p');

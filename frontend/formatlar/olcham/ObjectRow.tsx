@@ -42,7 +42,12 @@ export function ObjectRow(p: ObjectRowProps): ReactElement {
       <div className="qz-amallar">
         <b>{p.n}</b>
         <span className="izoh">{o.id}</span>
-        {o.manba !== 'aniq' && <span className="izoh">{uiText(`ol.manba.${o.manba}`)}</span>}
+        {jiddiy && (
+          <span className="ol-nishon jiddiy" data-jiddiy="">
+            {uiText('qz.jiddiy')}
+          </span>
+        )}
+        {o.manba !== 'aniq' && <span className="ol-nishon">{uiText(`ol.manba.${o.manba}`)}</span>}
         <label className="ol-tasdiq">
           <input
             type="checkbox"
@@ -118,6 +123,9 @@ export function ObjectRow(p: ObjectRowProps): ReactElement {
         <ul className="qz-belgilar" data-muammolar="">
           {p.muammolar.map((m, i) => (
             <li key={i} className={m.jiddiy ? 'xato' : 'izoh'} data-kod={m.kod}>
+              <span className="ol-nishon" data-topdi={m.ai ? 'ai' : 'dastur'}>
+                {uiText(m.ai ? 'qz.aiTopdi' : 'qz.dasturTopdi')}
+              </span>{' '}
               <b>{uiText(`ol.k.${m.kod}`)}</b> {problemText(m)}
               {m.olcham !== undefined && (
                 <button type="button" disabled={p.band} onClick={() => p.ozgar({ olcham: m.olcham })}>

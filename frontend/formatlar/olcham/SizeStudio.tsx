@@ -19,7 +19,7 @@ import { ManualVoicePanel } from '../ManualVoicePanel';
 import type { VoiceMatch } from '../ovozPapka';
 import { musicMoods } from '../../montaj/musiqa/sintez';
 import { buildSizeScene } from './sahna';
-import { buildAndSaveSizeMontage, measureSizeVoices, placeSizeMusic, readSizeDoc, readSizeProjectState, sizeMusicMood, sizeMusicNeeded, writeSizeDoc } from './studioIsh';
+import { buildAndSaveSizeMontage, measureSizeVoices, openSizeDoc, placeSizeMusic, readSizeProjectState, sizeMusicMood, sizeMusicNeeded, writeSizeDoc } from './studioIsh';
 import {
   addEmptySizeObject,
   canAddSizeObject,
@@ -91,7 +91,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   const pending = useRef<{ timer: ReturnType<typeof setTimeout>; doc: SizeDoc } | null>(null);
 
   useEffect(() => {
-    void readSizeDoc(papka).then(
+    void openSizeDoc(papka).then(
       (r) => {
         if (!tirik.current) return;
         setYangiroq(r.yangiroq);
@@ -364,14 +364,6 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
               ))}
             </fieldset>
             {s.sahnaUslub === 'soya' && <p className="izoh">{uiText('ol.r.soyaIzoh')}</p>}
-            <label>
-              {uiText('ol.s.fon')}
-              <select value={s.sahnaFon} onChange={(e) => setS({ sahnaFon: e.target.value as SizeSettings['sahnaFon'] })} data-sahna-fon="">
-                {sizeSceneBackgrounds.map((f) => (
-                  <option key={f} value={f}>{uiText(`olg.fon.${f}`)}</option>
-                ))}
-              </select>
-            </label>
             {doc.obyektlar.length > 0 && (
               <button type="button" onClick={() => setSozlamaOchiq(false)}>{uiText('qz.sozlamaYop')}</button>
             )}
@@ -504,6 +496,14 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
             <select value={s.yonalish} onChange={(e) => setS({ yonalish: e.target.value as SizeSettings['yonalish'] })} data-yonalish="">
               {sizeDirections.map((d) => (
                 <option key={d} value={d}>{uiText(`ol.s.yonalish.${d}`)}</option>
+              ))}
+            </select>
+          </label>
+          <label>
+            {uiText('ol.s.fon')}
+            <select value={s.sahnaFon} onChange={(e) => setS({ sahnaFon: e.target.value as SizeSettings['sahnaFon'] })} data-sahna-fon="">
+              {sizeSceneBackgrounds.map((f) => (
+                <option key={f} value={f}>{uiText(`olg.fon.${f}`)}</option>
               ))}
             </select>
           </label>

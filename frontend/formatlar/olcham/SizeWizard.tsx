@@ -1,10 +1,16 @@
 // The size-comparison creation wizard: object type, language and topic, object count and shape,
 // and the project name; it creates the project, writes the size document and opens the studio.
-import { useState, type ReactElement } from 'react';
+import { useEffect, useState, type ReactElement } from 'react';
 import { errorText } from '../../kopruk/buyruqlar';
+import { invokePapkaTanla, invokeStandartJoy } from '../../kopruk/buyruqlar/loyiha';
 import { languageInfo, narrationLanguages } from '../../katalog';
+import { readChannels } from '../../kutubxona/hujjatlar';
+import type { ChannelProfile } from '../../kutubxona/kanal';
 import { uiText } from '../../matnlar';
+import { useRepeatGuard } from '../../ssenariy/TakrorNazorati';
 import { ModalDialog } from '../../ui/ModalDialog';
+import { useTirik } from '../../ui/useTirik';
+import { rememberedChannel } from '../kanalTanlov';
 import { newSizeDoc } from './hujjat';
 import { SizeTypeCard } from './SizeTypeCard';
 import { writeSizeDoc } from './studioIsh';
@@ -12,8 +18,8 @@ import { findSizePreset, pickLanguage, sizePresetRange, sizePresets, sizePresetW
 import { sizeLimits, sizeTypes, type SizeTypeId } from './turlar';
 
 export interface SizeWizardProps {
-  /** Creates the project (no script) and answers its folder. */
-  yarat: (nom: string, nisbat: '16:9' | '9:16') => Promise<string>;
+  /** Creates the project (no script) in the chosen folder for the chosen channel and answers its folder. */
+  yarat: (o: { nom: string; nisbat: '16:9' | '9:16'; kanalId: string | null; ota: string }) => Promise<string>;
   ochildi: (papka: string) => void;
   yop: () => void;
   /** The topic handed over from the first-project wizard. */
@@ -25,8 +31,14 @@ export interface SizeWizardProps {
 const countChips = [10, 15, 20, 25] as const;
 
 export function SizeWizard(p: SizeWizardProps): ReactElement {
+  const tirik = useTirik();
+  const guard = useRepeatGuard();
   const [tur, setTur] = useState<SizeTypeId>(p.tur ?? 'hayvon');
   const [til, setTil] = useState('uz');
+  const [tilQolda, setTilQolda] = useState(false);
+  const [kanallar, setKanallar] = useState<ChannelProfile[]>([]);
+  const [kanalId, setKanalId] = useState('');
+  const [ota, setOta] = useState('');
   const [mavzu, setMavzu] = useState(p.mavzu ?? '');
   const [soni, setSoni] = useState<number>(sizeLimits.soni);
   const [nisbat, setNisbat] = useState<'16:9' | '9:16'>('16:9');
@@ -35,6 +47,35 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
   const [xato, setXato] = useState<string | null>(null);
   const [tayyor, setTayyor] = useState<string | null>(null);
   const preset = tayyor === null ? undefined : findSizePreset(tayyor);
+  const kanal = kanallar.find((k) => k.id === kanalId) ?? null;
+
+  /** A channel brings its shape, and its language unless the language was chosen by hand. */
+  const chooseChannel = (k: ChannelProfile | null) => {
+    setKanalId(k?.id ?? '');
+    if (!k) return;
+    setNisbat(k.format === '9:16' ? '9:16' : '16:9');
+    if (!tilQolda && narrationLanguages.includes(k.til)) setLanguage(k.til);
+  };
+
+  useEffect(() => {
+    void readChannels().then(
+      (r) => {
+        if (!tirik.current) return;
+        setKanallar(r.kanallar);
+        chooseChannel(rememberedChannel(r.kanallar));
+      },
+      () => {},
+    );
+    void invokeStandartJoy().then(
+      (j) => tirik.current && setOta((o) => o || j),
+      () => {},
+    );
+  }, []);
+
+  const chooseFolder = async () => {
+    const tanlangan = await invokePapkaTanla(uiText('loyiha.joy')).catch(() => null);
+    if (tanlangan && tirik.current) setOta(tanlangan);
+  };
 
   const choosePreset = (id: string) => {
     if (id === tayyor) {
@@ -47,7 +88,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
     setTur(x.tur);
     setMavzu(pickLanguage(x.mavzular, til));
   };
-  const chooseLanguage = (k: string) => {
+  const setLanguage = (k: string) => {
     setTil(k);
     if (preset) setMavzu(pickLanguage(preset.mavzular, k));
   };
@@ -56,8 +97,12 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
     setBand(true);
     setXato(null);
     try {
+      if (!(await guard.tekshir({ mavzu, kanalId: kanal?.id ?? null, loyiha: '' }))) {
+        setBand(false);
+        return;
+      }
       const loyihaNomi = nom.trim() || [...(mavzu.trim().split('\n')[0] ?? '')].slice(0, 80).join('') || uiText(`ol.tur.${tur}`);
-      const papka = await p.yarat(loyihaNomi, nisbat);
+      const papka = await p.yarat({ nom: loyihaNomi, nisbat, kanalId: kanal?.id ?? null, ota: ota || (await invokeStandartJoy()) });
       const doc = preset ? { ...sizePresetWork(preset, { til }), mavzu: [...mavzu].slice(0, sizeLimits.mavzu).join('') } : newSizeDoc({ mavzu, tur, til, soni });
       await writeSizeDoc(papka, doc);
       p.ochildi(papka);
@@ -68,6 +113,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
   };
 
   return (
+    <>
     <ModalDialog sarlavha={uiText('ol.u.sarlavha')} klass="qz-usta" yop={band ? undefined : p.yop}>
       <p className="izoh">{uiText('ol.u.sarlavhaIzoh')}</p>
       <h3>{uiText('ol.u.tayyorBosh')}</h3>
@@ -90,7 +136,10 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
       <h3>{uiText('ol.u.mavzuSavol')}</h3>
       <label>
         {uiText('qz.u.til')}
-        <select value={til} onChange={(e) => chooseLanguage(e.target.value)} data-til="">
+        <select value={til} onChange={(e) => {
+            setTilQolda(true);
+            setLanguage(e.target.value);
+          }} data-til="">
           {narrationLanguages.map((k) => (
             <option key={k} value={k}>{languageInfo(k).nom}</option>
           ))}
@@ -127,9 +176,23 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
       </div>
       {!preset && soni > sizeLimits.koP && <p className="xabar" data-kop="">{uiText('ol.u.kop', { son: soni })}</p>}
       <label>
+        {uiText('loyiha.kanal')}
+        <select value={kanalId} onChange={(e) => chooseChannel(kanallar.find((k) => k.id === e.target.value) ?? null)} data-kanal="">
+          <option value="">{uiText('loyiha.kanalYoq')}</option>
+          {kanallar.map((k) => (
+            <option key={k.id} value={k.id}>{k.nom}</option>
+          ))}
+        </select>
+      </label>
+      <label>
         {uiText('loyiha.nom')}
         <input value={nom} maxLength={100} onChange={(e) => setNom(e.target.value)} data-loyiha-nomi="" />
       </label>
+      <div className="qz-joy">
+        <span>{uiText('loyiha.joy')}</span>
+        <code data-joy="">{ota}</code>
+        <button type="button" onClick={() => void chooseFolder()} data-joy-tanla="">{uiText('loyiha.joyOzgartirish')}</button>
+      </div>
       {xato !== null && <p className="xato" role="alert" data-usta-xato="">{xato}</p>}
       <div className="qz-pastki">
         <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void start()} data-olcham-boshla="">
@@ -137,5 +200,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
         </button>
       </div>
     </ModalDialog>
+      {guard.dialog}
+    </>
   );
 }

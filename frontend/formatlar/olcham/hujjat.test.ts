@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { findSizeClaims } from './davo';
-import { newSizeDoc, parseSizeDoc, serializeSizeDoc, setStageStyle, withService } from './hujjat';
+import { alignSizeService, newSizeDoc, parseSizeDoc, serializeSizeDoc, setStageStyle, withService } from './hujjat';
 import {
   addEmptySizeObject,
   addSizeObjects,
@@ -88,6 +88,21 @@ describe('reading and writing olcham.json', () => {
     expect(withService(d, 'qolda').sozlama).toMatchObject({ xizmat: 'qolda', model: '', qidiruv: false });
     const g = withService(d, 'gemini');
     expect(withService(g, 'gemini')).toBe(g);
+  });
+
+  it('on opening, a service without a key gives way to the best ready one, a ready one stays', () => {
+    const withOwn = (xizmat: 'gemini' | 'claude' | 'qolda', model = 'own-model') => ({ ...newSizeDoc({}), sozlama: { ...newSizeDoc({}).sozlama, xizmat, model } });
+    const cases: [ReturnType<typeof withOwn>, readonly string[], 'gemini' | 'claude' | null, string, string][] = [
+      [withOwn('claude'), ['claude', 'gemini'], 'gemini', 'claude', 'own-model'],
+      [withOwn('claude'), ['gemini'], 'gemini', 'gemini', ''],
+      [withOwn('claude'), [], null, 'qolda', ''],
+      [withOwn('qolda', ''), ['gemini'], 'gemini', 'gemini', ''],
+    ];
+    for (const [doc, ready, best, xizmat, model] of cases) {
+      expect(alignSizeService(doc, (x) => ready.includes(x), best).sozlama).toMatchObject({ xizmat, model });
+    }
+    const manual = withOwn('qolda', '');
+    expect(alignSizeService(manual, () => false, null)).toBe(manual);
   });
 });
 

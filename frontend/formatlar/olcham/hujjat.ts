@@ -241,6 +241,14 @@ export function withService(doc: SizeDoc, xizmat: SizeService): SizeDoc {
   return { ...doc, sozlama: { ...s, xizmat, model: '', qidiruv } };
 }
 
+/** The service brought in line with the keys: one that is not ready gives way to the best ready one (none: by hand). */
+export function alignSizeService(doc: SizeDoc, ready: (x: Exclude<SizeService, 'qolda'>) => boolean, best: Exclude<SizeService, 'qolda'> | null): SizeDoc {
+  const own = doc.sozlama.xizmat;
+  if (own !== 'qolda' && ready(own)) return doc;
+  const xizmat = best ?? 'qolda';
+  return xizmat === own ? doc : withService(doc, xizmat);
+}
+
 export function setStageStyle(s: SizeSettings, uslub: SizeStageStyle): SizeSettings {
   if (s.sahnaUslub === uslub) return s;
   if (uslub === 'soya') {

@@ -1,5 +1,7 @@
 // The size-comparison document read and written in the project's `aqlli` folder, and its montage
 // laid onto the stored project.
+import { isAiServiceReady, pickAiService, supportsWebSearch, type AiTextService } from '../../ai/sozlamaModeli';
+import { invokeAiSozlamaOqi, invokeKalitHolati } from '../../kopruk/buyruqlar/ai';
 import { invokeAqlliOqi, invokeAqlliYoz, invokeLoyihaOqi, invokeLoyihaSaqla } from '../../kopruk/buyruqlar/loyiha';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
@@ -12,7 +14,7 @@ import { probeMediaDurationBounded } from '../../ui/mediaPrevyu';
 import { defaultMusicVolume, isMood, placeGeneratedMusic, readGeneratedMusicClip } from '../../montaj/musiqa/musiqa';
 import { makeMusicFile, musicStopped } from '../../montaj/musiqa/musiqaFayl';
 import type { Mood } from '../../montaj/musiqa/sintez';
-import { parseSizeDoc, serializeSizeDoc, sizeDocName } from './hujjat';
+import { alignSizeService, newSizeDoc, parseSizeDoc, serializeSizeDoc, sizeDocName } from './hujjat';
 import { buildSizeMontage, sizeMontageTiming, sizeScreenTexts, type NarrationPiece, type SizeMontageResult, type VoiceMap } from './montaj';
 import { placeSizeScenes, sizeImagePrompts, sizePromptQueue } from './rasm';
 import type { SizeDoc } from './turlar';
@@ -23,6 +25,30 @@ export async function readSizeDoc(papka: string): Promise<{ ish: SizeDoc | null;
 
 export async function writeSizeDoc(papka: string, doc: SizeDoc): Promise<void> {
   await invokeAqlliYoz(papka, sizeDocName, serializeSizeDoc(doc));
+}
+
+/**
+ * The studio's document: a missing or unreadable one is made anew in the channel's language with the
+ * best ready AI service; the service follows the keys there are, and a change is stored.
+ */
+export async function openSizeDoc(papka: string): Promise<{ ish: SizeDoc | null; yangiroq: boolean }> {
+  const r = await readSizeDoc(papka);
+  if (r.yangiroq) return r;
+  const [kalitlar, sozlama] = await Promise.all([invokeKalitHolati(), invokeAiSozlamaOqi()]).catch(() => [null, null] as const);
+  const ready = (x: AiTextService) => kalitlar !== null && sozlama !== null && isAiServiceReady(x, kalitlar[x], sozlama);
+  const best = kalitlar !== null && sozlama !== null ? pickAiService(kalitlar, sozlama) : null;
+  let ish = r.ish;
+  if (ish === null) {
+    const { loyiha } = parseProject(await invokeLoyihaOqi(papka));
+    const kanal = loyiha ? await readSizeChannel(loyiha).catch(() => null) : null;
+    ish = newSizeDoc({ til: kanal?.til ?? 'uz', xizmat: best ?? 'qolda', qidiruv: best !== null && supportsWebSearch(best) });
+  } else {
+    const aligned = alignSizeService(ish, ready, best);
+    if (aligned === ish) return r;
+    ish = aligned;
+  }
+  await writeSizeDoc(papka, ish);
+  return { ish, yangiroq: false };
 }
 
 /** The project's channel watermark for the montage: its corner and width as a share of the frame. */

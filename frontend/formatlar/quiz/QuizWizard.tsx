@@ -20,6 +20,7 @@ import { useRepeatGuard } from '../../ssenariy/TakrorNazorati';
 import { ModalDialog } from '../../ui/ModalDialog';
 import { useTirik } from '../../ui/useTirik';
 import '../quiz.css';
+import { rememberedChannel } from '../kanalTanlov';
 import { earlierQuizTopics, parseQuizTopicIdeas, quizTopicIdeasPrompt, quizTopicIdeasSystem, type QuizTopicIdea } from './goyalar';
 import { newQuizFromWizard, wizardQuestionCounts } from './hujjat';
 import { readQuizHistory, writeQuizDoc } from './studioIsh';
@@ -40,18 +41,6 @@ export interface QuizWizardProps {
   mavzu?: string;
   /** The quiz type chosen in the first-project wizard: the wizard opens on the next step. */
   tur?: QuizTypeId;
-}
-
-const rememberedChannelKey = 'zentovira:usta-kanal';
-
-function rememberedChannel(kanallar: readonly ChannelProfile[]): ChannelProfile | null {
-  let id: string | null = null;
-  try {
-    id = localStorage.getItem(rememberedChannelKey);
-  } catch {
-    // no stored choice
-  }
-  return kanallar.find((k) => k.id === id) ?? null;
 }
 
 function TemplatePreview(p: { shablon: QuizTemplate; tur: QuizTypeId; nisbat: Shape; shriftlar: number }): ReactElement {

@@ -138,13 +138,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
     };
   }, [karta?.papka]);
 
-  const yaratQuiz = async (nom: string, nisbat: '16:9' | '9:16') => {
-    const ota = await invokeStandartJoy();
-    const l = await createProject(desktopProjectsBackend(), { nom, ota, kanalId: null, nisbat, uslub: null });
-    return l.papka;
-  };
-
-  /** A quiz project in the wizard's chosen folder, for its chosen channel. */
+  /** A quiz or size-comparison project in the wizard's chosen folder, for its chosen channel. */
   const yaratQuizKanalda = async (o: { nom: string; nisbat: '16:9' | '9:16'; kanalId: string | null; ota: string }) =>
     (await createProject(desktopProjectsBackend(), { ...o, uslub: null })).papka;
 
@@ -411,7 +405,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
         <SizeWizard
           mavzu={olchamUsta.mavzu}
           tur={olchamUsta.tur}
-          yarat={yaratQuiz}
+          yarat={yaratQuizKanalda}
           ochildi={(papka) => {
             setOlchamUsta(false);
             setOlchamYangi(true);
