@@ -33,9 +33,9 @@ import {
 import { invokeKalitHolati, type KeyPresence } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
-import { canWrite, docStateText, type Notice, storeList, useLibraryDoc } from './hujjat';
+import { canWrite, useLibraryList } from './hujjat';
 import { ChannelLogoField } from './KanalLogo';
-import { ChoiceField, NoticeLine, NumberField, type Option, TextField, optionsOf } from './maydonlar';
+import { ChoiceField, DocStateLine, NoticeLine, NumberField, type Option, TextField, optionsOf } from './maydonlar';
 
 /** The user's templates and styles, which the channel form offers after the built-in ones. */
 function useUserLibrary() {
@@ -52,32 +52,23 @@ function useUserLibrary() {
 const templateName = (id: string, user: readonly VideoTemplate[]) => findTemplate(id, allTemplates(user))?.nom ?? null;
 
 export function ChannelsScreen(): ReactElement {
-  const { state, setList } = useLibraryDoc(async () => {
-    const r = await readChannels();
-    return { list: r.kanallar, yangiroq: r.yangiroq };
-  });
+  const { state, xabar, store, remove: ochir } = useLibraryList(
+    async () => {
+      const r = await readChannels();
+      return { list: r.kanallar, yangiroq: r.yangiroq };
+    },
+    writeChannels,
+    { saqlandi: 'kanal.saqlandi', ochirildi: 'kanal.ochirildi' },
+  );
   const { shablonlar, uslublar } = useUserLibrary();
   const [tahrir, setTahrir] = useState<ChannelProfile | null>(null);
-  const [xabar, setXabar] = useState<Notice | null>(null);
   const yozsa = canWrite(state);
-  const holatMatni = docStateText('kanallar', state);
 
   const saqla = async (kanal: ChannelProfile): Promise<string | null> => {
     const tekshir = checkChannelName(kanal, state.royxat);
     if (tekshir) return uiText(tekshir);
     const norm = normalizeChannel(kanal);
-    const royxat = upsertChannel(state.royxat, norm);
-    const xato = await storeList(writeChannels, royxat, setList);
-    if (xato !== null) return xato;
-    setTahrir(null);
-    setXabar({ matn: uiText('kanal.saqlandi', { nom: norm.nom }), xato: false });
-    return null;
-  };
-
-  const ochir = async (kanal: ChannelProfile) => {
-    const royxat = state.royxat.filter((k) => k.id !== kanal.id);
-    const xato = await storeList(writeChannels, royxat, setList);
-    setXabar(xato === null ? { matn: uiText('kanal.ochirildi', { nom: kanal.nom }), xato: false } : { matn: xato, xato: true });
+    return store(norm, upsertChannel(state.royxat, norm), () => setTahrir(null));
   };
 
   if (tahrir) {
@@ -103,7 +94,7 @@ export function ChannelsScreen(): ReactElement {
           </button>
         )}
       </div>
-      {holatMatni && <p className="xabar xato" role="status" data-hujjat-holati="">{uiText(...holatMatni)}</p>}
+      <DocStateLine doc="kanallar" state={state} />
       <NoticeLine xabar={xabar} />
       {state.holat === 'tayyor' && state.royxat.length === 0 && (
         <div className="bosh-holat">

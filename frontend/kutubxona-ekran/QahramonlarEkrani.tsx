@@ -21,9 +21,9 @@ import {
 } from '../kutubxona';
 import { errorText, invokeNusxaYoz } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
-import { canWrite, docStateText, type Notice, storeList, useLibraryDoc } from './hujjat';
+import { canWrite, useLibraryList } from './hujjat';
 import { placeCharacter } from './qahramon';
-import { ChoiceField, LongTextField, NoticeLine, TextField, optionsOf } from './maydonlar';
+import { ChoiceField, LongTextField, DocStateLine, NoticeLine, TextField, optionsOf } from './maydonlar';
 
 const templateNames = (kind: CharacterKind) => kindTemplates(kind).map((id) => templateById(id).nom);
 
@@ -37,31 +37,23 @@ function CharacterPicture({ c }: { c: RecurringCharacter }): ReactElement {
 }
 
 export function CharactersScreen(): ReactElement {
-  const { state, setList } = useLibraryDoc(async () => {
-    const r = await readCharacters();
-    return { list: r.personajlar, yangiroq: r.yangiroq };
-  });
+  const { state, xabar, setXabar, store, remove: ochir } = useLibraryList(
+    async () => {
+      const r = await readCharacters();
+      return { list: r.personajlar, yangiroq: r.yangiroq };
+    },
+    writeCharacters,
+    { saqlandi: 'personaj.saqlandi', ochirildi: 'personaj.ochirildi' },
+  );
   const [tur, setTur] = useState<CharacterKind | 'hammasi'>('hammasi');
   const [tahrir, setTahrir] = useState<RecurringCharacter | null>(null);
-  const [xabar, setXabar] = useState<Notice | null>(null);
   const yozsa = canWrite(state);
-  const holatMatni = docStateText('personaj', state);
   const mos = (c: RecurringCharacter) => tur === 'hammasi' || c.tur === tur;
 
   const saqla = async (c: RecurringCharacter): Promise<string | null> => {
     const placed = placeCharacter(c, state.royxat);
     if (typeof placed === 'string') return placed;
-    const xato = await storeList(writeCharacters, placed.royxat, setList);
-    if (xato !== null) return xato;
-    setTahrir(null);
-    setXabar({ matn: uiText('personaj.saqlandi', { nom: placed.personaj.nom }), xato: false });
-    return null;
-  };
-
-  const ochir = async (c: RecurringCharacter) => {
-    const royxat = state.royxat.filter((p) => p.id !== c.id);
-    const xato = await storeList(writeCharacters, royxat, setList);
-    setXabar(xato === null ? { matn: uiText('personaj.ochirildi', { nom: c.nom }), xato: false } : { matn: xato, xato: true });
+    return store(placed.personaj, placed.royxat, () => setTahrir(null));
   };
 
   const referens = async (c: RecurringCharacter) => {
@@ -133,7 +125,7 @@ export function CharactersScreen(): ReactElement {
           </button>
         )}
       </div>
-      {holatMatni && <p className="xabar xato" role="status" data-hujjat-holati="">{uiText(...holatMatni)}</p>}
+      <DocStateLine doc="personaj" state={state} />
       <NoticeLine xabar={xabar} />
       <div className="segment kx-turlar" role="group" aria-label={uiText('personaj.turlar')}>
         {(['hammasi', ...characterKinds] as const).map((k) => (

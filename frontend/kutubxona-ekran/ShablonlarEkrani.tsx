@@ -24,26 +24,28 @@ import {
 import { errorText } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
-import { canWrite, docStateText, type Notice, storeList, useLibraryDoc } from './hujjat';
-import { ChoiceField, LongTextField, NoticeLine, NumberField, TextField } from './maydonlar';
+import { canWrite, useLibraryList } from './hujjat';
+import { ChoiceField, LongTextField, DocStateLine, NoticeLine, NumberField, TextField } from './maydonlar';
 import { deleteTemplate } from './shablonOchirish';
 
 const sampleScene = 'a person sitting alone at a kitchen table late at night, staring at a glowing phone';
 
 export function TemplatesScreen(): ReactElement {
-  const { state, setList } = useLibraryDoc(async () => {
-    const r = await readTemplates();
-    return { list: r.shablonlar, yangiroq: r.yangiroq };
-  });
+  const { state, setList, xabar, setXabar, store } = useLibraryList(
+    async () => {
+      const r = await readTemplates();
+      return { list: r.shablonlar, yangiroq: r.yangiroq };
+    },
+    writeTemplates,
+    { saqlandi: 'shablon.saqlandi', ochirildi: 'shablon.ochirildi' },
+  );
   const [kanallar, setKanallar] = useState<ChannelProfile[]>([]);
   const [tahrir, setTahrir] = useState<{ shablon: VideoTemplate; tayyor: boolean } | null>(null);
-  const [xabar, setXabar] = useState<Notice | null>(null);
   const tirik = useTirik();
   useEffect(() => {
     readChannels().then((r) => tirik.current && setKanallar(r.kanallar), () => {});
   }, [tirik]);
   const yozsa = canWrite(state);
-  const holatMatni = docStateText('shablonlar', state);
   const hammasi = allTemplates(state.royxat);
 
   const nusxa = (t: VideoTemplate) => {
@@ -55,12 +57,7 @@ export function TemplatesScreen(): ReactElement {
     const norm = normalizeTemplate(t);
     const tekshir = checkTemplate(norm, hammasi);
     if (tekshir) return uiText(tekshir);
-    const royxat = upsertTemplate(state.royxat, norm);
-    const xato = await storeList(writeTemplates, royxat, setList);
-    if (xato !== null) return xato;
-    setTahrir(null);
-    setXabar({ matn: uiText('shablon.saqlandi', { nom: norm.nom }), xato: false });
-    return null;
+    return store(norm, upsertTemplate(state.royxat, norm), () => setTahrir(null));
   };
 
   const ochir = async (t: VideoTemplate) => {
@@ -146,7 +143,7 @@ export function TemplatesScreen(): ReactElement {
           </button>
         )}
       </div>
-      {holatMatni && <p className="xabar xato" role="status" data-hujjat-holati="">{uiText(...holatMatni)}</p>}
+      <DocStateLine doc="shablonlar" state={state} />
       <NoticeLine xabar={xabar} />
       <h2 className="bolim-sarlavha">{uiText('shablonlar.tayyor')}</h2>
       <p className="izoh kx-izoh">{uiText('shablonlar.tayyorIzoh')}</p>

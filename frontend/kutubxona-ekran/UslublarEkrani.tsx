@@ -21,34 +21,31 @@ import {
 } from '../kutubxona';
 import { findFont } from '../render/shriftlar';
 import { uiText } from '../matnlar';
-import { canWrite, docStateText, type Notice, storeList, useLibraryDoc } from './hujjat';
-import { ChoiceField, NoticeLine, TextField, optionsOf } from './maydonlar';
+import { canWrite, useLibraryList } from './hujjat';
+import { ChoiceField, DocStateLine, NoticeLine, TextField, optionsOf } from './maydonlar';
 import { StyleSample } from './UslubNamunasi';
 
 const baseName = (id: string) => builtinStyles.find((s) => s.id === id)?.nom ?? id;
 
 export function StylesScreen(): ReactElement {
-  const { state, setList } = useLibraryDoc(async () => {
-    const r = await readStyles(styleCatalogue);
-    return { list: r.uslublar, yangiroq: r.yangiroq };
-  });
+  const { state, xabar, store, remove } = useLibraryList(
+    async () => {
+      const r = await readStyles(styleCatalogue);
+      return { list: r.uslublar, yangiroq: r.yangiroq };
+    },
+    writeStyles,
+    { saqlandi: 'uslub.saqlandi', ochirildi: 'uslub.ochirildi' },
+  );
   const [tahrir, setTahrir] = useState<VisualStyle | null>(null);
   const [tasdiq, setTasdiq] = useState<string | null>(null);
-  const [xabar, setXabar] = useState<Notice | null>(null);
   const yozsa = canWrite(state);
-  const holatMatni = docStateText('uslublar', state);
   const hammasi = [...builtinStyles, ...state.royxat];
 
   const saqla = async (u: VisualStyle): Promise<string | null> => {
     const norm = normalizeStyle(u, styleCatalogue);
     const tekshir = checkStyleName(norm, hammasi);
     if (tekshir) return uiText(tekshir);
-    const royxat = upsertStyle(state.royxat, norm, styleCatalogue);
-    const xato = await storeList(writeStyles, royxat, setList);
-    if (xato !== null) return xato;
-    setTahrir(null);
-    setXabar({ matn: uiText('uslub.saqlandi', { nom: norm.nom }), xato: false });
-    return null;
+    return store(norm, upsertStyle(state.royxat, norm, styleCatalogue), () => setTahrir(null));
   };
 
   const ochir = async (u: VisualStyle) => {
@@ -57,9 +54,7 @@ export function StylesScreen(): ReactElement {
       return;
     }
     setTasdiq(null);
-    const royxat = state.royxat.filter((s) => s.id !== u.id);
-    const xato = await storeList(writeStyles, royxat, setList);
-    setXabar(xato === null ? { matn: uiText('uslub.ochirildi', { nom: u.nom }), xato: false } : { matn: xato, xato: true });
+    await remove(u);
   };
 
   if (tahrir) {
@@ -105,7 +100,7 @@ export function StylesScreen(): ReactElement {
           </button>
         )}
       </div>
-      {holatMatni && <p className="xabar xato" role="status" data-hujjat-holati="">{uiText(...holatMatni)}</p>}
+      <DocStateLine doc="uslublar" state={state} />
       <NoticeLine xabar={xabar} />
       <h2 className="bolim-sarlavha">{uiText('uslublar.tayyor')}</h2>
       <p className="izoh kx-izoh">{uiText('uslublar.tayyorIzoh')}</p>

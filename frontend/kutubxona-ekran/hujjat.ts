@@ -87,3 +87,29 @@ export async function changeStoredList<T>(
   }
   return { ok: true, royxat };
 }
+
+/**
+ * A library list screen's document with saving and deleting its entries: each stores the whole list
+ * and reports itself in the screen's notice, named by the dictionary keys in `kalitlar`.
+ */
+export function useLibraryList<T extends { id: string; nom: string }>(
+  read: () => Promise<{ list: T[]; yangiroq: boolean }>,
+  write: (royxat: T[]) => Promise<void>,
+  kalitlar: { saqlandi: string; ochirildi: string },
+) {
+  const { state, setList } = useLibraryDoc(read);
+  const [xabar, setXabar] = useState<Notice | null>(null);
+  /** Stores `royxat`, which holds the saved entry; once stored, `yopil` closes the form. The failure's sentence, or null. */
+  const store = async (kirim: T, royxat: T[], yopil: () => void): Promise<string | null> => {
+    const xato = await storeList(write, royxat, setList);
+    if (xato !== null) return xato;
+    yopil();
+    setXabar({ matn: uiText(kalitlar.saqlandi, { nom: kirim.nom }), xato: false });
+    return null;
+  };
+  const remove = async (kirim: T) => {
+    const xato = await storeList(write, state.royxat.filter((x) => x.id !== kirim.id), setList);
+    setXabar(xato === null ? { matn: uiText(kalitlar.ochirildi, { nom: kirim.nom }), xato: false } : { matn: xato, xato: true });
+  };
+  return { state, setList, xabar, setXabar, store, remove };
+}

@@ -1,6 +1,7 @@
 // Small form fields shared by the library screens: a labelled text, number, long text and choice.
 import type { ReactElement, ReactNode } from 'react';
 import { uiText } from '../matnlar';
+import { docStateText, type DocState } from './hujjat';
 
 interface Base {
   yorliq: string;
@@ -94,6 +95,17 @@ export function NoticeLine({ xabar }: { xabar: { matn: string; xato: boolean } |
   return (
     <p className={xabar.xato ? 'xabar xato' : 'xabar'} role="status" data-kx-xabar="">
       {xabar.matn}
+    </p>
+  );
+}
+
+/** Why a library document could not be read (broken or from a newer version); nothing when it was. */
+export function DocStateLine({ doc, state }: { doc: string; state: DocState<unknown> }): ReactElement | null {
+  const holatMatni = docStateText(doc, state);
+  if (!holatMatni) return null;
+  return (
+    <p className="xabar xato" role="status" data-hujjat-holati="">
+      {uiText(...holatMatni)}
     </p>
   );
 }
