@@ -34,6 +34,7 @@ import {
 } from './seoHujjat';
 import { buildDescription, checkSeoTexts, seoCheckText, seoCopyText, type SeoCheck, type SeoField } from './seoMatn';
 import { useDelayedSave } from './useKechikibSaqla';
+import { LanguageOptions } from '../ui/TilTanlovlari';
 
 export interface SeoScreenProps {
   papka: string;
@@ -173,11 +174,7 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
         <label className="maydon">
           <span>{uiText('seo.til')}</span>
           <select value={til} title={uiText('seo.tilIzoh')} data-seo-til="" onChange={(e) => ozgar({ ...doc, til: e.target.value })}>
-            {narrationLanguages.map((k) => (
-              <option key={k} value={k}>
-                {uiText(`til.${k}`)}
-              </option>
-            ))}
+            <LanguageOptions kodlar={narrationLanguages} />
           </select>
         </label>
         <label className="maydon">

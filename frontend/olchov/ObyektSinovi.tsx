@@ -10,6 +10,7 @@ import type { AiImage, AiSettings, KeyPresence } from '../kopruk/buyruqlar/turla
 import { uiText } from '../matnlar';
 import { joinPath } from '../project/nomlar';
 import { ModalDialog } from '../ui/ModalDialog';
+import { StopOrClose } from '../ui/ToxtatYopish';
 import { useEscapeKey } from '../ui/useEscapeKey';
 import { boxFormatFor } from '../montaj/aqlli/obyekt';
 import { sizedJpegForAi } from '../rasmlar/aiRasm';
@@ -196,15 +197,7 @@ export function ObyektSinovi(p: ObyektSinoviProps): ReactElement {
         )}
       </div>
       <div className="ek-amallar">
-        {ishlayapti ? (
-          <button type="button" className="tugma" data-obyekt-toxtat="" onClick={toxtat}>
-            {uiText('aqlli.toxtat')}
-          </button>
-        ) : (
-          <button type="button" className="tugma" onClick={p.yop}>
-            {uiText('montaj.yopish')}
-          </button>
-        )}
+        <StopOrClose ishlayapti={ishlayapti} toxtat={toxtat} yop={p.yop} belgi="data-obyekt-toxtat" />
         {natija !== null && (
           <button type="button" className="tugma" data-obyekt-och="" onClick={() => void invokeAqlliOch(p.papka, reportName).catch(() => {})}>
             {uiText('obyekt.och')}

@@ -32,6 +32,7 @@ import {
   type SpeechService,
 } from './sintez';
 import { geminiVoices } from './studio';
+import { LanguageOptions } from '../ui/TilTanlovlari';
 
 export interface TtsPanelProps {
   loyiha: ProjectDoc;
@@ -271,11 +272,7 @@ export function TtsPanel(p: TtsPanelProps): ReactElement {
         <label className="dk-til">
           {uiText('tts.til')}
           <select value={til} disabled={ishlayapti} data-tts-til="" onChange={(e) => setTil(e.target.value)}>
-            {narrationLanguages.map((k) => (
-              <option key={k} value={k}>
-                {uiText(`til.${k}`)}
-              </option>
-            ))}
+            <LanguageOptions kodlar={narrationLanguages} />
           </select>
         </label>
         <label className="dk-til">

@@ -10,6 +10,7 @@ import { errorText, invokeKanallarOqi, invokeModelHolati, invokeModelYukla, invo
 import { uiText } from '../matnlar';
 import { runWordTiming } from './sozVaqti';
 import { filesWithoutMatches, isTimingCurrent, readWordTimingDoc, voiceFilePathsInOrder, type WordTimingDoc } from './sozlarHujjati';
+import { LanguageOptions } from '../ui/TilTanlovlari';
 
 export type LineLength = 'qisqa' | 'orta' | 'uzun';
 
@@ -198,11 +199,7 @@ export function WordTimingPanel(p: WordTimingPanelProps): ReactElement {
         <h3>{uiText('sozVaqti.sarlavha')}</h3>
         <label className="dk-til">
           <select value={til} disabled={ish !== null} data-soz-til="" onChange={(e) => setTil(e.target.value)}>
-            {narrationLanguages.map((k) => (
-              <option key={k} value={k}>
-                {uiText(`til.${k}`)}
-              </option>
-            ))}
+            <LanguageOptions kodlar={narrationLanguages} />
           </select>
         </label>
       </div>

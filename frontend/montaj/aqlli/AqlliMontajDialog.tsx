@@ -14,6 +14,7 @@ import type { Clip, ProjectDoc } from '../../project/turlar';
 import { readWordTimingDoc, type WordTimingDoc } from '../../ovoz/sozlarHujjati';
 import { LoadingDialog, ModalDialog } from '../../ui/ModalDialog';
 import { probeMediaDuration } from '../../ui/mediaPrevyu';
+import { StopOrClose } from '../../ui/ToxtatYopish';
 import { useEscapeKey } from '../../ui/useEscapeKey';
 import { readSilenceChoice } from '../avto/jimlik';
 import { narrationSpeech } from '../avto/ovozNutqi';
@@ -461,15 +462,7 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
         </details>
       </div>
       <div className="ek-amallar aq-tugmalar">
-        {ishlayapti ? (
-          <button type="button" className="tugma" data-aqlli-toxtat="" onClick={stop}>
-            {uiText('aqlli.toxtat')}
-          </button>
-        ) : (
-          <button type="button" className="tugma" onClick={p.yop}>
-            {uiText('montaj.yopish')}
-          </button>
-        )}
+        <StopOrClose ishlayapti={ishlayapti} toxtat={stop} yop={p.yop} belgi="data-aqlli-toxtat" />
         <button type="button" className="tugma" data-aqlli-olib="" disabled={band || belgilar.length === 0} onClick={remove}>
           {uiText('aqlli.olibTashla')}
         </button>
