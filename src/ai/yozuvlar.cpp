@@ -11,13 +11,6 @@ namespace lumivar::ai {
 
 namespace {
 
-
-template <class T>
-Natija<T> tugat(const YozuvOquvchi& o, T qiymat) {
-    if (o.sabab()) return xato(*o.sabab());
-    return qiymat;
-}
-
 Natija<> obyektmi(const json& v, std::string_view nom) {
     if (!v.is_object()) return xato(tur_xatosi(v, shablon("struct {}", nom)));
     return {};
@@ -45,7 +38,7 @@ Natija<Rasm> rasm_oqi(const json& v) {
     Rasm r;
     r.tur = o.matn("tur", true);
     r.data = o.matn("data", true);
-    return tugat(o, std::move(r));
+    return o.natija(std::move(r));
 }
 
 Natija<Sorov> sorov_oqi(const json& v) {
@@ -59,7 +52,7 @@ Natija<Sorov> sorov_oqi(const json& v) {
     s.qidiruv = o.bayroq("qidiruv", false);
     s.yangidan = o.bayroq("yangidan", false);
     s.rasmlar = o.royxat<Rasm>("rasmlar", false, rasm_oqi);
-    return tugat(o, std::move(s));
+    return o.natija(std::move(s));
 }
 
 Natija<RasmSorov> rasm_sorov_oqi(const json& v) {
@@ -71,7 +64,7 @@ Natija<RasmSorov> rasm_sorov_oqi(const json& v) {
     s.namunalar = o.royxat<Rasm>("namunalar", false, rasm_oqi);
     s.nisbat = o.matn("nisbat", true);
     s.olcham = o.matn("olcham", true);
-    return tugat(o, std::move(s));
+    return o.natija(std::move(s));
 }
 
 Natija<Manba> manba_oqi(const json& v) {
@@ -80,7 +73,7 @@ Natija<Manba> manba_oqi(const json& v) {
     Manba m;
     m.url = o.matn("url", true);
     m.nom = o.matn("nom", true);
-    return tugat(o, std::move(m));
+    return o.natija(std::move(m));
 }
 
 Natija<Javob> javob_oqi(const json& v) {
@@ -93,7 +86,7 @@ Natija<Javob> javob_oqi(const json& v) {
     j.keshdan = o.bayroq("keshdan", true);
     j.zaxira = o.ixtiyoriy_matn("zaxira");
     j.qidiruvsiz = o.bayroq("qidiruvsiz", false);
-    return tugat(o, std::move(j));
+    return o.natija(std::move(j));
 }
 
 json rasm_json(const Rasm& r) { return {{"tur", r.tur}, {"data", r.data}}; }

@@ -21,21 +21,17 @@ bool ichida(const fs::path& papka, const fs::path& yol) {
 
 }  // namespace
 
-Natija<> Doira::papka_qosh(const fs::path& papka) {
-    auto p = kanonik(papka);
+Natija<> Doira::qosh(std::set<fs::path>& toplam, const fs::path& yol) {
+    auto p = kanonik(yol);
     if (!p) return xato(p.error());
     std::unique_lock lock(mu_);
-    papkalar_.insert(std::move(*p));
+    toplam.insert(std::move(*p));
     return {};
 }
 
-Natija<> Doira::fayl_qosh(const fs::path& fayl) {
-    auto p = kanonik(fayl);
-    if (!p) return xato(p.error());
-    std::unique_lock lock(mu_);
-    fayllar_.insert(std::move(*p));
-    return {};
-}
+Natija<> Doira::papka_qosh(const fs::path& papka) { return qosh(papkalar_, papka); }
+
+Natija<> Doira::fayl_qosh(const fs::path& fayl) { return qosh(fayllar_, fayl); }
 
 bool Doira::ruxsatmi(const fs::path& yol) const {
     auto p = kanonik(yol);

@@ -16,6 +16,9 @@ public:
     bool ruxsatmi(const fs::path& yol) const override;
 
 private:
+    // Adds the path's canonical form to one of the two sets.
+    Natija<> qosh(std::set<fs::path>& toplam, const fs::path& yol);
+
     mutable std::shared_mutex mu_;
     std::set<fs::path> papkalar_;
     std::set<fs::path> fayllar_;

@@ -246,4 +246,19 @@ Natija<std::vector<std::string>> pick_files(Dialoglar& dialoglar, const std::str
     return yollar;
 }
 
+Natija<std::vector<std::string>> folder_file_names(const fs::path& papka,
+                                                    const std::function<bool(const std::string&)>& olinadi) {
+    std::vector<std::string> nomlar;
+    std::error_code ec;
+    for (fs::directory_iterator it(papka, ec), oxir; !ec && it != oxir; it.increment(ec)) {
+        std::error_code turi;
+        if (!it->is_regular_file(turi)) continue;
+        std::string nom = it->path().filename().native();
+        if (olinadi(nom)) nomlar.push_back(std::move(nom));
+    }
+    if (ec) return xato(ec.message());
+    std::ranges::sort(nomlar);
+    return nomlar;
+}
+
 }  // namespace lumivar

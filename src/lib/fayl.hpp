@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -62,6 +63,11 @@ Natija<std::string> upload_header(const std::map<std::string, std::string>& sarl
 
 // One dialog entry as a path: a plain path unchanged, a file URL converted to the path it names.
 Natija<fs::path> convert_dialog_path(const std::string& yozuv);
+
+// Names of the regular files directly in `papka` (links followed) that `olinadi` keeps, in byte
+// order. An unreadable folder is the system's description.
+Natija<std::vector<std::string>> folder_file_names(const fs::path& papka,
+                                                    const std::function<bool(const std::string&)>& olinadi);
 
 // The multi-selection open-file dialog with one filter. Cancelling gives an empty list; bytes of a
 // chosen name that are not UTF-8 become U+FFFD.

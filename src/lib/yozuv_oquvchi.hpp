@@ -73,6 +73,12 @@ public:
         if (!sabab_) sabab_ = std::move(s);
     }
     const std::optional<std::string>& sabab() const { return sabab_; }
+    // The record read, or the first reason a member could not be.
+    template <class T>
+    Natija<T> natija(T qiymat) const {
+        if (sabab_) return xato(*sabab_);
+        return qiymat;
+    }
 
 private:
     const json& v_;

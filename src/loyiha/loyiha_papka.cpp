@@ -48,18 +48,9 @@ Natija<json> promptlar_matni(const fs::path& papka) {
 // Names of the files directly in a subfolder (links followed), in byte order. Folders, names that
 // are not UTF-8 and unfinished ".qism" files are left out; an unreadable folder lists nothing.
 std::vector<std::string> fayl_nomlari(const fs::path& papka) {
-    std::vector<std::string> nomlar;
-    std::error_code ec;
-    for (fs::directory_iterator it(papka, ec), oxir; !ec && it != oxir; it.increment(ec)) {
-        std::error_code turi;
-        if (!it->is_regular_file(turi)) continue;
-        std::string nom = it->path().filename().native();
-        if (!valid_utf8(nom) || nom.ends_with(".qism")) continue;
-        nomlar.push_back(std::move(nom));
-    }
-    if (ec) return {};
-    std::sort(nomlar.begin(), nomlar.end());
-    return nomlar;
+    return folder_file_names(papka, [](const std::string& nom) {
+               return valid_utf8(nom) && !nom.ends_with(".qism");
+           }).value_or(std::vector<std::string>{});
 }
 
 }  // namespace

@@ -49,17 +49,7 @@ bool ovoz_faylimi(std::string_view nom) {
 std::string ozak(std::string_view nom) { return std::string(nom.substr(0, nom.rfind('.'))); }
 
 Natija<std::vector<std::string>> ovoz_fayllari(const fs::path& joy) {
-    std::vector<std::string> nomlar;
-    std::error_code ec;
-    for (fs::directory_iterator it(joy, ec), oxir; !ec && it != oxir; it.increment(ec)) {
-        std::error_code tec;
-        if (!it->is_regular_file(tec)) continue;
-        std::string nom = it->path().filename().string();
-        if (ovoz_faylimi(nom)) nomlar.push_back(std::move(nom));
-    }
-    if (ec) return xato(ec.message());
-    std::ranges::sort(nomlar);
-    return nomlar;
+    return folder_file_names(joy, [](const std::string& nom) { return ovoz_faylimi(nom); });
 }
 
 Natija<> nusxala(const fs::path& manba, const fs::path& nishon) {

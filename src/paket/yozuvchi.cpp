@@ -241,32 +241,33 @@ Natija<> yangi_nomga(const fs::path& ish_yoli, const fs::path& chiqish) {
     return xato(shablon("Faylni nomlab bo'lmadi: {}", fd_io::system_text(err)));
 }
 
-}  // namespace
-
-Natija<std::vector<Qoshimcha>> qoshimchalar_oqi(const json& v) {
+// A JSON array of records; `maydonlar` reads one record's members, `tur` names it in a type error.
+template <class T, class F>
+Natija<std::vector<T>> yozuvlar_oqi(const json& v, std::string_view tur, F maydonlar) {
     if (!v.is_array()) return xato(tur_xatosi(v, "a sequence"));
-    std::vector<Qoshimcha> out;
+    std::vector<T> out;
     for (const json& e : v) {
-        if (!e.is_object()) return xato(tur_xatosi(e, "struct Qoshimcha with 2 elements"));
+        if (!e.is_object()) return xato(tur_xatosi(e, tur));
         YozuvOquvchi o(e);
-        Qoshimcha q{.yol = o.matn("yol", true), .ichida = o.matn("ichida", true)};
-        if (o.sabab()) return xato(*o.sabab());
-        out.push_back(std::move(q));
+        auto r = o.natija(maydonlar(o));
+        if (!r) return xato(std::move(r.error()));
+        out.push_back(std::move(*r));
     }
     return out;
 }
 
+}  // namespace
+
+Natija<std::vector<Qoshimcha>> qoshimchalar_oqi(const json& v) {
+    return yozuvlar_oqi<Qoshimcha>(v, "struct Qoshimcha with 2 elements", [](YozuvOquvchi& o) {
+        return Qoshimcha{.yol = o.matn("yol", true), .ichida = o.matn("ichida", true)};
+    });
+}
+
 Natija<std::vector<Matn>> matnlar_oqi(const json& v) {
-    if (!v.is_array()) return xato(tur_xatosi(v, "a sequence"));
-    std::vector<Matn> out;
-    for (const json& e : v) {
-        if (!e.is_object()) return xato(tur_xatosi(e, "struct Matn with 2 elements"));
-        YozuvOquvchi o(e);
-        Matn m{.ichida = o.matn("ichida", true), .matn = o.matn("matn", true)};
-        if (o.sabab()) return xato(*o.sabab());
-        out.push_back(std::move(m));
-    }
-    return out;
+    return yozuvlar_oqi<Matn>(v, "struct Matn with 2 elements", [](YozuvOquvchi& o) {
+        return Matn{.ichida = o.matn("ichida", true), .matn = o.matn("matn", true)};
+    });
 }
 
 Natija<std::vector<PaketFayli>> collect_project_files(const fs::path& papka, bool eksport) {

@@ -16,9 +16,7 @@ namespace {
 Natija<OvozSozlama> sozlama_oqi(const json& v) {
     if (!v.is_object()) return xato(tur_xatosi(v, "struct OvozSozlama with 3 elements"));
     YozuvOquvchi o(v);
-    OvozSozlama s{.stability = o.son("stability"), .style = o.son("style"), .speed = o.son("speed")};
-    if (o.sabab()) return xato(*o.sabab());
-    return s;
+    return o.natija(OvozSozlama{.stability = o.son("stability"), .style = o.son("style"), .speed = o.son("speed")});
 }
 
 bool nom_belgisi(char c) {
@@ -96,8 +94,7 @@ Natija<Sorov> sorov_oqi(const json& v) {
         if (!r) o.qoy(std::move(r.error()));
         else s.sozlama = *r;
     }
-    if (o.sabab()) return xato(*o.sabab());
-    return s;
+    return o.natija(std::move(s));
 }
 
 Natija<> check_voice_request(const Sorov& s) {

@@ -18,4 +18,27 @@ struct Whisper {
     std::atomic<std::uint64_t> ishlar{0};
 };
 
+// Holds one of the state's one-at-a-time flags (`tanimoqda`, `yuklanmoqda`) for its whole life; when
+// the flag is already set, nothing is taken and `olindimi()` is false.
+class WhisperBandi {
+public:
+    WhisperBandi(Whisper& holat, bool Whisper::*bayroq) : holat_(holat), bayroq_(bayroq) {
+        std::lock_guard lock(holat_.mu);
+        if (!(holat_.*bayroq_)) holat_.*bayroq_ = olindi_ = true;
+    }
+    ~WhisperBandi() {
+        if (!olindi_) return;
+        std::lock_guard lock(holat_.mu);
+        holat_.*bayroq_ = false;
+    }
+    WhisperBandi(const WhisperBandi&) = delete;
+    WhisperBandi& operator=(const WhisperBandi&) = delete;
+    bool olindimi() const { return olindi_; }
+
+private:
+    Whisper& holat_;
+    bool Whisper::*bayroq_;
+    bool olindi_ = false;
+};
+
 }  // namespace lumivar

@@ -242,33 +242,8 @@ Natija<> model_yuklash(const fs::path& papka, std::optional<std::uint64_t> bosh_
     return natija;
 }
 
-namespace {
-
-// Marks a download as running for its whole length; a second one is refused.
-class YuklashNavbati {
-public:
-    explicit YuklashNavbati(Whisper& holat) : holat_(holat) {
-        std::lock_guard lock(holat_.mu);
-        if (!holat_.yuklanmoqda) holat_.yuklanmoqda = olindi_ = true;
-    }
-    ~YuklashNavbati() {
-        if (!olindi_) return;
-        std::lock_guard lock(holat_.mu);
-        holat_.yuklanmoqda = false;
-    }
-    YuklashNavbati(const YuklashNavbati&) = delete;
-    YuklashNavbati& operator=(const YuklashNavbati&) = delete;
-    bool olindimi() const { return olindi_; }
-
-private:
-    Whisper& holat_;
-    bool olindi_ = false;
-};
-
-}  // namespace
-
 Natija<> model_yukla(const Papkalar& papkalar, Whisper& holat, const Kanal& kanal) {
-    YuklashNavbati navbat(holat);
+    WhisperBandi navbat(holat, &Whisper::yuklanmoqda);
     if (!navbat.olindimi()) return xato(std::string(kYuklanmoqda));
     auto papka = whisper_dir(papkalar);
     if (!papka) return xato(papka.error());

@@ -241,27 +241,6 @@ Natija<> bir_marta(Whisper& holat, const Sozlama& sozlama, std::string_view id, 
     return natija;
 }
 
-// Marks the recogniser as taken for one run and frees it at the end.
-class Navbat {
-public:
-    explicit Navbat(Whisper& holat) : holat_(holat) {
-        std::lock_guard lock(holat_.mu);
-        if (!holat_.tanimoqda) holat_.tanimoqda = olindi_ = true;
-    }
-    ~Navbat() {
-        if (!olindi_) return;
-        std::lock_guard lock(holat_.mu);
-        holat_.tanimoqda = false;
-    }
-    Navbat(const Navbat&) = delete;
-    Navbat& operator=(const Navbat&) = delete;
-    bool olindimi() const { return olindi_; }
-
-private:
-    Whisper& holat_;
-    bool olindi_ = false;
-};
-
 bool raqamlar(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -355,7 +334,7 @@ Natija<tartibli_json> tanib_ol(Whisper& holat, const Sozlama& sozlama, std::stri
     if (!kichik_harflar(til)) return xato("noto'g'ri til");
 
     // One recogniser at a time: a second run would fight the first over the process slot.
-    Navbat navbat(holat);
+    WhisperBandi navbat(holat, &Whisper::tanimoqda);
     if (!navbat.olindimi()) return xato(std::string(kBand));
 
     const fs::path wav = sozlama.papka / "ish" / (std::string(id) + ".wav");
