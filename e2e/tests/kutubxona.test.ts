@@ -28,6 +28,8 @@ test.describe('library screens', () => {
   });
 
   test('entries made on the four screens survive a reload; deleting a used template moves its channel', async ({ lumivar, page }) => {
+    // Four screens, a reload and a character save: about a minute alone, longer beside the other suites.
+    test.setTimeout(180_000);
     await lumivar.addDialogAnswers([path.join(lumivar.home, 'notes.txt'), path.join(lumivar.home, 'logo.PNG')]);
     await openReturning(page, lumivar.manzil, { 'zentovira:rejim': 'toliq' });
 

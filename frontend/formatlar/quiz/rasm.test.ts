@@ -5,6 +5,7 @@ import { newTemplate } from '../../kutubxona/shablon';
 import { newQuizDoc } from './hujjat';
 import { placeQuizScenes, quizImagePrompts, quizPromptQueue, resolveQuizPictureStyle } from './rasm';
 import { addQuestions } from './tahrir';
+import { flagLayout, renderFlagImage, waveShift } from './bayroq';
 import type { QuizDoc, QuizQuestion } from './turlar';
 
 function quiz(tur: QuizDoc['sozlama']['tur'], qs: Omit<QuizQuestion, 'id'>[]): QuizDoc {
@@ -74,7 +75,6 @@ describe('the quiz prompt-queue file and scenes', () => {
 
 describe('the drawn flag picture', () => {
   it('places the flag by shape, rotates the sky by position and waves from a still edge at the pole', async () => {
-    const { flagLayout, renderFlagImage, waveShift } = await import('./bayroq');
     expect(flagLayout('16:9', 0)).toMatchObject({ W: 1376, H: 768, x: 142, y: 165, w: 520, h: 390, poleX: 126, poleTop: 139, poleBottom: 768, sky: ['#6cc4ff', '#dff3ff'] });
     expect(flagLayout('9:16', 6)).toMatchObject({ W: 768, H: 1376, x: 120, y: 134, w: 560, h: 420, poleX: 104, poleTop: 108, poleBottom: 724, sky: ['#8fb8ff', '#eef2ff'] });
     expect(waveShift(0, 390)).toBe(0);
