@@ -66,37 +66,49 @@ test('audio files dropped on the manual-voice panel are stored as the drop plan 
   await expect(panel.locator('[data-bolak]')).toHaveCount(6);
   await expect(panel.locator('[data-ovoz-holat]')).toHaveText("6 ta bo'lakdan 1 tasining fayli bor.");
 
+  // Guided recording: the current piece is the first without a file; its text is copied, and the
+  // user may move on to the next one.
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  const current = panel.locator('[data-joriy-bolak]');
+  await expect(current).toHaveAttribute('data-joriy-bolak', 'Q01-savol');
+  await current.locator('[data-joriy-nusxa]').click();
+  await expect(current.locator('[data-joriy-nusxa]')).toHaveText('Nusxalandi ✓');
+  expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(await panel.locator('[data-bolak="Q01-savol"] .qz-matn').innerText());
+  await current.locator('[data-joriy-otkaz]').click();
+  await expect(current).toHaveAttribute('data-joriy-bolak', 'Q01-javob');
+
   // A drop without a usable audio file says so and stores nothing.
   drop([path.join(yozuvlar, 'izoh.txt')]);
   await expect(panel.locator('[data-ovoz-xabar]')).toHaveText("Tashlangan fayllar orasida ovoz fayli yo'q yoki yoziladigan bo'lak qolmagan.");
   await expect(panel.locator('[data-ovoz-reja]')).toHaveCount(0);
 
-  // The real drop: the plan lists every file's piece; nothing is stored before "Saqlash".
+  // The real drop: named files go to their pieces, the others in natural name order to the pieces
+  // still to record from the current one on, wrapping around; nothing is stored before "Saqlash".
   drop(names.map((n) => path.join(yozuvlar, n)));
   const plan = panel.locator('[data-ovoz-reja]');
-  await expect(plan.locator('p').first()).toHaveText('6 ta fayl shunday saqlanadi:');
+  await expect(plan.locator('b')).toHaveText('6 ta fayl shunday saqlanadi:');
   await expect(plan.locator('li')).toHaveText([
     "intro.MP3 → intro.mp3 (nomi bo'yicha)",
-    "take 2.wav → Q01-savol.wav (tartib bo'yicha)",
-    "take 3.wav → Q01-javob.wav (tartib bo'yicha)",
-    "take 4.wav → Q02-savol.wav (tartib bo'yicha)",
+    "take 10.wav → Q01-savol.wav (tartib bo'yicha)",
+    "take 2.wav → Q01-javob.wav (tartib bo'yicha)",
+    "take 3.wav → Q02-savol.wav (tartib bo'yicha)",
     "Q02-javob.wav → Q02-javob.wav (nomi bo'yicha)",
-    "take 10.wav → outro.wav (tartib bo'yicha)",
+    "take 4.wav → outro.wav (tartib bo'yicha)",
   ]);
   await expect(plan).toContainText("Bo'lak yetmadi, saqlanmaydi: take 11.wav.");
   expect((await readdir(ovoz)).sort()).toEqual(['intro.wav', 'matnlar.txt']);
   await plan.scrollIntoViewIfNeeded();
   await page.screenshot({ path: info.outputPath('quiz-tashlash-reja.png') });
 
-  await plan.getByRole('button', { name: 'Saqlash' }).click();
+  await plan.locator('[data-reja-saqla]').click();
   await expect(panel.locator('[data-ovoz-xabar]')).toHaveText('6 ta fayl saqlandi.');
   await expect(panel.locator('[data-ovoz-holat]')).toHaveText('Hamma 6 ta fayl tayyor.');
   await expect(panel.locator('[data-ovoz-reja]')).toHaveCount(0);
   expect((await readdir(ovoz)).sort()).toEqual(['Q01-javob.wav', 'Q01-savol.wav', 'Q02-javob.wav', 'Q02-savol.wav', 'eski', 'intro.mp3', 'matnlar.txt', 'outro.wav']);
   // Each file is the one the plan named; the earlier intro take moved aside with a time suffix.
   const same = async (stored: string, source: string) => expect((await readFile(path.join(ovoz, stored))).equals(await readFile(path.join(yozuvlar, source)))).toBe(true);
-  await same('Q01-savol.wav', 'take 2.wav');
-  await same('outro.wav', 'take 10.wav');
+  await same('Q01-savol.wav', 'take 10.wav');
+  await same('outro.wav', 'take 4.wav');
   await same('intro.mp3', 'intro.MP3');
   const eski = await readdir(path.join(ovoz, 'eski'));
   expect(eski).toEqual([expect.stringMatching(/^intro-\d{13}\.wav$/)]);

@@ -11,6 +11,7 @@ import { useFilesDropped } from '../ui/useFilesDropped';
 import { joinPath } from '../project';
 import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
+import { copyText } from '../ui/nusxa';
 import {
   lengthWarning,
   matchVoiceFiles,
@@ -171,8 +172,10 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
         const r = await invokeQuizOvozPapka(papka, null, joy);
         const m = apply(r.fayllar, r.papka);
         navbat = nextPieceToRecord(bolaklar, m, navbat);
-        if (navbat >= 0) setJoriy(navbat);
-        if (navbat >= 0) void navigator.clipboard?.writeText(bolaklar[navbat]!.matn).catch(() => {});
+        if (navbat >= 0) {
+          setJoriy(navbat);
+          void copyText(bolaklar[navbat]!.matn).catch(() => {});
+        }
       } catch (e) {
         stop = true;
         setKuzat(false);
@@ -189,8 +192,12 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
   const plan = (yollar: string[]) => {
     if (yollar.length === 0 || !match) return;
     const r = planDroppedFiles(yollar, bolaklar, match, Math.max(0, current));
-    if (r.reja.length === 0) setXabar(uiText('qz.q.y.tashlashYoq'));
-    else setReja(r);
+    if (r.reja.length === 0) {
+      setXabar(uiText('qz.q.y.tashlashYoq'));
+      return;
+    }
+    setXabar(null);
+    setReja(r);
   };
   useFilesDropped(plan, oynada);
 
@@ -203,10 +210,17 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
   };
 
   const copy = (b: VoicePiece) => {
-    void navigator.clipboard
-      ?.writeText(b.matn)
-      .then(() => tirik.current && setNusxalandi(b.id))
-      .catch(() => {});
+    void copyText(b.matn).then(
+      () => tirik.current && setNusxalandi(b.id),
+      (e: unknown) => tirik.current && setXabar(errorText(e)),
+    );
+  };
+
+  /** Moves on to the next piece that still needs a file, wrapping around. */
+  const skip = () => {
+    if (!match || current < 0) return;
+    const i = nextPieceToRecord(bolaklar, match, current + 1);
+    if (i >= 0) setJoriy(i);
   };
 
   const savePlan = async () => {
@@ -232,15 +246,17 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
       ].filter((s) => s !== '').join(' ')
     : '';
 
+  const joriyBolak = current >= 0 ? bolaklar[current] : undefined;
+
   return (
     <section className="qz-panel" data-qolda-ovoz="">
       <p className="izoh">{p.izoh}</p>
       {oynada && (
-        <div className="qz-amallar">
-          <button type="button" onClick={() => void invokeQuizOvozKorsat(papka, joy).catch((e) => setXabar(errorText(e)))}>{uiText('qz.q.och')}</button>
-          <button type="button" onClick={() => void refresh(false)}>{uiText('qz.q.tekshir')}</button>
-          <button type="button" title={uiText('qz.q.yangilaIzoh')} onClick={() => void refresh(true)}>{uiText('qz.q.yangila')}</button>
-          <button type="button" onClick={() => void choose()}>{uiText('qz.q.y.faylTanla')}</button>
+        <div className="qz-ovoz-amallar">
+          <button type="button" className="tugma" onClick={() => void invokeQuizOvozKorsat(papka, joy).catch((e) => setXabar(errorText(e)))}>{uiText('qz.q.och')}</button>
+          <button type="button" className="tugma" onClick={() => void refresh(false)}>{uiText('qz.q.tekshir')}</button>
+          <button type="button" className="tugma" title={uiText('qz.q.yangilaIzoh')} onClick={() => void refresh(true)}>{uiText('qz.q.yangila')}</button>
+          <button type="button" className="tugma" onClick={() => void choose()} data-fayl-tanla="">{uiText('qz.q.y.faylTanla')}</button>
         </div>
       )}
       {oynada && <p className="qz-tashla izoh" data-tashla-joy="">{uiText('qz.q.y.tashlaIzoh')}</p>}
@@ -251,20 +267,37 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
         </label>
       )}
       {kuzat && <p className="izoh">{uiText('qz.q.y.kuzatYoqiq')}</p>}
-      {current >= 0 && <p data-joriy-bolak="">{uiText('qz.q.y.qadam', { nom: `${bolaklar[current]!.id}` })}</p>}
+      {joriyBolak && (
+        <div className="qz-yonal" data-joriy-bolak={joriyBolak.id}>
+          <div className="qz-yonal-bosh">
+            <b>{uiText('qz.q.y.qadam', { nom: joriyBolak.id })}</b>
+            <span className="izoh">{uiText('qz.q.y.nom', { nom: `${joriyBolak.id}.wav` })}</span>
+          </div>
+          <p className="qz-yonal-matn">{joriyBolak.matn}</p>
+          <div className="qz-ovoz-amallar">
+            <button type="button" className="tugma asosiy-tugma" onClick={() => copy(joriyBolak)} data-joriy-nusxa="">
+              {uiText(nusxalandi === joriyBolak.id ? 'qz.q.nusxalandi' : 'qz.q.y.nusxa')}
+            </button>
+            <button type="button" className="tugma" onClick={skip} data-joriy-otkaz="">{uiText('qz.q.y.otkaz')}</button>
+          </div>
+        </div>
+      )}
       {folder !== '' && <p className="izoh">{folder}</p>}
       <p data-ovoz-holat="">{status}</p>
       {xabar !== null && <p className="xabar" role="status" data-ovoz-xabar="">{xabar}</p>}
       {reja && (
-        <div className="qz-panel" data-ovoz-reja="">
-          <p>{uiText('qz.q.y.rejaSarlavha', { soni: reja.reja.length })}</p>
-          <ul>
+        <div className="qz-yonal" data-ovoz-reja="">
+          <b>{uiText('qz.q.y.rejaSarlavha', { soni: reja.reja.length })}</b>
+          <ul className="qz-ovoz-reja">
             {reja.reja.map((f) => (
               <li key={f.id}>{`${f.manba} → ${f.nom} ${uiText(f.nomdan ? 'qz.q.y.nomdan' : 'qz.q.y.tartibdan')}`}</li>
             ))}
           </ul>
-          {reja.ortiqcha.length > 0 && <p>{uiText('qz.q.y.rejaOrtiqcha', { royxat: reja.ortiqcha.join(', ') })}</p>}
-          <button type="button" onClick={() => void savePlan()}>{uiText('qz.q.y.rejaSaqla')}</button>
+          {reja.ortiqcha.length > 0 && <p className="xato">{uiText('qz.q.y.rejaOrtiqcha', { royxat: reja.ortiqcha.join(', ') })}</p>}
+          <div className="qz-ovoz-amallar">
+            <button type="button" className="tugma asosiy-tugma" onClick={() => void savePlan()} data-reja-saqla="">{uiText('qz.q.y.rejaSaqla')}</button>
+            <button type="button" className="tugma" onClick={() => setReja(null)}>{uiText('umumiy.bekor')}</button>
+          </div>
         </div>
       )}
       <h4>{uiText('qz.q.royxat')}</h4>
@@ -275,17 +308,21 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
           const ms = nom === undefined ? undefined : uzunlik[nom];
           const ogoh = ms === undefined ? null : lengthWarning(ms, b.matn);
           return (
-            <li key={b.id} className="qz-savol" data-bolak={b.id}>
-              <div className="qz-amallar">
-                <span>{nom === undefined ? uiText('qz.q.yoq') : eski ? uiText('qz.q.eski') : '✓'}</span>
+            <li key={b.id} className={i === current ? 'qz-savol joriy' : 'qz-savol'} data-bolak={b.id}>
+              <div className="qz-bolak-bosh">
+                <span className={nom === undefined ? 'qz-ovoz-belgi yoq' : eski ? 'qz-ovoz-belgi eski' : 'qz-ovoz-belgi bor'}>
+                  {nom === undefined ? uiText('qz.q.yoq') : eski ? uiText('qz.q.eski') : '✓'}
+                </span>
                 <b>{nom ?? `${b.id}.wav`}</b>
                 {ogoh !== null && (
                   <span className="qz-ogoh" title={uiText('qz.q.y.uzunlikIzoh')} data-uzunlik-ogoh={ogoh}>
                     {uiText(`qz.q.y.${ogoh}`)}
                   </span>
                 )}
-                <button type="button" onClick={() => copy(b)}>{uiText(nusxalandi === b.id ? 'qz.q.nusxalandi' : 'qz.q.nusxa')}</button>
-                <button type="button" onClick={() => setJoriy(i)}>{uiText('qz.q.y.tanla')}</button>
+                <span className="qz-ovoz-amallar">
+                  <button type="button" className="tugma" onClick={() => copy(b)}>{uiText(nusxalandi === b.id ? 'qz.q.nusxalandi' : 'qz.q.nusxa')}</button>
+                  <button type="button" className="tugma" onClick={() => setJoriy(i)} data-bolak-tanla="">{uiText('qz.q.y.tanla')}</button>
+                </span>
               </div>
               <p className="qz-matn">{b.matn}</p>
             </li>
