@@ -2,12 +2,13 @@
 // narration piece, measures the pauses of the question piece so that each option lights up where the
 // narrator pauses before it, lays the montage, and the editor exports it to an MP4 whose question
 // card is drawn.
-import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { decodedFrame, probe } from './eksportSahifa';
 import { expect, test } from './lumivar';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { openReturning } from './qobiq-sahifa';
+import { writeQuizProject } from './quizLoyiha';
 import { startFakeGemini } from './soxtaServer';
 import { pausedToneWav, toneWav } from './tovush';
 
@@ -51,9 +52,7 @@ test('a quiz narrated by speech synthesis lights its options at the pauses and e
   const program = await startWithGeminiKey(fake.origin, 'AIzaSy-quiz-diktor-12345');
   try {
     const papka = path.join(program.home, 'Loyihalar', 'Quiz diktor');
-    await mkdir(path.join(papka, 'aqlli'), { recursive: true });
-    await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(projectDoc()));
-    await writeFile(path.join(papka, 'aqlli', 'quiz.json'), JSON.stringify(quizDoc, null, 2));
+    await writeQuizProject(papka, 'Quiz diktor', quizDoc);
     expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Quiz diktor', ochilgan: '' }] } })).status).toBe(200);
     await openReturning(page, program.manzil, { 'pleyer:sifat': 'past' });
     await page.locator(`[data-songgi="${papka}"]`).click();
@@ -98,29 +97,3 @@ test('a quiz narrated by speech synthesis lights its options at the pauses and e
     await fake.close();
   }
 });
-
-function projectDoc() {
-  return {
-    versiya: 13,
-    nom: 'Quiz diktor',
-    kanalId: null,
-    uslub: null,
-    suv: false,
-    nisbat: '16:9',
-    manba: null,
-    boblar: [],
-    sahnalar: [],
-    yolaklar: [
-      { id: 'y-video', tur: 'video', nom: 'Video', qulf: false, ochiq: true },
-      { id: 'y-ovoz', tur: 'ovoz', nom: 'Ovoz', qulf: false, ochiq: true },
-    ],
-    kliplar: [],
-    keyingiId: 10,
-    magnit: true,
-    media: [],
-    avtoSfx: { rejim: 'yoq', balandlik: 0.5 },
-    pasayish: { yoqiq: true, kuch: 0.5 },
-    skript: '',
-    yaratildi: '2026-12-01T00:00:00.000Z',
-  };
-}

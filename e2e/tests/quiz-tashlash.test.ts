@@ -7,6 +7,7 @@ import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { expect, test } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
+import { writeQuizProject } from './quizLoyiha';
 import { toneWav } from './tovush';
 
 test.use({ lumivarOptions: quietServices });
@@ -31,10 +32,8 @@ test('audio files dropped on the manual-voice panel are stored as the drop plan 
   test.setTimeout(120_000);
   const papka = path.join(lumivar.home, 'Loyihalar', 'Quiz ovoz');
   const ovoz = path.join(papka, 'ovoz', 'quiz');
-  await mkdir(path.join(papka, 'aqlli'), { recursive: true });
   await mkdir(ovoz, { recursive: true });
-  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(projectDoc()));
-  await writeFile(path.join(papka, 'aqlli', 'quiz.json'), JSON.stringify(quizDoc, null, 2));
+  await writeQuizProject(papka, 'Quiz ovoz', quizDoc);
   // An earlier take of the intro is already in the voice folder.
   const oldTake = toneWav(2500, 330);
   await writeFile(path.join(ovoz, 'intro.wav'), oldTake);
@@ -120,29 +119,3 @@ test('audio files dropped on the manual-voice panel are stored as the drop plan 
   await panel.scrollIntoViewIfNeeded();
   await page.screenshot({ path: info.outputPath('quiz-tashlash-saqlandi.png') });
 });
-
-function projectDoc() {
-  return {
-    versiya: 13,
-    nom: 'Quiz ovoz',
-    kanalId: null,
-    uslub: null,
-    suv: false,
-    nisbat: '16:9',
-    manba: null,
-    boblar: [],
-    sahnalar: [],
-    yolaklar: [
-      { id: 'y-video', tur: 'video', nom: 'Video', qulf: false, ochiq: true },
-      { id: 'y-ovoz', tur: 'ovoz', nom: 'Ovoz', qulf: false, ochiq: true },
-    ],
-    kliplar: [],
-    keyingiId: 10,
-    magnit: true,
-    media: [],
-    avtoSfx: { rejim: 'yoq', balandlik: 0.5 },
-    pasayish: { yoqiq: true, kuch: 0.5 },
-    skript: '',
-    yaratildi: '2026-12-01T00:00:00.000Z',
-  };
-}

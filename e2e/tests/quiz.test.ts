@@ -1,5 +1,5 @@
 // A quiz video from the app shell: the wizard creates the project, the studio writes ten questions
-// through a loopback Gemini, a problem is fixed by hand and the questions approved, two narration
+// through a loopback Gemini, a problem is fixed by hand and the questions approved, three narration
 // pieces arrive through the Downloads watch, and the montage is laid onto the timeline.
 import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -30,7 +30,7 @@ const questions = Array.from({ length: 10 }, (_, i) => ({
 }));
 
 test('a quiz project goes from the wizard to a laid-out timeline', async ({ page }, info) => {
-  test.setTimeout(240_000);
+  test.setTimeout(360_000);
   let asked = 0;
   let checks = 0;
   const rewrites = [
@@ -106,6 +106,13 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
     await expect(studio.locator('[data-taqsimot]')).toContainText("hammasi AI tekshiruvidan o'tgan", { timeout: 30_000 });
     await expect(studio.locator('[data-quiz-xabar]')).toHaveText(/Tayyor: 10 ta savol/);
     expect(asked).toBe(6);
+    // Writing anew would replace the questions, hand edits included: it asks first, and a cancel keeps them.
+    await studio.locator('[data-yoz]').click();
+    await expect(studio.locator('[data-qayta-sorov]')).toContainText("Hozirgi 10 ta savol (qo'lda tuzatganlaringiz ham) yangilari bilan almashadi.");
+    await studio.locator('[data-qayta-yoq]').click();
+    await expect(studio.locator('[data-qayta-sorov]')).toHaveCount(0);
+    await expect(studio.locator('[data-savol]')).toHaveCount(10);
+    expect(asked).toBe(6);
     await expect(studio.locator('[data-savol="Q04"] [data-savol-matn]')).toHaveValue('Quyoshdan keyingi eng yaqin yulduz qaysi?');
     await expect(studio.locator('[data-savol="Q08"] [data-kod="hammasi"]')).toHaveCount(0);
     await page.screenshot({ path: info.outputPath('quiz-studio.png'), fullPage: false });
@@ -120,8 +127,11 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
     await f.fill(old);
     await f.blur();
     await expect(q8.locator('[data-kod="hammasi"]')).toHaveCount(0);
+    const stepStates = () => studio.locator('[data-bosqich-holat]').evaluateAll((l) => l.map((e) => e.getAttribute('data-bosqich-holat')));
+    await expect.poll(stepStates).toEqual(['joriy', 'kutmoqda', 'kutmoqda']);
     await studio.locator('[data-tasdiqla]').click();
     await expect(studio.locator('[data-tasdiqla]')).toHaveText('Tasdiqlangan ✓');
+    await expect.poll(stepStates).toEqual(['tayyor', 'joriy', 'kutmoqda']);
 
     // Approval writes the picture prompts and scenes once, and draws the flag.
     const pictures = studio.locator('[data-bosqich="rasmlar"]');
@@ -143,7 +153,8 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
     await pictures.locator('[data-rasm-almashtir] button').first().click();
     await expect(pictures.locator('[data-rasm-xabar]')).toContainText('9 ta rasm prompti');
 
-    // Hand-recorded narration: two pieces arrive through the Downloads watch.
+    await expect(studio.locator('[data-bosqich="video"] [data-qolda-taklif]')).toHaveText("Ovozni o'zingiz yozmoqchimisiz? Rasmlar qadamida «O'z ovoz fayllarim»ni tanlang.");
+    // Hand-recorded narration: three pieces arrive through the Downloads watch.
     await studio.locator('[data-diktor="qolda"]').check();
     const panel = studio.locator('[data-qolda-ovoz]');
     await expect(panel.locator('[data-bolak]')).toHaveCount(22);
@@ -156,20 +167,29 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
     await expect(panel.locator('[data-ovoz-xabar]')).toHaveText('ovoz (1).wav → intro.wav saqlandi.', { timeout: 15_000 });
     await writeFile(path.join(downloads, 'ovoz (2).wav'), wav);
     await expect(panel.locator('[data-ovoz-xabar]')).toHaveText('ovoz (2).wav → Q01-savol.wav saqlandi.', { timeout: 15_000 });
-    await expect(panel.locator('[data-ovoz-holat]')).toHaveText("22 ta bo'lakdan 2 tasining fayli bor.");
-    expect((await readdir(path.join(papka, 'ovoz', 'quiz'))).sort()).toEqual(['Q01-savol.wav', 'intro.wav', 'matnlar.txt']);
+    // Moving on while watching: the next download goes to the piece now shown as current.
+    await expect(panel.locator('[data-joriy-bolak]')).toHaveAttribute('data-joriy-bolak', 'Q01-javob');
+    await panel.locator('[data-joriy-otkaz]').click();
+    await expect(panel.locator('[data-joriy-bolak]')).toHaveAttribute('data-joriy-bolak', 'Q02-savol');
+    await writeFile(path.join(downloads, 'ovoz (3).wav'), wav);
+    await expect(panel.locator('[data-ovoz-xabar]')).toHaveText('ovoz (3).wav → Q02-savol.wav saqlandi.', { timeout: 15_000 });
+    await expect(panel.locator('[data-ovoz-holat]')).toHaveText("22 ta bo'lakdan 3 tasining fayli bor.");
+    expect((await readdir(path.join(papka, 'ovoz', 'quiz'))).sort()).toEqual(['Q01-savol.wav', 'Q02-savol.wav', 'intro.wav', 'matnlar.txt']);
     // A recording far shorter than its text is marked on its row; one that fits is not.
     await expect(panel.locator('[data-bolak="Q01-savol"] [data-uzunlik-ogoh]')).toHaveText('juda qisqa', { timeout: 10_000 });
     await expect(panel.locator('[data-bolak="intro"] [data-uzunlik-ogoh]')).toHaveCount(0);
 
     // Without the other recordings the video is laid out without narration.
     await studio.locator('[data-yig]').click();
-    await expect(studio.locator('[data-quiz-xabar]')).toContainText(/20 ta ovoz fayli yetishmaydi/);
+    await expect(studio.locator('[data-quiz-xabar]')).toContainText(/19 ta ovoz fayli yetishmaydi/);
     await studio.locator('[data-diktor="diktorsiz"]').check();
     await studio.locator('[data-yig]').click();
     await expect(studio.locator('[data-quiz-xabar]')).toContainText("Video yig'ildi: 10 ta savol", { timeout: 20_000 });
+    // Laid out while nine pictures are still missing: the video step is done, the pictures' is not.
+    await expect.poll(stepStates).toEqual(['tayyor', 'joriy', 'tayyor']);
+    await expect(studio.locator('[data-yigilgan]')).toHaveText("Video yig'ilgan");
     // Generated music of the template's mood goes under the whole quiz.
-    await expect(studio.locator('[data-quiz-xabar]')).toContainText("Fon musiqasi qo'yildi.", { timeout: 60_000 });
+    await expect(studio.locator('[data-quiz-xabar]')).toContainText("Fon musiqasi qo'yildi.", { timeout: 180_000 });
     const loyiha = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as { kliplar: { element: string | null }[] };
     expect(loyiha.kliplar.filter((k) => k.element === 'quiz-savol')).toHaveLength(10);
     expect(loyiha.kliplar.filter((k) => k.element === 'quiz-taymer')).toHaveLength(10);

@@ -120,17 +120,18 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
     return () => window.removeEventListener('focus', onFocus);
   }, [papka, bolaklar]);
 
-  const store = async (manba: string, id: string, nom: string) => {
+  /** Stores one file for a piece and records the fingerprint of the text it was recorded for. */
+  const store = async (manba: string, piece: VoicePiece, nom: string) => {
     await invokeQuizOvozQoy(papka, manba, nom, joy);
     unut(nom);
-    const piece = bolaklar.find((b) => b.id === id);
-    if (piece) {
-      record.current = { versiya: 1, izlar: { ...record.current.izlar, [id]: textFingerprint(piece.matn) } };
-      await invokeAqlliYoz(papka, recordName, serializeVoiceRecord(record.current));
-    }
+    record.current = { versiya: 1, izlar: { ...record.current.izlar, [piece.id]: textFingerprint(piece.matn) } };
+    await invokeAqlliYoz(papka, recordName, serializeVoiceRecord(record.current));
   };
 
   const current = match ? nextPieceToRecord(bolaklar, match, joriy) : -1;
+  // The watch reads the pieces and the chosen piece as they are now, not as they were when it began.
+  const latest = useRef({ bolaklar, joriy: current, apply });
+  latest.current = { bolaklar, joriy: current, apply };
 
   // The Downloads watch: the oldest new, settled audio file goes to the current piece.
   useEffect(() => {
@@ -139,7 +140,6 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
     const sizes = new Map<string, number>();
     const taken = new Set<string>();
     let oxirgi = Date.now();
-    let navbat = current;
     let stop = false;
     const tick = async () => {
       try {
@@ -150,14 +150,15 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
         for (const f of list) sizes.set(f.yol, f.hajm);
         const f = ready[0];
         if (!f || stop) {
-          if (Date.now() - oxirgi > 90000 && navbat >= 0) setXabar(uiText('qz.q.y.kelmadi'));
+          if (Date.now() - oxirgi > 90000 && latest.current.joriy >= 0) setXabar(uiText('qz.q.y.kelmadi'));
           return;
         }
         taken.add(f.yol);
         oxirgi = Date.now();
+        const { bolaklar, joriy: tanlangan, apply } = latest.current;
         const r0 = await invokeQuizOvozPapka(papka, null, joy);
         const m0 = matchVoiceFiles(bolaklar, r0.fayllar, record.current);
-        navbat = nextPieceToRecord(bolaklar, m0, Math.max(0, navbat));
+        let navbat = nextPieceToRecord(bolaklar, m0, Math.max(0, tanlangan));
         const piece = bolaklar[navbat];
         const manba = f.yol.split(/[\\/]/).pop() ?? f.yol;
         if (!piece) {
@@ -166,7 +167,7 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
         }
         const ext = (manba.includes('.') ? manba.slice(manba.lastIndexOf('.') + 1) : 'wav').toLowerCase();
         const nom = `${piece.id}.${ext}`;
-        await store(f.yol, piece.id, nom);
+        await store(f.yol, piece, nom);
         if (!tirik.current) return;
         setXabar(uiText('qz.q.y.saqlandi', { manba, nom }));
         const r = await invokeQuizOvozPapka(papka, null, joy);
@@ -226,7 +227,10 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
   const savePlan = async () => {
     if (!reja) return;
     try {
-      for (const f of reja.reja) await store(f.yol, f.id, f.nom);
+      for (const f of reja.reja) {
+        const piece = bolaklar.find((b) => b.id === f.id);
+        if (piece) await store(f.yol, piece, f.nom);
+      }
       setXabar(uiText('qz.q.y.tashlandi', { soni: reja.reja.length }));
       setReja(null);
       await refresh(false);

@@ -32,6 +32,7 @@ import { resolveQuizLook } from './hujjat';
 import { addEmptyQuestion, moveQuestion, patchQuestion, removeQuestion } from './tahrir';
 import { quizProblems, seriousProblemIds, uncheckedQuestions } from './tekshiruv';
 import { quizTypeOf, type QuizDoc } from './turlar';
+import { hasQuizClips, quizStepStates, quizStudioSteps } from './bosqich';
 
 export interface QuizStudioProps {
   papka: string;
@@ -56,6 +57,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const [xabar, setXabar] = useState<string | null>(null);
   const [rasmXabar, setRasmXabar] = useState<string | null>(null);
   const [tasdiqOgoh, setTasdiqOgoh] = useState(false);
+  const [qaytaSorov, setQaytaSorov] = useState(false);
   const [voice, setVoice] = useState<Voice>('diktorsiz');
   const [match, setMatch] = useState<{ m: VoiceMatch; papka: string } | null>(null);
   const { kalitlar } = useKeyPresence();
@@ -87,6 +89,12 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const refreshPictures = () =>
     void scenesWithFiles(papka).then((m) => tirik.current && setRasmli(new Set(m.keys())), () => {});
   useEffect(refreshPictures, [papka]);
+
+  // Whether the quiz is already laid onto the timeline.
+  const [yigilgan, setYigilgan] = useState(false);
+  useEffect(() => {
+    void invokeLoyihaOqi(papka).then((v) => tirik.current && setYigilgan(hasQuizClips(parseProject(v).loyiha)), () => {});
+  }, [papka]);
 
   const oldingi = useMemo(() => historyForPrompt(tarix, kanal.id, papka), [tarix, kanal.id, papka]);
 
@@ -249,6 +257,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         setXabar(uiText(`qz.y.rad.${natija.sabab}`));
         return;
       }
+      setYigilgan(hasQuizClips(natija.loyiha));
       const lines = [uiText('qz.y.tayyor', { soni: natija.soni, uzunlik: formatDuration(natija.vaqtlar.jami) })];
       if (natija.rasmsiz > 0) lines.push(uiText('qz.y.rasmsiz', { soni: natija.rasmsiz }));
       setXabar(lines.join(' '));
@@ -280,7 +289,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const sahnalar = doc.savollar.map((q) => quizSceneId(q.id));
   const rasmBor = sahnalar.filter((id) => rasmli.has(id)).length;
   const rasmlarTayyor = sahnalar.length > 0 && rasmBor === sahnalar.length;
-  const step = !doc.tasdiqlandi ? 0 : !rasmlarTayyor ? 1 : 2;
+  const states = quizStepStates({ tasdiqlandi: doc.tasdiqlandi, rasmlarTayyor: rasmlarTayyor || doc.rasmlarTayyor, yigilgan });
   const style = resolveQuizPictureStyle(doc, shablonlar);
   const prompts = doc.tasdiqlandi ? quizImagePrompts(doc, style, kanal.nisbat) : [];
   const bayroqli = doc.savollar.some((q) => q.bayroq !== undefined);
@@ -294,8 +303,11 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         <button type="button" onClick={p.orqaga}>{uiText('loyiha.orqaga')}</button>
       </div>
       <ol className="qz-bosqichlar">
-        {(['savollar', 'rasmlar', 'yigish'] as const).map((b, i) => (
-          <li key={b} className={i < step ? 'qz-bosqich tayyor' : i === step ? 'qz-bosqich joriy' : 'qz-bosqich'}>{uiText(`qz.e.bosqich.${b}`)}</li>
+        {quizStudioSteps.map((b, i) => (
+          <li key={b} className={states[i] === 'kutmoqda' ? 'qz-bosqich' : `qz-bosqich ${states[i]}`} aria-current={states[i] === 'joriy' ? 'step' : undefined} data-bosqich-holat={states[i]}>
+            <b>{states[i] === 'tayyor' ? '✓' : i + 1}</b>
+            {uiText(`qz.e.bosqich.${b}`)}
+          </li>
         ))}
       </ol>
 
@@ -303,7 +315,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         <h2>{uiText('qz.savollar', { soni: doc.savollar.length })}</h2>
         {doc.mavzu && <p className="izoh">{doc.mavzu}</p>}
         <div className="qz-amallar">
-          <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void write({ tur: 'yoz' })} data-yoz="">
+          <button type="button" className="asosiy-tugma" disabled={band} onClick={() => (doc.savollar.length > 0 ? setQaytaSorov(true) : void write({ tur: 'yoz' }))} data-yoz="">
             {uiText(doc.savollar.length > 0 ? 'qz.qaytaYoz' : 'qz.yoz')}
           </button>
           <button type="button" disabled={band || doc.savollar.length === 0} onClick={() => void write({ tur: 'yana' })}>{uiText('qz.yana')}</button>
@@ -325,6 +337,13 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
           </button>
           {band && <button type="button" onClick={() => { toxta.current = true; void invokeAiBekor(); }}>{uiText('shorts.ai.bekor')}</button>}
         </div>
+        {qaytaSorov && (
+          <div className="qz-amallar" role="alert" data-qayta-sorov="">
+            <span>{uiText('qz.almashtirSorov', { soni: doc.savollar.length })}</span>
+            <button type="button" disabled={band} onClick={() => { setQaytaSorov(false); void write({ tur: 'yoz' }); }} data-qayta-ha="">{uiText('qz.almashtirHa')}</button>
+            <button type="button" onClick={() => setQaytaSorov(false)} data-qayta-yoq="">{uiText('umumiy.bekor')}</button>
+          </div>
+        )}
         <label className="qz-avto">
           <input
             type="checkbox"
@@ -430,16 +449,6 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
                 ))}
               </ol>
             </details>
-          </>
-        )}
-      </section>
-
-      <section className="qz-panel" data-bosqich="video">
-        <h2>{uiText('qz.y.sarlavha')}</h2>
-        {!doc.tasdiqlandi ? (
-          <p className="izoh">{uiText('qz.r.tasdiqKerak')}</p>
-        ) : (
-          <>
             <fieldset className="qz-mavzu-tanlov">
               <legend>{uiText('qz.r.diktor')}</legend>
               {(['tts', 'qolda', 'diktorsiz'] as const).map((v) => (
@@ -460,6 +469,18 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
                 holatga={(m, f) => setMatch({ m, papka: f })}
               />
             )}
+          </>
+        )}
+      </section>
+
+      <section className="qz-panel" data-bosqich="video">
+        <h2>{uiText('qz.y.sarlavha')}</h2>
+        {doc.tasdiqlandi && yigilgan && <p className="izoh" data-yigilgan="">{uiText('qz.e.tayyor')}</p>}
+        {!doc.tasdiqlandi ? (
+          <p className="izoh">{uiText('qz.r.tasdiqKerak')}</p>
+        ) : (
+          <>
+            {voice !== 'qolda' && <p className="izoh" data-qolda-taklif="">{uiText('qz.y.qoldaTaklif')}</p>}
             <div className="qz-amallar">
               <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void build()} data-yig="">
                 {uiText(voice === 'qolda' ? 'qz.q.yig' : voice === 'tts' ? 'qz.y.ovozBilan' : 'qz.y.diktorsiz')}
