@@ -37,8 +37,10 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
     { question: 'Quyoshdan keyingi eng yaqin yulduz qaysi?', options: ['Proksima Sentavra', 'Sirius', 'Vega', 'Betelgeyze'], explanation: '', picture: 'A bright cartoon star field' },
     { question: 'Somon yo‘li qanday osmon jismi?', options: ['Galaktika', 'Yulduz', 'Sayyora', 'Kometa'], explanation: '', picture: 'A bright cartoon spiral galaxy' },
   ];
-  const fake = await startFakeGemini(({ body }) => {
+  const prompts: string[] = [];
+  const fake = await startFakeGemini(({ body, prompt }) => {
     asked++;
+    prompts.push(prompt);
     // The review flags one fact; the rewrites come back clean and the second review finds nothing.
     if (body.includes('quiz-channel strategist')) {
       return JSON.stringify({ topics: [{ title: 'Koinot sirlari', hook: 'Sayyoralar va yulduzlar haqida' }, { title: 'Okean tubida', hook: 'Chuqurlikdagi jonzotlar' }] });
@@ -115,6 +117,28 @@ test('a quiz project goes from the wizard to a laid-out timeline', async ({ page
     expect(asked).toBe(6);
     await expect(studio.locator('[data-savol="Q04"] [data-savol-matn]')).toHaveValue('Quyoshdan keyingi eng yaqin yulduz qaysi?');
     await expect(studio.locator('[data-savol="Q08"] [data-kod="hammasi"]')).toHaveCount(0);
+
+    // Audience, difficulty and the service are the document's: stored at once and told to the AI.
+    const settings = studio.locator('[data-savol-sozlama]');
+    await expect(settings.locator('[data-xizmat] option[value="claude"]')).toHaveText('Claude — Sozlanmagan');
+    await settings.locator('[data-auditoriya]').selectOption('bolalar');
+    await settings.locator('[data-qiyinlik]').selectOption('qiyin');
+    await settings.locator('[data-xizmat]').selectOption('gemini');
+    await expect(settings.locator('[data-model]')).toBeVisible();
+    await expect(settings.locator('[data-variantsiz]')).toHaveCount(0);
+    const quizDir = (await readdir(path.join(program.home, 'Downloads', 'Lumivar'))).map((n) => path.join(program.home, 'Downloads', 'Lumivar', n))[0]!;
+    const stored = async () => (JSON.parse(await readFile(path.join(quizDir, 'aqlli', 'quiz.json'), 'utf8')) as { sozlama: Record<string, unknown> }).sozlama;
+    await expect.poll(stored).toMatchObject({ auditoriya: 'bolalar', qiyinlik: 'qiyin', xizmat: 'gemini' });
+    await page.screenshot({ path: info.outputPath('quiz-savol-sozlama.png'), fullPage: false });
+    // Rewriting Q04 asks with them; the rewrite and its review leave the question as it was.
+    await studio.locator('[data-savol="Q04"] [data-qayta]').click();
+    await expect.poll(() => asked).toBe(8);
+    await expect(settings.locator('[data-auditoriya]')).toBeEnabled({ timeout: 30_000 });
+    const rewrite = prompts.filter((b) => b.includes('Rewrite one question')).at(-1)!;
+    expect(rewrite).toContain('Audience: children aged 7–12: simple words, familiar things, nothing scary.');
+    expect(rewrite).toContain('Difficulty: hard — only attentive or well-read viewers get them right.');
+    await expect(studio.locator('[data-savol="Q04"] [data-savol-matn]')).toHaveValue('Quyoshdan keyingi eng yaqin yulduz qaysi?');
+    await expect(studio.locator('[data-taqsimot]')).toContainText("hammasi AI tekshiruvidan o'tgan");
     await page.screenshot({ path: info.outputPath('quiz-studio.png'), fullPage: false });
 
     // A hand edit brings back a local problem until it is undone.

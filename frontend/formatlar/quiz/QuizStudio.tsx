@@ -1,7 +1,7 @@
 // The quiz studio: the questions (written by the AI or by hand, checked, approved), the narration
 // choice with hand-recorded pieces, and the video laid onto the project's timeline.
 import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
-import { pickAiService } from '../../ai/sozlamaModeli';
+import { isAiServiceReady, pickAiService, supportsWebSearch } from '../../ai/sozlamaModeli';
 import { useKeyPresence } from '../../ai/KalitlarKartasi';
 import { errorText } from '../../kopruk/buyruqlar';
 import { invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz } from '../../kopruk/buyruqlar/ai';
@@ -23,12 +23,14 @@ import { quizSceneId } from './montaj';
 import type { VideoTemplate } from '../../kutubxona/shablon';
 import { parseProject, type ProjectDoc } from '../../project';
 import { invokeLoyihaOqi, invokeLoyihaSaqla } from '../../kopruk/buyruqlar/loyiha';
+import type { AiSettings } from '../../kopruk/buyruqlar/turlar';
 import { RasmNavbatiDialog } from '../../rasmlar/RasmNavbatiDialog';
 import type { ChannelProfile } from '../../kutubxona/kanal';
 import { invokeTtsBekor } from '../../kopruk/buyruqlar/ovoz';
 import { serviceNames } from '../../ovoz/sintez';
 import { quizTtsRequests, quizVoiceSettings } from './ovozSintez';
-import { resolveQuizLook } from './hujjat';
+import { quizRequestService, resolveQuizLook } from './hujjat';
+import { SavolSozlamalari } from './SavolSozlamalari';
 import { addEmptyQuestion, moveQuestion, patchQuestion, removeQuestion } from './tahrir';
 import { quizProblems, seriousProblemIds, uncheckedQuestions } from './tekshiruv';
 import { quizTypeOf, type QuizDoc } from './turlar';
@@ -62,6 +64,10 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const [match, setMatch] = useState<{ m: VoiceMatch; papka: string } | null>(null);
   const { kalitlar } = useKeyPresence();
   const tirik = useTirik();
+  const [aiSozlama, setAiSozlama] = useState<AiSettings | null>(null);
+  useEffect(() => {
+    void invokeAiSozlamaOqi().then((v) => tirik.current && setAiSozlama(v), () => {});
+  }, []);
   const toxta = useRef(false);
   const boshlandi = useRef(false);
   const [kanal, setKanal] = useState<{ id: string | null; nom: string | null; profil: ChannelProfile | null; nisbat: '16:9' | '9:16' }>({ id: null, nom: p.kanal, profil: null, nisbat: '16:9' });
@@ -123,19 +129,21 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     setXabar(null);
     try {
       const sozlama = await invokeAiSozlamaOqi();
-      const xizmat = pickAiService(kalitlar, sozlama);
-      if (xizmat === null) {
+      if (tirik.current) setAiSozlama(sozlama);
+      const tanlov = quizRequestService(doc.sozlama, (x) => isAiServiceReady(x, kalitlar[x], sozlama), pickAiService(kalitlar, sozlama));
+      if (tanlov === null) {
         setXabar(uiText('qz.aiKerak'));
         return;
       }
+      const { xizmat, model } = tanlov;
       toxta.current = false;
       const r = await runQuizPipeline({
         ish: doc,
         amal,
         tarix: oldingi,
-        qidiruvBor: xizmat !== 'boshqa',
+        qidiruvBor: supportsWebSearch(xizmat),
         io: {
-          aiYoz: async (s) => (await invokeAiYoz(papka, { xizmat, model: doc.sozlama.model || undefined, tizim: s.tizim, matn: s.matn, yangidan: s.yangidan, qidiruv: s.qidiruv }, () => {})).matn,
+          aiYoz: async (s) => (await invokeAiYoz(papka, { xizmat, model: model || undefined, tizim: s.tizim, matn: s.matn, yangidan: s.yangidan, qidiruv: s.qidiruv }, () => {})).matn,
           ishYoz: async (d) => {
             if (tirik.current) setDoc(d);
             await writeQuizDoc(papka, d);
@@ -354,6 +362,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
           />
           {uiText('qz.tekshirAvto')}
         </label>
+        <SavolSozlamalari doc={doc} band={band} tayyor={(x) => aiSozlama !== null && isAiServiceReady(x, kalitlar[x], aiSozlama)} saqla={save} />
         {oldingi.length > 0 && <p className="izoh" data-tarix-bor="">{uiText('qz.tarixBor', { soni: oldingi.length })}</p>}
         {ish !== null && <p role="status" data-quiz-ish="">{ish}</p>}
         {doc.savollar.length === 0 ? (

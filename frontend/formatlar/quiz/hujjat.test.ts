@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { answerPositionCounts, shuffleAnswers } from './aralash';
-import { changeQuizType, newQuizDoc, newQuizFromWizard, parseQuizDoc, resolveQuizLook, serializeQuizDoc } from './hujjat';
+import { changeQuizType, newQuizDoc, newQuizFromWizard, parseQuizDoc, quizRequestService, resolveQuizLook, serializeQuizDoc, withOpenQuestions, withQuizService, type QuizAiService } from './hujjat';
 import { addEmptyQuestion, addQuestions, canAddQuestion, moveQuestion, patchQuestion, removeQuestion } from './tahrir';
 import { questionId, type QuizDoc, type QuizQuestion } from './turlar';
 
@@ -115,6 +115,49 @@ describe('new documents and the type change', () => {
     expect(resolveQuizLook(d)).toEqual({ uslub: 'quiz-komiks', grafika: 'komiks', naqsh: 'nuqta', taymer: 'raqam', kayfiyat: 'quvnoq', subtitr: 'kontur' });
     const own = { ...d, sozlama: { ...d.sozlama, shablon: '', grafika: 'neon', taymer: 'qum' } };
     expect(resolveQuizLook(own)).toEqual({ uslub: 'quiz-flat', grafika: 'neon', naqsh: 'nur', taymer: 'qum', kayfiyat: 'quvnoq', subtitr: 'qora' });
+  });
+});
+
+describe('question settings', () => {
+  it('offers open questions only to types that allow them and keeps the questions as they are', () => {
+    const cases: [string, boolean, number][] = [
+      ['kulgili', true, 1],
+      ['kulgili', false, 4],
+      ['topishmoq', false, 4],
+      ['topishmoq', true, 1],
+      ['bilim', true, 4],
+      ['detektiv', true, 4],
+    ];
+    for (const [tur, ochiq, soni] of cases) {
+      const d = { ...newQuizDoc({ tur }), savollar: [{ id: 'Q01', savol: 'S?', variantlar: ['a', 'b', 'c', 'd'], togri: 2, izoh: '', rasm: '' }] };
+      const r = withOpenQuestions(d, ochiq);
+      expect([tur, ochiq, r.sozlama.variantSoni]).toEqual([tur, ochiq, soni]);
+      expect(r.savollar).toBe(d.savollar);
+      // The choice survives the file.
+      expect(parseQuizDoc(serializeQuizDoc(r)).ish!.sozlama.variantSoni).toBe(soni);
+    }
+  });
+
+  it('drops the model when the service changes and ignores unknown services', () => {
+    const d = newQuizDoc({ tur: 'bilim', xizmat: 'claude' });
+    const own = { ...d, sozlama: { ...d.sozlama, model: 'claude-haiku-5-5' } };
+    expect(withQuizService(own, 'claude')).toBe(own);
+    expect(withQuizService(own, 'nimadir')).toBe(own);
+    expect(withQuizService(own, 'gemini').sozlama).toMatchObject({ xizmat: 'gemini', model: '' });
+  });
+
+  it('asks the document’s service when it is ready, else the picked one without a foreign model', () => {
+    type Row = [xizmat: 'gemini' | 'claude' | 'boshqa' | 'qolda', ready: QuizAiService[], picked: QuizAiService | null, want: { xizmat: QuizAiService; model: string } | null];
+    const rows: Row[] = [
+      ['claude', ['claude', 'gemini'], 'gemini', { xizmat: 'claude', model: 'm1' }],
+      ['claude', ['gemini'], 'gemini', { xizmat: 'gemini', model: '' }],
+      ['boshqa', [], null, null],
+      ['qolda', ['gemini', 'claude'], 'gemini', { xizmat: 'gemini', model: 'm1' }],
+      ['qolda', [], null, null],
+    ];
+    for (const [xizmat, ready, picked, want] of rows) {
+      expect([xizmat, quizRequestService({ xizmat, model: 'm1' }, (x) => ready.includes(x), picked)]).toEqual([xizmat, want]);
+    }
   });
 });
 

@@ -22,9 +22,9 @@ import { cut, flag, isRecord, pick, readNumberedList, readStoredCheck, whole } f
 
 export const quizDocName = 'quiz.json';
 
-const audiences: readonly Audience[] = ['umumiy', 'bolalar', 'kattalar'];
-const difficulties: readonly Difficulty[] = ['aralash', 'oson', 'orta', 'qiyin'];
-const services: readonly QuizService[] = ['gemini', 'chatgpt', 'claude', 'boshqa', 'qolda'];
+export const quizAudiences: readonly Audience[] = ['umumiy', 'bolalar', 'kattalar'];
+export const quizDifficulties: readonly Difficulty[] = ['aralash', 'oson', 'orta', 'qiyin'];
+export const quizServices: readonly QuizService[] = ['gemini', 'chatgpt', 'claude', 'boshqa', 'qolda'];
 const stepNames = ['savollar', 'davom', 'qoshimcha', 'qayta', 'tekshir'] as const;
 const brokenCodes = ['bosh', 'json', 'savolYoq'] as const;
 
@@ -81,7 +81,7 @@ export function newQuizDoc(o: NewQuizOptions): QuizDoc {
   const sozlama = defaultSettings(tur, cut(o.urug, quizLimits.urug) || newQuizSeed());
   if (isNarrationLanguage(o.til)) sozlama.til = o.til;
   sozlama.madaniyat = normalizeCulture(o.madaniyat);
-  sozlama.xizmat = pick(o.xizmat, services, 'qolda');
+  sozlama.xizmat = pick(o.xizmat, quizServices, 'qolda');
   sozlama.qidiruv = o.qidiruv === true;
   if (o.shablon && quizTemplateOf(o.shablon)) sozlama.shablon = o.shablon;
   return {
@@ -128,9 +128,9 @@ function readSettings(v: Record<string, unknown>): QuizSettings {
     savolSoni: whole(v.savolSoni, quizLimits.savolSoniMin, quizLimits.savolSoniMax, d.savolSoni),
     soniya: whole(v.soniya, quizLimits.soniyaMin, quizLimits.soniyaMax, d.soniya),
     variantSoni: v.variantSoni === 4 || (t.variantsiz && v.variantSoni === 1) ? v.variantSoni : d.variantSoni,
-    auditoriya: pick(v.auditoriya, audiences, d.auditoriya),
-    qiyinlik: pick(v.qiyinlik, difficulties, d.qiyinlik),
-    xizmat: pick(v.xizmat, services, d.xizmat),
+    auditoriya: pick(v.auditoriya, quizAudiences, d.auditoriya),
+    qiyinlik: pick(v.qiyinlik, quizDifficulties, d.qiyinlik),
+    xizmat: pick(v.xizmat, quizServices, d.xizmat),
     model: cut(v.model, quizLimits.model),
     qidiruv: flag(v.qidiruv, d.qidiruv),
     tekshirAvto: flag(v.tekshirAvto, d.tekshirAvto),
@@ -268,6 +268,35 @@ export function changeQuizType(doc: QuizDoc, tur: string): QuizDoc {
     },
     tasdiqlandi: false,
   };
+}
+
+/** Sets the AI service; a model named for another service is dropped. */
+export function withQuizService(doc: QuizDoc, xizmat: string): QuizDoc {
+  const s = doc.sozlama;
+  if (!(quizServices as readonly string[]).includes(xizmat) || xizmat === s.xizmat) return doc;
+  return { ...doc, sozlama: { ...s, xizmat: xizmat as QuizService, model: '' } };
+}
+
+/** Open questions (a single answer) for types that allow them, else four options. */
+export function withOpenQuestions(doc: QuizDoc, ochiq: boolean): QuizDoc {
+  const variantSoni = ochiq && quizTypeOf(doc.sozlama.tur).variantsiz ? 1 : quizLimits.variantlar;
+  return variantSoni === doc.sozlama.variantSoni ? doc : { ...doc, sozlama: { ...doc.sozlama, variantSoni } };
+}
+
+export type QuizAiService = Exclude<QuizService, 'qolda'>;
+
+/**
+ * The service and model a run asks: the document's own service when it is ready, else the picked one.
+ * The document's model goes only to its own service ("qolda" names none, so its model goes along).
+ */
+export function quizRequestService(
+  s: Pick<QuizSettings, 'xizmat' | 'model'>,
+  ready: (x: QuizAiService) => boolean,
+  picked: QuizAiService | null,
+): { xizmat: QuizAiService; model: string } | null {
+  if (s.xizmat !== 'qolda' && ready(s.xizmat)) return { xizmat: s.xizmat, model: s.model };
+  if (picked === null) return null;
+  return { xizmat: picked, model: s.xizmat === 'qolda' ? s.model : '' };
 }
 
 export interface QuizLook {
