@@ -16,6 +16,7 @@ import { SizeTypeCard } from './SizeTypeCard';
 import { writeSizeDoc } from './studioIsh';
 import { findSizePreset, pickLanguage, sizePresetRange, sizePresets, sizePresetWork } from './tayyorlar';
 import { sizeLimits, sizeTypes, type SizeTypeId } from './turlar';
+import { ChannelField } from '../../ui/KanalMaydoni';
 
 export interface SizeWizardProps {
   /** Creates the project (no script) in the chosen folder for the chosen channel and answers its folder. */
@@ -175,15 +176,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
         ))}
       </div>
       {!preset && soni > sizeLimits.koP && <p className="xabar" data-kop="">{uiText('ol.u.kop', { son: soni })}</p>}
-      <label>
-        {uiText('loyiha.kanal')}
-        <select value={kanalId} onChange={(e) => chooseChannel(kanallar.find((k) => k.id === e.target.value) ?? null)} data-kanal="">
-          <option value="">{uiText('loyiha.kanalYoq')}</option>
-          {kanallar.map((k) => (
-            <option key={k.id} value={k.id}>{k.nom}</option>
-          ))}
-        </select>
-      </label>
+      <ChannelField kanallar={kanallar} qiymat={kanalId} tanla={(id) => chooseChannel(kanallar.find((k) => k.id === id) ?? null)} attrs={{ 'data-kanal': '' }} />
       <label>
         {uiText('loyiha.nom')}
         <input value={nom} maxLength={100} onChange={(e) => setNom(e.target.value)} data-loyiha-nomi="" />

@@ -27,6 +27,7 @@ import { readQuizHistory, writeQuizDoc } from './studioIsh';
 import { parseQuizHistory } from './tarix';
 import { quizLimits, quizTemplates, quizTypeOf, quizTypes, type QuizTemplate, type QuizTypeId } from './turlar';
 import { firstIncompleteStep, projectNameLimit, quizProjectName, quizWizardStepProblems, quizWizardSteps, wholeWithin, type QuizWizardDraft, type QuizWizardField } from './usta';
+import { ChannelField } from '../../ui/KanalMaydoni';
 
 type Shape = '16:9' | '9:16';
 
@@ -263,15 +264,7 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
           <input type="number" min={quizLimits.soniyaMin} max={quizLimits.soniyaMax} value={soniyaKorinadi} onChange={(e) => setSoniya(e.target.value)} aria-invalid={invalid('soniya')} data-soniya="" />
         </label>
         {invalid('soniya') && <p className="xato" data-chegara="soniya">{`${quizLimits.soniyaMin}–${quizLimits.soniyaMax}`}</p>}
-        <label>
-          {uiText('loyiha.kanal')}
-          <select value={kanalId} onChange={(e) => chooseChannel(kanallar.find((k) => k.id === e.target.value) ?? null)} data-kanal="">
-            <option value="">{uiText('loyiha.kanalYoq')}</option>
-            {kanallar.map((k) => (
-              <option key={k.id} value={k.id}>{k.nom}</option>
-            ))}
-          </select>
-        </label>
+        <ChannelField kanallar={kanallar} qiymat={kanalId} tanla={(id) => chooseChannel(kanallar.find((k) => k.id === id) ?? null)} attrs={{ 'data-kanal': '' }} />
         <label>
           {uiText('loyiha.nom')}
           <input value={nom} maxLength={projectNameLimit} onChange={(e) => setNom(e.target.value)} aria-invalid={invalid('nom')} data-loyiha-nomi="" />
