@@ -17,6 +17,7 @@ import {
 } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { ModalDialog } from '../ui/ModalDialog';
+import { useBusyAction } from '../ui/useBusyAction';
 import { useEscapeKey } from '../ui/useEscapeKey';
 import { useTirik } from '../ui/useTirik';
 import {
@@ -58,9 +59,8 @@ export function ImagesStepScreen({ papka, loyiha, usul = null, navbatOch, keying
   const [papkaHolati, setPapkaHolati] = useState<FolderStatus | null>(null);
   const [geminiBor, setGeminiBor] = useState(false);
   const [tanlangan, setTanlangan] = useState<ImageMethodId | null>(usul);
-  const [band, setBand] = useState(false);
+  const { band, xato, setXato, run: ish } = useBusyAction();
   const [xabar, setXabar] = useState<string | null>(null);
-  const [xato, setXato] = useState<string | null>(null);
   const [nusxalandi, setNusxalandi] = useState(false);
   const usulRef = useRef(usul);
   useEscapeKey(() => !band && yop());
@@ -89,18 +89,6 @@ export function ImagesStepScreen({ papka, loyiha, usul = null, navbatOch, keying
   const usulTanla = (m: ImageMethodId) => {
     setTanlangan(m);
     void invokeAqlliYoz(papka, imageScreenDocName, serializeImageScreenDoc(m)).catch((x) => tirik.current && setXato(errorText(x)));
-  };
-
-  const ish = async (amal: () => Promise<void>) => {
-    setBand(true);
-    setXato(null);
-    try {
-      await amal();
-    } catch (x) {
-      if (tirik.current) setXato(errorText(x));
-    } finally {
-      if (tirik.current) setBand(false);
-    }
   };
 
   const ozFayllar = () =>

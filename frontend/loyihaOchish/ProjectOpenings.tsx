@@ -3,9 +3,10 @@
 // a project package opened as a new project, a quiz video, a size-comparison video, and the way to the channels and templates sections.
 import { ChartNoAxesColumnIncreasing, FilePlus2, FolderOpen, LayoutTemplate, ListChecks, PackageOpen, PackagePlus, Tv, type LucideIcon } from 'lucide-react';
 import { useState, type ReactElement } from 'react';
-import { errorText, isDesktopShell } from '../kopruk/buyruqlar';
+import { isDesktopShell } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { desktopProjectsBackend, invokePapkaTanla } from './buyruqlar';
+import { useBusyAction } from '../ui/useBusyAction';
 import { PackageImportDialog } from '../paket/PackageImportDialog';
 import { loadProject, openFolderAsProject, openPackageAsProject, type OpenedProject } from './ochish';
 
@@ -31,24 +32,21 @@ function Way({ ikonka: Ikonka, matn, izoh, ...rest }: { ikonka: LucideIcon; matn
   );
 }
 
+/** Why the last opening of a project failed; nothing when it did not. */
+export function OpenError({ xato }: { xato: string | null }): ReactElement | null {
+  if (xato === null) return null;
+  return (
+    <p className="xato" role="alert" data-ochish-xato="">
+      {xato}
+    </p>
+  );
+}
+
 export function ProjectOpenings({ yangi, ochildi, bolimga, quiz, olcham }: ProjectOpeningsProps): ReactElement {
-  const [band, setBand] = useState(false);
-  const [xato, setXato] = useState<string | null>(null);
+  const { band, xato, run } = useBusyAction();
   const [paketOch, setPaketOch] = useState(false);
   const oynada = isDesktopShell();
   const backend = desktopProjectsBackend();
-
-  const run = async (ish: () => Promise<void>) => {
-    setBand(true);
-    setXato(null);
-    try {
-      await ish();
-    } catch (e) {
-      setXato(errorText(e));
-    } finally {
-      setBand(false);
-    }
-  };
 
   const openFolder = (sarlavha: string, och: (papka: string) => Promise<OpenedProject>) =>
     run(async () => {
@@ -91,11 +89,7 @@ export function ProjectOpenings({ yangi, ochildi, bolimga, quiz, olcham }: Proje
         <Way ikonka={Tv} matn={uiText('nav.kanallar')} izoh={uiText('loyihalar.kanallarIzoh')} data-bolimga="kanallar" onClick={() => bolimga('kanallar')} />
         <Way ikonka={LayoutTemplate} matn={uiText('nav.shablonlar')} izoh={uiText('loyihalar.shablonlarIzoh')} data-bolimga="shablonlar" onClick={() => bolimga('shablonlar')} />
       </div>
-      {xato !== null && (
-        <p className="xato" role="alert" data-ochish-xato="">
-          {xato}
-        </p>
-      )}
+      <OpenError xato={xato} />
       {paketOch && (
         <PackageImportDialog
           yop={() => setPaketOch(false)}

@@ -30,6 +30,7 @@ import {
 import { uiText } from '../matnlar';
 import { joinPath, toSafeFolderName } from '../project';
 import { ModalDialog } from '../ui/ModalDialog';
+import { useBusyAction } from '../ui/useBusyAction';
 import { useTirik } from '../ui/useTirik';
 import { importMapping, mergePackageGlobals, readManifest, readPackageGlobals, rewriteImportedProject, rewriteProjectPaths, type GlobalName, type ReadManifest } from './ochish';
 import { formatMegabytes } from './yollar';
@@ -117,20 +118,7 @@ export function PackageImportDialog({ yop, och }: PackageImportDialogProps): Rea
   const [tanlangan, setTanlangan] = useState<Tanlangan | null>(null);
   const [asos, setAsos] = useState<string | null>(null);
   const [manzil, setManzil] = useState<string | null>(null);
-  const [band, setBand] = useState(false);
-  const [xato, setXato] = useState<string | null>(null);
-
-  const run = async (ish: () => Promise<void>) => {
-    setBand(true);
-    setXato(null);
-    try {
-      await ish();
-    } catch (e) {
-      if (tirik.current) setXato(errorText(e));
-    } finally {
-      if (tirik.current) setBand(false);
-    }
-  };
+  const { band, xato, setXato, run } = useBusyAction();
 
   const qidir = async (papka: string, t: Tanlangan) => {
     const topildi = await findFreeFolder(papka, t.manifest.nom);

@@ -1,10 +1,10 @@
 // The home page of the projects section: top bar, hero, process steps, the recent projects and the
 // other ways in. An opened project shows its card; the card opens the montage editor (with one of its
 // windows when a road step asks for it), which then fills the section.
-import { useEffect, useRef, useState, type ReactElement } from 'react';
+import { useEffect, useRef, useState, type ReactElement, type ReactNode } from 'react';
 import { openProjectFolder, type OpenedProject as EditorProject } from '../../../montaj/loyihaniOch';
 import { editorDialogs, MontageEditor, type EditorDialog } from '../../../montaj/MontageEditor';
-import { errorText, isDesktopShell } from '../../../kopruk/buyruqlar';
+import { isDesktopShell } from '../../../kopruk/buyruqlar';
 import { desktopMediaImport, desktopProjectsBackend, invokeFayllarTanla } from '../../../loyihaOchish/buyruqlar';
 import { importMediaFiles } from '../../../loyihaOchish/import';
 import { LastProjectCard } from '../../../loyihaOchish/LastProjectCard';
@@ -15,11 +15,12 @@ import { loadProject, recordOpenedProject, type OpenedProject } from '../../../l
 import { ProjectCard } from '../../../loyihaOchish/ProjectCard';
 import { LastProjectReminder } from '../../../loyihaOchish/ContinueProjectButton';
 import { ProjectStepLine } from '../../../loyihaOchish/RoadMap';
-import { ProjectOpenings } from '../../../loyihaOchish/ProjectOpenings';
+import { OpenError, ProjectOpenings } from '../../../loyihaOchish/ProjectOpenings';
 import { RecentProjects } from '../../../loyihaOchish/RecentProjects';
 import { archiveKeeper } from '../../../render/eksport/arxiv';
 import type { EditorWindow } from '../../../project';
 import { uiText } from '../../../matnlar';
+import { useBusyAction } from '../../../ui/useBusyAction';
 import type { ProjectsViewProps } from '../loyihalarKorinishi';
 import { useRegisterProjectFlush } from '../yangiLoyiha';
 import { HelpVideoPanel } from './HelpVideoPanel';
@@ -62,13 +63,22 @@ interface OpenEditor extends EditorProject {
   dialog: EditorDialog | null;
 }
 
+/** A screen the home page shows in its place, with the line of its last opening failure. */
+function ScreenFrame({ xato, children }: { xato: string | null; children: ReactNode }): ReactElement {
+  return (
+    <div className="bosh" data-bosh-sahifa="">
+      {children}
+      <OpenError xato={xato} />
+    </div>
+  );
+}
+
 export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const { yangiVersiya, bolimgaOt, tolaEkran, ochiqOzgar } = p;
   const [karta, setKarta] = useState<OpenedProject | null>(null);
   const [montaj, setMontaj] = useState<OpenEditor | null>(null);
   const [forma, setForma] = useState<NewProjectStart | null>(null);
-  const [xato, setXato] = useState<string | null>(null);
-  const [band, setBand] = useState(false);
+  const { band, xato, setXato, run: ish } = useBusyAction();
   const [quizUsta, setQuizUsta] = useState<{ mavzu: string; tur?: QuizTypeId } | null>(null);
   const [rasmEkran, setRasmEkran] = useState<{ usul: 'gemini' | null } | false>(false);
   const [usta, setUsta] = useState<{ boshlang?: { mavzu: string; nisbat: '16:9' | '9:16' } } | null>(null);
@@ -113,18 +123,6 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
     p.ustaTozala();
   }, [p.ustaOch]);
 
-  const ish = async (amal: () => Promise<void>) => {
-    setBand(true);
-    setXato(null);
-    try {
-      await amal();
-    } catch (x) {
-      setXato(errorText(x));
-    } finally {
-      setBand(false);
-    }
-  };
-
   // A project with a quiz document offers its studio beside the card.
   useEffect(() => {
     setQuizBor(false);
@@ -154,6 +152,14 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
       setMontaj({ ...natija, dialog });
     });
 
+  /** The editor over a format studio's project. */
+  const studioMontajOch = (papka: string) =>
+    ish(async () => {
+      const natija = await openProjectFolder(papka);
+      if (typeof natija === 'string') throw new Error(natija);
+      setMontaj({ ...natija, dialog: null });
+    });
+
   const mediaQosh = () =>
     ish(async () => {
       if (karta === null) return;
@@ -165,18 +171,12 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
 
   if (olchamStudio !== null && montaj === null) {
     return (
-      <div className="bosh" data-bosh-sahifa="">
+      <ScreenFrame xato={xato}>
         <SizeStudio
           key={olchamStudio}
           papka={olchamStudio}
           yozishBilan={olchamYangi}
-          montajOch={() =>
-            void ish(async () => {
-              const natija = await openProjectFolder(olchamStudio);
-              if (typeof natija === 'string') throw new Error(natija);
-              setMontaj({ ...natija, dialog: null });
-            })
-          }
+          montajOch={() => void studioMontajOch(olchamStudio)}
           orqaga={() => {
             const papka = olchamStudio;
             setOlchamStudio(null);
@@ -184,48 +184,32 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
             void och(papka);
           }}
         />
-        {xato !== null && (
-          <p className="xato" role="alert" data-ochish-xato="">
-            {xato}
-          </p>
-        )}
-      </div>
+      </ScreenFrame>
     );
   }
 
   if (studio !== null && montaj === null) {
     return (
-      <div className="bosh" data-bosh-sahifa="">
+      <ScreenFrame xato={xato}>
         <QuizStudio
           key={studio.papka}
           papka={studio.papka}
           kanal={null}
           yozishBilan={studio.yangi}
-          montajOch={() =>
-            void ish(async () => {
-              const natija = await openProjectFolder(studio.papka);
-              if (typeof natija === 'string') throw new Error(natija);
-              setMontaj({ ...natija, dialog: null });
-            })
-          }
+          montajOch={() => void studioMontajOch(studio.papka)}
           orqaga={() => {
             const papka = studio.papka;
             setStudio(null);
             void och(papka);
           }}
         />
-        {xato !== null && (
-          <p className="xato" role="alert" data-ochish-xato="">
-            {xato}
-          </p>
-        )}
-      </div>
+      </ScreenFrame>
     );
   }
 
   if (avto !== false && karta !== null && montaj === null) {
     return (
-      <div className="bosh" data-bosh-sahifa="">
+      <ScreenFrame xato={xato}>
         <AvtoScreen
           key={`${karta.papka}:${avto}`}
           papka={karta.papka}
@@ -254,12 +238,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
             })
           }
         />
-        {xato !== null && (
-          <p className="xato" role="alert" data-ochish-xato="">
-            {xato}
-          </p>
-        )}
-      </div>
+      </ScreenFrame>
     );
   }
 
@@ -458,11 +437,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           yop={() => setQuizUsta(null)}
         />
       )}
-      {karta !== null && xato !== null && (
-        <p className="xato" role="alert" data-ochish-xato="">
-          {xato}
-        </p>
-      )}
+      {karta !== null && <OpenError xato={xato} />}
       {forma !== null && (
         <NewProjectForm
           boshlang={forma}
