@@ -1,6 +1,6 @@
 // The channels screen: the user's channel profiles, each edited in a form with its template, voice,
 // subtitles, montage style and watermark.
-import { Pencil, Plus, Trash2 } from 'lucide-react';
+import { Pencil, Trash2 } from 'lucide-react';
 import { useEffect, useState, type ReactElement } from 'react';
 import { cultureCountries, findVoiceStyle, narrationLanguages, voiceStyleByGenre, voiceStyles } from '../katalog';
 import {
@@ -35,7 +35,7 @@ import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
 import { canWrite, useLibraryList } from './hujjat';
 import { ChannelLogoField } from './KanalLogo';
-import { ChoiceField, DocStateLine, NoticeLine, NumberField, type Option, TextField, optionsOf } from './maydonlar';
+import { CancelSave, ChoiceField, FormHead, ListHead, NumberField, type Option, TextField, optionsOf } from './maydonlar';
 
 /** The user's templates and styles, which the channel form offers after the built-in ones. */
 function useUserLibrary() {
@@ -86,16 +86,7 @@ export function ChannelsScreen(): ReactElement {
 
   return (
     <div data-bolim="kanallar" data-kanallar-ekrani="">
-      <div className="sarlavha">
-        <h1>{uiText('kanallar.sarlavha')}</h1>
-        {yozsa && (
-          <button type="button" className="tugma asosiy-tugma" onClick={() => setTahrir(newChannel())} data-kanal-yangi="">
-            <Plus /> {uiText('kanallar.yangi')}
-          </button>
-        )}
-      </div>
-      <DocStateLine doc="kanallar" state={state} />
-      <NoticeLine xabar={xabar} />
+      <ListHead sarlavha="kanallar.sarlavha" yangi="kanallar.yangi" belgi="kanal" yarat={yozsa ? () => setTahrir(newChannel()) : null} doc="kanallar" state={state} xabar={xabar} />
       {state.holat === 'tayyor' && state.royxat.length === 0 && (
         <div className="bosh-holat">
           <h2>{uiText('kanallar.bosh')}</h2>
@@ -188,18 +179,9 @@ export function ChannelForm({ kanal, yangi, shablonlar, uslublar, saqla, bekor }
 
   return (
     <div data-bolim="kanallar" data-kanal-formasi="">
-      <div className="sarlavha">
-        <h1>{uiText(yangi ? 'kanal.yangi' : 'kanal.tahrir')}</h1>
-        <div className="amallar">
-          <button type="button" className="tugma" onClick={bekor}>
-            {uiText('umumiy.bekor')}
-          </button>
-          <button type="button" className="tugma asosiy-tugma" onClick={() => void yubor()} data-kanal-saqla="">
-            {uiText('umumiy.saqlash')}
-          </button>
-        </div>
-      </div>
-      {xato !== null && <p className="xabar xato" role="status" data-kx-xato="">{xato}</p>}
+      <FormHead sarlavha={uiText(yangi ? 'kanal.yangi' : 'kanal.tahrir')} xato={xato}>
+        <CancelSave belgi="kanal" bekor={bekor} saqla={() => void yubor()} />
+      </FormHead>
       <section className="karta">
         <h2>{uiText('kanal.asosiy')}</h2>
         <div className="panjara">

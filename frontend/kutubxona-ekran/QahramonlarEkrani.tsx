@@ -1,6 +1,6 @@
 // The characters screen: the built-in characters by kind and the user's own, each with its card,
 // a reference-sheet prompt to copy, and a form for the user's characters.
-import { ClipboardCopy, Copy, Pencil, PersonStanding, Plus, Trash2 } from 'lucide-react';
+import { ClipboardCopy, Copy, Pencil, PersonStanding, Trash2 } from 'lucide-react';
 import { useState, type ReactElement } from 'react';
 import {
   type CharacterKind,
@@ -23,7 +23,7 @@ import { errorText, invokeNusxaYoz } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { canWrite, useLibraryList } from './hujjat';
 import { placeCharacter } from './qahramon';
-import { ChoiceField, LongTextField, DocStateLine, NoticeLine, TextField, optionsOf } from './maydonlar';
+import { CancelSave, ChoiceField, FormHead, ListHead, LongTextField, TextField, optionsOf } from './maydonlar';
 
 const templateNames = (kind: CharacterKind) => kindTemplates(kind).map((id) => templateById(id).nom);
 
@@ -114,19 +114,16 @@ export function CharactersScreen(): ReactElement {
   const ozlari = state.royxat.filter(mos);
   return (
     <div data-bolim="qahramonlar" data-qahramonlar-ekrani="">
-      <div className="sarlavha">
-        <div>
-          <h1>{uiText('personaj.sarlavha')}</h1>
-          <p className="izoh">{uiText('personaj.izoh')}</p>
-        </div>
-        {yozsa && (
-          <button type="button" className="tugma asosiy-tugma" onClick={() => setTahrir(newCharacter())} data-personaj-yangi="">
-            <Plus /> {uiText('personaj.yangi')}
-          </button>
-        )}
-      </div>
-      <DocStateLine doc="personaj" state={state} />
-      <NoticeLine xabar={xabar} />
+      <ListHead
+        sarlavha="personaj.sarlavha"
+        izoh="personaj.izoh"
+        yangi="personaj.yangi"
+        belgi="personaj"
+        yarat={yozsa ? () => setTahrir(newCharacter()) : null}
+        doc="personaj"
+        state={state}
+        xabar={xabar}
+      />
       <div className="segment kx-turlar" role="group" aria-label={uiText('personaj.turlar')}>
         {(['hammasi', ...characterKinds] as const).map((k) => (
           <button key={k} type="button" className={tur === k ? 'faol' : undefined} onClick={() => setTur(k)} data-personaj-tur={k}>
@@ -153,18 +150,9 @@ export function CharacterForm({ personaj, yangi, saqla, bekor }: { personaj: Rec
   const set = <F extends keyof RecurringCharacter>(f: F, v: RecurringCharacter[F]) => setC((old) => ({ ...old, [f]: v }));
   return (
     <div data-bolim="qahramonlar" data-personaj-formasi="">
-      <div className="sarlavha">
-        <h1>{uiText(yangi ? 'personaj.yangi' : 'personaj.tahrir')}</h1>
-        <div className="amallar">
-          <button type="button" className="tugma" onClick={bekor}>
-            {uiText('umumiy.bekor')}
-          </button>
-          <button type="button" className="tugma asosiy-tugma" onClick={() => void saqla(c).then(setXato)} data-personaj-saqla="">
-            {uiText('umumiy.saqlash')}
-          </button>
-        </div>
-      </div>
-      {xato !== null && <p className="xabar xato" role="status" data-kx-xato="">{xato}</p>}
+      <FormHead sarlavha={uiText(yangi ? 'personaj.yangi' : 'personaj.tahrir')} xato={xato}>
+        <CancelSave belgi="personaj" bekor={bekor} saqla={() => void saqla(c).then(setXato)} />
+      </FormHead>
       <section className="karta">
         <div className="panjara">
           <TextField yorliq="personaj.nom" nom="nom" qiymat={c.nom} max={60} ozgar={(v) => set('nom', v)} />

@@ -1,6 +1,6 @@
 // The templates screen: the built-in genre templates (viewed and copied) and the user's own (edited,
 // copied and deleted), with a live sample of the image prompt a template writes.
-import { Copy, Eye, LayoutTemplate, Pencil, Plus, Trash2 } from 'lucide-react';
+import { Copy, Eye, LayoutTemplate, Pencil, Trash2 } from 'lucide-react';
 import { useEffect, useMemo, useState, type ReactElement } from 'react';
 import {
   type ChannelProfile,
@@ -25,7 +25,7 @@ import { errorText } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
 import { canWrite, useLibraryList } from './hujjat';
-import { ChoiceField, LongTextField, DocStateLine, NoticeLine, NumberField, TextField } from './maydonlar';
+import { ChoiceField, FormHead, ListHead, LongTextField, NumberField, TextField } from './maydonlar';
 import { deleteTemplate } from './shablonOchirish';
 
 const sampleScene = 'a person sitting alone at a kitchen table late at night, staring at a glowing phone';
@@ -135,16 +135,15 @@ export function TemplatesScreen(): ReactElement {
 
   return (
     <div data-bolim="shablonlar" data-shablonlar-ekrani="">
-      <div className="sarlavha">
-        <h1>{uiText('shablonlar.sarlavha')}</h1>
-        {yozsa && (
-          <button type="button" className="tugma asosiy-tugma" onClick={() => setTahrir({ shablon: newTemplate(), tayyor: false })} data-shablon-yangi="">
-            <Plus /> {uiText('shablonlar.yangi')}
-          </button>
-        )}
-      </div>
-      <DocStateLine doc="shablonlar" state={state} />
-      <NoticeLine xabar={xabar} />
+      <ListHead
+        sarlavha="shablonlar.sarlavha"
+        yangi="shablonlar.yangi"
+        belgi="shablon"
+        yarat={yozsa ? () => setTahrir({ shablon: newTemplate(), tayyor: false }) : null}
+        doc="shablonlar"
+        state={state}
+        xabar={xabar}
+      />
       <h2 className="bolim-sarlavha">{uiText('shablonlar.tayyor')}</h2>
       <p className="izoh kx-izoh">{uiText('shablonlar.tayyorIzoh')}</p>
       <ul className="sh-tor">{genreTemplates.map((t) => karta(t, true))}</ul>
@@ -186,26 +185,25 @@ function TemplateForm({ shablon, tayyor, yangi, nusxaOlsa, saqla, nusxa, orqaga 
 
   return (
     <div data-bolim="shablonlar" data-shablon-formasi="">
-      <div className="sarlavha">
-        <h1>{tayyor ? t.nom : uiText(yangi ? 'shablon.yangi' : 'shablon.tahrir')}</h1>
-        <div className="amallar">
-          <button type="button" className="tugma" onClick={orqaga}>
-            {uiText('shablon.orqaga')}
+      <FormHead
+        sarlavha={tayyor ? t.nom : uiText(yangi ? 'shablon.yangi' : 'shablon.tahrir')}
+        izoh={tayyor && <p className="izoh kx-izoh">{uiText('shablonlar.tayyorIzoh')}</p>}
+        xato={xato}
+      >
+        <button type="button" className="tugma" onClick={orqaga}>
+          {uiText('shablon.orqaga')}
+        </button>
+        {tayyor && nusxaOlsa && (
+          <button type="button" className="tugma asosiy-tugma" onClick={nusxa} data-shablon-nusxa="">
+            <Copy /> {uiText('shablon.nusxa')}
           </button>
-          {tayyor && nusxaOlsa && (
-            <button type="button" className="tugma asosiy-tugma" onClick={nusxa} data-shablon-nusxa="">
-              <Copy /> {uiText('shablon.nusxa')}
-            </button>
-          )}
-          {!tayyor && (
-            <button type="button" className="tugma asosiy-tugma" onClick={() => void saqla(joriy).then(setXato)} data-shablon-saqla="">
-              {uiText('umumiy.saqlash')}
-            </button>
-          )}
-        </div>
-      </div>
-      {tayyor && <p className="izoh kx-izoh">{uiText('shablonlar.tayyorIzoh')}</p>}
-      {xato !== null && <p className="xabar xato" role="status" data-kx-xato="">{xato}</p>}
+        )}
+        {!tayyor && (
+          <button type="button" className="tugma asosiy-tugma" onClick={() => void saqla(joriy).then(setXato)} data-shablon-saqla="">
+            {uiText('umumiy.saqlash')}
+          </button>
+        )}
+      </FormHead>
       <section className="karta">
         <h2>{uiText('shablon.umumiy')}</h2>
         <div className="panjara">

@@ -1,6 +1,6 @@
 // The styles screen: the five built-in drawing styles and the user's own, each with a live sample
 // drawn by the frame compositor; user styles are edited over a base style.
-import { Copy, Pencil, Plus, Trash2 } from 'lucide-react';
+import { Copy, Pencil, Trash2 } from 'lucide-react';
 import { useMemo, useState, type ReactElement } from 'react';
 import {
   type VisualStyle,
@@ -22,7 +22,7 @@ import {
 import { findFont } from '../render/shriftlar';
 import { uiText } from '../matnlar';
 import { canWrite, useLibraryList } from './hujjat';
-import { ChoiceField, DocStateLine, NoticeLine, TextField, optionsOf } from './maydonlar';
+import { ChoiceField, CancelSave, FormHead, ListHead, TextField, optionsOf } from './maydonlar';
 import { StyleSample } from './UslubNamunasi';
 
 const baseName = (id: string) => builtinStyles.find((s) => s.id === id)?.nom ?? id;
@@ -92,16 +92,7 @@ export function StylesScreen(): ReactElement {
 
   return (
     <div data-bolim="uslublar" data-uslublar-ekrani="">
-      <div className="sarlavha">
-        <h1>{uiText('uslublar.sarlavha')}</h1>
-        {yozsa && (
-          <button type="button" className="tugma asosiy-tugma" onClick={() => setTahrir(newStyle(styleCatalogue))} data-uslub-yangi="">
-            <Plus /> {uiText('uslublar.yangi')}
-          </button>
-        )}
-      </div>
-      <DocStateLine doc="uslublar" state={state} />
-      <NoticeLine xabar={xabar} />
+      <ListHead sarlavha="uslublar.sarlavha" yangi="uslublar.yangi" belgi="uslub" yarat={yozsa ? () => setTahrir(newStyle(styleCatalogue)) : null} doc="uslublar" state={state} xabar={xabar} />
       <h2 className="bolim-sarlavha">{uiText('uslublar.tayyor')}</h2>
       <p className="izoh kx-izoh">{uiText('uslublar.tayyorIzoh')}</p>
       <ul className="sh-tor">{builtinStyles.map((u) => karta(u, true))}</ul>
@@ -129,18 +120,9 @@ function StyleForm({ uslub, yangi, saqla, bekor }: { uslub: VisualStyle; yangi: 
 
   return (
     <div data-bolim="uslublar" data-uslub-formasi="">
-      <div className="sarlavha">
-        <h1>{uiText(yangi ? 'uslub.yangi' : 'uslub.tahrir')}</h1>
-        <div className="amallar">
-          <button type="button" className="tugma" onClick={bekor}>
-            {uiText('umumiy.bekor')}
-          </button>
-          <button type="button" className="tugma asosiy-tugma" onClick={() => void saqla(u).then(setXato)} data-uslub-saqla="">
-            {uiText('umumiy.saqlash')}
-          </button>
-        </div>
-      </div>
-      {xato !== null && <p className="xabar xato" role="status" data-kx-xato="">{xato}</p>}
+      <FormHead sarlavha={uiText(yangi ? 'uslub.yangi' : 'uslub.tahrir')} xato={xato}>
+        <CancelSave belgi="uslub" bekor={bekor} saqla={() => void saqla(u).then(setXato)} />
+      </FormHead>
       <div className="kx-ikki">
         <section className="karta">
           <h2>{uiText('uslub.sozlamalar')}</h2>

@@ -1,7 +1,8 @@
 // Small form fields shared by the library screens: a labelled text, number, long text and choice.
+import { Plus } from 'lucide-react';
 import type { ReactElement, ReactNode } from 'react';
 import { uiText } from '../matnlar';
-import { docStateText, type DocState } from './hujjat';
+import { docStateText, type DocState, type Notice } from './hujjat';
 
 interface Base {
   yorliq: string;
@@ -90,7 +91,7 @@ export function optionsOf(values: readonly string[], prefix: string): Option[] {
   return values.map((v) => ({ qiymat: v, matn: uiText(`${prefix}.${v}`) }));
 }
 
-export function NoticeLine({ xabar }: { xabar: { matn: string; xato: boolean } | null }): ReactElement | null {
+export function NoticeLine({ xabar }: { xabar: Notice | null }): ReactElement | null {
   if (!xabar) return null;
   return (
     <p className={xabar.xato ? 'xabar xato' : 'xabar'} role="status" data-kx-xabar="">
@@ -107,5 +108,78 @@ export function DocStateLine({ doc, state }: { doc: string; state: DocState<unkn
     <p className="xabar xato" role="status" data-hujjat-holati="">
       {uiText(...holatMatni)}
     </p>
+  );
+}
+
+/** A test hook on a button: `data-<belgi>-<amal>`. */
+const hook = (belgi: string, amal: string) => ({ [`data-${belgi}-${amal}`]: '' });
+
+interface ListHeadProps {
+  sarlavha: string;
+  izoh?: string;
+  /** The create button's text, its hook prefix and its action; the button shows only while entries may be written. */
+  yangi: string;
+  belgi: string;
+  yarat: (() => void) | null;
+  doc: string;
+  state: DocState<unknown>;
+  xabar: Notice | null;
+}
+
+/** A library list's title with its create button, then the document's state line and the screen's message. */
+export function ListHead({ sarlavha, izoh, yangi, belgi, yarat, doc, state, xabar }: ListHeadProps): ReactElement {
+  const nom = <h1>{uiText(sarlavha)}</h1>;
+  return (
+    <>
+      <div className="sarlavha">
+        {izoh === undefined ? (
+          nom
+        ) : (
+          <div>
+            {nom}
+            <p className="izoh">{uiText(izoh)}</p>
+          </div>
+        )}
+        {yarat && (
+          <button type="button" className="tugma asosiy-tugma" onClick={yarat} {...hook(belgi, 'yangi')}>
+            <Plus /> {uiText(yangi)}
+          </button>
+        )}
+      </div>
+      <DocStateLine doc={doc} state={state} />
+      <NoticeLine xabar={xabar} />
+    </>
+  );
+}
+
+/** An entry form's title with its actions, an optional note, and why the last save was refused. */
+export function FormHead({ sarlavha, izoh, xato, children }: { sarlavha: string; izoh?: ReactNode; xato: string | null; children: ReactNode }): ReactElement {
+  return (
+    <>
+      <div className="sarlavha">
+        <h1>{sarlavha}</h1>
+        <div className="amallar">{children}</div>
+      </div>
+      {izoh}
+      {xato !== null && (
+        <p className="xabar xato" role="status" data-kx-xato="">
+          {xato}
+        </p>
+      )}
+    </>
+  );
+}
+
+/** An entry form's cancel and save buttons. */
+export function CancelSave({ belgi, bekor, saqla }: { belgi: string; bekor: () => void; saqla: () => void }): ReactElement {
+  return (
+    <>
+      <button type="button" className="tugma" onClick={bekor}>
+        {uiText('umumiy.bekor')}
+      </button>
+      <button type="button" className="tugma asosiy-tugma" onClick={saqla} {...hook(belgi, 'saqla')}>
+        {uiText('umumiy.saqlash')}
+      </button>
+    </>
   );
 }
