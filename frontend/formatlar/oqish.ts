@@ -1,4 +1,5 @@
-// Lenient readers shared by the format documents: a stored value outside its rule falls back.
+// Lenient readers shared by the format documents (a stored value outside its rule falls back) and
+// the numbering of their item lists.
 
 export function pick<T extends string>(value: unknown, list: readonly T[], fallback: T): T {
   return typeof value === 'string' && (list as readonly string[]).includes(value) ? (value as T) : fallback;
@@ -45,8 +46,86 @@ export function readNumberedList<T extends { id: string }>(
     items.push(o);
     if (items.length === limit) break;
   }
+  return { items, keyingi: nextFreeNumber(items, whole(storedNext, 1, maxNumber, 1), numberOf) };
+}
+
+/** The next free item number: never one in use, even when `keyingi` lags behind the list. */
+export function nextFreeNumber(
+  items: readonly { id: string }[],
+  keyingi: number,
+  numberOf: (id: string) => number | null,
+): number {
   const eng = Math.max(0, ...items.map((o) => numberOf(o.id) ?? 0));
-  return { items, keyingi: Math.max(whole(storedNext, 1, maxNumber, 1), eng + 1) };
+  return Math.max(keyingi, eng + 1);
+}
+
+/**
+ * Numbers new items from `first` on; past `maxNumber` the rest get none (`raqamTugadi`).
+ * `keyingi` is the number after the last one given.
+ */
+export function numberNewItems<I, T>(
+  items: readonly I[],
+  first: number,
+  maxNumber: number,
+  make: (item: I, n: number) => T,
+): { yangi: T[]; keyingi: number; raqamTugadi: boolean } {
+  const yangi: T[] = [];
+  let n = first;
+  for (const item of items) {
+    if (n > maxNumber) return { yangi, keyingi: n, raqamTugadi: true };
+    yangi.push(make(item, n));
+    n++;
+  }
+  return { yangi, keyingi: n, raqamTugadi: false };
+}
+
+/**
+ * A stored document's top record: null for an empty or unreadable text and for one without a numeric
+ * `versiya`; the caller decides what a newer version means.
+ */
+export function readDocRecord(text: string | null | undefined): (Record<string, unknown> & { versiya: number }) | null {
+  if (typeof text !== 'string' || text.trim() === '') return null;
+  let v: unknown;
+  try {
+    v = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  if (!isRecord(v) || typeof v.versiya !== 'number' || !Number.isFinite(v.versiya)) return null;
+  return v as Record<string, unknown> & { versiya: number };
+}
+
+/** One finding of a check: local (`ai` false) or the AI's; `id` names the item, empty for the whole list. */
+export interface CheckProblem {
+  id: string;
+  kod: string;
+  jiddiy: boolean;
+  ai: boolean;
+  muammo: string;
+  taklif: string;
+  iqtibos: string;
+}
+
+/** The stored AI check of a document. */
+export interface StoredCheck<P> {
+  izlar: Record<string, string>;
+  xulosa: string;
+  kamchiliklar: P[];
+  sana: string;
+}
+
+/** A stored problem's flags and texts, cut to the document's limits. */
+export function readProblemTexts(
+  v: Record<string, unknown>,
+  limits: { muammo: number; taklif: number; iqtibos: number },
+): Omit<CheckProblem, 'id' | 'kod'> {
+  return {
+    jiddiy: v.jiddiy === true,
+    ai: v.ai === true,
+    muammo: cut(v.muammo, limits.muammo),
+    taklif: cut(v.taklif, limits.taklif),
+    iqtibos: cut(v.iqtibos, limits.iqtibos),
+  };
 }
 
 /** A stored AI check: fingerprints, summary, the newest `maxProblems` readable problems, date. */
@@ -55,7 +134,7 @@ export function readStoredCheck<P>(
   readProblem: (item: unknown) => P | null,
   maxProblems: number,
   summaryLimit: number,
-): { izlar: Record<string, string>; xulosa: string; kamchiliklar: P[]; sana: string } | null {
+): StoredCheck<P> | null {
   if (!isRecord(v)) return null;
   const izlar: Record<string, string> = {};
   if (isRecord(v.izlar)) for (const [k, iz] of Object.entries(v.izlar)) if (typeof iz === 'string') izlar[k] = iz;

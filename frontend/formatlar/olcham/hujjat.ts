@@ -1,7 +1,7 @@
 // The size-comparison document `aqlli/olcham.json`: a new document, the normalising reader and the writer.
 import { isNarrationLanguage } from '../../katalog';
 import { supportsWebSearch } from '../../ai/sozlamaModeli';
-import { cut, flag, isRecord, pick, readNumberedList, readStoredCheck, whole } from '../oqish';
+import { cut, flag, isRecord, pick, readDocRecord, readNumberedList, readProblemTexts, readStoredCheck, whole } from '../oqish';
 import {
   cleanSize,
   defaultMeasureOf,
@@ -160,15 +160,7 @@ function readProblem(v: unknown): SizeProblem | null {
   if (!isRecord(v) || typeof v.kod !== 'string') return null;
   const kod = v.kod.trim();
   if (kod === '' || kod.length > 20) return null;
-  const p: SizeProblem = {
-    id: typeof v.id === 'string' ? cut(v.id, 10) : '',
-    kod,
-    jiddiy: v.jiddiy === true,
-    ai: v.ai === true,
-    muammo: cut(v.muammo, sizeLimits.muammo),
-    taklif: cut(v.taklif, sizeLimits.taklif),
-    iqtibos: cut(v.iqtibos, sizeLimits.iqtibos),
-  };
+  const p: SizeProblem = { id: typeof v.id === 'string' ? cut(v.id, 10) : '', kod, ...readProblemTexts(v, sizeLimits) };
   if (typeof v.olcham === 'number' && Number.isFinite(v.olcham) && v.olcham > 0) p.olcham = v.olcham;
   return p;
 }
@@ -193,14 +185,8 @@ export function sortBySize(obyektlar: readonly SizeObject[]): SizeObject[] {
 }
 
 export function parseSizeDoc(text: string | null | undefined): ParsedSizeDoc {
-  if (typeof text !== 'string' || text.trim() === '') return { ish: null, yangiroq: false };
-  let v: unknown;
-  try {
-    v = JSON.parse(text);
-  } catch {
-    return { ish: null, yangiroq: false };
-  }
-  if (!isRecord(v) || typeof v.versiya !== 'number' || !Number.isFinite(v.versiya)) return { ish: null, yangiroq: false };
+  const v = readDocRecord(text);
+  if (!v) return { ish: null, yangiroq: false };
   if (v.versiya > 1) return { ish: null, yangiroq: true };
   const sozlama = readSettings(isRecord(v.sozlama) ? v.sozlama : {});
   const { items: obyektlar, keyingi } = readNumberedList(

@@ -1,6 +1,7 @@
 // Edits of the size-comparison object list. Each returns a new document, or the same one when
 // nothing changes.
 import { sortBySize } from './hujjat';
+import { nextFreeNumber, numberNewItems } from '../oqish';
 import {
   cleanSize,
   defaultMeasureOf,
@@ -21,10 +22,8 @@ export interface AddedSizeObjects {
   raqamTugadi: boolean;
 }
 
-/** The next free object number: never one in use, even when `keyingi` lags behind the list. */
 function nextNumber(doc: SizeDoc): number {
-  const eng = Math.max(0, ...doc.obyektlar.map((o) => sizeObjectNumber(o.id) ?? 0));
-  return Math.max(doc.keyingi, eng + 1);
+  return nextFreeNumber(doc.obyektlar, doc.keyingi, sizeObjectNumber);
 }
 
 /** Whether one more object can get an id (the id pattern ends at O999). */
@@ -34,17 +33,12 @@ export function canAddSizeObject(doc: SizeDoc): boolean {
 
 export function addSizeObjects(doc: SizeDoc, items: readonly NewSizeItem[], replace = false): AddedSizeObjects {
   const base = replace ? [] : doc.obyektlar;
-  let n = replace ? 1 : nextNumber(doc);
-  const yangi: SizeObject[] = [];
-  let raqamTugadi = false;
-  for (const item of items) {
-    if (n > sizeLimits.raqamMax) {
-      raqamTugadi = true;
-      break;
-    }
-    yangi.push({ ...item, olcham: cleanSize(item.olcham), id: sizeObjectId(n), tasdiq: false });
-    n++;
-  }
+  const { yangi, keyingi: n, raqamTugadi } = numberNewItems(
+    items,
+    replace ? 1 : nextNumber(doc),
+    sizeLimits.raqamMax,
+    (item, k): SizeObject => ({ ...item, olcham: cleanSize(item.olcham), id: sizeObjectId(k), tasdiq: false }),
+  );
   if (yangi.length === 0 && !replace) return { ish: doc, idlar: [], raqamTugadi };
   const obyektlar = sortBySize([...base, ...yangi]).slice(0, sizeLimits.saqlanadi);
   const qoldi = new Set(obyektlar.map((o) => o.id));

@@ -1,5 +1,7 @@
 // Types and limits of the size-comparison document `aqlli/olcham.json`.
 
+import type { CheckProblem, StoredCheck } from '../oqish';
+
 export type SizeTypeId = 'maxluq' | 'dinozavr' | 'hayvon' | 'dengiz' | 'bino' | 'boshqa';
 export type SizeMeasure = 'boy' | 'uzunlik' | 'diametr';
 export type SizeSource = 'aniq' | 'taxminiy' | 'xayoliy';
@@ -103,25 +105,12 @@ export interface SizeObject {
   kesik?: SizeCutout;
 }
 
-export interface SizeProblem {
-  /** Object id; empty for the whole list. */
-  id: string;
-  kod: string;
-  jiddiy: boolean;
-  ai: boolean;
-  muammo: string;
-  taklif: string;
-  iqtibos: string;
+export interface SizeProblem extends CheckProblem {
   /** A size in metres the AI proposes. */
   olcham?: number;
 }
 
-export interface SizeCheck {
-  izlar: Record<string, string>;
-  xulosa: string;
-  kamchiliklar: SizeProblem[];
-  sana: string;
-}
+export type SizeCheck = StoredCheck<SizeProblem>;
 
 export interface SizeBrokenReply {
   qadam: 'royxat' | 'davom' | 'qoshimcha' | 'qayta' | 'tekshir';

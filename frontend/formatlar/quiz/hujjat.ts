@@ -16,9 +16,10 @@ import {
   type QuizQuestion,
   type QuizService,
   type QuizSettings,
+  type QuizTemplate,
   type QuizTypeId,
 } from './turlar';
-import { cut, flag, isRecord, pick, readNumberedList, readStoredCheck, whole } from '../oqish';
+import { cut, flag, isRecord, pick, readDocRecord, readNumberedList, readProblemTexts, readStoredCheck, whole } from '../oqish';
 
 export const quizDocName = 'quiz.json';
 
@@ -173,15 +174,7 @@ export function readQuestion(v: unknown): QuizQuestion | null {
 
 function readProblem(v: unknown): QuizProblem | null {
   if (!isRecord(v) || typeof v.id !== 'string' || typeof v.kod !== 'string') return null;
-  return {
-    id: v.id,
-    kod: cut(v.kod, 40),
-    jiddiy: v.jiddiy === true,
-    ai: v.ai === true,
-    muammo: cut(v.muammo, quizLimits.muammo),
-    taklif: cut(v.taklif, quizLimits.taklif),
-    iqtibos: cut(v.iqtibos, quizLimits.iqtibos),
-  };
+  return { id: v.id, kod: cut(v.kod, 40), ...readProblemTexts(v, quizLimits) };
 }
 
 function readCheck(v: unknown): QuizCheck | null {
@@ -207,14 +200,8 @@ export interface ParsedQuizDoc {
 }
 
 export function parseQuizDoc(text: string | null | undefined): ParsedQuizDoc {
-  if (typeof text !== 'string' || text.trim() === '') return { ish: null, yangiroq: false };
-  let v: unknown;
-  try {
-    v = JSON.parse(text);
-  } catch {
-    return { ish: null, yangiroq: false };
-  }
-  if (!isRecord(v) || typeof v.versiya !== 'number' || !Number.isFinite(v.versiya)) return { ish: null, yangiroq: false };
+  const v = readDocRecord(text);
+  if (!v) return { ish: null, yangiroq: false };
   const yangiroq = v.versiya > 1;
   const sozlama = readSettings(isRecord(v.sozlama) ? v.sozlama : {});
   const { items: savollar, keyingi } = readNumberedList(
@@ -299,14 +286,7 @@ export function quizRequestService(
   return { xizmat: picked, model: s.xizmat === 'qolda' ? s.model : '' };
 }
 
-export interface QuizLook {
-  uslub: string;
-  grafika: string;
-  naqsh: string;
-  taymer: string;
-  kayfiyat: string;
-  subtitr: string;
-}
+export type QuizLook = Omit<QuizTemplate, 'id' | 'nom'>;
 
 /** The template's look (or the type's defaults), with the document's own choices over it. */
 export function resolveQuizLook(doc: QuizDoc): QuizLook {

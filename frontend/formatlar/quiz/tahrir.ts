@@ -1,6 +1,7 @@
 // Edits of the quiz document's question list. Each returns a new document, or the same one when
 // nothing changes; every change withdraws the approval.
 import { questionId, questionNumber, quizLimits, type QuizDoc, type QuizQuestion } from './turlar';
+import { nextFreeNumber, numberNewItems } from '../oqish';
 
 export interface AddedQuestions {
   ish: QuizDoc;
@@ -14,10 +15,8 @@ function edited(doc: QuizDoc, savollar: QuizQuestion[], extra: Partial<QuizDoc> 
   return { ...doc, savollar, tasdiqlandi: false, ...extra };
 }
 
-/** The next free question number: never one in use, even when `keyingi` lags behind the list. */
 function nextNumber(doc: QuizDoc): number {
-  const eng = Math.max(0, ...doc.savollar.map((q) => questionNumber(q.id) ?? 0));
-  return Math.max(doc.keyingi, eng + 1);
+  return nextFreeNumber(doc.savollar, doc.keyingi, questionNumber);
 }
 
 /** Whether one more question can get an id. */
@@ -31,17 +30,12 @@ export function addQuestions(
   replace = false,
 ): AddedQuestions {
   const base = replace ? [] : doc.savollar;
-  let n = replace ? 1 : nextNumber(doc);
-  const yangi: QuizQuestion[] = [];
-  let raqamTugadi = false;
-  for (const q of questions) {
-    if (n > quizLimits.raqamMax) {
-      raqamTugadi = true;
-      break;
-    }
-    yangi.push({ ...q, id: questionId(n) });
-    n++;
-  }
+  const { yangi, keyingi: n, raqamTugadi } = numberNewItems(
+    questions,
+    replace ? 1 : nextNumber(doc),
+    quizLimits.raqamMax,
+    (q, k): QuizQuestion => ({ ...q, id: questionId(k) }),
+  );
   const savollar = [...base, ...yangi].slice(0, quizLimits.savollar);
   const qoldi = new Set(savollar.map((q) => q.id));
   // `keyingi` stays within 1..999; past Q999 the list's own numbers keep new ids from repeating.

@@ -1,5 +1,7 @@
 // The quiz document's records, its quiz types, look templates and limits.
 
+import type { CheckProblem, StoredCheck } from '../oqish';
+
 export type QuizTypeId = 'bilim' | 'detektiv' | 'topishmoq' | 'kulgili' | 'bayroq';
 export type Audience = 'umumiy' | 'bolalar' | 'kattalar';
 export type Difficulty = 'aralash' | 'oson' | 'orta' | 'qiyin';
@@ -142,22 +144,9 @@ export interface QuizQuestion {
   bayroq?: string;
 }
 
-export interface QuizProblem {
-  id: string;
-  kod: string;
-  jiddiy: boolean;
-  ai: boolean;
-  muammo: string;
-  taklif: string;
-  iqtibos: string;
-}
+export type QuizProblem = CheckProblem;
 
-export interface QuizCheck {
-  izlar: Record<string, string>;
-  xulosa: string;
-  kamchiliklar: QuizProblem[];
-  sana: string;
-}
+export type QuizCheck = StoredCheck<QuizProblem>;
 
 export type PipelineStepName = 'savollar' | 'davom' | 'qoshimcha' | 'qayta' | 'tekshir';
 
