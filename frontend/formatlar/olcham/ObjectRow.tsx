@@ -5,6 +5,7 @@ import { uiText } from '../../matnlar';
 import { convertSize, convertToUnit, formatMetricLength, metricUnits, pickMetricUnit, type MetricUnit } from '../../render/olcham/birlik';
 import type { SizeObjectFields } from './tahrir';
 import { sizeLimits, sizeMeasures, sizeSources, type SizeObject, type SizeProblem } from './turlar';
+import { TextSelect } from '../TextSelect';
 
 export interface ObjectRowProps {
   n: number;
@@ -90,22 +91,8 @@ export function ObjectRow(p: ObjectRowProps): ReactElement {
             </select>
           </span>
         </label>
-        <label>
-          {uiText('ol.olchov')}
-          <select value={o.olchov} disabled={p.band} onChange={(e) => p.ozgar({ olchov: e.target.value as SizeObject['olchov'] })} data-olchov="">
-            {sizeMeasures.map((m) => (
-              <option key={m} value={m}>{uiText(`ol.olchov.${m}`)}</option>
-            ))}
-          </select>
-        </label>
-        <label>
-          {uiText('ol.manba')}
-          <select value={o.manba} disabled={p.band} onChange={(e) => p.ozgar({ manba: e.target.value as SizeObject['manba'] })} data-manba="">
-            {sizeSources.map((m) => (
-              <option key={m} value={m}>{uiText(`ol.manba.${m}`)}</option>
-            ))}
-          </select>
-        </label>
+        <TextSelect label={uiText('ol.olchov')} value={o.olchov} choices={sizeMeasures} matn="ol.olchov" disabled={p.band} onChange={(v) => p.ozgar({ olchov: v })} data="olchov" />
+        <TextSelect label={uiText('ol.manba')} value={o.manba} choices={sizeSources} matn="ol.manba" disabled={p.band} onChange={(v) => p.ozgar({ manba: v })} data="manba" />
       </div>
       <div className="ol-chiziq">
         <span style={{ width: `${Math.round(barWidth(o.olcham, p.oraliq) * 100)}%` }} />

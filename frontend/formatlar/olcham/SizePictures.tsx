@@ -2,18 +2,20 @@
 // program's image queue, then cutting each picture's flat background away (and silhouettes).
 import { useEffect, useRef, useState, type ReactElement } from 'react';
 import { toMediaUrl } from '../../kopruk/buyruqlar/asos';
-import { errorText, invokeLoyihaOqi, invokeLoyihaSaqla, invokePapkaHolati } from '../../kopruk/buyruqlar';
+import { errorText, invokeLoyihaOqi, invokePapkaHolati } from '../../kopruk/buyruqlar';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
 import { uiText } from '../../matnlar';
 import { joinPath, parseProject, type ProjectDoc } from '../../project';
 import { FlowRoutePanel } from '../../rasmlar/FlowRoutePanel';
 import { RasmNavbatiDialog } from '../../rasmlar/RasmNavbatiDialog';
+import { savingProjectEdit } from '../loyihaTahrir';
 import { useTirik } from '../../ui/useTirik';
 import { cutOutObjectPicture, makeSilhouetteFile } from './kesikIsh';
 import { cutoutFileNames, cutoutSettings, cutoutState, sizeImagePrompts, sizeScenesCurrent, type CutoutStateName } from './rasm';
 import { writeSizePictures } from './studioIsh';
 import { confirmedSizeObjects } from './tahrir';
 import { isLivingSizeType, sizeCameraAngles, sizePictureBackgrounds, sizePictureLooks, type SizeCutout, type SizeDoc, type SizeObject, type SizeSettings } from './turlar';
+import { TextSelect } from '../TextSelect';
 
 export interface SizePicturesProps {
   papka: string;
@@ -197,30 +199,9 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
       <section className="qz-panel" data-karta="rasmlar">
         <h2>{uiText('ol.r.sarlavha')}</h2>
         <div className="ol-qator">
-          <label>
-            {uiText('ol.r.uslub')}
-            <select value={s.uslub} onChange={(e) => setS({ uslub: e.target.value as SizeSettings['uslub'] })} data-rasm-uslub="">
-              {sizePictureLooks.map((u) => (
-                <option key={u} value={u}>{uiText(`ol.uslub.${u}`)}</option>
-              ))}
-            </select>
-          </label>
-          <label>
-            {uiText('ol.r.fon')}
-            <select value={s.fon} onChange={(e) => setS({ fon: e.target.value as SizeSettings['fon'] })} data-rasm-fon="">
-              {sizePictureBackgrounds.map((f) => (
-                <option key={f} value={f}>{uiText(`ol.fon.${f}`)}</option>
-              ))}
-            </select>
-          </label>
-          <label>
-            {uiText('ol.r.korinish')}
-            <select value={s.korinish} onChange={(e) => setS({ korinish: e.target.value as SizeSettings['korinish'] })} data-korinish="">
-              {sizeCameraAngles.map((k) => (
-                <option key={k} value={k}>{uiText(`ol.korinish.${k}`)}</option>
-              ))}
-            </select>
-          </label>
+          <TextSelect label={uiText('ol.r.uslub')} value={s.uslub} choices={sizePictureLooks} matn="ol.uslub" onChange={(v) => setS({ uslub: v })} data="rasm-uslub" />
+          <TextSelect label={uiText('ol.r.fon')} value={s.fon} choices={sizePictureBackgrounds} matn="ol.fon" onChange={(v) => setS({ fon: v })} data="rasm-fon" />
+          <TextSelect label={uiText('ol.r.korinish')} value={s.korinish} choices={sizeCameraAngles} matn="ol.korinish" onChange={(v) => setS({ korinish: v })} data="korinish" />
         </div>
         <p className="izoh">{uiText('ol.r.fonIzoh')}</p>
         {s.fon === 'oq' && <p className="xabar">{uiText('ol.r.oqOgoh')}</p>}
@@ -384,15 +365,7 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
         <RasmNavbatiDialog
           papka={papka}
           loyiha={loyiha}
-          tahrir={(f) => {
-            const l = loyihaRef.current;
-            if (l === null) return;
-            const x = f(l);
-            if (x === l) return;
-            loyihaRef.current = x;
-            setLoyiha(x);
-            void invokeLoyihaSaqla(papka, x).catch((e: unknown) => setXabar(errorText(e)));
-          }}
+          tahrir={savingProjectEdit(papka, loyihaRef, setLoyiha, setXabar)}
           yangila={refresh}
           yop={() => setChizish(false)}
         />

@@ -31,6 +31,7 @@ import {
 } from './tahrir';
 import { seriousUnconfirmed, sizeProblems, uncheckedSizeObjects } from './tekshiruv';
 import { sizeDirections, sizeLimits, sizeSceneBackgrounds, sizeTypes, type SizeDoc, type SizeSettings } from './turlar';
+import { TextSelect } from '../TextSelect';
 
 export interface SizeStudioProps {
   papka: string;
@@ -314,14 +315,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         <h2>{uiText('ol.sozlama')}</h2>
         {settingsOpen ? (
           <>
-            <label>
-              {uiText('ol.tur')}
-              <select value={s.tur} onChange={(e) => setS({ tur: e.target.value as SizeSettings['tur'] })} data-tur="">
-                {sizeTypes.map((t) => (
-                  <option key={t} value={t}>{uiText(`ol.tur.${t}`)}</option>
-                ))}
-              </select>
-            </label>
+            <TextSelect label={uiText('ol.tur')} value={s.tur} choices={sizeTypes} matn="ol.tur" onChange={(v) => setS({ tur: v })} data="tur" />
             <label>
               {uiText('qz.u.til')}
               <select value={s.til} onChange={(e) => setS({ til: e.target.value })} data-til="">
@@ -491,22 +485,8 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
             {uiText('ol.s.turish', { soniya: (s.turish / 1000).toFixed(1).replace('.', ',') })}
             <input type="range" min={sizeLimits.turishMin} max={sizeLimits.turishMax} step={250} value={s.turish} onChange={(e) => setS({ turish: Number(e.target.value) })} data-turish="" />
           </label>
-          <label>
-            {uiText('ol.s.yonalish')}
-            <select value={s.yonalish} onChange={(e) => setS({ yonalish: e.target.value as SizeSettings['yonalish'] })} data-yonalish="">
-              {sizeDirections.map((d) => (
-                <option key={d} value={d}>{uiText(`ol.s.yonalish.${d}`)}</option>
-              ))}
-            </select>
-          </label>
-          <label>
-            {uiText('ol.s.fon')}
-            <select value={s.sahnaFon} onChange={(e) => setS({ sahnaFon: e.target.value as SizeSettings['sahnaFon'] })} data-sahna-fon="">
-              {sizeSceneBackgrounds.map((f) => (
-                <option key={f} value={f}>{uiText(`olg.fon.${f}`)}</option>
-              ))}
-            </select>
-          </label>
+          <TextSelect label={uiText('ol.s.yonalish')} value={s.yonalish} choices={sizeDirections} matn="ol.s.yonalish" onChange={(v) => setS({ yonalish: v })} data="yonalish" />
+          <TextSelect label={uiText('ol.s.fon')} value={s.sahnaFon} choices={sizeSceneBackgrounds} matn="olg.fon" onChange={(v) => setS({ sahnaFon: v })} data="sahna-fon" />
           <div className="qz-amallar">
             {(
               [

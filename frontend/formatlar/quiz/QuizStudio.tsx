@@ -22,9 +22,10 @@ import { quizImagePrompts, quizPictureStyles, resolveQuizPictureStyle } from './
 import { quizSceneId } from './montaj';
 import type { VideoTemplate } from '../../kutubxona/shablon';
 import { parseProject, type ProjectDoc } from '../../project';
-import { invokeLoyihaOqi, invokeLoyihaSaqla } from '../../kopruk/buyruqlar/loyiha';
+import { invokeLoyihaOqi } from '../../kopruk/buyruqlar/loyiha';
 import type { AiSettings } from '../../kopruk/buyruqlar/turlar';
 import { RasmNavbatiDialog } from '../../rasmlar/RasmNavbatiDialog';
+import { savingProjectEdit } from '../loyihaTahrir';
 import type { ChannelProfile } from '../../kutubxona/kanal';
 import { invokeTtsBekor } from '../../kopruk/buyruqlar/ovoz';
 import { serviceNames } from '../../ovoz/sintez';
@@ -507,15 +508,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         <RasmNavbatiDialog
           papka={papka}
           loyiha={chizish}
-          tahrir={(f) => {
-            const l = chizishRef.current;
-            if (l === null) return;
-            const x = f(l);
-            if (x === l) return;
-            chizishRef.current = x;
-            setChizish(x);
-            void invokeLoyihaSaqla(papka, x).catch((e: unknown) => setRasmXabar(errorText(e)));
-          }}
+          tahrir={savingProjectEdit(papka, chizishRef, setChizish, setRasmXabar)}
           yangila={refreshPictures}
           yop={() => setChizish(null)}
         />

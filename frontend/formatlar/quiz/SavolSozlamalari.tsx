@@ -5,6 +5,7 @@ import { aiModelChoices, supportsWebSearch } from '../../ai/sozlamaModeli';
 import { uiText } from '../../matnlar';
 import { quizAudiences, quizDifficulties, quizServices, withOpenQuestions, withQuizService, type QuizAiService } from './hujjat';
 import { quizLimits, quizTypeOf, type QuizDoc, type QuizSettings } from './turlar';
+import { TextSelect } from '../TextSelect';
 
 export interface SavolSozlamalariProps {
   doc: QuizDoc;
@@ -30,22 +31,8 @@ export function SavolSozlamalari({ doc, band, tayyor, saqla }: SavolSozlamalariP
   const ai = s.xizmat === 'qolda' ? null : s.xizmat;
   return (
     <div className="qz-sozlamalar" data-savol-sozlama="">
-      <label>
-        {uiText('qz.auditoriya')}
-        <select value={s.auditoriya} disabled={band} onChange={(e) => set({ auditoriya: e.target.value as QuizSettings['auditoriya'] })} data-auditoriya="">
-          {quizAudiences.map((a) => (
-            <option key={a} value={a}>{uiText(`qz.aud.${a}`)}</option>
-          ))}
-        </select>
-      </label>
-      <label>
-        {uiText('qz.qiyinlik')}
-        <select value={s.qiyinlik} disabled={band} onChange={(e) => set({ qiyinlik: e.target.value as QuizSettings['qiyinlik'] })} data-qiyinlik="">
-          {quizDifficulties.map((q) => (
-            <option key={q} value={q}>{uiText(`qz.qiy.${q}`)}</option>
-          ))}
-        </select>
-      </label>
+      <TextSelect label={uiText('qz.auditoriya')} value={s.auditoriya} choices={quizAudiences} matn="qz.aud" disabled={band} onChange={(v) => set({ auditoriya: v })} data="auditoriya" />
+      <TextSelect label={uiText('qz.qiyinlik')} value={s.qiyinlik} choices={quizDifficulties} matn="qz.qiy" disabled={band} onChange={(v) => set({ qiyinlik: v })} data="qiyinlik" />
       {quizTypeOf(s.tur).variantsiz && (
         <label className="qz-avto">
           <input type="checkbox" checked={s.variantSoni === 1} disabled={band} onChange={(e) => saqla(withOpenQuestions(doc, e.target.checked))} data-variantsiz="" />
