@@ -1,4 +1,7 @@
 // Small readers shared by the library normalisers: texts cut to a limit, clamped numbers, enums, ids.
+import { isRecord } from '../project/qiymat';
+
+export { isRecord };
 
 /** The value trimmed and cut to `limit` characters (whole code points); anything but text is empty. */
 export function cutText(value: unknown, limit: number): string {
@@ -24,9 +27,6 @@ export function oneOf<T extends string>(value: unknown, allowed: readonly T[], f
   return typeof value === 'string' && (allowed as readonly string[]).includes(value) ? (value as T) : fallback;
 }
 
-export function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 /** The same name ignoring case and surrounding blanks. */
 export function sameName(a: string, b: string): boolean {

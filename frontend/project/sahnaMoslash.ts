@@ -3,6 +3,7 @@
 import { getMediaKind } from './manbalar';
 import { compareNames, getBaseName, getFreeFileName, joinPath, parseSceneFileName, sceneId } from './nomlar';
 import { parsePromptQueue } from './promptNavbati';
+import { isRecord, replyJson } from './qiymat';
 import type { ProjectDoc } from './turlar';
 
 export type LooseKind = 'rasm' | 'video';
@@ -121,27 +122,11 @@ export function planCopies(fayllar: readonly LooseFile[], takliflar: readonly Su
   return reja;
 }
 
-/** The outermost JSON object or array of a reply, else undefined. */
-export function replyJson(matn: string): unknown {
-  const t = matn.trim();
-  for (const [ochiq, yopiq] of t.indexOf('[') >= 0 && (t.indexOf('{') < 0 || t.indexOf('[') < t.indexOf('{')) ? ['[]', '{}'] : ['{}', '[]']) {
-    const bosh = t.indexOf(ochiq);
-    const oxir = t.lastIndexOf(yopiq);
-    if (bosh < 0 || oxir <= bosh) continue;
-    try {
-      return JSON.parse(t.slice(bosh, oxir + 1)) as unknown;
-    } catch {
-      // the other bracket kind may still hold the answer
-    }
-  }
-  return undefined;
-}
-
 /** The `matches` list of a reply (or a bare list), or null when the reply holds none. */
 export function replyMatches(matn: string): unknown[] | null {
   const x = replyJson(matn);
   if (Array.isArray(x)) return x;
-  if (typeof x === 'object' && x !== null && Array.isArray((x as { matches?: unknown }).matches)) return (x as { matches: unknown[] }).matches;
+  if (isRecord(x) && Array.isArray(x.matches)) return x.matches;
   return null;
 }
 

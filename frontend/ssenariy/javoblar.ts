@@ -2,7 +2,7 @@
 // document; an unusable reply becomes a problem that the retry prompt explains.
 import { builtinCharacters, castFromStory, charactersOfKind, type RecurringCharacter } from '../kutubxona';
 import type { AiSource } from '../kopruk/buyruqlar/turlar';
-import { headingKey } from '../project';
+import { headingKey, replyJson } from '../project';
 import { headedMeasure, headedSections, joinSections, plannedHeadings, spokenSections, splitSections } from './bolimlar';
 import {
   readIdeas,
@@ -39,24 +39,9 @@ export function cleanReply(reply: string): string {
   return t.replace(/[ \t]+$/gm, '').replace(/\n{3,}/g, '\n\n');
 }
 
-/** The outermost JSON array or object of a reply, else undefined. */
+/** The outermost JSON array or object of a cleaned reply, else undefined. */
 export function extractJson(reply: string): unknown {
-  const t = cleanReply(reply);
-  const arrayAt = t.indexOf('[');
-  const objectAt = t.indexOf('{');
-  const arrayFirst = arrayAt >= 0 && (objectAt < 0 || arrayAt < objectAt);
-  const kinds: [string, string][] = arrayFirst ? [['[', ']'], ['{', '}']] : [['{', '}'], ['[', ']']];
-  for (const [open, close] of kinds) {
-    const from = t.indexOf(open);
-    const to = t.lastIndexOf(close);
-    if (from < 0 || to <= from) continue;
-    try {
-      return JSON.parse(t.slice(from, to + 1)) as unknown;
-    } catch {
-      // the other bracket kind may still hold the answer
-    }
-  }
-  return undefined;
+  return replyJson(cleanReply(reply));
 }
 
 const joinedAvoid = (v: unknown) => (Array.isArray(v) ? v.filter((x) => typeof x === 'string').join(', ') : v);

@@ -1,8 +1,7 @@
 // Small readers of the script work document: texts cut in UTF-16 units, clamped numbers, flags.
+import { isRecord } from '../project/qiymat';
 
-export function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
+export { isRecord };
 
 /** The first `limit` UTF-16 units, never ending inside a surrogate pair. */
 export function cutUnits(text: string, limit: number): string {
