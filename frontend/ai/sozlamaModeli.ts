@@ -2,6 +2,7 @@
 // that mirror the back end's, and the rules that pick the AI service a screen uses.
 import { defaultAiSettings } from '../kopruk/buyruqlar/ai';
 import type { AiSettings, KeyPresence } from '../kopruk/buyruqlar/turlar';
+import { parseJsonRecord } from '../project/qiymat';
 
 export { defaultAiSettings };
 
@@ -65,13 +66,8 @@ export function isValidExtraParams(matn: string): boolean {
   const t = matn.trim();
   if (t === '') return true;
   if (t.length > 2000) return false;
-  let qiymat: unknown;
-  try {
-    qiymat = JSON.parse(t);
-  } catch {
-    return false;
-  }
-  if (typeof qiymat !== 'object' || qiymat === null || Array.isArray(qiymat)) return false;
+  const qiymat = parseJsonRecord(t);
+  if (!qiymat) return false;
   return Object.keys(qiymat).every((nom) => (extraParamKeys as readonly string[]).includes(nom));
 }
 

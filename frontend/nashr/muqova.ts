@@ -1,7 +1,7 @@
 // The thumbnail document `prevyu/prevyu.json`: up to six variants, each a base picture with one large
 // text in one of four looks, the chosen output size, AI concepts and text suggestions, and the feed
 // preview's settings.
-import { isRecord, type ProjectDoc } from '../project';
+import { isRecord, parseJsonRecord, type ProjectDoc } from '../project';
 import type { ThumbnailConcept } from '../ssenariy';
 import { cleanText, readScore } from './seoHujjat';
 
@@ -208,14 +208,9 @@ export type ThumbRead = { hujjat: ThumbDoc; holat: 'yoq' | 'tayyor' | 'buzuq' | 
 
 export function parseThumbDoc(text: string | null, format: Format): ThumbRead {
   if (text === null) return { hujjat: emptyThumbDoc(format), holat: 'yoq' };
-  let v: unknown;
-  try {
-    v = JSON.parse(text);
-  } catch {
-    return { hujjat: emptyThumbDoc(format), holat: 'buzuq' };
-  }
-  if (isRecord(v) && typeof v.versiya === 'number' && v.versiya > thumbVersion) return { hujjat: emptyThumbDoc(format), holat: 'yangiroq' };
-  if (!isRecord(v)) return { hujjat: emptyThumbDoc(format), holat: 'buzuq' };
+  const v = parseJsonRecord(text);
+  if (!v) return { hujjat: emptyThumbDoc(format), holat: 'buzuq' };
+  if (typeof v.versiya === 'number' && v.versiya > thumbVersion) return { hujjat: emptyThumbDoc(format), holat: 'yangiroq' };
   return { hujjat: readThumbDoc(v, format), holat: 'tayyor' };
 }
 

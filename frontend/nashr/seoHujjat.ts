@@ -1,7 +1,7 @@
 // The SEO document `seo/seo.json`: title options with AI scores, the description's parts, hashtags,
 // tags and the chapter switch, with the readers that clamp a stored or answered value to its limits.
 import { isNarrationLanguage } from '../katalog';
-import { isRecord } from '../project';
+import { isRecord, parseJsonRecord } from '../project';
 
 export const seoVersion = 1;
 
@@ -74,13 +74,8 @@ export type SeoRead = { hujjat: SeoDoc; holat: 'yoq' | 'tayyor' | 'buzuq' | 'yan
 /** The stored text as the screen opens it: missing or broken give an empty document. */
 export function parseSeoDoc(text: string | null): SeoRead {
   if (text === null) return { hujjat: emptySeoDoc(), holat: 'yoq' };
-  let v: unknown;
-  try {
-    v = JSON.parse(text);
-  } catch {
-    return { hujjat: emptySeoDoc(), holat: 'buzuq' };
-  }
-  if (!isRecord(v)) return { hujjat: emptySeoDoc(), holat: 'buzuq' };
+  const v = parseJsonRecord(text);
+  if (!v) return { hujjat: emptySeoDoc(), holat: 'buzuq' };
   if (typeof v.versiya === 'number' && v.versiya > seoVersion) return { hujjat: emptySeoDoc(), holat: 'yangiroq' };
   return { hujjat: readSeoDoc(v), holat: 'tayyor' };
 }

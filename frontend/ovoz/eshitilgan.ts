@@ -1,4 +1,5 @@
 // Heard words with their times: from the recogniser's JSON output and from ElevenLabs character timings.
+import { isRecord } from '../project/qiymat';
 import { normalizeWordForMatch } from '../project/sozMoslash';
 
 export interface HeardWord {
@@ -6,7 +7,6 @@ export interface HeardWord {
   ms: number;
 }
 
-const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 const isTime = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
 
 /** The recogniser's words: tokens joined into words, each at its first token's time. */

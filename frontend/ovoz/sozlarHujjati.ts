@@ -1,5 +1,6 @@
 // The word-timing document `ovoz/sozlar.json`: its records, its reader and the result built from
 // the per-file analyses.
+import { isRecord } from '../project/qiymat';
 import type { ProjectDoc } from '../project/turlar';
 import type { HeardWord } from './eshitilgan';
 import { alignWords, dropStrayMatches, scriptWords } from '../project/sozMoslash';
@@ -53,7 +54,6 @@ export interface ReadWordTiming {
 
 export const emptyWordTimingDoc = (): WordTimingDoc => ({ versiya: wordTimingVersion, til: null, tahlil: [], natija: null });
 
-const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 
 /** Reads a stored `sozlar.json` value; never fails. */
 export function readWordTimingDoc(qiymat: unknown): ReadWordTiming {

@@ -38,3 +38,14 @@ export function replyJson(reply: string): unknown {
   }
   return undefined;
 }
+
+/** The JSON object a stored text holds; null when there is no text, it does not parse or holds no object. */
+export function parseJsonRecord(matn: string | null | undefined): Record<string, unknown> | null {
+  if (!matn) return null;
+  try {
+    const qiymat: unknown = JSON.parse(matn);
+    return isRecord(qiymat) ? qiymat : null;
+  } catch {
+    return null;
+  }
+}

@@ -2,6 +2,7 @@
 // step's state worked out from the project's files, the six-step summary, the first open step and
 // what each step opens.
 import type { SceneMediaCounts } from './hujjat';
+import { isRecord, parseJsonRecord } from './qiymat';
 import type { ProjectDoc, TrackKind } from './turlar';
 
 export const roadSteps = ['ssenariy', 'rasmlar', 'ovoz', 'yigish', 'bezash', 'eksport', 'youtube'] as const;
@@ -246,15 +247,8 @@ export const emptyMontageSteps = (): MontageStepsDoc => ({ otkazilgan: [], aqlli
 
 /** Reads the stored text; unreadable text or a missing file is the empty document. */
 export function parseMontageSteps(matn: string | null): MontageStepsDoc {
-  if (matn === null) return emptyMontageSteps();
-  let q: unknown;
-  try {
-    q = JSON.parse(matn);
-  } catch {
-    return emptyMontageSteps();
-  }
-  if (typeof q !== 'object' || q === null || Array.isArray(q)) return emptyMontageSteps();
-  const r = q as Record<string, unknown>;
+  const r = parseJsonRecord(matn);
+  if (!r) return emptyMontageSteps();
   const otkazilgan: SkippableStep[] = [];
   if (Array.isArray(r.otkazilgan)) {
     for (const s of r.otkazilgan) {
@@ -287,17 +281,10 @@ const autoStepNames = ['skript', 'rasmlar', 'ovoz', 'yigish', 'aqlli', 'musiqa']
  * a numeric version, or written by a newer program, reads as the default one: nothing done.
  */
 export function parseRoadAutoState(matn: string | null): RoadAutoState | null {
-  if (matn === null) return null;
-  let q: unknown;
-  try {
-    q = JSON.parse(matn);
-  } catch {
-    return null;
-  }
-  if (typeof q !== 'object' || q === null || Array.isArray(q)) return null;
-  const r = q as Record<string, unknown>;
+  const r = parseJsonRecord(matn);
+  if (!r) return null;
   if (typeof r.versiya !== 'number' || Number.isNaN(r.versiya) || r.versiya > avtoDocVersion) return { tayyor: [], ovozlar: [] };
-  const qadamlar = typeof r.qadamlar === 'object' && r.qadamlar !== null && !Array.isArray(r.qadamlar) ? (r.qadamlar as Record<string, unknown>) : {};
+  const qadamlar = isRecord(r.qadamlar) ? r.qadamlar : {};
   const tayyor = autoStepNames.filter((k) => {
     const v = qadamlar[k];
     return typeof v === 'object' && v !== null && (v as Record<string, unknown>).holat === 'tayyor';

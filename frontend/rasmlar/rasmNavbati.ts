@@ -1,7 +1,7 @@
 // The in-app image queue: scene pictures drawn with the configured image model two at a time, each
 // optionally looked at by an AI check and redrawn at most twice, and the notes of the check.
 import type { AiAnswer, AiImage, AiRequest, ImageRequest } from '../kopruk/buyruqlar/turlar';
-import { groupSceneFiles, parsePromptQueue, type ClipSource, type ProjectDoc } from '../project';
+import { groupSceneFiles, isRecord, parseJsonRecord, parsePromptQueue, type ClipSource, type ProjectDoc } from '../project';
 import { uiText } from '../matnlar';
 import { extractJson } from '../ssenariy/javoblar';
 
@@ -101,15 +101,9 @@ const checkKey = /^S\d{1,5}$/;
 /** The stored check notes: scene id to note, 300 characters at most; anything unreadable is empty. */
 export function readImageChecks(text: string | null | undefined): Record<string, string> {
   const out: Record<string, string> = {};
-  if (!text) return out;
-  let value: unknown;
-  try {
-    value = JSON.parse(text);
-  } catch {
-    return out;
-  }
-  if (typeof value !== 'object' || value === null || Array.isArray(value)) return out;
-  for (const [k, v] of Object.entries(value as Record<string, unknown>)) {
+  const value = parseJsonRecord(text);
+  if (!value) return out;
+  for (const [k, v] of Object.entries(value)) {
     if (checkKey.test(k) && typeof v === 'string') out[k] = Array.from(v).slice(0, 300).join('');
   }
   return out;
@@ -157,9 +151,8 @@ const cut = (text: string, n: number) => Array.from(text).slice(0, n).join('');
 
 /** The check's reply, or null when it holds no boolean `ok`. */
 export function readCheckAnswer(reply: string): CheckResult | null {
-  const json = extractJson(reply);
-  if (typeof json !== 'object' || json === null || Array.isArray(json)) return null;
-  const o = json as Record<string, unknown>;
+  const o = extractJson(reply);
+  if (!isRecord(o)) return null;
   if (typeof o.ok !== 'boolean') return null;
   const serious = Array.isArray(o.serious) ? o.serious : [];
   const jiddiy = serious

@@ -1,7 +1,7 @@
 // The assistant window's model: its work document, the queue items from the prompt-queue file, what
 // each scene still waits for, which download to take next, the file name it gets, and the batch
 // groups with their request text for the generation site's agent.
-import { parsePromptQueue } from '../project';
+import { isRecord, parseJsonRecord, parsePromptQueue } from '../project';
 import type { DownloadEntry } from '../kopruk/buyruqlar/turlar';
 
 export const assistantStateFile = 'flow-yordamchi.json';
@@ -24,7 +24,6 @@ export function freshAssistantState(now: number): AssistantState {
 }
 
 const idKey = /^[ST]\d{1,5}$/;
-const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 
 function doneMap(v: unknown): Record<string, string> {
   const out: Record<string, string> = {};
@@ -37,13 +36,8 @@ const texts = (v: unknown) => (Array.isArray(v) ? v.filter((x): x is string => t
 
 /** The stored state; unreadable text, a missing or newer version gives a fresh one. */
 export function readAssistantState(text: string | null, now: number): AssistantState {
-  let v: unknown;
-  try {
-    v = text === null ? null : JSON.parse(text);
-  } catch {
-    v = null;
-  }
-  if (!isRecord(v) || typeof v.versiya !== 'number' || v.versiya > 1) return freshAssistantState(now);
+  const v = parseJsonRecord(text);
+  if (!v || typeof v.versiya !== 'number' || v.versiya > 1) return freshAssistantState(now);
   return {
     versiya: 1,
     boshlandi: typeof v.boshlandi === 'number' && Number.isFinite(v.boshlandi) ? v.boshlandi : now,

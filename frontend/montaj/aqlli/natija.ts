@@ -1,6 +1,6 @@
 // The smart-marks work document `aqlli/natija.json`: settings, per-section candidates, the user's
 // deletions and candidate ids. The reader never fails: anything unusable reads as the empty default.
-import { isRecord } from '../../project/qiymat';
+import { isRecord, parseJsonRecord } from '../../project/qiymat';
 import { normalizeWordForMatch, scriptWords } from '../../project/sozMoslash';
 import { defaultMaxShotMs, smartShotRange, type SmartCameraLevel, smartCameraLevels } from '../../project/tahrir/aqlliKamera';
 
@@ -192,14 +192,8 @@ export function assignCandidateIds(doc: SmartMarksDoc): SmartMarksDoc {
 
 /** Reads a stored `natija.json` text; a missing, broken or newer file reads as the empty default. */
 export function parseSmartMarks(matn: string | null): SmartMarksDoc {
-  if (matn === null) return emptySmartMarks();
-  let v: unknown;
-  try {
-    v = JSON.parse(matn);
-  } catch {
-    return emptySmartMarks();
-  }
-  if (!isRecord(v) || v.versiya !== smartMarksVersion) return emptySmartMarks();
+  const v = parseJsonRecord(matn);
+  if (!v || v.versiya !== smartMarksVersion) return emptySmartMarks();
   const doc: SmartMarksDoc = {
     versiya: smartMarksVersion,
     sozlama: readSmartSettings(v.sozlama),
@@ -211,13 +205,8 @@ export function parseSmartMarks(matn: string | null): SmartMarksDoc {
 
 /** True when the text is a marks document of a newer program: it is read as empty and never written over. */
 export function isNewerSmartMarks(matn: string | null): boolean {
-  if (matn === null) return false;
-  try {
-    const v: unknown = JSON.parse(matn);
-    return isRecord(v) && typeof v.versiya === 'number' && v.versiya > smartMarksVersion;
-  } catch {
-    return false;
-  }
+  const v = parseJsonRecord(matn);
+  return v !== null && typeof v.versiya === 'number' && v.versiya > smartMarksVersion;
 }
 
 export const serializeSmartMarks = (doc: SmartMarksDoc) => JSON.stringify(doc, null, 1);

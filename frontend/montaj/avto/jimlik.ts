@@ -2,6 +2,7 @@
 // out of the timeline on the affected tracks in one edit; subtitles are then redone from the stored
 // word timing when it still belongs to this narration.
 import { keyframesAfterCut } from '../../project/kadr';
+import { parseJsonRecord } from '../../project/qiymat';
 import { hasSourceTime, isTrackLocked, nearest, rippleMainTrack, splitClipsAt } from '../../project/tahrir';
 import { clipEnd, findTrack } from '../../project/tahrir/asos';
 import type { Clip, ProjectDoc } from '../../project/turlar';
@@ -36,13 +37,7 @@ const onStep = (v: unknown, r: { min: number; max: number; step: number }, bosh:
 
 /** The stored pause lengths, each brought onto its slider; the defaults for anything missing or unreadable. */
 export function parseSilenceChoice(matn: string | null): { minPauza: number; qoldir: number } {
-  let v: unknown = null;
-  try {
-    v = matn === null ? null : JSON.parse(matn);
-  } catch {
-    v = null;
-  }
-  const o = typeof v === 'object' && v !== null && !Array.isArray(v) ? (v as Record<string, unknown>) : {};
+  const o = parseJsonRecord(matn) ?? {};
   return { minPauza: onStep(o.minPauza, minPauseRange, silenceDefaults.minPauza), qoldir: onStep(o.qoldir, keepRange, silenceDefaults.qoldir) };
 }
 

@@ -1,4 +1,5 @@
 // The assistant's conversation document `aqlli/chat.json`.
+import { parseJsonRecord } from '../../project/qiymat';
 
 export interface ChatMessage {
   kim: 'men' | 'ai';
@@ -40,16 +41,8 @@ function readMessage(x: unknown): ChatMessage | null {
 
 /** Reads the document; a missing, broken or newer one reads as an empty conversation. */
 export function parseSmartChat(matn: string | null | undefined): SmartChat {
-  if (!matn) return emptyChat();
-  let x: unknown;
-  try {
-    x = JSON.parse(matn);
-  } catch {
-    return emptyChat();
-  }
-  if (typeof x !== 'object' || x === null || Array.isArray(x)) return emptyChat();
-  const d = x as Record<string, unknown>;
-  if (d.versiya !== 1) return emptyChat();
+  const d = parseJsonRecord(matn);
+  if (!d || d.versiya !== 1) return emptyChat();
   const xabarlar = (Array.isArray(d.xabarlar) ? d.xabarlar : []).map(readMessage).filter((m): m is ChatMessage => m !== null).slice(-maxChatMessages);
   const korsatmalar: string[] = [];
   for (const k of Array.isArray(d.korsatmalar) ? d.korsatmalar : []) {

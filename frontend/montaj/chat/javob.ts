@@ -1,6 +1,7 @@
 // The assistant's JSON reply: reading it and validating each action against the montage snapshot.
 import { containsRun, firstEmoji } from '../aqlli/bolimlar';
 import { isObjectMark, markAiNames, markTypes, markWords, plateKinds, type Candidate, type Density, type MarkType, type PlateKind, type SmartSettings } from '../aqlli/natija';
+import { isRecord } from '../../project/qiymat';
 import type { SmartCameraLevel } from '../../project/tahrir/aqlliKamera';
 import type { SettingsPatch } from '../../project/turlar';
 import { textSliders } from '../../render/kompozitor/matn';
@@ -101,17 +102,16 @@ function depthOk(x: unknown, chuqurlik = 0): boolean {
   return Object.values(x).every((v) => depthOk(v, chuqurlik + 1));
 }
 
-const isObj = (x: unknown): x is Raw => typeof x === 'object' && x !== null && !Array.isArray(x);
 const str = (x: unknown, n: number) => (typeof x === 'string' ? x.trim().slice(0, n) : '');
 
 export function parseAssistantReply(matn: string, ctx: AssistantContext): ReplyResult {
   if (matn.trim() === '') return { muammo: { kod: 'bosh' } };
   const x = findJson(matn);
   if (x === undefined || !depthOk(x)) return { muammo: { kod: 'json' } };
-  const d: Raw = Array.isArray(x) ? { actions: x } : isObj(x) ? x : {};
+  const d: Raw = Array.isArray(x) ? { actions: x } : isRecord(x) ? x : {};
   const xom = Array.isArray(d.actions) ? d.actions : [];
   const izoh = str(d.reply, 600);
-  const maslahatXom = Array.isArray(d.advice) ? d.advice.filter((a): a is Raw => isObj(a) && str(a.title, 120) !== '').slice(0, maxAdvice) : [];
+  const maslahatXom = Array.isArray(d.advice) ? d.advice.filter((a): a is Raw => isRecord(a) && str(a.title, 120) !== '').slice(0, maxAdvice) : [];
   if (!Array.isArray(d.actions) && izoh === '' && maslahatXom.length === 0) return { muammo: { kod: 'json' } };
   const { amallar, rad } = validateAssistantActions(xom, ctx);
   const maslahatlar = maslahatXom.map((a) => {
@@ -278,7 +278,7 @@ function mergeSettings(a: Raw, eski: SmartSettings): SmartSettings {
     if (Array.isArray(a.types)) {
       const yoq = a.types.map((x) => fromAiName.get(field(x, 40).toLowerCase()) ?? fail('qiymat'));
       for (const t of markTypes) s.turlar[t] = yoq.includes(t);
-    } else if (isObj(a.types)) {
+    } else if (isRecord(a.types)) {
       for (const [k, x] of Object.entries(a.types)) s.turlar[fromAiName.get(k.toLowerCase()) ?? fail('qiymat')] = flag(x);
     } else fail('qiymat');
   }
@@ -349,7 +349,7 @@ function validateOne(a: Raw, v: Validation): AssistantAction {
       if (a.filter === 'none') return timed({ do: 'filter', sahnalar, filtr: null, qiymatlar: {} });
       const f = typeof a.filter === 'string' ? ctx.filtrlar.find((x) => x.ai === a.filter || x.id === a.filter) : undefined;
       if (!f) return fail('qiymat');
-      const berilgan = isObj(a.settings) ? a.settings : a;
+      const berilgan = isRecord(a.settings) ? a.settings : a;
       const qiymatlar: Record<string, number> = {};
       for (const p of f.sozlamalar) if (berilgan[p.ai] !== undefined) qiymatlar[p.kalit] = num(berilgan[p.ai], p.min, p.max);
       return timed({ do: 'filter', sahnalar, filtr: f.id, qiymatlar });
@@ -483,8 +483,8 @@ export function validateAssistantActions(xom: readonly unknown[], ctx: Assistant
   const amallar: AssistantAction[] = [];
   const rad: Rejection[] = [];
   for (const a of xom.slice(0, maxActions)) {
-    const nom = isObj(a) && typeof a.do === 'string' ? a.do.slice(0, 40) : '?';
-    if (!isObj(a)) {
+    const nom = isRecord(a) && typeof a.do === 'string' ? a.do.slice(0, 40) : '?';
+    if (!isRecord(a)) {
       rad.push({ amal: nom, sabab: 'nomalum' });
       continue;
     }

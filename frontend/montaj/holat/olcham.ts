@@ -1,5 +1,7 @@
 // The editor's panel sizes: the media panel's and inspector's widths and the timeline's height,
 // kept in local storage and always clamped to the window.
+import { parseJsonRecord } from '../../project/qiymat';
+
 export interface EditorPanelSizes {
   chap: number;
   ong: number;
@@ -22,13 +24,7 @@ export function clampPanelSizes(o: EditorPanelSizes, oynaEni: number, oynaBoyi: 
 
 /** The stored sizes; a missing, broken or non-numeric value takes its default. */
 export function parsePanelSizes(matn: string | null): EditorPanelSizes {
-  let qiymat: unknown = null;
-  try {
-    qiymat = matn === null ? null : JSON.parse(matn);
-  } catch {
-    qiymat = null;
-  }
-  const yozuv = typeof qiymat === 'object' && qiymat !== null ? (qiymat as Record<string, unknown>) : {};
+  const yozuv = parseJsonRecord(matn) ?? {};
   const son = (k: keyof EditorPanelSizes) => {
     const v = yozuv[k];
     return typeof v === 'number' && Number.isFinite(v) ? v : defaultPanelSizes[k];

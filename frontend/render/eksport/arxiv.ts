@@ -4,6 +4,7 @@
 import { createArchiveKeeper, type ArchiveKeeper } from '../../project/arxiv-navbat';
 import { buildArchiveEntry, type ArchiveDraft, type ArchiveFacts, type ArchiveSeo } from '../../project/arxiv';
 import { parseProject } from '../../project/hujjat';
+import { isRecord } from '../../project/qiymat';
 import { parseRecentProjects } from '../../project/songgilar';
 import {
   invokeAqlliOqi,
@@ -18,7 +19,6 @@ import { invokeSeoOqi, invokeSsenariyOqi } from '../../kopruk/buyruqlar/ssenariy
 
 type Obj = Record<string, unknown>;
 
-const isObj = (q: unknown): q is Obj => typeof q === 'object' && q !== null && !Array.isArray(q);
 const text = (q: unknown): string => (typeof q === 'string' ? q : '');
 const texts = (q: unknown): string[] => (Array.isArray(q) ? q.filter((x): x is string => typeof x === 'string') : []);
 
@@ -33,7 +33,7 @@ function parseJson(matn: string | null): unknown {
 
 /** A work document of the given version at most, or null (absent, unreadable or newer). */
 function document(qiymat: unknown, versiya: number): Obj | null {
-  if (!isObj(qiymat)) return null;
+  if (!isRecord(qiymat)) return null;
   return typeof qiymat.versiya === 'number' && qiymat.versiya <= versiya ? qiymat : null;
 }
 
@@ -41,7 +41,7 @@ function document(qiymat: unknown, versiya: number): Obj | null {
 export function seoFacts(qiymat: unknown): ArchiveSeo | null {
   const seo = document(qiymat, 1);
   if (!seo) return null;
-  const variantlar = Array.isArray(seo.sarlavhalar) ? seo.sarlavhalar.filter(isObj) : [];
+  const variantlar = Array.isArray(seo.sarlavhalar) ? seo.sarlavhalar.filter(isRecord) : [];
   const tanlangan = typeof seo.tanlangan === 'number' ? Math.min(Math.max(0, Math.round(seo.tanlangan)), Math.max(0, variantlar.length - 1)) : 0;
   return {
     sarlavha: text(variantlar[tanlangan]?.matn),
@@ -55,8 +55,8 @@ export function seoFacts(qiymat: unknown): ArchiveSeo | null {
 
 /** The channel of a project in the channel list: its name and language. */
 export function channelFacts(royxat: unknown, kanalId: string | null): { nom: string; til: string } | null {
-  if (kanalId === null || !isObj(royxat) || !Array.isArray(royxat.kanallar)) return null;
-  const kanal = royxat.kanallar.find((k): k is Obj => isObj(k) && k.id === kanalId);
+  if (kanalId === null || !isRecord(royxat) || !Array.isArray(royxat.kanallar)) return null;
+  const kanal = royxat.kanallar.find((k): k is Obj => isRecord(k) && k.id === kanalId);
   return kanal ? { nom: text(kanal.nom), til: text(kanal.til) || 'en' } : null;
 }
 
@@ -81,7 +81,7 @@ async function readFacts(papka: string): Promise<ArchiveFacts> {
   const loyiha = parseProject(loyihaQiymati).loyiha;
   const quizHujjat = document(parseJson(quiz), 1);
   const olchamHujjat = document(parseJson(olcham), 1);
-  const ishHujjat = isObj(ish) ? ish : null;
+  const ishHujjat = isRecord(ish) ? ish : null;
   return {
     loyiha,
     holat,

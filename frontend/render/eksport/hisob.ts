@@ -1,5 +1,6 @@
 // The export dialog's arithmetic and remembered choices: quality and frame rate, estimates of size
 // and time, the warnings they lead to, and the texts made from them. Pure functions.
+import { parseJsonRecord } from '../../project/qiymat';
 import { audioBitrate, frameCount, getVideoBitrate, orderEncoderPaths } from './kodek';
 import type { Benchmark, EncoderChoice, EncoderPath } from './turlar';
 
@@ -21,13 +22,8 @@ export const defaultChoices: DialogChoices = { olcham: '1080p', fps: 30, kodlash
 
 /** The stored choices, each kept only when valid; a low-end device always starts at 720p and 30 fps. */
 export function readChoices(matn: string | null, pastQurilma: boolean): DialogChoices {
-  let qiymat: Record<string, unknown> = {};
-  try {
-    const o: unknown = matn === null ? null : JSON.parse(matn);
-    if (typeof o === 'object' && o !== null && !Array.isArray(o)) qiymat = o as Record<string, unknown>;
-  } catch {
-    // Unreadable storage gives the defaults.
-  }
+  // Unreadable storage gives the defaults.
+  const qiymat = parseJsonRecord(matn) ?? {};
   const tanlov: DialogChoices = {
     olcham: qualities.includes(qiymat.olcham as Quality) ? (qiymat.olcham as Quality) : defaultChoices.olcham,
     fps: qiymat.fps === 30 || qiymat.fps === 60 ? qiymat.fps : defaultChoices.fps,
