@@ -3,6 +3,7 @@
 import { execFileSync } from 'node:child_process';
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
+import { projectDoc, stillScene, track } from '../tests/loyihaHujjati';
 
 export const sahnalar = [
   { id: 'S001', bob: 'Hook', rang: '0x3050d0', matn: 'Nega har kecha tush koʻramiz?' },
@@ -16,30 +17,13 @@ export async function writePublishingProject(papka: string, nom = 'Tushlar'): Pr
   for (const s of sahnalar) {
     execFileSync('ffmpeg', ['-v', 'error', '-y', '-f', 'lavfi', '-i', `color=c=${s.rang}:s=640x360`, '-frames:v', '1', '-pix_fmt', 'rgb24', path.join(papka, 'rasm', `${s.id}.png`)]);
   }
-  const loyiha = {
-    versiya: 13,
-    nom,
-    kanalId: null,
-    uslub: null,
-    suv: false,
-    nisbat: '16:9',
-    manba: null,
-    boblar: [],
-    sahnalar: sahnalar.map((s) => ({ id: s.id, bob: s.bob, tur: 'still', davomiylik: 15, caption: '', harakat: '', sfx: [], fayl: '', matn: s.matn })),
-    yolaklar: [
-      { id: 'y-matn', tur: 'matn', nom: 'Matn', qulf: false, ochiq: true },
-      { id: 'y-video', tur: 'video', nom: 'Video', qulf: false, ochiq: true },
-    ],
+  const loyiha = projectDoc(nom, {
+    sahnalar: sahnalar.map((s) => stillScene(s.id, { bob: s.bob, davomiylik: 15, matn: s.matn })),
+    yolaklar: [track('y-matn', 'matn', 'Matn'), track('y-video', 'video', 'Video')],
     kliplar: sahnalar.map((s, i) => ({
       id: `k${i + 1}`, yolakId: 'y-video', turi: 'rasm', boshlanish: i * 15000, davomiylik: 15000, manba: { tur: 'sahna', sahnaId: s.id },
     })),
-    keyingiId: 10,
-    magnit: true,
-    media: [],
-    avtoSfx: { rejim: 'yoq', balandlik: 0.5 },
-    pasayish: { yoqiq: true, kuch: 0.5 },
-    skript: '',
     yaratildi: '2025-01-01T00:00:00.000Z',
-  };
+  });
   await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(loyiha, null, 2));
 }

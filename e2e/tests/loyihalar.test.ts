@@ -6,6 +6,7 @@ import { existsSync } from 'node:fs';
 import { copyFile, mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { projectDoc as newProjectDoc, stillScene } from './loyihaHujjati';
 import { expect, test, type Lumivar } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
 
@@ -15,35 +16,14 @@ const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../tes
 
 const ffmpeg = (...args: string[]) => execFileSync('ffmpeg', ['-v', 'error', '-y', ...args], { stdio: ['ignore', 'ignore', 'inherit'] });
 
-const scene = (id: string, matn = '') => ({ id, bob: '', tur: 'still', davomiylik: 3000, caption: '', harakat: '', sfx: [], fayl: '', matn });
-
 /** A project document with scenes and clips; the rest as a new project has it. */
 function projectDoc(nom: string, u: { sahnalar?: string[]; matnlar?: string[]; kliplar?: unknown[]; nisbat?: string; skript?: string }) {
-  return {
-    versiya: 13,
-    nom,
-    kanalId: null,
-    uslub: null,
-    suv: false,
+  return newProjectDoc(nom, {
     nisbat: u.nisbat ?? '16:9',
-    manba: null,
-    boblar: [],
-    sahnalar: (u.sahnalar ?? []).map((id, i) => scene(id, u.matnlar?.[i])),
-    yolaklar: [
-      { id: 'y-matn', tur: 'matn', nom: 'Matn', qulf: false, ochiq: true },
-      { id: 'y-video', tur: 'video', nom: 'Video', qulf: false, ochiq: true },
-      { id: 'y-ovoz', tur: 'ovoz', nom: 'Ovoz', qulf: false, ochiq: true },
-      { id: 'y-musiqa', tur: 'musiqa', nom: 'Musiqa', qulf: false, ochiq: true },
-    ],
+    sahnalar: (u.sahnalar ?? []).map((id, i) => stillScene(id, { matn: u.matnlar?.[i] ?? '' })),
     kliplar: u.kliplar ?? [],
-    keyingiId: 10,
-    magnit: true,
-    media: [],
-    avtoSfx: { rejim: 'yoq', balandlik: 0.5 },
-    pasayish: { yoqiq: true, kuch: 0.5 },
     skript: u.skript ?? '',
-    yaratildi: '2026-12-01T00:00:00.000Z',
-  };
+  });
 }
 
 export interface ThreeProjects {

@@ -6,6 +6,7 @@ import { access, mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { probe } from './eksportSahifa';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
+import { projectDoc, stillScene, track } from './loyihaHujjati';
 import { expect, test } from './lumivar';
 import { openReturning } from './qobiq-sahifa';
 import { startFakeGemini } from './soxtaServer';
@@ -31,7 +32,7 @@ async function writeProject(papka: string): Promise<void> {
   ffmpeg('-f', 'lavfi', '-i', 'sine=frequency=440:sample_rate=48000:duration=10', '-ac', '1', path.join(papka, 'ovoz', 'hikoya.wav'));
   ffmpeg('-f', 'lavfi', '-i', 'sine=frequency=660:sample_rate=48000:duration=10', '-ac', '1', path.join(papka, 'ovoz', 'tts', 'hikoya.wav'));
   ffmpeg('-f', 'lavfi', '-i', 'sine=frequency=220:sample_rate=44100:duration=20', '-ac', '2', path.join(papka, 'ovoz', 'musiqa', 'musiqa.wav'));
-  const sahna = (id: string, matn: string) => ({ id, bob: 'Kirish', tur: 'still', davomiylik: 10, caption: '', harakat: '', sfx: [], fayl: '', matn });
+  const sahna = (id: string, matn: string) => stillScene(id, { bob: 'Kirish', davomiylik: 10, matn });
   const subtitrlar = gaplar.map((g, i) => {
     const sozlar = g.split(' ');
     return {
@@ -39,16 +40,10 @@ async function writeProject(papka: string): Promise<void> {
       sozlama: { avtoSubtitr: 1, avtoUzunlik: 'orta' }, sozVaqt: sozlar.map((_, j) => Math.round((2800 * j) / sozlar.length)),
     };
   });
-  const loyiha = {
-    versiya: 13, nom: 'Koinot', kanalId: null, uslub: null, suv: false, nisbat: '16:9', manba: null,
+  const loyiha = projectDoc('Koinot', {
     boblar: [{ boshlanish: 0, nom: 'Kirish' }],
     sahnalar: [sahna('S001', gaplar.slice(0, 3).join(' ')), sahna('S002', gaplar.slice(3).join(' '))],
-    yolaklar: [
-      { id: 'y-sub', tur: 'matn', nom: 'Subtitr', qulf: false, ochiq: true },
-      { id: 'y-video', tur: 'video', nom: 'Video', qulf: false, ochiq: true },
-      { id: 'y-ovoz', tur: 'ovoz', nom: 'Ovoz', qulf: false, ochiq: true },
-      { id: 'y-musiqa', tur: 'musiqa', nom: 'Musiqa', qulf: false, ochiq: true },
-    ],
+    yolaklar: [track('y-sub', 'matn', 'Subtitr'), track('y-video', 'video', 'Video'), track('y-ovoz', 'ovoz', 'Ovoz'), track('y-musiqa', 'musiqa', 'Musiqa')],
     kliplar: [
       { id: 'k1', yolakId: 'y-video', turi: 'rasm', boshlanish: 0, davomiylik: 10000, manba: { tur: 'sahna', sahnaId: 'S001' } },
       { id: 'k2', yolakId: 'y-video', turi: 'rasm', boshlanish: 10000, davomiylik: 10000, manba: { tur: 'sahna', sahnaId: 'S002' } },
@@ -57,9 +52,10 @@ async function writeProject(papka: string): Promise<void> {
       { id: 'k5', yolakId: 'y-musiqa', turi: 'ovoz', boshlanish: 0, davomiylik: 20000, manbaUzunlik: 20000, balandlik: 0.5, manba: { tur: 'fayl', yol: path.join(papka, 'ovoz', 'musiqa', 'musiqa.wav') } },
       ...subtitrlar,
     ],
-    keyingiId: 20, magnit: true, media: [], avtoSfx: { rejim: 'yoq', balandlik: 0.5 }, pasayish: { yoqiq: false, kuch: 0.5 }, skript: '',
+    keyingiId: 20,
+    pasayish: { yoqiq: false, kuch: 0.5 },
     yaratildi: '2025-01-01T00:00:00.000Z',
-  };
+  });
   await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(loyiha, null, 2));
 }
 

@@ -10,6 +10,7 @@ import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { projectDoc, track } from './loyihaHujjati';
 import { expect, test, type Lumivar } from './lumivar';
 import { openReturning } from './qobiq-sahifa';
 import { frontend, openWithClient } from './sahifa-modul';
@@ -200,33 +201,13 @@ test('a topic becomes a plan, a checked script and a scene split in ish.json; a 
 async function blankProject(program: Lumivar, nom: string): Promise<string> {
   const papka = path.join(program.home, 'Loyihalar', nom);
   await mkdir(papka, { recursive: true });
-  const tracks = [
-    ['y-matn', 'matn', 'Yozuv'],
-    ['y-video', 'video', 'Video'],
-    ['y-ovoz', 'ovoz', 'Ovoz'],
-    ['y-sfx', 'sfx', 'SFX'],
-    ['y-musiqa', 'musiqa', 'Musiqa'],
-  ].map(([id, tur, n]) => ({ id, tur, nom: n, qulf: false, ochiq: true }));
-  const loyiha = {
-    versiya: 13,
-    nom,
-    kanalId: null,
-    uslub: null,
+  const loyiha = projectDoc(nom, {
     suv: true,
-    nisbat: '16:9',
-    manba: null,
-    boblar: [],
-    sahnalar: [],
-    yolaklar: tracks,
-    kliplar: [],
+    yolaklar: [track('y-matn', 'matn', 'Yozuv'), track('y-video', 'video', 'Video'), track('y-ovoz', 'ovoz', 'Ovoz'), track('y-sfx', 'sfx', 'SFX'), track('y-musiqa', 'musiqa', 'Musiqa')],
     keyingiId: 1,
-    magnit: true,
-    media: [],
     avtoSfx: { rejim: 'yoq', balandlik: 0.6 },
-    pasayish: { yoqiq: true, kuch: 0.5 },
-    skript: '',
     yaratildi: new Date().toISOString(),
-  };
+  });
   await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(loyiha));
   expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom, ochilgan: '' }] } })).status).toBe(200);
   return papka;

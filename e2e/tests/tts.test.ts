@@ -8,6 +8,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, test } from './lumivar';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
+import { projectDoc } from './loyihaHujjati';
 import { openReturning } from './qobiq-sahifa';
 import { startFakeGemini } from './soxtaServer';
 import { toneWav } from './tovush';
@@ -18,34 +19,6 @@ const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../tes
 function script(): string {
   const paragraph = (n: number) => Array.from({ length: 40 }, (_, i) => `Part ${n} sentence ${i + 1} is here.`).join(' ');
   return [1, 2, 3].map(paragraph).join('\n\n');
-}
-
-function projectDoc(skript: string) {
-  return {
-    versiya: 13,
-    nom: 'Ovozli loyiha',
-    kanalId: null,
-    uslub: null,
-    suv: false,
-    nisbat: '16:9',
-    manba: null,
-    boblar: [],
-    sahnalar: [],
-    yolaklar: [
-      { id: 'y-matn', tur: 'matn', nom: 'Matn', qulf: false, ochiq: true },
-      { id: 'y-video', tur: 'video', nom: 'Video', qulf: false, ochiq: true },
-      { id: 'y-ovoz', tur: 'ovoz', nom: 'Ovoz', qulf: false, ochiq: true },
-      { id: 'y-musiqa', tur: 'musiqa', nom: 'Musiqa', qulf: false, ochiq: true },
-    ],
-    kliplar: [],
-    keyingiId: 10,
-    magnit: true,
-    media: [],
-    avtoSfx: { rejim: 'yoq', balandlik: 0.5 },
-    pasayish: { yoqiq: true, kuch: 0.5 },
-    skript,
-    yaratildi: '2026-12-01T00:00:00.000Z',
-  };
 }
 
 /** The cache file of a plain Gemini request: the first 8 bytes of the request digest. */
@@ -70,7 +43,7 @@ test('the script is read by the speech service chunk by chunk into the voice tra
   try {
     const papka = path.join(program.home, 'Loyihalar', 'ovozli');
     await mkdir(papka, { recursive: true });
-    await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(projectDoc(script())));
+    await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(projectDoc('Ovozli loyiha', { skript: script() })));
     const songgi = { versiya: 1, loyihalar: [{ yol: papka, nom: 'Ovozli loyiha', ochilgan: new Date().toISOString() }] };
     expect((await program.invoke('songgilar_yoz', { malumot: songgi })).status).toBe(200);
 

@@ -7,6 +7,7 @@ import { mkdir, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { probe } from './eksportSahifa';
 import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
+import { projectDoc, stillScene, track } from './loyihaHujjati';
 import { expect, startLumivar, test } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
 import { startFakeGemini } from './soxtaServer';
@@ -33,31 +34,12 @@ async function writeProject(papka: string): Promise<string> {
   for (const s of scenes) ffmpeg('-f', 'lavfi', '-i', `color=c=${s.rang}:s=640x360`, '-frames:v', '1', path.join(papka, 'rasm', `${s.id}.png`));
   const ovoz = path.join(papka, 'ovoz', '01 diktor.wav');
   ffmpeg('-f', 'lavfi', '-i', `sine=frequency=330:sample_rate=48000:duration=${narrationMs / 1000}`, '-ac', '1', ovoz);
-  const loyiha = {
-    versiya: 13,
-    nom: 'Tong',
-    kanalId: null,
-    uslub: null,
-    suv: false,
-    nisbat: '16:9',
-    manba: null,
-    boblar: [],
-    sahnalar: scenes.map((s) => ({ id: s.id, bob: '', tur: 'still', davomiylik: 2000, caption: '', harakat: '', sfx: [], fayl: '', matn: s.matn })),
-    yolaklar: [
-      { id: 'y-matn', tur: 'matn', nom: 'Yozuv', qulf: false, ochiq: true },
-      { id: 'y-video', tur: 'video', nom: 'Video', qulf: false, ochiq: true },
-      { id: 'y-ovoz', tur: 'ovoz', nom: 'Ovoz', qulf: false, ochiq: true },
-      { id: 'y-musiqa', tur: 'musiqa', nom: 'Musiqa', qulf: false, ochiq: true },
-    ],
-    kliplar: [],
+  const loyiha = projectDoc('Tong', {
+    sahnalar: scenes.map((s) => stillScene(s.id, { davomiylik: 2000, matn: s.matn })),
+    yolaklar: [track('y-matn', 'matn', 'Yozuv'), track('y-video', 'video', 'Video'), track('y-ovoz', 'ovoz', 'Ovoz'), track('y-musiqa', 'musiqa', 'Musiqa')],
     keyingiId: 1,
-    magnit: true,
-    media: [],
-    avtoSfx: { rejim: 'yoq', balandlik: 0.5 },
-    pasayish: { yoqiq: true, kuch: 0.5 },
-    skript: '',
     yaratildi: '2026-01-01T00:00:00.000Z',
-  };
+  });
   await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(loyiha, null, 1));
   return ovoz;
 }
