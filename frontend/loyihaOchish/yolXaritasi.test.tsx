@@ -8,6 +8,7 @@ import type { StatusBackend } from './holat';
 import { WizardProgress } from './RoadMap';
 import {
   assignOwnFiles,
+  emptyStatus,
   imageMethods,
   parseImageScreenDoc,
   roadStepCaption,
@@ -141,14 +142,8 @@ describe('useProjectStatus', () => {
 
 describe('WizardProgress', () => {
   const status = (o: Partial<ProjectStatus>): ProjectStatus => ({
-    loyiha: project(['S001', 'S002']),
+    ...emptyStatus(project(['S001', 'S002'])),
     media: { rasmBor: 1, rasmKerak: 2, klipBor: 0, klipKerak: 0, variantli: 0 },
-    ish: null,
-    avto: null,
-    eksport: [],
-    seoBor: false,
-    aqlliQollandi: false,
-    otkazilgan: [],
     ...o,
   });
 

@@ -55,7 +55,8 @@ export const StatusPollingContext = createContext(true);
 
 export const statusPollMs = 8000;
 
-const emptyStatus = (loyiha: ProjectDoc): ProjectStatus => ({
+/** The status of a project before anything is read: nothing made, no run. */
+export const emptyStatus = (loyiha: ProjectDoc): ProjectStatus => ({
   loyiha,
   media: { rasmBor: 0, rasmKerak: 0, klipBor: 0, klipKerak: 0, variantli: 0 },
   ish: null,
