@@ -127,26 +127,32 @@ describe('pickTopicSamples', () => {
   });
 });
 
+/** A projects back end over documents held in memory: new folders, no package, no recent list. */
+function memoryProjects() {
+  const loyihalar: Record<string, unknown> = {};
+  const b: ProjectsBackend = {
+    loyihaOqi: async (p) => loyihalar[p] ?? null,
+    loyihaYarat: async (p, m) => {
+      loyihalar[p] = m;
+      return null;
+    },
+    papkaHolati: async (p): Promise<FolderStatus> => ({ bor: false, loyihaBor: p in loyihalar, promptlar: null, rasm: [], video: [], ovoz: [], eksport: [], prevyu: [] }),
+    paketOqi: async () => {
+      throw new Error('yoq');
+    },
+    promptlarYoz: async () => true,
+    standartJoy: async () => '/uy',
+    songgilarOqi: async () => null,
+    songgilarYoz: async () => {},
+    now: () => new Date('2026-12-14T03:00:00Z'),
+  };
+  return { loyihalar, b };
+}
+
 describe('createProjectAndScript', () => {
   function fakes(yozishXato: string | null = null) {
-    const loyihalar: Record<string, unknown> = {};
+    const { loyihalar, b } = memoryProjects();
     const ishlar: Record<string, unknown> = {};
-    const b: ProjectsBackend = {
-      loyihaOqi: async (p) => loyihalar[p] ?? null,
-      loyihaYarat: async (p, m) => {
-        loyihalar[p] = m;
-        return null;
-      },
-      papkaHolati: async (p): Promise<FolderStatus> => ({ bor: false, loyihaBor: p in loyihalar, promptlar: null, rasm: [], video: [], ovoz: [], eksport: [], prevyu: [] }),
-      paketOqi: async () => {
-        throw new Error('yoq');
-      },
-      promptlarYoz: async () => true,
-      standartJoy: async () => '/uy',
-      songgilarOqi: async () => null,
-      songgilarYoz: async () => {},
-      now: () => new Date('2026-12-14T03:00:00Z'),
-    };
     return {
       loyihalar,
       ishlar,
@@ -217,24 +223,8 @@ describe('createProjectAndScript', () => {
 
 describe('createProjectFromTopic', () => {
   function deps() {
-    const loyihalar: Record<string, unknown> = {};
+    const { loyihalar, b } = memoryProjects();
     const ishlar: Record<string, ScriptWork> = {};
-    const b: ProjectsBackend = {
-      loyihaOqi: async (p) => loyihalar[p] ?? null,
-      loyihaYarat: async (p, m) => {
-        loyihalar[p] = m;
-        return null;
-      },
-      papkaHolati: async (p): Promise<FolderStatus> => ({ bor: false, loyihaBor: p in loyihalar, promptlar: null, rasm: [], video: [], ovoz: [], eksport: [], prevyu: [] }),
-      paketOqi: async () => {
-        throw new Error('yoq');
-      },
-      promptlarYoz: async () => true,
-      standartJoy: async () => '/uy',
-      songgilarOqi: async () => null,
-      songgilarYoz: async () => {},
-      now: () => new Date('2026-12-14T03:00:00Z'),
-    };
     const kanallar = [channel({ id: 'k-1', nom: 'Tarix', til: 'ru', format: '9:16', shablon: 'tarixiy--3d' })];
     return {
       loyihalar,
