@@ -71,6 +71,13 @@ describe('topic comparison', () => {
     ['Bobur Hindistonni zabt etdi', 'Bobur va Hindiston', 85],
     ['Why the pyramids', 'the and for', 0],
     ['Oy', 'Quyosh', 0],
+    ['Why do we dream?', 'why do we DREAM', 100],
+    ['Bob 1: Uyqu sirlari', 'uyqu sirlari', 100],
+    ['dreams', 'dreaming', 100],
+    ['dreams explained', 'dreaming', 50],
+    ['dreams explained', 'dreaming cats', 50],
+    ['the and', 'the', 0],
+    ['', 'x', 0],
   ])('topicSimilarity(%s, %s) = %i', (a, b, score) => {
     expect(topicSimilarity(a, b)).toBe(score);
   });

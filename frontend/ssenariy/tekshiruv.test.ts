@@ -9,7 +9,6 @@ import {
   sortIssues,
   type LocalIssue,
 } from './tekshiruv';
-import { topicSimilarity } from '../mavzular/mavzular';
 
 const codes = (script: string, language = 'en') => localScriptChecks(script, language).map((i) => i.kod);
 const words = (n: number, w = 'word') => Array.from({ length: n }, (_, i) => `${w}${i}`).join(' ');
@@ -184,19 +183,7 @@ describe('issue lists', () => {
   });
 });
 
-describe('topic similarity and the archive', () => {
-  it.each([
-    ['Why do we dream?', 'why do we DREAM', 100],
-    ["Bob 1: Uyqu sirlari", 'uyqu sirlari', 100],
-    ['dreams', 'dreaming', 100],
-    ['dreams explained', 'dreaming', 50],
-    ['dreams explained', 'dreaming cats', 50],
-    ['the and', 'the', 0],
-    ['', 'x', 0],
-  ])('%j and %j score %i', (a, b, score) => {
-    expect(topicSimilarity(a, b)).toBe(score);
-  });
-
+describe('the archive', () => {
   it('skips the same project, keeps scores of at least the limit, best and own channel and newest first', () => {
     const e = (id: number, mavzu: string, kanalId: string | null, loyiha = `/p/${id}`) => ({ id, mavzu, sarlavha: '', kanalId, loyiha });
     const archive = [e(1, 'Why do we dream', 'k1'), e(2, 'Why we dream', 'k2'), e(3, 'Why do we dream', 'k2'), e(4, 'Cats', 'k1'), e(5, 'why do we dream', 'k1', 'C:\\P\\Men\\')];
