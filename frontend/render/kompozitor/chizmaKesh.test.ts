@@ -44,14 +44,20 @@ function kontekst(eni: number, boyi: number) {
   return { ctx, kontekst: ctx as unknown as Kontekst, chizildi };
 }
 
-function kesh() {
-  const nusxalar: ReturnType<typeof kontekst>[] = [];
+/** A canvas maker that keeps every context it made. */
+function canvasMaker() {
+  const yasalgan: ReturnType<typeof kontekst>[] = [];
   const yarat = (eni: number, boyi: number) => {
     const k = kontekst(eni, boyi);
-    nusxalar.push(k);
+    yasalgan.push(k);
     return { width: eni, height: boyi, getContext: () => k.ctx } as unknown as OffscreenCanvas;
   };
-  return { kesh: new DrawCache(yarat), nusxalar };
+  return { yarat, yasalgan };
+}
+
+function kesh() {
+  const { yarat, yasalgan } = canvasMaker();
+  return { kesh: new DrawCache(yarat), nusxalar: yasalgan };
 }
 
 const rasm = { nom: 'rasm' } as unknown as CanvasImageSource;
@@ -231,12 +237,7 @@ describe('smoothing of a drawn picture', () => {
 
 describe('halved copies of stills', () => {
   function nusxalar() {
-    const yasalgan: ReturnType<typeof kontekst>[] = [];
-    const yarat = (eni: number, boyi: number) => {
-      const k = kontekst(eni, boyi);
-      yasalgan.push(k);
-      return { width: eni, height: boyi, getContext: () => k.ctx } as unknown as OffscreenCanvas;
-    };
+    const { yarat, yasalgan } = canvasMaker();
     return { r: new ReducedCopies(yarat), yasalgan };
   }
 
