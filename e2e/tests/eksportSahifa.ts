@@ -1,5 +1,7 @@
 // What the export tests share: the export dialog's test entry, built from its sources with the
-// page's own bundler and served by the program as a granted folder, and a check of an MP4 file.
+// page's own bundler and served by the program as a granted folder, an export from the editor, and a
+// check of an MP4 file.
+import type { Locator, Page } from '@playwright/test';
 import { expect, type Lumivar } from './lumivar';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtemp, open, rm } from 'node:fs/promises';
@@ -32,6 +34,23 @@ export async function testEntryAddress(lumivar: Lumivar, papka: string): Promise
   const grant = await lumivar.invoke('media_ruxsat', { yollar: [papka] });
   expect(grant.body).toEqual([]);
   return `${lumivar.manzil}fayl${papka.split('/').map(encodeURIComponent).join('/')}/sinov.js`;
+}
+
+/**
+ * From the open editor's toolbar: exports at 720p and 30 fps once the speed estimate has settled,
+ * waits up to `kutish` ms for the finished MP4; answers the dialog and the written file.
+ */
+export async function exportFromEditor(page: Page, kutish: number): Promise<{ dialog: Locator; fayl: string }> {
+  await page.locator('[data-eksport-och]').click();
+  const dialog = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
+  await expect(dialog).toBeVisible();
+  await dialog.locator('[data-eksport="olcham"]').selectOption('720p');
+  await dialog.locator('[data-eksport="fps"]').selectOption('30');
+  await expect(dialog.locator('[data-eksport="vaqt"]')).toHaveText(/^Taxminiy vaqt: ~|^Tezlikni oldindan/, { timeout: 60_000 });
+  await dialog.getByRole('button', { name: 'Eksportni boshlash' }).click();
+  const tayyor = dialog.locator('[data-eksport="tayyor"]');
+  await expect(tayyor).toHaveText(/^Tayyor: .+\.mp4$/, { timeout: kutish });
+  return { dialog, fayl: (await tayyor.innerText()).replace(/^Tayyor: /, '').trim() };
 }
 
 export interface Stream {

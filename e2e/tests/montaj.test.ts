@@ -3,7 +3,7 @@
 // and redone with the keys, the autosave writes loyiha.json and the toolbar's export makes an MP4.
 import type { Page } from '@playwright/test';
 import path from 'node:path';
-import { probe } from './eksportSahifa';
+import { exportFromEditor, probe } from './eksportSahifa';
 import { expect, test } from './lumivar';
 import { openSample, storedClip } from './montajOch';
 import { quietServices } from './qobiq-sahifa';
@@ -109,15 +109,8 @@ test('a project opens into the editor, plays with sound, takes mouse edits and k
   await expect(page.locator('[data-otish-panel]')).toHaveCount(0);
 
   // Export from the toolbar.
-  await page.locator('[data-eksport-och]').click();
-  const dialog = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
-  await expect(dialog).toBeVisible();
-  await dialog.locator('[data-eksport="olcham"]').selectOption('720p');
-  await dialog.locator('[data-eksport="fps"]').selectOption('30');
-  await expect(dialog.locator('[data-eksport="vaqt"]')).toHaveText(/^Taxminiy vaqt: ~|^Tezlikni oldindan/, { timeout: 60_000 });
-  await dialog.getByRole('button', { name: 'Eksportni boshlash' }).click();
   const fayl = path.join(papka, 'eksport', 'Namuna eksport.mp4');
-  await expect(dialog.locator('[data-eksport="tayyor"]')).toHaveText(`Tayyor: ${fayl}`, { timeout: 120_000 });
+  expect((await exportFromEditor(page, 120_000)).fayl).toBe(fayl);
   const { video, audio, duration } = probe(fayl);
   expect(video).toMatchObject({ codec_name: 'h264', width: 1280, height: 720, nb_read_frames: '120' });
   expect(audio).toMatchObject({ codec_name: 'aac', channels: 2 });

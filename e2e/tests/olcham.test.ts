@@ -8,7 +8,7 @@ import { expect, startLumivar, test } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { startFakeGemini } from './soxtaServer';
-import { decodedPixels, probe } from './eksportSahifa';
+import { decodedPixels, exportFromEditor, probe } from './eksportSahifa';
 
 const objects: [string, string, 'mm' | 'sm' | 'm' | 'km'][] = [
   ['Jirafa', '5.5', 'm'],
@@ -278,14 +278,7 @@ test('the wizard starts the AI list and its check, a size is applied, and the sc
     await page.screenshot({ path: info.outputPath('olcham-montaj.png') });
     // Mid-travel the title has gone and the camera has moved on: the picture is another one.
     await expect.poll(async () => colourDistance(meanColour(await canvas.screenshot()), first), { timeout: 15_000 }).toBeGreaterThan(8);
-    await page.locator('[data-eksport-och]').click();
-    const dialog = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
-    await dialog.locator('[data-eksport="olcham"]').selectOption('720p');
-    await dialog.locator('[data-eksport="fps"]').selectOption('30');
-    await expect(dialog.locator('[data-eksport="vaqt"]')).toHaveText(/^Taxminiy vaqt: ~|^Tezlikni oldindan/, { timeout: 60_000 });
-    await dialog.getByRole('button', { name: 'Eksportni boshlash' }).click();
-    await expect(dialog.locator('[data-eksport="tayyor"]')).toHaveText(/^Tayyor: .*\.mp4$/, { timeout: 180_000 });
-    const fayl = ((await dialog.locator('[data-eksport="tayyor"]').textContent()) ?? '').replace(/^Tayyor: /, '');
+    const { fayl } = await exportFromEditor(page, 180_000);
     const { video, duration } = probe(fayl);
     expect(video).toMatchObject({ codec_name: 'h264', width: 1280, height: 720 });
     const stored = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as { kliplar: { boshlanish: number; davomiylik: number; element: string | null }[] };

@@ -4,7 +4,7 @@
 // card is drawn.
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
-import { decodedFrame, probe } from './eksportSahifa';
+import { decodedFrame, exportFromEditor, probe } from './eksportSahifa';
 import { expect, test } from './lumivar';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { openReturning } from './qobiq-sahifa';
@@ -74,14 +74,7 @@ test('a quiz narrated by speech synthesis lights its options at the pauses and e
     // The editor exports the short quiz; a frame inside the question shows the card, not black.
     await studio.locator('[data-montaj-och]').click();
     await expect(page.locator('[data-montaj]')).toBeVisible();
-    await page.locator('[data-eksport-och]').click();
-    const dialog = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
-    await dialog.locator('[data-eksport="olcham"]').selectOption('720p');
-    await dialog.locator('[data-eksport="fps"]').selectOption('30');
-    await expect(dialog.locator('[data-eksport="vaqt"]')).toHaveText(/^Taxminiy vaqt: ~|^Tezlikni oldindan/, { timeout: 60_000 });
-    await dialog.getByRole('button', { name: 'Eksportni boshlash' }).click();
-    await expect(dialog.locator('[data-eksport="tayyor"]')).toHaveText(/^Tayyor: .*\.mp4$/, { timeout: 200_000 });
-    const fayl = (await dialog.locator('[data-eksport="tayyor"]').innerText()).replace(/^Tayyor: /, '');
+    const { fayl } = await exportFromEditor(page, 200_000);
     const { video, audio, duration } = probe(fayl);
     expect(video).toMatchObject({ codec_name: 'h264', height: 720 });
     expect(audio).toMatchObject({ codec_name: 'aac' });

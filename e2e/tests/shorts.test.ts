@@ -4,7 +4,7 @@
 import { execFileSync } from 'node:child_process';
 import { access, mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { probe } from './eksportSahifa';
+import { exportFromEditor, probe } from './eksportSahifa';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { projectDoc, stillScene, track } from './loyihaHujjati';
 import { expect, test } from './lumivar';
@@ -138,14 +138,7 @@ test('the AI picks a Short, which is made beside the project, opens in the edito
     await page.screenshot({ path: info.outputPath('shorts-montaj.png') });
 
     const jami = short.kliplar.reduce((m: number, k: { boshlanish: number; davomiylik: number }) => Math.max(m, k.boshlanish + k.davomiylik), 0);
-    await page.locator('[data-eksport-och]').click();
-    const eksport = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
-    await eksport.locator('[data-eksport="olcham"]').selectOption('720p');
-    await eksport.locator('[data-eksport="fps"]').selectOption('30');
-    await expect(eksport.locator('[data-eksport="vaqt"]')).toHaveText(/^Taxminiy vaqt: ~|^Tezlikni oldindan/, { timeout: 60_000 });
-    await eksport.getByRole('button', { name: 'Eksportni boshlash' }).click();
-    await expect(eksport.locator('[data-eksport="tayyor"]')).toHaveText(/^Tayyor: /, { timeout: 150_000 });
-    const fayl = (await eksport.locator('[data-eksport="tayyor"]').innerText()).replace(/^Tayyor: /, '').trim();
+    const { fayl } = await exportFromEditor(page, 150_000);
     const { video, audio, duration } = probe(fayl);
     expect(video).toMatchObject({ codec_name: 'h264', width: 720, height: 1280 });
     expect(audio).toMatchObject({ codec_name: 'aac' });

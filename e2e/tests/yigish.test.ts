@@ -5,7 +5,7 @@
 import { execFileSync } from 'node:child_process';
 import { mkdir, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { probe } from './eksportSahifa';
+import { exportFromEditor, probe } from './eksportSahifa';
 import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
 import { projectDoc, stillScene, track } from './loyihaHujjati';
 import { expect, startLumivar, test } from './lumivar';
@@ -117,14 +117,8 @@ test('a planned project is assembled in one step, undone in one step and exporte
   await page.keyboard.press('Control+y');
   await expect.poll(async () => (await stored(papka)).kliplar.length).toBe(l.kliplar.length);
 
-  await page.locator('[data-eksport-och]').click();
-  const eksport = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
-  await eksport.locator('[data-eksport="olcham"]').selectOption('720p');
-  await eksport.locator('[data-eksport="fps"]').selectOption('30');
-  await expect(eksport.locator('[data-eksport="vaqt"]')).toHaveText(/^Taxminiy vaqt: ~|^Tezlikni oldindan/, { timeout: 60_000 });
-  await eksport.getByRole('button', { name: 'Eksportni boshlash' }).click();
   const fayl = path.join(papka, 'eksport', 'Tong.mp4');
-  await expect(eksport.locator('[data-eksport="tayyor"]')).toHaveText(`Tayyor: ${fayl}`, { timeout: 120_000 });
+  expect((await exportFromEditor(page, 120_000)).fayl).toBe(fayl);
   const { duration } = probe(fayl);
   expect(Math.abs(duration - narrationMs / 1000)).toBeLessThan(0.1);
 });

@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { expect, startLumivar, test } from './lumivar';
 import { clearKeys, releaseKeyringLock, takeKeyringLock, startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { openReturning, quietServices } from './qobiq-sahifa';
-import { decodedFrame, probe } from './eksportSahifa';
+import { decodedFrame, exportFromEditor, probe } from './eksportSahifa';
 import { startFakeGemini } from './soxtaServer';
 import { toneWav } from './tovush';
 
@@ -184,15 +184,8 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
     // The editor's step line: everything up to the export is done.
     await expect(page.locator('[data-montaj] [data-qadam-chizigi] [data-yc-joriy]')).toHaveText('5-qadam, jami 6 · Eksport');
     await shot('3b-montaj-qadam-chizigi');
-    await page.locator('[data-eksport-och]').click();
-    const dialog = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
-    await dialog.locator('[data-eksport="olcham"]').selectOption('720p');
-    await dialog.locator('[data-eksport="fps"]').selectOption('30');
-    await expect(dialog.locator('[data-eksport="vaqt"]')).toHaveText(/^Taxminiy vaqt: ~|^Tezlikni oldindan/, { timeout: 60_000 });
-    await dialog.getByRole('button', { name: 'Eksportni boshlash' }).click();
-    await expect(dialog.locator('[data-eksport="tayyor"]')).toHaveText(/^Tayyor: .+\.mp4$/, { timeout: 180_000 });
+    const { dialog, fayl } = await exportFromEditor(page, 180_000);
     await shot('4-eksport');
-    const fayl = ((await dialog.locator('[data-eksport="tayyor"]').textContent()) ?? '').replace(/^Tayyor: /, '');
     expect(path.dirname(fayl)).toBe(path.join(papka, 'eksport'));
 
     const { video, audio, duration } = probe(fayl);
