@@ -15,33 +15,12 @@ import { expect, startLumivar, test, type Lumivar } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
 import { takeKeyringLock, releaseKeyringLock, clearKeys } from './kalitOmbori';
 import { startFakeGemini } from './soxtaServer';
+import { dreamReply } from './tushHikoyasi';
 
 const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/avto-ekran');
 
-const plan = {
-  titles: ['Nega tush koramiz'],
-  hook: 'Nega har kecha tush koramiz?',
-  promise: 'Tushlaringizni tushunasiz.',
-  characters: [],
-  places: [],
-  twist: '',
-  chapters: [{ name: 'Xotira', idea: 'Tush xotirani saralaydi' }],
-  conclusion: 'Yaxshi uxlang.',
-  cta: 'Obuna boling.',
-};
-
-const script = ['## Hook', 'Nega har kecha tush koramiz?', '## Xotira', 'Tushlar kun davomida korganlarimizni saralaydi.', '## Xulosa', 'Yaxshi uxlang.'].join('\n');
-
 function replyTo(prompt: string): { stage: string; text: string } {
-  if (prompt.startsWith('Plan a YouTube video')) return { stage: 'reja', text: JSON.stringify(plan) };
-  if (prompt.startsWith('Write the full narration script')) return { stage: 'skript', text: script };
-  if (prompt.startsWith('You are a strict script editor')) return { stage: 'tekshir', text: JSON.stringify({ score: 9, summary: 'Yaxshi.', issues: [] }) };
-  if (prompt.startsWith('You are a careful fact-checker')) return { stage: 'fakt', text: JSON.stringify({ summary: 'Joyida.', claims: [] }) };
-  if (prompt.startsWith('Split one section')) {
-    const text = /<<<\n([\s\S]*?)\n>>>/.exec(prompt)![1];
-    return { stage: 'sahna', text: JSON.stringify({ scenes: [{ narration: text, type: 'still', characters: [], scene: 'a calm bedroom', framing: 'wide' }] }) };
-  }
-  return { stage: 'nomalum', text: 'nothing' };
+  return dreamReply(prompt, 'Nega tush koramiz', 'a calm bedroom') ?? { stage: 'nomalum', text: 'nothing' };
 }
 
 const PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==', 'base64');

@@ -14,31 +14,13 @@ import { openReturning, quietServices } from './qobiq-sahifa';
 import { decodedFrame, exportFromEditor, probe } from './eksportSahifa';
 import { startFakeGemini } from './soxtaServer';
 import { toneWav } from './tovush';
+import { dreamReply } from './tushHikoyasi';
 
 const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/yol-ekran');
 
-const plan = {
-  titles: ['Tushlar siri'],
-  hook: 'Nega har kecha tush koramiz?',
-  promise: 'Tushlaringizni tushunasiz.',
-  characters: [],
-  places: [],
-  twist: '',
-  chapters: [{ name: 'Xotira', idea: 'Tush xotirani saralaydi' }],
-  conclusion: 'Yaxshi uxlang.',
-  cta: 'Obuna boling.',
-};
-const script = ['## Hook', 'Nega har kecha tush koramiz?', '## Xotira', 'Tushlar kun davomida korganlarimizni saralaydi.', '## Xulosa', 'Yaxshi uxlang.'].join('\n');
-
 function textReply(prompt: string): string {
-  if (prompt.startsWith('Plan a YouTube video')) return JSON.stringify(plan);
-  if (prompt.startsWith('Write the full narration script')) return script;
-  if (prompt.startsWith('You are a strict script editor')) return JSON.stringify({ score: 9, summary: 'Yaxshi.', issues: [] });
-  if (prompt.startsWith('You are a careful fact-checker')) return JSON.stringify({ summary: 'Joyida.', claims: [] });
-  if (prompt.startsWith('Split one section')) {
-    const text = /<<<\n([\s\S]*?)\n>>>/.exec(prompt)![1];
-    return JSON.stringify({ scenes: [{ narration: text, type: 'still', characters: [], scene: 'a calm moonlit bedroom', framing: 'wide' }] });
-  }
+  const pipeline = dreamReply(prompt, 'Tushlar siri', 'a calm moonlit bedroom');
+  if (pipeline) return pipeline.text;
   if (prompt.startsWith('Choose on-screen marks')) {
     // One mark per section: an arrow at the bed in the second, an emoji elsewhere.
     const bolim = Number(/^(\d+)\. .*<- this section$/m.exec(prompt)![1]);
