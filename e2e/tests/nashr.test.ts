@@ -63,6 +63,24 @@ function pixelsOfColour(file: string, [r, g, b]: [number, number, number]): numb
   return n;
 }
 
+/**
+ * Runs `body` with the program started on a loopback Gemini's key and the sample project written in
+ * its projects folder; `asked` holds the first line of every prompt. Stops both after.
+ */
+async function withPublishing(body: (program: Lumivar, papka: string, asked: string[]) => Promise<void>): Promise<void> {
+  const asked: string[] = [];
+  const fake = await fakeGemini(asked);
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-nashr-sinovi-123456');
+  try {
+    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
+    await writePublishingProject(papka);
+    await body(program, papka, asked);
+  } finally {
+    await stopWithGeminiKey(program);
+    await fake.close();
+  }
+}
+
 async function openProject(program: Lumivar, page: Page, papka: string): Promise<void> {
   expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
   await openReturning(page, program.manzil, { 'zentovira:mavzu': 'qorongi', 'pleyer:sifat': 'past' });
@@ -70,14 +88,16 @@ async function openProject(program: Lumivar, page: Page, papka: string): Promise
   await expect(page.locator(`[data-ochilgan-loyiha="${papka}"]`)).toBeVisible();
 }
 
+/** Opens the project into the editor and the editor's publishing window. */
+async function openPublishing(program: Lumivar, page: Page, papka: string): Promise<void> {
+  await openProject(program, page, papka);
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+  await page.locator('[data-nashr-och]').click();
+}
+
 test('the publishing window writes the SEO texts with AI and saves them as JSON and plain text', async ({ page }) => {
   test.setTimeout(120_000);
-  const asked: string[] = [];
-  const fake = await fakeGemini(asked);
-  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-nashr-sinovi-123456');
-  try {
-    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
-    await writePublishingProject(papka);
+  await withPublishing(async (program, papka, asked) => {
     await openProject(program, page, papka);
 
     // The project card's publishing step opens the editor with the publishing window.
@@ -124,23 +144,13 @@ test('the publishing window writes the SEO texts with AI and saves them as JSON 
       .toEqual({ matn: 'W'.repeat(101), ball: null, sabab: '' });
     await page.locator('[data-seo-sarlavha="1"] input[type=text]').fill('What Dreams Do To Your Brain');
     await page.screenshot({ path: test.info().outputPath('nashr-matnlar.png') });
-  } finally {
-    await stopWithGeminiKey(program);
-    await fake.close();
-  }
+  });
 });
 
 test('three thumbnail variants are drawn, saved as 1920×1080 PNGs and graded by the AI', async ({ page }) => {
   test.setTimeout(150_000);
-  const asked: string[] = [];
-  const fake = await fakeGemini(asked);
-  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-nashr-sinovi-123456');
-  try {
-    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
-    await writePublishingProject(papka);
-    await openProject(program, page, papka);
-    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
-    await page.locator('[data-nashr-och]').click();
+  await withPublishing(async (program, papka, asked) => {
+    await openPublishing(program, page, papka);
     await page.locator('[data-nashr-tab="prevyu"]').click();
     await expect(page.locator('[data-prevyu-ekran]')).toBeVisible();
 
@@ -186,20 +196,12 @@ test('three thumbnail variants are drawn, saved as 1920×1080 PNGs and graded by
     // Changing a graded variant makes its grade outdated.
     await page.locator('[data-prevyu-matn]').fill('DREAM');
     await expect(page.locator('[data-prevyu-baho]')).toContainText("Baho eski");
-  } finally {
-    await stopWithGeminiKey(program);
-    await fake.close();
-  }
+  });
 });
 
 test('the feed preview warns about the text under the duration badge and a long title; AI concepts are asked again once', async ({ page }) => {
   test.setTimeout(120_000);
-  const asked: string[] = [];
-  const fake = await fakeGemini(asked);
-  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-nashr-sinovi-123456');
-  try {
-    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
-    await writePublishingProject(papka);
+  await withPublishing(async (program, papka, asked) => {
     const longTitle = 'Why Your Brain Keeps Telling You Strange Stories Every Single Night While You Sleep Soundly';
     await mkdir(path.join(papka, 'seo'), { recursive: true });
     await writeFile(
@@ -209,9 +211,7 @@ test('the feed preview warns about the text under the duration badge and a long 
     await mkdir(path.join(papka, 'prevyu'), { recursive: true });
     const asos = { yol: path.join(papka, 'rasm', 'S003.png'), video: false, vaqt: 0 };
     await writeFile(path.join(papka, 'prevyu', 'prevyu.json'), JSON.stringify({ versiya: 1, variantlar: [{ asos, matn: 'NOT LAZY', x: 0.8, y: 0.92 }] }));
-    await openProject(program, page, papka);
-    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
-    await page.locator('[data-nashr-och]').click();
+    await openPublishing(program, page, papka);
 
     await page.locator('[data-nashr-tab="youtube"]').click();
     await expect(page.locator('[data-youtube-ekran] [data-yt-juft="0"] canvas')).toBeVisible();
@@ -239,10 +239,7 @@ test('the feed preview warns about the text under the duration badge and a long 
     await expect
       .poll(async () => JSON.parse(await readFile(path.join(papka, 'prevyu', 'prevyu.json'), 'utf8')).konseptlar.map((c: { id: string; matn: string }) => [c.id, c.matn]))
       .toEqual([['T1', 'DREAM LAB']]);
-  } finally {
-    await stopWithGeminiKey(program);
-    await fake.close();
-  }
+  });
 });
 
 test('a Shorts thumbnail takes a video frame under the play head, shows the dashed zones and is saved', async ({ page }) => {
@@ -262,9 +259,7 @@ test('a Shorts thumbnail takes a video frame under the play head, shows the dash
     doc.yolaklar.splice(1, 0, { id: 'y-ustki', tur: 'video', nom: 'Ustki', qulf: false, ochiq: true });
     doc.kliplar.push({ id: 'k9', yolakId: 'y-ustki', turi: 'video', boshlanish: 0, davomiylik: 5000, kesim: 1000, tezlik: 1, manba: { tur: 'fayl', yol: video } });
     await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(doc));
-    await openProject(program, page, papka);
-    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
-    await page.locator('[data-nashr-och]').click();
+    await openPublishing(program, page, papka);
     await page.locator('[data-nashr-tab="prevyu"]').click();
 
     await page.locator('[data-prevyu-kadr]').click();
@@ -305,12 +300,7 @@ test('a Shorts thumbnail takes a video frame under the play head, shows the dash
 
 test('a language copy to English is made beside the project and opens at its voice step', async ({ page }) => {
   test.setTimeout(120_000);
-  const asked: string[] = [];
-  const fake = await fakeGemini(asked);
-  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-nashr-sinovi-123456');
-  try {
-    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
-    await writePublishingProject(papka);
+  await withPublishing(async (program, papka, asked) => {
     await openProject(program, page, papka);
     await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
     await page.locator('[data-tillar-och]').click();
@@ -339,8 +329,5 @@ test('a language copy to English is made beside the project and opens at its voi
     const card = page.locator(`[data-ochilgan-loyiha="${copy}"]`);
     await expect(card).toBeVisible();
     await expect(card.locator('[data-qadam][aria-current="step"]')).toHaveAttribute('data-qadam', 'ovoz');
-  } finally {
-    await stopWithGeminiKey(program);
-    await fake.close();
-  }
+  });
 });
