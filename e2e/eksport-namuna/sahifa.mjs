@@ -1,17 +1,21 @@
-// Builds the export dialog's test entry (with its export worker and fonts) from its sources with
-// the page's own Vite, for the export tests and the export benchmark.
+// Builds a test entry of the page (a sinov-sahifa folder in frontend/ with its workers) from its
+// sources with the page's own Vite: the export dialog's, for the export tests and the export
+// benchmark, and others for the tests that drive them.
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const frontend = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../frontend');
-const source = path.join(frontend, 'render/eksport/sinov-sahifa');
 
-/** Builds the entry into `papka` as sinov.js beside its worker and assets. */
-export async function buildExportEntry(papka) {
+/**
+ * Builds frontend/<folder>/<input> into `papka` as sinov.js beside its workers and assets; `build`
+ * adds options of Vite's build section.
+ */
+export async function buildPageEntry(papka, folder, input, build = {}) {
   const require = createRequire(path.join(frontend, 'package.json'));
-  const { build } = await import(pathToFileURL(require.resolve('vite')).href);
-  await build({
+  const vite = await import(pathToFileURL(require.resolve('vite')).href);
+  const source = path.join(frontend, folder);
+  await vite.build({
     configFile: false,
     root: source,
     base: './',
@@ -20,12 +24,16 @@ export async function buildExportEntry(papka) {
     build: {
       outDir: papka,
       emptyOutDir: true,
-      assetsInlineLimit: 0,
       target: 'es2022',
       modulePreload: false,
-      chunkSizeWarningLimit: 1 << 20,
-      rollupOptions: { input: path.join(source, 'sinov.tsx'), output: { entryFileNames: 'sinov.js' } },
+      rollupOptions: { input: path.join(source, input), output: { entryFileNames: 'sinov.js' } },
+      ...build,
     },
     worker: { format: 'es' },
   });
+}
+
+/** Builds the export dialog's entry (with its export worker and fonts as files) into `papka`. */
+export function buildExportEntry(papka) {
+  return buildPageEntry(papka, 'render/eksport/sinov-sahifa', 'sinov.tsx', { assetsInlineLimit: 0, chunkSizeWarningLimit: 1 << 20 });
 }

@@ -8,13 +8,13 @@ import type { Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import { copyFile, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { fileURLToPath } from 'node:url';
+// @ts-expect-error a plain JavaScript module, shared with the benchmark
+import { buildPageEntry } from '../eksport-namuna/sahifa.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const frontend = path.resolve(here, '../../frontend');
 const model = path.resolve(here, '../../../shared/fixtures/whisper/for-tests-ggml-tiny.bin');
 
 declare global {
@@ -32,21 +32,6 @@ test.describe.configure({ mode: 'serial' });
 let entry = '';
 let ish = '';
 
-async function buildEntry(papka: string): Promise<void> {
-  const require = createRequire(path.join(frontend, 'package.json'));
-  const { build } = await import(pathToFileURL(require.resolve('vite')).href);
-  const source = path.join(frontend, 'ovoz/sinov-sahifa');
-  await build({
-    configFile: false,
-    root: source,
-    base: './',
-    logLevel: 'error',
-    publicDir: false,
-    build: { outDir: papka, emptyOutDir: true, target: 'es2022', modulePreload: false, rollupOptions: { input: path.join(source, 'sinov.ts'), output: { entryFileNames: 'sinov.js' } } },
-    worker: { format: 'es' },
-  });
-}
-
 const run = (cmd: string, args: string[]) => execFileSync(cmd, args, { stdio: ['ignore', 'ignore', 'pipe'] });
 
 /** Speech by espeak-ng at 22,050 Hz, as WAV. */
@@ -57,7 +42,7 @@ function speak(matn: string, wav: string): void {
 test.beforeAll(async () => {
   test.setTimeout(180_000);
   entry = await mkdtemp(path.join(tmpdir(), 'lumivar-sozvaqti-sahifa-'));
-  await buildEntry(entry);
+  await buildPageEntry(entry, 'ovoz/sinov-sahifa', 'sinov.ts');
   ish = await mkdtemp(path.join(tmpdir(), 'lumivar-sozvaqti-'));
   // Two words with a long pause, as 48 kHz stereo WAV and as Opus in WebM; a video without sound.
   speak('one', path.join(ish, 'a.wav'));
