@@ -1,6 +1,7 @@
 // A size-comparison video from the app shell: the wizard creates the project, the studio takes five
 // objects by hand, reports the unsorted list and the missing sizes, sorts and confirms them, and the
 // document is stored in the project; the studio opens again from the project's card.
+import type { Locator, Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import { readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -18,16 +19,26 @@ const objects: [string, string, 'mm' | 'sm' | 'm' | 'km'][] = [
   ['Ot', '1.7', 'm'],
 ];
 
-test('a size-comparison list is written by hand, sorted, confirmed and stored', async ({ page }, info) => {
-  test.setTimeout(120_000);
-  const program = await startLumivar({ env: quietServices.env });
-  await openReturning(page, program.manzil);
-
+/** Opens the size-comparison wizard from the home page. */
+async function openSizeWizard(page: Page, manzil: string): Promise<Locator> {
+  await openReturning(page, manzil);
   await page.locator('[data-olcham-usul]').click();
-  const wizard = page.getByRole('dialog', { name: "O'lcham taqqoslash videosi" });
+  return page.getByRole('dialog', { name: "O'lcham taqqoslash videosi" });
+}
+
+/** The wizard set for ten animals from the ant to the giraffe. */
+async function openAnimalsWizard(page: Page, manzil: string): Promise<Locator> {
+  const wizard = await openSizeWizard(page, manzil);
   await wizard.locator('[data-tur="hayvon"]').click();
   await wizard.locator('[data-mavzu]').fill('Chumolidan jirafagacha');
   await wizard.locator('[data-soni="10"]').click();
+  return wizard;
+}
+
+test('a size-comparison list is written by hand, sorted, confirmed and stored', async ({ page }, info) => {
+  test.setTimeout(120_000);
+  const program = await startLumivar({ env: quietServices.env });
+  const wizard = await openAnimalsWizard(page, program.manzil);
   // The project goes into the default projects folder, which the wizard shows.
   await expect(wizard.locator('[data-joy]')).toHaveText(path.join(program.home, 'Downloads', 'Lumivar'));
   await wizard.locator('[data-olcham-boshla]').click();
@@ -76,9 +87,7 @@ test('a size-comparison list is written by hand, sorted, confirmed and stored', 
 test('a built-in topic starts the project with its objects in the chosen language', async ({ page }, info) => {
   test.setTimeout(120_000);
   const program = await startLumivar({ env: quietServices.env });
-  await openReturning(page, program.manzil);
-  await page.locator('[data-olcham-usul]').click();
-  const wizard = page.getByRole('dialog', { name: "O'lcham taqqoslash videosi" });
+  const wizard = await openSizeWizard(page, program.manzil);
   await expect(wizard.locator('[data-tayyor="hayvonlar"]')).toContainText('13 ta · Chumoli → Jirafa');
   await wizard.locator('[data-tayyor="dengiz-yirtqichlari"]').click();
   await expect(wizard.locator('[data-mavzu]')).toHaveValue('Okean yirtqichlari: eng kichigidan eng kattasigacha');
@@ -130,13 +139,7 @@ test('the wizard starts the AI list and its check, a size is applied, and the sc
   });
   const program = await startWithGeminiKey(fake.origin, 'AIzaSy-olcham-sinovi-1234');
   try {
-    await openReturning(page, program.manzil);
-
-    await page.locator('[data-olcham-usul]').click();
-    const wizard = page.getByRole('dialog', { name: "O'lcham taqqoslash videosi" });
-    await wizard.locator('[data-tur="hayvon"]').click();
-    await wizard.locator('[data-mavzu]').fill('Chumolidan jirafagacha');
-    await wizard.locator('[data-soni="10"]').click();
+    const wizard = await openAnimalsWizard(page, program.manzil);
     await wizard.locator('[data-olcham-boshla]').click();
 
     // The list is written and checked at once; the check marks the lion's size.
