@@ -31,7 +31,7 @@ function CharacterPicture({ c }: { c: RecurringCharacter }): ReactElement {
   const card = characterCard(c.id, c.tur);
   return (
     <div className="sh-muqova kx-personaj-muqova" style={{ background: card.fon }}>
-      {card.rasm ? <img src={card.rasm} alt="" /> : <PersonStanding className="sh-muqova-ikonka" />}
+      {card.rasm ? <img className="muqova-rasm" src={card.rasm} alt="" /> : <PersonStanding className="sh-muqova-ikonka" />}
     </div>
   );
 }

@@ -128,7 +128,7 @@ export function StyleSample({ uslub, kichik = false }: { uslub: VisualStyle; kic
 
   return (
     <div className={kichik ? 'sh-muqova' : 'sh-muqova kx-namuna-katta'} data-uslub-namuna={uslub.id}>
-      <canvas ref={canvas} width={W} height={H} className="tur-kadr" />
+      <canvas ref={canvas} width={W} height={H} className="tur-kadr muqova-rasm" />
       {!kichik && (
         <button type="button" className="tugma kx-qayta" onClick={play} data-uslub-qayta="">
           <RotateCcw /> {uiText('uslub.qayta')}

@@ -215,7 +215,7 @@ function RecentProjectCard({ loyiha, hozir, yuklash, band, och, olib }: CardProp
     <li className="loyiha-karta" ref={ref} data-karta={loyiha.yol}>
       <button type="button" className="loyiha-karta-och" data-songgi={loyiha.yol} title={loyiha.yol} disabled={band} onClick={och}>
         <span className={`loyiha-muqova${rasm === null ? ' muqovasiz' : ''}${tor ? ' tor' : ''}`}>
-          {rasm !== null ? <img src={rasm} alt="" data-muqova="" /> : <span className="loyiha-muqova-harf">{loyiha.nom.slice(0, 1).toUpperCase()}</span>}
+          {rasm !== null ? <img className="muqova-rasm" src={rasm} alt="" data-muqova="" /> : <span className="loyiha-muqova-harf">{loyiha.nom.slice(0, 1).toUpperCase()}</span>}
           {info !== null && !info.bor && <span className="loyiha-belgi xato" data-papka-yoq="">{uiText('loyihalar.papkaYoq')}</span>}
           {tor && (
             <span className="loyiha-belgi" data-shorts="">

@@ -224,7 +224,7 @@ describe('typeface', () => {
 const families: Record<string, string> = {
   'buttons': 'tugma asosiy-tugma xavfli tasdiq yoqilgan ss-kichik ik-tugma matn-havola hammasi segment aylan',
   'cards, layout and text':
-    'karta royxat kanal sarlavha amallar ek-amallar ustun panjara joy maydon hisob bolim-sarlavha bolim-bosh bosh-holat izoh xabar xato ogoh ogoh-matn ek-ogoh belgi yashil xato-belgi namuna toza yol yol-qism boblar vaqt qidiruv ek-chiziq',
+    'karta muqova-rasm royxat kanal sarlavha amallar ek-amallar ustun panjara joy maydon hisob bolim-sarlavha bolim-bosh bosh-holat izoh xabar xato ogoh ogoh-matn ek-ogoh belgi yashil xato-belgi namuna toza yol yol-qism boblar vaqt qidiruv ek-chiziq',
   'dialog': 'm-yordam-fon oyna oyna-bosh oyna-tana ek-oyna dk-oyna aq-oyna yg-oyna seo-oyna keng sh-oyna mg-oyna rn-oyna re-oyna tn-oyna video-oyna pk-oyna usta-qahramon-oyna kalit-otdi',
   'app shell':
     'ilova tola yon yon-yigish yon-fon brend-blok brend-belgi logo ikonka brend-matn brend-nomi nav-guruh nav-sarlavha nav faol nav-yorliq nav-yigiq ochiq nav-admin lt-eslatma yangi-versiya yc-yon api-karta asosiy bolim-qobiq pastki-menyu pm-tugma',

@@ -80,7 +80,7 @@ export function HelpVideoPanel({ bosh }: HelpVideoPanelProps): ReactElement {
           <img
             src={rasm}
             alt=""
-            className={kichik ? 'yt-kichik' : undefined}
+            className={kichik ? 'muqova-rasm yt-kichik' : 'muqova-rasm'}
             onLoad={yuklandi}
             onError={() => setKichik(item.youtube !== null)}
           />
