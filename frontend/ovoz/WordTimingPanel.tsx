@@ -10,9 +10,8 @@ import { errorText, invokeKanallarOqi, invokeModelHolati, invokeModelYukla, invo
 import { uiText } from '../matnlar';
 import { runWordTiming } from './sozVaqti';
 import { filesWithoutMatches, isTimingCurrent, readWordTimingDoc, voiceFilePathsInOrder, type WordTimingDoc } from './sozlarHujjati';
+import { LineLengthSelect, type LineLength } from '../ui/SatrUzunligi';
 import { LanguageOptions } from '../ui/TilTanlovlari';
-
-export type LineLength = 'qisqa' | 'orta' | 'uzun';
 
 const mbOf = (baytlar: number) => Math.round(baytlar / 1048576);
 const lowMatchShare = 0.4;
@@ -250,13 +249,7 @@ export function WordTimingPanel(p: WordTimingPanelProps): ReactElement {
         <div className="dk-subtitr" data-subtitr-qism="">
           <label className="dk-til">
             {uiText('subtitr.uzunlik')}
-            <select value={uzunlik} data-subtitr-uzunlik="" onChange={(e) => setUzunlik(e.target.value as LineLength)}>
-              {(['qisqa', 'orta', 'uzun'] as const).map((u) => (
-                <option key={u} value={u}>
-                  {uiText(`subtitr.uzunlik.${u}`)}
-                </option>
-              ))}
-            </select>
+            <LineLengthSelect qiymat={uzunlik} ozgar={setUzunlik} />
           </label>
           {p.korinish !== undefined && korinish !== null && (
             <label className="dk-til">

@@ -12,6 +12,7 @@ import { readWordTimingDoc } from '../../ovoz/sozlarHujjati';
 import type { Edit } from '../useEditorState';
 import { placeAutoSubtitles, readAutoSubtitleInfo, type AutoSubtitleResult } from './joylash';
 import { defaultSubtitlePreset, findLook, lookGroups, lookSettings, subtitlePresets } from './korinishlar';
+import { LineLengthSelect } from '../../ui/SatrUzunligi';
 import type { LineLength } from './satrlar';
 import { parseSrtBytes } from './srt';
 import { importSrtCues } from './srtImport';
@@ -111,13 +112,7 @@ export function SubtitlePanel(p: SubtitlePanelProps): ReactElement {
       <p className="mp-bosh-matn izoh">{uiText('subtitr.izoh')}</p>
       <label className="mp-maydon">
         <span>{uiText('subtitr.uzunlik')}</span>
-        <select value={uzunlik} onChange={(e) => setUzunlik(e.target.value as LineLength)} data-subtitr-uzunlik="">
-          {(['qisqa', 'orta', 'uzun'] as const).map((u) => (
-            <option key={u} value={u}>
-              {uiText(`subtitr.uzunlik.${u}`)}
-            </option>
-          ))}
-        </select>
+        <LineLengthSelect qiymat={uzunlik} ozgar={setUzunlik} />
       </label>
       <label className="mp-maydon">
         <span>{uiText('tayyor.sarlavha')}</span>

@@ -1,7 +1,8 @@
 // Subtitle lines from timed words: where a line breaks and how long it stays on screen.
 import { nearest } from '../../project/tahrir/asos';
+import type { LineLength } from '../../ui/SatrUzunligi';
 
-export type LineLength = 'qisqa' | 'orta' | 'uzun';
+export type { LineLength };
 export type FrameShape = '16:9' | '9:16';
 
 /** Words / letters per line. */

@@ -15,6 +15,7 @@ import { allCandidates, parseSmartMarks, smartMarksFile, type Candidate } from '
 import type { FolderStatus } from '../../kopruk/buyruqlar/turlar';
 import { SceneMatchPanel } from './SceneMatchPanel';
 import type { LineLength } from '../subtitr/satrlar';
+import { lineLengths } from '../../ui/SatrUzunligi';
 import {
   countSceneSoundNames,
   formatMissingSounds,
@@ -39,7 +40,6 @@ export interface AssemblyDialogProps {
   yop: () => void;
 }
 
-const lineLengths: readonly LineLength[] = ['qisqa', 'orta', 'uzun'];
 const roles: readonly NarratorRole[] = ['diktor', 'musiqa', 'yoq'];
 const listedMissing = 8;
 
