@@ -102,7 +102,8 @@ function videoThumb(url: string): Promise<string | null> {
   });
 }
 
-function mediaDuration(url: string, turi: 'video' | 'ovoz'): Promise<number | null> {
+/** The length of a video or sound in milliseconds, read from its metadata; null when it cannot be read in `kutishMs`. */
+export function mediaDuration(url: string, turi: 'video' | 'ovoz', kutishMs = durationGiveUpMs): Promise<number | null> {
   return new Promise((hal) => {
     const el = document.createElement(turi === 'video' ? 'video' : 'audio');
     const tugat = (ms: number | null) => {
@@ -111,7 +112,7 @@ function mediaDuration(url: string, turi: 'video' | 'ovoz'): Promise<number | nu
       el.load();
       hal(ms);
     };
-    const taymer = setTimeout(() => tugat(null), durationGiveUpMs);
+    const taymer = setTimeout(() => tugat(null), kutishMs);
     el.preload = 'metadata';
     el.onloadedmetadata = () => tugat(Number.isFinite(el.duration) && el.duration > 0 ? Math.round(el.duration * 1000) : null);
     el.onerror = () => tugat(null);
