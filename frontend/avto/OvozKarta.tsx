@@ -12,6 +12,7 @@ import { StudioFileRows, useStudioFiles } from '../ovoz/StudioVoicePanel';
 import { useFilesDropped } from '../ui/useFilesDropped';
 import { avtoVoiceSettings, defaultVoiceMode, groupDigits, planApiNarration, voiceModeKey, voiceModes, type VoiceAction, type VoiceMode } from './ovozQadam';
 import type { UserChoice } from './qadamlar';
+import { readStored, writeStored } from '../ui/xotira';
 
 export interface OvozKartaProps {
   papka: string;
@@ -23,23 +24,11 @@ export interface OvozKartaProps {
   xato: (matn: string) => void;
 }
 
-function storedMode(): string | null {
-  try {
-    return localStorage.getItem(voiceModeKey);
-  } catch {
-    return null;
-  }
-}
-
 export function OvozKarta(p: OvozKartaProps): ReactElement {
-  const [rejim, setRejim] = useState<VoiceMode>(() => defaultVoiceMode(storedMode(), p.kanal, p.kalitlar));
+  const [rejim, setRejim] = useState<VoiceMode>(() => defaultVoiceMode(readStored(voiceModeKey), p.kanal, p.kalitlar));
   const tanla = (r: VoiceMode) => {
     setRejim(r);
-    try {
-      localStorage.setItem(voiceModeKey, r);
-    } catch {
-      // The choice then lasts only while the screen is open.
-    }
+    writeStored(voiceModeKey, r);
   };
   const sozlama = useMemo(() => avtoVoiceSettings(p.kanal, p.kalitlar, p.ishTili), [p.kanal, p.kalitlar, p.ishTili]);
   return (

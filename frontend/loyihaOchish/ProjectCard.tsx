@@ -10,24 +10,13 @@ import { PackageExportDialog } from '../paket/PackageExportDialog';
 import { MontageSettings } from './MontageSettings';
 import type { OpenedProject } from './ochish';
 import { RoadMap, type StepOpener } from './RoadMap';
+import { readStored, writeStored } from '../ui/xotira';
 
 export const projectViewKey = 'zentovira:loyiha-korinish';
 export type ProjectView = 'xarita' | 'klassik';
 
 export function readProjectView(): ProjectView {
-  try {
-    return localStorage.getItem(projectViewKey) === 'klassik' ? 'klassik' : 'xarita';
-  } catch {
-    return 'xarita';
-  }
-}
-
-function saveProjectView(v: ProjectView): void {
-  try {
-    localStorage.setItem(projectViewKey, v);
-  } catch {
-    // the choice then lasts until the card closes
-  }
+  return readStored(projectViewKey) === 'klassik' ? 'klassik' : 'xarita';
 }
 
 interface OtherAction {
@@ -75,7 +64,7 @@ export function ProjectCard(p: ProjectCardProps): ReactElement {
   const xarita = p.oddiy || korinish === 'xarita';
   const korinishTanla = (v: ProjectView) => {
     setKorinish(v);
-    saveProjectView(v);
+    writeStored(projectViewKey, v);
   };
 
   const amallar: OtherAction[] = [

@@ -82,6 +82,7 @@ import { WizardTopicIdeas } from './WizardTopicIdeas';
 import { SizeTypeCard } from '../formatlar/olcham/SizeTypeCard';
 import { sizeTypes, type SizeTypeId } from '../formatlar/olcham/turlar';
 import { quizTypes, type QuizTypeId } from '../formatlar/quiz/turlar';
+import { readStored, writeStored } from '../ui/xotira';
 
 type Family = TemplateVariant | 'oz';
 const families: readonly TemplateVariant[] = ['2d', 'uch3d', 'blok', 'stiker', 'zombi'];
@@ -131,20 +132,11 @@ async function loadAll(): Promise<Loaded> {
   };
 }
 
-function rememberedChannel(): string | null {
-  try {
-    return localStorage.getItem(rememberedChannelKey);
-  } catch {
-    return null;
-  }
-}
+const rememberedChannel = () => readStored(rememberedChannelKey);
 
+/** When storage is full or shut, the next wizard falls back to the first channel. */
 function rememberChannel(id: string): void {
-  try {
-    if (id !== '') localStorage.setItem(rememberedChannelKey, id);
-  } catch {
-    // Storage may be full or shut; the next wizard falls back to the first channel.
-  }
+  if (id !== '') writeStored(rememberedChannelKey, id);
 }
 
 function familyTemplates(oila: Family, oz: readonly VideoTemplate[]): readonly VideoTemplate[] {

@@ -8,6 +8,7 @@ import { quizThemes } from '../render/quiz/mavzular';
 import { quizGraphicSamples, quizThemeStorageKey, sampleLayers, storedQuizTheme, type QuizGraphicSample } from '../render/quiz/namunalar';
 import { loadStyleFonts } from '../render/shriftlar';
 import type { PanelPayload } from './holat/tashlash';
+import { readStored, writeStored } from '../ui/xotira';
 
 const W = 300;
 const H = 169;
@@ -15,13 +16,7 @@ const cycleMs = 3000;
 
 type Handlers = Record<string, unknown>;
 
-function readTheme(): string {
-  try {
-    return storedQuizTheme(localStorage.getItem(quizThemeStorageKey));
-  } catch {
-    return storedQuizTheme(null);
-  }
-}
+const readTheme = () => storedQuizTheme(readStored(quizThemeStorageKey));
 
 function SampleCard(p: { namuna: QuizGraphicSample; tutqich: Handlers; shriftlar: number }): ReactElement {
   const canvas = useRef<HTMLCanvasElement>(null);
@@ -81,11 +76,7 @@ export function QuizGraphicsPanel(p: { bosish: (yuk: PanelPayload, nom: string) 
   }, []);
   const choose = (id: string) => {
     setMavzu(id);
-    try {
-      localStorage.setItem(quizThemeStorageKey, id);
-    } catch {
-      // the choice lasts for this session only
-    }
+    writeStored(quizThemeStorageKey, id);
   };
   const yolakNomi = uiText('media.bolim.quiz');
   const namunalar = useMemo(() => quizGraphicSamples(mavzu), [mavzu]);

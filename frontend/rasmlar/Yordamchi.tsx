@@ -41,17 +41,12 @@ import {
   type Present,
   type QueueItem,
 } from './yordamchi';
+import { readStored, writeStored } from '../ui/xotira';
 
 export const modeKey = 'fy.rejim';
 type Mode = 'toplam' | 'bittalab';
 
-function storedMode(): Mode {
-  try {
-    return localStorage.getItem(modeKey) === 'bittalab' ? 'bittalab' : 'toplam';
-  } catch {
-    return 'toplam';
-  }
-}
+const storedMode = (): Mode => (readStored(modeKey) === 'bittalab' ? 'bittalab' : 'toplam');
 
 interface Folder {
   items: QueueItem[];
@@ -171,11 +166,7 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
 
   const setMode = (m: Mode) => {
     setModeState(m);
-    try {
-      localStorage.setItem(modeKey, m);
-    } catch {
-      // the choice then lasts for this window only
-    }
+    writeStored(modeKey, m);
   };
 
   const step = state && folder ? currentStep(folder.items, state, folder.present, picked) : null;

@@ -1,6 +1,6 @@
 // The colour theme: stored in local storage and carried by the root element's `data-mavzu`.
 // "tizim" stays as written; the stylesheet follows the system's light or dark preference for it.
-import { readStored, writeStored } from './xotira';
+import { readStored, writeStored } from '../ui/xotira';
 
 export const themeKey = 'zentovira:mavzu';
 

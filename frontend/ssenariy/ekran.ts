@@ -12,6 +12,7 @@ import { planFingerprint, type ScriptPlan, type ScriptWork, type WorkService } f
 import type { PipelineResult } from './quvur';
 import { stageStatusText } from './holat';
 import { workNarration } from './sahnaPromptlari';
+import { readStored, writeStored } from '../ui/xotira';
 
 const noKeys: KeyPresence = { gemini: false, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
 
@@ -138,19 +139,11 @@ export const viewStorageKey = 'zentovira:ssenariy-korinish';
 export type ScriptView = 'oddiy' | 'kengaytirilgan';
 
 export function readView(): ScriptView {
-  try {
-    return localStorage.getItem(viewStorageKey) === 'kengaytirilgan' ? 'kengaytirilgan' : 'oddiy';
-  } catch {
-    return 'oddiy';
-  }
+  return readStored(viewStorageKey) === 'kengaytirilgan' ? 'kengaytirilgan' : 'oddiy';
 }
 
 export function saveView(v: ScriptView): void {
-  try {
-    localStorage.setItem(viewStorageKey, v);
-  } catch {
-    // A view that is not remembered is still shown.
-  }
+  writeStored(viewStorageKey, v);
 }
 
 /** Words of a request: white-space tokens that hold a letter or a digit. */

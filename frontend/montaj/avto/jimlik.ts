@@ -11,6 +11,7 @@ import type { Oraliq } from '../../render/reja/turlar';
 import { isTimingCurrent, voiceFilePathsInOrder, type WordTimingDoc } from '../../ovoz/sozlarHujjati';
 import { isAutoSubtitle, placeAutoSubtitles, readAutoSubtitleInfo } from '../subtitr/joylash';
 import { matchScenesToNarration } from '../yigish/moslash';
+import { readStored, writeStored } from '../../ui/xotira';
 
 export type SilenceMode = 'diktor' | 'hamma';
 
@@ -42,19 +43,11 @@ export function parseSilenceChoice(matn: string | null): { minPauza: number; qol
 }
 
 export function readSilenceChoice(): { minPauza: number; qoldir: number } {
-  try {
-    return parseSilenceChoice(localStorage.getItem(silenceChoiceKey));
-  } catch {
-    return parseSilenceChoice(null);
-  }
+  return parseSilenceChoice(readStored(silenceChoiceKey));
 }
 
 export function storeSilenceChoice(o: { minPauza: number; qoldir: number }): void {
-  try {
-    localStorage.setItem(silenceChoiceKey, JSON.stringify({ minPauza: o.minPauza, qoldir: o.qoldir }));
-  } catch {
-    // Not stored: the choice holds until the page closes.
-  }
+  writeStored(silenceChoiceKey, JSON.stringify({ minPauza: o.minPauza, qoldir: o.qoldir }));
 }
 
 /** Shorter cuts are not made. */

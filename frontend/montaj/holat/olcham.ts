@@ -1,6 +1,7 @@
 // The editor's panel sizes: the media panel's and inspector's widths and the timeline's height,
 // kept in local storage and always clamped to the window.
 import { parseJsonRecord } from '../../project/qiymat';
+import { readStored, writeStored } from '../../ui/xotira';
 
 export interface EditorPanelSizes {
   chap: number;
@@ -33,19 +34,11 @@ export function parsePanelSizes(matn: string | null): EditorPanelSizes {
 }
 
 export function readPanelSizes(): EditorPanelSizes {
-  try {
-    return parsePanelSizes(localStorage.getItem(panelSizesKey));
-  } catch {
-    return { ...defaultPanelSizes };
-  }
+  return parsePanelSizes(readStored(panelSizesKey));
 }
 
 export function storePanelSizes(o: EditorPanelSizes): void {
-  try {
-    localStorage.setItem(panelSizesKey, JSON.stringify(o));
-  } catch {
-    // A full or blocked storage only loses the preference.
-  }
+  writeStored(panelSizesKey, JSON.stringify(o));
 }
 
 export type Separator = 'chap' | 'ong' | 'taymlayn';

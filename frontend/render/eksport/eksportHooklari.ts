@@ -17,6 +17,7 @@ import { exportFolder } from './maqsad';
 import { pathName, progressLine, speedSummary } from './matnlar';
 import { ExportCancelled, NoEncoderError, runExport, runExportBenchmark } from './runExport';
 import type { Benchmark, EncoderPath, ExportProgressEvent, ExportResult } from './turlar';
+import { readStored, writeStored } from '../../ui/xotira';
 
 /** A finished speed measurement: its rates, or null when it failed. */
 export type Measurement = Benchmark | null;
@@ -46,13 +47,7 @@ function deviceIsLowEnd(): boolean {
 }
 
 function storedChoices(): DialogChoices {
-  let matn: string | null = null;
-  try {
-    matn = globalThis.localStorage?.getItem(settingsKey) ?? null;
-  } catch {
-    // Storage that cannot be read gives the defaults.
-  }
-  return readChoices(matn, deviceIsLowEnd());
+  return readChoices(readStored(settingsKey), deviceIsLowEnd());
 }
 
 /** The quality, frame rate and encoder, read from storage once and stored on every change. */
@@ -62,11 +57,7 @@ export function useExportChoices(): [DialogChoices, (ozgarish: Partial<DialogCho
     (ozgarish: Partial<DialogChoices>) =>
       setTanlov((eski) => {
         const yangi = { ...eski, ...ozgarish };
-        try {
-          globalThis.localStorage?.setItem(settingsKey, JSON.stringify(yangi));
-        } catch {
-          // A full or missing storage only loses the remembered choice.
-        }
+        writeStored(settingsKey, JSON.stringify(yangi));
         return yangi;
       }),
     [],

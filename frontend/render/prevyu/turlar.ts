@@ -1,6 +1,7 @@
 // Messages between the player panel and its preview worker.
 import type { WatermarkSettings } from '../kompozitor';
 import type { RenderLayer } from '../reja/turlar';
+import { readStored, writeStored } from '../../ui/xotira';
 
 export type PlayerWorkerMessage =
   | { tur: 'boshla'; canvas: OffscreenCanvas }
@@ -34,20 +35,12 @@ export const qualityShortSide: Record<PreviewQuality, number> = { yuqori: 1080, 
 export const qualityKey = 'pleyer:sifat';
 
 export function readQuality(): PreviewQuality {
-  try {
-    const v = localStorage.getItem(qualityKey);
-    return v === 'yuqori' || v === 'orta' || v === 'past' ? v : 'orta';
-  } catch {
-    return 'orta';
-  }
+  const v = readStored(qualityKey);
+  return v === 'yuqori' || v === 'orta' || v === 'past' ? v : 'orta';
 }
 
 export function storeQuality(q: PreviewQuality): void {
-  try {
-    localStorage.setItem(qualityKey, q);
-  } catch {
-    // Only the preference is lost.
-  }
+  writeStored(qualityKey, q);
 }
 
 /** All of the last three rates below 15 frames per second. */

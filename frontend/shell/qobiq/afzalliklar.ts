@@ -1,7 +1,7 @@
 // The interface mode and the tour-seen mark in local storage, and the first-run decision that
 // chooses both on a start. Unreadable storage gives the defaults; a mode or mark not stored is
 // decided again on the next start.
-import { readStored, writeStored } from '../xotira';
+import { readStored, writeStored } from '../../ui/xotira';
 
 export const uiModeKey = 'zentovira:rejim';
 export const tourSeenKey = 'zentovira:tanishuv-korildi';
