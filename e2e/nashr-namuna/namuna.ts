@@ -3,7 +3,7 @@
 import { execFileSync } from 'node:child_process';
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { projectDoc, stillScene, track } from '../tests/loyihaHujjati';
+import { projectDoc, sceneClips, stillScene, track } from '../tests/loyihaHujjati';
 
 export const sahnalar = [
   { id: 'S001', bob: 'Hook', rang: '0x3050d0', matn: 'Nega har kecha tush koʻramiz?' },
@@ -20,9 +20,7 @@ export async function writePublishingProject(papka: string, nom = 'Tushlar'): Pr
   const loyiha = projectDoc(nom, {
     sahnalar: sahnalar.map((s) => stillScene(s.id, { bob: s.bob, davomiylik: 15, matn: s.matn })),
     yolaklar: [track('y-matn', 'matn', 'Matn'), track('y-video', 'video', 'Video')],
-    kliplar: sahnalar.map((s, i) => ({
-      id: `k${i + 1}`, yolakId: 'y-video', turi: 'rasm', boshlanish: i * 15000, davomiylik: 15000, manba: { tur: 'sahna', sahnaId: s.id },
-    })),
+    kliplar: sceneClips(sahnalar.map((s) => s.id), 15000),
     yaratildi: '2025-01-01T00:00:00.000Z',
   });
   await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(loyiha, null, 2));

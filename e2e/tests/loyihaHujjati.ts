@@ -21,6 +21,10 @@ export const stillScene = (id: string, o: { bob?: string; davomiylik?: number; f
   ...o,
 });
 
+/** One picture clip a scene on the video track, each `davomiylik` ms long, one after another. */
+export const sceneClips = (sahnaIdlar: readonly string[], davomiylik: number) =>
+  sahnaIdlar.map((sahnaId, i) => ({ id: `k${i + 1}`, yolakId: 'y-video', turi: 'rasm', boshlanish: i * davomiylik, davomiylik, manba: { tur: 'sahna', sahnaId } }));
+
 /** A full project document named `nom`; `o` replaces any field (the others keep their place). */
 export function projectDoc(nom: string, o: Record<string, unknown> = {}) {
   return {

@@ -6,6 +6,7 @@
 import { execFileSync } from 'node:child_process';
 import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
+import { sceneClips, stillScene } from './loyihaHujjati';
 import { expect, test } from './lumivar';
 import { openReturning } from './qobiq-sahifa';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
@@ -26,12 +27,12 @@ async function writeProject(papka: string): Promise<void> {
     versiya: 13,
     nom: 'Rasmlar navbati',
     nisbat: '16:9',
-    sahnalar: scenes.map((id) => ({ id, bob: 'Kirish', tur: 'still', davomiylik: 2000, caption: '', harakat: '', sfx: [], fayl: `rasm/${id}.png`, matn: id })),
+    sahnalar: scenes.map((id) => stillScene(id, { bob: 'Kirish', davomiylik: 2000, fayl: `rasm/${id}.png`, matn: id })),
     yolaklar: [
       { id: 'y-matn', tur: 'matn', nom: 'Matn', qulf: false, ochiq: true },
       { id: 'y-video', tur: 'video', nom: 'Video', qulf: false, ochiq: true },
     ],
-    kliplar: scenes.map((id, i) => ({ id: `k${i + 1}`, yolakId: 'y-video', turi: 'rasm', boshlanish: i * 2000, davomiylik: 2000, manba: { tur: 'sahna', sahnaId: id } })),
+    kliplar: sceneClips(scenes, 2000),
     keyingiId: 4,
   };
   await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(loyiha));

@@ -5,6 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import type { BrowserContext, Page } from '@playwright/test';
+import { sceneClips, stillScene } from './loyihaHujjati';
 import { expect, test, type Lumivar } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
 import { clearKeys, releaseKeyringLock, takeKeyringLock } from './kalitOmbori';
@@ -17,8 +18,8 @@ async function writeProject(papka: string, scenes = ['S001', 'S002']): Promise<v
     versiya: 13,
     nom: 'Yordamchi sinovi',
     nisbat: '16:9',
-    sahnalar: scenes.map((id) => ({ id, bob: 'Kirish', tur: 'still', davomiylik: 2000, caption: '', harakat: '', sfx: [], fayl: `rasm/${id}.png`, matn: id })),
-    kliplar: scenes.map((id, i) => ({ id: `k${i + 1}`, yolakId: 'y-video', turi: 'rasm', boshlanish: i * 2000, davomiylik: 2000, manba: { tur: 'sahna', sahnaId: id } })),
+    sahnalar: scenes.map((id) => stillScene(id, { bob: 'Kirish', davomiylik: 2000, fayl: `rasm/${id}.png`, matn: id })),
+    kliplar: sceneClips(scenes, 2000),
     keyingiId: 3,
   };
   await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(loyiha));
