@@ -5,7 +5,7 @@ import { uiText } from '../../matnlar';
 import { convertSize, convertToUnit, formatMetricLength, metricUnits, pickMetricUnit, type MetricUnit } from '../../render/olcham/birlik';
 import type { SizeObjectFields } from './tahrir';
 import { sizeLimits, sizeMeasures, sizeSources, type SizeObject, type SizeProblem } from './turlar';
-import { TextSelect } from '../TextSelect';
+import { TextSelect } from '../Tanlovlar';
 
 export interface ObjectRowProps {
   n: number;

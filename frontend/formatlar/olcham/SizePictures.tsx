@@ -15,7 +15,7 @@ import { cutoutFileNames, cutoutSettings, cutoutState, sizeImagePrompts, sizeSce
 import { writeSizePictures } from './studioIsh';
 import { confirmedSizeObjects } from './tahrir';
 import { isLivingSizeType, sizeCameraAngles, sizePictureBackgrounds, sizePictureLooks, type SizeCutout, type SizeDoc, type SizeObject, type SizeSettings } from './turlar';
-import { TextSelect } from '../TextSelect';
+import { TextSelect } from '../Tanlovlar';
 
 export interface SizePicturesProps {
   papka: string;

@@ -3,7 +3,7 @@
 import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { useKeyPresence } from '../../ai/KalitlarKartasi';
 import { isAiServiceReady, pickAiService, supportsWebSearch, type AiTextService } from '../../ai/sozlamaModeli';
-import { languageInfo, narrationLanguages } from '../../katalog';
+import { languageInfo } from '../../katalog';
 import { errorText } from '../../kopruk/buyruqlar';
 import { invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz } from '../../kopruk/buyruqlar/ai';
 import { uiText } from '../../matnlar';
@@ -31,7 +31,7 @@ import {
 } from './tahrir';
 import { seriousUnconfirmed, sizeProblems, uncheckedSizeObjects } from './tekshiruv';
 import { sizeDirections, sizeLimits, sizeSceneBackgrounds, sizeTypes, type SizeDoc, type SizeSettings } from './turlar';
-import { TextSelect } from '../TextSelect';
+import { NarrationLanguageSelect, TextSelect } from '../Tanlovlar';
 
 export interface SizeStudioProps {
   papka: string;
@@ -316,14 +316,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         {settingsOpen ? (
           <>
             <TextSelect label={uiText('ol.tur')} value={s.tur} choices={sizeTypes} matn="ol.tur" onChange={(v) => setS({ tur: v })} data="tur" />
-            <label>
-              {uiText('qz.u.til')}
-              <select value={s.til} onChange={(e) => setS({ til: e.target.value })} data-til="">
-                {narrationLanguages.map((k) => (
-                  <option key={k} value={k}>{languageInfo(k).nom}</option>
-                ))}
-              </select>
-            </label>
+            <NarrationLanguageSelect value={s.til} onChange={(til) => setS({ til })} />
             <label>
               {uiText('ol.soni')}
               <input

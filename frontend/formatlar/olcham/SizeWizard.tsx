@@ -1,22 +1,19 @@
 // The size-comparison creation wizard: object type, language and topic, object count and shape,
 // and the project name; it creates the project, writes the size document and opens the studio.
-import { useEffect, useState, type ReactElement } from 'react';
+import { useState, type ReactElement } from 'react';
 import { errorText } from '../../kopruk/buyruqlar';
-import { invokePapkaTanla, invokeStandartJoy } from '../../kopruk/buyruqlar/loyiha';
-import { languageInfo, narrationLanguages } from '../../katalog';
-import { readChannels } from '../../kutubxona/hujjatlar';
-import type { ChannelProfile } from '../../kutubxona/kanal';
+import { invokeStandartJoy } from '../../kopruk/buyruqlar/loyiha';
 import { uiText } from '../../matnlar';
 import { useRepeatGuard } from '../../ssenariy/TakrorNazorati';
 import { ModalDialog } from '../../ui/ModalDialog';
-import { useTirik } from '../../ui/useTirik';
-import { rememberedChannel } from '../kanalTanlov';
+import { useWizardPlace } from '../kanalTanlov';
 import { newSizeDoc } from './hujjat';
 import { SizeTypeCard } from './SizeTypeCard';
 import { writeSizeDoc } from './studioIsh';
 import { findSizePreset, pickLanguage, sizePresetRange, sizePresets, sizePresetWork } from './tayyorlar';
 import { sizeLimits, sizeTypes, type SizeTypeId } from './turlar';
 import { ChannelField } from '../../ui/KanalMaydoni';
+import { NarrationLanguageSelect } from '../Tanlovlar';
 
 export interface SizeWizardProps {
   /** Creates the project (no script) in the chosen folder for the chosen channel and answers its folder. */
@@ -32,14 +29,10 @@ export interface SizeWizardProps {
 const countChips = [10, 15, 20, 25] as const;
 
 export function SizeWizard(p: SizeWizardProps): ReactElement {
-  const tirik = useTirik();
   const guard = useRepeatGuard();
   const [tur, setTur] = useState<SizeTypeId>(p.tur ?? 'hayvon');
   const [til, setTil] = useState('uz');
   const [tilQolda, setTilQolda] = useState(false);
-  const [kanallar, setKanallar] = useState<ChannelProfile[]>([]);
-  const [kanalId, setKanalId] = useState('');
-  const [ota, setOta] = useState('');
   const [mavzu, setMavzu] = useState(p.mavzu ?? '');
   const [soni, setSoni] = useState<number>(sizeLimits.soni);
   const [nisbat, setNisbat] = useState<'16:9' | '9:16'>('16:9');
@@ -48,35 +41,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
   const [xato, setXato] = useState<string | null>(null);
   const [tayyor, setTayyor] = useState<string | null>(null);
   const preset = tayyor === null ? undefined : findSizePreset(tayyor);
-  const kanal = kanallar.find((k) => k.id === kanalId) ?? null;
-
-  /** A channel brings its shape, and its language unless the language was chosen by hand. */
-  const chooseChannel = (k: ChannelProfile | null) => {
-    setKanalId(k?.id ?? '');
-    if (!k) return;
-    setNisbat(k.format === '9:16' ? '9:16' : '16:9');
-    if (!tilQolda && narrationLanguages.includes(k.til)) setLanguage(k.til);
-  };
-
-  useEffect(() => {
-    void readChannels().then(
-      (r) => {
-        if (!tirik.current) return;
-        setKanallar(r.kanallar);
-        chooseChannel(rememberedChannel(r.kanallar));
-      },
-      () => {},
-    );
-    void invokeStandartJoy().then(
-      (j) => tirik.current && setOta((o) => o || j),
-      () => {},
-    );
-  }, []);
-
-  const chooseFolder = async () => {
-    const tanlangan = await invokePapkaTanla(uiText('loyiha.joy')).catch(() => null);
-    if (tanlangan && tirik.current) setOta(tanlangan);
-  };
+  const { kanallar, kanalId, kanal, ota, chooseChannelId, chooseFolder } = useWizardPlace({ setNisbat, setLanguage: (k) => setLanguage(k), tilQolda });
 
   const choosePreset = (id: string) => {
     if (id === tayyor) {
@@ -135,17 +100,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
       </div>
       {tur === 'maxluq' && <p className="xabar">{uiText('ol.u.maxluqIzoh')}</p>}
       <h3>{uiText('ol.u.mavzuSavol')}</h3>
-      <label>
-        {uiText('qz.u.til')}
-        <select value={til} onChange={(e) => {
-            setTilQolda(true);
-            setLanguage(e.target.value);
-          }} data-til="">
-          {narrationLanguages.map((k) => (
-            <option key={k} value={k}>{languageInfo(k).nom}</option>
-          ))}
-        </select>
-      </label>
+      <NarrationLanguageSelect value={til} onChange={(k) => { setTilQolda(true); setLanguage(k); }} />
       <label>
         {uiText('ol.mavzu')}
         <textarea rows={2} value={mavzu} maxLength={sizeLimits.mavzu} placeholder={uiText(`ol.mavzuMisol.${tur}`)} onChange={(e) => setMavzu(e.target.value)} data-mavzu="" />
@@ -176,7 +131,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
         ))}
       </div>
       {!preset && soni > sizeLimits.koP && <p className="xabar" data-kop="">{uiText('ol.u.kop', { son: soni })}</p>}
-      <ChannelField kanallar={kanallar} qiymat={kanalId} tanla={(id) => chooseChannel(kanallar.find((k) => k.id === id) ?? null)} attrs={{ 'data-kanal': '' }} />
+      <ChannelField kanallar={kanallar} qiymat={kanalId} tanla={chooseChannelId} attrs={{ 'data-kanal': '' }} />
       <label>
         {uiText('loyiha.nom')}
         <input value={nom} maxLength={100} onChange={(e) => setNom(e.target.value)} data-loyiha-nomi="" />

@@ -7,10 +7,8 @@ import { useKeyPresence } from '../../ai/KalitlarKartasi';
 import { pickAiService } from '../../ai/sozlamaModeli';
 import { errorText } from '../../kopruk/buyruqlar';
 import { invokeAiSozlamaOqi, invokeAiYoz } from '../../kopruk/buyruqlar/ai';
-import { invokePapkaTanla, invokeStandartJoy } from '../../kopruk/buyruqlar/loyiha';
 import { invokeUstaAiPapka } from '../../kopruk/buyruqlar/ssenariy';
-import { languageInfo, narrationLanguages } from '../../katalog';
-import { readChannels } from '../../kutubxona/hujjatlar';
+import { languageInfo } from '../../katalog';
 import type { ChannelProfile } from '../../kutubxona/kanal';
 import { uiText } from '../../matnlar';
 import { elementCatalogue } from '../../render/katalog';
@@ -20,7 +18,7 @@ import { useRepeatGuard } from '../../ssenariy/TakrorNazorati';
 import { ModalDialog } from '../../ui/ModalDialog';
 import { useTirik } from '../../ui/useTirik';
 import '../quiz.css';
-import { rememberedChannel } from '../kanalTanlov';
+import { useWizardPlace } from '../kanalTanlov';
 import { earlierQuizTopics, parseQuizTopicIdeas, quizTopicIdeasPrompt, quizTopicIdeasSystem, type QuizTopicIdea } from './goyalar';
 import { newQuizFromWizard, wizardQuestionCounts } from './hujjat';
 import { readQuizHistory, writeQuizDoc } from './studioIsh';
@@ -28,6 +26,7 @@ import { parseQuizHistory } from './tarix';
 import { quizLimits, quizTemplates, quizTypeOf, quizTypes, type QuizTemplate, type QuizTypeId } from './turlar';
 import { firstIncompleteStep, projectNameLimit, quizProjectName, quizWizardStepProblems, quizWizardSteps, wholeWithin, type QuizWizardDraft, type QuizWizardField } from './usta';
 import { ChannelField } from '../../ui/KanalMaydoni';
+import { NarrationLanguageSelect } from '../Tanlovlar';
 
 type Shape = '16:9' | '9:16';
 
@@ -98,40 +97,20 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
   const [nisbat, setNisbat] = useState<Shape>('16:9');
   const [soniya, setSoniya] = useState<string | null>(null);
   const [nom, setNom] = useState('');
-  const [kanallar, setKanallar] = useState<ChannelProfile[]>([]);
-  const [kanalId, setKanalId] = useState('');
-  const [ota, setOta] = useState('');
   const [shriftlar, setShriftlar] = useState(0);
   const [band, setBand] = useState(false);
   const [xato, setXato] = useState<string | null>(null);
   const tana = useRef<HTMLDivElement>(null);
   const type = quizTypeOf(tur);
   const tanlanganShablon = shablon ?? type.shablon;
-  const kanal = kanallar.find((k) => k.id === kanalId) ?? null;
+  const { kanallar, kanalId, kanal, ota, chooseChannelId, chooseFolder } = useWizardPlace({ setNisbat, setLanguage: setTil, tilQolda });
   const ideas = useTopicIdeas(tur, til, kanal);
   const draft: QuizWizardDraft = { tur, til, mavzu, shablon: tanlanganShablon, soni, soniya, nom, ota };
   const muammolar = quizWizardStepProblems(qadam, draft);
   const oxirgi = qadam === quizWizardSteps.length - 1;
   const soniyaKorinadi = soniya ?? String(type.soniya);
 
-  const chooseChannel = (k: ChannelProfile | null) => {
-    setKanalId(k?.id ?? '');
-    if (!k) return;
-    setNisbat(k.format === '9:16' ? '9:16' : '16:9');
-    if (!tilQolda && narrationLanguages.includes(k.til)) setTil(k.til);
-  };
-
   useEffect(() => {
-    void readChannels()
-      .then((r) => {
-        if (!tirik.current) return;
-        setKanallar(r.kanallar);
-        chooseChannel(rememberedChannel(r.kanallar));
-      })
-      .catch(() => {});
-    void invokeStandartJoy()
-      .then((j) => tirik.current && setOta((o) => o || j))
-      .catch(() => {});
     void loadStyleFonts()
       .catch(() => {})
       .then(() => tirik.current && setShriftlar((n) => n + 1));
@@ -141,11 +120,6 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
   useEffect(() => {
     tana.current?.closest('.oyna-tana')?.scrollTo({ top: 0 });
   }, [qadam]);
-
-  const chooseFolder = async () => {
-    const tanlangan = await invokePapkaTanla(uiText('loyiha.joy')).catch(() => null);
-    if (tanlangan && tirik.current) setOta(tanlangan);
-  };
 
   const next = () => {
     if (muammolar.length > 0) return;
@@ -198,14 +172,7 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
       </div>
     </>,
     <>
-      <label>
-        {uiText('qz.u.til')}
-        <select value={til} onChange={(e) => { setTil(e.target.value); setTilQolda(true); }} aria-invalid={invalid('til')} data-til="">
-          {narrationLanguages.map((k) => (
-            <option key={k} value={k}>{languageInfo(k).nom}</option>
-          ))}
-        </select>
-      </label>
+      <NarrationLanguageSelect value={til} onChange={(k) => { setTil(k); setTilQolda(true); }} invalid={invalid('til')} />
       {kanal !== null && kanal.til !== til && <p className="izoh" data-til-farq="">{uiText('qz.u.tilKanaldan', { til: languageInfo(kanal.til).nom })}</p>}
       <label>
         {uiText('qz.mavzu')}
@@ -264,7 +231,7 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
           <input type="number" min={quizLimits.soniyaMin} max={quizLimits.soniyaMax} value={soniyaKorinadi} onChange={(e) => setSoniya(e.target.value)} aria-invalid={invalid('soniya')} data-soniya="" />
         </label>
         {invalid('soniya') && <p className="xato" data-chegara="soniya">{`${quizLimits.soniyaMin}–${quizLimits.soniyaMax}`}</p>}
-        <ChannelField kanallar={kanallar} qiymat={kanalId} tanla={(id) => chooseChannel(kanallar.find((k) => k.id === id) ?? null)} attrs={{ 'data-kanal': '' }} />
+        <ChannelField kanallar={kanallar} qiymat={kanalId} tanla={chooseChannelId} attrs={{ 'data-kanal': '' }} />
         <label>
           {uiText('loyiha.nom')}
           <input value={nom} maxLength={projectNameLimit} onChange={(e) => setNom(e.target.value)} aria-invalid={invalid('nom')} data-loyiha-nomi="" />

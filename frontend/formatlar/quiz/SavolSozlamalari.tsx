@@ -5,7 +5,7 @@ import { aiModelChoices, supportsWebSearch } from '../../ai/sozlamaModeli';
 import { uiText } from '../../matnlar';
 import { quizAudiences, quizDifficulties, quizServices, withOpenQuestions, withQuizService, type QuizAiService } from './hujjat';
 import { quizLimits, quizTypeOf, type QuizDoc, type QuizSettings } from './turlar';
-import { TextSelect } from '../TextSelect';
+import { TextSelect } from '../Tanlovlar';
 
 export interface SavolSozlamalariProps {
   doc: QuizDoc;

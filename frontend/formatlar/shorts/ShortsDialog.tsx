@@ -38,6 +38,25 @@ type AiState = { tur: 'ishlayapti'; soniya: number; kutish: number | null } | nu
 const noKeys: KeyPresence = { gemini: false, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
 const seconds = (ms: number) => Math.round(ms / 100) / 10;
 
+/** One end of the range, entered in seconds and kept within 0..max milliseconds. */
+function RangeEnd(p: { uch: 'bosh' | 'oxir'; ms: number; max: number; band: boolean; set: (ms: number) => void }): ReactElement {
+  return (
+    <label>
+      {uiText(`shorts.${p.uch}`)}{' '}
+      <input
+        type="number"
+        min={0}
+        max={seconds(p.max)}
+        step={0.1}
+        value={seconds(p.ms)}
+        disabled={p.band}
+        {...{ [`data-sh-${p.uch}`]: '' }}
+        onChange={(e) => p.set(Math.min(p.max, Math.max(0, Math.round(Number(e.target.value) * 1000) || 0)))}
+      />
+    </label>
+  );
+}
+
 export function ShortsDialog(p: ShortsDialogProps): ReactElement {
   const tirik = useTirik();
   const E = getProjectLength(p.loyiha);
@@ -250,32 +269,8 @@ export function ShortsDialog(p: ShortsDialogProps): ReactElement {
           </>
         ) : (
           <div className="sh-oraliq">
-            <label>
-              {uiText('shorts.bosh')}{' '}
-              <input
-                type="number"
-                min={0}
-                max={seconds(E)}
-                step={0.1}
-                value={seconds(oraliq.bosh)}
-                disabled={band}
-                data-sh-bosh=""
-                onChange={(e) => setOraliq((o) => ({ ...o, bosh: Math.min(E, Math.max(0, Math.round(Number(e.target.value) * 1000) || 0)) }))}
-              />
-            </label>{' '}
-            <label>
-              {uiText('shorts.oxir')}{' '}
-              <input
-                type="number"
-                min={0}
-                max={seconds(E)}
-                step={0.1}
-                value={seconds(oraliq.oxir)}
-                disabled={band}
-                data-sh-oxir=""
-                onChange={(e) => setOraliq((o) => ({ ...o, oxir: Math.min(E, Math.max(0, Math.round(Number(e.target.value) * 1000) || 0)) }))}
-              />
-            </label>
+            <RangeEnd uch="bosh" ms={oraliq.bosh} max={E} band={band} set={(ms) => setOraliq((o) => ({ ...o, bosh: ms }))} />{' '}
+            <RangeEnd uch="oxir" ms={oraliq.oxir} max={E} band={band} set={(ms) => setOraliq((o) => ({ ...o, oxir: ms }))} />
             <p className="izoh" data-sh-jami="">
               {uiText('shorts.uzunlik', { uz: formatDuration(jami), bosh: formatDuration(oraliq.bosh), oxir: formatDuration(oraliq.oxir) })}
             </p>

@@ -1,5 +1,6 @@
-// A labelled select of fixed choices, each shown by its UI text `${matn}.${choice}`.
+// Labelled selects shared by the format screens.
 import type { ReactElement } from 'react';
+import { languageInfo, narrationLanguages } from '../katalog';
 import { uiText } from '../matnlar';
 
 export interface TextSelectProps<T extends string> {
@@ -14,6 +15,7 @@ export interface TextSelectProps<T extends string> {
   data: string;
 }
 
+/** A select of fixed choices, each shown by its UI text `${matn}.${choice}`. */
 export function TextSelect<T extends string>(p: TextSelectProps<T>): ReactElement {
   const dataAttr = { [`data-${p.data}`]: '' };
   return (
@@ -22,6 +24,20 @@ export function TextSelect<T extends string>(p: TextSelectProps<T>): ReactElemen
       <select value={p.value} disabled={p.disabled} onChange={(e) => p.onChange(e.target.value as T)} {...dataAttr}>
         {p.choices.map((c) => (
           <option key={c} value={c}>{uiText(`${p.matn}.${c}`)}</option>
+        ))}
+      </select>
+    </label>
+  );
+}
+
+/** The narration language, each named in its own words. */
+export function NarrationLanguageSelect(p: { value: string; onChange: (til: string) => void; invalid?: boolean }): ReactElement {
+  return (
+    <label>
+      {uiText('qz.u.til')}
+      <select value={p.value} onChange={(e) => p.onChange(e.target.value)} aria-invalid={p.invalid} data-til="">
+        {narrationLanguages.map((k) => (
+          <option key={k} value={k}>{languageInfo(k).nom}</option>
         ))}
       </select>
     </label>
