@@ -62,6 +62,19 @@ export interface Tortburchak {
   boyi: number;
 }
 
+/**
+ * Eight blind slats across a side `uzunlik` long, opening one after another: each slat's start and
+ * open size (the half pixel hides seams between neighbours).
+ */
+export function blindSlats(ulush: number, uzunlik: number): { joy: number; ochiq: number }[] {
+  const band = uzunlik / 8;
+  return Array.from({ length: 8 }, (_, n) => {
+    const r = smoothstep(clamp(1.5 * ulush - (0.5 * n) / 7));
+    const ochiq = r > 0 ? r * band + 0.5 : 0;
+    return { joy: n * band + (band - ochiq) / 2, ochiq };
+  });
+}
+
 /** Reveal B in a set of rectangles. */
 export function revealRects(ctx: Kontekst, chizA: Chiz, chizB: Chiz, joylar: readonly Tortburchak[]): void {
   const korinadi = joylar.filter((r) => r.eni > 0 && r.boyi > 0);

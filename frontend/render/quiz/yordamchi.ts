@@ -1,7 +1,8 @@
 // Small drawing and timing helpers shared by the quiz elements, the quiz montage and the studio's
 // previews: the question-card text, word wrapping, progress and easing, glow, the subtitle band,
-// and the option reading spans and subtitle chunk times kept in clip settings.
-import type { MatnOlchagich } from '../kompozitor/asos';
+// the diagonal stripes of the backgrounds, and the option reading spans and subtitle chunk times
+// kept in clip settings.
+import type { Kontekst, MatnOlchagich } from '../kompozitor/asos';
 import { adaptApostrophes, type StyleFont } from '../shriftlar';
 import type { QuizTheme } from './mavzular';
 
@@ -190,4 +191,15 @@ export function chunkAtTime(pairs: readonly Span[], t: number | undefined): Chun
   const i = pairs.findIndex(([a, b]) => a <= t && t < b);
   if (i < 0) return { indeks: null, paydo: 0 };
   return { indeks: i, paydo: Math.min(1, (t - pairs[i]![0]) / 100) };
+}
+
+/** Diagonal stripes over W×H, one every `2t`, `lineWidth` thick, moved along by `shift`. */
+export function strokeDiagonalStripes(ctx: Kontekst, W: number, H: number, t: number, lineWidth: number, shift: number): void {
+  ctx.lineWidth = lineWidth;
+  ctx.beginPath();
+  for (let a = -H - 2 * t + shift; a < W + 2 * t; a += 2 * t) {
+    ctx.moveTo(a, 0);
+    ctx.lineTo(a + H, H);
+  }
+  ctx.stroke();
 }

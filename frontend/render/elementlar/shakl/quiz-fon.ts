@@ -2,6 +2,7 @@ import type { ElementGirdisi, ElementTanlovi, ShaklElementi } from '../../elemen
 import type { Kontekst } from '../../kompozitor/asos';
 import { uiText } from '../../../matnlar/index.ts';
 import { quizThemeOf, quizThemeSetting, selectSettingValue } from '../../quiz/mavzular';
+import { strokeDiagonalStripes } from '../../quiz/yordamchi';
 
 export const NAQSHLAR = ['nur', 'pufak', 'chiziq', 'nuqta', 'tolqin', 'katak'] as const;
 
@@ -44,14 +45,7 @@ function pattern(ctx: Kontekst, naqsh: string, W: number, H: number, s: number):
       return;
     case 'chiziq': {
       const t = 0.09 * o;
-      ctx.lineWidth = 0.45 * t;
-      const shift = (0.05 * o * s) % (2 * t);
-      ctx.beginPath();
-      for (let a = -H - 2 * t + shift; a < W + 2 * t; a += 2 * t) {
-        ctx.moveTo(a, 0);
-        ctx.lineTo(a + H, H);
-      }
-      ctx.stroke();
+      strokeDiagonalStripes(ctx, W, H, t, 0.45 * t, (0.05 * o * s) % (2 * t));
       return;
     }
     case 'nuqta': {

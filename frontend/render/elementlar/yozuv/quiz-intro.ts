@@ -12,7 +12,7 @@ import {
   type IntroCard,
   type QuizPalette,
 } from '../../quiz/intro';
-import { clamp01, easeOutBack, phaseProgress } from '../../quiz/yordamchi';
+import { clamp01, easeOutBack, phaseProgress, strokeDiagonalStripes } from '../../quiz/yordamchi';
 
 interface Soz {
   matn: string;
@@ -125,14 +125,7 @@ function background(ctx: Kontekst, g: ElementGirdisi, p: QuizPalette, teshiklar:
     }
   } else if (kind === 'chiziq') {
     const t = 0.06 * m;
-    ctx.lineWidth = 0.4 * t;
-    const d = (0.04 * m * s) % (2 * t);
-    ctx.beginPath();
-    for (let a = -H - 2 * t + d; a < W + 2 * t; a += 2 * t) {
-      ctx.moveTo(a, 0);
-      ctx.lineTo(a + H, H);
-    }
-    ctx.stroke();
+    strokeDiagonalStripes(ctx, W, H, t, 0.4 * t, (0.04 * m * s) % (2 * t));
   } else if (kind === 'doira') {
     ctx.lineWidth = 0.012 * m;
     const t = 0.08 * m;
