@@ -4,7 +4,7 @@
 import { IdCounter, makeClip } from '../../project/hujjat';
 import { evalKeyframesAt } from '../../project/kadr';
 import { byStart, clipEnd, getMainVideoTrack, nearest } from '../../project/tahrir/asos';
-import { insertTrack } from '../../project/tahrir/yolaklar';
+import { dropEmptiedTracks, insertTrack } from '../../project/tahrir/yolaklar';
 import type { Clip, ClipTransform, ProjectDoc, SettingsMap, Track } from '../../project/turlar';
 import { styleSettingsOf } from '../../project/uslub';
 import type { WordTimingFile, WordTimingResult } from '../../ovoz/sozlarHujjati';
@@ -58,14 +58,7 @@ export function removeSmartMarks(loyiha: ProjectDoc): { loyiha: ProjectDoc; soni
   const qulflangan = new Set(loyiha.yolaklar.filter((y) => y.qulf).map((y) => y.id));
   if (eski.some((k) => qulflangan.has(k.yolakId))) return { loyiha, soni: 0, qulf: true };
   const kliplar = loyiha.kliplar.filter((k) => !isSmartMark(k));
-  const tracklar = new Set(eski.map((k) => k.yolakId));
-  let yolaklar = loyiha.yolaklar;
-  for (const id of tracklar) {
-    const y = yolaklar.find((t) => t.id === id);
-    if (!y || kliplar.some((k) => k.yolakId === id)) continue;
-    if (yolaklar.filter((t) => t.tur === y.tur).length <= 1) continue;
-    yolaklar = yolaklar.filter((t) => t.id !== id);
-  }
+  const yolaklar = dropEmptiedTracks(loyiha.yolaklar, kliplar, new Set(eski.map((k) => k.yolakId)));
   return { loyiha: { ...loyiha, kliplar, yolaklar }, soni: eski.length, qulf: false };
 }
 

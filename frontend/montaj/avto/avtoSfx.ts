@@ -6,7 +6,7 @@ import { IdCounter, getProjectLength } from '../../project/hujjat';
 import { byStart, clipEnd, getMainVideoTrack, nearest, replaceClips } from '../../project/tahrir/asos';
 import { findTransitions } from '../../project/tahrir/otish';
 import { makeLibraryAudioClip } from '../../project/tahrir/qoshish';
-import { insertTrack } from '../../project/tahrir/yolaklar';
+import { dropEmptiedTracks, insertTrack } from '../../project/tahrir/yolaklar';
 import type { Clip, ProjectDoc, Track } from '../../project/turlar';
 
 export type AutoSfxMode = 'aqlli' | 'kamroq' | 'yoq';
@@ -54,9 +54,9 @@ function autoTrack(loyiha: ProjectDoc, nom: string): Track | undefined {
 
 /** Removes the track when it is empty and not the only sound-effect track. */
 function dropEmptyTrack(loyiha: ProjectDoc, yolak: Track | undefined): ProjectDoc {
-  if (!yolak || loyiha.kliplar.some((k) => k.yolakId === yolak.id)) return loyiha;
-  if (loyiha.yolaklar.filter((y) => y.tur === 'sfx').length <= 1) return loyiha;
-  return { ...loyiha, yolaklar: loyiha.yolaklar.filter((y) => y.id !== yolak.id) };
+  if (!yolak) return loyiha;
+  const yolaklar = dropEmptiedTracks(loyiha.yolaklar, loyiha.kliplar, [yolak.id]);
+  return yolaklar === loyiha.yolaklar ? loyiha : { ...loyiha, yolaklar };
 }
 
 function gapTo(vaqt: number, k: Clip): number {

@@ -4,6 +4,7 @@
 
 import { byStart, clipEnd, isTrackLocked, nearest, spansOverlap } from '../../project/tahrir/asos';
 import { addSubtitleTrack } from '../../project/tahrir/qoshish';
+import { dropEmptiedTracks } from '../../project/tahrir/yolaklar';
 import type { Clip, ProjectDoc, SettingsMap } from '../../project/turlar';
 import { buildSubtitleLines, defaultLineLength, type LineLength, type PlacedWord, type SubtitleLine } from './satrlar';
 
@@ -65,14 +66,7 @@ function removeAutoSubtitles(loyiha: ProjectDoc): ProjectDoc | null {
   if (eski.some((k) => isTrackLocked(loyiha, k.yolakId))) return null;
   if (eski.length === 0) return loyiha;
   const kliplar = loyiha.kliplar.filter((k) => !isAutoSubtitle(k));
-  const tegilgan = new Set(eski.map((k) => k.yolakId));
-  let yolaklar = loyiha.yolaklar;
-  for (const id of tegilgan) {
-    const yolak = yolaklar.find((y) => y.id === id);
-    if (!yolak || kliplar.some((k) => k.yolakId === id)) continue;
-    if (yolaklar.filter((y) => y.tur === yolak.tur).length <= 1) continue;
-    yolaklar = yolaklar.filter((y) => y.id !== id);
-  }
+  const yolaklar = dropEmptiedTracks(loyiha.yolaklar, kliplar, new Set(eski.map((k) => k.yolakId)));
   return { ...loyiha, kliplar, yolaklar };
 }
 

@@ -4,7 +4,7 @@ import { sfxCatalogue, type SoundEffect } from '../../katalog/sfx';
 import { getProjectLength, IdCounter } from '../../project/hujjat';
 import { byStart, clipEnd, isTrackLocked, nearest } from '../../project/tahrir/asos';
 import { makeLibraryAudioClip } from '../../project/tahrir/qoshish';
-import { insertTrack } from '../../project/tahrir/yolaklar';
+import { dropEmptiedTracks, insertTrack } from '../../project/tahrir/yolaklar';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import { isAutoSound } from '../avto/avtoSfx';
 
@@ -231,11 +231,7 @@ export function placeSceneSounds(loyiha: ProjectDoc, o: { yolakNomi: string; kut
   const yaqin = (k: Clip) =>
     !isTrackLocked(l, k.yolakId) &&
     qoyilgan.some((q) => [k.boshlanish, clipEnd(k)].some((t) => t >= q.boshlanish - autoSoundReach && t <= clipEnd(q) + autoSoundReach));
-  let kliplar = [...l.kliplar.filter((k) => !(isAutoSound(k) && yaqin(k))), ...qoyilgan];
-  let yolaklar = l.yolaklar;
-  if (paketYolak && !kliplar.some((k) => k.yolakId === paketYolak.id) && yolaklar.filter((y) => y.tur === 'sfx').length > 1) {
-    yolaklar = yolaklar.filter((y) => y.id !== paketYolak.id);
-    kliplar = kliplar.filter((k) => k.yolakId !== paketYolak.id);
-  }
+  const kliplar = [...l.kliplar.filter((k) => !(isAutoSound(k) && yaqin(k))), ...qoyilgan];
+  const yolaklar = paketYolak ? dropEmptiedTracks(l.yolaklar, kliplar, [paketYolak.id]) : l.yolaklar;
   return { loyiha: { ...l, yolaklar, kliplar, keyingiId: hisob.keyingi }, qoyildi: qoyilgan.length, topilmadi, sigmadi, qulf: false };
 }

@@ -3,7 +3,7 @@ import { defaultTracks } from '../hujjat';
 import { doc, matn, rasm } from '../namuna';
 import type { Track } from '../turlar';
 import { getMainVideoTrack } from './asos';
-import { addTrack, removeTrack, updateTrack } from './yolaklar';
+import { addTrack, dropEmptiedTracks, removeTrack, updateTrack } from './yolaklar';
 
 describe('tracks', () => {
   it.each<[string, Track['tur'], string[]]>([
@@ -30,6 +30,15 @@ describe('tracks', () => {
     expect(updateTrack(natija, 'y-video', { qulf: false }).yolaklar[1].qulf).toBe(false);
     expect(updateTrack(loyiha, 'y-video', { ochiq: true })).toBe(loyiha);
     expect(updateTrack(loyiha, 'nope', { ochiq: false })).toBe(loyiha);
+  });
+
+  it('drops the named tracks left empty, keeping one that still holds clips and the last of a kind', () => {
+    const loyiha = addTrack(addTrack(doc(), 'matn', 'Ikkinchi').loyiha, 'video', 'Ustki').loyiha;
+    const kliplar = [matn('t1', 0, 100, { yolakId: 'y100' })];
+    const ids = (idlar: string[]) => dropEmptiedTracks(loyiha.yolaklar, kliplar, idlar).map((y) => y.id);
+    expect(ids(['y-matn', 'y100', 'y-ovoz'])).toEqual(['y100', 'y101', 'y-video', 'y-ovoz', 'y-sfx', 'y-musiqa']);
+    expect(ids(['y101', 'y-video'])).toEqual(['y-matn', 'y100', 'y-video', 'y-ovoz', 'y-sfx', 'y-musiqa']);
+    expect(dropEmptiedTracks(loyiha.yolaklar, kliplar, ['y100', 'nope'])).toBe(loyiha.yolaklar);
   });
 
   it('removes a track with its clips, but not a locked one nor the only one of its kind', () => {

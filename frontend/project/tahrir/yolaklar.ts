@@ -1,6 +1,6 @@
 // Track management: adding, changing and removing tracks.
 import { IdCounter } from '../hujjat';
-import type { ProjectDoc, Track, TrackKind } from '../turlar';
+import type { Clip, ProjectDoc, Track, TrackKind } from '../turlar';
 
 /**
  * Where a new track of a kind goes: after the last track of that kind, except that a new video
@@ -39,6 +39,21 @@ export function updateTrack(loyiha: ProjectDoc, id: string, maydonlar: Partial<P
   if (typeof maydonlar.ochiq === 'boolean') yangi.ochiq = maydonlar.ochiq;
   if (yangi.nom === yolak.nom && yangi.qulf === yolak.qulf && yangi.ochiq === yolak.ochiq) return loyiha;
   return { ...loyiha, yolaklar: loyiha.yolaklar.map((y) => (y === yolak ? yangi : y)) };
+}
+
+/**
+ * The tracks without those of `idlar` that hold none of `kliplar`, each kept while it is the only
+ * track of its kind; the same array when none goes.
+ */
+export function dropEmptiedTracks(yolaklar: Track[], kliplar: readonly Clip[], idlar: Iterable<string>): Track[] {
+  let qolgan = yolaklar;
+  for (const id of idlar) {
+    const yolak = qolgan.find((y) => y.id === id);
+    if (!yolak || kliplar.some((k) => k.yolakId === id)) continue;
+    if (qolgan.filter((y) => y.tur === yolak.tur).length <= 1) continue;
+    qolgan = qolgan.filter((y) => y.id !== id);
+  }
+  return qolgan;
 }
 
 /** Removes a track with its clips, unless it is locked or the only track of its kind. */
