@@ -8,7 +8,7 @@ import { countsWords } from '../katalog';
 import type { VideoTemplate } from '../kutubxona';
 import { chapterRange, lengthTarget, scriptMeasure, sectionTarget, spokenSeconds, spokenSections, wordCount } from './bolimlar';
 import type { Stage } from './promptlar';
-import { planFingerprint, type ScriptPlan, type ScriptWork, type WorkService } from './ish';
+import { clearedPipeline, planFingerprint, type ScriptPlan, type ScriptWork, type WorkService } from './ish';
 import type { PipelineResult } from './quvur';
 import { stageStatusText } from './holat';
 import { workNarration } from './sahnaPromptlari';
@@ -30,21 +30,7 @@ export function runService(work: ScriptWork, kalitlar: KeyPresence | null, sozla
 
 /** The work a fresh run starts from: everything the pipeline wrote is cleared; the run's service is taken over. */
 export function freshRunWork(work: ScriptWork, xizmat: WorkService): ScriptWork {
-  const cleared: ScriptWork = {
-    ...work,
-    reja: null,
-    skript: '',
-    skriptRejasi: '',
-    kesildi: false,
-    manbalar: { ...work.manbalar, reja: [], skript: [] },
-    buzuq: null,
-    sahnalar: [],
-    prevyular: [],
-    tekshiruv: null,
-    yashirin: [],
-    oldingiSkript: '',
-  };
-  return withService(cleared, xizmat);
+  return withService({ ...work, ...clearedPipeline({ ...work.manbalar, reja: [], skript: [] }) }, xizmat);
 }
 
 /** The work with the run's service: a changed service drops the model and asks for web search unless it cannot search. */

@@ -423,22 +423,31 @@ function readHidden(value: unknown): string[] {
   return [...out];
 }
 
-export function emptyScriptWork(settings: Partial<WorkSettings> = {}): ScriptWork {
+type PipelineField = 'reja' | 'skript' | 'skriptRejasi' | 'kesildi' | 'manbalar' | 'buzuq' | 'sahnalar' | 'prevyular' | 'tekshiruv' | 'yashirin' | 'oldingiSkript';
+
+/** Everything the pipeline writes from the plan on, empty, with the given sources. */
+export function clearedPipeline(manbalar: WorkSources): Pick<ScriptWork, PipelineField> {
   return {
-    mavzu: '',
-    sozlama: { ...defaultWorkSettings, ...settings },
-    goyalar: [],
     reja: null,
     skript: '',
     skriptRejasi: '',
     kesildi: false,
-    manbalar: { goyalar: [], reja: [], skript: [] },
+    manbalar,
     buzuq: null,
     sahnalar: [],
     prevyular: [],
     tekshiruv: null,
     yashirin: [],
     oldingiSkript: '',
+  };
+}
+
+export function emptyScriptWork(settings: Partial<WorkSettings> = {}): ScriptWork {
+  return {
+    mavzu: '',
+    sozlama: { ...defaultWorkSettings, ...settings },
+    goyalar: [],
+    ...clearedPipeline({ goyalar: [], reja: [], skript: [] }),
     katalogId: '',
     qahramonlar: [],
   };

@@ -166,22 +166,39 @@ function unitWord(language: string): string {
   return countsWords(language) ? 'words' : 'characters with spaces';
 }
 
-export function sectionRewritePrompt(work: ScriptWork, bob: number): string {
+interface SectionAsk {
+  sarlavha: string;
+  /** The quoted heading with the section's idea. */
+  nomi: string;
+  /** "about N words" (or characters). */
+  hajmi: string;
+}
+
+/** Headed section `bob` as a prompt names it, or null when the script has no such section. */
+function sectionAsk(work: ScriptWork, bob: number): SectionAsk | null {
   const { skript, reja, sozlama } = work;
-  const headed = headedMeasure(skript, reja, sozlama.davomiylik, sozlama.til);
-  const section = headed[bob];
-  if (!section) return '';
+  const section = headedMeasure(skript, reja, sozlama.davomiylik, sozlama.til)[bob];
+  if (!section) return null;
   const idea = sectionIdea(reja, bob);
   const target = sectionTarget(skript, reja, sozlama.davomiylik, sozlama.til, bob);
-  return [
-    scriptHeader,
-    '',
-    skript.trim(),
-    '',
-    `Rewrite only the section "## ${section.sarlavha}"${idea ? ` (its idea: ${idea})` : ''}. Keep it about ${target} ${unitWord(sozlama.til)}, consistent with the sections around it, and make it better than the current version.`,
-    '',
-    sectionOnly,
-  ].join('\n');
+  return {
+    sarlavha: section.sarlavha,
+    nomi: `"## ${section.sarlavha}"${idea ? ` (its idea: ${idea})` : ''}`,
+    hajmi: `about ${target} ${unitWord(sozlama.til)}`,
+  };
+}
+
+/** The whole script, what to do with one section, then the rule to answer with that section only. */
+function sectionPrompt(work: ScriptWork, ask: string[]): string {
+  return [scriptHeader, '', work.skript.trim(), '', ...ask, '', sectionOnly].join('\n');
+}
+
+export function sectionRewritePrompt(work: ScriptWork, bob: number): string {
+  const s = sectionAsk(work, bob);
+  if (!s) return '';
+  return sectionPrompt(work, [
+    `Rewrite only the section ${s.nomi}. Keep it ${s.hajmi}, consistent with the sections around it, and make it better than the current version.`,
+  ]);
 }
 
 /** Every issue of a section that the user did not hide: the editor's first, then the local ones. */
@@ -198,28 +215,18 @@ function issueText(issue: ScriptIssue): string {
 }
 
 export function sectionFixPrompt(work: ScriptWork, bob: number): string {
-  const { skript, reja, sozlama } = work;
-  const headed = headedMeasure(skript, reja, sozlama.davomiylik, sozlama.til);
-  const section = headed[bob];
-  if (!section) return '';
-  const issues = sectionIssues(work, section.sarlavha);
+  const s = sectionAsk(work, bob);
+  if (!s) return '';
+  const issues = sectionIssues(work, s.sarlavha);
   if (issues.length === 0) return '';
-  const idea = sectionIdea(reja, bob);
   const sizeIssue = issues.some((i) => i.kod === 'uzun' || i.kod === 'qisqa' || i.kod === 'bosh');
-  const target = sectionTarget(skript, reja, sozlama.davomiylik, sozlama.til, bob);
-  return [
-    scriptHeader,
-    '',
-    skript.trim(),
-    '',
-    `An editor found these problems in the section "## ${section.sarlavha}"${idea ? ` (its idea: ${idea})` : ''}:`,
+  return sectionPrompt(work, [
+    `An editor found these problems in the section ${s.nomi}:`,
     ...issues.map((i, n) => `${n + 1}. ${issueText(i)}`),
     '',
     'Rewrite only that section so that every problem is fixed. Keep everything that is not a problem as close to the current wording as possible, stay consistent with the sections around it and keep the same language.' +
-      (sizeIssue ? '' : ` Keep it about ${target} ${unitWord(sozlama.til)}.`),
-    '',
-    sectionOnly,
-  ].join('\n');
+      (sizeIssue ? '' : ` Keep it ${s.hajmi}.`),
+  ]);
 }
 
 function planBlock(plan: ScriptPlan): string[] {
