@@ -6,7 +6,6 @@ import {
   addTopicHistory,
   coveredTopics,
   filterTopics,
-  fnv1a,
   isSameTopic,
   ownTopicsPrompt,
   parseOwnTopics,
@@ -136,7 +135,6 @@ describe('the gallery order', () => {
     expect(filterTopics(topics, { shablon: 'stickman--3d', urug: 'kanal-1' })).toEqual(a);
     expect(filterTopics(topics, { shablon: 'stickman--3d', urug: 'kanal-2' }).map((t) => t.id)).not.toEqual(a.map((t) => t.id));
     expect(filterTopics(topics, {}).map((t) => t.id)).toEqual(topics.map((t) => t.id));
-    expect(fnv1a('a')).toBe(0xe40c292c);
   });
 
   it('filters by category, by genre when asked and by search text with apostrophes unified', () => {

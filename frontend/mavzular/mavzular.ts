@@ -2,6 +2,7 @@
 // history, with the topic comparisons, the gallery's filter and order, and the own-topics request.
 import { templateWithStyle, variantOfTemplate } from '../kutubxona';
 import { apostrophes, folderKey, headingKey, isRecord } from '../project';
+import { fnv1a } from '../project/tasodif';
 import { categoryEnglish, topicCategories, type CatalogueTopic, type TopicCategory } from './katalog';
 
 export interface OwnTopic {
@@ -235,16 +236,6 @@ function isGenre(id: string): boolean {
   return (genreTemplates as readonly string[]).includes(id);
 }
 
-/** 32-bit FNV-1a over UTF-16 code units. */
-export function fnv1a(s: string): number {
-  let h = 2166136261;
-  for (let i = 0; i < s.length; i++) {
-    h ^= s.charCodeAt(i);
-    h = Math.imul(h, 16777619) >>> 0;
-  }
-  return h >>> 0;
-}
-
 export interface TopicFilter {
   shablon?: string | null;
   toifa?: TopicCategory | null;
@@ -400,7 +391,6 @@ export interface BackfillIo {
   /** A project's stored script work document, or null. */
   ish(yol: string): Promise<unknown>;
 }
-
 
 /** The topic and chosen title of a stored script work document, read leniently. */
 function storedWorkTopic(value: unknown): { mavzu: string; sarlavha: string; katalogId: string | null } | null {

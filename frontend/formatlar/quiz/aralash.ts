@@ -1,28 +1,7 @@
 // The seeded answer shuffle: the correct answers spread over A..D, never three in a row on one letter
 // when another letter is possible, and the same seed always gives the same order.
+import { fnv1a, mulberry32 } from '../../project/tasodif';
 import { isOpenQuestion, type QuizQuestion } from './turlar';
-
-/** FNV-1a, 32 bits, over UTF-16 code units. */
-export function fnv1a32(s: string): number {
-  let h = 2166136261;
-  for (let i = 0; i < s.length; i++) {
-    h ^= s.charCodeAt(i);
-    h = Math.imul(h, 16777619) >>> 0;
-  }
-  return h >>> 0;
-}
-
-/** mulberry32: numbers in [0, 1). */
-export function mulberry32(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 1831565813) >>> 0;
-    let z = state;
-    z = Math.imul(z ^ (z >>> 15), z | 1);
-    z ^= z + Math.imul(z ^ (z >>> 7), z | 61);
-    return ((z ^ (z >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 /** Whether putting `target` at `i` makes three equal correct positions in a row among placed questions. */
 function makesRun(pos: readonly (number | null)[], i: number, target: number): boolean {
@@ -51,7 +30,7 @@ export function shuffleAnswers(
     if (allowed.length === 0) allowed = counts.map((_, t) => t);
     const least = Math.min(...allowed.map((t) => counts[t]!));
     const kept = allowed.filter((t) => counts[t] === least);
-    const next = mulberry32(fnv1a32(`${seed}:${q.id}:${q.savol}`));
+    const next = mulberry32(fnv1a(`${seed}:${q.id}:${q.savol}`));
     const target = kept[Math.floor(next() * kept.length)]!;
     const togri = q.variantlar[q.togri]!;
     const wrong = q.variantlar.filter((_, k) => k !== q.togri);

@@ -1,5 +1,6 @@
 // The quiz title screen's look: starred title words, the seeded palette, background and word motion,
 // and the picture cards under the title with their reveal.
+import { fnv1a } from '../../project/tasodif';
 import { clamp01 } from './yordamchi';
 
 export interface StarredWord {
@@ -58,13 +59,6 @@ export const quizPalettes: readonly QuizPalette[] = [
 export const quizBackgroundKinds = ['nur', 'nuqta', 'tolqin', 'chiziq', 'doira', 'katak'] as const;
 export const quizAnswerAnimations = ['sakrash', 'tushish', 'sirpanish', 'kattalashish', 'tebranish'] as const;
 
-/** FNV-1a over UTF-16 code units, 32 bits. */
-function fnv(s: string): number {
-  let h = 2166136261;
-  for (let i = 0; i < s.length; i++) h = Math.imul(h ^ s.charCodeAt(i), 16777619) >>> 0;
-  return h >>> 0;
-}
-
 export interface IntroLook {
   palitra: string;
   naqsh: string;
@@ -73,7 +67,7 @@ export interface IntroLook {
 
 /** The intro's palette, pattern and word motion picked by the seed. */
 export function quizIntroLook(seed: string): IntroLook {
-  const h = fnv(`intro:${seed}`);
+  const h = fnv1a(`intro:${seed}`);
   return {
     palitra: quizPalettes[h % 10]!.id,
     naqsh: quizBackgroundKinds[Math.floor(h / 16) % 6]!,
@@ -112,7 +106,7 @@ export function quizCardLayout(count: number, seed: string, W: number, H: number
   const side = (tik ? sizes.tik : sizes.keng)[n - 1]! * W;
   const gap = (tik ? 0.035 : 0.03) * W;
   const total = n * side + (n - 1) * gap;
-  const bits = fnv(`karta:${seed}`);
+  const bits = fnv1a(`karta:${seed}`);
   return Array.from({ length: n }, (_, i) => {
     const b = bits >>> (i * 5);
     const tilt = (1.5 + (b % 3)) * (i % 2 === 0 ? -1 : 1);

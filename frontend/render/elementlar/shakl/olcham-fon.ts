@@ -2,6 +2,7 @@ import type { ElementGirdisi, ElementTanlovi, ShaklElementi } from '../../elemen
 import { clamp, type Kontekst } from '../../kompozitor/asos';
 import { uiText } from '../../../matnlar/index.ts';
 import { selectSettingValue } from '../../quiz/mavzular';
+import { mulberry32 } from '../../../project/tasodif';
 import { cameraAt, groundLineRatio, parseCameraKeys, parseSizeObjects, projectObjectBox } from '../../olcham/geometriya';
 
 interface Stage {
@@ -31,17 +32,6 @@ export const FON_TANLOVI: ElementTanlovi = {
 /** The space share of the "bulut" stage: 0 among the clouds, 1 in space. */
 export function kosmosUlushi(vh: number): number {
   return clamp((Math.log10(Math.max(vh, 1e-9)) - 4.3) / (5.3 - 4.3));
-}
-
-function mulberry32(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
 }
 
 /** The largest value of the 1-2-5 series not above `v`. */
