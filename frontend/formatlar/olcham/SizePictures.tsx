@@ -127,6 +127,16 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
   const settingsOf = (o: SizeObject) => sozlamalar[o.id] ?? cutoutSettings(docRef.current, o);
 
   /** Cuts the given objects one after another; a failure of one never stops the others. */
+  /** After a cut-out run: the files are read anew and the summary, the failures and the notes are shown. */
+  const finishBatch = (summary: string, errors: readonly string[], notes: readonly string[] = []) => {
+    if (!tirik.current) return;
+    setOlchamFayllar((n) => n + 1);
+    setKesish(null);
+    const lines = [summary];
+    if (errors.length > 0) lines.push(uiText('ol.r.muammo', { royxat: errors.join('; ') }));
+    setKesikXabar([...lines, ...notes].join(' '));
+  };
+
   const cut = async (list: readonly SizeObject[]) => {
     if (list.length === 0 || busy) return;
     if (typeof OffscreenCanvas === 'undefined' || toMediaUrl(papka) === null) {
@@ -158,12 +168,7 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
         errors.push(`${o.nom}: ${errorText(e)}`);
       }
     }
-    if (!tirik.current) return;
-    setOlchamFayllar((n) => n + 1);
-    setKesish(null);
-    const lines = [uiText('ol.r.kesildi', { soni: done, jami: list.length })];
-    if (errors.length > 0) lines.push(uiText('ol.r.muammo', { royxat: errors.join('; ') }));
-    setKesikXabar([...lines, ...notes].join(' '));
+    finishBatch(uiText('ol.r.kesildi', { soni: done, jami: list.length }), errors, notes);
   };
 
   const silhouettes = async () => {
@@ -181,12 +186,7 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
         errors.push(`${o.nom}: ${errorText(e)}`);
       }
     }
-    if (!tirik.current) return;
-    setOlchamFayllar((n) => n + 1);
-    setKesish(null);
-    const lines = [uiText('ol.r.siluetlarTayyor', { soni: done })];
-    if (errors.length > 0) lines.push(uiText('ol.r.muammo', { royxat: errors.join('; ') }));
-    setKesikXabar(lines.join(' '));
+    finishBatch(uiText('ol.r.siluetlarTayyor', { soni: done }), errors);
   };
 
   const pictureUrl = (folder: string, nom: string) => {

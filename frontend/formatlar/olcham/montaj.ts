@@ -2,7 +2,7 @@
 // object with the camera's keyframes, the stage, labels, ruler, picture frames, stage captions,
 // titles, narration, travel sounds and chapters. Every clip it makes carries `ol` = 1, so a new run
 // replaces exactly its own clips.
-import { IdCounter, makeClip } from '../../project/hujjat';
+import { IdCounter } from '../../project/hujjat';
 import { joinPath } from '../../project';
 import { addMediaFiles } from '../../project/manbalar';
 import { setDucking } from '../../project/tahrir/ovoz';
@@ -10,7 +10,7 @@ import type { Chapter, Clip, ProjectDoc, Track } from '../../project/turlar';
 import { convertToUnit, formatImperialLength, formatMetricLength, parseNameAndCategory, pickMetricUnit } from '../../render/olcham/birlik';
 import { serializeCameraKeys, serializeSizeObjects } from '../../render/olcham/geometriya';
 import { getDescriptionAnchor, getWatermarkClearance, sizeCompareLayout, sizeCompareZoomKeyframes } from '../../render/olcham/ramka';
-import { findGeneratedTrack } from '../quiz/montaj';
+import { findGeneratedTrack, generatedClipAdder } from '../quiz/montaj';
 import { buildSizeScene, canvasSizeForRatio, type SceneItem, type SizeScene } from './sahna';
 import { confirmedSizeObjects } from './tahrir';
 import { sizeObjectNumber, type SizeDoc, type SizeObject, type SizeStageBackground } from './turlar';
@@ -268,12 +268,7 @@ export function buildSizeMontage(project: ProjectDoc, o: SizeMontageInput): Size
   ish.yolaklar = orderTracks(ish.yolaklar, top, objectTracks, tr.fon, tr.chizgich);
 
   const yangi: Clip[] = [];
-  const add = (c: Omit<Parameters<typeof makeClip>[0], 'id'>) => {
-    const clip = makeClip({ ...c, id: hisob.take('k'), davomiylik: Math.max(100, Math.round(c.davomiylik)), boshlanish: Math.round(c.boshlanish) });
-    clip.sozlama = { ...clip.sozlama, ol: 1 };
-    yangi.push(clip);
-    return clip;
-  };
+  const add = generatedClipAdder(hisob, yangi, 'ol');
   const picturePath = (id: string, silhouette: boolean) => joinPath(o.papka, `olcham/${sizeSceneId(id).toLowerCase()}${silhouette ? '-soya' : ''}.png`);
   const docObject = new Map(doc.obyektlar.map((x) => [x.id, x]));
   const files: string[] = [];

@@ -106,6 +106,16 @@ export type QuizMontageResult =
 
 const isQuizClip = (k: Clip) => k.sozlama.qz === 1;
 
+/** Adds generated clips to `yangi`: whole milliseconds, at least 100 ms long, marked by `belgi` in their settings. */
+export function generatedClipAdder(hisob: IdCounter, yangi: Clip[], belgi: string): (c: Omit<Parameters<typeof makeClip>[0], 'id'>) => Clip {
+  return (c) => {
+    const clip = makeClip({ ...c, id: hisob.take('k'), davomiylik: Math.max(100, Math.round(c.davomiylik)), boshlanish: Math.round(c.boshlanish) });
+    clip.sozlama = { ...clip.sozlama, [belgi]: 1 };
+    yangi.push(clip);
+    return clip;
+  };
+}
+
 /**
  * A track for a generated montage: a fixed id when that track is unlocked and empty, else an unlocked
  * empty track of the kind and name, else a new one.
@@ -157,12 +167,7 @@ export function buildQuizMontage(project: ProjectDoc, o: QuizMontageInput): Quiz
   const vaqtlar = quizTimeline({ ish: doc, bolaklar: o.bolaklar, ovozlar: o.ovozlar });
   const phrases = languageInfo(doc.sozlama.til).quiz;
   const yangi: Clip[] = [];
-  const add = (c: Omit<Parameters<typeof makeClip>[0], 'id'>) => {
-    const clip = makeClip({ ...c, id: hisob.take('k'), davomiylik: Math.max(100, Math.round(c.davomiylik)), boshlanish: Math.round(c.boshlanish) });
-    clip.sozlama = { ...clip.sozlama, qz: 1 };
-    yangi.push(clip);
-    return clip;
-  };
+  const add = generatedClipAdder(hisob, yangi, 'qz');
   const voice = (id: string, at: number) => {
     const v = diktor ? o.ovozlar?.[id] : undefined;
     if (!v) return;
