@@ -12,6 +12,7 @@ import { uiText } from '../matnlar';
 import { pxToMs } from './holat/imo';
 import type { PanelPayload } from './holat/tashlash';
 import { QuizGraphicsPanel } from './QuizGraphicsPanel';
+import { MediaAction } from './MediaAmal';
 
 const dragStartPx = 5;
 
@@ -173,15 +174,14 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
       {tab === 'quiz' && <QuizGraphicsPanel bosish={bosish} />}
       {tab === 'yozuv' && (
         <div className="mp-qosh">
-          <button type="button" className="mp-amal" title={uiText('media.yozuvKartaIzoh')} data-yozuv-karta="" {...bosish({ tur: 'yozuv' }, uiText('media.yozuvKarta'))}>
-            <span className="mp-amal-ikonka">
-              <Type />
-            </span>
-            <span className="mp-amal-matn">
-              <strong>{uiText('media.yozuvKarta')}</strong>
-              <small>{uiText('media.yozuvKartaIzoh')}</small>
-            </span>
-          </button>
+          <MediaAction
+            ikonka={Type}
+            matn={uiText('media.yozuvKarta')}
+            izoh={uiText('media.yozuvKartaIzoh')}
+            title={uiText('media.yozuvKartaIzoh')}
+            data-yozuv-karta=""
+            {...bosish({ tur: 'yozuv' }, uiText('media.yozuvKarta'))}
+          />
         </div>
       )}
       {tab === 'shakl' && (

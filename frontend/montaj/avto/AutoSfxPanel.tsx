@@ -7,6 +7,7 @@ import { catalogueRuntime } from '../../render/katalog';
 import { uiText } from '../../matnlar';
 import type { Edit } from '../useEditorState';
 import { isAutoSound, placeAutoSfx, setAutoSfxVolume, type AutoSfxMode } from './avtoSfx';
+import { MediaAction } from '../MediaAmal';
 
 export interface AutoSfxPanelProps {
   loyiha: ProjectDoc;
@@ -69,14 +70,7 @@ export function AutoSfxPanel(p: AutoSfxPanelProps): ReactElement {
               onKeyUp={() => p.tahrir((l) => setAutoSfxVolume(l, balandlik))}
             />
           </label>
-          <button type="button" className="mp-amal" title={uiText('avto.aralashIzoh')} onClick={() => joyla(rejim)}>
-            <span className="mp-amal-ikonka">
-              <Shuffle />
-            </span>
-            <span className="mp-amal-matn">
-              <strong>{uiText('avto.aralash')}</strong>
-            </span>
-          </button>
+          <MediaAction ikonka={Shuffle} matn={uiText('avto.aralash')} title={uiText('avto.aralashIzoh')} onClick={() => joyla(rejim)} />
         </>
       )}
     </div>

@@ -10,6 +10,7 @@ import type { Edit } from '../useEditorState';
 import { defaultMusicVolume, moodForGenre, musicLength, placeGeneratedMusic, readGeneratedMusicClip, shortestMusicVideo } from './musiqa';
 import { makeMusicFile } from './musiqaFayl';
 import { musicMoods, type Mood } from './sintez';
+import { MediaAction } from '../MediaAmal';
 
 export interface MusicPanelProps {
   papka: string;
@@ -83,14 +84,14 @@ export function MusicPanel(p: MusicPanelProps): ReactElement {
       )}
       {qisqa && <p className="mp-bosh-matn izoh">{uiText('musiqa.qisqa')}</p>}
       {!qisqa && hozirgi && Math.abs(hozirgi.uzunlik - uzunlik) > 1000 && <p className="mp-bosh-matn izoh">{uiText('musiqa.eskirgan')}</p>}
-      <button type="button" className="mp-amal asosiy" disabled={qisqa || band || !p.yoqiq} onClick={() => void yarat()} data-musiqa-yarat="">
-        <span className="mp-amal-ikonka">
-          <Music />
-        </span>
-        <span className="mp-amal-matn">
-          <strong>{band ? uiText('musiqa.yaratilmoqda') : uiText(hozirgi ? 'musiqa.almashtir' : 'musiqa.yarat')}</strong>
-        </span>
-      </button>
+      <MediaAction
+        ikonka={Music}
+        matn={band ? uiText('musiqa.yaratilmoqda') : uiText(hozirgi ? 'musiqa.almashtir' : 'musiqa.yarat')}
+        asosiy
+        disabled={qisqa || band || !p.yoqiq}
+        onClick={() => void yarat()}
+        data-musiqa-yarat=""
+      />
     </div>
   );
 }

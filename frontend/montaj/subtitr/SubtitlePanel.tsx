@@ -16,6 +16,7 @@ import { LineLengthSelect } from '../../ui/SatrUzunligi';
 import type { LineLength } from './satrlar';
 import { parseSrtBytes } from './srt';
 import { importSrtCues } from './srtImport';
+import { MediaAction } from '../MediaAmal';
 
 export interface SubtitlePanelProps {
   papka: string;
@@ -118,23 +119,8 @@ export function SubtitlePanel(p: SubtitlePanelProps): ReactElement {
         <span>{uiText('tayyor.sarlavha')}</span>
         <SubtitleLookSelect qiymat={korinish} tavsiya={tavsiya} ozgar={setKorinish} />
       </label>
-      <button type="button" className="mp-amal" disabled={!p.yoqiq || band} onClick={() => void yarat()} data-subtitr-yarat="">
-        <span className="mp-amal-ikonka">
-          <Captions />
-        </span>
-        <span className="mp-amal-matn">
-          <strong>{uiText('subtitr.tugma')}</strong>
-        </span>
-      </button>
-      <button type="button" className="mp-amal" disabled={!p.yoqiq} onClick={() => void srt()} data-srt="">
-        <span className="mp-amal-ikonka">
-          <FileText />
-        </span>
-        <span className="mp-amal-matn">
-          <strong>{uiText('srt.tugma')}</strong>
-          <small>{uiText('srt.izoh')}</small>
-        </span>
-      </button>
+      <MediaAction ikonka={Captions} matn={uiText('subtitr.tugma')} disabled={!p.yoqiq || band} onClick={() => void yarat()} data-subtitr-yarat="" />
+      <MediaAction ikonka={FileText} matn={uiText('srt.tugma')} izoh={uiText('srt.izoh')} disabled={!p.yoqiq} onClick={() => void srt()} data-srt="" />
     </div>
   );
 }
