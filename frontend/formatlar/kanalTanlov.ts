@@ -4,19 +4,12 @@ import { useEffect, useState } from 'react';
 import { invokePapkaTanla, invokeStandartJoy } from '../kopruk/buyruqlar/loyiha';
 import { narrationLanguages } from '../katalog';
 import { readChannels } from '../kutubxona/hujjatlar';
-import type { ChannelProfile } from '../kutubxona/kanal';
+import { rememberedChannelId, type ChannelProfile } from '../kutubxona/kanal';
 import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
 
-const rememberedChannelKey = 'zentovira:usta-kanal';
-
 export function rememberedChannel(kanallar: readonly ChannelProfile[]): ChannelProfile | null {
-  let id: string | null = null;
-  try {
-    id = localStorage.getItem(rememberedChannelKey);
-  } catch {
-    // no stored choice
-  }
+  const id = rememberedChannelId();
   return kanallar.find((k) => k.id === id) ?? null;
 }
 

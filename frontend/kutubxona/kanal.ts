@@ -1,5 +1,6 @@
 // Channel profiles (`kanallar.json`): the normaliser, list rules and the channel's watermark overlay.
 import { isNarrationLanguage, normalizeCulture, validVoiceStyle } from '../katalog';
+import { readStored, writeStored } from '../ui/xotira';
 import { clampRound, cutText, isRecord, newChannelId, oneOf, readListDoc, sameName, upsertById } from './qiymat';
 import { isUserStyleId, styleBaseIds } from './uslub';
 
@@ -98,6 +99,18 @@ export function channelsDoc(kanallar: readonly ChannelProfile[]): ChannelsDoc {
 
 export function upsertChannel(list: readonly ChannelProfile[], value: unknown): ChannelProfile[] {
   return upsertById(list, normalizeChannel(value));
+}
+
+const rememberedChannelKey = 'zentovira:usta-kanal';
+
+/** The id of the channel the last new project was made for, or null. */
+export function rememberedChannelId(): string | null {
+  return readStored(rememberedChannelKey);
+}
+
+/** Remembers the channel a new project is made for; an empty id keeps the one remembered. */
+export function rememberChannel(id: string): void {
+  if (id !== '') writeStored(rememberedChannelKey, id);
 }
 
 /** The dictionary key of the name's problem, or null. */

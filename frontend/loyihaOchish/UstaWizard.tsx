@@ -26,6 +26,8 @@ import {
   templateWithStyle,
   variantOfTemplate,
   writeChannels,
+  rememberChannel,
+  rememberedChannelId,
   type ChannelProfile,
   type RecurringCharacter,
   type TemplateVariant,
@@ -65,7 +67,6 @@ import {
   createProjectAndScript,
   initialChannelId,
   pickTopicSamples,
-  rememberedChannelKey,
   suggestsZombie,
   wizardDefaultLength,
   wizardLanguage,
@@ -82,7 +83,6 @@ import { WizardTopicIdeas } from './WizardTopicIdeas';
 import { SizeTypeCard } from '../formatlar/olcham/SizeTypeCard';
 import { sizeTypes, type SizeTypeId } from '../formatlar/olcham/turlar';
 import { quizTypes, type QuizTypeId } from '../formatlar/quiz/turlar';
-import { readStored, writeStored } from '../ui/xotira';
 
 type Family = TemplateVariant | 'oz';
 const families: readonly TemplateVariant[] = ['2d', 'uch3d', 'blok', 'stiker', 'zombi'];
@@ -130,13 +130,6 @@ async function loadAll(): Promise<Loaded> {
     personajlar: normalizeCharactersDoc(personajlar).personajlar,
     joy,
   };
-}
-
-const rememberedChannel = () => readStored(rememberedChannelKey);
-
-/** When storage is full or shut, the next wizard falls back to the first channel. */
-function rememberChannel(id: string): void {
-  if (id !== '') writeStored(rememberedChannelKey, id);
 }
 
 function familyTemplates(oila: Family, oz: readonly VideoTemplate[]): readonly VideoTemplate[] {
@@ -219,7 +212,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaW
       if (!tirik.current) return;
       setD(yangi);
       if (birinchi) {
-        const id = initialChannelId(yangi.kanallar, rememberedChannel());
+        const id = initialChannelId(yangi.kanallar, rememberedChannelId());
         const kanal = yangi.kanallar.find((k) => k.id === id) ?? null;
         setKanalId(id);
         setJoy(yangi.joy);

@@ -33,8 +33,6 @@ export function wizardNotReady(r: WizardReadiness): boolean {
   return r.ai === null || !r.kanal;
 }
 
-export const rememberedChannelKey = 'zentovira:usta-kanal';
-
 export function initialChannelId(kanallar: readonly ChannelProfile[], eslangan: string | null): string {
   if (eslangan !== null && kanallar.some((k) => k.id === eslangan)) return eslangan;
   return kanallar[0]?.id ?? '';
