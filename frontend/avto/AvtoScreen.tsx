@@ -45,6 +45,7 @@ import { measureClipSources, type AssemblyIo } from '../montaj/yigish/yigish';
 import { runWordTiming } from '../ovoz/sozVaqti';
 import { serviceNames, type SpeechService } from '../ovoz/sintez';
 import { probeMediaDurationBounded } from '../ui/mediaPrevyu';
+import { savingProjectEdit } from '../rasmlar/loyihaTahrir';
 import { RasmNavbatiDialog } from '../rasmlar/RasmNavbatiDialog';
 import { chosenTitle, newScriptWork, readScriptWork, useScriptWorkSave, type ScriptWork } from '../ssenariy';
 import { useTirik } from '../ui/useTirik';
@@ -708,13 +709,7 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
         <RasmNavbatiDialog
           papka={p.papka}
           loyiha={loyiha}
-          tahrir={(f) => {
-            const x = f(loyihaRef.current);
-            if (x === loyihaRef.current) return;
-            loyihaRef.current = x;
-            setLoyiha(x);
-            void invokeLoyihaSaqla(p.papka, x).catch((e: unknown) => setIshXato(errorText(e)));
-          }}
+          tahrir={savingProjectEdit(p.papka, loyihaRef, setLoyiha, setIshXato)}
           yangila={() => void readSceneImageCount(p.papka, loyihaRef.current).then(setSanoq, () => {})}
           yop={() => setChizish(false)}
         />

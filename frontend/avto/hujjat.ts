@@ -1,5 +1,6 @@
 // The automatic mode's work document `aqlli/avto.json`: each step's state, the review pause, the image
 // method and the narration files the voice step made.
+import { isRecord } from '../project/qiymat';
 
 export const avtoSteps = ['skript', 'rasmlar', 'ovoz', 'yigish', 'aqlli', 'musiqa'] as const;
 export type AvtoStep = (typeof avtoSteps)[number];
@@ -33,8 +34,6 @@ export function emptyAvtoDoc(): AvtoDoc {
   for (const q of avtoSteps) qadamlar[q] = waitingStep();
   return { qadamlar, korildi: false, korishBelgi: false, rasmUsul: 'tizmor', ovozlar: [] };
 }
-
-const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 
 function readStep(v: unknown): AvtoStepState {
   if (!isRecord(v)) return waitingStep();

@@ -1,5 +1,8 @@
 // Lenient readers shared by the format documents (a stored value outside its rule falls back) and
 // the numbering of their item lists.
+import { isRecord } from '../project/qiymat';
+
+export { isRecord };
 
 export function pick<T extends string>(value: unknown, list: readonly T[], fallback: T): T {
   return typeof value === 'string' && (list as readonly string[]).includes(value) ? (value as T) : fallback;
@@ -18,10 +21,6 @@ export function whole(value: unknown, lo: number, hi: number, fallback: number):
 
 export function flag(value: unknown, fallback: boolean): boolean {
   return typeof value === 'boolean' ? value : fallback;
-}
-
-export function isRecord(v: unknown): v is Record<string, unknown> {
-  return typeof v === 'object' && v !== null && !Array.isArray(v);
 }
 
 /**

@@ -4,6 +4,7 @@
 import { createContext, useContext, useEffect, useRef, useState } from 'react';
 import { getBaseName, getFreeFileName, groupSceneFiles, parsePromptQueue, type EditorWindow, type ProjectDoc, type ProjectStatus, type RoadStep, type StepState } from '../project';
 import { uiText } from '../matnlar';
+import { parseJsonRecord } from '../project/qiymat';
 import { invokeAiSozlamaOqi, invokeKalitHolati } from '../kopruk/buyruqlar';
 import { pickAiService } from '../ai/sozlamaModeli';
 import { loadProjectStatus, programStatusBackend, type StatusBackend } from './holat';
@@ -136,15 +137,8 @@ export const imageScreenDocName = 'rasm-ekran.json';
 
 /** The stored choice; anything unreadable is no choice. */
 export function parseImageScreenDoc(matn: string | null): ImageMethodId | null {
-  if (matn === null) return null;
-  try {
-    const q: unknown = JSON.parse(matn);
-    if (typeof q !== 'object' || q === null || Array.isArray(q)) return null;
-    const yol = (q as Record<string, unknown>).yol;
-    return imageMethodIds.find((m) => m === yol) ?? null;
-  } catch {
-    return null;
-  }
+  const yol = parseJsonRecord(matn)?.yol;
+  return imageMethodIds.find((m) => m === yol) ?? null;
 }
 
 export function serializeImageScreenDoc(yol: ImageMethodId): string {

@@ -14,12 +14,12 @@ import {
 } from '../kutubxona';
 import type { PackageManifest } from './reja';
 import { isInsideFolder, joinRelativePath, looksLikeFilePath, pathKey } from './yollar';
+import { isRecord } from '../project/qiymat';
 
 export type ReadManifest = Omit<PackageManifest, 'format' | 'versiya'> & { format: string; versiya: number };
 
 export type ManifestResult = { ok: true; manifest: ReadManifest } | { ok: false; xato: 'buzuq' | 'begona' | 'yangiroq' };
 
-const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 const textOr = (v: unknown, yoq: string) => (typeof v === 'string' ? v : yoq);
 const textOrNull = (v: unknown) => (typeof v === 'string' ? v : null);
 const texts = (v: unknown) => (Array.isArray(v) ? v.filter((e): e is string => typeof e === 'string') : []);

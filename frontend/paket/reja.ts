@@ -5,6 +5,7 @@ import type { ProjectDoc } from '../project';
 import type { ChannelProfile, RecurringCharacter, VideoTemplate, VisualStyle } from '../kutubxona';
 import type { PackageExtra, PackageText } from '../kopruk/buyruqlar';
 import { collectAbsolutePaths, fileNameOf, isInsideFolder, pathKey, safeFileName } from './yollar';
+import { isRecord } from '../project/qiymat';
 
 export interface PackagePlanInput {
   papka: string;
@@ -161,8 +162,6 @@ export function buildPackagePlan(input: PackagePlanInput, sizes: PackageSizes, n
   matnlar.unshift({ ichida: 'paket.json', matn: pretty(manifest) });
   return { fayllar, matnlar, manifest, tashqiHajm };
 }
-
-const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 
 export interface PackedGlobals {
   kanal: ChannelProfile | null;

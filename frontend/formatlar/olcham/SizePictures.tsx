@@ -8,7 +8,7 @@ import { uiText } from '../../matnlar';
 import { joinPath, parseProject, type ProjectDoc } from '../../project';
 import { FlowRoutePanel } from '../../rasmlar/FlowRoutePanel';
 import { RasmNavbatiDialog } from '../../rasmlar/RasmNavbatiDialog';
-import { savingProjectEdit } from '../loyihaTahrir';
+import { savingProjectEdit } from '../../rasmlar/loyihaTahrir';
 import { useTirik } from '../../ui/useTirik';
 import { cutOutObjectPicture, makeSilhouetteFile } from './kesikIsh';
 import { cutoutFileNames, cutoutSettings, cutoutState, sizeImagePrompts, sizeScenesCurrent, type CutoutStateName } from './rasm';

@@ -20,6 +20,7 @@ import {
   type SizeSource,
   type SizeTypeId,
 } from './turlar';
+import { isRecord } from '../../project/qiymat';
 
 export type SizeStepKind = SizeBrokenReply['qadam'];
 export type SizeReplyProblem = SizeBrokenReply['muammo']['kod'];
@@ -256,7 +257,6 @@ export function sizeRetryPrompt(prompt: string, reply: string, kod: SizeReplyPro
   return `${prompt}\n\nYour previous reply could not be used: ${reasons[kod]}. Your previous reply was:\n\n${reply.slice(0, sizeLimits.javob)}\n\nReply again, strictly in the required format.`;
 }
 
-const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 const text = (v: unknown, limit: number) => (typeof v === 'string' ? [...v.replace(/\s+/g, ' ').trim()].slice(0, limit).join('') : '');
 const unquote = (s: string) => s.replace(/^["«“]+/, '').replace(/["»”]+$/, '').trim();
 

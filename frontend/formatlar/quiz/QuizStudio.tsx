@@ -25,7 +25,7 @@ import { parseProject, type ProjectDoc } from '../../project';
 import { invokeLoyihaOqi } from '../../kopruk/buyruqlar/loyiha';
 import type { AiSettings } from '../../kopruk/buyruqlar/turlar';
 import { RasmNavbatiDialog } from '../../rasmlar/RasmNavbatiDialog';
-import { savingProjectEdit } from '../loyihaTahrir';
+import { savingProjectEdit } from '../../rasmlar/loyihaTahrir';
 import type { ChannelProfile } from '../../kutubxona/kanal';
 import { invokeTtsBekor } from '../../kopruk/buyruqlar/ovoz';
 import { serviceNames } from '../../ovoz/sintez';

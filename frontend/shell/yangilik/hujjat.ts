@@ -1,6 +1,7 @@
 // Reading the news document: its video entry and its social links. Nothing in it is trusted;
 // every field is checked, cut to its limit or dropped.
 import { isSafeLinkUrl, isSecureOrLocalUrl, sameOriginMediaUrl } from './manzillar';
+import { isRecord } from '../../project/qiymat';
 
 /** The video entry as the home page shows it. Exactly one of `youtube` and `video` is set. */
 export interface NewsItem {
@@ -26,10 +27,6 @@ const pictureExtensions = ['.jpg', '.jpeg', '.png', '.webp'];
 const youtubeId = /^[A-Za-z0-9_-]{11}$/;
 const duration = /^[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?$/;
 
-function isObject(qiymat: unknown): qiymat is Record<string, unknown> {
-  return typeof qiymat === 'object' && qiymat !== null && !Array.isArray(qiymat);
-}
-
 /** A text field trimmed and cut to `uzunlik` UTF-16 units; anything else reads as empty. */
 function cutText(qiymat: unknown, uzunlik: number): string {
   return typeof qiymat === 'string' ? qiymat.trim().slice(0, uzunlik) : '';
@@ -47,7 +44,7 @@ function parseSource(manba: string): URL | null {
 /** The document's video entry, or null when it has none that the page can show. */
 export function parseNewsVideo(hujjat: unknown, manba: string): NewsItem | null {
   const asos = parseSource(manba);
-  if (!asos || !isObject(hujjat) || !isObject(hujjat.video)) return null;
+  if (!asos || !isRecord(hujjat) || !isRecord(hujjat.video)) return null;
   const yozuv = hujjat.video;
   const youtube = typeof yozuv.youtube === 'string' && youtubeId.test(yozuv.youtube) ? yozuv.youtube : null;
   const video = youtube === null ? sameOriginMediaUrl(yozuv.video, asos, videoExtensions) : null;
@@ -68,7 +65,7 @@ export function parseNewsVideo(hujjat: unknown, manba: string): NewsItem | null 
 /** The usable links of `havolalar`, trimmed, checked in the order of `socialLinkKeys`. */
 export function parseSocialLinks(hujjat: unknown): SocialLinks {
   const havolalar: SocialLinks = {};
-  if (!isObject(hujjat) || !isObject(hujjat.havolalar)) return havolalar;
+  if (!isRecord(hujjat) || !isRecord(hujjat.havolalar)) return havolalar;
   for (const kalit of socialLinkKeys) {
     const qiymat = hujjat.havolalar[kalit];
     if (typeof qiymat !== 'string') continue;

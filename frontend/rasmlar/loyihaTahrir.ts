@@ -1,4 +1,4 @@
-// Edits of a format's own project made from the image-queue dialog.
+// The image-queue dialog's edit callback for a project the calling screen holds.
 import { errorText, invokeLoyihaSaqla } from '../kopruk/buyruqlar';
 import type { ProjectDoc } from '../project';
 
