@@ -1,6 +1,6 @@
 // Lenient readers shared by the format documents (a stored value outside its rule falls back) and
 // the numbering of their item lists.
-import { isRecord } from '../project/qiymat';
+import { isRecord, parseJsonRecord } from '../project/qiymat';
 
 export { isRecord };
 
@@ -83,14 +83,8 @@ export function numberNewItems<I, T>(
  * `versiya`; the caller decides what a newer version means.
  */
 export function readDocRecord(text: string | null | undefined): (Record<string, unknown> & { versiya: number }) | null {
-  if (typeof text !== 'string' || text.trim() === '') return null;
-  let v: unknown;
-  try {
-    v = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  if (!isRecord(v) || typeof v.versiya !== 'number' || !Number.isFinite(v.versiya)) return null;
+  const v = parseJsonRecord(text);
+  if (v === null || typeof v.versiya !== 'number' || !Number.isFinite(v.versiya)) return null;
   return v as Record<string, unknown> & { versiya: number };
 }
 

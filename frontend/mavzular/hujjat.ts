@@ -1,6 +1,7 @@
 // The topics document as the screens read and save it.
 import { invokeLoyihaOqi, invokeMavzularOqi, invokeMavzularYoz, invokeSonggilarOqi, invokeSsenariyOqi } from '../kopruk/buyruqlar';
 import { parseRecentProjects } from '../project';
+import { readStored, writeStored } from '../ui/xotira';
 import { addTopicHistory, backfillTopicHistory, readTopicsDoc, topicsDocForSave, type TopicHistoryEntry, type TopicsDoc, type TopicsFile } from './mavzular';
 
 let backfilled = false;
@@ -39,10 +40,10 @@ const seedKey = 'zentovira:mavzuUrug';
 
 /** The gallery's order seed without a channel: a random base-36 text kept for this user. */
 export function gallerySeed(): string {
-  const saved = localStorage.getItem(seedKey);
+  const saved = readStored(seedKey);
   if (saved !== null && saved !== '') return saved;
   let urug = '';
   while (urug.length < 10) urug += Math.floor(Math.random() * 36).toString(36);
-  localStorage.setItem(seedKey, urug);
+  writeStored(seedKey, urug);
   return urug;
 }
