@@ -178,7 +178,20 @@ export function useMediaThumb(yol: string | null, turi: string | null, yoqilgan 
   return manzil;
 }
 
-/** [ref, seen]: seen turns true once the element comes within 200 px of the viewport, and stays. */
+/** The nearest ancestor that scrolls its content, or null when only the page does. */
+export function scrollParent(el: Element): Element | null {
+  for (let p = el.parentElement; p !== null && p !== document.documentElement && p !== document.body; p = p.parentElement) {
+    const y = getComputedStyle(p).overflowY;
+    if (y === 'auto' || y === 'scroll' || y === 'overlay') return p;
+  }
+  return null;
+}
+
+/**
+ * [ref, seen]: seen turns true once the element comes within 200 px of what is shown, and stays.
+ * The margin is taken around the nearest scrolling ancestor: around the viewport it would not reach
+ * elements that a scrolling panel clips just below its edge.
+ */
 export function useInView<T extends Element>(): [RefObject<T | null>, boolean] {
   const ref = useRef<T | null>(null);
   const [korindi, setKorindi] = useState(false);
@@ -197,7 +210,7 @@ export function useInView<T extends Element>(): [RefObject<T | null>, boolean] {
           kuzat.disconnect();
         }
       },
-      { rootMargin: '200px' },
+      { root: scrollParent(el), rootMargin: '200px' },
     );
     kuzat.observe(el);
     return () => kuzat.disconnect();
