@@ -2,8 +2,6 @@
 // the numbering of their item lists.
 import { isRecord, parseJsonRecord } from '../project/qiymat';
 
-export { isRecord };
-
 export function pick<T extends string>(value: unknown, list: readonly T[], fallback: T): T {
   return typeof value === 'string' && (list as readonly string[]).includes(value) ? (value as T) : fallback;
 }

@@ -1,7 +1,8 @@
 // The size-comparison document `aqlli/olcham.json`: a new document, the normalising reader and the writer.
 import { isNarrationLanguage } from '../../katalog';
 import { supportsWebSearch } from '../../ai/sozlamaModeli';
-import { cut, flag, isRecord, pick, readDocRecord, readNumberedList, readProblemTexts, readStoredCheck, whole } from '../oqish';
+import { isRecord } from '../../project/qiymat';
+import { cut, flag, pick, readDocRecord, readNumberedList, readProblemTexts, readStoredCheck, whole } from '../oqish';
 import {
   cleanSize,
   defaultMeasureOf,

@@ -19,7 +19,8 @@ import {
   type QuizTemplate,
   type QuizTypeId,
 } from './turlar';
-import { cut, flag, isRecord, pick, readDocRecord, readNumberedList, readProblemTexts, readStoredCheck, whole } from '../oqish';
+import { isRecord } from '../../project/qiymat';
+import { cut, flag, pick, readDocRecord, readNumberedList, readProblemTexts, readStoredCheck, whole } from '../oqish';
 
 export const quizDocName = 'quiz.json';
 
