@@ -4,10 +4,9 @@
 import { execFileSync } from 'node:child_process';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { writePublishingProject } from '../nashr-namuna/namuna';
 import { expect, test } from './lumivar';
 import { openReturning } from './qobiq-sahifa';
-import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
+import { withGeminiSample } from './kalitOmbori';
 import { startFakeGemini } from './soxtaServer';
 
 /** Per chapter's scene: the marks the fake proposes. */
@@ -62,10 +61,7 @@ test('the smart montage lays marks, camera moves and transitions as one edit tha
   test.setTimeout(150_000);
   const asked: string[] = [];
   const fake = await fakeGemini(asked);
-  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-aqlli-sinovi-1234567');
-  try {
-    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
-    await writePublishingProject(papka);
+  await withGeminiSample(fake, 'AIzaSy-aqlli-sinovi-1234567', async (program, papka) => {
     // Chapter starts on the timeline, so each scene change gets a chapter transition.
     const fayl = path.join(papka, 'loyiha.json');
     const loyiha = JSON.parse(await readFile(fayl, 'utf8'));
@@ -146,20 +142,14 @@ test('the smart montage lays marks, camera moves and transitions as one edit tha
     await dialog.locator('[data-aqlli-qoy]').click();
     await expect(hisobot).toContainText("4 ta belgi qo'yildi.");
     expect(asked).toEqual([]);
-  } finally {
-    await stopWithGeminiKey(program);
-    await fake.close();
-  }
+  });
 });
 
 test('the object-finding test sends the plan pictures and stores the boxes with their report page', async ({ page }, info) => {
   test.setTimeout(120_000);
   const asked: string[] = [];
   const fake = await fakeGemini(asked);
-  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-olchov-sinovi-123456');
-  try {
-    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
-    await writePublishingProject(papka);
+  await withGeminiSample(fake, 'AIzaSy-olchov-sinovi-123456', async (program, papka) => {
     const reja = { rasmlar: [{ fayl: 'rasm/S001.png', obyektlar: ['moon', ' '] }, { fayl: '../loyiha.json', obyektlar: ['x'] }, { fayl: 'rasm\\S002.png', obyektlar: ['tree'] }] };
     expect((await program.invoke('aqlli_yoz', { papka, nom: 'olchov-obyektlar.json', matn: JSON.stringify(reja) })).status).toBe(200);
 
@@ -183,10 +173,7 @@ test('the object-finding test sends the plan pictures and stores the boxes with 
     expect(natija.rasmlar[0]).toMatchObject({ w: 640, h: 360, javoblar: { gemini: { topilgan: [{ nom: 'moon', quti: [0.6, 0.1, 0.2, 0.25] }], xato: null } } });
     const html = await readFile(path.join(papka, 'aqlli', 'olchov.html'), 'utf8');
     expect(html).toContain('<h1>Obyekt topish sinovi: Tushlar</h1>');
-  } finally {
-    await stopWithGeminiKey(program);
-    await fake.close();
-  }
+  });
 });
 
 test("a scene shown by a still video has its arrow's object found in a frame of the video and gets a camera move", async ({ page }, info) => {
@@ -195,10 +182,7 @@ test("a scene shown by a still video has its arrow's object found in a frame of 
   const located: LocateSeen[] = [];
   const videoMarks = { S002: [{ type: 'arrow', scene: 'S002', words: 'miya ishlaydi', object: 'brain', reason: 'the brain' }] };
   const fake = await fakeGemini(asked, videoMarks, located);
-  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-aqlli-video-12345678');
-  try {
-    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
-    await writePublishingProject(papka);
+  await withGeminiSample(fake, 'AIzaSy-aqlli-video-12345678', async (program, papka) => {
     // S002 is shown by a two-second clip of one unchanging picture.
     await mkdir(path.join(papka, 'video'), { recursive: true });
     execFileSync('ffmpeg', ['-v', 'error', '-y', '-f', 'lavfi', '-i', 'color=c=0x30b040:s=320x180:d=2', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', path.join(papka, 'video', 'S002.mp4')]);
@@ -241,8 +225,5 @@ test("a scene shown by a still video has its arrow's object found in a frame of 
     const strelka = l.kliplar.find((k) => k.sozlama?.aqlliTur === 'strelka');
     expect(strelka?.sozlama?.aqlliSahna).toBe('S002');
     expect(strelka?.sozlama?.aqlliTekshir).toBeUndefined();
-  } finally {
-    await stopWithGeminiKey(program);
-    await fake.close();
-  }
+  });
 });

@@ -2,10 +2,9 @@
 // timeline and the chat's undo puts it back.
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { writePublishingProject } from '../nashr-namuna/namuna';
 import { expect, test } from './lumivar';
 import { openReturning } from './qobiq-sahifa';
-import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
+import { withGeminiSample } from './kalitOmbori';
 import { startFakeGemini } from './soxtaServer';
 
 /** A loopback Gemini whose reply removes the transitions of the chapter named in the request. */
@@ -29,10 +28,7 @@ test('the AI chat removes the transitions of one chapter, and one undo restores 
   test.setTimeout(120_000);
   const asked: string[] = [];
   const fake = await fakeGemini(asked);
-  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-chat-sinovi-1234567');
-  try {
-    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
-    await writePublishingProject(papka);
+  await withGeminiSample(fake, 'AIzaSy-chat-sinovi-1234567', async (program, papka) => {
     // Two chapters of two scenes, with a transition at every cut.
     const fayl = path.join(papka, 'loyiha.json');
     const loyiha = JSON.parse(await readFile(fayl, 'utf8'));
@@ -139,10 +135,7 @@ test('the AI chat removes the transitions of one chapter, and one undo restores 
     await taklif.getByRole('button', { name: 'Bekor qilish' }).click();
     await expect(taklif).toHaveCount(0);
     await expect(page.locator('[data-chat-xabar="ai"]').last().locator('[data-chat-natija]')).toHaveText('Taklif bekor qilindi.');
-  } finally {
-    await stopWithGeminiKey(program);
-    await fake.close();
-  }
+  });
 });
 
 test('the review finds a scene picture whose character does not fit the narration and tells the AI', async ({ page }, info) => {
@@ -156,10 +149,7 @@ test('the review finds a scene picture whose character does not fit the narratio
       advice: [{ title: 'Lolani eslab qolish', why: 'Qahramon ayol.', actions: [{ do: 'remember', instruction: 'Lola is a woman' }] }],
     });
   });
-  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-chat-sinovi-qahramon');
-  try {
-    const papka = path.join(program.home, 'Loyihalar', 'Lola');
-    await writePublishingProject(papka, 'Lola');
+  await withGeminiSample(fake, 'AIzaSy-chat-sinovi-qahramon', async (program, papka) => {
     const fayl = path.join(papka, 'loyiha.json');
     const loyiha = JSON.parse(await readFile(fayl, 'utf8'));
     loyiha.sahnalar[2].matn = 'Lola opened her notebook. She smiled.';
@@ -214,8 +204,5 @@ test('the review finds a scene picture whose character does not fit the narratio
     await expect(karta).toHaveAttribute('data-chat-karta', 'qollandi');
     await expect(page.locator('[data-chat-xabar="ai"]').last().locator('[data-chat-natija]')).toHaveText("1 ta ko'rsatma eslab qolindi.");
     await expect(page.locator('[data-chat-korsatmalar] summary')).toContainText('(1)');
-  } finally {
-    await stopWithGeminiKey(program);
-    await fake.close();
-  }
+  }, 'Lola');
 });

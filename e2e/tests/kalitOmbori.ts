@@ -5,6 +5,7 @@ import { mkdir, rmdir } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
+import { writePublishingProject } from '../nashr-namuna/namuna';
 import { expect, startLumivar, test, type Lumivar } from './lumivar';
 import { quietServices } from './qobiq-sahifa';
 
@@ -70,4 +71,23 @@ export async function stopWithGeminiKey(program: Lumivar): Promise<void> {
   await clearKeys(program, 'gemini').catch(() => {});
   await program.stop();
   await releaseKeyringLock();
+}
+
+/** Runs `body` with the program started on `fake`'s Gemini key and the publishing sample written as
+ *  `nom` in its projects folder; then stops the program and closes the fake. */
+export async function withGeminiSample(
+  fake: { origin: string; close: () => Promise<unknown> },
+  kalit: string,
+  body: (program: Lumivar, papka: string) => Promise<void>,
+  nom = 'Tushlar',
+): Promise<void> {
+  const program = await startWithGeminiKey(fake.origin, kalit);
+  try {
+    const papka = path.join(program.home, 'Loyihalar', nom);
+    await writePublishingProject(papka, nom);
+    await body(program, papka);
+  } finally {
+    await stopWithGeminiKey(program);
+    await fake.close();
+  }
 }

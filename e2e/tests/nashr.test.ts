@@ -9,7 +9,7 @@ import path from 'node:path';
 import { writePublishingProject } from '../nashr-namuna/namuna';
 import { expect, startLumivar, test, type Lumivar } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
-import { clearKeys, releaseKeyringLock, startWithGeminiKey, stopWithGeminiKey, takeKeyringLock } from './kalitOmbori';
+import { clearKeys, releaseKeyringLock, takeKeyringLock, withGeminiSample } from './kalitOmbori';
 import { startFakeGemini } from './soxtaServer';
 
 const seoReply = {
@@ -69,16 +69,7 @@ function pixelsOfColour(file: string, [r, g, b]: [number, number, number]): numb
  */
 async function withPublishing(body: (program: Lumivar, papka: string, asked: string[]) => Promise<void>): Promise<void> {
   const asked: string[] = [];
-  const fake = await fakeGemini(asked);
-  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-nashr-sinovi-123456');
-  try {
-    const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
-    await writePublishingProject(papka);
-    await body(program, papka, asked);
-  } finally {
-    await stopWithGeminiKey(program);
-    await fake.close();
-  }
+  await withGeminiSample(await fakeGemini(asked), 'AIzaSy-nashr-sinovi-123456', (program, papka) => body(program, papka, asked));
 }
 
 async function openProject(program: Lumivar, page: Page, papka: string): Promise<void> {
