@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -165,6 +166,56 @@ Natija<bool> write_new_file(const fs::path& yol, std::string_view baytlar, std::
     }
 }
 
+Natija<bool> write_new_file_with(const fs::path& yol, std::string_view qoshimcha,
+                                 const std::function<Natija<>(const fd_io::Descriptor&)>& yoz) {
+    for (int urinish = 0;; ++urinish) {
+        const fs::path vaqtincha = fresh_sibling(yol, qoshimcha);
+        auto fd = fd_io::open(vaqtincha, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+        if (!fd && fd.error() == EEXIST && urinish < 16) continue;
+        if (!fd) return xato(fd_io::system_text(fd.error()));
+        auto yozildi = yoz(*fd);
+        if (yozildi) yozildi = fd->close();
+        if (!yozildi) {
+            ::unlink(vaqtincha.c_str());
+            return xato(yozildi.error());
+        }
+        auto kochdi = fd_io::move_new(vaqtincha, yol);
+        if (kochdi) return true;
+        if (kochdi.error().err == EEXIST) return false;
+        return xato(std::move(kochdi.error().matn));
+    }
+}
+
+namespace {
+
+// "<anything>.<12 hex digits><qoshimcha>" with something before the dot.
+bool temp_name(std::string_view nom, std::string_view qoshimcha) {
+    if (!nom.ends_with(qoshimcha)) return false;
+    nom.remove_suffix(qoshimcha.size());
+    if (nom.size() < 14 || nom[nom.size() - 13] != '.') return false;
+    return std::ranges::all_of(nom.substr(nom.size() - 12),
+                               [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+}  // namespace
+
+void remove_stale_temporaries(const fs::path& papka, std::chrono::seconds yosh) {
+    const auto chegara = std::chrono::system_clock::now() - yosh;
+    std::error_code ec;
+    for (fs::directory_iterator it(papka, ec), oxir; !ec && it != oxir; it.increment(ec)) {
+        const std::string nom = it->path().filename().native();
+        const bool fayl = temp_name(nom, ".yozilmoqda") || temp_name(nom, ".qism");
+        const bool papkami = nom.starts_with(".zip.") && nom.size() == 22 && temp_name(nom, ".qism");
+        if (!fayl && !papkami) continue;
+        struct stat st;
+        if (::lstat(it->path().c_str(), &st) != 0) continue;
+        if (std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec) > chegara) continue;
+        std::error_code e;
+        if (S_ISREG(st.st_mode)) fs::remove(it->path(), e);
+        else if (S_ISDIR(st.st_mode) && papkami) fs::remove_all(it->path(), e);
+    }
+}
+
 Natija<Baytlar> read_checked_file(const fs::path& yol, const std::vector<std::string>& kengaytmalar,
                                   const std::string& notogri_tur, const std::string& juda_katta) {
     auto kengaytma = extension_of(yol.filename().native());
@@ -173,12 +224,16 @@ Natija<Baytlar> read_checked_file(const fs::path& yol, const std::vector<std::st
                      [&](const std::string& k) { return ascii_iequals(k, *kengaytma); }))
         return xato(notogri_tur);
 
+    // A pipe or device under a fitting name is no such file either.
+    auto fd = fd_io::open_regular(yol);
+    if (!fd && fd.error().matn == fd_io::kOddiyEmas) return xato(notogri_tur);
+    if (!fd) return xato(std::move(fd.error().matn));
     struct stat st;
-    if (::stat(yol.c_str(), &st) != 0) return xato(fd_io::system_text(errno));
+    if (::fstat(fd->get(), &st) != 0) return xato(fd_io::system_text(errno));
     if (static_cast<std::uintmax_t>(st.st_size) > kEngKatta) return xato(juda_katta);
 
-    auto baytlar = fd_io::read_file(yol, kEngKatta);
-    if (!baytlar) return xato(std::move(baytlar.error().matn));
+    auto baytlar = fd_io::read_all(*fd, kEngKatta);
+    if (!baytlar) return xato(std::move(baytlar.error()));
     if (baytlar->size() > kEngKatta) return xato(juda_katta);  // it grew after the size check
     return std::move(*baytlar);
 }

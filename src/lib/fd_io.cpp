@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lumivar::fd_io {
@@ -59,9 +60,19 @@ Natija<> write_all(const Descriptor& fd, std::string_view baytlar) {
     return {};
 }
 
-std::expected<std::string, FileError> read_file(const std::filesystem::path& yol, std::size_t limit) {
-    auto fd = open(yol, O_RDONLY);
+std::expected<Descriptor, FileError> open_regular(const std::filesystem::path& yol) {
+    auto fd = open(yol, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (!fd) return std::unexpected(FileError{fd.error(), system_text(fd.error())});
+    struct stat st {};
+    if (::fstat(fd->get(), &st) != 0) return std::unexpected(FileError{0, system_text(errno)});
+    if (!S_ISREG(st.st_mode)) return std::unexpected(FileError{0, kOddiyEmas});
+    ::fcntl(fd->get(), F_SETFL, ::fcntl(fd->get(), F_GETFL) & ~O_NONBLOCK);
+    return std::move(*fd);
+}
+
+std::expected<std::string, FileError> read_file(const std::filesystem::path& yol, std::size_t limit) {
+    auto fd = open_regular(yol);
+    if (!fd) return std::unexpected(std::move(fd.error()));
     auto baytlar = read_all(*fd, limit);
     if (!baytlar) return std::unexpected(FileError{0, std::move(baytlar.error())});
     return std::move(*baytlar);
@@ -93,6 +104,10 @@ std::expected<void, FileError> write_and_rename(const std::filesystem::path& vaq
 std::expected<void, FileError> write_and_move_new(const std::filesystem::path& vaqtincha,
                                                   const std::filesystem::path& yol, std::string_view baytlar) {
     if (auto yozildi = create_exclusive(vaqtincha, baytlar); !yozildi) return yozildi;
+    return move_new(vaqtincha, yol);
+}
+
+std::expected<void, FileError> move_new(const std::filesystem::path& vaqtincha, const std::filesystem::path& yol) {
     if (::renameat2(AT_FDCWD, vaqtincha.c_str(), AT_FDCWD, yol.c_str(), RENAME_NOREPLACE) == 0) return {};
     int err = errno;
     // A file system without the flag: a second hard link never replaces either.

@@ -25,6 +25,12 @@ public:
     ~Descriptor();
 
     int get() const { return fd_; }
+    // Gives up ownership: the caller closes the descriptor.
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now, reporting a failed close (a delayed write error shows up here).
     Natija<> close();
 
@@ -51,7 +57,17 @@ struct FileError {
     std::string matn;
 };
 
-// Opens the file and reads it to the end, stopping once more than `limit` bytes have arrived.
+// The description of a name that holds something other than a regular file (a pipe, a device, a
+// folder).
+inline constexpr const char* kOddiyEmas = "oddiy fayl emas";
+
+// Opens a regular file for reading. The open never waits (a pipe or device planted under the name
+// cannot hang it, nor become the controlling terminal); anything but a regular file is refused with
+// `kOddiyEmas` and `err` 0.
+std::expected<Descriptor, FileError> open_regular(const std::filesystem::path& yol);
+
+// Opens the regular file (as `open_regular`) and reads it to the end, stopping once more than `limit`
+// bytes have arrived.
 std::expected<std::string, FileError> read_file(const std::filesystem::path& yol,
                                                 std::size_t limit = std::numeric_limits<std::size_t>::max());
 
@@ -63,6 +79,10 @@ std::expected<void, FileError> create_exclusive(const std::filesystem::path& yol
 // is never seen half-written; a failure leaves nothing at `vaqtincha`.
 std::expected<void, FileError> write_and_rename(const std::filesystem::path& vaqtincha,
                                                 const std::filesystem::path& yol, std::string_view baytlar);
+
+// Moves the complete file `vaqtincha` to `yol` only when no file, folder or link of that name exists;
+// `vaqtincha` is gone afterwards either way. `err` is EEXIST when `yol` is taken.
+std::expected<void, FileError> move_new(const std::filesystem::path& vaqtincha, const std::filesystem::path& yol);
 
 // Writes the bytes to `vaqtincha` (created exclusively, as above) and moves it to `yol` only when no
 // file, folder or link of that name exists, so `yol` is never seen half-written and an existing one
