@@ -2,9 +2,11 @@
 // File and request helpers shared by command bodies: the atomic byte writer, the checked whole-file
 // reader, the free-space probe, upload header decoding and the multi-file open dialog.
 #include "lib/chaqiruv.hpp"
+#include "lib/fd_io.hpp"
 #include "lib/natija.hpp"
 #include "lib/xizmatlar.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,6 +37,17 @@ Natija<> replace_file(const fs::path& yol, std::string_view baytlar, std::string
 // folder or link of that name exists: the name never holds a partial copy, even when the program is
 // killed while writing. False when the name was taken (and it is left as it was).
 Natija<bool> write_new_file(const fs::path& yol, std::string_view baytlar, std::string_view qoshimcha);
+
+// As write_new_file, with the content written by `yoz` into the open temporary file (for content
+// streamed from elsewhere). A failure of `yoz` is its own message; nothing is left behind.
+Natija<bool> write_new_file_with(const fs::path& yol, std::string_view qoshimcha,
+                                 const std::function<Natija<>(const fd_io::Descriptor&)>& yoz);
+
+// Removes from `papka` (not its subfolders) what a killed write of this program left behind: files
+// named "<name>.<12 hex digits>.yozilmoqda" or ".qism", and unpacking folders ".zip.<12 hex>.qism",
+// last changed at least `yosh` ago (a younger one may belong to a write still running). Links and
+// anything else are left alone; failures are ignored.
+void remove_stale_temporaries(const fs::path& papka, std::chrono::seconds yosh = std::chrono::hours(1));
 
 // Reads a whole file of at most 16 MiB whose extension is one of `kengaytmalar` (no dot; ASCII case
 // ignored). Wrong or missing extension: `notogri_tur`; too big: `juda_katta`; otherwise a failure is

@@ -1,6 +1,8 @@
 #include "loyiha/sahna_nusxa.hpp"
 
+#include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
+#include "loyiha/ichki_papka.hpp"
 #include "loyiha/sahna_nomi.hpp"
 
 #include <cerrno>
@@ -17,7 +19,7 @@ bool nom_togrimi(const std::string& ichki, const std::string& nom) {
     return ichki == "ovoz" ? ovoz_nomimi(nom) : sahna_media_nomimi(nom);
 }
 
-Natija<> nusxala(const fd_io::Descriptor& manba, fd_io::Descriptor& nishon) {
+Natija<> nusxala(const fd_io::Descriptor& manba, const fd_io::Descriptor& nishon) {
     char blok[kBlok];
     while (true) {
         ssize_t n = ::read(manba.get(), blok, sizeof blok);
@@ -25,11 +27,10 @@ Natija<> nusxala(const fd_io::Descriptor& manba, fd_io::Descriptor& nishon) {
             if (errno == EINTR) continue;
             return xato(fd_io::system_text(errno));
         }
-        if (n == 0) break;
+        if (n == 0) return {};
         if (auto yozildi = fd_io::write_all(nishon, std::string_view(blok, static_cast<std::size_t>(n))); !yozildi)
             return yozildi;
     }
-    return nishon.close();
 }
 
 }  // namespace
@@ -43,24 +44,24 @@ Natija<std::string> sahna_nusxa(const fs::path& papka, const std::string& manba,
     if (!fs::is_regular_file(papka / "loyiha.json", ec)) return xato("Bu papkada loyiha yo'q.");
     if (!fs::is_regular_file(manba, ec)) return xato(shablon("Fayl topilmadi: {}", manba));
 
-    const fs::path joy = papka / ichki;
-    fs::create_directories(joy, ec);
-    if (ec) return xato(shablon("Papka ochib bo'lmadi: {}", ec.message()));
+    auto joy = ichki_papka(papka, ichki);
+    if (!joy) return xato(joy.error());
 
-    auto manba_fd = fd_io::open(manba, O_RDONLY);
-    if (!manba_fd) return xato(shablon("Faylni o'qib bo'lmadi: {}", fd_io::system_text(manba_fd.error())));
+    auto manba_fd = fd_io::open_regular(manba);
+    if (!manba_fd) return xato(shablon("Faylni o'qib bo'lmadi: {}", manba_fd.error().matn));
 
-    // Exclusive creation is the overwrite check itself, and it never follows a link under that name.
-    const fs::path nishon = joy / nom;
-    auto nishon_fd = fd_io::open(nishon, O_WRONLY | O_CREAT | O_EXCL);
-    if (!nishon_fd) {
-        if (nishon_fd.error() == EEXIST) return xato(shablon("{} allaqachon bor, ustiga yozilmadi.", nom));
-        return xato(shablon("Faylni yozib bo'lmadi: {}", fd_io::system_text(nishon_fd.error())));
-    }
-    if (auto nusxa = nusxala(*manba_fd, *nishon_fd); !nusxa) {
-        ::unlink(nishon.c_str());
-        return xato(shablon("Nusxalab bo'lmadi: {}", nusxa.error()));
-    }
+    // The copy takes its name only once complete (a killed copy leaves no torn file), and never
+    // replaces a file, folder or link of that name.
+    const fs::path nishon = *joy / nom;
+    bool kopiya_xatosi = false;
+    auto yozildi = write_new_file_with(nishon, ".qism", [&](const fd_io::Descriptor& fd) {
+        auto r = nusxala(*manba_fd, fd);
+        kopiya_xatosi = !r;
+        return r;
+    });
+    if (!yozildi && kopiya_xatosi) return xato(shablon("Nusxalab bo'lmadi: {}", yozildi.error()));
+    if (!yozildi) return xato(shablon("Faylni yozib bo'lmadi: {}", yozildi.error()));
+    if (!*yozildi) return xato(shablon("{} allaqachon bor, ustiga yozilmadi.", nom));
     return nishon.string();
 }
 

@@ -1,7 +1,8 @@
 #include "loyiha/sahna_rasm.hpp"
 
 #include "lib/ascii.hpp"
-#include "lib/fd_io.hpp"
+#include "lib/fayl.hpp"
+#include "loyiha/ichki_papka.hpp"
 #include "loyiha/sahna_nomi.hpp"
 
 #include <array>
@@ -61,10 +62,9 @@ Natija<std::string> sahna_rasm_saqla(const fs::path& papka, const std::string& s
     if (auto r = nom_tekshir(sahna, *tur); !r) return xato(r.error());
     if (auto r = loyiha_papkasi(papka); !r) return xato(r.error());
 
-    std::error_code ec;
-    const fs::path rasm = papka / "rasm";
-    fs::create_directories(rasm, ec);
-    if (ec) return xato(shablon("Papka ochib bo'lmadi: {}", ec.message()));
+    auto joy = ichki_papka(papka, "rasm");
+    if (!joy) return xato(joy.error());
+    const fs::path& rasm = *joy;
 
     auto mavjud = mavjud_nomlar(rasm);
     if (!mavjud) return xato(shablon("Rasmni yozib bo'lmadi: {}", mavjud.error()));
@@ -74,10 +74,11 @@ Natija<std::string> sahna_rasm_saqla(const fs::path& papka, const std::string& s
         for (std::string_view k : kRasmKengaytmalari) band = band || mavjud->contains(ascii_lower(ozak + "." + std::string(k)));
         if (band) continue;
         const fs::path yol = rasm / (ozak + "." + std::string(*tur));
-        auto yozildi = fd_io::create_exclusive(yol, baytlar);
-        if (yozildi) return yol.string();
-        if (yozildi.error().err == EEXIST) continue;  // another writer took this variant in between
-        return xato(shablon("Rasmni yozib bo'lmadi: {}", yozildi.error().matn));
+        // The picture takes its name only once complete, so a killed save never leaves a torn one.
+        auto yozildi = write_new_file(yol, baytlar, ".qism");
+        if (!yozildi) return xato(shablon("Rasmni yozib bo'lmadi: {}", yozildi.error()));
+        if (*yozildi) return yol.string();
+        // another writer took this variant in between
     }
     return xato(shablon("{} uchun variantlar juda ko'p (99).", sahna));
 }

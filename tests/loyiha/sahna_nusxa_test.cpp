@@ -1,5 +1,6 @@
 #include "lib/fsize_limit.hpp"
 #include "loyiha/loyiha_sinovi.hpp"
+#include "loyiha/sahna_nusxa.hpp"
 
 #include <random>
 
@@ -141,6 +142,32 @@ TEST_F(LoyihaSahnaNusxa, AFailedCopyLeavesNoPartialFile) {
         EXPECT_EQ(rad("sahna_nusxa", args("video", "S004.mp4")), "Nusxalab bo'lmadi: File too large");
     }
     EXPECT_TRUE(entries(papka / "video").empty());
+}
+
+TEST_F(LoyihaSahnaNusxa, AProgramKilledWhileCopyingLeavesNoTornFile) {
+    write_bytes(manba, std::string(300'000, 'v'));
+    fs::create_directories(papka / "video");
+    ASSERT_TRUE(test::killed_while_writing(64 * 1024, [&] {
+        (void)loyiha::sahna_nusxa(papka, manba.string(), "video", "S004.mp4");
+    }));
+    for (const auto& nom : entries(papka / "video")) EXPECT_TRUE(nom.ends_with(".qism")) << nom;
+    EXPECT_EQ(hal("sahna_nusxa", args("video", "S004.mp4")), (papka / "video" / "S004.mp4").string());
+    EXPECT_EQ(read_bytes(papka / "video" / "S004.mp4"), std::string(300'000, 'v'));
+}
+
+TEST_F(LoyihaSahnaNusxa, ALinkedSubfolderOrAPipeSourceIsRefused) {
+    fs::create_directories(d / "boshqa");
+    fs::create_directory_symlink(d / "boshqa", papka / "rasm");
+    EXPECT_EQ(rad("sahna_nusxa", args("rasm", "S001.png")),
+              "Papka ochib bo'lmadi: loyihadagi «rasm» papkasi havola (link), unga yozilmaydi");
+    EXPECT_TRUE(entries(d / "boshqa").empty());
+
+    // A pipe under the source's name answers at once instead of waiting for a writer.
+    const fs::path quvur = d / "Yuklamalar" / "quvur.png";
+    ASSERT_EQ(::mkfifo(quvur.c_str(), 0600), 0);
+    json a = args("video", "S001.mp4");
+    a["manba"] = quvur.string();
+    EXPECT_EQ(rad("sahna_nusxa", a), "Fayl topilmadi: " + quvur.string());
 }
 
 TEST_F(LoyihaSahnaNusxa, ASubfolderThatCannotBeMadeIsReported) {

@@ -1,4 +1,6 @@
+#include "lib/fsize_limit.hpp"
 #include "loyiha/loyiha_sinovi.hpp"
+#include "loyiha/sahna_rasm.hpp"
 
 namespace lumivar {
 namespace {
@@ -113,6 +115,24 @@ TEST_F(LoyihaSahnaRasm, NinetyNineTakenVariantsAreTooMany) {
 TEST_F(LoyihaSahnaRasm, AnUnmakeableImageFolderIsReported) {
     write_bytes(papka / "rasm", "fayl, papka emas");
     EXPECT_EQ(matn(saqla("S001", kPng)), "Papka ochib bo'lmadi: Not a directory");
+}
+
+TEST_F(LoyihaSahnaRasm, AProgramKilledWhileSavingLeavesNoTornPicture) {
+    fs::create_directories(papka / "rasm");
+    const std::string katta = kPng + std::string(200'000, 'r');
+    ASSERT_TRUE(test::killed_while_writing(64 * 1024, [&] { (void)loyiha::sahna_rasm_saqla(papka, "S001", katta); }));
+    for (const auto& nom : entries(papka / "rasm")) EXPECT_TRUE(nom.ends_with(".qism")) << nom;
+
+    // The scene's first variant is still free and a later save takes it whole.
+    EXPECT_EQ(saqlandi("S001", katta), (papka / "rasm" / "S001.png").string());
+    EXPECT_EQ(read_bytes(papka / "rasm" / "S001.png"), katta);
+}
+
+TEST_F(LoyihaSahnaRasm, ALinkedImageFolderIsRefusedAndItsTargetUntouched) {
+    fs::create_directories(d / "boshqa");
+    fs::create_directory_symlink(d / "boshqa", papka / "rasm");
+    EXPECT_EQ(matn(saqla("S001", kPng)), "Papka ochib bo'lmadi: loyihadagi «rasm» papkasi havola (link), unga yozilmaydi");
+    EXPECT_TRUE(entries(d / "boshqa").empty());
 }
 
 }  // namespace
