@@ -3,6 +3,7 @@
 #include "lib/ascii.hpp"
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
+#include "loyiha/ichki_papka.hpp"
 #include "zipfayl/zipfayl.hpp"
 
 #include <fcntl.h>
@@ -11,10 +12,13 @@
 #include <zip.h>
 
 #include <array>
+#include <cstdio>
 #include <cerrno>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -26,6 +30,9 @@ namespace {
 
 constexpr const char* kBuzilgan = "bu ZIP fayl emas yoki buzilgan";
 constexpr std::size_t kBlok = 8 * 1024;
+constexpr const char* kUzunNom = "arxivdagi fayl nomi juda uzun";
+// Room for " (n)" within the system's 255-byte limit of one name.
+constexpr std::size_t kNomChegarasi = 240;
 
 struct ZipYop {
     void operator()(zip_t* z) const { zip_discard(z); }
@@ -72,13 +79,15 @@ std::optional<std::string> xavfsiz_fayl_nomi(std::string nom) {
     return oxirgi;
 }
 
-struct Nishon {
-    fs::path yol;
-    fd_io::Descriptor fd;
-};
+// The archive's entries are unpacked into a hidden folder of the project first and take their
+// names only when every one of them is complete: a failure (or a killed program) leaves none.
+constexpr std::string_view kQism = ".qism";
 
-// "name.ext", then "name (1).ext", "name (2).ext", ... created exclusively, never through a link.
-Natija<Nishon> bosh_fayl(const fs::path& papka, const std::string& nom) {
+std::string nom_xatosi(int err) { return err == ENAMETOOLONG ? kUzunNom : fd_io::system_text(err); }
+
+// "name.ext", then "name (1).ext", "name (2).ext", ...: moves the finished file to the first free
+// one, never replacing anything (a link included).
+Natija<fs::path> joyiga_qoy(const fs::path& tayyor, const fs::path& papka, const std::string& nom) {
     const auto nuqta = nom.rfind('.');
     std::string ozak = nom.substr(0, nuqta);
     const std::string kengaytma = nom.substr(nuqta + 1);
@@ -86,15 +95,17 @@ Natija<Nishon> bosh_fayl(const fs::path& papka, const std::string& nom) {
     for (unsigned n = 0;; ++n) {
         const std::string tanlov = n == 0 ? ozak + "." + kengaytma : shablon("{} ({}).{}", ozak, std::to_string(n), kengaytma);
         const fs::path yol = papka / tanlov;
-        auto fd = fd_io::open(yol, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd) return Nishon{yol, std::move(*fd)};
-        if (fd.error() != EEXIST) return xato(fd_io::system_text(fd.error()));
+        int err = ::renameat2(AT_FDCWD, tayyor.c_str(), AT_FDCWD, yol.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+        // A file system without the flag: a second hard link never replaces either.
+        if (err == EINVAL || err == ENOSYS) err = ::link(tayyor.c_str(), yol.c_str()) == 0 ? 0 : errno;
+        if (err == 0) return yol;
+        if (err != EEXIST) return xato(nom_xatosi(err));
     }
 }
 
 // Copies one entry in 8 KiB blocks, never more than it declares; a checksum that does not match is
 // reported by libzip when the entry is closed.
-Natija<> kochir(zip_t* z, zip_uint64_t i, zip_uint64_t elon, const Nishon& nishon) {
+Natija<> kochir(zip_t* z, zip_uint64_t i, zip_uint64_t elon, const fd_io::Descriptor& nishon) {
     zip_file_t* f = zip_fopen_index(z, i, 0);
     if (f == nullptr) return xato(kBuzilgan);
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> ochiq(f, zip_fclose);
@@ -106,7 +117,7 @@ Natija<> kochir(zip_t* z, zip_uint64_t i, zip_uint64_t elon, const Nishon& nisho
         if (n == 0) break;
         jami += zip_uint64_t(n);
         if (jami > elon) return xato(kBuzilgan);
-        if (auto r = fd_io::write_all(nishon.fd, std::string_view(bufer.data(), std::size_t(n))); !r) return r;
+        if (auto r = fd_io::write_all(nishon, std::string_view(bufer.data(), std::size_t(n))); !r) return r;
     }
     if (jami != elon) return xato(kBuzilgan);
     if (zip_fclose(ochiq.release()) != 0) return xato(kBuzilgan);
@@ -114,16 +125,57 @@ Natija<> kochir(zip_t* z, zip_uint64_t i, zip_uint64_t elon, const Nishon& nisho
 }
 
 Natija<Zip> och(const fs::path& zip) {
-    const int fd = ::open(zip.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return xato(fd_io::system_text(errno));
+    auto fd = fd_io::open_regular(zip);
+    if (!fd && fd.error().matn == fd_io::kOddiyEmas) return xato(kBuzilgan);
+    if (!fd) return xato(std::move(fd.error().matn));
     int kod = 0;
-    zip_t* z = zip_fdopen(fd, ZIP_RDONLY, &kod);
-    if (z == nullptr) {
-        ::close(fd);
-        return xato(kBuzilgan);
-    }
+    zip_t* z = zip_fdopen(fd->get(), ZIP_RDONLY, &kod);
+    if (z == nullptr) return xato(kBuzilgan);
+    (void)fd->release();  // the archive owns the descriptor from here on
     return Zip(z);
 }
+
+// A hidden folder in the project for the unpacked entries, removed with all it holds when it goes.
+class StagingFolder {
+public:
+    static Natija<StagingFolder> och(const fs::path& papka) {
+        thread_local std::mt19937_64 tasodif{std::random_device{}()};
+        for (int urinish = 0;; ++urinish) {
+            char nom[40];
+            std::snprintf(nom, sizeof nom, ".zip.%012llx%s", static_cast<unsigned long long>(tasodif() & 0xFFFFFFFFFFFFull),
+                          kQism.data());
+            fs::path yol = papka / nom;
+            if (::mkdir(yol.c_str(), 0700) == 0) return StagingFolder(std::move(yol));
+            if (errno != EEXIST || urinish >= 16) return xato(fd_io::system_text(errno));
+        }
+    }
+    StagingFolder(StagingFolder&& o) noexcept : yol_(std::move(o.yol_)) { o.yol_.clear(); }
+    ~StagingFolder() {
+        std::error_code ec;
+        if (!yol_.empty()) fs::remove_all(yol_, ec);
+    }
+    const fs::path& yol() const { return yol_; }
+
+private:
+    explicit StagingFolder(fs::path yol) : yol_(std::move(yol)) {}
+    fs::path yol_;
+};
+
+json natija(int rasm, int video, json ovoz, int otkazildi) {
+    json out = json::object();
+    out["rasm"] = rasm;
+    out["video"] = video;
+    out["ovoz"] = std::move(ovoz);
+    out["otkazildi"] = otkazildi;
+    return out;
+}
+
+struct Olinadigan {
+    zip_uint64_t indeks;
+    std::string_view tur;
+    std::string nom;
+    zip_uint64_t hajm;
+};
 
 }  // namespace
 
@@ -148,7 +200,7 @@ Natija<json> zip_och(const fs::path& zip, const fs::path& papka) {
     if (joy && *joy < jami) return xato("diskda joy yetmaydi");
 
     int rasm = 0, video = 0, otkazildi = 0;
-    json ovoz = json::array();
+    std::vector<Olinadigan> olinadi;
     for (zip_int64_t i = 0; i < soni; ++i) {
         const zip_stat_t& st = statlar[std::size_t(i)];
         const std::string nom = utf8_lossy(st.name);
@@ -160,28 +212,47 @@ Natija<json> zip_och(const fs::path& zip, const fs::path& papka) {
             ++otkazildi;
             continue;
         }
-        const fs::path tur_papka = papka / std::string(*tur);
-        std::error_code ec;
-        fs::create_directories(tur_papka, ec);
-        if (ec) return xato(ec.message());
-        auto nishon = bosh_fayl(tur_papka, *fayl);
-        if (!nishon) return xato(nishon.error());
-        auto kochirildi = kochir(z->get(), zip_uint64_t(i), st.size, *nishon);
-        if (kochirildi) kochirildi = nishon->fd.close();
-        if (!kochirildi) {
-            ::unlink(nishon->yol.c_str());
-            return xato(kochirildi.error());
-        }
-        if (*tur == "rasm") ++rasm;
-        else if (*tur == "video") ++video;
-        else ovoz.push_back(nishon->yol.string());
+        if (fayl->size() > kNomChegarasi) return xato(kUzunNom);
+        olinadi.push_back({zip_uint64_t(i), *tur, *fayl, st.size});
     }
-    json out = json::object();
-    out["rasm"] = rasm;
-    out["video"] = video;
-    out["ovoz"] = std::move(ovoz);
-    out["otkazildi"] = otkazildi;
-    return out;
+    if (olinadi.empty()) return natija(0, 0, json::array(), otkazildi);
+
+    // Every kind folder is checked (a link is refused) before anything is written.
+    std::map<std::string_view, fs::path> tur_papkalari;
+    for (const Olinadigan& o : olinadi) {
+        if (tur_papkalari.contains(o.tur)) continue;
+        auto p = ichki_papka(papka, std::string(o.tur));
+        if (!p) return xato(p.error());
+        tur_papkalari.emplace(o.tur, std::move(*p));
+    }
+    auto oraliq = StagingFolder::och(papka);
+    if (!oraliq) return xato(oraliq.error());
+    std::vector<fs::path> tayyorlar;
+    for (const Olinadigan& o : olinadi) {
+        fs::path tayyor = oraliq->yol() / std::to_string(tayyorlar.size());
+        auto fd = fd_io::open(tayyor, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+        if (!fd) return xato(nom_xatosi(fd.error()));
+        auto kochirildi = kochir(z->get(), o.indeks, o.hajm, *fd);
+        if (kochirildi) kochirildi = fd->close();
+        if (!kochirildi) return xato(kochirildi.error());
+        tayyorlar.push_back(std::move(tayyor));
+    }
+
+    // Each finished file is moved to its free name; a failure takes back the names given.
+    std::vector<fs::path> qoyilgan;
+    json ovoz = json::array();
+    for (std::size_t k = 0; k < olinadi.size(); ++k) {
+        auto yol = joyiga_qoy(tayyorlar[k], tur_papkalari.at(olinadi[k].tur), olinadi[k].nom);
+        if (!yol) {
+            for (const fs::path& q : qoyilgan) ::unlink(q.c_str());
+            return xato(yol.error());
+        }
+        if (olinadi[k].tur == "rasm") ++rasm;
+        else if (olinadi[k].tur == "video") ++video;
+        else ovoz.push_back(yol->string());
+        qoyilgan.push_back(std::move(*yol));
+    }
+    return natija(rasm, video, std::move(ovoz), otkazildi);
 }
 
 }  // namespace lumivar::loyiha

@@ -71,12 +71,17 @@ void uint32_yoz(std::string& b, std::size_t joy, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[joy + std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
 }
 
-// Rewrites a field of the one entry in both its local header and the central directory:
+// Rewrites a field of entry `n` (from 0) in both its local header and the central directory:
 // the checksum (offsets 14 and 16) or the uncompressed size (22 and 24).
-void maydon_almashtir(const fs::path& yol, std::size_t mahalliy, std::size_t markaziy, std::uint32_t qiymat) {
+void maydon_almashtir(const fs::path& yol, std::size_t mahalliy, std::size_t markaziy, std::uint32_t qiymat,
+                      int n = 0) {
     std::string b = read_bytes(yol);
-    const auto m = b.find("PK\x03\x04");
-    const auto c = b.find("PK\x01\x02");
+    auto m = b.find("PK\x03\x04");
+    auto c = b.find("PK\x01\x02");
+    for (int i = 0; i < n; ++i) {
+        m = b.find("PK\x03\x04", m + 4);
+        c = b.find("PK\x01\x02", c + 4);
+    }
     ASSERT_NE(m, std::string::npos);
     ASSERT_NE(c, std::string::npos);
     uint32_yoz(b, m + mahalliy, qiymat);
@@ -143,7 +148,37 @@ TEST_F(ZipOch, AnEntryInflatingPastItsDeclaredSizeIsStoppedAndLeavesNothing) {
     write_bytes(zip, b);
 
     EXPECT_EQ(rad_et(), "bu ZIP fayl emas yoki buzilgan");
-    EXPECT_EQ(entries(papka / "rasm"), std::set<std::string>{"oldin.png"});
+    EXPECT_TRUE(entries(papka / "rasm").empty());
+    EXPECT_EQ(entries(papka), (std::set<std::string>{"loyiha.json", "rasm"}));
+}
+
+TEST_F(ZipOch, AnArchiveFailingPartWayImportsNothing) {
+    // The third entry's checksum fails only once it has been read whole.
+    zip_yoz(zip, {{"S001.png", "bir", 0, false}, {"S002.mp4", "ikki", 0, false}, {"S003.png", "uch", 0, false}});
+    maydon_almashtir(zip, 14, 16, 0xDEADBEEF, 2);
+    EXPECT_EQ(rad_et(), "bu ZIP fayl emas yoki buzilgan");
+    EXPECT_TRUE(entries(papka / "rasm").empty());
+    EXPECT_TRUE(entries(papka / "video").empty());
+    EXPECT_EQ(entries(papka), (std::set<std::string>{"loyiha.json", "rasm", "video"}));
+
+    // A name longer than a file system takes is told in Uzbek, after nothing was written.
+    zip_yoz(zip, {{"S001.png", "bir"}, {"S002.png", "ikki"}, {std::string(300, 'n') + ".png", "uzun"}});
+    EXPECT_EQ(rad_et(), "arxivdagi fayl nomi juda uzun");
+    EXPECT_TRUE(entries(papka / "rasm").empty());
+}
+
+TEST_F(ZipOch, ALinkedKindFolderOrAPipeArchiveIsRefused) {
+    fs::create_directories(d / "boshqa");
+    fs::create_directory_symlink(d / "boshqa", papka / "rasm");
+    zip_yoz(zip, {{"S001.mp4", "klip"}, {"S001.png", "rasm"}});
+    EXPECT_EQ(rad_et(), "Papka ochib bo'lmadi: loyihadagi «rasm» papkasi havola (link), unga yozilmaydi");
+    EXPECT_TRUE(entries(d / "boshqa").empty());
+    EXPECT_FALSE(fs::exists(papka / "video" / "S001.mp4"));
+
+    // A pipe under the archive's name answers at once instead of waiting for a writer.
+    fs::remove(zip);
+    ASSERT_EQ(::mkfifo(zip.c_str(), 0600), 0);
+    EXPECT_EQ(rad_et(), "bu ZIP fayl emas yoki buzilgan");
 }
 
 TEST_F(ZipOch, BrokenArchivesAndChecksumsAreRefused) {
