@@ -35,9 +35,10 @@ Natija<std::vector<YuklamaYozuvi>> yuklamalarni_kor(const fs::path& papka, std::
         std::string kengaytma = kichik_kengaytma(nom);
         if (kengaytma.empty() || std::find(kengaytmalar.begin(), kengaytmalar.end(), kengaytma) == kengaytmalar.end())
             continue;
-        // An entry that cannot be looked up, or whose name cannot be answered as text, is skipped.
+        // An entry that cannot be looked up, is not a regular file itself, or whose name cannot be
+        // answered as text, is skipped.
         struct stat st;
-        if (::stat(yol.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::lstat(yol.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;  // a link may lead anywhere
         if (!valid_utf8(yol.native())) continue;
         std::uint64_t vaqt = unix_ms(st.st_mtim);
         if (vaqt < dan) continue;

@@ -48,9 +48,13 @@ TEST_F(YuklamalarSkan, EachScanListsItsOwnExtensionsInAnyCase) {
     fs::create_symlink(yuklamalar / "ichki", yuklamalar / "papkaga.png");
     fs::create_symlink(yuklamalar / "b.png", yuklamalar / "faylga.png");
     fs::create_symlink(yuklamalar / "yoq.png", yuklamalar / "osilgan.png");
+    // A link never passes for a new download: it may lead to a private file outside the folder.
+    write_bytes(d / "shaxsiy.txt", "sir");
+    fs::create_symlink(d / "shaxsiy.txt", yuklamalar / "photo.png");
+    ::mkfifo((yuklamalar / "quvur.png").c_str(), 0600);
 
     EXPECT_EQ(nomlar("yuklamalar_yangi", 0),
-              (std::vector<std::string>{"Photo.JPEG", "clip.MP4", "a.webp", "b.png", "faylga.png", "c.jpg"}));
+              (std::vector<std::string>{"Photo.JPEG", "clip.MP4", "a.webp", "b.png", "c.jpg"}));
     EXPECT_EQ(nomlar("yuklamalar_ovoz", 0),
               (std::vector<std::string>{"s.wav", "s.MP3", "s.m4a", "s.aac", "s.ogg", "s.flac"}));
 }
