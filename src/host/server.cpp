@@ -87,11 +87,15 @@ bool Server::Ichki::joy_bor() {
         tozala(ulanishlar);
         if (ulanishlar.size() < ulanish_chegarasi) return true;
         std::int64_t eng = 0;
-        for (const auto& w : ulanishlar) {
-            auto u = w.lock();
+        auto tanlangan = ulanishlar.end();
+        for (auto it = ulanishlar.begin(); it != ulanishlar.end(); ++it) {
+            auto u = it->lock();
             const std::int64_t t = u ? u->bosh_kutmoqda() : 0;
-            if (t != 0 && (eng == 0 || t < eng)) eng = t, eng_eski = std::move(u);
+            if (t != 0 && (eng == 0 || t < eng)) eng = t, eng_eski = std::move(u), tanlangan = it;
         }
+        // Gone from the count at once: its strand closes it later, and until then the next accept
+        // must choose another one rather than this again.
+        if (tanlangan != ulanishlar.end()) ulanishlar.erase(tanlangan);
     }
     if (!eng_eski) return false;
     eng_eski->uzib_tashla();
