@@ -134,6 +134,16 @@ void usulni_moslashtir(HttpSorov& sorov, long status) {
     });
 }
 
+// Whether a transfer that ran out of time was still sending its body: connected and the request begun,
+// but not every byte of the body gone.
+bool yuborilmoqda_edi(CURL* c, std::size_t tana) {
+    curl_off_t boshlandi = 0, yuborildi = 0;
+    if (tana == 0 || curl_easy_getinfo(c, CURLINFO_PRETRANSFER_TIME_T, &boshlandi) != CURLE_OK || boshlandi <= 0)
+        return false;
+    if (curl_easy_getinfo(c, CURLINFO_SIZE_UPLOAD_T, &yuborildi) != CURLE_OK) return false;
+    return static_cast<std::uint64_t>(yuborildi) < tana;
+}
+
 struct QadamNatijasi {
     HttpJavob javob;
     std::optional<std::string> keyingi_url;
@@ -202,8 +212,10 @@ Natija<QadamNatijasi> bir_qadam(const HttpSorov& sorov, Soat::time_point muddat,
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &qadam);
 
     // A declined answer ends the transfer on purpose: it is answered without its body.
-    if (const CURLcode rc = curl_easy_perform(c); rc != CURLE_OK && !qadam.bosh_rad_etdi)
+    if (const CURLcode rc = curl_easy_perform(c); rc != CURLE_OK && !qadam.bosh_rad_etdi) {
+        if (rc == CURLE_OPERATION_TIMEDOUT && yuborilmoqda_edi(c, sorov.tana.size())) return xato(kYuborishdaVaqtTugadi);
         return xato(xato_matni[0] != '\0' ? std::string(xato_matni.data()) : curl_easy_strerror(rc));
+    }
 
     QadamNatijasi natija{std::move(qadam.javob), std::nullopt};
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &natija.javob.status);

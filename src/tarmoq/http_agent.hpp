@@ -33,6 +33,10 @@ struct HttpJavob {
     std::optional<std::string> sarlavha(std::string_view nom) const;
 };
 
+// The description of a call that ran out of time while its body was still being sent (libcurl itself
+// reports every time-out alike).
+inline constexpr const char* kYuborishdaVaqtTugadi = "Operation timed out while the request body was being sent";
+
 // Takes each piece of the final answer's body as it arrives; false stops the transfer, which then fails.
 using TanaQabul = std::function<bool(std::string_view bolak)>;
 

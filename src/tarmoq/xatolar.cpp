@@ -166,8 +166,9 @@ GeminiBaho classify_gemini_error(long status, std::string_view tana, std::option
 bool gemini_band(long status, std::string_view tana) { return status == 503 || ichida(tana, "high demand"); }
 
 TashuvTuri transport_failure_kind(std::string_view tavsif) {
-    // The agent hands over libcurl's own description; its wording tells the kinds apart. libcurl reports a
-    // time-out the same way whichever way the bytes were moving, so every time-out reads as an unanswered call.
+    // The agent hands over libcurl's own description; its wording tells the kinds apart. A time-out while
+    // the body was still going out is told apart by the agent itself.
+    if (tavsif == kYuborishdaVaqtTugadi) return TashuvTuri::yuborish;
     if (birortasi(tavsif, {"timed out", "Timeout was reached"})) return TashuvTuri::vaqt;
     if (birortasi(tavsif, {"Could not resolve", "Couldn't resolve", "Failed to connect", "Couldn't connect",
                            "Connection refused", "Send failure", "Recv failure", "Connection reset",
@@ -183,6 +184,10 @@ std::string network_error_message(std::string_view tavsif, std::string_view kali
             "Xizmat {} soniya ichida javob bermadi. Qayta bossangiz, so'rov yana yuboriladi. Sozlamalarda boshqa "
             "modelni tanlab ko'ring.",
             std::to_string(soniya));
+    case TashuvTuri::yuborish:
+        return shablon("Xizmatga {} soniyada ulanib bo'lmadi: internetni tekshiring. Qayta bossangiz, so'rov yana "
+                       "yuboriladi.",
+                       std::to_string(soniya));
     case TashuvTuri::ulanish:
         return "Xizmatga ulanib bo'lmadi: internetni yoki manzilni tekshiring.";
     case TashuvTuri::boshqa:

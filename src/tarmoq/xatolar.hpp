@@ -66,7 +66,7 @@ bool gemini_band(long status, std::string_view tana);
 std::optional<std::uint64_t> parse_retry_delay(std::string_view tana);
 
 // The kinds of transport failure the messages tell apart, read from the HTTP agent's description.
-enum class TashuvTuri { vaqt, ulanish, boshqa };
+enum class TashuvTuri { vaqt, yuborish, ulanish, boshqa };
 TashuvTuri transport_failure_kind(std::string_view tavsif);
 
 // The sentence of a call that produced no answer. `tavsif` is the HTTP agent's description of the transport

@@ -68,15 +68,14 @@ std::expected<json, ChaqiruvXatosi> post_json(const std::string& manzil, const H
 
 Natija<json> send_with_retries(UrinishSozlamasi& u, const Urinish& urinish) {
     using namespace std::chrono_literals;
-    // A key switch repeats the attempt without counting it, but every call counts here: one run makes
-    // at most `urinishlar` calls, whichever keys the pool switches between.
-    unsigned chaqiruvlar = 0;
+    // A switch to another key repeats the attempt without counting it; within one attempt each stored
+    // key is tried at most once, so a run makes at most `urinishlar` x keys calls.
+    const std::size_t kalit_soni = std::max<std::size_t>(1, u.kalitlar.kalitlar.size());
     for (unsigned n = 0;; ++n) {
         if (bekor_qilindi(u)) return xato("bekor");
-        for (;;) {
+        for (std::size_t shu_urinishda = 1;; ++shu_urinishda) {
             const auto tanlov = navbat::pick_key(u.kalitlar);
             auto javob = urinish(tanlov.kalit, n);
-            ++chaqiruvlar;
             if (javob) {
                 navbat::release_key(u.kalitlar, tanlov.indeks);
                 return std::move(*javob);
@@ -84,14 +83,12 @@ Natija<json> send_with_retries(UrinishSozlamasi& u, const Urinish& urinish) {
             const ChaqiruvXatosi& x = javob.error();
             u.band = x.band;
             u.kvota = x.sinf == XatoSinfi::limit;
-            const bool oxirgisi = chaqiruvlar >= u.urinishlar;
-            if (navbat::report_key_failure(u.kalitlar, tanlov.indeks, x.sinf, x.sovish)) {
+            if (navbat::report_key_failure(u.kalitlar, tanlov.indeks, x.sinf, x.sovish) && shu_urinishda < kalit_soni) {
                 if (bekor_qilindi(u)) return xato("bekor");
-                if (oxirgisi) return xato(x.xabar);
                 continue;  // another key is ready: the same attempt, at once
             }
             if (!x.kutish) return xato(x.xabar);
-            if ((x.band && u.yana_modellar) || n + 1 >= u.urinishlar || oxirgisi) return xato(x.xabar);
+            if ((x.band && u.yana_modellar) || n + 1 >= u.urinishlar) return xato(x.xabar);
             if (u.kutish_xabari) u.kutish_xabari(*x.kutish);
             static const BekorHisob hech_qachon;
             const bool toxtadi = u.bekor != nullptr

@@ -54,8 +54,9 @@ struct UrinishSozlamasi {
 using Urinish = std::function<std::expected<json, ChaqiruvXatosi>(const std::string& kalit, unsigned n)>;
 
 // Up to `urinishlar` attempts of `urinish`: another stored key at once when the pool has one ready, else the
-// failure's own wait (reported first), every 100 ms looking at the cancel signal ("bekor"). Key switches
-// included, the run makes at most `urinishlar` calls and `urinishlar` - 1 waits. `u.kvota` tells
+// failure's own wait (reported first), every 100 ms looking at the cancel signal ("bekor"). A key switch
+// does not count an attempt, and within one attempt each key is tried at most once: the run makes at
+// most `urinishlar` x keys calls and `urinishlar` - 1 waits. `u.kvota` tells
 // afterwards whether the last failure was a rate limit or spent quota.
 Natija<json> send_with_retries(UrinishSozlamasi& u, const Urinish& urinish);
 

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -137,6 +143,30 @@ TEST_F(Yuborish, TarmoqXatolari) {
     EXPECT_FALSE(natija.error().kutish);
     EXPECT_EQ(natija.error().sinf, tarmoq::XatoSinfi::boshqa);
 
+    // A body the other side stops taking: the time-out comes while it is still being sent.
+    {
+        // Listening, never accepting: the connection is made but nothing is read from it.
+        const int eshitgich = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(eshitgich, 0);
+        const int kichik = 4096;
+        ::setsockopt(eshitgich, SOL_SOCKET, SO_RCVBUF, &kichik, sizeof kichik);
+        sockaddr_in joy{};
+        joy.sin_family = AF_INET;
+        joy.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(eshitgich, reinterpret_cast<sockaddr*>(&joy), sizeof joy), 0);
+        ASSERT_EQ(::listen(eshitgich, 4), 0);
+        socklen_t uzunlik = sizeof joy;
+        ::getsockname(eshitgich, reinterpret_cast<sockaddr*>(&joy), &uzunlik);
+        const string manzil = "http://127.0.0.1:" + std::to_string(ntohs(joy.sin_port)) + "/x";
+        const json katta = {{"rasm", string(32u << 20, 'a')}};
+        natija = tarmoq::post_json(manzil, {}, katta, "", 1, 0, false);
+        ASSERT_FALSE(natija);
+        EXPECT_EQ(natija.error().xabar,
+                  "Xizmatga 1 soniyada ulanib bo'lmadi: internetni tekshiring. Qayta bossangiz, so'rov yana yuboriladi.");
+        EXPECT_FALSE(natija.error().kutish);
+        ::close(eshitgich);
+    }
+
     server.yol("/sekin", sinov::Javob{.tana = "{}", .kechikish = 3s});
     natija = tarmoq::post_json(server.manzil("/sekin"), {}, json::object(), "", 1, 0, false);
     ASSERT_FALSE(natija);
@@ -262,6 +292,54 @@ TEST_F(Yuborish, RadEtilganKalitOrnigaIkkinchisiDarhol) {
     EXPECT_TRUE(kutishlar.empty());
     EXPECT_EQ(navbat::key_statuses(navbat, {"birinchi", "ikkinchi"}),
               (std::vector<navbat::KeyStatus>{{"yaroqsiz", 0}, {"ishlaydi", 0}}));
+}
+
+TEST_F(Yuborish, KalitAlmashishiUrinishSanalmaydiHarKalitBirUrinishdaBirMarta) {
+    const json javob_tanasi = {
+        {"steps", {{{"type", "model_output"}, {"content", {{{"type", "text"}, {"text", "to'rtinchi"}}}}}}}};
+    std::mutex mu;
+    std::map<string, int> chaqiruvlar;
+    server.yol("/v1beta/interactions", [&](const sinov::Sorov& s) {
+        const string kalit = s.sarlavha("x-goog-api-key").value_or("");
+        {
+            std::lock_guard lock(mu);
+            ++chaqiruvlar[kalit];
+        }
+        if (kalit == "k4") return json_javob(javob_tanasi);
+        if (kalit == "k1" || kalit == "k2" || kalit == "k3")
+            return sinov::Javob{.status = 401, .tana = "API_KEY_INVALID"};
+        return sinov::Javob{.status = 429, .sarlavhalar = {{"Retry-After", "1"}}};
+    });
+
+    // Three rejected keys and a working fourth: the switches spend no attempt.
+    {
+        Navbat navbat;
+        auto u = sozlama("/v1beta/interactions", {"k1", "k2", "k3", "k4"});
+        u.kalitlar.navbat = &navbat;
+        const auto javob = dispatch_text_request(u, sorov("gemini"));
+        ASSERT_TRUE(javob) << javob.error();
+        EXPECT_EQ(javob->matn, "to'rtinchi");
+        EXPECT_TRUE(kutishlar.empty());
+    }
+
+    // Three rate-limited keys: each is tried once per attempt, and the attempt waits before the next.
+    chaqiruvlar.clear();
+    Navbat navbat;
+    auto u = sozlama("/v1beta/interactions", {"l1", "l2", "l3"});
+    u.kalitlar.navbat = &navbat;
+    u.urinishlar = 2;
+    const auto javob = dispatch_text_request(u, sorov("gemini"));
+    ASSERT_FALSE(javob);
+    EXPECT_EQ(javob.error(), "Xizmat limiti tugadi: keyinroq urinib ko'ring. ");
+    EXPECT_EQ(kutishlar, std::vector<std::uint64_t>{1});
+    int jami = 0;
+    for (const auto& [kalit, soni] : chaqiruvlar) {
+        EXPECT_GE(soni, 1) << kalit;
+        EXPECT_LE(soni, 2) << kalit;  // at most once in each of the two attempts
+        jami += soni;
+    }
+    EXPECT_EQ(chaqiruvlar.size(), 3u);
+    EXPECT_GT(jami, 3);
 }
 
 TEST_F(Yuborish, GeminiBandligiZaxiraModelgaYolOchadi) {
