@@ -39,7 +39,8 @@ std::string xizmat_url(std::string_view xizmat_env, std::string_view asl_url) {
 
     const auto yangi = url_qismlari(qiymat);
     if (!yangi) return std::string(asl_url);
-    const bool qabul = yangi->sxema == "https" || (yangi->sxema == "http" && is_loopback_host(yangi->host));
+    // Stored keys follow this address: only a fake on this computer may take the service's place.
+    const bool qabul = (yangi->sxema == "https" || yangi->sxema == "http") && is_loopback_host(yangi->host);
     UrlTutqich yangi_url = url_oqi(qiymat);
     UrlTutqich url = url_oqi(std::string(asl_url));
     if (!qabul || !yangi_url || !url || !faqat_manba(yangi_url.get())) return std::string(asl_url);

@@ -7,8 +7,9 @@
 
 namespace lumivar::tarmoq {
 
-// `asl_url` with the scheme, host and port of the setting named `xizmat_env`, when that setting is a loopback
-// http address or an https one with no path beyond "/"; otherwise `asl_url` unchanged.
+// `asl_url` with the scheme, host and port of the setting named `xizmat_env`, when that setting is an http or
+// https address on a loopback host with no path beyond "/"; otherwise `asl_url` unchanged (a stored key is
+// never sent to another host through it).
 std::string xizmat_url(std::string_view xizmat_env, std::string_view asl_url);
 
 }  // namespace lumivar::tarmoq
