@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -82,6 +83,7 @@ struct Yuklash {
     const BekorHisob* bekor = nullptr;
     std::uint64_t boshida = 0;
     const std::function<void(std::uint64_t)>* hisobot = nullptr;
+    std::uint64_t chegara = 0;  // the most bytes the body may have
 
     std::optional<fd_io::Descriptor> fayl;  // set once the answer has come: from then on a failure removes it
     std::optional<Sha256> sha;  // started with the partial file
@@ -120,6 +122,10 @@ struct Yuklash {
 
     bool bolak_oldi(std::string_view bolak) {
         if (!fayl && !boshla()) return false;
+        if (bolak.size() > chegara - std::min(chegara, jami)) {
+            toxtash = std::string(kJudaKatta);
+            return false;
+        }
         if (auto yozildi = fd_io::write_all(*fayl, bolak); !yozildi) {
             toxtash = yozildi.error();
             return false;
@@ -224,6 +230,7 @@ Natija<> model_yuklash(const fs::path& papka, std::optional<std::uint64_t> bosh_
     y.bekor = &bekor;
     y.boshida = bekor.boshla();  // only a cancel from here on stops this download
     y.hisobot = &hisobot;
+    y.chegara = manba.hajm + kOrtiqcha;
 
     auto natija = [&]() -> Natija<> {
         if (auto r = qabul_qil(y, manba.url); !r) return r;

@@ -30,7 +30,13 @@ inline constexpr std::uint64_t kKerakliJoy = kModelHajmi + 50'000'000;
 struct ModelManbasi {
     std::string url;
     std::string sha256;  // 64 lower-case hexadecimal digits
+    std::uint64_t hajm = kModelHajmi;  // its size: a body that runs on past it is stopped there
 };
+
+// A body longer than the model's size and this much to spare is stopped with kJudaKatta.
+inline constexpr std::uint64_t kOrtiqcha = 1'048'576;
+inline constexpr std::string_view kJudaKatta =
+    "Yuklanayotgan fayl modeldan katta, yuklash to'xtatildi. Qayta urinib ko'ring.";
 
 // The published model: its address on the model-hosting service (LUMIVAR_URL_MODEL may point it at a
 // loopback fake) and its published digest.

@@ -32,6 +32,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kTekshiruv = 100ms;
 constexpr std::size_t kOqishBuferi = 8 * 1024;
+constexpr std::size_t kSatrChegarasi = 64 * 1024;  // bytes of one error-stream line held at once
 constexpr std::size_t kDumChegarasi = 2000;  // the tail is cut once it has reached this many bytes
 constexpr std::size_t kDumQolgani = 1000;    // ... to its last this many
 constexpr std::size_t kDumBelgilari = 300;   // characters of the tail a failure message quotes
@@ -114,6 +115,11 @@ struct Oqim {
                 bosh = oxir + 1;
             }
             qator.erase(0, bosh);
+            // A line without an end is taken in bounded pieces: its tail is all that is kept anyway.
+            if (qator.size() > kSatrChegarasi) {
+                satr(qator);
+                qator.clear();
+            }
         }
         if (!qator.empty()) {
             std::string_view s(qator);
@@ -352,8 +358,10 @@ Natija<tartibli_json> tanib_ol(Whisper& holat, const Sozlama& sozlama, std::stri
             if (auto ikkinchi = bir_marta(holat, sozlama, id, til, false, boshida, sukut, foizda); !ikkinchi)
                 return xato(ikkinchi.error());
         }
-        auto matn = fd_io::read_file(chiqish);
+        auto matn = fd_io::read_file(chiqish, sozlama.natija_chegarasi);
         if (!matn) return xato(shablon("Whisper natijasi o'qilmadi: {}", matn.error().matn));
+        if (matn->size() > sozlama.natija_chegarasi)
+            return xato("Whisper natijasi juda katta, o'qib bo'lmadi.");
         return tartibli_json{{"json", utf8_lossy(*matn)}, {"dtw", dtw}};
     }();
     fs::remove(wav, ec);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -47,12 +48,16 @@ std::vector<std::string> buyruq_qatori(std::string_view id, std::string_view til
 std::optional<std::uint64_t> foiz_satri(std::string_view satr);
 
 // How one recognition runs: where, with which program, and its limits (tests shorten them).
+inline constexpr std::size_t kNatijaChegarasi = std::size_t{256} << 20;
+
 struct Sozlama {
     fs::path papka;   // the whisper folder: the working folder, with the model and ish/
     fs::path dastur;  // the recogniser
     unsigned protsessorlar = 1;
     // Replaces the time-out computed from the audio length.
     std::optional<std::chrono::milliseconds> sukut;
+    // The largest result file read back; a larger one fails the run.
+    std::size_t natija_chegarasi = kNatijaChegarasi;
 };
 
 // One recognition of job `id`: {json, dtw}. `foizda` receives the percentages.

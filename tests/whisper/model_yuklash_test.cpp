@@ -117,6 +117,18 @@ TEST_F(ModelSinovi, BytesThatDoNotMatchTheDigestLeaveNoFileAndKeepTheOldModel) {
     }
 }
 
+TEST_F(ModelSinovi, ABodyRunningPastTheModelsSizeIsStoppedThere) {
+    // Far more than the size allows, and with the digest of all of it: only the bound stops it.
+    const std::string cheksiz = namuna(4 * w::kOrtiqcha);
+    server.yol(kYol, bolaklab(cheksiz, 16'384, 2ms));
+    auto r = w::model_yuklash(papka, std::nullopt, bekor, {server.manzil(kYol), sha256_hex(cheksiz), 1000},
+                              [this](std::uint64_t n) { hisobotlar.push_back(n); });
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), w::kJudaKatta);
+    EXPECT_TRUE(entries(papka).empty());
+    for (std::uint64_t n : hisobotlar) EXPECT_LE(n, 1000 + w::kOrtiqcha);
+}
+
 TEST_F(ModelSinovi, AFailedRequestIsReportedWithItsReasonAndCreatesNoPartialFile) {
     server.yol(kYol, sinov::Javob{.status = 404, .tana = "Entry not found"});
     auto r = yukla(sha256_hex("x"));

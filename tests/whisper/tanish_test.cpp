@@ -204,6 +204,25 @@ TEST_F(Tanish, AnExitCodeQuotesTheLast300CharactersOfTheErrorStream) {
     EXPECT_TRUE(dum.ends_with("oxirgi xato\n")) << dum;
 }
 
+TEST_F(Tanish, OutputsAreBounded) {
+    // A result file past the bound is refused rather than read whole.
+    rejim("katta-natija");
+    sozlama.natija_chegarasi = 4096;
+    ish_yoz("5");
+    auto javob = ishla();
+    ASSERT_FALSE(javob);
+    EXPECT_EQ(javob.error(), "Whisper natijasi juda katta, o'qib bo'lmadi.");
+    EXPECT_FALSE(ish_fayllari_bor("5"));
+
+    // An endless error line is read in bounded pieces and the progress after it still counts.
+    rejim("uzun-satr");
+    sozlama.sukut = 10s;
+    ish_yoz("5");
+    javob = ishla();
+    ASSERT_TRUE(javob) << javob.error();
+    EXPECT_EQ(foizlar, std::vector<std::uint64_t>{100});
+}
+
 TEST_F(Tanish, ALineThatIsNotUtf8DoesNotStopTheReading) {
     // More than a pipe's worth follows the bad line: a reader that stopped would leave the
     // recogniser blocked until the time-out.
