@@ -6,6 +6,7 @@
 #include "tarmoq/xizmat_manzili.hpp"
 #include "tarmoq/yuborish.hpp"
 
+#include <charconv>
 
 namespace lumivar::tts {
 
@@ -63,12 +64,23 @@ std::string foiz_kodla(std::string_view s) {
     return out;
 }
 
+constexpr std::string_view kJudaKattaJavob = "Xizmat javobi juda katta (64 MB dan ortiq). Qayta urinib ko'ring.";
+
 // One call through a new agent with the body capped; the final answer, or the transport failure's sentence.
 std::expected<tarmoq::HttpJavob, std::string> yubor(tarmoq::HttpSorov sorov, std::string_view kalit,
                                                     std::uint64_t soniya) {
     std::string olingan;
     bool juda_katta = false;
-    auto javob = tarmoq::new_http_agent(soniya).sorov(sorov, [&](std::string_view bolak) {
+    // A reply announcing more than the cap is refused before its body, which may never come whole.
+    const tarmoq::BoshQabul bosh = [&](const tarmoq::HttpJavob& j) {
+        const auto uzunlik = j.sarlavha("content-length");
+        std::uint64_t n = 0;
+        if (uzunlik && std::from_chars(uzunlik->data(), uzunlik->data() + uzunlik->size(), n).ec == std::errc{} &&
+            n > tarmoq::kJavobChegarasi)
+            juda_katta = true;
+        return !juda_katta;
+    };
+    auto javob = tarmoq::new_http_agent(soniya).sorov(sorov, bosh, [&](std::string_view bolak) {
         if (bolak.size() > tarmoq::kJavobChegarasi - olingan.size()) {
             juda_katta = true;
             return false;
@@ -76,7 +88,7 @@ std::expected<tarmoq::HttpJavob, std::string> yubor(tarmoq::HttpSorov sorov, std
         olingan.append(bolak);
         return true;
     });
-    if (juda_katta) return std::unexpected(speech_network_error("response body is larger than 67108864 bytes", kalit));
+    if (juda_katta) return std::unexpected(std::string(kJudaKattaJavob));
     if (!javob) return std::unexpected(speech_network_error(javob.error(), kalit));
     javob->tana = std::move(olingan);
     return std::move(*javob);
@@ -224,6 +236,7 @@ std::string speech_network_error(std::string_view tavsif, std::string_view kalit
     case tarmoq::TashuvTuri::ulanish:
         return "Internetga ulanib bo'lmadi. Qayta bossangiz, tayyor bo'laklar saqlanib qoladi.";
     case tarmoq::TashuvTuri::vaqt:
+    case tarmoq::TashuvTuri::yuborish:
         return "Xizmat vaqtida javob bermadi. Qayta bossangiz, tayyor bo'laklar saqlanib qoladi.";
     case tarmoq::TashuvTuri::boshqa:
         break;
