@@ -25,6 +25,9 @@ Natija<json> hujjat_ol(const std::string& manba) {
     if (!valid_utf8(tana)) return xato("the body is not valid UTF-8 text");
     auto hujjat = json_oqi(tana);
     if (!hujjat) return xato(shablon("yangilik.json buzilgan: {}", hujjat.error()));
+    // The offline copy wraps the document one level deeper, and must still read back.
+    if (json_chuqurligi(*hujjat) >= kJsonChuqurligi)
+        return xato(shablon("yangilik.json buzilgan: nesting deeper than {} levels", std::to_string(kJsonChuqurligi - 1)));
     return hujjat;
 }
 

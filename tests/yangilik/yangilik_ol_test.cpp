@@ -139,6 +139,19 @@ TEST_F(YangilikOl, AFailedFetchFallsBackOnlyToACacheFromTheSameAddress) {
     }
 }
 
+TEST_F(YangilikOl, AnAcceptedDocumentIsOneItsOfflineCopyCanGiveBack) {
+    const std::string manba = yerli("/yangilik.json");
+    auto ichma_ich = [](std::size_t n) { return std::string(n, '[') + std::string(n, ']'); };
+
+    server.yol("/yangilik.json", sinov::Javob{.tana = ichma_ich(512)});
+    EXPECT_EQ(rad("yangilik_ol", {{"manba", manba}}), "yangilik.json buzilgan: nesting deeper than 511 levels");
+
+    server.yol("/yangilik.json", sinov::Javob{.tana = ichma_ich(511)});
+    const json hujjat = hal("yangilik_ol", {{"manba", manba}});
+    server.yol("/yangilik.json", sinov::Javob{.status = 503});
+    EXPECT_EQ(hal("yangilik_ol", {{"manba", manba}}), hujjat);
+}
+
 TEST_F(YangilikOl, TheBodyIsReadUpTo256KiB) {
     struct Holat {
         std::size_t hajm;
