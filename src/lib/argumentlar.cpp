@@ -58,6 +58,7 @@ std::optional<std::string> takror_ichida(const std::vector<json::json_pointer>& 
     return std::nullopt;
 }
 
+constexpr std::string_view kNisbiyPapka = "papka to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)";
 constexpr std::string_view kButunKutilgan = "a whole number from 0 to 18446744073709551615";
 
 }  // namespace
@@ -81,6 +82,10 @@ std::expected<ArgQiymat, std::string> arg_ol(const ArgTavsif& tavsif, const json
     switch (tavsif.tur) {
         case ArgTuri::matn:
             if (!v.is_string()) return std::unexpected(tur_xatosi(v, "a string"));
+            // A relative folder would be taken against whatever the working folder happens to be.
+            if (tavsif.kalit == "papka" && !v.get_ref<const std::string&>().empty() &&
+                !v.get_ref<const std::string&>().starts_with('/'))
+                return std::unexpected(std::string(kNisbiyPapka));
             return ok(v.get<std::string>());
         case ArgTuri::bayroq:
             if (!v.is_boolean()) return std::unexpected(tur_xatosi(v, "a boolean"));

@@ -64,6 +64,8 @@ Natija<json> loyiha_oqi(const fs::path& papka) {
     auto hujjat = read_json_doc(papka, kHujjat);
     if (!hujjat) return xato(hujjat.error());
     if (!*hujjat) return json(nullptr);
+    // Opening a project is its start: what a killed save left behind goes.
+    for (const char* ichki : {"", "ssenariy", "rasm", "video", "ovoz"}) remove_stale_temporaries(papka / ichki);
     return std::move(**hujjat);
 }
 

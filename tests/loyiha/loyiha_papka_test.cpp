@@ -36,6 +36,44 @@ TEST_F(LoyihaPapka, ReadingGivesTheStoredDocumentOrTheReadersSentence) {
     EXPECT_EQ(rad("loyiha_oqi", {{"papka", papka.string()}}), "loyiha.json faylini o'qib bo'lmadi: Is a directory");
 }
 
+TEST_F(LoyihaPapka, ARelativeFolderIsRefusedRatherThanTakenAgainstTheWorkingFolder) {
+    for (const char* papka : {"loyiha", "./loyiha", "../loyiha", "~/loyiha"})
+        EXPECT_EQ(rad("loyiha_oqi", {{"papka", papka}}),
+                  "invalid args `papka` for command `loyiha_oqi`: papka to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)")
+            << papka;
+}
+
+TEST_F(LoyihaPapka, OpeningRemovesWhatKilledSavesLeftBehindAndNothingElse) {
+    const fs::path papka = loyiha();
+    fs::create_directories(papka / "rasm");
+    fs::create_directories(papka / "ssenariy");
+    auto eski = [](const fs::path& yol) {
+        const timespec t{::time(nullptr) - 7200, 0};
+        const timespec ikki[2] = {t, t};
+        ASSERT_EQ(::utimensat(AT_FDCWD, yol.c_str(), ikki, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    for (const fs::path yol : {papka / "loyiha.json.0123456789ab.yozilmoqda", papka / "rasm" / "S001.png.00000000abcd.qism",
+                               papka / "ssenariy" / "ish.json.ffffffffffff.yozilmoqda"}) {
+        write_bytes(yol, "yarim");
+        eski(yol);
+    }
+    fs::create_directories(papka / ".zip.0123456789ab.qism");
+    write_bytes(papka / ".zip.0123456789ab.qism" / "0", "yarim");
+    eski(papka / ".zip.0123456789ab.qism");
+    // Kept: a write that may still run, a name not of the program's making, a link.
+    write_bytes(papka / "loyiha.json.abcdefabcdef.yozilmoqda", "hozir yozilmoqda");
+    write_bytes(papka / "rasm" / "mening.yozilmoqda", "foydalanuvchiniki");
+    eski(papka / "rasm" / "mening.yozilmoqda");
+    fs::create_symlink(papka / "loyiha.json", papka / "rasm" / "S002.png.000000000000.qism");
+    eski(papka / "rasm" / "S002.png.000000000000.qism");
+
+    ASSERT_EQ(hal("loyiha_oqi", {{"papka", papka.string()}}), json({{"versiya", 13}}));
+    EXPECT_EQ(entries(papka), (std::set<std::string>{"loyiha.json", "loyiha.json.abcdefabcdef.yozilmoqda", "rasm",
+                                                     "ssenariy"}));
+    EXPECT_EQ(entries(papka / "rasm"), (std::set<std::string>{"mening.yozilmoqda", "S002.png.000000000000.qism"}));
+    EXPECT_TRUE(entries(papka / "ssenariy").empty());
+}
+
 TEST_F(LoyihaPapka, CreatingMakesTheFourSubfoldersWithParentsAndWritesTheDocument) {
     auto papka = d / "Yuklamalar" / "Lumivar" / "Xiva";
     json malumot = {{"versiya", 13}, {"nom", "Xiva"}, {"kliplar", json::array()}};
