@@ -261,7 +261,9 @@ void HttpSeans::bajar(Sorov sorov, const Oyna& oyna, std::string nom) {
     std::vector<json::json_pointer> takrorlar;
     if (ascii_iequals(tur, "application/json")) {
         auto args = json_oqi(sorov.body(), takrorlar);
-        if (!args) return yubor(holat_javobi(sorov, http::status::bad_request));
+        if (!args)
+            return yubor(json_javobi(sorov, http::status::bad_request,
+                                     shablon("invalid args for command `{}`: {}", nom, args.error())));
         yuk = std::move(*args);
     } else {
         for (const auto& maydon : sorov) {

@@ -397,7 +397,12 @@ TEST_F(ServerTest, PostUploadDeliversTheBodyWithItsHeadersAndAnswersBytes) {
 }
 
 TEST_F(ServerTest, PostArgumentsMustBeJsonOrBytes) {
-    EXPECT_EQ(post(main, "versiya", "{oops").holat, 400);
+    const auto buzuq = post(main, "versiya", "{oops");
+    EXPECT_EQ(buzuq.holat, 400);
+    EXPECT_EQ(buzuq.tana,
+              "\"invalid args for command `versiya`: parse error at line 1, column 2: syntax error while parsing "
+              "object key - invalid literal; last read: '{o'; expected string literal\"");
+    EXPECT_EQ(buzuq.sarlavha("Content-Type"), "application/json");
     EXPECT_EQ(post(main, "versiya", "x", {{"Content-Type", "text/plain"}}).holat, 415);
     EXPECT_EQ(sinov::ol(port, main + "ipc/versiya").holat, 405);
 }
