@@ -374,6 +374,9 @@ TEST_F(TtsSinovi, XizmatXatolari) {
         {json_javob({{"detail", {{"message", string("invalid key ") + kKalit}}}}, 401),
          "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: invalid key ***"},
         {eleven_javobi(mp3(1599)), "Xizmat kutilmagan formatda ovoz qaytardi."},
+        // A reply announcing 10 GiB is refused on its headers as too large, not as a lost connection.
+        {sinov::Javob{.sarlavhalar = {{"Content-Length", "10737418240"}}, .uzunliksiz = true},
+         "Xizmat javobi juda katta (64 MB dan ortiq). Qayta urinib ko'ring."},
     };
     for (const auto& h : hollar) {
         server.yol("/v1/text-to-speech/voice_1/with-timestamps", h.javob);
@@ -407,7 +410,7 @@ TEST_F(TtsSinovi, QaytaUrinishlarVaLimitBelgisi) {
     EXPECT_EQ(server.sorovlar().size(), 5u);
 }
 
-TEST_F(TtsSinovi, KalitAlmashsaHamUchChaqiruvdaTugaydi) {
+TEST_F(TtsSinovi, KalitAlmashishiUrinishSanalmaydiHarKalitUrinishdaBirMarta) {
     ASSERT_TRUE(kalit::kalit_qosh(*sirlar, "gemini", "AIza-gem-1"));
     ASSERT_TRUE(kalit::kalit_qosh(*sirlar, "gemini", "AIza-gem-2"));
     std::atomic<int> soni{0};
@@ -417,8 +420,10 @@ TEST_F(TtsSinovi, KalitAlmashsaHamUchChaqiruvdaTugaydi) {
         return json_javob({{"error", {{"message", "slow down"}}}}, 429, {{"Retry-After", "1"}});
     });
     const auto r = yarat(sorov("gemini"));
-    EXPECT_EQ(server.sorovlar().size(), 3u);
-    EXPECT_LE(r.kutishlar.size(), 2u);
+    // Three attempts with a wait between each; within one, each of the two keys at most once.
+    EXPECT_GT(server.sorovlar().size(), 3u);
+    EXPECT_LE(server.sorovlar().size(), 6u);
+    EXPECT_EQ(r.kutishlar, (std::vector<std::uint64_t>{1, 1}));
     EXPECT_EQ(matn(r.javob), "[limit] Xizmat limiti tugadi: keyinroq urinib ko'ring. slow down");
 }
 
