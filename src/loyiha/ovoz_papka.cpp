@@ -53,8 +53,8 @@ Natija<std::vector<std::string>> ovoz_fayllari(const fs::path& joy) {
 }
 
 Natija<> nusxala(const fs::path& manba, const fs::path& nishon) {
-    auto kirish = fd_io::open(manba, O_RDONLY);
-    if (!kirish) return xato(fd_io::system_text(kirish.error()));
+    auto kirish = fd_io::open_regular(manba);
+    if (!kirish) return xato(std::move(kirish.error().matn));
     // A leftover of an interrupted store is replaced; exclusive creation never writes through a link.
     ::unlink(nishon.c_str());
     auto chiqish = fd_io::open(nishon, O_WRONLY | O_CREAT | O_EXCL);

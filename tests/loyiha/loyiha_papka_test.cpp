@@ -52,7 +52,7 @@ TEST_F(LoyihaPapka, OpeningRemovesWhatKilledSavesLeftBehindAndNothingElse) {
         const timespec ikki[2] = {t, t};
         ASSERT_EQ(::utimensat(AT_FDCWD, yol.c_str(), ikki, AT_SYMLINK_NOFOLLOW), 0);
     };
-    for (const fs::path yol : {papka / "loyiha.json.0123456789ab.yozilmoqda", papka / "rasm" / "S001.png.00000000abcd.qism",
+    for (const fs::path& yol : {papka / "loyiha.json.0123456789ab.yozilmoqda", papka / "rasm" / "S001.png.00000000abcd.qism",
                                papka / "ssenariy" / "ish.json.ffffffffffff.yozilmoqda"}) {
         write_bytes(yol, "yarim");
         eski(yol);
