@@ -1,9 +1,15 @@
 import { defineConfig } from '@playwright/test';
+import { availableParallelism } from 'node:os';
 
 export default defineConfig({
   testDir: './tests',
   timeout: 60_000,
-  workers: 4,
+  // A worker per core the run may use (its CPU affinity, not the machine's count), at most four:
+  // each worker drives a browser and a program of its own.
+  workers: Math.min(4, availableParallelism()),
+  // Waits are bounds on whether something happens, not on how fast: a loaded two-core machine
+  // renders and answers slower than the default five seconds allow.
+  expect: { timeout: 15_000 },
   reporter: 'list',
   use: {
     browserName: 'chromium',

@@ -8,6 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { writeSampleProject } from '../eksport-namuna/namuna';
 import { expect, test, type Lumivar } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
+import { watchMessages } from './xabarlar';
 
 const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/avtomat-ekran');
 const uzunlik = 180_000;
@@ -47,6 +48,14 @@ test('a three-minute project gets music, sound effects and subtitles, and shows 
   const srt = path.join(lumivar.home, 'tarjima.srt');
   await writeFile(srt, '1\r\n00:00:01,000 --> 00:00:03,000\r\nBirinchi <i>qator</i>\r\n\r\n2\r\n00:00:04,5 --> 00:00:06,000\r\nIkkinchi\r\n');
   await lumivar.addDialogAnswers(srt);
+  const xabarlar = await watchMessages(page);
+  // The next message after an action, however long the action takes: this test's own time bounds it.
+  const nextMessage = async (amal: () => Promise<void>): Promise<string | undefined> => {
+    const oldin = xabarlar.length;
+    await amal();
+    await expect.poll(() => xabarlar.length, { timeout: test.info().timeout }).toBeGreaterThan(oldin);
+    return xabarlar[oldin];
+  };
   await openProject(lumivar, page, papka);
 
   // The voice and music clips draw their waveforms from the shared worker.
@@ -55,8 +64,7 @@ test('a three-minute project gets music, sound effects and subtitles, and shows 
 
   // Music: made in a worker, stored under ovoz/musiqa by the naming rule, placed on a music track.
   await page.locator('[data-tab="ovoz"]').click();
-  await page.locator('[data-musiqa-yarat]').click();
-  await expect(page.locator('[data-xabar]')).toHaveText("Fon musiqasi qo'shildi: tinch-1-180000.wav.", { timeout: 120_000 });
+  expect(await nextMessage(() => page.locator('[data-musiqa-yarat]').click())).toBe("Fon musiqasi qo'shildi: tinch-1-180000.wav.");
   const wav = path.join(papka, 'ovoz', 'musiqa', 'tinch-1-180000.wav');
   expect((await stat(wav)).size).toBe(44 + 4 * 180 * 44100);
 
@@ -67,11 +75,9 @@ test('a three-minute project gets music, sound effects and subtitles, and shows 
 
   // Subtitles: the SRT file through the real dialog, then automatic ones from the word timing.
   await page.locator('[data-tab="subtitr"]').click();
-  await page.locator('[data-srt]').click();
-  await expect(page.locator('[data-xabar]')).toHaveText("2 ta subtitr qo'shildi.");
-  await page.locator('[data-subtitr-yarat]').click();
+  expect(await nextMessage(() => page.locator('[data-srt]').click())).toBe("2 ta subtitr qo'shildi.");
   // The SRT lines and the sample's caption share the bottom of the frame with them.
-  await expect(page.locator('[data-xabar]')).toHaveText(
+  expect(await nextMessage(() => page.locator('[data-subtitr-yarat]').click())).toBe(
     "2 ta subtitr qo'shildi. 2 ta subtitr boshqa yozuv bilan bir vaqtda turibdi: ekranda ustma-ust chiqishi mumkin.",
   );
   await page.screenshot({ path: path.join(shots, 'subtitr-bolimi.png') });
@@ -91,6 +97,5 @@ test('a three-minute project gets music, sound effects and subtitles, and shows 
 
   // A second request for the same piece reuses the stored file.
   await page.locator('[data-tab="ovoz"]').click();
-  await page.locator('[data-musiqa-yarat]').click();
-  await expect(page.locator('[data-xabar]')).toHaveText("Fon musiqasi qo'shildi: tinch-1-180000.wav.", { timeout: 10_000 });
+  expect(await nextMessage(() => page.locator('[data-musiqa-yarat]').click())).toBe("Fon musiqasi qo'shildi: tinch-1-180000.wav.");
 });
