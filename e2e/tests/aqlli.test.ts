@@ -156,6 +156,8 @@ test('the object-finding test sends the plan pictures and stores the boxes with 
     expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
     await openReturning(page, program.manzil, {});
     await page.locator(`[data-songgi="${papka}"]`).click();
+    // The test is one of the project's other actions, in the road map's menu.
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-boshqa-amallar]`).click();
     await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-obyekt-sinovi-och]`).click();
     const dialog = page.getByRole('dialog', { name: 'Obyekt topish sinovi' });
     await expect(dialog.locator('[data-obyekt-reja]')).toHaveText('Reja: 2 ta rasm, 2 ta obyekt.');
