@@ -53,7 +53,7 @@ export function WizardReadinessStep({ tayyorlik, kanal, band, xatoQatori, kalitS
           tayyor={tayyorlik.ai !== null}
           raqam="1"
           sarlavha={uiText('usta.aiSarlavha')}
-          belgi={tayyorlik.ai !== null && <span className="usta-belgi">{uiText('usta.aiBor', { xizmat: tayyorlik.ai })}</span>}
+          belgi={tayyorlik.ai !== null && <span className="usta-belgi">{uiText('usta.aiBor', { xizmat: uiText(`kalit.${tayyorlik.ai}`) })}</span>}
         />
         {tayyorlik.ai === null && (
           <>
