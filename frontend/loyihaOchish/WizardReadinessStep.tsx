@@ -2,10 +2,10 @@
 // makes one), and the narration voice; "continue" needs an AI service.
 import { useState, type ReactElement, type ReactNode } from 'react';
 import { narrationLanguages } from '../katalog';
-import type { ChannelProfile } from '../kutubxona';
+import { fallbackTemplateId, templateById, type ChannelProfile } from '../kutubxona';
 import { uiText } from '../matnlar';
 import { LanguageOptions } from '../ui/TilTanlovlari';
-import type { WizardReadiness } from './usta';
+import { wizardVoiceSource, type WizardReadiness } from './usta';
 import type { WizardFormat } from './wizardAnswers';
 
 export interface WizardReadinessStepProps {
@@ -99,6 +99,9 @@ export function WizardReadinessStep({ tayyorlik, kanal, band, xatoQatori, kalitS
                 {uiText('usta.kanalYarat')}
               </button>
             </div>
+            <p className="usta-shart-yordam" data-usta-kanal-standart="">
+              {uiText('usta.kanalStandart', { shablon: templateById(fallbackTemplateId).nom, ovoz: uiText(`ovoz.${wizardVoiceSource(tayyorlik)}`) })}
+            </p>
             <p className="usta-shart-yordam">{uiText('usta.kanalsizMumkin')}</p>
           </>
         )}

@@ -41,7 +41,7 @@ import {
 import { uiText } from '../matnlar';
 import { changeStoredList } from '../kutubxona-ekran/hujjat';
 import type { RunControl } from '../ssenariy/ekranTurlari';
-import { typedLength, wizardDefaultLength, wizardLanguage, wizardNotReady, wizardReadiness, type LanguageSource, type WizardReadiness } from './usta';
+import { typedLength, wizardDefaultLength, wizardLanguage, wizardNotReady, wizardReadiness, wizardVoiceSource, type LanguageSource, type WizardReadiness } from './usta';
 import { answersFromLibrary, familyOf, initialAnswers, type Family, type WizardAnswers, type WizardFormat } from './wizardAnswers';
 
 export interface WizardLibrary {
@@ -135,7 +135,8 @@ export function useWizardLibrary(tirik: { current: boolean }, birinchi: (d: Wiza
 
   const kanalYarat = async (o: { nom: string; til: string; format: WizardFormat }): Promise<ChannelProfile | null> => {
     if (d === null) return null;
-    const yangi: ChannelProfile = { ...newChannel(), nom: o.nom.trim().slice(0, 60), til: o.til, format: o.format };
+    const tayyor = wizardReadiness(d.kalitlar, d.sozlama, d.kanallar);
+    const yangi: ChannelProfile = { ...newChannel(), nom: o.nom.trim().slice(0, 60), til: o.til, format: o.format, ovozManba: wizardVoiceSource(tayyor) };
     const muammo = checkChannelName(yangi, d.kanallar);
     if (muammo !== null) {
       setXato(uiText(muammo));
