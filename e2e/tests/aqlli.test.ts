@@ -92,6 +92,8 @@ test('the smart montage lays marks, camera moves and transitions as one edit tha
     await expect(hisobot).toContainText("4 ta belgi qo'yildi.");
     await expect(hisobot).toContainText("4 ta uzun rasm bo'laklarga bo'lindi.");
     await expect(hisobot).toContainText("3 ta o'tish.");
+    // The report is brought into sight, not left under the settings.
+    await expect(hisobot).toBeInViewport();
     expect(asked.filter((a) => a.startsWith('Locate these objects'))).toHaveLength(1);
     await dialog.locator('[data-aqlli-belgilar] summary').click();
     await expect(dialog.locator('[data-aqlli-belgi]')).toHaveCount(4);
