@@ -92,6 +92,8 @@ test('the smart montage lays marks, camera moves and transitions as one edit tha
     await expect(hisobot).toContainText("4 ta belgi qo'yildi.");
     await expect(hisobot).toContainText("4 ta uzun rasm bo'laklarga bo'lindi.");
     await expect(hisobot).toContainText("3 ta o'tish.");
+    // The report is brought into sight, not left under the settings.
+    await expect(hisobot).toBeInViewport();
     expect(asked.filter((a) => a.startsWith('Locate these objects'))).toHaveLength(1);
     await dialog.locator('[data-aqlli-belgilar] summary').click();
     await expect(dialog.locator('[data-aqlli-belgi]')).toHaveCount(4);
@@ -156,6 +158,8 @@ test('the object-finding test sends the plan pictures and stores the boxes with 
     expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
     await openReturning(page, program.manzil, {});
     await page.locator(`[data-songgi="${papka}"]`).click();
+    // The test is one of the project's other actions, in the road map's menu.
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-boshqa-amallar]`).click();
     await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-obyekt-sinovi-och]`).click();
     const dialog = page.getByRole('dialog', { name: 'Obyekt topish sinovi' });
     await expect(dialog.locator('[data-obyekt-reja]')).toHaveText('Reja: 2 ta rasm, 2 ta obyekt.');

@@ -8,6 +8,17 @@ test('the headless program prints the main window address once it listens', asyn
   expect(res.status).toBe(200);
 });
 
+test('started plainly without a display, the program says so and runs headless with the same window line', async () => {
+  const program = await startLumivar({ env: { LUMIVAR_OYNASIZ: '' } });
+  try {
+    expect(program.stdout()).toMatch(/^oyna main http:\/\/127\.0\.0\.1:\d+\/[0-9a-f]{64}\/\n$/);
+    expect(program.stderr()).toContain('Displey topilmadi: dastur oynasiz ishlaydi.');
+    expect((await fetch(program.manzil)).status).toBe(200);
+  } finally {
+    expect(await program.stop()).toEqual({ code: 0, signal: null });
+  }
+});
+
 test('the page loads in a browser at the window address and is marked as the main window', async ({ lumivar, page }) => {
   await page.goto(lumivar.manzil);
   await expect(page.locator('meta[name="lumivar-oyna"]')).toHaveAttribute('content', 'main');

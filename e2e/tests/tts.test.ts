@@ -65,6 +65,9 @@ test('the script is read by the speech service chunk by chunk into the voice tra
     await expect(panel.locator('[data-tts-natija]')).toContainText("Tayyor: 3 ta bo'lak Ovoz yo'lagida. Endi so'z vaqtini aniqlash mumkin.", { timeout: 60_000 });
     await expect(panel.locator('[data-tts-natija]')).toContainText("Matniga nisbatan juda qisqa, tinglab tekshiring. Bo'lak: 1, 2, 3.");
     await expect(panel.locator('[data-tts-hisob]')).toContainText("Tayyor: 3 ta, xizmatdan so'raladi: 0 ta.");
+    // The result is in sight, and no warning speaks of the clips this run just placed.
+    await expect(panel.locator('[data-tts-natija]')).toBeInViewport();
+    await expect(panel.getByText("Ovoz yo'lagida klip bor")).toHaveCount(0);
     await page.screenshot({ path: path.join(shots, 'tayyor.png') });
 
     expect(asked.map((t) => t.slice(0, 7))).toEqual(['Part 1 ', 'Part 2 ', 'Part 3 ']);

@@ -40,10 +40,25 @@ function picture(): string {
 
 const narrationMs = 6000;
 
+type Holatlar = Record<string, string>;
+
+/** Each step's state as the screen marks it (`data-holat`), by step. */
+async function states(steps: import('@playwright/test').Locator, key: string): Promise<Holatlar> {
+  return Object.fromEntries(await steps.evaluateAll((els, k) => els.map((e) => [e.getAttribute(k), e.getAttribute('data-holat')]), key));
+}
+
 test('from a topic on the home page to an exported MP4 through the automatic mode', async ({ page }) => {
   test.setTimeout(360_000);
   await mkdir(shots, { recursive: true });
   const shot = (nom: string) => page.screenshot({ path: path.join(shots, `${nom}.png`), fullPage: true });
+  // What a user sees on the two common screens, the fold included.
+  const screens = async (nom: string) => {
+    for (const [width, height] of [[1366, 768], [1920, 1080]] as const) {
+      await page.setViewportSize({ width, height });
+      await page.screenshot({ path: path.join(shots, `${nom}-${width}.png`) });
+    }
+    await page.setViewportSize({ width: 1180, height: 760 });
+  };
   const asked = { matn: 0, rasm: 0, tekshir: 0, ovoz: 0, obyekt: 0 };
   const png = picture();
   const wav = toneWav(narrationMs, 220, 6000).toString('base64');
@@ -73,17 +88,35 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
 
     // Home page topic → wizard (a channel made there) → the project on its road map.
     await page.locator('.hero-forma input').fill('Nega tush koramiz');
+    await screens('a-bosh');
     await page.locator('.hero-forma button[type="submit"]').click();
     const wizard = page.getByRole('dialog', { name: 'Video ustasi' });
+    // The readiness step names the service, and says what a channel made here starts with.
+    await expect(wizard.locator('[data-shart="ai"]')).toContainText('Gemini kaliti bor ✓');
+    await expect(wizard.locator('[data-usta-kanal-standart]')).toHaveText("Yangi kanal «Psixologiya» shabloni va «Gemini» ovozi bilan yaratiladi; ularni «Kanallar» bo'limida o'zgartirasiz.");
+    await expect(wizard.locator('[data-shart="kanal"] select option').first()).toHaveText("O'zbekcha");
+    await screens('b-usta-tayyorlik');
     await wizard.locator('[data-usta-kanal-nom]').fill('Tushlar olami');
     await wizard.locator('[data-usta-kanal-yarat]').click();
     await expect(wizard.locator('[data-shart="kanal"]')).toContainText('Kanal: Tushlar olami');
     await wizard.locator('[data-usta-davom]').click();
+    await expect(wizard.locator('[data-usta-standart]')).toContainText("O'zbekcha · Tushlar olami");
+    await screens('c-usta-savollar');
     await wizard.locator('[data-usta-savollar] [data-usta-boshla]').click();
     await expect(wizard).toHaveCount(0);
     const karta = page.locator('[data-ochilgan-loyiha]');
     await expect(karta.locator('h2')).toHaveText('Nega tush koramiz');
     const papka = (await karta.getAttribute('data-ochilgan-loyiha'))!;
+    // The project belongs to the channel made in the wizard, which narrates with Gemini.
+    const kanallar = JSON.parse(await readFile(path.join(program.dataDir, 'kanallar.json'), 'utf8')) as { kanallar: { id: string; nom: string; ovozManba: string }[] };
+    expect(kanallar.kanallar.map((k) => [k.nom, k.ovozManba])).toEqual([['Tushlar olami', 'gemini']]);
+    expect(JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')).kanalId).toBe(kanallar.kanallar[0].id);
+
+    // Nothing is done yet but the topic: no step reads as done.
+    const road = karta.locator('[data-yol] [data-qadam]');
+    await expect(road).toHaveCount(7);
+    await expect.poll(() => states(road, 'data-qadam')).toEqual({ ssenariy: 'jarayonda', rasmlar: 'kutmoqda', ovoz: 'kutmoqda', yigish: 'kutmoqda', bezash: 'kutmoqda', eksport: 'kutmoqda', youtube: 'kutmoqda' });
+    await screens('d-loyiha-yangi');
 
     // The automatic mode: the script and its review.
     await karta.locator('[data-boshqa-amallar]').click();
@@ -100,14 +133,26 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
     await expect(line.locator('[data-yc-joriy]')).toHaveText('2-qadam, jami 6 · Rasmlar');
     await expect(line.locator('[data-yc-davom]')).toBeVisible();
     await shot('0-ssenariy-qadam-chizigi');
+    await screens('e-ssenariy');
     await page.locator('[data-ss-orqaga]').click();
+    // The script is done; its first layout of scene pictures is not an assembly.
+    await expect.poll(() => states(road, 'data-qadam')).toEqual({ ssenariy: 'tayyor', rasmlar: 'kutmoqda', ovoz: 'kutmoqda', yigish: 'kutmoqda', bezash: 'kutmoqda', eksport: 'kutmoqda', youtube: 'kutmoqda' });
+    await expect(karta.locator('[data-qadam="yigish"] [data-izoh]')).toHaveText('Kutmoqda');
+    await screens('f-loyiha-ssenariydan-keyin');
     await karta.locator('[data-boshqa-amallar]').click();
     await karta.locator('[data-avto-och]').click();
     await expect(avto.locator('[data-avto-korish]')).toBeVisible();
     await avto.locator('[data-avto-korildi]').click();
 
     // Images drawn in the program: the step completes by itself once every scene has its picture.
+    const autoSteps = avto.locator('[data-avto-qadam]');
+    const doneOnly = async () => {
+      const h = await states(autoSteps, 'data-avto-qadam');
+      return Object.entries(h).filter(([, v]) => v === 'tayyor').map(([k]) => k).sort();
+    };
     await expect(step('rasmlar')).toHaveAttribute('data-holat', 'ishlamoqda');
+    expect(await doneOnly()).toEqual(['skript']);
+    await screens('g-avto-rasmlar');
     await avto.locator('[data-rasm-usul="dastur"]').click();
     await avto.locator('[data-avto-chiz]').click();
     const navbat = page.locator('[data-rasm-navbat]');
@@ -121,6 +166,7 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
 
     // Narration by the speech service.
     await expect(step('ovoz')).toHaveAttribute('data-holat', 'ishlamoqda');
+    expect(await doneOnly()).toEqual(['rasmlar', 'skript']);
     await avto.locator('[data-ovoz-rejim="api"]').click();
     await expect(avto.locator('[data-avto-tasdiq]')).toContainText("1 ta bo'lak");
     await expect(avto.locator('[data-avto-tasdiq]')).toContainText('Gemini · Kore');
@@ -128,6 +174,7 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
     await avto.locator('[data-avto-ovoz-boshla]').click();
     await expect(step('ovoz')).toHaveAttribute('data-holat', 'tayyor', { timeout: 60_000 });
     expect(asked.ovoz).toBe(1);
+    expect(await doneOnly()).not.toContain('yigish');
 
     // Assembly without the recogniser's model, the smart montage, then music.
     await expect(avto.locator('[data-avto-model]')).toBeVisible({ timeout: 20_000 });
@@ -145,6 +192,7 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
     await expect(step('musiqa')).toHaveAttribute('data-holat', 'tayyor', { timeout: 60_000 });
     await expect(avto.locator('[data-avto-tayyor]')).toBeVisible();
     await shot('3-avto-tayyor');
+    await screens('h-avto-tayyor');
 
     const loyiha = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as {
       yolaklar: { id: string; tur: string }[];
@@ -166,8 +214,10 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
     // The editor's step line: everything up to the export is done.
     await expect(page.locator('[data-montaj] [data-qadam-chizigi] [data-yc-joriy]')).toHaveText('5-qadam, jami 6 · Eksport');
     await shot('3b-montaj-qadam-chizigi');
+    await screens('i-montaj');
     const { dialog, fayl } = await exportFromEditor(page, 180_000);
     await shot('4-eksport');
+    await screens('j-eksport');
     expect(path.dirname(fayl)).toBe(path.join(papka, 'eksport'));
 
     const { video, audio, duration } = probe(fayl);
@@ -183,10 +233,14 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
     // Back on the home page the reminder names the project and the step it stands at.
     await dialog.locator('[data-oyna-yop]').click().catch(() => page.keyboard.press('Escape'));
     await page.locator('[data-montaj] [data-chiqish]').click();
+    // Back on the project every step up to the export is done; publishing waits.
+    await expect.poll(() => states(road, 'data-qadam')).toEqual({ ssenariy: 'tayyor', rasmlar: 'tayyor', ovoz: 'tayyor', yigish: 'tayyor', bezash: 'tayyor', eksport: 'tayyor', youtube: 'kutmoqda' });
+    await screens('k-loyiha-eksportdan-keyin');
     await page.locator('[data-ochilgan-loyiha] [data-orqaga]').click();
     const eslatma = page.locator(`[data-yon-davom="${papka}"]`);
     await expect(eslatma).toHaveText('«Nega tush koramiz»: YouTube qadamini davom ettirish');
     await shot('5-bosh-eslatma');
+    await screens('l-bosh-davom');
     await eslatma.click();
     await expect(karta.locator('h2')).toHaveText('Nega tush koramiz');
   } finally {

@@ -74,11 +74,11 @@ describe('assembly step', () => {
     const progress: string[] = [];
     const running = a.step(ctx(new AbortController().signal, a.hujjat, progress));
     await tick();
-    expect(a.asked).toEqual([190]);
+    expect(a.asked).toEqual([181]);
     a.tanlov.give('yukla');
     expect((await running).holat).toBe('tayyor');
-    expect([a.downloads.length, a.whisperRuns, a.asked]).toEqual([1, [true], [190, null]]);
-    expect(progress[0]).toBe('95 / 190 MB');
+    expect([a.downloads.length, a.whisperRuns, a.asked]).toEqual([1, [true], [181, null]]);
+    expect(progress[0]).toBe('91 / 181 MB');
 
     const b = assembly({ model: false });
     const without = b.step(ctx(new AbortController().signal, b.hujjat));

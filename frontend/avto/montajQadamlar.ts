@@ -20,8 +20,8 @@ function tracksHold(loyiha: ProjectDoc, tur: 'ovoz' | 'musiqa'): boolean {
   return loyiha.kliplar.some((k) => ids.has(k.yolakId));
 }
 
-/** The recogniser model's size in whole MB (decimal, as the download is announced). */
-export const modelMegabytes = (bayt: number) => Math.round(bayt / 1_000_000);
+/** The recogniser model's size in whole MB of 1,048,576 bytes, as every other screen shows sizes. */
+export const modelMegabytes = (bayt: number) => Math.round(bayt / 1_048_576);
 
 /** What the card offers while the recogniser model is missing. */
 export type ModelChoice = 'yukla' | 'whispersiz';

@@ -44,10 +44,13 @@ export function LastProjectCard({ och, band }: { och: (papka: string) => void; b
       disabled={band || info?.bor === false}
       onClick={() => och(oxirgi.yol)}
     >
-      {rasm !== null && <img className="muqova-rasm" src={rasm} alt="" />}
-      <span className="hero-oxirgi-harf" aria-hidden="true">
-        {oxirgi.nom.slice(0, 1).toUpperCase()}
-      </span>
+      {rasm !== null ? (
+        <img className="muqova-rasm" src={rasm} alt="" />
+      ) : (
+        <span className="hero-oxirgi-harf" aria-hidden="true">
+          {oxirgi.nom.slice(0, 1).toUpperCase()}
+        </span>
+      )}
       <span className="hero-oxirgi-ijro" aria-hidden="true">
         <Play />
       </span>

@@ -68,6 +68,7 @@ export function ProjectCard(p: ProjectCardProps): ReactElement {
   };
 
   const amallar: OtherAction[] = [
+    { kalit: 'obyekt', Ikonka: ScanSearch, matn: uiText('obyekt.tugma'), izoh: uiText('obyekt.tugmaIzoh'), ochiq: true, bos: () => setSinov(true) },
     ...(avtoOch ? [{ kalit: 'avto', Ikonka: Wand2, matn: uiText('av.tugma'), izoh: uiText('av.tugmaIzoh'), ochiq: true, bos: avtoOch }] : []),
     ...(p.yordamchiOch ? [{ kalit: 'yordamchi', Ikonka: Images, matn: uiText('fy.tugma'), izoh: uiText('fy.tugmaIzoh'), ochiq: true, bos: p.yordamchiOch }] : []),
     { kalit: 'paket', Ikonka: Archive, matn: uiText('pk.tugma'), izoh: uiText('pk.tugmaIzoh'), ochiq: true, bos: () => setPaketla(true) },
@@ -81,7 +82,7 @@ export function ProjectCard(p: ProjectCardProps): ReactElement {
       className={sinf}
       role={sinf === 'menyu-band' ? 'menuitem' : undefined}
       data-amal={a.kalit}
-      {...(a.kalit === 'avto' ? { 'data-avto-och': '' } : a.kalit === 'paket' ? { 'data-paketla': '' } : {})}
+      {...(a.kalit === 'avto' ? { 'data-avto-och': '' } : a.kalit === 'paket' ? { 'data-paketla': '' } : a.kalit === 'obyekt' ? { 'data-obyekt-sinovi-och': '' } : {})}
       disabled={band || !a.ochiq}
       title={a.izoh}
       onClick={() => {
@@ -128,10 +129,6 @@ export function ProjectCard(p: ProjectCardProps): ReactElement {
           ) : (
             amallar.map((a) => amalTugmasi(a, 'tugma'))
           )}
-          <button type="button" className="tugma" data-obyekt-sinovi-och="" disabled={band} title={uiText('obyekt.tugmaIzoh')} onClick={() => setSinov(true)}>
-            <ScanSearch size={16} aria-hidden="true" />
-            {uiText('obyekt.tugma')}
-          </button>
           <button type="button" className="tugma asosiy-tugma" data-montaj-och="" disabled={band} onClick={() => montajOch(null)}>
             <Clapperboard size={16} aria-hidden="true" />
             {uiText('loyiha.montaj')}

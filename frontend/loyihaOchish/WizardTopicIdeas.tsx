@@ -1,6 +1,7 @@
 // The wizard's AI topic panel: topic ideas asked from the AI service for the chosen category and
 // language, each marked when an archived video already covers it; choosing one makes it the topic.
 import { useState, type ReactElement } from 'react';
+import { narrationLanguages } from '../katalog';
 import { errorText, invokeAiYoz, invokeUstaAiPapka } from '../kopruk/buyruqlar';
 import type { ChannelProfile, VideoTemplate } from '../kutubxona';
 import { uiText } from '../matnlar';
@@ -11,7 +12,7 @@ import { coveredTopics, type OwnTopic } from '../mavzular/mavzular';
 import type { RunControl } from '../ssenariy/ekranTurlari';
 import { RepeatBadge, useArchive } from '../ssenariy/TakrorNazorati';
 import { useTirik } from '../ui/useTirik';
-import { LanguageOptions } from './TilVariantlari';
+import { LanguageOptions } from '../ui/TilTanlovlari';
 import { readWizardIdeas, wizardIdeasRequest, type WizardIdeasAsk } from './ustaGoyalar';
 
 export interface WizardTopicIdeasProps {
@@ -80,7 +81,7 @@ export function WizardTopicIdeas(p: WizardTopicIdeasProps): ReactElement {
         <label className="maydon">
           <span>{uiText('usta.ai.til')}</span>
           <select value={p.til} disabled={p.control.band} data-usta-ai-til="" onChange={(e) => p.tilTanla(e.target.value)}>
-            <LanguageOptions />
+            <LanguageOptions kodlar={narrationLanguages} />
           </select>
         </label>
         <button type="button" className="tugma asosiy-tugma" disabled={p.control.band} data-usta-ai-top="" onClick={top}>

@@ -19,6 +19,7 @@ import {
   wizardProjectName,
   wizardReadiness,
   wizardTemplateId,
+  wizardVoiceSource,
   type CreateProjectInput,
 } from './usta';
 
@@ -35,6 +36,14 @@ describe('wizard readiness', () => {
     const r = wizardReadiness(kalitlar, { ...defaultAiSettings, asosiyXizmat: '' as never }, kanallar);
     expect(r).toEqual(kutilgan);
     expect(wizardNotReady(r)).toBe(tayyorEmas);
+  });
+
+  it.each([
+    ['a Gemini key reads the narration with Gemini', { ai: 'gemini', kanal: false, elevenlabs: true }, 'gemini'],
+    ['an ElevenLabs key beside another AI service', { ai: 'claude', kanal: false, elevenlabs: true }, 'elevenlabs'],
+    ['no speech service leaves recorded files', { ai: 'claude', kanal: false, elevenlabs: false }, 'fayl'],
+  ] as const)('a channel made in the wizard narrates with the service found: %s', (_n, r, kutilgan) => {
+    expect(wizardVoiceSource(r)).toBe(kutilgan);
   });
 
   it('starts from the remembered channel while it exists, else the first', () => {

@@ -33,6 +33,12 @@ export function wizardNotReady(r: WizardReadiness): boolean {
   return r.ai === null || !r.kanal;
 }
 
+/** The narration source of a channel made in the wizard: the speech service the readiness step found. */
+export function wizardVoiceSource(r: WizardReadiness): ChannelProfile['ovozManba'] {
+  if (r.ai === 'gemini') return 'gemini';
+  return r.elevenlabs ? 'elevenlabs' : 'fayl';
+}
+
 export function initialChannelId(kanallar: readonly ChannelProfile[], eslangan: string | null): string {
   if (eslangan !== null && kanallar.some((k) => k.id === eslangan)) return eslangan;
   return kanallar[0]?.id ?? '';

@@ -435,6 +435,7 @@ export default {
   "usta.kanalNomJoy": "Masalan: Sirli tarix…",
   "usta.kanalTil": "Kanal tili",
   "usta.kanalYarat": "Kanal yaratish",
+  "usta.kanalStandart": "Yangi kanal «{shablon}» shabloni va «{ovoz}» ovozi bilan yaratiladi; ularni «Kanallar» bo'limida o'zgartirasiz.",
   "usta.kanalsizMumkin": "Kanalsiz ham davom etsa bo'ladi: til inglizcha, format 16:9 bo'ladi.",
   "usta.ovozSarlavha": "Ovoz",
   "usta.ovozGemini": "Diktor ovozini Gemini yaratadi: shu kalitning o'zi yetadi.",

@@ -71,6 +71,10 @@ export function TtsPanel(p: TtsPanelProps): ReactElement {
   const [taklif, setTaklif] = useState<NonNullable<NarrationRunResult['taklif']> | null>(null);
   const [namuna, setNamuna] = useState<string | null>(null);
   const bekor = useRef<AbortController | null>(null);
+  const natijaRef = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (natija.length > 0) natijaRef.current?.scrollIntoView({ block: 'nearest' });
+  }, [natija]);
 
   useEffect(() => {
     void (async () => {
@@ -301,7 +305,8 @@ export function TtsPanel(p: TtsPanelProps): ReactElement {
         </p>
       )}
       {xizmat === 'elevenlabs' && eleven.holat === 'xato' && eleven.xato !== '' && <p className="ogoh-matn">{uiText('tts.ovozlarXato', { xato: eleven.xato })}</p>}
-      {voiceTrackHasClips && <p className="ogoh-matn">{uiText('tts.klipBor')}</p>}
+      {/* After a run the clips on the voice track are its own: the result speaks instead. */}
+      {voiceTrackHasClips && natija.length === 0 && <p className="ogoh-matn">{uiText('tts.klipBor')}</p>}
       {zaxira !== null ? (
         <>
           <p className="izoh" data-tts-zaxira="">
@@ -362,7 +367,7 @@ export function TtsPanel(p: TtsPanelProps): ReactElement {
         </div>
       )}
       {natija.length > 0 && (
-        <div data-tts-natija="">
+        <div data-tts-natija="" ref={natijaRef}>
           {natija.map((q) => (
             <p key={q} className="izoh">
               {q}

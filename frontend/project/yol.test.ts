@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { makeClip } from './hujjat';
+import { clipsFromScenes, makeClip } from './hujjat';
 import { doc, matn, ovoz, rasm } from './namuna';
 import type { Clip, ProjectDoc, Scene } from './turlar';
 import {
@@ -48,6 +48,11 @@ const T = 'tayyor';
 
 describe('road step states of a project folder', () => {
   const birRasm = [rasm('k1', 0, 1000)];
+  // What the script step writes into an empty project: each scene's picture and its caption card.
+  const scriptLayout = clipsFromScenes([
+    { ...sahna('S1'), caption: 'Birinchi', boshlanish: 0 },
+    { ...sahna('S2'), caption: 'Ikkinchi', boshlanish: 5000 },
+  ]).kliplar;
   it.each<[string, ProjectStatus, Partial<Record<RoadStep, string>>]>([
     ['an empty project', holat(), { ssenariy: K, rasmlar: K, ovoz: K, yigish: K, bezash: K, eksport: K, youtube: K }],
     ['a topic typed in the script work', holat({ ish: { skript: '', reja: null, mavzu: 'Qadimgi Rim' } }), { ssenariy: J }],
@@ -58,7 +63,10 @@ describe('road step states of a project folder', () => {
     ['images marked done by the automatic mode', holat({ sahnalar: 4, avto: { tayyor: ['rasmlar'], ovozlar: [] } }), { rasmlar: T }],
     ['voice files made by the automatic mode', holat({ avto: { tayyor: [], ovozlar: ['/p/ovoz/1.wav'] } }), { ovoz: J }],
     ['narration on the voice track', holat({ kliplar: [ovoz('v', 0, 1000)] }), { ovoz: T }],
-    ['a picture on the video track', holat({ kliplar: birRasm }), { yigish: T }],
+    ['a picture on the video track before any narration', holat({ kliplar: birRasm }), { yigish: K }],
+    ['a picture on the video track with the narration', holat({ kliplar: [...birRasm, ovoz('v', 0, 1000)] }), { yigish: T }],
+    ['the script\'s first layout: scene pictures and caption cards', holat({ sahnalar: 2, kliplar: scriptLayout }), { ssenariy: T, rasmlar: K, ovoz: K, yigish: K, bezash: K }],
+    ['the script\'s layout with narration and subtitles', holat({ sahnalar: 2, kliplar: [...scriptLayout, ovoz('v', 0, 1000), matn('t', 0, 500, { yolakId: 'y-matn' })] }), { yigish: T, bezash: J }],
     ['music alone', holat({ kliplar: [musiqa('m')] }), { bezash: J }],
     ['music and subtitles', holat({ kliplar: [musiqa('m'), matn('t', 0, 500)] }), { bezash: T }],
     ['subtitles and smart marks without music', holat({ kliplar: [matn('t', 0, 500)], aqlli: true }), { bezash: J }],

@@ -70,6 +70,16 @@ function clipOnTrackKind(loyiha: ProjectDoc, tur: TrackKind, turlar: readonly st
   return loyiha.kliplar.some((k) => yolaklar.has(k.yolakId) && turlar.includes(k.turi));
 }
 
+/**
+ * Subtitles on a text track. The script's first layout puts each scene's caption card there, grouped
+ * with the scene's picture; those cards are not subtitles.
+ */
+function subtitlesOnTextTrack(loyiha: ProjectDoc): boolean {
+  const matnYolaklari = new Set(loyiha.yolaklar.filter((y) => y.tur === 'matn').map((y) => y.id));
+  const sahnaGuruhlari = new Set(loyiha.kliplar.flatMap((k) => (k.manba?.tur === 'sahna' && k.guruh !== null ? [k.guruh] : [])));
+  return loyiha.kliplar.some((k) => matnYolaklari.has(k.yolakId) && k.turi === 'matn' && (k.guruh === null || !sahnaGuruhlari.has(k.guruh)));
+}
+
 function autoDone(avto: RoadAutoState | null, qadam: string): boolean {
   return avto !== null && avto.tayyor.includes(qadam);
 }
@@ -89,18 +99,26 @@ export function computeStepStates(h: ProjectStatus): StepState[] {
     sahnalar === 0 ? 'kutmoqda' : (n > 0 && b >= n) || autoDone(avto, 'rasmlar') ? 'tayyor' : b > 0 ? 'jarayonda' : 'kutmoqda';
   const rasmlar: StepState = { qadam: 'rasmlar', holat: rasmHolat, bor: b, jami: n };
 
+  const videolar = exportedVideos(h.eksport);
+  const fayl = videolar.at(-1);
+  const eksportBor = fayl !== undefined;
+
   const ovozBor = clipOnTrackKind(loyiha, 'ovoz', ['ovoz']);
   const ovoz: StepState = { qadam: 'ovoz', holat: ovozBor ? 'tayyor' : avto !== null && avto.ovozlar.length > 0 ? 'jarayonda' : 'kutmoqda' };
+  if (!ovozBor && (eksportBor || h.otkazilgan.includes('ovoz'))) ovoz.otkazildi = true;
 
+  // The script already lays each scene's picture on the video track, so pictures there count as
+  // assembled only once the narration is in place (or passed over).
+  const ovozYopiq = ovozBor || ovoz.otkazildi === true;
   const yigish: StepState = {
     qadam: 'yigish',
-    holat: clipOnTrackKind(loyiha, 'video', ['rasm', 'video']) || autoDone(avto, 'yigish') ? 'tayyor' : 'kutmoqda',
+    holat: (ovozYopiq && clipOnTrackKind(loyiha, 'video', ['rasm', 'video'])) || autoDone(avto, 'yigish') ? 'tayyor' : 'kutmoqda',
   };
 
   const qismlar = {
     aqlli: autoDone(avto, 'aqlli') || h.aqlliQollandi,
     musiqa: clipOnTrackKind(loyiha, 'musiqa', ['ovoz']) || autoDone(avto, 'musiqa'),
-    subtitr: clipOnTrackKind(loyiha, 'matn', ['matn']),
+    subtitr: subtitlesOnTextTrack(loyiha),
   };
   const qismSoni = [qismlar.aqlli, qismlar.musiqa, qismlar.subtitr].filter(Boolean).length;
   const bezash: StepState = {
@@ -109,13 +127,9 @@ export function computeStepStates(h: ProjectStatus): StepState[] {
     qismlar,
   };
 
-  const videolar = exportedVideos(h.eksport);
-  const fayl = videolar.at(-1);
   const eksport: StepState = fayl === undefined ? { qadam: 'eksport', holat: 'kutmoqda' } : { qadam: 'eksport', holat: 'tayyor', fayl };
   const youtube: StepState = { qadam: 'youtube', holat: h.seoBor ? 'tayyor' : 'kutmoqda' };
 
-  const eksportBor = fayl !== undefined;
-  if (ovoz.holat !== 'tayyor' && (eksportBor || h.otkazilgan.includes('ovoz'))) ovoz.otkazildi = true;
   const aqlliYopiq = qismlar.aqlli || h.otkazilgan.includes('aqlli');
   const musiqaYopiq = qismlar.musiqa || h.otkazilgan.includes('musiqa');
   if (bezash.holat !== 'tayyor' && (eksportBor || (aqlliYopiq && musiqaYopiq))) bezash.otkazildi = true;

@@ -46,6 +46,9 @@ namespace {
 
 constexpr int kFatalHolat = 101;
 constexpr std::size_t kKontekstSteki = std::size_t{8} << 20;
+constexpr const char* kDispleysiz =
+    "Displey topilmadi: dastur oynasiz ishlaydi. Quyida chiqqan \"oyna main\" manzilini Chromium "
+    "brauzerida oching; dasturni Ctrl+C tugatadi.";
 
 [[noreturn]] void fatal(const std::string& matn) {
     std::fprintf(stderr, "%s\n", matn.c_str());
@@ -263,7 +266,11 @@ void on_run_event(Ilova& ilova, RunEvent hodisa) {
     if (!d->oynasiz) {
         g_set_prgname("lumivar");
         g_set_application_name("Lumivar");
-        if (!gtk_init_check(nullptr, nullptr)) fatal("dasturni ishga tushirib bo'lmadi: cannot open display");
+        // Without a display the program still serves its page: the user opens the printed address.
+        if (!gtk_init_check(nullptr, nullptr)) {
+            std::fprintf(stderr, "%s\n", kDispleysiz);
+            d->oynasiz = true;
+        }
     }
 
     install_services(*d);

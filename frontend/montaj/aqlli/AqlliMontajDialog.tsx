@@ -65,6 +65,11 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
   const [holat, setHolat] = useState<string | null>(null);
   const [qatorlar, setQatorlar] = useState<string[]>([]);
   const [ogohlar, setOgohlar] = useState<string[]>([]);
+  // The report is written under the settings: bring it into sight when a run fills it.
+  const hisobotRef = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (qatorlar.length > 0 || ogohlar.length > 0) hisobotRef.current?.scrollIntoView({ block: 'nearest' });
+  }, [qatorlar, ogohlar]);
   const [xato, setXato] = useState<string | null>(null);
   const [javoblar, setJavoblar] = useState<Record<string, string>>({});
   const [nusxa, setNusxa] = useState<string | null>(null);
@@ -422,7 +427,7 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
           </p>
         )}
         {(qatorlar.length > 0 || ogohlar.length > 0) && (
-          <div className="ustun" data-aqlli-hisobot="">
+          <div className="ustun" data-aqlli-hisobot="" ref={hisobotRef}>
             {qatorlar.map((m, i) => (
               <p key={`q${i}`} className="izoh">
                 {m}

@@ -274,8 +274,10 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
             void och(papka);
           }}
           keyingi={() => {
+            // The project is read again (the script changed it), then its images step opens.
             setSsenariy(false);
             void och(papka);
+            setRasmEkran({ usul: null });
           }}
         />
       </div>
