@@ -8,6 +8,7 @@ result, or "xato <reason>".
     webkit_oyna.py <page address> <test entry address> <project folder> [seconds]
 """
 import json
+import os
 import sys
 
 import gi
@@ -26,6 +27,13 @@ settings.set_enable_media(True)
 settings.set_enable_webaudio(True)
 settings.set_enable_mediasource(True)
 settings.set_enable_encrypted_media(False)
+# Canvases drawn by the processor, as in the program's window; LUMIVAR_KANVAS_GL=1 keeps the
+# engine's GL canvases, for the benchmark's comparison.
+if os.environ.get("LUMIVAR_KANVAS_GL") != "1":
+    features = WebKit2.Settings.get_all_features()
+    for i in range(features.get_length()):
+        if features.get(i).get_identifier() == "CanvasUsesAcceleratedDrawing":
+            settings.set_feature_enabled(features.get(i), False)
 
 window = Gtk.Window()
 window.set_default_size(1180, 760)
