@@ -3,8 +3,8 @@
 // pixels with a limited-range BT.709 colour space is honoured by some and not by others, and some
 // convert colours with another matrix or rounding. One frame of black, white and flat colours is
 // encoded and decoded with the export's own configuration, and the first way of making frames that
-// gives limited-range BT.709 samples within a level of the exact ones (what players expect) is used;
-// the last way hands the encoder those samples ready made.
+// gives limited-range BT.709 samples close to the exact ones (what players expect) is used; the last
+// way hands the encoder those samples ready made.
 import { bgrxOrder, i420Size, rgbxOrder, toI420, yuvOf } from './yuv';
 
 /**
@@ -95,7 +95,14 @@ async function samplesAt(kadr: VideoFrame, nuqtalar: readonly [number, number][]
   });
 }
 
-/** What one way of making frames gives: the range of its samples (null: unknown) and whether they are exact within a level. */
+/**
+ * How far a sample may be from the exact one. The engines' own conversions of flat colours (both
+ * the canvas frames of the desktop window's engine and the tagged pixels of Chromium's) come within
+ * two levels, on the strong blue's Cb; converting every frame here costs more than drawing it.
+ */
+const sampleTolerance = 2;
+
+/** What one way of making frames gives: the range of its samples (null: unknown) and whether they are close to the exact ones. */
 interface RouteResult {
   toliqDiapazon: boolean | null;
   aniq: boolean;
@@ -147,7 +154,7 @@ async function measureRoute(config: VideoEncoderConfig, yol: FrameRoute): Promis
     if (!namunalar) return nomalum;
     const [qora, oq] = namunalar.map(([Y]) => Y);
     const toliqDiapazon = qora <= 8 && oq >= 247 ? true : qora >= 12 && qora <= 24 && oq >= 226 && oq <= 240 ? false : null;
-    const aniq = namunalar.every((s, i) => yuvOf(...stripes[i]).every((v, k) => Math.abs(v - s[k]) <= 1));
+    const aniq = namunalar.every((s, i) => yuvOf(...stripes[i]).every((v, k) => Math.abs(v - s[k]) <= sampleTolerance));
     return { toliqDiapazon, aniq };
   } catch {
     return nomalum;
@@ -160,7 +167,8 @@ async function measureRoute(config: VideoEncoderConfig, yol: FrameRoute): Promis
 
 /**
  * The way to make frames for this configuration, and the range its stream then has: the first way
- * whose samples are exact, else the first with limited-range samples, else the canvas itself.
+ * whose samples are close to the exact ones, else the first with limited-range samples, else the
+ * canvas itself.
  */
 export async function chooseFrameMaking(config: VideoEncoderConfig): Promise<FrameMaking> {
   const yollar: FrameRoute[] = ['kanvas', 'piksel', 'yuv'];
