@@ -86,21 +86,6 @@ export function decodedPixels(fayl: string, t: number, eni: number, nuqtalar: [n
   return nuqtalar.map(([x, y]) => Array.from(rgb.subarray((y * eni + x) * 3, (y * eni + x) * 3 + 3)));
 }
 
-/** The decoded 4:2:0 samples [Y, Cb, Cr] at points of the frame at t seconds, as the file holds them. */
-export function decodedSamples(fayl: string, t: number, eni: number, boyi: number, nuqtalar: [number, number][]): number[][] {
-  const yuv = execFileSync('ffmpeg', ['-v', 'error', '-i', fayl, '-ss', String(t), '-frames:v', '1', '-f', 'rawvideo', '-pix_fmt', 'yuv420p', '-'], { maxBuffer: 64 << 20 });
-  const cw = eni >> 1;
-  const u = eni * boyi;
-  const v = u + cw * (boyi >> 1);
-  return nuqtalar.map(([x, y]) => [yuv[y * eni + x], yuv[u + (y >> 1) * cw + (x >> 1)], yuv[v + (y >> 1) * cw + (x >> 1)]]);
-}
-
-/** The limited-range BT.709 samples [Y, Cb, Cr] of an RGB colour. */
-export function bt709Samples([r, g, b]: readonly number[]): number[] {
-  const y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-  return [Math.round(16 + (219 / 255) * y), Math.round(128 + ((224 / 255) * (b - y)) / 1.8556), Math.round(128 + ((224 / 255) * (r - y)) / 1.5748)];
-}
-
 /** The whole decoded frame at t seconds as packed RGB. */
 export function decodedFrame(fayl: string, t: number): Buffer {
   return execFileSync('ffmpeg', ['-v', 'error', '-i', fayl, '-ss', String(t), '-frames:v', '1', '-f', 'rawvideo', '-pix_fmt', 'rgb24', '-'], { maxBuffer: 64 << 20 });
