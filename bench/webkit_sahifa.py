@@ -16,6 +16,9 @@ gi.require_version("Gtk", "3.0")
 gi.require_version("WebKit2", "4.1")
 from gi.repository import GLib, Gtk, WebKit2  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "eksport-namuna"))
+from webkit_sozlama import window_settings  # noqa: E402
+
 page, script_file = sys.argv[1:3]
 limit = float(sys.argv[3]) if len(sys.argv) > 3 else 120.0
 width = int(sys.argv[4]) if len(sys.argv) > 4 else 1180
@@ -23,18 +26,7 @@ height = int(sys.argv[5]) if len(sys.argv) > 5 else 760
 with open(script_file, encoding="utf-8") as f:
     step = f.read()
 
-settings = WebKit2.Settings()
-settings.set_enable_developer_extras(False)
-settings.set_enable_write_console_messages_to_stdout(False)
-settings.set_enable_media(True)
-settings.set_enable_webaudio(True)
-settings.set_enable_mediasource(True)
-settings.set_enable_encrypted_media(False)
-if os.environ.get("LUMIVAR_KANVAS_GL") != "1":
-    features = WebKit2.Settings.get_all_features()
-    for i in range(features.get_length()):
-        if features.get(i).get_identifier() == "CanvasUsesAcceleratedDrawing":
-            settings.set_feature_enabled(features.get(i), False)
+settings = window_settings()
 
 window = Gtk.Window()
 window.set_default_size(width, height)

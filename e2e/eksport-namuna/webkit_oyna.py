@@ -17,23 +17,13 @@ gi.require_version("Gtk", "3.0")
 gi.require_version("WebKit2", "4.1")
 from gi.repository import GLib, Gtk, WebKit2  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from webkit_sozlama import window_settings  # noqa: E402
+
 page, entry, folder = sys.argv[1:4]
 limit = float(sys.argv[4]) if len(sys.argv) > 4 else 240.0
 
-settings = WebKit2.Settings()
-settings.set_enable_developer_extras(False)
-settings.set_enable_write_console_messages_to_stdout(True)
-settings.set_enable_media(True)
-settings.set_enable_webaudio(True)
-settings.set_enable_mediasource(True)
-settings.set_enable_encrypted_media(False)
-# Canvases drawn by the processor, as in the program's window; LUMIVAR_KANVAS_GL=1 keeps the
-# engine's GL canvases, for the benchmark's comparison.
-if os.environ.get("LUMIVAR_KANVAS_GL") != "1":
-    features = WebKit2.Settings.get_all_features()
-    for i in range(features.get_length()):
-        if features.get(i).get_identifier() == "CanvasUsesAcceleratedDrawing":
-            settings.set_feature_enabled(features.get(i), False)
+settings = window_settings(console_to_stdout=True)
 
 window = Gtk.Window()
 window.set_default_size(1180, 760)
