@@ -97,7 +97,7 @@ async function once(work) {
 
 const median = (a) => {
   const b = a.filter((v) => v !== null).sort((p, q) => p - q);
-  return b.length ? b[Math.floor(b.length / 2)] : null;
+  return b.length ? b[Math.floor((b.length - 1) / 2)] : null;
 };
 const s = (ms) => (ms === null ? '?' : `${(ms / 1000).toFixed(2)} s`);
 
