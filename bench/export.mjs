@@ -3,10 +3,12 @@
 // through the bridge and the file sink), our export in the WebKitGTK window of the desktop program
 // (under Xvfb), the time its encoder takes for the same number of frames alone (ten stills of the
 // video, made into frames as the export makes them), and a command-line reference on the same length
-// (ffmpeg, libx264 veryfast, a six-picture zoom slideshow with AAC 192k). Beside each: the cores
+// (ffmpeg, libx264 veryfast, a six-picture zoom slideshow with AAC 192k; once at x264's own rate
+// control, once at the export's 8 Mbit/s). "webkit-gl" runs the WebKitGTK window with its canvases
+// drawn through GL, as the program's window did before, to compare. Beside each: the cores
 // busy while it ran and the peak memory of the process that holds the page and its workers (the
 // whole process for ffmpeg). Run by hand:
-//   node bench/export.mjs [seconds] [chromium] [webkit] [ffmpeg]
+//   node bench/export.mjs [seconds] [chromium] [webkit] [webkit-gl] [ffmpeg]
 // (LUMIVAR_BIN names the program, default build/lumivar; naming parts runs only those, e.g. a
 // 30-minute memory run of Chromium alone: node bench/export.mjs 1800 chromium)
 import { spawn, spawnSync } from 'node:child_process';
@@ -114,13 +116,16 @@ async function chromiumExport(manzil, entry, papka) {
 }
 
 /** Our export through the dialog in a WebKitGTK window under Xvfb, on the dialog's own choices. */
-async function webkitExport(manzil, entry, papka) {
+async function webkitExport(manzil, entry, papka, glKanvas = false) {
   const driver = path.join(root, 'e2e/eksport-namuna/webkit_oyna.py');
   const sahifa = `${manzil}fayl${entry.split('/').map(encodeURIComponent).join('/')}/sinov.js`;
+  // xvfb-run leaves its Xvfb behind when it is ended by a signal: the whole group is ended instead.
   const p = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', '/usr/bin/python3', driver, manzil, sahifa, papka, String(soniya * 10 + 300)], {
-    env: { ...process.env, HOME: path.join(papka, '..', 'home') },
+    env: { ...process.env, HOME: path.join(papka, '..', 'home'), ...(glKanvas ? { LUMIVAR_KANVAS_GL: '1' } : {}) },
     stdio: ['ignore', 'pipe', 'inherit'],
+    detached: true,
   });
+  const tugadi = new Promise((f) => p.on('exit', f));
   const olchov = sampler(() => [process.pid], /WebKitWebProcess/);
   let out = '';
   const natija = await new Promise((resolve) => {
@@ -132,13 +137,27 @@ async function webkitExport(manzil, entry, papka) {
     p.on('exit', () => resolve(null));
   });
   olchov.to();
-  p.kill('SIGTERM');
+  try {
+    process.kill(-p.pid, 'SIGTERM');
+  } catch {
+    // the group has ended
+  }
+  await tugadi;
+  // Until the group's last process (Xvfb) is gone.
+  for (let i = 0; i < 100; i++) {
+    try {
+      process.kill(-p.pid, 0);
+    } catch {
+      break;
+    }
+    await new Promise((f) => setTimeout(f, 100));
+  }
   if (!natija || !natija.m[1]) {
-    console.log(`eksport (WebKitGTK): ishlamadi: ${natija?.m[0] ?? out.trim().split('\n').at(-1)}`);
+    console.log(`eksport (WebKitGTK${glKanvas ? ', GL kanvas' : ''}): ishlamadi: ${natija?.m[0] ?? out.trim().split('\n').at(-1)}`);
     return;
   }
   const ms = Number(natija.m[1]);
-  qator('eksport (WebKitGTK)', ms / 1000, olchov.cores(natija.oxiri - ms, natija.oxiri), `sahifa ${MiB(olchov.peak)}`);
+  qator(glKanvas ? 'eksport (WebKitGTK, GL kanvas)' : 'eksport (WebKitGTK)', ms / 1000, olchov.cores(natija.oxiri - ms, natija.oxiri), `sahifa ${MiB(olchov.peak)}`);
   const fayl = /Tayyor: (.+?) \|/.exec(natija.m[0])?.[1];
   if (fayl) console.log(`  ${describeVideo(fayl)}`);
 }
@@ -158,8 +177,11 @@ function describeVideo(fayl) {
   );
 }
 
-/** ffmpeg: six pictures in turn, each zooming in, 1080p30 libx264 veryfast, with the music in AAC 192k. */
-function ffmpegReference(papka, work) {
+/**
+ * ffmpeg: six pictures in turn, each zooming in, 1080p30 libx264 veryfast, with the music in AAC
+ * 192k; at x264's own rate control, or at `bitrate` (the export's 8M at 1080p30).
+ */
+function ffmpegReference(papka, work, bitrate = null) {
   const rasmlar = ['S001', 'S002', 'S001', 'S002', 'S001', 'S002'].map((n) => path.join(papka, 'rasm', `${n}.png`));
   const har = soniya / rasmlar.length;
   const kirish = rasmlar.flatMap((r) => ['-framerate', '30', '-loop', '1', '-t', String(har), '-i', r]);
@@ -169,7 +191,7 @@ function ffmpegReference(papka, work) {
   const { stderr, status } = spawnSync(
     '/usr/bin/time',
     ['-f', '%e %U %S %M', 'ffmpeg', '-v', 'error', '-y', ...kirish, '-i', path.join(papka, 'ovoz', 'musiqa', 'musiqa.wav'), '-filter_complex', filtr,
-      '-map', '[v]', '-map', `${rasmlar.length}:a`, '-c:v', 'libx264', '-preset', 'veryfast', '-c:a', 'aac', '-b:a', '192k', '-t', String(soniya), path.join(work, 'ffmpeg.mp4')],
+      '-map', '[v]', '-map', `${rasmlar.length}:a`, '-c:v', 'libx264', '-preset', 'veryfast', ...(bitrate ? ['-b:v', bitrate] : []), '-c:a', 'aac', '-b:a', '192k', '-t', String(soniya), path.join(work, 'ffmpeg.mp4')],
     { encoding: 'utf8', stdio: ['ignore', 'ignore', 'pipe'] },
   );
   if (status !== 0) throw new Error(`ffmpeg: ${stderr}`);
@@ -191,10 +213,13 @@ try {
 
   if (ishla('chromium')) await chromiumExport(manzil, entry, papka);
   if (ishla('webkit')) await webkitExport(manzil, entry, papka);
+  if (ishla('webkit-gl')) await webkitExport(manzil, entry, papka, true);
 
   if (ishla('ffmpeg')) {
-    const [e, u, s, kb] = ffmpegReference(papka, work).trim().split('\n').at(-1).split(' ').map(Number);
-    qator('ffmpeg libx264 veryfast', e, (u + s) / e, `jarayon ${MiB(kb * 1024)}`);
+    for (const bitrate of [null, '8M']) {
+      const [e, u, s, kb] = ffmpegReference(papka, work, bitrate).trim().split('\n').at(-1).split(' ').map(Number);
+      qator(`ffmpeg libx264 veryfast${bitrate ? ` -b:v ${bitrate}` : ''}`, e, (u + s) / e, `jarayon ${MiB(kb * 1024)}`);
+    }
   }
   console.log(`yuklama (1/5/15 daqiqa): ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 } finally {

@@ -1,25 +1,98 @@
 // The montage editor's responsiveness, beside the 30 and 60 fps budgets: the preview worker's
 // frames drawn per second while the 1080p sample project plays (the rate the player reports), and
 // the input-to-paint latency of dragging a clip on the timeline (pointer move to the first frame
-// painted with the clip in its new place). Runs the program headless with Chromium. Run by hand:
-//   node bench/montaj.mjs [seconds] [quality]   (LUMIVAR_BIN names the program; default build/lumivar)
+// painted with the clip in its new place). Runs the program headless with Chromium, and with
+// "webkit" the playback also in a WebKitGTK view set up as the desktop window's (under Xvfb;
+// "webkit-gl" with the engine's GL canvases, to compare). Run by hand:
+//   node bench/montaj.mjs [seconds] [quality] [parts] [chromium] [webkit] [webkit-gl]
+// (LUMIVAR_BIN names the program; default build/lumivar; no engine named: Chromium alone)
 // The quality is the preview's: yuqori (1080p, the default), orta (720p) or past (480p); comparing
 // them shows how much of a frame's time is spent per pixel drawn rather than on media and messages.
 // A third argument drops parts of the sample before it opens, to show what each costs: a comma list
 // of harakat (the pictures' motion), otish (the crossfade), matn (the text clip), ovoz (the sounds).
+import { spawn } from 'node:child_process';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
+import { loadavg, tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { root, startHeadless, writeSample } from './dastur.mjs';
 
 const fromE2e = createRequire(path.join(root, 'e2e/package.json'));
-const soniya = Number(process.argv[2] ?? 10);
-const sifat = process.argv[3] ?? 'yuqori';
+const dvigatelNomlari = ['chromium', 'webkit', 'webkit-gl'];
+const dvigatellar = process.argv.slice(2).filter((a) => dvigatelNomlari.includes(a));
+const argumentlar = process.argv.slice(2).filter((a) => !dvigatelNomlari.includes(a));
+if (dvigatellar.length === 0) dvigatellar.push('chromium');
+const soniya = Number(argumentlar[0] ?? 10);
+const sifat = argumentlar[1] || 'yuqori';
 const qisqaTomon = { yuqori: 1080, orta: 720, past: 480 }[sifat];
 if (!qisqaTomon) throw new Error(`sifat: yuqori, orta yoki past, ${sifat} emas`);
-const olib = (process.argv[4] ?? '').split(',').filter(Boolean);
+const olib = (argumentlar[2] ?? '').split(',').filter(Boolean);
+const yuklama = () => loadavg().map((l) => l.toFixed(1)).join(' ');
+
+/** The playback rates of the sample in a WebKitGTK view under Xvfb, through the same steps as Chromium's. */
+async function webkitPlayback(manzil, papka, work, glKanvas) {
+  const qadam = path.join(work, 'qadam.js');
+  await writeFile(
+    qadam,
+    `(() => {
+  const papka = ${JSON.stringify(papka)};
+  const s = (globalThis.__olchov ??= { bosqich: localStorage.getItem('olchov:sozlandi') ? 'karta' : 'sozla' });
+  const q = (t) => document.querySelector(t);
+  if (s.bosqich === 'sozla') {
+    localStorage.setItem('zentovira:tanishuv-korildi', '1');
+    localStorage.setItem('pleyer:sifat', ${JSON.stringify(sifat)});
+    localStorage.setItem('olchov:sozlandi', '1');
+    s.bosqich = 'qayta';
+    location.reload();
+    return '';
+  }
+  if (s.bosqich === 'karta') {
+    const k = q('[data-songgi="' + CSS.escape(papka) + '"]');
+    if (k) { k.click(); s.bosqich = 'montaj'; }
+    return '';
+  }
+  if (s.bosqich === 'montaj') {
+    const m = q('[data-ochilgan-loyiha="' + CSS.escape(papka) + '"] [data-montaj-och]');
+    if (m) { m.click(); s.bosqich = 'kut'; }
+    return '';
+  }
+  const c = q('canvas[data-prevyu]');
+  if (s.bosqich === 'kut') {
+    if (c?.getAttribute('data-aniq') !== 'true') return '';
+    q('[data-ijro]').click();
+    Object.assign(s, { bosqich: 'ijro', bosh: performance.now(), rates: [], oldingi: null });
+    return '';
+  }
+  const fps = c?.getAttribute('data-fps') ?? null;
+  if (fps !== null && fps !== s.oldingi) s.rates.push(Number(fps));
+  s.oldingi = fps;
+  return performance.now() - s.bosh >= ${soniya * 1000} ? 'natija ' + JSON.stringify(s.rates) : '';
+})()`,
+  );
+  const p = spawn('xvfb-run', ['-a', '-s', '-screen 0 1920x1080x24', '/usr/bin/python3', path.join(root, 'bench/webkit_sahifa.py'), manzil, qadam, String(soniya + 120), '1920', '1080'], {
+    env: { ...process.env, HOME: path.join(work, 'home'), ...(glKanvas ? { LUMIVAR_KANVAS_GL: '1' } : {}) },
+    stdio: ['ignore', 'pipe', 'inherit'],
+    detached: true,
+  });
+  let out = '';
+  p.stdout.setEncoding('utf8').on('data', (s) => (out += s));
+  await new Promise((f) => p.on('exit', f));
+  try {
+    process.kill(-p.pid, 'SIGTERM');
+  } catch {
+    // the group has ended
+  }
+  const m = /^natija (.*)$/m.exec(out);
+  if (!m) throw new Error(`WebKitGTK: ${out.trim()}`);
+  return JSON.parse(m[1]);
+}
+
+function report(nom, rates) {
+  const ortacha = rates.length ? rates.reduce((a, b) => a + b, 0) / rates.length : 0;
+  console.log(`${nom}: prevyu, ${Math.round((qisqaTomon * 16) / 9)}x${qisqaTomon} (${sifat}${olib.length ? `, ${olib.join(', ')}siz` : ''}), ${soniya} s ijro: ${ortacha.toFixed(1)} kadr/s o'rtacha, eng kami ${Math.min(...rates)} (${rates.join(', ')}); yuklama ${yuklama()}`);
+  console.log(`  byudjet: 30 kadr/s ${ortacha >= 30 ? 'bajarildi' : 'bajarilmadi'}, 60 kadr/s ${ortacha >= 60 ? 'bajarildi' : 'bajarilmadi'}`);
+}
 
 /** The sample without the parts the run drops. */
 async function dropParts(papka) {
@@ -52,9 +125,23 @@ try {
   });
   if (!songgi.ok) throw new Error(`songgilar_yoz: ${songgi.status}`);
 
-  const playwright = await import(pathToFileURL(fromE2e.resolve('playwright')).href);
-  const { chromium } = playwright.default ?? playwright;
-  brauzer = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--headless', '--no-sandbox', '--disable-gpu', '--autoplay-policy=no-user-gesture-required'] });
+  for (const dvigatel of dvigatellar) {
+    if (dvigatel !== 'chromium') report(dvigatel === 'webkit' ? 'WebKitGTK' : 'WebKitGTK, GL kanvas', await webkitPlayback(manzil, papka, work, dvigatel === 'webkit-gl'));
+    else {
+      const playwright = await import(pathToFileURL(fromE2e.resolve('playwright')).href);
+      const { chromium } = playwright.default ?? playwright;
+      brauzer = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--headless', '--no-sandbox', '--disable-gpu', '--autoplay-policy=no-user-gesture-required'] });
+      await chromiumRun(brauzer, manzil, papka);
+    }
+  }
+} finally {
+  await brauzer?.close();
+  program?.kill('SIGTERM');
+  await rm(work, { recursive: true, force: true });
+}
+
+/** Playback rates and drag latency in Chromium. */
+async function chromiumRun(brauzer, manzil, papka) {
   const page = await brauzer.newPage({ viewport: { width: 1920, height: 1080 } });
   await page.goto(manzil);
   await page.evaluate((s) => {
@@ -80,16 +167,9 @@ try {
     oldingi = fps;
   }
   await page.keyboard.press('Space');
-  const ortacha = rates.length ? rates.reduce((a, b) => a + b, 0) / rates.length : 0;
-
-  console.log(`prevyu, ${Math.round((qisqaTomon * 16) / 9)}x${qisqaTomon} (${sifat}${olib.length ? `, ${olib.join(', ')}siz` : ''}), ${soniya} s ijro: ${ortacha.toFixed(1)} kadr/s o'rtacha, eng kami ${Math.min(...rates)} (${rates.join(', ')})`);
-  console.log(`  byudjet: 30 kadr/s ${ortacha >= 30 ? 'bajarildi' : 'bajarilmadi'}, 60 kadr/s ${ortacha >= 60 ? 'bajarildi' : 'bajarilmadi'}`);
+  report('Chromium', rates);
   // Drag latency (needs the text clip the drag moves).
   if (!olib.includes('matn')) await measureDrag(page);
-} finally {
-  await brauzer?.close();
-  program?.kill('SIGTERM');
-  await rm(work, { recursive: true, force: true });
 }
 
 /** Drag latency: pointer moves over the timeline, each timed to the first frame painted after the clip's box moved. */

@@ -8,6 +8,7 @@ result, or "xato <reason>".
     webkit_oyna.py <page address> <test entry address> <project folder> [seconds]
 """
 import json
+import os
 import sys
 
 import gi
@@ -16,16 +17,13 @@ gi.require_version("Gtk", "3.0")
 gi.require_version("WebKit2", "4.1")
 from gi.repository import GLib, Gtk, WebKit2  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from webkit_sozlama import window_settings  # noqa: E402
+
 page, entry, folder = sys.argv[1:4]
 limit = float(sys.argv[4]) if len(sys.argv) > 4 else 240.0
 
-settings = WebKit2.Settings()
-settings.set_enable_developer_extras(False)
-settings.set_enable_write_console_messages_to_stdout(True)
-settings.set_enable_media(True)
-settings.set_enable_webaudio(True)
-settings.set_enable_mediasource(True)
-settings.set_enable_encrypted_media(False)
+settings = window_settings(console_to_stdout=True)
 
 window = Gtk.Window()
 window.set_default_size(1180, 760)

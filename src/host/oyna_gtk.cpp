@@ -36,6 +36,15 @@ void accept_copy(GdkDragContext* ctx, guint time) {
     gdk_drag_status(ctx, amal, time);
 }
 
+void set_feature(WebKitSettings* s, const char* nom, bool yoq) {
+    WebKitFeatureList* royxat = webkit_settings_get_all_features();
+    for (gsize i = 0; i < webkit_feature_list_get_length(royxat); ++i) {
+        WebKitFeature* f = webkit_feature_list_get(royxat, i);
+        if (g_strcmp0(webkit_feature_get_identifier(f), nom) == 0) webkit_settings_set_feature_enabled(s, f, yoq);
+    }
+    webkit_feature_list_unref(royxat);
+}
+
 WebKitSettings* web_settings() {
     WebKitSettings* s = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(s, FALSE);
@@ -45,6 +54,11 @@ WebKitSettings* web_settings() {
     webkit_settings_set_enable_mediasource(s, TRUE);
     webkit_settings_set_enable_encrypted_media(s, FALSE);
     webkit_settings_set_enable_back_forward_navigation_gestures(s, FALSE);
+    // Canvases are drawn by the processor. Accelerated canvases are read back through GL for every
+    // frame the page makes of them (the export's and the preview's video frames), which costs tens
+    // of milliseconds a frame against a few on a processor canvas, and more still where GL is
+    // itself software.
+    set_feature(s, "CanvasUsesAcceleratedDrawing", false);
     return s;
 }
 

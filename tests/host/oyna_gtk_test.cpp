@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <chrono>
 #include <thread>
@@ -172,4 +173,26 @@ TEST_F(GtkOyna, ADialogFromAWorkerWaitsForTheUserOverTheWindow) {
     ASSERT_TRUE(*saqlash);
     EXPECT_EQ(**saqlash, (t / "video.mp4").string());
     gtk_widget_destroy(GTK_WIDGET(oynalar.gtk_oyna("main")));
+}
+
+// A canvas drawn through GL is read back through GL for every video frame made of it, which is what
+// held the export and the preview back; the window's pages draw their canvases on the processor.
+TEST_F(GtkOyna, TheWebViewDrawsCanvasesOnTheProcessor) {
+    ASSERT_TRUE(oynalar.och(main_entry(), "about:blank"));
+    GtkWindow* w = oynalar.gtk_oyna("main");
+    ASSERT_NE(w, nullptr);
+    auto* view = WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(w)));
+    ASSERT_NE(view, nullptr);
+    WebKitSettings* s = webkit_web_view_get_settings(view);
+    WebKitFeatureList* royxat = webkit_settings_get_all_features();
+    bool topildi = false;
+    for (gsize i = 0; i < webkit_feature_list_get_length(royxat); ++i) {
+        WebKitFeature* f = webkit_feature_list_get(royxat, i);
+        if (g_strcmp0(webkit_feature_get_identifier(f), "CanvasUsesAcceleratedDrawing") != 0) continue;
+        topildi = true;
+        EXPECT_FALSE(webkit_settings_get_feature_enabled(s, f));
+    }
+    webkit_feature_list_unref(royxat);
+    EXPECT_TRUE(topildi);
+    gtk_widget_destroy(GTK_WIDGET(w));
 }

@@ -1,7 +1,7 @@
 import { describe, expect, test } from 'vitest';
 import type { AudioLayer } from '../reja/turlar';
 import { AudioMixer } from './aralash';
-import { encodeVideo, planSegments } from './bolaklar';
+import { encodeVideo, mixAhead, planSegments } from './bolaklar';
 import { runExportJob, type JobPlatform } from './ishchi';
 import type { EncodedSegment, SegmentPacket } from './kodlash';
 import type { ExportSettings, ExportWorkerEvent } from './turlar';
@@ -170,5 +170,45 @@ describe('a video made in segments', () => {
       { dan: 0, gacha: 120 },
       { dan: 120, gacha: 240 },
     ]);
+  });
+});
+
+describe('sound mixed ahead of the muxer', () => {
+  test('blocks are mixed in order before they are taken, at most the window ahead, and none past the end', async () => {
+    const soralgan: number[] = [];
+    const ahead = mixAhead(
+      {
+        blok: async (a: number) => {
+          soralgan.push(a);
+          return [Float32Array.of(a), Float32Array.of(a)] as [Float32Array, Float32Array];
+        },
+      },
+      5500,
+      3,
+    );
+    await new Promise((f) => setTimeout(f, 0));
+    // Mixed while nobody waits for them: the whole window.
+    expect(soralgan).toEqual([0, 1000, 2000]);
+    const olingan: number[] = [];
+    for (let i = 0; i < 6; i++) olingan.push((await ahead.olish())[0][0]);
+    expect(olingan).toEqual([0, 1000, 2000, 3000, 4000, 5000]);
+    expect(soralgan).toEqual([0, 1000, 2000, 3000, 4000, 5000]);
+    await expect(ahead.olish()).rejects.toThrow();
+  });
+
+  test("a block's failure meets the muxer where it takes that block, and later blocks still come", async () => {
+    const ahead = mixAhead(
+      {
+        blok: async (a: number) => {
+          if (a === 1000) throw new Error('buzuq');
+          return [Float32Array.of(a), Float32Array.of(a)] as [Float32Array, Float32Array];
+        },
+      },
+      3000,
+      2,
+    );
+    expect((await ahead.olish())[0][0]).toBe(0);
+    await expect(ahead.olish()).rejects.toThrow('buzuq');
+    expect((await ahead.olish())[0][0]).toBe(2000);
   });
 });

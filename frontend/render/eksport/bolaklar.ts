@@ -23,6 +23,39 @@ export function planSegments(jami: number, fps: number): Segment[] {
 /** The most runs handed out or waiting to be muxed, per helper: memory stays bounded. */
 const aheadPerHelper = 2;
 
+/** Sound blocks (a second each) mixed ahead of the muxer. */
+const soundBlocksAhead = 8;
+
+/**
+ * The sound blocks of a video, mixed one after another ahead of where the muxer takes them, so
+ * that the mixing runs while the muxer waits for the helpers' pictures instead of between them.
+ */
+export function mixAhead(mixer: Pick<AudioMixer, 'blok'>, oxiriMs: number, oldinda = soundBlocksAhead) {
+  const navbat: Promise<[Float32Array, Float32Array]>[] = [];
+  let zanjir: Promise<unknown> = Promise.resolve();
+  let keyingi = 0;
+  const boshla = () => {
+    while (navbat.length < oldinda && keyingi < oxiriMs) {
+      const a = keyingi;
+      const blok = zanjir.then(() => mixer.blok(a));
+      // A failure is met where the block is taken.
+      blok.catch(() => undefined);
+      zanjir = blok.catch(() => undefined);
+      navbat.push(blok);
+      keyingi += 1000;
+    }
+  };
+  boshla();
+  return {
+    /** The next block in order. */
+    olish(): Promise<[Float32Array, Float32Array]> {
+      const blok = navbat.shift() ?? Promise.reject(new Error('ovoz bloki qolmadi'));
+      boshla();
+      return blok;
+    },
+  };
+}
+
 function sameBytes(a: AllowSharedBufferSource | undefined, b: AllowSharedBufferSource | undefined): boolean {
   if (!a || !b) return a === b;
   const x = ArrayBuffer.isView(a) ? new Uint8Array(a.buffer, a.byteOffset, a.byteLength) : new Uint8Array(a);
@@ -84,6 +117,7 @@ export async function encodeInSegments(
     chiqish = await p.segmentOutput!(nomzod, s, ovozBor, yoz, jami, soni);
     const { muxer, helpers } = chiqish;
     mixer = ovozBor ? p.mixer(s) : null;
+    const ovozlar = mixer ? mixAhead(mixer, videoOxiri) : null;
     send({ tur: 'bosqich', bosqich: 'kodlash', yol });
 
     const oldinda = aheadPerHelper * helpers.length;
@@ -120,8 +154,8 @@ export async function encodeInSegments(
       const { dan, gacha } = bolaklar[k];
       n = dan;
       const oxirgiT = ((gacha - 1) * 1000) / fps;
-      while (mixer && oxirgiT >= blok) {
-        muxer.ovozKodla(untilEnd(await mixer.blok(blok), blok, videoOxiri), Math.round(blok * 1000));
+      while (ovozlar && oxirgiT >= blok) {
+        muxer.ovozKodla(untilEnd(await ovozlar.olish(), blok, videoOxiri), Math.round(blok * 1000));
         blok += 1000;
       }
       const dc = bolak.decoderConfig;

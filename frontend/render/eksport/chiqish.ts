@@ -19,6 +19,8 @@ import type { EncodeSession } from './kodlash';
 import { colourSpaceOf, nalLengthSize, retagAccessUnit, retagAvcDescription, type ColourTag } from './rang';
 
 const chunkSize = 16 * 1024 * 1024;
+/** Chunks written or waiting to be written at once. */
+const chunksOnTheirWay = 2;
 
 /** The sound side: WebCodecs' own AAC encoder where the engine has one, else mediabunny's. */
 interface AudioSide {
@@ -119,7 +121,16 @@ export async function openMuxer(
     xatoBolsa();
   };
 
-  const yozuvchi = new WritableStream<StreamTargetChunk>({ write: (bolak) => yoz(bolak.data, bolak.position) });
+  // The next chunk is made while the one before it is written; the page writes them in order.
+  const yolda: Promise<void>[] = [];
+  const yozuvchi = new WritableStream<StreamTargetChunk>({
+    async write(bolak) {
+      // The muxer reuses the buffer behind a chunk once this write returns.
+      yolda.push(yoz(bolak.data.slice(), bolak.position));
+      while (yolda.length >= chunksOnTheirWay) await yolda.shift();
+    },
+    close: () => Promise.all(yolda.splice(0)).then(() => undefined),
+  });
   const chiqish = new Output({ format: new Mp4OutputFormat({ fastStart: 'reserve' }), target: new StreamTarget(yozuvchi, { chunked: true, chunkSize }) });
   const byudjet = packetBudget(kadrlar, nomzod.fps);
   const videoManba = new EncodedVideoPacketSource('avc');

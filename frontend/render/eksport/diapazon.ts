@@ -1,11 +1,17 @@
-// Which sample range an encoder really writes for canvas pictures. Engines differ: one converts a
-// canvas frame to full-range samples and another to limited-range ones, and a frame made from the
-// canvas's pixels with a limited-range BT.709 colour space is honoured by some and not by others.
-// One black-and-white frame is encoded and decoded with the export's own configuration, and the
-// first way of making frames that gives limited-range samples (what players expect) is used.
+// Which samples an encoder really writes for canvas pictures. Engines differ: one converts a canvas
+// frame to full-range samples and another to limited-range ones, a frame made from the canvas's
+// pixels with a limited-range BT.709 colour space is honoured by some and not by others, and some
+// convert colours with another matrix or rounding. One frame of black, white and flat colours is
+// encoded and decoded with the export's own configuration, and the first way of making frames that
+// gives limited-range BT.709 samples close to the exact ones (what players expect) is used; the last
+// way hands the encoder those samples ready made.
+import { bgrxOrder, i420Size, rgbxOrder, toI420, yuvOf } from './yuv';
 
-/** How frames are made from the canvas: the canvas itself, or its pixels tagged limited-range BT.709. */
-export type FrameRoute = 'kanvas' | 'piksel';
+/**
+ * How frames are made from the canvas: the canvas itself, its pixels tagged limited-range BT.709,
+ * or its pixels converted here to limited-range BT.709 4:2:0.
+ */
+export type FrameRoute = 'kanvas' | 'piksel' | 'yuv';
 
 export interface FrameMaking {
   yol: FrameRoute;
@@ -28,6 +34,7 @@ function opaqueFormat(format: VideoPixelFormat | null): VideoPixelFormat | null 
  */
 export class FrameMaker {
   private joy: Uint8Array<ArrayBuffer> | null = null;
+  private yuv: Uint8Array<ArrayBuffer> | null = null;
 
   constructor(
     private readonly canvas: OffscreenCanvas,
@@ -39,40 +46,80 @@ export class FrameMaker {
     const { width: W, height: H } = canvas;
     if (this.yol === 'kanvas') return new VideoFrame(canvas, { timestamp, duration });
     const asl = new VideoFrame(canvas, { timestamp });
+    let piksellar: Uint8Array | null = null;
+    let format: VideoPixelFormat | null = null;
     try {
-      const format = opaqueFormat(asl.format);
+      format = opaqueFormat(asl.format);
       if (format && asl.allocationSize() === W * H * 4) {
         this.joy ??= new Uint8Array(W * H * 4);
         await asl.copyTo(this.joy);
-        return new VideoFrame(this.joy, { format, codedWidth: W, codedHeight: H, timestamp, duration, colorSpace: limitedBt709 });
+        piksellar = this.joy;
       }
     } finally {
       asl.close();
     }
-    const ctx = canvas.getContext('2d') as OffscreenCanvasRenderingContext2D;
-    const { data } = ctx.getImageData(0, 0, W, H);
-    return new VideoFrame(data, { format: 'RGBX', codedWidth: W, codedHeight: H, timestamp, duration, colorSpace: limitedBt709 });
+    if (!piksellar || !format) {
+      const ctx = canvas.getContext('2d') as OffscreenCanvasRenderingContext2D;
+      piksellar = ctx.getImageData(0, 0, W, H).data as unknown as Uint8Array;
+      format = 'RGBX';
+    }
+    if (this.yol === 'piksel') {
+      return new VideoFrame(piksellar as Uint8Array<ArrayBuffer>, { format, codedWidth: W, codedHeight: H, timestamp, duration, colorSpace: limitedBt709 });
+    }
+    this.yuv ??= new Uint8Array(i420Size(W, H));
+    toI420(piksellar, W, H, format === 'BGRX' ? bgrxOrder : rgbxOrder, this.yuv);
+    return new VideoFrame(this.yuv, { format: 'I420', codedWidth: W, codedHeight: H, timestamp, duration, colorSpace: limitedBt709 });
   }
 }
 
-/** Reads a decoded frame's luma at two points; null when its layout is not a known YUV one. */
-async function lumaAt(kadr: VideoFrame, nuqtalar: readonly [number, number][]): Promise<number[] | null> {
-  if (!kadr.format || !/^(I4[24]0A?|I444A?|NV12)$/.test(kadr.format)) return null;
+/** Black, white and flat colours side by side in equal stripes, the colours the export most often shows wrong. */
+const stripes: readonly (readonly [number, number, number])[] = [
+  [0, 0, 0],
+  [255, 255, 255],
+  [0, 0, 191],
+  [208, 48, 48],
+  [48, 176, 64],
+  [224, 192, 32],
+];
+
+/** Reads a decoded frame's luma and chroma at points; null when its layout is not a known 4:2:0 one. */
+async function samplesAt(kadr: VideoFrame, nuqtalar: readonly [number, number][]): Promise<[number, number, number][] | null> {
+  if (kadr.format !== 'I420' && kadr.format !== 'NV12') return null;
   const joy = new Uint8Array(kadr.allocationSize());
-  const [y] = await kadr.copyTo(joy);
-  return nuqtalar.map(([x, yy]) => joy[y.offset + yy * y.stride + x]);
+  const [y, u, v] = await kadr.copyTo(joy);
+  return nuqtalar.map(([x, yy]) => {
+    const Y = joy[y.offset + yy * y.stride + x];
+    const c = (yy >> 1) * u.stride;
+    if (kadr.format === 'NV12') return [Y, joy[u.offset + c + (x >> 1) * 2], joy[u.offset + c + (x >> 1) * 2 + 1]];
+    return [Y, joy[u.offset + c + (x >> 1)], joy[v.offset + (yy >> 1) * v.stride + (x >> 1)]];
+  });
 }
 
-/** Whether the configuration's stream of this frame kind has full-range samples; null when unknown. */
-async function measureRange(config: VideoEncoderConfig, yol: FrameRoute): Promise<boolean | null> {
+/**
+ * How far a sample may be from the exact one. The engines' own conversions of flat colours (both
+ * the canvas frames of the desktop window's engine and the tagged pixels of Chromium's) come within
+ * two levels, on the strong blue's Cb; converting every frame here costs more than drawing it.
+ */
+const sampleTolerance = 2;
+
+/** What one way of making frames gives: the range of its samples (null: unknown) and whether they are close to the exact ones. */
+interface RouteResult {
+  toliqDiapazon: boolean | null;
+  aniq: boolean;
+}
+
+/** Encodes and decodes the stripes made into a frame this way with the configuration. */
+async function measureRoute(config: VideoEncoderConfig, yol: FrameRoute): Promise<RouteResult> {
   const W = config.width;
   const H = config.height;
   const namuna = new OffscreenCanvas(W, H);
   const ctx = namuna.getContext('2d', { alpha: false, willReadFrequently: true }) as OffscreenCanvasRenderingContext2D;
-  ctx.fillStyle = '#000000';
-  ctx.fillRect(0, 0, W, H);
-  ctx.fillStyle = '#ffffff';
-  ctx.fillRect(W / 2, 0, W / 2, H);
+  // Stripe edges on even columns, so that no chroma sample mixes two stripes.
+  const eni = 2 * Math.floor(W / stripes.length / 2);
+  stripes.forEach(([r, g, b], i) => {
+    ctx.fillStyle = `rgb(${r},${g},${b})`;
+    ctx.fillRect(i * eni, 0, i === stripes.length - 1 ? W - i * eni : eni, H);
+  });
 
   let bolak: EncodedVideoChunk | null = null;
   let decoderConfig: VideoDecoderConfig | undefined;
@@ -85,6 +132,7 @@ async function measureRange(config: VideoEncoderConfig, yol: FrameRoute): Promis
   });
   const kadrlar: VideoFrame[] = [];
   const ochuvchi = new VideoDecoder({ output: (k) => kadrlar.push(k), error: () => undefined });
+  const nomalum: RouteResult = { toliqDiapazon: null, aniq: false };
   try {
     kodlovchi.configure(config);
     const kadr = await new FrameMaker(namuna, yol).kadr(0, 33_333);
@@ -94,22 +142,22 @@ async function measureRange(config: VideoEncoderConfig, yol: FrameRoute): Promis
       kadr.close();
     }
     await kodlovchi.flush();
-    if (!bolak || !decoderConfig) return null;
+    if (!bolak || !decoderConfig) return nomalum;
     ochuvchi.configure(decoderConfig);
     ochuvchi.decode(bolak);
     await ochuvchi.flush();
-    if (kadrlar.length === 0) return null;
-    const luma = await lumaAt(kadrlar[0], [
-      [Math.floor(W / 4), Math.floor(H / 2)],
-      [Math.floor((3 * W) / 4), Math.floor(H / 2)],
-    ]);
-    if (!luma) return null;
-    const [qora, oq] = luma;
-    if (qora <= 8 && oq >= 247) return true;
-    if (qora >= 12 && qora <= 24 && oq >= 226 && oq <= 240) return false;
-    return null;
+    if (kadrlar.length === 0) return nomalum;
+    const namunalar = await samplesAt(
+      kadrlar[0],
+      stripes.map((_, i) => [i * eni + (eni >> 1), H >> 1]),
+    );
+    if (!namunalar) return nomalum;
+    const [qora, oq] = namunalar.map(([Y]) => Y);
+    const toliqDiapazon = qora <= 8 && oq >= 247 ? true : qora >= 12 && qora <= 24 && oq >= 226 && oq <= 240 ? false : null;
+    const aniq = namunalar.every((s, i) => yuvOf(...stripes[i]).every((v, k) => Math.abs(v - s[k]) <= sampleTolerance));
+    return { toliqDiapazon, aniq };
   } catch {
-    return null;
+    return nomalum;
   } finally {
     for (const k of kadrlar) k.close();
     if (kodlovchi.state !== 'closed') kodlovchi.close();
@@ -117,10 +165,20 @@ async function measureRange(config: VideoEncoderConfig, yol: FrameRoute): Promis
   }
 }
 
-/** The way to make frames for this configuration, and the range its stream then has. */
+/**
+ * The way to make frames for this configuration, and the range its stream then has: the first way
+ * whose samples are close to the exact ones, else the first with limited-range samples, else the
+ * canvas itself.
+ */
 export async function chooseFrameMaking(config: VideoEncoderConfig): Promise<FrameMaking> {
-  const kanvas = await measureRange(config, 'kanvas');
-  if (kanvas === false) return { yol: 'kanvas', toliqDiapazon: false };
-  if (kanvas === true && (await measureRange(config, 'piksel')) === false) return { yol: 'piksel', toliqDiapazon: false };
-  return { yol: 'kanvas', toliqDiapazon: kanvas };
+  const yollar: FrameRoute[] = ['kanvas', 'piksel', 'yuv'];
+  const natijalar: RouteResult[] = [];
+  for (const yol of yollar) {
+    const r = await measureRoute(config, yol);
+    if (r.aniq) return { yol, toliqDiapazon: false };
+    natijalar.push(r);
+  }
+  const cheklangan = natijalar.findIndex((r) => r.toliqDiapazon === false);
+  if (cheklangan >= 0) return { yol: yollar[cheklangan], toliqDiapazon: false };
+  return { yol: 'kanvas', toliqDiapazon: natijalar[0].toliqDiapazon };
 }
