@@ -59,6 +59,7 @@ import { measureMedia } from './olchash';
 import { Timeline } from './Timeline';
 import { TransitionPanel } from './TransitionPanel';
 import { ChatPanel } from './chat/ChatPanel';
+import { useChat } from './chat/useChat';
 import { useAutosave } from './useAutosave';
 import { useEditorKeys } from './useEditorKeys';
 import { useEditorState, type Edit } from './useEditorState';
@@ -167,6 +168,20 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     yangiYozuv,
     yozuvYolagi,
     yozuvShabloni,
+  });
+
+  // The conversation and its running job live here, above the right panel's tabs.
+  const chat = useChat({
+    papka: p.papka,
+    loyiha: joriy,
+    tahrir,
+    amal: s.amal,
+    hozir: s.hozir,
+    pleyhed: ijro.pleyhed,
+    setPleyhed: ijro.setPleyhed,
+    tanlanganKlip: tanlangan?.id ?? null,
+    klipYoli: (k) => resolve(k)?.yol ?? null,
+    yangila,
   });
 
   // Selecting a transition stops playback, so that the playhead may follow it.
@@ -398,16 +413,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             ))}
           </div>
           {ongTab === 'chat' ? (
-            <ChatPanel
-              papka={p.papka}
-              loyiha={joriy}
-              tahrir={tahrir}
-              pleyhed={ijro.pleyhed}
-              setPleyhed={ijro.setPleyhed}
-              tanlanganKlip={tanlangan?.id ?? null}
-              klipYoli={(k) => resolve(k)?.yol ?? null}
-              yangila={yangila}
-            />
+            <ChatPanel c={chat} loyiha={joriy} pleyhed={ijro.pleyhed} setPleyhed={ijro.setPleyhed} />
           ) : s.otish !== null && tanlangan === null ? (
             <TransitionPanel loyiha={korinadi} klipId={s.otish} tahrir={tahrir} kuzat={otishKuzat} setKuzat={setOtishKuzat} />
           ) : (
