@@ -561,7 +561,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
               <SubtitleLookSelect qiymat={qiymat} tavsiya={defaultSubtitlePreset({ kanalSubtitr, nisbat: joriy.nisbat })} ozgar={ozgar} disabled={disabled} />
             ),
           }}
-          jimlik={(ozgardi) => <SilenceCutPanel loyiha={joriy} ozgardi={ozgardi} faylYoli={(k) => resolve(k)?.yol ?? null} kes={jimlikKes} />}
+          jimlik={(ozgardi, band) => <SilenceCutPanel loyiha={joriy} ozgardi={ozgardi} dialogBand={band} faylYoli={(k) => resolve(k)?.yol ?? null} kes={jimlikKes} />}
           yop={() => setDialog(null)}
         />
       )}
