@@ -194,10 +194,9 @@ test('the projects home on a phone', async ({ lumivar, page }) => {
   await page.screenshot({ path: path.join(shots, 'telefon.png'), fullPage: true });
 });
 
-const testModel = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../shared/fixtures/whisper/for-tests-ggml-tiny.bin');
+const testModel = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tests/fixtures/whisper/for-tests-ggml-tiny.bin');
 
 test.describe('narration through the narrator window', () => {
-  test.skip(!existsSync(testModel), 'the recogniser test model is not on this machine');
   test.use({
     lumivarOptions: {
       ...quietServices,
