@@ -2,7 +2,6 @@
 // scene picture, a scene video's frame, a deleted folder's letter), the search, the project card
 // with its road steps, a step that opens the editor at its window, and the home on a phone.
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
 import { copyFile, mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
