@@ -242,6 +242,8 @@ test('a reply arriving while the inspector is shown is kept and applied to the p
     await page.locator('[data-klip="k1"]').click();
     await page.keyboard.press('Delete');
     await expect(page.locator('[data-klip="k1"]')).toHaveCount(0);
+    // The magnet closed the gap: k2 opens the timeline, so only the cuts before k3 and k4 show a transition.
+    await expect(otishlar).toHaveCount(2);
     // The panel shown again knows that the AI is still writing.
     await page.locator('[data-ong-tab="chat"]').click();
     await expect(page.locator('[data-chat-kutish]')).toBeVisible();
@@ -250,8 +252,7 @@ test('a reply arriving while the inspector is shown is kept and applied to the p
 
     release();
     // The reply's change lands on the project with the deletion kept.
-    await expect(page.locator('[data-otish="k2"]')).toHaveCount(1);
-    await expect(otishlar).toHaveCount(1);
+    await expect(otishlar).toHaveCount(0);
     await expect(page.locator('[data-klip="k1"]')).toHaveCount(0);
     const saqlangan = () => readFile(path.join(papka, 'aqlli', 'chat.json'), 'utf8').then((t) => JSON.parse(t) as { xabarlar: { kim: string; matn: string; natija?: string }[] }, () => null);
     await expect.poll(async () => (await saqlangan())?.xabarlar.map((m) => [m.kim, m.matn, m.natija ?? ''])).toEqual([
@@ -263,7 +264,7 @@ test('a reply arriving while the inspector is shown is kept and applied to the p
         const l = JSON.parse(await readFile(fayl, 'utf8')) as { kliplar: { id: string; otish?: unknown }[] };
         return l.kliplar.filter((k) => /^k\d$/.test(k.id)).map((k) => `${k.id}${k.otish ? '+' : ''}`);
       }, { timeout: 15_000 })
-      .toEqual(['k2', 'k3', 'k4']);
+      .toEqual(['k2+', 'k3', 'k4']);
 
     await page.locator('[data-ong-tab="chat"]').click();
     await expect(page.locator('[data-chat-xabar="ai"]').last().locator('[data-chat-natija]')).toHaveText("2 ta o'tish o'zgardi.");
