@@ -24,16 +24,21 @@ async function fakeGemini(asked: string[]) {
   });
 }
 
+/** The sample as two chapters of two scenes, with a transition at every cut. */
+async function twoChapters(papka: string) {
+  const fayl = path.join(papka, 'loyiha.json');
+  const loyiha = JSON.parse(await readFile(fayl, 'utf8'));
+  loyiha.sahnalar = loyiha.sahnalar.map((s: { id: string }, i: number) => ({ ...s, bob: i < 2 ? 'Kirish' : 'Asosiy' }));
+  loyiha.kliplar = loyiha.kliplar.map((k: { id: string }, i: number) => (i > 0 ? { ...k, otish: { id: 'crossfade', davomiylik: 800 } } : k));
+  return { fayl, loyiha };
+}
+
 test('the AI chat removes the transitions of one chapter, and one undo restores them', async ({ page }, info) => {
   test.setTimeout(120_000);
   const asked: string[] = [];
   const fake = await fakeGemini(asked);
   await withGeminiSample(fake, 'AIzaSy-chat-sinovi-1234567', async (program, papka) => {
-    // Two chapters of two scenes, with a transition at every cut.
-    const fayl = path.join(papka, 'loyiha.json');
-    const loyiha = JSON.parse(await readFile(fayl, 'utf8'));
-    loyiha.sahnalar = loyiha.sahnalar.map((s: { id: string }, i: number) => ({ ...s, bob: i < 2 ? 'Kirish' : 'Asosiy' }));
-    loyiha.kliplar = loyiha.kliplar.map((k: { id: string }, i: number) => (i > 0 ? { ...k, otish: { id: 'crossfade', davomiylik: 800 } } : k));
+    const { fayl, loyiha } = await twoChapters(papka);
     // One placed big word and an arrow whose object was not found, with their marks document.
     loyiha.kliplar.push({
       id: 'm1', yolakId: 'y-matn', turi: 'matn', boshlanish: 1000, davomiylik: 2000, matn: 'TUSH',
@@ -205,4 +210,63 @@ test('the review finds a scene picture whose character does not fit the narratio
     await expect(page.locator('[data-chat-xabar="ai"]').last().locator('[data-chat-natija]')).toHaveText("1 ta ko'rsatma eslab qolindi.");
     await expect(page.locator('[data-chat-korsatmalar] summary')).toContainText('(1)');
   }, 'Lola');
+});
+
+test('a reply arriving while the inspector is shown is kept and applied to the project as it is then', async ({ page }) => {
+  test.setTimeout(120_000);
+  let release = () => {};
+  const held = new Promise<void>((resolve) => (release = resolve));
+  const fake = await startFakeGemini(async () => {
+    await held;
+    return JSON.stringify({ reply: "2-bobdagi o'tishlarni olib tashladim.", actions: [{ do: 'transition', chapter: 2, type: 'none' }] });
+  });
+  await withGeminiSample(fake, 'AIzaSy-chat-sinovi-tablar', async (program, papka) => {
+    const { fayl, loyiha } = await twoChapters(papka);
+    await writeFile(fayl, JSON.stringify(loyiha, null, 2));
+    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
+    await openReturning(page, program.manzil, { 'zentovira:mavzu': 'qorongi', 'pleyer:sifat': 'past' });
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+    await expect(page.locator('[data-montaj]')).toBeVisible();
+    const otishlar = page.locator('[data-otish]');
+    await expect(otishlar).toHaveCount(3);
+
+    await page.locator('[data-ong-tab="chat"]').click();
+    await expect(page.locator('[data-chat-xizmat]')).toHaveValue('gemini');
+    await page.locator('[data-chat-matn]').fill('remove the transitions of chapter 2');
+    await page.locator('[data-chat-yubor]').click();
+    await expect(page.locator('[data-chat-kutish]')).toBeVisible();
+
+    // While the AI writes, the user goes to the inspector and deletes the first clip.
+    await page.locator('[data-ong-tab="xususiyat"]').click();
+    await page.locator('[data-klip="k1"]').click();
+    await page.keyboard.press('Delete');
+    await expect(page.locator('[data-klip="k1"]')).toHaveCount(0);
+    // The magnet closed the gap: k2 opens the timeline, so only the cuts before k3 and k4 show a transition.
+    await expect(otishlar).toHaveCount(2);
+    // The panel shown again knows that the AI is still writing.
+    await page.locator('[data-ong-tab="chat"]').click();
+    await expect(page.locator('[data-chat-kutish]')).toBeVisible();
+    await expect(page.locator('[data-chat-yubor]')).toHaveCount(0);
+    await page.locator('[data-ong-tab="xususiyat"]').click();
+
+    release();
+    // The reply's change lands on the project with the deletion kept.
+    await expect(otishlar).toHaveCount(0);
+    await expect(page.locator('[data-klip="k1"]')).toHaveCount(0);
+    const saqlangan = () => readFile(path.join(papka, 'aqlli', 'chat.json'), 'utf8').then((t) => JSON.parse(t) as { xabarlar: { kim: string; matn: string; natija?: string }[] }, () => null);
+    await expect.poll(async () => (await saqlangan())?.xabarlar.map((m) => [m.kim, m.matn, m.natija ?? ''])).toEqual([
+      ['men', 'remove the transitions of chapter 2', ''],
+      ['ai', "2-bobdagi o'tishlarni olib tashladim.", "2 ta o'tish o'zgardi."],
+    ]);
+    await expect
+      .poll(async () => {
+        const l = JSON.parse(await readFile(fayl, 'utf8')) as { kliplar: { id: string; otish?: unknown }[] };
+        return l.kliplar.filter((k) => /^k\d$/.test(k.id)).map((k) => `${k.id}${k.otish ? '+' : ''}`);
+      }, { timeout: 15_000 })
+      .toEqual(['k2+', 'k3', 'k4']);
+
+    await page.locator('[data-ong-tab="chat"]').click();
+    await expect(page.locator('[data-chat-xabar="ai"]').last().locator('[data-chat-natija]')).toHaveText("2 ta o'tish o'zgardi.");
+  });
 });

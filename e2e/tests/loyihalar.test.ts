@@ -2,7 +2,6 @@
 // scene picture, a scene video's frame, a deleted folder's letter), the search, the project card
 // with its road steps, a step that opens the editor at its window, and the home on a phone.
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
 import { copyFile, mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -194,10 +193,9 @@ test('the projects home on a phone', async ({ lumivar, page }) => {
   await page.screenshot({ path: path.join(shots, 'telefon.png'), fullPage: true });
 });
 
-const testModel = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../shared/fixtures/whisper/for-tests-ggml-tiny.bin');
+const testModel = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tests/fixtures/whisper/for-tests-ggml-tiny.bin');
 
 test.describe('narration through the narrator window', () => {
-  test.skip(!existsSync(testModel), 'the recogniser test model is not on this machine');
   test.use({
     lumivarOptions: {
       ...quietServices,

@@ -15,7 +15,7 @@ import { fileURLToPath } from 'node:url';
 import { buildPageEntry } from '../eksport-namuna/sahifa.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const model = path.resolve(here, '../../../shared/fixtures/whisper/for-tests-ggml-tiny.bin');
+const model = path.resolve(here, '../../tests/fixtures/whisper/for-tests-ggml-tiny.bin');
 
 declare global {
   var sozVaqtiSinovi: {
@@ -99,7 +99,6 @@ test.describe('with the test model', () => {
   test.use({
     lumivarOptions: {
       prepare: async ({ dataDir }) => {
-        if (!existsSync(model)) return;
         await mkdir(path.join(dataDir, 'whisper'), { recursive: true });
         await copyFile(model, path.join(dataDir, 'whisper', 'ggml-small-q5_1.bin'));
       },
@@ -107,7 +106,6 @@ test.describe('with the test model', () => {
   });
 
   test('a project of two recordings gets its sozlar.json', async ({ lumivar, page }) => {
-    test.skip(!existsSync(model), `the test model is absent (${model}): skipped`);
     test.setTimeout(240_000);
     const papka = path.join(ish, 'loyiha');
     const tts = path.join(papka, 'ovoz', 'tts');

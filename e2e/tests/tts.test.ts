@@ -8,7 +8,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, test } from './lumivar';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
-import { projectDoc } from './loyihaHujjati';
+import { projectDoc, stillScene } from './loyihaHujjati';
 import { openReturning } from './qobiq-sahifa';
 import { startFakeGemini } from './soxtaServer';
 import { toneWav } from './tovush';
@@ -91,6 +91,67 @@ test('the script is read by the speech service chunk by chunk into the voice tra
     await panel.locator('[data-tts-yarat]').click();
     await expect(panel.locator('[data-tts-natija]')).toContainText("Tayyor: 3 ta bo'lak", { timeout: 30_000 });
     expect(asked).toHaveLength(3);
+  } finally {
+    await stopWithGeminiKey(program);
+    await fake.close();
+  }
+});
+
+test('an edit made while the narration is synthesised survives it, and the other runs wait for it', async ({ page }) => {
+  test.setTimeout(120_000);
+  let release = () => {};
+  const held = new Promise<void>((resolve) => (release = resolve));
+  const wav = toneWav(2000).toString('base64');
+  const fake = await startFakeGemini(async () => {
+    await held;
+    return { type: 'audio', data: wav };
+  });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-tts-sinovi-tahrir');
+  try {
+    const papka = path.join(program.home, 'Loyihalar', 'tahrirli');
+    await mkdir(path.join(papka, 'rasm'), { recursive: true });
+    // A picture clip added as a loose file, named like the scene's picture that is not there yet.
+    const rasm = path.join(papka, 'rasm', 'S001.png');
+    const klip = { id: 'k1', yolakId: 'y-video', turi: 'rasm', boshlanish: 0, davomiylik: 3000, manba: { tur: 'fayl', yol: rasm } };
+    const hujjat = projectDoc('Tahrirli loyiha', { skript: 'One short sentence to read.', sahnalar: [stillScene('S001')], kliplar: [klip] });
+    await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(hujjat));
+    const songgi = { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tahrirli loyiha', ochilgan: new Date().toISOString() }] };
+    expect((await program.invoke('songgilar_yoz', { malumot: songgi })).status).toBe(200);
+    const saqlangan = async () => JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as { kliplar: { id: string; yolakId: string; manba?: { tur: string } }[] };
+
+    await openReturning(page, program.manzil);
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator('[data-qadam="ovoz"] [data-qadam-och]').click();
+    const oyna = page.locator('[data-diktor]');
+    const panel = oyna.locator('[data-tts]');
+    await expect(panel.locator('[data-tts-hisob]')).toContainText("xizmatdan so'raladi: 1 ta.");
+    const sozVaqti = oyna.locator('[data-soz-vaqti] .dk-tugmalar button').first();
+    await expect(sozVaqti).toBeEnabled();
+
+    await panel.locator('[data-tts-yarat]').click();
+    await expect(panel.locator('[data-tts-toxtat]')).toBeVisible();
+    // The word-timing run cannot start while the synthesis runs.
+    await expect(sozVaqti).toBeDisabled();
+
+    // Meanwhile the scene's picture arrives in the folder: the editor links the clip to its scene.
+    await writeFile(rasm, Buffer.from('89504e470d0a1a0a', 'hex'));
+    await expect
+      .poll(async () => {
+        await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+        return (await saqlangan()).kliplar.find((k) => k.id === 'k1')?.manba?.tur;
+      }, { timeout: 20_000 })
+      .toBe('sahna');
+
+    release();
+    await expect(panel.locator('[data-tts-natija]')).toContainText("Tayyor: 1 ta bo'lak Ovoz yo'lagida.", { timeout: 60_000 });
+    await expect(sozVaqti).toBeEnabled();
+    // The narration is on the voice track and the link made during the run is still there.
+    await expect
+      .poll(async () => {
+        const l = await saqlangan();
+        return [l.kliplar.filter((k) => k.yolakId === 'y-ovoz').length, l.kliplar.find((k) => k.id === 'k1')?.manba?.tur];
+      }, { timeout: 15_000 })
+      .toEqual([1, 'sahna']);
   } finally {
     await stopWithGeminiKey(program);
     await fake.close();

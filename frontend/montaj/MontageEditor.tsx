@@ -59,6 +59,7 @@ import { measureMedia } from './olchash';
 import { Timeline } from './Timeline';
 import { TransitionPanel } from './TransitionPanel';
 import { ChatPanel } from './chat/ChatPanel';
+import { useChat } from './chat/useChat';
 import { useAutosave } from './useAutosave';
 import { useEditorKeys } from './useEditorKeys';
 import { useEditorState, type Edit } from './useEditorState';
@@ -146,6 +147,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   useEditorKeys({
     joriy,
     tahrir,
+    amal: s.amal,
     qaytar: s.qaytar,
     takrorla: s.takrorla,
     tanlov: s.tanlov,
@@ -168,6 +170,20 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     yozuvShabloni,
   });
 
+  // The conversation and its running job live here, above the right panel's tabs.
+  const chat = useChat({
+    papka: p.papka,
+    loyiha: joriy,
+    tahrir,
+    amal: s.amal,
+    hozir: s.hozir,
+    pleyhed: ijro.pleyhed,
+    setPleyhed: ijro.setPleyhed,
+    tanlanganKlip: tanlangan?.id ?? null,
+    klipYoli: (k) => resolve(k)?.yol ?? null,
+    yangila,
+  });
+
   // Selecting a transition stops playback, so that the playhead may follow it.
   useEffect(() => {
     if (s.otish !== null) ijro.setTezlik(0);
@@ -181,8 +197,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const tasodifiy = useMemo(() => makeRandomPicker(listTransitions(elementCatalogue).map((o) => o.id)), []);
   const tashlaTexts = { yangiYozuv, yozuvYolagi, shaklYolagi: uiText('yolakTur.matn'), tasodifiy };
   const tashla = (yuk: PanelPayload, yolakId: string | null, ms: number) => {
-    const r = applyDrop(joriy, yuk, yolakId, ms, tashlaTexts);
-    if (r.loyiha !== joriy) tahrir(() => r.loyiha);
+    const r = s.amal((l) => applyDrop(l, yuk, yolakId, ms, tashlaTexts));
     if (r.xabar) setXabar(uiText(r.xabar.kalit, r.xabar.qiymatlar));
   };
 
@@ -191,20 +206,21 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
       const yollar = await invokeFayllarTanla(uiText('media.qoshSarlavha'));
       if (yollar.length === 0) return;
       const fayllar = await Promise.all(yollar.map(async (yol) => ({ yol, uzunlik: await measureMedia(yol, getMediaKind(yol)) })));
-      const r = addMediaFiles(joriy, fayllar);
-      if (r.loyiha !== joriy) tahrir(() => r.loyiha);
+      const r = s.amal((l) => addMediaFiles(l, fayllar));
       if (r.rad.length > 0) setXabar(uiText('media.rad', { nomlar: r.rad.join(', ') }));
     } catch (x) {
       setXabar(errorText(x));
     }
   };
 
+  // Placed on the project as it is when called: a synthesis that ran for minutes keeps every edit
+  // made meanwhile.
   const diktorQosh = (items: NarratorItem[], skript: string): NarratorApply => {
-    const r = placeAudioOnTracks(joriy, items, { diktor: uiText('yolakTur.ovoz'), musiqa: uiText('yolakTur.musiqa') });
-    if (r.qulf) return { xato: uiText('diktor.qulf') };
-    const yangi = setProjectScript(r.loyiha, skript);
-    if (yangi !== joriy) tahrir(() => yangi);
-    return { loyiha: yangi };
+    const r = s.amal((l) => {
+      const o = placeAudioOnTracks(l, items, { diktor: uiText('yolakTur.ovoz'), musiqa: uiText('yolakTur.musiqa') });
+      return o.qulf ? { loyiha: l, qulf: true } : { loyiha: setProjectScript(o.loyiha, skript), qulf: false };
+    });
+    return r.qulf ? { xato: uiText('diktor.qulf') } : { loyiha: r.loyiha };
   };
 
   const subtitrYarat = (hujjat: WordTimingDoc, o: SubtitleChoice): string | null => {
@@ -212,10 +228,12 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     if (n === null) return uiText('subtitr.bosh');
     const nutq = (yol: string) => hujjat.tahlil.find((t) => t.yol === yol)?.oraliq;
     const look = o.korinish === null ? undefined : findLook(o.korinish);
-    const variant = look ? { element: look.element, uslub: lookSettings(look, joriy.nisbat) } : { element: yozuvShabloni };
-    const r = placeAutoSubtitles(joriy, n, nutq, { uzunlik: o.uzunlik, ...variant, nom: uiText('srt.yolak') });
+    const r = s.amal((l) => {
+      const variant = look ? { element: look.element, uslub: lookSettings(look, l.nisbat) } : { element: yozuvShabloni };
+      const x = placeAutoSubtitles(l, n, nutq, { uzunlik: o.uzunlik, ...variant, nom: uiText('srt.yolak') });
+      return x.xato === null ? x : { ...x, loyiha: l };
+    });
     if (r.xato !== null) return uiText(r.xato === 'qulf' ? 'subtitr.qulf' : 'subtitr.bosh');
-    tahrir(() => r.loyiha);
     setXabar(uiText('subtitr.natija', { son: r.son }));
     return null;
   };
@@ -224,13 +242,15 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     const n = hujjat.natija;
     if (n === null) return uiText('subtitr.bosh');
     const nutq = (yol: string) => hujjat.tahlil.find((t) => t.yol === yol)?.oraliq;
-    const uzunliklar = await measureClipSources(joriy, async (k) => {
+    const uzunliklar = await measureClipSources(s.hozir(), async (k) => {
       const m = resolve(k);
       return m === null ? null : measureMedia(m.yol, 'video');
     });
-    const r = matchScenesToNarration(joriy, n, nutq, uzunliklar);
+    const r = s.amal((l) => {
+      const x = matchScenesToNarration(l, n, nutq, uzunliklar);
+      return x.xato === null ? x : { ...x, loyiha: l };
+    });
     if (r.xato !== null) return uiText(`sahnaMoslash.${r.xato}`);
-    tahrir(() => r.loyiha);
     const qatorlar = [uiText('sahnaMoslash.natija', { son: r.son })];
     if (r.topilmadi.length > 0) qatorlar.push(uiText('sahnaMoslash.topilmadi', { royxat: r.topilmadi.join(', ') }));
     if (r.sekinlashdi.length > 0) qatorlar.push(uiText('sahnaMoslash.sekin', { royxat: r.sekinlashdi.join(', ') }));
@@ -241,13 +261,15 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
 
   const jimlikKes = async (o: SilenceSettings, nutq: SpeechByPath): Promise<{ qatorlar: string[] } | { xato: string }> => {
     const hujjat = readWordTimingDoc(await invokeSozlarOqi(p.papka).catch(() => null)).hujjat;
-    const uzunliklar = await measureClipSources(joriy, async (k) => {
+    const uzunliklar = await measureClipSources(s.hozir(), async (k) => {
       const m = resolve(k);
       return m === null ? null : measureMedia(m.yol, 'video');
     });
-    const r = runSilenceCut(joriy, nutq, o, hujjat, uiText('srt.yolak'), uzunliklar);
+    const r = s.amal((l) => {
+      const x = runSilenceCut(l, nutq, o, hujjat, uiText('srt.yolak'), uzunliklar);
+      return x.xato === null ? x : { ...x, loyiha: l };
+    });
     if (r.xato !== null) return { xato: uiText(r.xato === 'qulf' ? 'jimlik.qulf' : 'jimlik.yoq') };
-    tahrir(() => r.loyiha);
     const qatorlar = [uiText('jimlik.natija', { son: r.son, vaqt: (r.qisqardi / 1000).toFixed(1) })];
     if (r.subtitr !== null) qatorlar.push(uiText(r.subtitr === 'yangi' ? 'jimlik.subtitr' : 'jimlik.subtitrEski'));
     if (r.sahna !== null) qatorlar.push(uiText(r.sahna === 'yangi' ? 'jimlik.sahna' : 'jimlik.sahnaEski'));
@@ -304,10 +326,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         magnit={joriy.magnit}
         magnitAlmashtir={() => tahrir(toggleMagnet)}
         yozuvQosh={() => {
-          const r = addTextAtPlayhead(joriy, yangiYozuv, ijro.pleyhed, yozuvShabloni, yozuvYolagi);
-          if (r.id === null) return;
-          tahrir(() => r.loyiha);
-          s.setTanlov([r.id]);
+          const r = s.amal((l) => addTextAtPlayhead(l, yangiYozuv, ijro.pleyhed, yozuvShabloni, yozuvYolagi));
+          if (r.id !== null) s.setTanlov([r.id]);
         }}
         yordam={() => setYordam(true)}
         eksport={desktop ? () => setDialog('eksport') : null}
@@ -360,7 +380,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
                 shablon={p.kanalMusiqa?.shablon ?? null}
                 balandlik={p.kanalMusiqa?.balandlik ?? null}
               />
-              <AutoSfxPanel loyiha={joriy} tahrir={tahrir} xabar={setXabar} />
+              <AutoSfxPanel loyiha={joriy} tahrir={tahrir} amal={s.amal} xabar={setXabar} />
               <LibraryPanel papka={kutubxona} qosh={(yuk) => tashla(yuk, null, ijro.pleyhed)} tutqich={tutqich} />
             </div>
           )}
@@ -393,16 +413,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             ))}
           </div>
           {ongTab === 'chat' ? (
-            <ChatPanel
-              papka={p.papka}
-              loyiha={joriy}
-              tahrir={tahrir}
-              pleyhed={ijro.pleyhed}
-              setPleyhed={ijro.setPleyhed}
-              tanlanganKlip={tanlangan?.id ?? null}
-              klipYoli={(k) => resolve(k)?.yol ?? null}
-              yangila={yangila}
-            />
+            <ChatPanel c={chat} loyiha={joriy} pleyhed={ijro.pleyhed} setPleyhed={ijro.setPleyhed} />
           ) : s.otish !== null && tanlangan === null ? (
             <TransitionPanel loyiha={korinadi} klipId={s.otish} tahrir={tahrir} kuzat={otishKuzat} setKuzat={setOtishKuzat} />
           ) : (
@@ -434,9 +445,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             onChange={(e) => {
               const tur = e.target.value as TrackKind;
               if (!tur) return;
-              const soni = joriy.yolaklar.filter((y) => y.tur === tur).length;
-              const r = addTrack(joriy, tur, `${uiText(`yolakTur.${tur}`)} ${soni + 1}`);
-              tahrir(() => r.loyiha);
+              const r = s.amal((l) => addTrack(l, tur, `${uiText(`yolakTur.${tur}`)} ${l.yolaklar.filter((y) => y.tur === tur).length + 1}`));
               setQoshilgan((q) => new Set([...q, r.id]));
             }}
           >
@@ -483,7 +492,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           setPleyhed={ijro.setPleyhed}
           setZoom={s.setZoom}
           vaqtincha={s.vaqtincha}
-          saqla={(l) => tahrir(() => l)}
+          saqla={tahrir}
           yolakOzgar={(id, m) => tahrir((l) => updateTrack(l, id, m))}
           yolakOchir={(id) => {
             tahrir((l) => removeTrack(l, id));
@@ -508,7 +517,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           loyiha={joriy}
           subtitrElementi={yozuvShabloni}
           klipYoli={(k) => resolve(k)?.yol ?? null}
-          qollash={(l) => tahrir(() => l)}
+          qollash={s.amal}
           yop={() => setDialog(null)}
         />
       )}
@@ -517,7 +526,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           papka={p.papka}
           loyiha={joriy}
           klipYoli={(k) => resolve(k)?.yol ?? null}
-          qollash={(l) => tahrir(() => l)}
+          qollash={s.amal}
           setPleyhed={ijro.setPleyhed}
           yop={() => setDialog(null)}
         />
@@ -552,7 +561,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
               <SubtitleLookSelect qiymat={qiymat} tavsiya={defaultSubtitlePreset({ kanalSubtitr, nisbat: joriy.nisbat })} ozgar={ozgar} disabled={disabled} />
             ),
           }}
-          jimlik={(ozgardi) => <SilenceCutPanel loyiha={joriy} ozgardi={ozgardi} faylYoli={(k) => resolve(k)?.yol ?? null} kes={jimlikKes} />}
+          jimlik={(ozgardi, band) => <SilenceCutPanel loyiha={joriy} ozgardi={ozgardi} dialogBand={band} faylYoli={(k) => resolve(k)?.yol ?? null} kes={jimlikKes} />}
           yop={() => setDialog(null)}
         />
       )}

@@ -50,7 +50,8 @@ export interface TimelineProps {
   /** The temporary project of a gesture in progress, or null to drop it. */
   vaqtincha: (loyiha: ProjectDoc | null) => void;
   /** A finished gesture's project: one edit. */
-  saqla: (loyiha: ProjectDoc) => void;
+  /** Applies a finished gesture to the project as it is then. */
+  saqla: (f: (loyiha: ProjectDoc) => ProjectDoc) => void;
   yolakOzgar: (id: string, maydonlar: Partial<Pick<Track, 'qulf' | 'ochiq'>>) => void;
   yolakOchir: (id: string) => void;
   klipNomi: (klip: Clip) => string;
@@ -94,7 +95,8 @@ export function Timeline(p: TimelineProps): ReactElement {
   const [boshidagi, setBoshidagi] = useState<ReadonlySet<string> | null>(null);
   const imo = useRef<Gesture | null>(null);
   const asl = useRef<ProjectDoc>(p.loyiha);
-  const oxirgi = useRef<ProjectDoc | null>(null);
+  // The gesture's preview and the same gesture as an edit of whatever project it ends on.
+  const oxirgi = useRef<{ loyiha: ProjectDoc; amal: (l: ProjectDoc) => ProjectDoc } | null>(null);
   const teginish = useRef<TouchState>({ nuqtalar: new Map(), pinch: null, bosish: null, boshX: 0, boshY: 0, kochdi: false, nishon: null });
   const propsRef = useRef(p);
   propsRef.current = p;
@@ -264,8 +266,9 @@ export function Timeline(p: TimelineProps): ReactElement {
     }
     if (g.tur === 'kesish') {
       autoScroll(clientX);
-      const r = trimGesture(asl.current, g.id, g.tomon, nuqtaVaqt(clientX), snapOpts(alt));
-      oxirgi.current = r.loyiha;
+      const [t, o] = [nuqtaVaqt(clientX), snapOpts(alt)];
+      const r = trimGesture(asl.current, g.id, g.tomon, t, o);
+      oxirgi.current = { loyiha: r.loyiha, amal: (l) => trimGesture(l, g.id, g.tomon, t, o).loyiha };
       setYopish(r.yopish);
       p.vaqtincha(r.loyiha);
       return;
@@ -280,12 +283,10 @@ export function Timeline(p: TimelineProps): ReactElement {
         setBoshidagi(new Set(qatorlar.map((q) => q.id)));
       }
       autoScroll(clientX);
-      const r = moveGesture(
-        asl.current,
-        { tutilgan: g.id, idlar: g.idlar, surilish: pxToMs(n.x - g.x0, p.zoom), qatorSurilish, vaqt: pxToMs(n.x, p.zoom) },
-        snapOpts(alt),
-      );
-      oxirgi.current = r.loyiha;
+      const harakat = { tutilgan: g.id, idlar: g.idlar, surilish: pxToMs(n.x - g.x0, p.zoom), qatorSurilish, vaqt: pxToMs(n.x, p.zoom) };
+      const o = snapOpts(alt);
+      const r = moveGesture(asl.current, harakat, o);
+      oxirgi.current = { loyiha: r.loyiha, amal: (l) => moveGesture(l, harakat, o).loyiha };
       setYopish(r.yopish);
       p.vaqtincha(r.loyiha);
     }
@@ -302,7 +303,7 @@ export function Timeline(p: TimelineProps): ReactElement {
       const natija = oxirgi.current;
       oxirgi.current = null;
       p.vaqtincha(null);
-      if (!bekor && natija && natija !== asl.current) p.saqla(natija);
+      if (!bekor && natija && natija.loyiha !== asl.current) p.saqla(natija.amal);
     }
   };
 

@@ -8,11 +8,12 @@ import { addTextAtPlayhead, clipboardEnd, deleteSelection, pasteAt, splitAtPlayh
 import { frameStepMs, nextEdge, previousEdge, shuttleBack, shuttleForward, togglePlay } from './holat/ijro';
 import { fitZoom, zoomIn, zoomOut } from './holat/masshtab';
 import { isTextField, keyAction, type KeyAction } from './holat/tugmalar';
-import type { Edit } from './useEditorState';
+import type { Edit, Operation } from './useEditorState';
 
 export interface KeyTargets {
   joriy: ProjectDoc;
   tahrir: (f: Edit) => void;
+  amal: <R extends { loyiha: ProjectDoc }>(f: Operation<R>) => R;
   qaytar: () => void;
   takrorla: () => void;
   tanlov: string[];
@@ -104,10 +105,8 @@ function run(amal: KeyAction, s: KeyTargets, bufer: { current: ClipBoard | null 
       s.tahrir((x) => splitAtPlayhead(x, s.tanlov, s.pleyhed));
       return;
     case 'yozuvQosh': {
-      const r = addTextAtPlayhead(l, s.yangiYozuv, s.pleyhed, s.yozuvShabloni, s.yozuvYolagi);
-      if (r.id === null) return;
-      s.tahrir(() => r.loyiha);
-      s.setTanlov([r.id]);
+      const r = s.amal((x) => addTextAtPlayhead(x, s.yangiYozuv, s.pleyhed, s.yozuvShabloni, s.yozuvYolagi));
+      if (r.id !== null) s.setTanlov([r.id]);
       return;
     }
     case 'ochir':
@@ -136,10 +135,8 @@ function run(amal: KeyAction, s: KeyTargets, bufer: { current: ClipBoard | null 
       const b = amal === 'ikkila' ? (copyClips(l, s.tanlov) ?? bufer.current) : bufer.current;
       if (!b) return;
       if (amal === 'ikkila') bufer.current = b;
-      const r = pasteAt(l, b, amal === 'ikkila' ? clipboardEnd(b) : s.pleyhed);
-      if (r.idlar.length === 0) return;
-      s.tahrir(() => r.loyiha);
-      s.setTanlov(r.idlar);
+      const r = s.amal((x) => pasteAt(x, b, amal === 'ikkila' ? clipboardEnd(b) : s.pleyhed));
+      if (r.idlar.length > 0) s.setTanlov(r.idlar);
       return;
     }
     case 'hammasi':

@@ -8,12 +8,19 @@ import { startZoom } from './holat/masshtab';
 
 export type Edit = (loyiha: ProjectDoc) => ProjectDoc;
 
+/** An operation on the project that also reports what it did (how many placed, why refused). */
+export type Operation<R extends { loyiha: ProjectDoc }> = (loyiha: ProjectDoc) => R;
+
 export interface EditorState {
   tarix: EditHistory;
   /** What the timeline and the player show: the temporary project, else the present one. */
   korinadi: ProjectDoc;
   /** Applies an edit to the present project as one undo step. */
   tahrir: (f: Edit) => void;
+  /** Runs an operation on the present project, keeps its project as one undo step and answers its report. */
+  amal: <R extends { loyiha: ProjectDoc }>(f: Operation<R>) => R;
+  /** The present project at this moment (for a long job that reports on what it will change). */
+  hozir: () => ProjectDoc;
   /** Shows a temporary project while a gesture lasts (null drops it). */
   vaqtincha: (loyiha: ProjectDoc | null) => void;
   qaytar: () => void;
@@ -37,16 +44,28 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
   const [otish, setOtish] = useState<string | null>(null);
   const [zoom, setZoom] = useState(startZoom);
   const [yopishish, setYopishish] = useState(true);
+  // The history is kept in a ref as well, updated at once: an edit made right after another (or a
+  // job ending after an await) starts from the project the previous one left, not the last render's.
   const tarixRef = useRef(tarix);
-  tarixRef.current = tarix;
-
-  const tahrir = useCallback((f: Edit) => {
-    setJonli(null);
-    setTarix((t) => pushEditHistory(t, followAttachedSounds(t.joriy, f(t.joriy))));
+  const ozgartir = useCallback((f: (t: EditHistory) => EditHistory) => {
+    const t = f(tarixRef.current);
+    if (t === tarixRef.current) return;
+    tarixRef.current = t;
+    setTarix(t);
   }, []);
-  const qaytar = useCallback(() => setTarix(undoEdit), []);
-  const takrorla = useCallback(() => setTarix(redoEdit), []);
-  const hammasiga = useCallback((f: Edit) => setTarix((t) => mapEditHistory(t, f)), []);
+
+  const amal = useCallback(<R extends { loyiha: ProjectDoc }>(f: Operation<R>): R => {
+    const oldin = tarixRef.current.joriy;
+    const r = f(oldin);
+    setJonli(null);
+    ozgartir((t) => pushEditHistory(t, followAttachedSounds(oldin, r.loyiha)));
+    return r;
+  }, []);
+  const tahrir = useCallback((f: Edit) => void amal((l) => ({ loyiha: f(l) })), []);
+  const hozir = useCallback(() => tarixRef.current.joriy, []);
+  const qaytar = useCallback(() => ozgartir(undoEdit), []);
+  const takrorla = useCallback(() => ozgartir(redoEdit), []);
+  const hammasiga = useCallback((f: Edit) => ozgartir((t) => mapEditHistory(t, f)), []);
   const setTanlov = useCallback((idlar: string[]) => {
     setTanlovState((eski) => (eski.length === idlar.length && eski.every((x, i) => x === idlar[i]) ? eski : idlar));
   }, []);
@@ -59,6 +78,8 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
     tarix,
     korinadi: jonli ?? tarix.joriy,
     tahrir,
+    amal,
+    hozir,
     vaqtincha: setJonli,
     qaytar,
     takrorla,

@@ -4,34 +4,30 @@ import { useEffect, useMemo, useRef, useState, type PointerEvent, type ReactElem
 import { errorText, isCancelled } from '../kopruk/buyruqlar';
 import { invokeAiYoz } from '../kopruk/buyruqlar/ai';
 import type { AiImage } from '../kopruk/buyruqlar/turlar';
-import { invokeFayllarTanla, invokePapkaHolati, invokeSahnaNusxa } from '../kopruk/buyruqlar/loyiha';
-import { invokePrevyuKorsat, invokePrevyuOqi, invokePrevyuRasmYoz, invokePrevyuYoz } from '../kopruk/buyruqlar/ssenariy';
+import { invokeFayllarTanla, invokeSahnaNusxa } from '../kopruk/buyruqlar/loyiha';
+import { invokePrevyuKorsat, invokePrevyuRasmYoz } from '../kopruk/buyruqlar/ssenariy';
 import { uiText } from '../matnlar';
-import { formatDuration, getBaseName, getProjectLength, parsePromptQueue, type FolderListing, type ProjectDoc } from '../project';
+import { formatDuration, getBaseName, getProjectLength, type FolderListing, type ProjectDoc } from '../project';
 import { archiveKeeper } from '../render/eksport/arxiv';
 import { loadStyleFonts } from '../render/shriftlar';
 import { buildSystemText, emptyScriptWork, parseThumbnailAnswer, problemReason, thumbnailPrompt, type ThumbnailConcept, type WorkService } from '../ssenariy';
 import { castWithLockedLooks, composeImagePrompt } from '../kutubxona';
 import { invokeNusxaYoz } from '../kopruk/buyruqlar/yadro';
-import { addConcepts, baseAtPlayhead, baseOfFile, thumbPictures, type ClipFile } from './asosRasm';
+import { addConcepts, baseAtPlayhead, baseOfFile, type ClipFile } from './asosRasm';
 import { askWithRetry, publishReason } from './qaytaSorov';
-import { baseKey, loadBasePicture } from './rasmYuklash';
+import { baseKey } from './rasmYuklash';
 import { YouTubePreview } from './YouTubePreview';
 import { useTirik } from '../ui/useTirik';
 import { serviceModel, type PublishContext } from './kontekst';
 import {
   addVariant,
-  emptyThumbDoc,
   gradeIsCurrent,
   outputPixels,
   outputSizes,
-  parseThumbDoc,
   pngLimit,
   removeVariant,
-  thumbDocForSave,
   thumbFileName,
   thumbLooks,
-  updateChosenVariant,
   variantFingerprint,
   type ThumbBase,
   type ThumbDoc,
@@ -41,7 +37,8 @@ import { parseThumbGrades, parseThumbTexts, thumbGradePrompt, thumbTextPrompt } 
 import { baseEnlargement, containRect, coverCrop, layoutThumbText, renderThumbnail, type Picture } from './muqovaChizish';
 import { bottomZone, shortsBand, thumbnailWarnings } from './muqovaOgoh';
 import { buildSeoSystemPrompt } from './seoAi';
-import { useDelayedSave } from './useKechikibSaqla';
+import { useThumbDoc } from './useThumbDoc';
+import { useThumbPictures } from './useThumbPictures';
 
 export interface ThumbEditorProps {
   papka: string;
@@ -109,19 +106,13 @@ function baseName(a: ThumbBase): string {
 export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar, til, bolim, pleyhed, klipFayli, paket }: ThumbEditorProps): ReactElement {
   const format = loyiha.nisbat;
   const tirik = useTirik();
-  const [holat, setHolat] = useState<'yuklanmoqda' | 'tayyor' | 'buzuq' | 'yangiroq'>('yuklanmoqda');
-  const [doc, setDoc] = useState<ThumbDoc>(() => emptyThumbDoc(format));
-  const [ozgargan, setOzgargan] = useState(false);
-  const [rasmlar, setRasmlar] = useState<string[]>([]);
-  const [ozRasmlar, setOzRasmlar] = useState<string[]>([]);
-  const [navbatPrevyu, setNavbatPrevyu] = useState<{ id: string; sorov: string }[]>([]);
   const [zona, setZona] = useState(false);
   const [nusxalandi, setNusxalandi] = useState<string | null>(null);
   const [qoldaJavob, setQoldaJavob] = useState<{ tur: ManualAsk['tur']; matn: string } | null>(null);
-  const [pics, setPics] = useState<Record<string, Picture | 'xato' | 'kutilmoqda'>>({});
   const [shriftlar, setShriftlar] = useState(false);
   const [band, setBand] = useState<string | null>(null);
   const [xabar, setXabar] = useState<{ matn: string; xato: boolean } | null>(null);
+  const { holat, doc, ozgar: ozgarF, tahrir } = useThumbDoc(papka, format, (matn) => setXabar({ matn, xato: true }));
   const [saqlangan, setSaqlangan] = useState<string | null>(null);
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const drag = useRef<{ kind: 'matn' | 'rasm'; x: number; y: number; v: ThumbVariant } | null>(null);
@@ -132,49 +123,9 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
 
   useEffect(() => {
     void loadStyleFonts().then(() => tirik.current && setShriftlar(true));
-    invokePrevyuOqi(papka, 'prevyu.json').then(
-      (matn) => {
-        if (!tirik.current) return;
-        const r = parseThumbDoc(matn, format);
-        setDoc(r.hujjat);
-        setHolat(r.holat === 'yoq' ? 'tayyor' : r.holat);
-      },
-      () => tirik.current && setHolat('buzuq'),
-    );
-    void listPictures();
   }, [papka]);
 
-  const listPictures = async () => {
-    try {
-      const h = await invokePapkaHolati(papka);
-      if (!tirik.current) return;
-      setOzRasmlar(h.rasm);
-      setRasmlar(thumbPictures([{ papka, rasm: h.rasm }, ...(paket ? [paket] : [])]));
-      setNavbatPrevyu(h.promptlar ? parsePromptQueue(h.promptlar).sorovlar.filter((e) => e.tur === 'prevyu').map((e) => ({ id: e.id, sorov: e.sorov })) : []);
-    } catch {
-      // no pictures to offer
-    }
-  };
-
-  // Every variant's base is loaded: the feed preview and the grades draw them all.
-  const bases = doc.variantlar.flatMap((x) => (x.asos ? [x.asos] : []));
-  const basesKey = bases.map(baseKey).join('\n');
-  useEffect(() => {
-    for (const a of bases) {
-      const key = baseKey(a);
-      if (pics[key] !== undefined) continue;
-      setPics((m) => ({ ...m, [key]: m[key] ?? 'kutilmoqda' }));
-      loadBasePicture(a).then(
-        (p) => tirik.current && setPics((m) => ({ ...m, [key]: p })),
-        () => tirik.current && setPics((m) => ({ ...m, [key]: 'xato' })),
-      );
-    }
-  }, [basesKey]);
-
-  const picOf = (x: ThumbVariant): Picture | null => {
-    const p = x.asos ? pics[baseKey(x.asos)] : undefined;
-    return p === undefined || typeof p === 'string' ? null : p;
-  };
+  const { rasmlar, ozRasmlar, navbatPrevyu, listPictures, pics, picOf } = useThumbPictures(papka, paket, doc);
   const pic = picOf(v);
 
   useEffect(() => {
@@ -183,20 +134,6 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
     renderThumbnail(c.getContext('2d')!, preview.w, preview.h, v, pic);
   }, [v, pic, shriftlar, preview.w, preview.h]);
 
-  const saqla = async (d: ThumbDoc) => {
-    try {
-      await invokePrevyuYoz(papka, 'prevyu.json', JSON.stringify(thumbDocForSave(d), null, 2));
-    } catch (e) {
-      if (tirik.current) setXabar({ matn: uiText('prevyu.saqlashXato', { xato: errorText(e) }), xato: true });
-    }
-  };
-  useDelayedSave(doc, ozgargan && (holat === 'tayyor' || holat === 'buzuq'), saqla);
-
-  const ozgar = (d: ThumbDoc) => {
-    setDoc(d);
-    setOzgargan(true);
-  };
-  const tahrir = (patch: Partial<ThumbVariant>) => ozgar(updateChosenVariant(doc, patch));
 
   const { w: OW, h: OH } = outputPixels(doc.chiqish, format);
   const warnings = useMemo(() => {
@@ -319,11 +256,6 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
   };
   const wait = (s: number) => tirik.current && setBand(uiText('av.kutish', { soniya: s }));
 
-  /** Applies a later change to whatever the document is by then. */
-  const ozgarF = (f: (d: ThumbDoc) => ThumbDoc) => {
-    setDoc(f);
-    setOzgargan(true);
-  };
 
   const textAsk = (): ManualAsk => ({
     tur: 'taklif',
@@ -474,7 +406,7 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
         sarlavhalar={sarlavhalar}
         uzunlikMs={getProjectLength(loyiha)}
         korinish={doc.korinish}
-        ozgar={(korinish) => ozgar({ ...doc, korinish })}
+        ozgar={(korinish) => ozgarF((d) => ({ ...d, korinish }))}
         picOf={picOf}
         tayyorlik={[shriftlar, pics]}
       />
@@ -494,18 +426,18 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
             className={i === doc.tanlangan ? 'tugma asosiy-tugma' : 'tugma'}
             aria-selected={i === doc.tanlangan}
             data-prevyu-variant={i}
-            onClick={() => ozgar({ ...doc, tanlangan: i })}
+            onClick={() => ozgarF((d) => ({ ...d, tanlangan: i }))}
           >
             {uiText('prevyu.variant', { n: i + 1 })}
             {x.baho && <span className={`pv-ball ${x.baho.ball >= 75 ? 'yaxshi' : x.baho.ball < 50 ? 'past' : ''}`}>{x.baho.ball}</span>}
           </button>
         ))}
         {doc.variantlar.length < 6 && (
-          <button type="button" className="tugma" title={uiText('prevyu.variantQoshIzoh')} data-prevyu-qosh="" onClick={() => ozgar(addVariant(doc))}>
+          <button type="button" className="tugma" title={uiText('prevyu.variantQoshIzoh')} data-prevyu-qosh="" onClick={() => ozgarF(addVariant)}>
             {uiText('prevyu.variantQosh')}
           </button>
         )}
-        <button type="button" className="tugma" onClick={() => ozgar(removeVariant(doc, doc.tanlangan, format))}>
+        <button type="button" className="tugma" onClick={() => ozgarF((d) => removeVariant(d, d.tanlangan, format))}>
           {uiText('prevyu.variantOchir')}
         </button>
       </div>
@@ -646,7 +578,7 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
           </label>
           <label className="maydon">
             <span>{uiText('prevyu.chiqish')}</span>
-            <select value={doc.chiqish} data-prevyu-chiqish="" onChange={(e) => ozgar({ ...doc, chiqish: e.target.value as ThumbDoc['chiqish'] })}>
+            <select value={doc.chiqish} data-prevyu-chiqish="" onChange={(e) => ozgarF((d) => ({ ...d, chiqish: e.target.value as ThumbDoc['chiqish'] }))}>
               {outputSizes.map((o) => (
                 <option key={o} value={o}>
                   {uiText(`prevyu.${tall ? 'chiqishTor' : 'chiqish'}.${o}`)}

@@ -30,8 +30,8 @@ export interface NarratorDialogProps {
   sahnalar?: (hujjat: WordTimingDoc) => Promise<string | null>;
   /** The subtitle look offered in the word-timing panel. */
   korinish?: SubtitleLookField;
-  /** The editor's silence-cut panel, told whether the dialog holds unapplied changes. */
-  jimlik?: (ozgardi: boolean) => ReactNode;
+  /** The editor's silence-cut panel, told whether the dialog holds unapplied changes and whether a run is on. */
+  jimlik?: (ozgardi: boolean, band: boolean) => ReactNode;
   yop: () => void;
 }
 
@@ -44,7 +44,9 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinis
   const [bloklar, setBloklar] = useState<ScriptBlock[]>([]);
   const [ogoh, setOgoh] = useState<string | null>(null);
   const [xato, setXato] = useState<string | null>(null);
-  const [band, setBand] = useState(false);
+  // Each panel's run holds its own flag: one run ending never frees the dialog while another goes on.
+  const [bandlar, setBandlar] = useState({ tts: false, soz: false });
+  const band = bandlar.tts || bandlar.soz;
   const [tashlangan, setTashlangan] = useState<{ yollar: string[]; n: number } | null>(null);
   const joriy = useRef({ items, loyiha, bloklar });
   joriy.current = { items, loyiha, bloklar };
@@ -235,8 +237,8 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinis
           loyiha={loyiha}
           papka={papka}
           skript={skript}
-          setBand={setBand}
-          kutish={olchanmoqda}
+          setBand={(tts) => setBandlar((b) => ({ ...b, tts }))}
+          kutish={olchanmoqda || bandlar.soz}
           qosh={(fayllar, matn) => {
             const r = qosh(addSynthesisedFiles(joriy.current.loyiha, fayllar, joriy.current.items), matn);
             if ('xato' in r) return r.xato;
@@ -250,8 +252,8 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinis
         <WordTimingPanel
           loyiha={loyiha}
           papka={papka}
-          setBand={setBand}
-          kutish={olchanmoqda}
+          setBand={(soz) => setBandlar((b) => ({ ...b, soz }))}
+          kutish={olchanmoqda || bandlar.tts}
           ozgardi={ozgardi}
           oldin={() => {
             if (!ozgardi) return joriy.current.loyiha;
@@ -275,7 +277,7 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinis
           {...(korinish !== undefined ? { korinish } : {})}
         />
 
-        {jimlik?.(ozgardi)}
+        {jimlik?.(ozgardi, band)}
 
         {xato !== null && (
           <p className="xato" role="alert" data-diktor-xato="">

@@ -39,7 +39,7 @@ export interface TtsPanelProps {
   papka: string;
   skript: string;
   setBand: (band: boolean) => void;
-  /** The dialog is still measuring files. */
+  /** The dialog is still measuring files, or finding word times: no run may start. */
   kutish: boolean;
   /** Places the made chunks on the voice track; an error text, or null. */
   qosh: (fayllar: { yol: string; uzunlik: number }[], skript: string) => string | null;

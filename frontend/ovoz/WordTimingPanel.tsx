@@ -20,7 +20,7 @@ export interface WordTimingPanelProps {
   loyiha: ProjectDoc;
   papka: string;
   setBand: (band: boolean) => void;
-  /** Files are still being measured. */
+  /** Files are still being measured, or the dialog synthesises: nothing here may start. */
   kutish: boolean;
   /** Applies the dialog's pending changes first: the project they make, or the error text. */
   oldin: () => ProjectDoc | string;
@@ -230,7 +230,7 @@ export function WordTimingPanel(p: WordTimingPanelProps): ReactElement {
         ) : (
           <>
             {model !== null && !avx2 && (
-              <button type="button" className="tugma asosiy-tugma" data-model-yukla="" onClick={() => void yukla()}>
+              <button type="button" className="tugma asosiy-tugma" data-model-yukla="" disabled={p.kutish} onClick={() => void yukla()}>
                 {uiText('sozVaqti.yukla', { mb })}
               </button>
             )}
@@ -261,7 +261,7 @@ export function WordTimingPanel(p: WordTimingPanelProps): ReactElement {
             type="button"
             className="tugma asosiy-tugma"
             data-subtitr-yarat=""
-            disabled={p.ozgardi || moslanmoqda}
+            disabled={p.ozgardi || moslanmoqda || p.kutish}
             title={p.ozgardi ? uiText('subtitr.saqlang') : uiText('subtitr.izoh')}
             onClick={() => {
               const x = p.subtitr(hujjat, { uzunlik, korinish });
@@ -275,7 +275,7 @@ export function WordTimingPanel(p: WordTimingPanelProps): ReactElement {
               type="button"
               className="tugma"
               data-sahna-moslash=""
-              disabled={p.ozgardi || moslanmoqda || !sahnaMatniBor}
+              disabled={p.ozgardi || moslanmoqda || p.kutish || !sahnaMatniBor}
               title={p.ozgardi ? uiText('subtitr.saqlang') : sahnaMatniBor ? uiText('sahnaMoslash.izoh') : uiText('sahnaMoslash.sahnaYoq')}
               onClick={() => void sahnaMoslash(p.sahnalar!)}
             >

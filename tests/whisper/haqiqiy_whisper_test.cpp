@@ -17,10 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The test model lies in the shared fixtures folder beside the repository.
-const fs::path kModel =
-    fs::path(LUMIVAR_FIXTURES).parent_path().parent_path().parent_path() / "shared" / "fixtures" / "whisper" /
-    "for-tests-ggml-tiny.bin";
+// The tiny test model kept with the fixtures (its README says what it is).
+const fs::path kModel = fs::path(LUMIVAR_FIXTURES) / "whisper" / "for-tests-ggml-tiny.bin";
 
 fs::path resurslar() { return fs::read_symlink("/proc/self/exe").parent_path() / "resources"; }
 
@@ -39,7 +37,7 @@ protected:
     std::string namuna;
 
     void SetUp() override {
-        if (!fs::exists(kModel)) GTEST_SKIP() << "test model absent (" << kModel << "): skipped";
+        ASSERT_TRUE(fs::exists(kModel)) << "test model absent: " << kModel;
         if (!fs::exists(resurslar() / "whisper" / "whisper-cli")) GTEST_SKIP() << "whisper-cli not built: skipped";
         app.papkalar->ildiz = d.path();
         app.papkalar->resurslar_papkasi = resurslar();

@@ -11,6 +11,7 @@ import { uiText } from '../../matnlar';
 import { formatDuration } from '../../project/nomlar';
 import { smartCameraLevels, smartShotRange } from '../../project/tahrir/aqlliKamera';
 import type { Clip, ProjectDoc } from '../../project/turlar';
+import type { Operation } from '../useEditorState';
 import { readWordTimingDoc, type WordTimingDoc } from '../../ovoz/sozlarHujjati';
 import { LoadingDialog, ModalDialog } from '../../ui/ModalDialog';
 import { probeMediaDuration } from '../../ui/mediaPrevyu';
@@ -35,8 +36,8 @@ export interface AqlliMontajDialogProps {
   loyiha: ProjectDoc;
   /** A clip's file on disk, for pictures and source lengths. */
   klipYoli: (k: Clip) => string | null;
-  /** Applies a changed project as one edit. */
-  qollash: (loyiha: ProjectDoc) => void;
+  /** Runs an operation on the project as it is then, as one edit, and answers its report. */
+  qollash: <R extends { loyiha: ProjectDoc }>(f: Operation<R>) => R;
   setPleyhed: (ms: number) => void;
   yop: () => void;
 }
@@ -162,19 +163,11 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
       : new Map<string, number>();
     const nutq = sozlama.jimlik ? await narrationSpeech(l, p.klipYoli) : () => null;
     const rasmmi = await stillLikePredicate(l, p.klipYoli);
-    const r = applySmartMontage({
-      loyiha: l,
-      fayl,
-      sozlama,
-      vaqt,
-      rasmmi,
-      uzunliklar,
-      nutq,
-      jimlik: readSilenceChoice(),
-      tavsifBor: yuklandi.tavsiflar.size > 0,
-      qismlar: oldingi,
-    });
-    if (r.loyiha !== l) p.qollash(r.loyiha);
+    const jimlik = readSilenceChoice();
+    // The measuring above awaited: the pass is laid on the project as it is now.
+    const r = p.qollash((hozir) =>
+      applySmartMontage({ loyiha: hozir, fayl, sozlama, vaqt, rasmmi, uzunliklar, nutq, jimlik, tavsifBor: yuklandi.tavsiflar.size > 0, qismlar: oldingi }),
+    );
     await markSmartApplied(p.papka).catch(() => {});
     if (!tirik.current) return;
     setQatorlar([...r.qismlar, uiText('aqlli.tayyor')]);
@@ -240,12 +233,11 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
   };
 
   const remove = () => {
-    const r = removeSmartMarks(loyihaRef.current);
+    const r = p.qollash((l) => removeSmartMarks(l));
     if (r.qulf) {
       setOgohlar([uiText('aqlli.qulf')]);
       return;
     }
-    if (r.soni > 0) p.qollash(r.loyiha);
     setQatorlar([uiText('aqlli.olindi', { soni: r.soni })]);
     setOgohlar([]);
   };

@@ -5,13 +5,15 @@ import { useEffect, useState, type ReactElement } from 'react';
 import type { ProjectDoc } from '../../project/turlar';
 import { catalogueRuntime } from '../../render/katalog';
 import { uiText } from '../../matnlar';
-import type { Edit } from '../useEditorState';
+import type { Edit, Operation } from '../useEditorState';
 import { isAutoSound, placeAutoSfx, setAutoSfxVolume, type AutoSfxMode } from './avtoSfx';
 import { MediaAction } from '../MediaAmal';
 
 export interface AutoSfxPanelProps {
   loyiha: ProjectDoc;
   tahrir: (f: Edit) => void;
+  /** Runs an operation on the project as it is now, as one edit, and answers its report. */
+  amal: <R extends { loyiha: ProjectDoc }>(f: Operation<R>) => R;
   xabar: (matn: string) => void;
 }
 
@@ -25,12 +27,11 @@ export function AutoSfxPanel(p: AutoSfxPanelProps): ReactElement {
 
   const joyla = (r: AutoSfxMode) => {
     const o = { rejim: r, yolakNomi: uiText('avto.yolak'), ovozlar: catalogueRuntime.ovozlar };
-    const natija = placeAutoSfx(p.loyiha, o);
-    if (natija.qulf) {
-      p.xabar(uiText('avto.qulf'));
-      return;
-    }
-    p.tahrir(() => natija.loyiha);
+    const natija = p.amal((l) => {
+      const x = placeAutoSfx(l, o);
+      return x.qulf ? { ...x, loyiha: l } : x;
+    });
+    if (natija.qulf) p.xabar(uiText('avto.qulf'));
   };
 
   return (

@@ -11,6 +11,8 @@ export interface SilenceCutPanelProps {
   loyiha: ProjectDoc;
   /** The dialog holds changes not yet applied. */
   ozgardi: boolean;
+  /** Another run of the dialog (synthesis, word timing) is on: the cut waits for it. */
+  dialogBand?: boolean;
   /** The file a clip plays, as a path on disk. */
   faylYoli: (k: Clip) => string | null;
   /** Runs the cut as one edit; answers the result lines, or the error text. */
@@ -111,7 +113,7 @@ export function SilenceCutPanel(p: SilenceCutPanelProps): ReactElement {
           type="button"
           className="tugma asosiy-tugma"
           data-jimlik-kes=""
-          disabled={p.ozgardi || band || kutilmoqda || cuts.length === 0}
+          disabled={p.ozgardi || p.dialogBand === true || band || kutilmoqda || cuts.length === 0}
           title={p.ozgardi ? uiText('jimlik.saqlang') : undefined}
           onClick={() => void kes()}
         >

@@ -5,6 +5,7 @@ import { errorText, invokeAqlliOqi, invokeKanallarOqi, invokeMediaRuxsat, invoke
 import { normalizeChannelsDoc } from '../../kutubxona/kanal';
 import { uiText } from '../../matnlar';
 import type { Clip, ProjectDoc } from '../../project/turlar';
+import type { Operation } from '../useEditorState';
 import type { NarratorItem, NarratorRole } from '../../ovoz/diktor';
 import { runWordTiming } from '../../ovoz/sozVaqti';
 import { readWordTimingDoc } from '../../ovoz/sozlarHujjati';
@@ -35,8 +36,8 @@ export interface AssemblyDialogProps {
   subtitrElementi: string;
   /** A clip's file, for measuring video sources. */
   klipYoli: (k: Clip) => string | null;
-  /** Applies the assembled project as one edit. */
-  qollash: (loyiha: ProjectDoc) => void;
+  /** Runs the assembly's operation on the project as it is when the work ends, as one edit. */
+  qollash: <R extends { loyiha: ProjectDoc }>(f: Operation<R>) => R;
   yop: () => void;
 }
 
@@ -189,6 +190,7 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
         }),
     };
     setIsh({ qadam: 'sahnalar' });
+    let ozgardi = false;
     try {
       const r = await runAssembly({
         l: loyiha,
@@ -205,10 +207,15 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
         nomlar: { ovoz: uiText('yolakTur.ovoz'), musiqa: uiText('yolakTur.musiqa'), subtitr: uiText('srt.yolak'), aqlli: uiText('aqlli.yolak'), paketSfx: uiText('paketSfx.yolak') },
         holat: (qadam, matn, ulush) => tirik.current && setIsh({ qadam, matn, ulush }),
         bekormi: () => b.signal.aborted,
+        // Laid on the project as it is when the work ends, as one edit.
+        qolla: (f) =>
+          p.qollash((l) => {
+            const x = f(l);
+            ozgardi = x.loyiha !== l;
+            return x;
+          }),
       });
       if (r === null || !tirik.current) return;
-      const ozgardi = r.loyiha !== loyiha;
-      if (ozgardi) p.qollash(r.loyiha);
       setHisobot(buildReport(r, ozgardi));
     } catch (x) {
       const matn = errorText(x).replace(/^Error: /, '');

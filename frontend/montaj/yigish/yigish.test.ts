@@ -198,6 +198,35 @@ describe('runAssembly', () => {
     expect(tarix.joriy).toEqual(boshi);
   });
 
+  it('lays its result on the project as it is when the work ends: an edit made during the word timing survives', async () => {
+    const reja = surveyAssemblyInputs(boshi, papka);
+    let hozir = boshi;
+    let ochiq = () => {};
+    const kut = new Promise<void>((r) => (ochiq = r));
+    const ish = runAssembly({
+      l: boshi,
+      reja,
+      tanlov: { sahnalar: true, ovozlar: reja.ovozlar.slice(0, 1), sozVaqti: true, subtitr: null, paketSfx: false },
+      io: { ...io({ [ovozYol]: 9000 }), sozVaqti: async (x) => (await kut, io({}).sozVaqti(x)) },
+      nomlar: { ovoz: 'Ovoz', musiqa: 'Musiqa', subtitr: 'Subtitr' },
+      holat: () => undefined,
+      bekormi: () => false,
+      qolla: (f) => {
+        const r = f(hozir);
+        hozir = r.loyiha;
+        return r;
+      },
+    });
+    // The user renames the project while the recogniser runs.
+    hozir = { ...hozir, nom: 'Tong' };
+    ochiq();
+    const r = await ish;
+    expect(r!.loyiha).toBe(hozir);
+    expect(hozir.nom).toBe('Tong');
+    expect([r!.sahnalar, r!.ovozlar, r!.moslandi]).toEqual([3, 1, 3]);
+    expect(mainStarts(hozir)).toEqual([0, 3200, 6400]);
+  });
+
   it('keeps planned lengths when word timing fails, and gives null on cancel', async () => {
     const reja = surveyAssemblyInputs(boshi, papka);
     const xatoli: AssemblyIo = { ...io({ [ovozYol]: 9000 }), sozVaqti: async () => Promise.reject(new Error('model yo‘q')) };

@@ -180,7 +180,21 @@ export interface AssemblyResult {
 const cancelText = 'bekor';
 const isCancel = (x: unknown) => (x instanceof Error ? x.message : String(x)).replace(/^Error: /, '') === cancelText;
 
-/** Runs the chosen steps in order; null when cancelled after an awaited step. */
+/** What the awaited steps found: measured recordings, the word timing, clip lengths and mark candidates. */
+interface AssemblyFindings {
+  olchangan: NarratorItem[];
+  vaqt: WordTiming | null;
+  sozVaqti: AssemblyResult['sozVaqti'];
+  sozXato: string;
+  uzunliklar: Map<string, number>;
+  nomzodlar: Candidate[] | null;
+}
+
+/**
+ * Runs the chosen steps in order; null when cancelled after an awaited step. The awaited work runs
+ * first; its findings are then laid on the project by one operation, through `qolla` when given (the
+ * editor's edit of the project as it is when the work ends), else on `l`.
+ */
 export async function runAssembly(so: {
   l: ProjectDoc;
   reja: AssemblyInputs;
@@ -189,16 +203,69 @@ export async function runAssembly(so: {
   nomlar: AssemblyNames;
   holat: (qadam: AssemblyStep, matn?: string, ulush?: number) => void;
   bekormi: () => boolean;
+  qolla?: (f: (l: ProjectDoc) => AssemblyResult) => AssemblyResult;
 }): Promise<AssemblyResult | null> {
-  const { tanlov, io, nomlar, holat, bekormi } = so;
-  let l = so.l;
+  const { tanlov, io, holat, bekormi } = so;
+  const g: AssemblyFindings = { olchangan: [], vaqt: null, sozVaqti: 'yoq', sozXato: '', uzunliklar: new Map(), nomzodlar: null };
+
+  if (tanlov.sahnalar) holat('sahnalar');
+  const qoyiladi = tanlov.ovozlar.filter((i) => i.joy !== 'yoq');
+  if (qoyiladi.length > 0) {
+    holat('olchash');
+    await io.ruxsat(qoyiladi.map((i) => i.yol));
+    if (bekormi()) return null;
+    g.olchangan = await Promise.all(
+      qoyiladi.map(async (i) => ({ ...i, uzunlik: i.uzunlik ?? (await io.uzunlik(i.yol).catch(() => null)), olchandi: true })),
+    );
+    if (bekormi()) return null;
+    holat('ovozlar');
+  }
+  const asos = layAssembly(so.l, g, so.tanlov, so.nomlar, so.reja.skript, true).loyiha;
+
+  const yollar = voiceFilePathsInOrder(asos);
+  if (tanlov.sozVaqti && yollar.length > 0 && asos.skript.trim() !== '') {
+    holat('sozVaqti');
+    try {
+      const v = await io.sozVaqti({ yollar, skript: asos.skript, holat: (matn, ulush) => holat('sozVaqti', matn, ulush) });
+      if (bekormi()) return null;
+      if (v.natija !== null) {
+        g.vaqt = v;
+        g.sozVaqti = 'bor';
+      }
+    } catch (x) {
+      if (isCancel(x) || bekormi()) return null;
+      g.sozVaqti = 'xato';
+      g.sozXato = (x instanceof Error ? x.message : String(x)).replace(/^Error: /, '');
+    }
+  }
+
+  if (g.vaqt?.natija) {
+    holat('moslash');
+    g.uzunliklar = await io.klipUzunliklari(asos);
+    if (bekormi()) return null;
+  }
+  if (tanlov.subtitr !== null && g.vaqt?.natija) holat('subtitr');
+  if (tanlov.aqlli && io.nomzodlar) {
+    holat('aqlli');
+    g.nomzodlar = await io.nomzodlar().catch(() => []);
+    if (bekormi()) return null;
+  }
+  if (tanlov.paketSfx) holat('sfx');
+
+  const lay = (l: ProjectDoc) => layAssembly(l, g, so.tanlov, so.nomlar, so.reja.skript, false);
+  return so.qolla ? so.qolla(lay) : lay(so.l);
+}
+
+/** Lays the findings on a project: every step that changes the project, with no wait. */
+function layAssembly(l0: ProjectDoc, g: AssemblyFindings, tanlov: AssemblyChoice, nomlar: AssemblyNames, skript: string, faqatOvoz: boolean): AssemblyResult {
+  let l = l0;
   const r: AssemblyResult = {
     loyiha: l,
     sahnalar: 0,
     ovozlar: 0,
     oqilmadi: [],
-    sozVaqti: 'yoq',
-    sozXato: '',
+    sozVaqti: g.sozVaqti,
+    sozXato: g.sozXato,
     moslandi: null,
     moslashXato: null,
     topilmadi: [],
@@ -214,24 +281,14 @@ export async function runAssembly(so: {
   };
 
   if (tanlov.sahnalar) {
-    holat('sahnalar');
     const s = layScenesOnTrack(l);
     l = s.loyiha;
     r.sahnalar = s.soni;
   }
 
-  const qoyiladi = tanlov.ovozlar.filter((i) => i.joy !== 'yoq');
-  if (qoyiladi.length > 0) {
-    holat('olchash');
-    await io.ruxsat(qoyiladi.map((i) => i.yol));
-    if (bekormi()) return null;
-    const olchangan = await Promise.all(
-      qoyiladi.map(async (i) => ({ ...i, uzunlik: i.uzunlik ?? (await io.uzunlik(i.yol).catch(() => null)), olchandi: true })),
-    );
-    if (bekormi()) return null;
-    holat('ovozlar');
-    const bor = olchangan.filter((i) => i.uzunlik !== null && i.uzunlik > 0);
-    r.oqilmadi = olchangan.filter((i) => !(i.uzunlik !== null && i.uzunlik > 0)).map((i) => i.nom);
+  if (g.olchangan.length > 0) {
+    const bor = g.olchangan.filter((i) => i.uzunlik !== null && i.uzunlik > 0);
+    r.oqilmadi = g.olchangan.filter((i) => !(i.uzunlik !== null && i.uzunlik > 0)).map((i) => i.nom);
     const p = placeAudioOnTracks(l, bor, { diktor: nomlar.ovoz, musiqa: nomlar.musiqa });
     if (p.qulf) r.qulf = true;
     else {
@@ -239,33 +296,14 @@ export async function runAssembly(so: {
       r.ovozlar = p.idlar.length;
     }
   }
-  if (l.skript.trim() === '' && so.reja.skript.trim() !== '') l = setProjectScript(l, so.reja.skript);
+  if (l.skript.trim() === '' && skript.trim() !== '') l = setProjectScript(l, skript);
+  if (faqatOvoz) return { ...r, loyiha: l };
 
-  let vaqt: WordTiming | null = null;
-  const yollar = voiceFilePathsInOrder(l);
-  if (tanlov.sozVaqti && yollar.length > 0 && l.skript.trim() !== '') {
-    holat('sozVaqti');
-    try {
-      const v = await io.sozVaqti({ yollar, skript: l.skript, holat: (matn, ulush) => holat('sozVaqti', matn, ulush) });
-      if (bekormi()) return null;
-      if (v.natija !== null) {
-        vaqt = v;
-        r.sozVaqti = 'bor';
-      }
-    } catch (x) {
-      if (isCancel(x) || bekormi()) return null;
-      r.sozVaqti = 'xato';
-      r.sozXato = (x instanceof Error ? x.message : String(x)).replace(/^Error: /, '');
-    }
-  }
-
+  const vaqt = g.vaqt;
   const natija = vaqt?.natija ?? null;
   const nutq = (yol: string) => vaqt?.tahlil.find((t) => t.yol === yol)?.oraliq;
   if (natija !== null) {
-    holat('moslash');
-    const uzunliklar = await io.klipUzunliklari(l);
-    if (bekormi()) return null;
-    const m = matchScenesToNarration(l, natija, nutq, uzunliklar);
+    const m = matchScenesToNarration(l, natija, nutq, g.uzunliklar);
     if (m.xato === null) {
       l = m.loyiha;
       r.moslandi = m.son;
@@ -274,7 +312,6 @@ export async function runAssembly(so: {
   }
 
   if (tanlov.subtitr !== null && natija !== null) {
-    holat('subtitr');
     const s = placeAutoSubtitles(l, natija, nutq, { uzunlik: tanlov.subtitr.uzunlik, element: tanlov.subtitr.element, nom: nomlar.subtitr });
     if (s.xato === null) {
       l = s.loyiha;
@@ -283,11 +320,8 @@ export async function runAssembly(so: {
     }
   }
 
-  if (tanlov.aqlli && io.nomzodlar) {
-    holat('aqlli');
-    const nomzodlar = await io.nomzodlar().catch(() => []);
-    if (bekormi()) return null;
-    const b = placeSmartMarks(l, nomzodlar, natija === null ? null : { natija, tahlil: vaqt?.tahlil }, nomlar.aqlli ?? 'Aqlli montaj', { hisob: catalogueRuntime.hisob });
+  if (g.nomzodlar !== null) {
+    const b = placeSmartMarks(l, g.nomzodlar, natija === null ? null : { natija, tahlil: vaqt?.tahlil }, nomlar.aqlli ?? 'Aqlli montaj', { hisob: catalogueRuntime.hisob });
     if (b.xato === 'qulf') r.aqlliQulf = true;
     else {
       l = b.loyiha;
@@ -297,7 +331,6 @@ export async function runAssembly(so: {
   }
 
   if (tanlov.paketSfx) {
-    holat('sfx');
     const s = placeSceneSounds(l, { yolakNomi: nomlar.paketSfx ?? 'SFX' });
     if (s.qulf) r.sfxQulf = true;
     else {
