@@ -133,6 +133,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   };
 
   const problems = useMemo(() => (doc ? sizeProblems(doc) : []), [doc]);
+  const pieces = useMemo(() => (doc ? sizeNarrationPieces(doc) : []), [doc]);
 
   // The elapsed seconds of a running step are redrawn every second.
   useEffect(() => {
@@ -219,7 +220,6 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   })();
   const items = sizeMontageItems(doc);
   const jami = confirmedSizeObjects(doc).length;
-  const pieces = sizeNarrationPieces(doc);
   const stats = sizeNarrationStats(pieces);
   const estimated = (() => {
     if (items.length === 0) return 0;
