@@ -20,6 +20,7 @@ export default {
   "fy.nusxaKutadi": "Pauzadan chiqing: joriy sahnaning prompti nusxalanadi.",
   "fy.saqlandi": "{id} saqlandi: {nom}",
   "fy.ortiqcha": "«{nom}» — navbatda sahna qolmagan, olinmadi",
+  "fy.nomQolmadi": "«{nom}» olinmadi: {id} uchun bo'sh nom qolmagan ({id}-999 gacha hammasi band). Eski variantlarni rasm/ papkasidan olib tashlang.",
   "fy.tugadi": "{soni} ta fayl sahnalarga joylandi. Mos kelmagan: {qolgan}.",
   "fy.bosh": "Navbat bo'sh: hamma sahnalar tayyor yoki o'tkazib yuborilgan.",
   "fy.otkazilganlar": "O'tkazib yuborilganlar ({soni})",

@@ -40,6 +40,7 @@ import {
   type Phase,
   type Present,
   type QueueItem,
+  withRedone,
 } from './yordamchi';
 import { readStored, writeStored } from '../ui/xotira';
 
@@ -76,6 +77,13 @@ async function readSampleSources(papka: string): Promise<Omit<SampleSources, 'ni
   return { ish: ish ? { qahramonlar: ish.qahramonlar, shablon: ish.sozlama.shablon } : null, personajlar, shablonlar };
 }
 
+const withoutId = (r: ReadonlySet<string>, id: string): ReadonlySet<string> => {
+  if (!r.has(id)) return r;
+  const next = new Set(r);
+  next.delete(id);
+  return next;
+};
+
 const noteText = (n: MatchNote) => (n.kalit === 'fy.mAiXato' ? uiText(n.kalit, { xato: n.xato }) : n.kalit === 'fy.mUmumiyNom' ? uiText(n.kalit, { soni: n.soni }) : uiText(n.kalit));
 
 export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement {
@@ -86,6 +94,8 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
   const [folder, setFolder] = useState<Folder | null>(null);
   const [thumbs, setThumbs] = useState(true);
   const [picked, setPicked] = useState<string | null>(null);
+  // Scenes taken again with ↺: their present picture no longer counts until a new one is saved.
+  const [redone, setRedone] = useState<ReadonlySet<string>>(new Set());
   const [pinned, setPinned] = useState(true);
   const [message, setMessage] = useState<string | null>(null);
   const [hover, setHover] = useState<string | null>(null);
@@ -127,6 +137,7 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
     setState(null);
     setFolder(null);
     setPicked(null);
+    setRedone(new Set());
     void (async () => {
       try {
         const [text, f] = await Promise.all([invokeAqlliOqi(papka, assistantStateFile).catch(() => null), readFolder(papka, thumbs)]);
@@ -169,13 +180,14 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
     writeStored(modeKey, m);
   };
 
-  const step = state && folder ? currentStep(folder.items, state, folder.present, picked) : null;
+  const present = folder ? withRedone(folder.present, redone) : null;
+  const step = state && folder && present ? currentStep(folder.items, state, present, picked) : null;
 
   /** Copies a download into the scene under its next free name and records it. */
   const fileFor = async (s: AssistantState, entry: { yol: string; nom: string }, id: string, faza: Phase): Promise<void> => {
     const f = folder ?? (await readFolder(papka, thumbs));
     const target = targetFor(id, entry.nom, f.names);
-    if (!target) return;
+    if (!target) return void (await refuse(s, entry, uiText('fy.nomQolmadi', { nom: entry.nom, id })));
     await invokeSahnaNusxa(papka, entry.yol, target.ichki, target.nom);
     const path = `${target.ichki}/${target.nom}`;
     const next: AssistantState =
@@ -184,6 +196,7 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
         : { ...s, bajarildi: { ...s.bajarildi, [id]: path }, otkazildi: s.otkazildi.filter((x) => x !== id), korilgan: [...s.korilgan, entry.yol] };
     if (!(await save(next))) return;
     if (picked === id) setPicked(null);
+    if (faza === 'rasm') setRedone((r) => withoutId(r, id));
     setMessage(uiText('fy.saqlandi', { id, nom: target.nom }));
     await refresh();
   };
@@ -218,6 +231,8 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
       soni++;
     }
     if (soni > 0 && !(await save(s))) return;
+    const placed = joylar.filter((j) => j.faza === 'rasm' && s!.bajarildi[j.id] !== undefined).map((j) => j.id);
+    setRedone((r) => placed.reduce(withoutId, r));
     setMessage(failure ?? uiText('fy.tugadi', { soni, qolgan }));
     await refresh();
   };
@@ -229,7 +244,7 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
     try {
       const yollar = await invokeFayllarTanla(uiText('fy.tanlaIzoh'));
       if (yollar.length === 0) return;
-      const r = placePickedFiles(yollar, folder.items, s, folder.present);
+      const r = placePickedFiles(yollar, folder.items, s, withRedone(folder.present, redone));
       await fileMany(r.joylar, r.qolgan.length);
     } catch (e) {
       if (tirik.current) setMessage(errorText(e));
@@ -285,7 +300,7 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
         takenAt.current = Date.now();
         setRemind(false);
         if (namunaKutadi) return void (await refuse(s, entry, uiText('fy.namunaOlinmadi', { nom: entry.nom })));
-        const now = currentStep(folder.items, s, folder.present, picked);
+        const now = currentStep(folder.items, s, withRedone(folder.present, redone), picked);
         if (!now) return void (await refuse(s, entry, uiText('fy.ortiqcha', { nom: entry.nom })));
         if (!fitsPhase(entry.nom, now.faza)) {
           const key = now.faza === 'video' ? 'fy.kutilmoqdaVideo' : 'fy.kutilmoqda';
@@ -300,7 +315,7 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
     };
     const t = setInterval(() => void poll(), watchIntervalMs);
     return () => clearInterval(t);
-  }, [mode, state?.pauza, folder, picked, state !== null]);
+  }, [mode, state?.pauza, folder, picked, redone, state !== null]);
 
   // The current step's prompt goes to the clipboard whenever the step changes.
   useEffect(() => {
@@ -347,7 +362,9 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
     const videoBajarildi = { ...state.videoBajarildi };
     delete bajarildi[id];
     delete videoBajarildi[id];
-    if (await save({ ...state, bajarildi, videoBajarildi })) setPicked(id);
+    if (!(await save({ ...state, bajarildi, videoBajarildi }))) return;
+    setRedone((r) => new Set(r).add(id));
+    setPicked(id);
   };
 
   const skip = async (id: string) => {
@@ -363,9 +380,9 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
     if (state) void save(toggleSampleMade(state, nom));
   };
 
-  const c = state && folder ? counts(folder.items, state, folder.present) : null;
+  const c = state && folder && present ? counts(folder.items, state, present) : null;
   const groups = state && folder ? batchGroups(folder.items, state) : [];
-  const waitingOf = (g: (typeof groups)[number]) => (state && folder ? g.items.filter((i) => pendingPhase(i, state, folder.present) === 'rasm') : []);
+  const waitingOf = (g: (typeof groups)[number]) => (state && present ? g.items.filter((i) => pendingPhase(i, state, present) === 'rasm') : []);
   const firstOpen = groups.find((g) => waitingOf(g).length > 0)?.kalit ?? null;
   const activeStep = state && folder ? activeBatchStep(folder.namunalar, state, firstOpen !== null) : null;
   const samplesShown = state && folder && folder.namunalar.length > 0 && (mode === 'toplam' || samplesWaiting(folder.namunalar, state).length > 0);
@@ -533,7 +550,7 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
       {state && folder && (
         <ul className="fy-royxat">
           {folder.items.map((item) => {
-            const faza = pendingPhase(item, state, folder.present);
+            const faza = pendingPhase(item, state, present!);
             const skipped = state.otkazildi.includes(item.id);
             const cls = ['fy-qator', faza === null ? 'tayyor' : '', step?.item.id === item.id ? 'joriy' : '', skipped ? 'otkazildi' : '', hover === item.id ? 'ustida' : ''].filter(Boolean).join(' ');
             return (
