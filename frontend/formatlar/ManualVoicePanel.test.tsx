@@ -35,7 +35,7 @@ beforeEach(() => {
   stored = [];
   vi.mocked(sahifa.isDesktopShell).mockReturnValue(true);
   vi.mocked(loyiha.invokeAqlliOqi).mockResolvedValue(null);
-  vi.mocked(loyiha.invokeAqlliYoz).mockResolvedValue(null);
+  vi.mocked(loyiha.invokeAqlliYoz).mockResolvedValue('');
   vi.mocked(formatlar.invokeQuizOvozPapka).mockImplementation(async () => ({ papka: voiceFolder, fayllar: [...stored].sort() }));
 });
 

@@ -175,7 +175,7 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
     ].join(' ')],
   ],
   rasmlar: [
-    ['fy', 105, [
+    ['fy', 106, [
       'tugma tugmaIzoh sarlavha hisob ustidaIzoh flowOch pauza davom pauzada maslahat promptlarYoq',
       'kutilmoqda ref nusxala otkaz nusxalandi nusxaKutadi saqlandi ortiqcha tugadi bosh otkazilganlar',
       'prevyular qaytaIzoh tanlaIzoh yangila tashlashIzoh tashlashIzohSayt ruxsatKerak kuzatilmoqda',
@@ -187,12 +187,12 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
       'mManba.namuna mQabul mBekor mKalitsiz mAiOqilmadi mAiXato mUmumiyNom toplamTayyor papkasiz',
       'kelmayapti yuklamalar namunaOlinmadi namunalar namunaIzoh nomNusxala namunaPromptNusxa',
       'namunaNomNusxa fazaRasm fazaVideo kutilmoqdaVideo nusxalandiVideo videoIzoh videoTanlov',
-      'videoTanlovIzoh videoHisob videoKutilgan rasmKutilgan',
+      'videoTanlovIzoh videoHisob videoKutilgan rasmKutilgan nomQolmadi',
     ].join(' ')],
-    ['rasmNavbat', 22, [
+    ['rasmNavbat', 23, [
       'sarlavha tugma izoh faqatRasmsiz tekshir yuklanmoqda narx narxIzoh hammasiBor promptsiz boshla',
       'toxtat qayta koxato holat.bor holat.kutmoqda holat.chizilmoqda holat.tekshirilmoqda holat.tayyor',
-      'holat.tekshiring holat.xato holat.promptsiz',
+      'holat.tekshiring holat.xato holat.promptsiz davomIzoh',
     ].join(' ')],
   ],
   formatlar: [
@@ -323,7 +323,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1736);
+    expect(total).toBe(1738);
   });
 
   it('leave only the AI-filled check hints empty', () => {

@@ -8,7 +8,6 @@ import { errorText, invokeAqlliOqi, invokeAqlliYoz, invokeFlowOch, invokeNusxaYo
 import { invokeFayllarTanla } from '../kopruk/buyruqlar/loyiha';
 import { invokeMediaRuxsat } from '../kopruk/buyruqlar/yadro';
 import { pictureMatchSystem } from '../project/sahnaMoslash';
-import type { DownloadEntry } from '../kopruk/buyruqlar/turlar';
 import { uiText } from '../matnlar';
 import { readCharacters, readTemplates } from '../kutubxona';
 import { getBaseName } from '../project';
@@ -279,7 +278,7 @@ export function Yordamchi({ papka: boshPapka }: { papka: string }): ReactElement
     await fileMany(joylar, p.takliflar.length - joylar.length);
   };
 
-  const refuse = async (s: AssistantState, entry: DownloadEntry, text: string) => {
+  const refuse = async (s: AssistantState, entry: { yol: string }, text: string) => {
     if (await save({ ...s, korilgan: [...s.korilgan, entry.yol] })) setMessage(text);
   };
 
