@@ -163,10 +163,10 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
       'namunaIzoh namunaYaratilmoqda yarat yaratilmoqda kutilmoqda toxtatilmoqda toxtadi qismanSaqlandi',
       'oqilmadi natija qisqa',
     ].join(' ')],
-    ['ov', 25, [
+    ['ov', 27, [
       'izoh qidiruv namunaMatn namunaTil namunaIzoh matnKerak xizmat kalitYoq kalitYoqIzoh sozlamalarga',
       'yuklanmoqda topilmadi tingla yaratilmoqda kanalga kanalgaSarlavha kanalgaIzoh kanalYoq',
-      'kanalYarat hozirgi hozirShu fayldan nomsizKanal diktorIzoh qoyildi',
+      'kanalYarat hozirgi hozirShu fayldan nomsizKanal diktorIzoh qoyildi kalitXato qaytaUrin',
     ].join(' ')],
     ['sozVaqti', 26, [
       'sarlavha izoh modelKerak yukla yuklanmoqda aniqla taxminiy taxminiyIzoh toxtat boshlanmoqda',
@@ -323,7 +323,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1738);
+    expect(total).toBe(1740);
   });
 
   it('leave only the AI-filled check hints empty', () => {
