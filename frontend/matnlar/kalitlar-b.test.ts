@@ -196,8 +196,8 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
     ].join(' ')],
   ],
   formatlar: [
-    ['qz', 268, [
-      'sarlavha bosh u.sarlavha u.sarlavhaIzoh u.aiYoq u.turSavol u.mavzuSavol u.mavzuIzoh u.til',
+    ['qz', 270, [
+      'sarlavha bosh hujjatYoq hujjatOqilmadi u.sarlavha u.sarlavhaIzoh u.aiYoq u.turSavol u.mavzuSavol u.mavzuIzoh u.til',
       'u.tilKanaldan u.goyaTop u.goyaYana u.goyaIzoh u.goyaAiYoq u.soniSavol u.standart u.qoshimchaIzoh',
       'u.keyin u.boshla u.shablonSavol u.shablonIzoh sozlamaQisqa sozlamaOch sozlamaYop batafsil',
       'boshIzoh tugma tugmaIzoh yangiroq sozlama tur tur.bilim tur.bilim.izoh tur.detektiv',
@@ -323,7 +323,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1740);
+    expect(total).toBe(1742);
   });
 
   it('leave only the AI-filled check hints empty', () => {

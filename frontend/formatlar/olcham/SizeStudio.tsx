@@ -16,6 +16,7 @@ import { SizePictures } from './SizePictures';
 import { runSizePipeline, sizeStepKey, type SizeAction, type SizePipelineResult, type SizeStep } from './quvur';
 import { sizeHolds, sizeMontageItems, sizeNarrationPieces, sizeNarrationStats, sizeScreenTexts, type VoiceMap } from './montaj';
 import { ManualVoicePanel } from '../ManualVoicePanel';
+import { StudioNotOpened } from '../StudioOchilmadi';
 import type { VoiceMatch } from '../ovozPapka';
 import { musicMoods } from '../../montaj/musiqa/sintez';
 import { buildSizeScene } from './sahna';
@@ -196,8 +197,8 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
     void runAi({ tur: 'yoz' });
   }, [doc]);
 
-  if (yangiroq) return <p className="xato" role="alert">{uiText('ol.yangiroq')}</p>;
-  if (!doc) return <div className="qz-panel">{xabar && <p className="xato" role="alert">{xabar}</p>}</div>;
+  if (yangiroq) return <StudioNotOpened xabar={uiText('ol.yangiroq')} orqaga={p.orqaga} />;
+  if (!doc) return <StudioNotOpened xabar={xabar} orqaga={p.orqaga} />;
 
   const s = doc.sozlama;
   const setS = (patch: Partial<SizeSettings>) => save({ ...doc, sozlama: { ...s, ...patch } });

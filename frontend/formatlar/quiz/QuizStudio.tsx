@@ -10,6 +10,7 @@ import { formatDuration } from '../../project';
 import { useTirik } from '../../ui/useTirik';
 import '../quiz.css';
 import { ManualVoicePanel } from '../ManualVoicePanel';
+import { StudioNotOpened } from '../StudioOchilmadi';
 import { measurePauses, piecesWithOptionSpans, withPauses } from './pauzalar';
 import type { VoiceMatch } from '../ovozPapka';
 import { answerPositionCounts } from './aralash';
@@ -112,8 +113,9 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         setYangiroq(r.yangiroq);
         setDoc(r.ish);
         if (r.ish) setVoice(voiceOf(r.ish));
+        else if (!r.yangiroq) setXabar(uiText('qz.hujjatYoq'));
       },
-      (e) => setXabar(errorText(e)),
+      (e) => tirik.current && setXabar(uiText('qz.hujjatOqilmadi', { xato: errorText(e) })),
     );
   }, [papka]);
 
@@ -287,8 +289,8 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     }
   };
 
-  if (yangiroq) return <p className="xato" role="alert">{uiText('qz.yangiroq')}</p>;
-  if (!doc) return <div className="qz-panel">{xabar && <p className="xato" role="alert">{xabar}</p>}</div>;
+  if (yangiroq) return <StudioNotOpened xabar={uiText('qz.yangiroq')} orqaga={p.orqaga} />;
+  if (!doc) return <StudioNotOpened xabar={xabar} orqaga={p.orqaga} />;
 
   const type = quizTypeOf(doc.sozlama.tur);
   const counts = answerPositionCounts(doc.savollar);
