@@ -70,7 +70,7 @@ test('a size-comparison list is written by hand, sorted, confirmed and stored', 
   await expect(studio.locator('[data-olcham-hisob]')).toContainText('videoga kiradi: 5 / 5');
   await page.screenshot({ path: info.outputPath('olcham-studio.png'), fullPage: true });
 
-  // Back to the projects home: the pending edit is written, and the card offers the studio again.
+  // Back to the projects home: the pending edit is written, and the project opens into its studio again.
   await studio.getByRole('button', { name: 'Loyihalarga qaytish' }).click();
   const root = path.join(program.home, 'Downloads', 'Lumivar');
   const papka = path.join(root, (await readdir(root))[0]!);
@@ -80,7 +80,8 @@ test('a size-comparison list is written by hand, sorted, confirmed and stored', 
       return doc.obyektlar.map((o) => `${o.nom}:${o.olcham}:${o.tasdiq}`);
     })
     .toEqual(['Chumoli:0.005:true', 'Mushuk:0.25:true', 'Ot:1.7:true', 'Fil:3.3:true', 'Jirafa:5.5:true']);
-  await page.locator('[data-olcham-studiya] button').click();
+  await expect(page.locator('[data-bosh-sahifa] [data-ochilgan-loyiha]')).toHaveCount(0);
+  await page.locator(`[data-songgi="${papka}"]`).click();
   await expect(page.locator('[data-olcham-studio] [data-obyekt]')).toHaveCount(5);
 });
 

@@ -55,8 +55,8 @@ test('a quiz narrated by speech synthesis lights its options at the pauses and e
     await writeQuizProject(papka, 'Quiz diktor', quizDoc);
     expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Quiz diktor', ochilgan: '' }] } })).status).toBe(200);
     await openReturning(page, program.manzil, { 'pleyer:sifat': 'past' });
+    // A quiz project opens straight into its studio.
     await page.locator(`[data-songgi="${papka}"]`).click();
-    await page.locator('[data-quiz-studiya] button').click();
 
     const studio = page.locator('[data-quiz-studio]');
     await studio.locator('[data-diktor="tts"]').check();

@@ -57,8 +57,8 @@ test('audio files dropped on the manual-voice panel are stored as the drop plan 
   };
 
   await openReturning(page, lumivar.manzil);
+  // A quiz project opens straight into its studio.
   await page.locator(`[data-songgi="${papka}"]`).click();
-  await page.locator('[data-quiz-studiya] button').click();
   const studio = page.locator('[data-quiz-studio]');
   await expect(studio.locator('[data-diktor="qolda"]')).toBeChecked();
   const panel = studio.locator('[data-qolda-ovoz]');

@@ -1,6 +1,6 @@
 // Hand-recorded narration: the pieces with their files, the texts file, choosing files and watching
 // the Downloads folder so that each downloaded recording is stored under the current piece's name.
-import { useCallback, useEffect, useRef, useState, type ReactElement } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { errorText, isDesktopShell } from '../kopruk/buyruqlar';
 import { invokeAqlliOqi, invokeAqlliYoz } from '../kopruk/buyruqlar/loyiha';
 import { invokeQuizOvozKorsat, invokeQuizOvozPapka, invokeQuizOvozQoy } from '../kopruk/buyruqlar/formatlar';
@@ -66,8 +66,15 @@ function useFileLengths(folder: string, match: VoiceMatch | null): { uzunlik: Re
   return { uzunlik, unut };
 }
 
+/** The pieces as one value per content: a caller that builds an equal list on every render reloads nothing. */
+function useStablePieces(bolaklar: readonly VoicePiece[]): readonly VoicePiece[] {
+  const kalit = JSON.stringify(bolaklar.map((b) => [b.id, b.matn]));
+  return useMemo(() => bolaklar, [kalit]);
+}
+
 export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
-  const { papka, bolaklar, joy } = p;
+  const { papka, joy } = p;
+  const bolaklar = useStablePieces(p.bolaklar);
   const [match, setMatch] = useState<VoiceMatch | null>(null);
   const [folder, setFolder] = useState('');
   const [joriy, setJoriy] = useState(0);
@@ -141,15 +148,21 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
     const taken = new Set<string>();
     let oxirgi = Date.now();
     let stop = false;
+    // One check at a time: a check that is still storing a file holds the next one back, so two close
+    // downloads never go to one piece.
+    let band = false;
     const tick = async () => {
+      if (band) return;
+      band = true;
       try {
         const list = await invokeYuklamalarOvoz(boshlandi - 1000);
+        if (stop) return;
         const ready = list
           .filter((f) => f.hajm > 0 && sizes.get(f.yol) === f.hajm && !taken.has(f.yol) && f.vaqt >= boshlandi - 1000)
           .sort((a, b) => a.vaqt - b.vaqt);
         for (const f of list) sizes.set(f.yol, f.hajm);
         const f = ready[0];
-        if (!f || stop) {
+        if (!f) {
           if (Date.now() - oxirgi > 90000 && latest.current.joriy >= 0) setXabar(uiText('qz.q.y.kelmadi'));
           return;
         }
@@ -178,9 +191,10 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
           void copyText(bolaklar[navbat]!.matn).catch(() => {});
         }
       } catch (e) {
-        stop = true;
-        setKuzat(false);
-        setXabar(errorText(e));
+        // The failure is shown and the watch goes on with the next check.
+        if (!stop && tirik.current) setXabar(errorText(e));
+      } finally {
+        band = false;
       }
     };
     const id = setInterval(() => void tick(), watchMs);

@@ -30,6 +30,8 @@ export default {
   "qz.tugma": "Quiz video",
   "qz.tugmaIzoh": "Savol-javob videosi: savollar, taymer va javoblar bilan",
   "qz.yangiroq": "Bu quiz dasturning yangiroq versiyasida yaratilgan. Dasturni yangilang.",
+  "qz.hujjatYoq": "Bu loyihada quiz hujjati (aqlli/quiz.json) yo'q yoki u buzilgan: quizni ochib bo'lmadi. Yangi quizni bosh sahifadagi «Quiz video» orqali boshlang.",
+  "qz.hujjatOqilmadi": "Quiz hujjatini o'qib bo'lmadi: {xato}",
   "qz.sozlama": "Quiz sozlamalari",
   "qz.tur": "Quiz turi",
   "qz.tur.bilim": "Umumiy bilim",

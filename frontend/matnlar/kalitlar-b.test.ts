@@ -78,10 +78,10 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
       'h.jarayonda h.kutmoqda h.otkazildi q.ssenariy q.rasmlar q.ovoz q.yigish q.bezash q.eksport',
       'q.youtube i.ssenariy i.rasmlar i.ovoz i.yigish i.bezash i.eksport i.youtube izohTugma',
     ].join(' ')],
-    ['usta', 111, [
+    ['usta', 110, [
       'bosh boshIzoh boshqaUsullar sarlavha sarlavhaIzoh qadamlar q1 q2 q3 orqaga yuklanmoqda',
       'tayyorlikIzoh aiSarlavha aiBor aiIzoh aiKalit aiQayerdan aiShart kanalSarlavha kanalBor',
-      'kanalIzoh kanalNom kanalNomJoy kanalTil kanalYarat kanalStandart kanalsizMumkin ovozSarlavha ovozGemini',
+      'kanalIzoh kanalNom kanalNomJoy kanalTil kanalYarat kanalsizMumkin ovozSarlavha ovozGemini',
       'ovozEleven davom mavzuSavol mavzuFormatSavol til tilManba.mavzu tilManba.kanal tilManba.tanlov',
       'mavzuJoy mavzuKerak goyaKerak goyaBoshqa oila.2d oila.uch3d oila.blok oila.quiz oila.stiker',
       'oila.zombi oila.oz boshqaTurlar boshqaTurlarIzoh ai.tugma ai.toifa ai.hammasi ai.til ai.top',
@@ -163,10 +163,10 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
       'namunaIzoh namunaYaratilmoqda yarat yaratilmoqda kutilmoqda toxtatilmoqda toxtadi qismanSaqlandi',
       'oqilmadi natija qisqa',
     ].join(' ')],
-    ['ov', 25, [
+    ['ov', 27, [
       'izoh qidiruv namunaMatn namunaTil namunaIzoh matnKerak xizmat kalitYoq kalitYoqIzoh sozlamalarga',
       'yuklanmoqda topilmadi tingla yaratilmoqda kanalga kanalgaSarlavha kanalgaIzoh kanalYoq',
-      'kanalYarat hozirgi hozirShu fayldan nomsizKanal diktorIzoh qoyildi',
+      'kanalYarat hozirgi hozirShu fayldan nomsizKanal diktorIzoh qoyildi kalitXato qaytaUrin',
     ].join(' ')],
     ['sozVaqti', 26, [
       'sarlavha izoh modelKerak yukla yuklanmoqda aniqla taxminiy taxminiyIzoh toxtat boshlanmoqda',
@@ -175,7 +175,7 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
     ].join(' ')],
   ],
   rasmlar: [
-    ['fy', 105, [
+    ['fy', 106, [
       'tugma tugmaIzoh sarlavha hisob ustidaIzoh flowOch pauza davom pauzada maslahat promptlarYoq',
       'kutilmoqda ref nusxala otkaz nusxalandi nusxaKutadi saqlandi ortiqcha tugadi bosh otkazilganlar',
       'prevyular qaytaIzoh tanlaIzoh yangila tashlashIzoh tashlashIzohSayt ruxsatKerak kuzatilmoqda',
@@ -187,17 +187,17 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
       'mManba.namuna mQabul mBekor mKalitsiz mAiOqilmadi mAiXato mUmumiyNom toplamTayyor papkasiz',
       'kelmayapti yuklamalar namunaOlinmadi namunalar namunaIzoh nomNusxala namunaPromptNusxa',
       'namunaNomNusxa fazaRasm fazaVideo kutilmoqdaVideo nusxalandiVideo videoIzoh videoTanlov',
-      'videoTanlovIzoh videoHisob videoKutilgan rasmKutilgan',
+      'videoTanlovIzoh videoHisob videoKutilgan rasmKutilgan nomQolmadi',
     ].join(' ')],
-    ['rasmNavbat', 22, [
+    ['rasmNavbat', 23, [
       'sarlavha tugma izoh faqatRasmsiz tekshir yuklanmoqda narx narxIzoh hammasiBor promptsiz boshla',
       'toxtat qayta koxato holat.bor holat.kutmoqda holat.chizilmoqda holat.tekshirilmoqda holat.tayyor',
-      'holat.tekshiring holat.xato holat.promptsiz',
+      'holat.tekshiring holat.xato holat.promptsiz davomIzoh',
     ].join(' ')],
   ],
   formatlar: [
-    ['qz', 268, [
-      'sarlavha bosh u.sarlavha u.sarlavhaIzoh u.aiYoq u.turSavol u.mavzuSavol u.mavzuIzoh u.til',
+    ['qz', 270, [
+      'sarlavha bosh hujjatYoq hujjatOqilmadi u.sarlavha u.sarlavhaIzoh u.aiYoq u.turSavol u.mavzuSavol u.mavzuIzoh u.til',
       'u.tilKanaldan u.goyaTop u.goyaYana u.goyaIzoh u.goyaAiYoq u.soniSavol u.standart u.qoshimchaIzoh',
       'u.keyin u.boshla u.shablonSavol u.shablonIzoh sozlamaQisqa sozlamaOch sozlamaYop batafsil',
       'boshIzoh tugma tugmaIzoh yangiroq sozlama tur tur.bilim tur.bilim.izoh tur.detektiv',
@@ -323,7 +323,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1737);
+    expect(total).toBe(1742);
   });
 
   it('leave only the AI-filled check hints empty', () => {

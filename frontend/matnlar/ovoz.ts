@@ -106,6 +106,8 @@ export default {
   "ov.nomsizKanal": "Nomsiz kanal",
   "ov.diktorIzoh": "Bu kanalning diktori",
   "ov.qoyildi": "«{ovoz}» endi «{kanal}» kanalining diktori.",
+  "ov.kalitXato": "Kalitlar holatini o'qib bo'lmadi: {xato}",
+  "ov.qaytaUrin": "Qayta urinish",
   // sozVaqti
   "sozVaqti.sarlavha": "So'z vaqti",
   "sozVaqti.izoh": "Whisper diktor yo'lagidagi ovozni eshitib, har so'z qachon aytilganini topadi. Ovoz kompyuterdan chiqmaydi.",

@@ -60,11 +60,18 @@ export function VoicesPage({ bolimgaOt }: VoicesPageProps): ReactElement {
   const [xabar, setXabar] = useState<string | null>(null);
   const band = useRef(false);
 
-  useEffect(() => {
+  const [kalitXato, setKalitXato] = useState<string | null>(null);
+
+  const readKeys = () => {
+    setKalitXato(null);
     invokeKalitHolati().then(
       (k) => tirik.current && setKalitlar(k),
-      () => {},
+      (e) => tirik.current && setKalitXato(errorText(e)),
     );
+  };
+
+  useEffect(() => {
+    readKeys();
     readChannels().then(
       (r) => tirik.current && setKanallar(r.kanallar),
       (e) => tirik.current && setKanalXato(errorText(e)),
@@ -168,7 +175,14 @@ export function VoicesPage({ bolimgaOt }: VoicesPageProps): ReactElement {
           {xabar}
         </p>
       )}
-      {!kalitBor ? (
+      {xizmat === 'elevenlabs' && kalitlar === null && kalitXato !== null ? (
+        <div className="karta ov-kalitsiz" data-ov-kalit-xato="">
+          <p className="xabar xato" role="alert">{uiText('ov.kalitXato', { xato: kalitXato })}</p>
+          <button type="button" className="tugma asosiy-tugma" data-ov-qayta="" onClick={readKeys}>
+            {uiText('ov.qaytaUrin')}
+          </button>
+        </div>
+      ) : !kalitBor ? (
         <div className="karta ov-kalitsiz" data-ov-kalitsiz="">
           <h3>{uiText('ov.kalitYoq', { xizmat: uiText(serviceName[xizmat]) })}</h3>
           <p className="izoh">{uiText('ov.kalitYoqIzoh')}</p>
@@ -179,7 +193,12 @@ export function VoicesPage({ bolimgaOt }: VoicesPageProps): ReactElement {
       ) : xizmat === 'elevenlabs' && eleven.holat === 'olinmoqda' ? (
         <p className="izoh">{uiText('ov.yuklanmoqda')}</p>
       ) : xizmat === 'elevenlabs' && eleven.holat === 'xato' ? (
-        <p className="xabar xato">{eleven.xato}</p>
+        <div className="karta ov-kalitsiz" data-ov-royxat-xato="">
+          <p className="xabar xato" role="alert">{eleven.xato}</p>
+          <button type="button" className="tugma asosiy-tugma" data-ov-qayta="" onClick={() => setEleven({ holat: 'yoq' })}>
+            {uiText('ov.qaytaUrin')}
+          </button>
+        </div>
       ) : korinadi.length === 0 && royxat.length > 0 ? (
         <p className="izoh">{uiText('ov.topilmadi')}</p>
       ) : (

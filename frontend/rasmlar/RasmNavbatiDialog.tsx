@@ -5,6 +5,7 @@ import { errorText, invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz, invokeAqlliO
 import { uiText } from '../matnlar';
 import { getBaseName, type ProjectDoc } from '../project';
 import { ModalDialog } from '../ui/ModalDialog';
+import { useEscapeKey } from '../ui/useEscapeKey';
 import { useTirik } from '../ui/useTirik';
 import { loadImageForAi } from './aiRasm';
 import {
@@ -107,6 +108,7 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
     setRunning(true);
     setMessage(null);
     const checks = { ...data.checks };
+    const drawn = new Set<string>();
     const error = await runImageQueue({
       vazifalar: pending,
       papka: p.papka,
@@ -118,6 +120,7 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
         if (qism.holat !== undefined) setWait(null);
       },
       tayyor: (id, yol) => {
+        drawn.add(id.toUpperCase());
         props.current.yangila();
         props.current.tahrir((l) => setSceneImageVariant(l, id, getBaseName(yol)));
       },
@@ -129,8 +132,11 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
       io: imageDrawIo,
     });
     await invokeAqlliYoz(p.papka, imageChecksFile, imageChecksText(checks)).catch(() => null);
+    // The pictures of this run count from now on: the only-missing list never offers them again.
+    const status = await invokePapkaHolati(p.papka).catch(() => null);
+    const withPicture = new Set([...(status ? scenesWithPicture(status.rasm) : data.withPicture), ...drawn]);
     if (!tirik.current) return;
-    setData({ ...data, checks });
+    setData({ ...data, checks, withPicture });
     setRunning(false);
     setWait(null);
     if (error !== null) setMessage(uiText('rasmNavbat.koxato', { xato: error }));
@@ -140,6 +146,10 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
     stop.current = true;
     void invokeAiBekor().catch(() => null);
   };
+
+  useEscapeKey(() => {
+    if (!running) p.yop();
+  });
 
   const cost = data ? formatUsd(estimateCost(pending.length, data.model, data.size)) : '';
 
@@ -168,6 +178,9 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
                 uiText('rasmNavbat.hammasiBor')
               )}
             </p>
+            {pending.length === 0 && !running && onlyMissing && rows.some((r) => r.holat !== 'promptsiz') && (
+              <p className="izoh" data-davom-izoh="">{uiText('rasmNavbat.davomIzoh')}</p>
+            )}
             {withoutPrompt > 0 && <p className="izoh">{uiText('rasmNavbat.promptsiz', { soni: withoutPrompt })}</p>}
             {(running || finished.length > 0) && <progress max={Math.max(1, active.length)} value={finished.length} data-jarayon="" />}
             <ul className="rn-royxat">
@@ -198,10 +211,16 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
             <button type="button" className="tugma" onClick={halt} data-toxtat="">
               {uiText('rasmNavbat.toxtat')}
             </button>
-          ) : (
-            <button type="button" className="tugma asosiy-tugma" disabled={pending.length === 0} onClick={() => void start()} data-boshla="">
+          ) : pending.length > 0 ? (
+            <button type="button" className="tugma asosiy-tugma" onClick={() => void start()} data-boshla="">
               {uiText('rasmNavbat.boshla', { soni: pending.length })}
             </button>
+          ) : (
+            data !== null && (
+              <button type="button" className="tugma asosiy-tugma" onClick={p.yop} data-navbat-yop="">
+                {uiText('montaj.yopish')}
+              </button>
+            )
           )}
         </div>
       </div>

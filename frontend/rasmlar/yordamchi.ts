@@ -102,6 +102,12 @@ export function pendingPhase(item: QueueItem, s: AssistantState, present: Presen
   return null;
 }
 
+/** The files present without the pictures of scenes the user chose to take again: those wait for a new one. */
+export function withRedone(present: Present, redone: ReadonlySet<string>): Present {
+  if (redone.size === 0) return present;
+  return { rasm: new Set([...present.rasm].filter((id) => !redone.has(id))), video: present.video };
+}
+
 /** The picked item when it still waits for something, else the first waiting item that is not skipped. */
 export function currentStep(items: readonly QueueItem[], s: AssistantState, present: Present, picked: string | null): { item: QueueItem; faza: Phase } | null {
   const chosen = picked === null ? undefined : items.find((i) => i.id === picked);

@@ -59,8 +59,8 @@ export function ObjectRow(p: ObjectRowProps): ReactElement {
           />
           {uiText(o.tasdiq ? 'ol.tasdiqlandi' : 'ol.tasdiqla')}
         </label>
-        <button type="button" disabled={p.band} onClick={p.qayta} data-ai-qayta="">{uiText('qz.qayta')}</button>
-        <button type="button" disabled={p.band} onClick={p.ochir} data-ochir="">{uiText('ol.ochir')}</button>
+        <button type="button" className="tugma" disabled={p.band} onClick={p.qayta} data-ai-qayta="">{uiText('qz.qayta')}</button>
+        <button type="button" className="tugma" disabled={p.band} onClick={p.ochir} data-ochir="">{uiText('ol.ochir')}</button>
       </div>
       <div className="ol-qator">
         <label>
@@ -115,7 +115,7 @@ export function ObjectRow(p: ObjectRowProps): ReactElement {
               </span>{' '}
               <b>{uiText(`ol.k.${m.kod}`)}</b> {problemText(m)}
               {m.olcham !== undefined && (
-                <button type="button" disabled={p.band} onClick={() => p.ozgar({ olcham: m.olcham })}>
+                <button type="button" className="tugma" disabled={p.band} onClick={() => p.ozgar({ olcham: m.olcham })}>
                   {uiText('ol.qolla', { olcham: formatMetricLength(m.olcham, p.til) })}
                 </button>
               )}

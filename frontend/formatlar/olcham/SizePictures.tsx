@@ -213,15 +213,15 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
         )}
         {sahnaBor && !current && <p className="xato" data-rasm-ozgardi="">{uiText('ol.r.ozgardi')}</p>}
         <div className="qz-amallar">
-          <button type="button" className="asosiy-tugma" disabled={busy} onClick={() => void writePrompts(false)} data-rasm-yoz="">
+          <button type="button" className="tugma asosiy-tugma" disabled={busy} onClick={() => void writePrompts(false)} data-rasm-yoz="">
             {uiText(sahnaBor ? 'ol.r.qaytaYoz' : 'ol.r.yoz', { soni: prompts.length })}
           </button>
         </div>
         {almashtir && (
           <div className="qz-amallar" data-rasm-almashtir="">
             <span>{uiText('ol.r.bor')}</span>
-            <button type="button" onClick={() => void writePrompts(true)}>{uiText('qz.r.almashtir')}</button>
-            <button type="button" onClick={() => setAlmashtir(false)}>{uiText('umumiy.bekor')}</button>
+            <button type="button" className="tugma" onClick={() => void writePrompts(true)}>{uiText('qz.r.almashtir')}</button>
+            <button type="button" className="tugma" onClick={() => setAlmashtir(false)}>{uiText('umumiy.bekor')}</button>
           </div>
         )}
         {xabar !== null && <p className="xabar" role="status" data-rasm-xabar="">{xabar}</p>}
@@ -261,7 +261,7 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
               <FlowRoutePanel papka={papka} loyihaNomi={loyiha.nom} xato={setXabar} />
             ) : (
               <div className="qz-amallar">
-                <button type="button" className="asosiy-tugma" disabled={busy} onClick={() => void readProject().then((l) => l && tirik.current && setChizish(true))} data-rasm-chiz="">
+                <button type="button" className="tugma asosiy-tugma" disabled={busy} onClick={() => void readProject().then((l) => l && tirik.current && setChizish(true))} data-rasm-chiz="">
                   {uiText('yx.chiz')}
                 </button>
               </div>
@@ -275,11 +275,11 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
           <h2>{uiText('ol.k2.sarlavha')}</h2>
           <p className="izoh">{uiText('ol.k2.izoh')}</p>
           <div className="qz-amallar">
-            <button type="button" className="asosiy-tugma" disabled={busy || toCut.length === 0} onClick={() => void cut(toCut)} data-hammasini-kes="">
+            <button type="button" className="tugma asosiy-tugma" disabled={busy || toCut.length === 0} onClick={() => void cut(toCut)} data-hammasini-kes="">
               {uiText('ol.k2.hammasi', { soni: toCut.length })}
             </button>
             {soya && withoutSilhouette.length > 0 && (
-              <button type="button" disabled={busy} onClick={() => void silhouettes()} data-siluetlar="">
+              <button type="button" className="tugma" disabled={busy} onClick={() => void silhouettes()} data-siluetlar="">
                 {uiText('ol.k2.siluetlar', { soni: withoutSilhouette.length })}
               </button>
             )}
@@ -350,7 +350,7 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
                     </select>
                   </label>
                   <div className="ol-kesik-amallar">
-                    <button type="button" disabled={busy || holat === 'yoq'} onClick={() => void cut([o])} data-kes="">
+                    <button type="button" className="tugma" disabled={busy || holat === 'yoq'} onClick={() => void cut([o])} data-kes="">
                       {uiText(o.kesik ? 'ol.k2.qaytaKes' : 'ol.k2.kes')}
                     </button>
                   </div>

@@ -16,6 +16,7 @@ import { SizePictures } from './SizePictures';
 import { runSizePipeline, sizeStepKey, type SizeAction, type SizePipelineResult, type SizeStep } from './quvur';
 import { sizeHolds, sizeMontageItems, sizeNarrationPieces, sizeNarrationStats, sizeScreenTexts, type VoiceMap } from './montaj';
 import { ManualVoicePanel } from '../ManualVoicePanel';
+import { StudioNotOpened } from '../StudioOchilmadi';
 import type { VoiceMatch } from '../ovozPapka';
 import { musicMoods } from '../../montaj/musiqa/sintez';
 import { buildSizeScene } from './sahna';
@@ -75,12 +76,24 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   const [doc, setDoc] = useState<SizeDoc | null>(null);
   const [yangiroq, setYangiroq] = useState(false);
   const [xabar, setXabar] = useState<string | null>(null);
+  const [xabarXato, setXabarXato] = useState(false);
+  /** Shows a line, red when it reports a failure. */
+  const sayXabar = (m: string | null, xato = false) => {
+    setXabar(m);
+    setXabarXato(xato);
+  };
   const [sozlamaOchiq, setSozlamaOchiq] = useState(false);
   const [ish, setIsh] = useState<{ qadam: SizeStep; kutish: number; bosh: number } | null>(null);
   const [, setTik] = useState(0);
   const [almashtirSorov, setAlmashtirSorov] = useState(false);
   const [loyihaHolat, setLoyihaHolat] = useState<{ nisbat: string; montaj: boolean }>({ nisbat: '16:9', montaj: false });
   const [sahnaXabar, setSahnaXabar] = useState<string | null>(null);
+  const [sahnaXabarXato, setSahnaXabarXato] = useState(false);
+  /** Shows a line, red when it reports a failure. */
+  const saySahna = (m: string | null, xato = false) => {
+    setSahnaXabar(m);
+    setSahnaXabarXato(xato);
+  };
   const [yigish, setYigish] = useState(false);
   const [ovozsizTaklif, setOvozsizTaklif] = useState(false);
   const [ovozHolat, setOvozHolat] = useState<{ m: VoiceMatch; papka: string } | null>(null);
@@ -98,7 +111,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         setYangiroq(r.yangiroq);
         setDoc(r.ish);
       },
-      (e) => setXabar(errorText(e)),
+      (e) => sayXabar(errorText(e), true),
     );
     void readSizeProjectState(papka).then((r) => tirik.current && setLoyihaHolat(r), () => {});
   }, [papka]);
@@ -109,7 +122,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
     clearTimeout(w.timer);
     pending.current = null;
     return writeSizeDoc(papka, w.doc).catch((e) => {
-      if (tirik.current) setXabar(errorText(e));
+      if (tirik.current) sayXabar(errorText(e), true);
     });
   };
 
@@ -133,6 +146,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   };
 
   const problems = useMemo(() => (doc ? sizeProblems(doc) : []), [doc]);
+  const pieces = useMemo(() => (doc ? sizeNarrationPieces(doc) : []), [doc]);
 
   // The elapsed seconds of a running step are redrawn every second.
   useEffect(() => {
@@ -143,7 +157,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
 
   const runAi = async (amal: SizeAction) => {
     if (!doc || ish !== null) return;
-    setXabar(null);
+    sayXabar(null);
     setAlmashtirSorov(false);
     try {
       const sozlama = await invokeAiSozlamaOqi();
@@ -151,7 +165,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
       const xizmat: AiTextService | null =
         own !== 'qolda' && isAiServiceReady(own, kalitlar[own], sozlama) ? own : pickAiService(kalitlar, sozlama);
       if (xizmat === null) {
-        setXabar(uiText('ol.aiKerak'));
+        sayXabar(uiText('ol.aiKerak'), true);
         return;
       }
       await flush();
@@ -176,9 +190,9 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
       });
       if (!tirik.current) return;
       setDoc(r.ish);
-      setXabar(resultText(r));
+      sayXabar(resultText(r));
     } catch (e) {
-      if (tirik.current && errorText(e) !== 'bekor') setXabar(errorText(e));
+      if (tirik.current && errorText(e) !== 'bekor') sayXabar(errorText(e), true);
     } finally {
       if (tirik.current) setIsh(null);
     }
@@ -195,8 +209,8 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
     void runAi({ tur: 'yoz' });
   }, [doc]);
 
-  if (yangiroq) return <p className="xato" role="alert">{uiText('ol.yangiroq')}</p>;
-  if (!doc) return <div className="qz-panel">{xabar && <p className="xato" role="alert">{xabar}</p>}</div>;
+  if (yangiroq) return <StudioNotOpened xabar={uiText('ol.yangiroq')} orqaga={p.orqaga} />;
+  if (!doc) return <StudioNotOpened xabar={xabar} orqaga={p.orqaga} />;
 
   const s = doc.sozlama;
   const setS = (patch: Partial<SizeSettings>) => save({ ...doc, sozlama: { ...s, ...patch } });
@@ -219,7 +233,6 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   })();
   const items = sizeMontageItems(doc);
   const jami = confirmedSizeObjects(doc).length;
-  const pieces = sizeNarrationPieces(doc);
   const stats = sizeNarrationStats(pieces);
   const estimated = (() => {
     if (items.length === 0) return 0;
@@ -236,7 +249,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
     yigToxta.current = toxtatish;
     const stopped = () => {
       if (!toxtatish.signal.aborted) return false;
-      if (tirik.current) setSahnaXabar(uiText('ol.s.toxtadi'));
+      if (tirik.current) saySahna(uiText('ol.s.toxtadi'));
       return true;
     };
     try {
@@ -244,12 +257,12 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
       const d = docRef.current!;
       let ovozlar: VoiceMap = null;
       if (d.sozlama.diktor && !ovozsiz) {
-        setSahnaXabar(uiText('ol.s.olchash'));
+        saySahna(uiText('ol.s.olchash'));
         const m = await measureSizeVoices(ovozHolat?.papka ?? '', pieces, ovozHolat?.m.bor ?? {});
         if ('yoq' in m) {
           const royxat = m.yoq.slice(0, 8).join(', ') + (m.yoq.length > 8 ? ' ' + uiText('ol.s.yetishmaydi', { n: m.yoq.length - 8 }) : '');
           if (tirik.current) {
-            setSahnaXabar(uiText('ol.s.ovozYoq', { soni: m.yoq.length, royxat }));
+            saySahna(uiText('ol.s.ovozYoq', { soni: m.yoq.length, royxat }), true);
             setOvozsizTaklif(true);
           }
           return;
@@ -257,11 +270,11 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         ovozlar = m.ovozlar;
       }
       if (stopped()) return;
-      setSahnaXabar(uiText('ol.s.yigilmoqda'));
+      saySahna(uiText('ol.s.yigilmoqda'));
       const r = await buildAndSaveSizeMontage(papka, d, ovozlar);
       if (!tirik.current) return;
       if (!r.ok) {
-        setSahnaXabar(uiText(`ol.s.sabab.${r.sabab}`));
+        saySahna(uiText(`ol.s.sabab.${r.sabab}`), true);
         return;
       }
       setLoyihaHolat((h) => ({ ...h, montaj: true }));
@@ -269,7 +282,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
       const mood = sizeMusicMood(d);
       if (mood !== null && sizeMusicNeeded(r.loyiha, mood, r.sahna.davomiylik)) {
         if (stopped()) return;
-        setSahnaXabar(uiText('ol.s.musiqa', { nom: uiText(`musiqa.kayfiyat.${mood}`) }));
+        saySahna(uiText('ol.s.musiqa', { nom: uiText(`musiqa.kayfiyat.${mood}`) }));
         try {
           await placeSizeMusic(papka, r.loyiha, mood, r.sahna.davomiylik, r.kanal, toxtatish.signal);
           lines.push(uiText('ol.s.musiqaQoyildi'));
@@ -278,9 +291,9 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
           lines.push(uiText('ol.s.musiqaXato', { xato: errorText(e) }));
         }
       }
-      if (tirik.current) setSahnaXabar(lines.join(' '));
+      if (tirik.current) saySahna(lines.join(' '));
     } catch (e) {
-      if (tirik.current) setSahnaXabar(errorText(e));
+      if (tirik.current) saySahna(errorText(e), true);
     } finally {
       yigToxta.current = null;
       if (tirik.current) setYigish(false);
@@ -303,6 +316,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         </div>
         <button
           type="button"
+          className="tugma"
           onClick={() => {
             void flush().then(p.orqaga);
           }}
@@ -352,13 +366,13 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
             </fieldset>
             {s.sahnaUslub === 'soya' && <p className="izoh">{uiText('ol.r.soyaIzoh')}</p>}
             {doc.obyektlar.length > 0 && (
-              <button type="button" onClick={() => setSozlamaOchiq(false)}>{uiText('qz.sozlamaYop')}</button>
+              <button type="button" className="tugma" onClick={() => setSozlamaOchiq(false)}>{uiText('qz.sozlamaYop')}</button>
             )}
           </>
         ) : (
           <>
             {doc.mavzu && <p className="izoh">{[...doc.mavzu].slice(0, 80).join('')}</p>}
-            <button type="button" onClick={() => setSozlamaOchiq(true)} data-sozlama-och="">{uiText('qz.sozlamaOch')}</button>
+            <button type="button" className="tugma" onClick={() => setSozlamaOchiq(true)} data-sozlama-och="">{uiText('qz.sozlamaOch')}</button>
           </>
         )}
       </section>
@@ -388,7 +402,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
                   <li key={i} className={m.jiddiy ? 'xato' : 'izoh'} data-kod={m.kod}>
                     <b>{uiText(`ol.k.${m.kod}`)}</b> {problemText(m)}
                     {m.kod === 'tartib' && (
-                      <button type="button" onClick={() => save(sortSizeList(doc))} data-tartibla="">{uiText('ol.tartibla')}</button>
+                      <button type="button" className="tugma" onClick={() => save(sortSizeList(doc))} data-tartibla="">{uiText('ol.tartibla')}</button>
                     )}
                   </li>
                 ))}
@@ -416,29 +430,29 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
           <p className="xato" role="alert" data-almashtir-sorov="">{uiText('ol.almashtirSorov', { soni: doc.obyektlar.length })}</p>
         )}
         <div className="qz-amallar">
-          <button type="button" className="asosiy-tugma" disabled={band} onClick={write} data-ai-yoz="">
+          <button type="button" className="tugma asosiy-tugma" disabled={band} onClick={write} data-ai-yoz="">
             {uiText(doc.obyektlar.length > 0 ? 'ol.qaytaYoz' : 'ol.yoz')}
           </button>
           {doc.obyektlar.length > 0 && (
             <>
-              <button type="button" disabled={band || doc.obyektlar.length >= sizeLimits.saqlanadi} onClick={() => void runAi({ tur: 'yana' })} data-ai-yana="">
+              <button type="button" className="tugma" disabled={band || doc.obyektlar.length >= sizeLimits.saqlanadi} onClick={() => void runAi({ tur: 'yana' })} data-ai-yana="">
                 {uiText('ol.yana', { soni: sizeLimits.qoshimcha })}
               </button>
-              <button type="button" disabled={band} onClick={() => void runAi({ tur: 'tekshir' })} data-ai-tekshir="">
+              <button type="button" className="tugma" disabled={band} onClick={() => void runAi({ tur: 'tekshir' })} data-ai-tekshir="">
                 {uiText('ol.tekshir')}
               </button>
               {jiddiy > 0 && (
-                <button type="button" disabled={band} onClick={() => void runAi({ tur: 'tuzat' })} data-ai-tuzat="">
+                <button type="button" className="tugma" disabled={band} onClick={() => void runAi({ tur: 'tuzat' })} data-ai-tuzat="">
                   {uiText('qz.tuzat', { soni: jiddiy })}
                 </button>
               )}
             </>
           )}
-          <button type="button" disabled={band || !canAddSizeObject(doc)} onClick={() => save(addEmptySizeObject(doc).ish)} data-obyekt-qosh="">
+          <button type="button" className="tugma" disabled={band || !canAddSizeObject(doc)} onClick={() => save(addEmptySizeObject(doc).ish)} data-obyekt-qosh="">
             {uiText('ol.qolda')}
           </button>
           {doc.obyektlar.length > 0 && (
-            <button type="button" disabled={band} onClick={() => save(confirmAllSizeObjects(doc, !hammasiTasdiq))} data-hammasini-tasdiqla="">
+            <button type="button" className="tugma" disabled={band} onClick={() => save(confirmAllSizeObjects(doc, !hammasiTasdiq))} data-hammasini-tasdiqla="">
               {uiText(hammasiTasdiq ? 'ol.tasdiqBekor' : 'ol.hammasiniTasdiqla')}
             </button>
           )}
@@ -446,7 +460,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         {band && (
           <p className="izoh qz-ish" role="status" data-ai-holat="">
             {stepLine}{' '}
-            <button type="button" onClick={stop} data-ai-toxtat="">{uiText('ssenariy.toxtat')}</button>
+            <button type="button" className="tugma" onClick={stop} data-ai-toxtat="">{uiText('ssenariy.toxtat')}</button>
           </p>
         )}
         {tasdiq > 0 && (
@@ -457,7 +471,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
             </button>
           </p>
         )}
-        {xabar !== null && <p className="xabar" role="status" data-olcham-xabar="">{xabar}</p>}
+        {xabar !== null && <p className={xabarXato ? 'xabar xato' : 'xabar qz-holat'} role="status" data-olcham-xabar="">{xabar}</p>}
       </section>
 
       <SizePictures
@@ -546,20 +560,20 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
           </details>
           {items.length < jami && <p className="izoh">{uiText('ol.s.kesikKam', { soni: jami - items.length })}</p>}
           <div className="qz-amallar">
-            <button type="button" className="asosiy-tugma" disabled={band || yigish} onClick={() => void assemble()} data-yig="">
+            <button type="button" className="tugma asosiy-tugma" disabled={band || yigish} onClick={() => void assemble()} data-yig="">
               {uiText(loyihaHolat.montaj ? 'ol.s.qaytaYig' : 'ol.s.yig')}
             </button>
             {ovozsizTaklif && !yigish && (
-              <button type="button" onClick={() => void assemble(true)} data-ovozsiz-yig="">{uiText('ol.s.ovozsizYig')}</button>
+              <button type="button" className="tugma" onClick={() => void assemble(true)} data-ovozsiz-yig="">{uiText('ol.s.ovozsizYig')}</button>
             )}
             {yigish && (
-              <button type="button" onClick={() => yigToxta.current?.abort()} data-yig-toxtat="">{uiText('ssenariy.toxtat')}</button>
+              <button type="button" className="tugma" onClick={() => yigToxta.current?.abort()} data-yig-toxtat="">{uiText('ssenariy.toxtat')}</button>
             )}
             {loyihaHolat.montaj && !yigish && (
-              <button type="button" onClick={() => void flush().then(p.montajOch)} data-montaj-och="">{uiText('ol.s.keyingi')}</button>
+              <button type="button" className="tugma" onClick={() => void flush().then(p.montajOch)} data-montaj-och="">{uiText('ol.s.keyingi')}</button>
             )}
           </div>
-          {sahnaXabar !== null && <p className="xabar" role="status" data-sahna-xabar="">{sahnaXabar}</p>}
+          {sahnaXabar !== null && <p className={sahnaXabarXato ? 'xabar xato' : 'xabar qz-holat'} role="status" data-sahna-xabar="">{sahnaXabar}</p>}
         </section>
       )}
     </div>

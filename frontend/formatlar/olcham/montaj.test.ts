@@ -60,6 +60,19 @@ describe('the size-comparison montage', () => {
     expect(r.loyiha.kliplar.find((k) => k.element === 'olcham-yorliq')!.sozlama.yorliqJoy).toBe('tepa');
   });
 
+  it('moves the labels up over automatic subtitles even without narration, and not in the silhouette style', () => {
+    // What the subtitle step leaves: text clips marked as automatic subtitles.
+    const subtitles = [matn('sub1', 0, 1800, { sozlama: { avtoSubtitr: 1, avtoUzunlik: 32 } }), matn('sub2', 1800, 2000, { sozlama: { avtoSubtitr: 1, avtoUzunlik: 32 } })];
+    const place = (soya: boolean, kliplar = subtitles) => {
+      const r = buildSizeMontage({ ...project(), kliplar }, input(sizeDoc([1, 2], soya)));
+      if (!r.ok) throw new Error(r.sabab);
+      return r.loyiha.kliplar.find((k) => k.element === 'olcham-yorliq')!.sozlama.yorliqJoy;
+    };
+    expect(place(false)).toBe('tepa');
+    expect(place(false, [matn('qolda', 0, 1000)])).toBeUndefined();
+    expect(place(true)).toBeUndefined();
+  });
+
   it('replaces only its own clips on a second run and refuses a locked track or no cut-outs', () => {
     const d = sizeDoc([1, 2, 3]);
     const start = { ...project(), kliplar: [matn('qolda', 0, 1000)] };

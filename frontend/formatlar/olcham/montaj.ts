@@ -307,7 +307,8 @@ export function buildSizeMontage(project: ProjectDoc, o: SizeMontageInput): Size
 
   // Labels, hidden under the title screens and the stage captions.
   const { W, H } = canvasSizeForRatio(project.nisbat);
-  const tepa = !soya && voices;
+  // Up whenever something speaks at the bottom: the narration's subtitles or automatic subtitles already placed.
+  const tepa = !soya && (voices || ish.kliplar.some((k) => k.turi === 'matn' && k.sozlama.avtoSubtitr === 1));
   const clearance = o.suv ? getWatermarkClearance(o.suv.joy, o.suv.olcham, W, H) : 0;
   const longest = Math.max(0, ...items.map((it) => [...(docObject.get(it.id)?.izoh ?? '')].length));
   const yorliq: Record<string, string | number> = { dunyo, kamera };

@@ -44,10 +44,10 @@ export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir, qayt
       <div className="qz-amallar">
         <b>{uiText('qz.savolN', { n })}</b>
         <span className="izoh">{q.id}</span>
-        <button type="button" title={uiText('qz.yuqoriga')} onClick={() => kochir(-1)}>↑</button>
-        <button type="button" title={uiText('qz.pastga')} onClick={() => kochir(1)}>↓</button>
-        <button type="button" disabled={qayta === null} onClick={() => qayta?.()} data-qayta="">{uiText('qz.qayta')}</button>
-        <button type="button" onClick={ochir}>{uiText('qz.ochir')}</button>
+        <button type="button" className="tugma" title={uiText('qz.yuqoriga')} onClick={() => kochir(-1)}>↑</button>
+        <button type="button" className="tugma" title={uiText('qz.pastga')} onClick={() => kochir(1)}>↓</button>
+        <button type="button" className="tugma" disabled={qayta === null} onClick={() => qayta?.()} data-qayta="">{uiText('qz.qayta')}</button>
+        <button type="button" className="tugma" onClick={ochir}>{uiText('qz.ochir')}</button>
       </div>
       <Field label={uiText('qz.savolMatni')} value={q.savol} multi onCommit={(savol) => ozgar({ savol })} data-savol-matn="" />
       <div className="qz-variantlar">
@@ -61,7 +61,7 @@ export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir, qayt
               data-variant={String(i)}
             />
             {!open && i !== q.togri && (
-              <button type="button" onClick={() => ozgar({ togri: i })}>{uiText('qz.togriQil')}</button>
+              <button type="button" className="tugma" onClick={() => ozgar({ togri: i })}>{uiText('qz.togriQil')}</button>
             )}
           </div>
         ))}

@@ -10,6 +10,7 @@ import { formatDuration } from '../../project';
 import { useTirik } from '../../ui/useTirik';
 import '../quiz.css';
 import { ManualVoicePanel } from '../ManualVoicePanel';
+import { StudioNotOpened } from '../StudioOchilmadi';
 import { measurePauses, piecesWithOptionSpans, withPauses } from './pauzalar';
 import type { VoiceMatch } from '../ovozPapka';
 import { answerPositionCounts } from './aralash';
@@ -58,6 +59,12 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const [yangiroq, setYangiroq] = useState(false);
   const [ish, setIsh] = useState<string | null>(null);
   const [xabar, setXabar] = useState<string | null>(null);
+  const [xabarXato, setXabarXato] = useState(false);
+  /** Shows a line, red when it reports a failure. */
+  const sayXabar = (m: string | null, xato = false) => {
+    setXabar(m);
+    setXabarXato(xato);
+  };
   const [rasmXabar, setRasmXabar] = useState<string | null>(null);
   const [tasdiqOgoh, setTasdiqOgoh] = useState(false);
   const [qaytaSorov, setQaytaSorov] = useState(false);
@@ -112,14 +119,15 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         setYangiroq(r.yangiroq);
         setDoc(r.ish);
         if (r.ish) setVoice(voiceOf(r.ish));
+        else if (!r.yangiroq) sayXabar(uiText('qz.hujjatYoq'), true);
       },
-      (e) => setXabar(errorText(e)),
+      (e) => tirik.current && sayXabar(uiText('qz.hujjatOqilmadi', { xato: errorText(e) }), true),
     );
   }, [papka]);
 
   const save = (d: QuizDoc) => {
     setDoc(d);
-    if (!yangiroq) void writeQuizDoc(papka, d).catch((e) => setXabar(errorText(e)));
+    if (!yangiroq) void writeQuizDoc(papka, d).catch((e) => sayXabar(errorText(e), true));
   };
 
   const problems = useMemo(() => (doc ? quizProblems(doc, oldingi) : []), [doc, oldingi]);
@@ -127,13 +135,13 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
 
   const write = async (amal: PipelineAction) => {
     if (!doc) return;
-    setXabar(null);
+    sayXabar(null);
     try {
       const sozlama = await invokeAiSozlamaOqi();
       if (tirik.current) setAiSozlama(sozlama);
       const tanlov = quizRequestService(doc.sozlama, (x) => isAiServiceReady(x, kalitlar[x], sozlama), pickAiService(kalitlar, sozlama));
       if (tanlov === null) {
-        setXabar(uiText('qz.aiKerak'));
+        sayXabar(uiText('qz.aiKerak'), true);
         return;
       }
       const { xizmat, model } = tanlov;
@@ -157,12 +165,12 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
       setDoc(r.ish);
       if (r.ok) {
         const jiddiy = seriousProblemIds(quizProblems(r.ish, oldingi)).size;
-        setXabar(jiddiy > 0 ? uiText('qz.tayyorKamchilik', { soni: r.ish.savollar.length, jiddiy }) : uiText('qz.tayyor', { soni: r.ish.savollar.length }));
-      } else if (r.sabab === 'toxtadi') setXabar(uiText('qz.toxtatildi'));
-      else if (r.sabab === 'buzuq') setXabar(uiText('qz.buzuq', { joy: r.ish.buzuq?.qadam ?? '' }));
-      else setXabar(uiText('qz.sorovsiz'));
+        sayXabar(jiddiy > 0 ? uiText('qz.tayyorKamchilik', { soni: r.ish.savollar.length, jiddiy }) : uiText('qz.tayyor', { soni: r.ish.savollar.length }));
+      } else if (r.sabab === 'toxtadi') sayXabar(uiText('qz.toxtatildi'));
+      else if (r.sabab === 'buzuq') sayXabar(uiText('qz.buzuq', { joy: r.ish.buzuq?.qadam ?? '' }));
+      else sayXabar(uiText('qz.sorovsiz'));
     } catch (e) {
-      if (tirik.current && errorText(e) !== 'bekor') setXabar(errorText(e));
+      if (tirik.current && errorText(e) !== 'bekor') sayXabar(errorText(e), true);
     } finally {
       if (tirik.current) setIsh(null);
     }
@@ -184,10 +192,10 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     const tasdiqlangan = { ...doc, tasdiqlandi: true };
     save(tasdiqlangan);
     void writePictures(tasdiqlangan, false, true);
-    setXabar(uiText('qz.tasdiqlandi'));
+    sayXabar(uiText('qz.tasdiqlandi'));
     void saveQuizHistory((h) => updateQuizHistory(parseQuizHistory(h), kanal.id, papka, doc.savollar, new Date().toISOString())).then(
       (h) => tirik.current && h !== null && setTarix(h),
-      (e) => tirik.current && setXabar(errorText(e)),
+      (e) => tirik.current && sayXabar(errorText(e), true),
     );
   };
 
@@ -231,7 +239,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
 
   const build = async () => {
     if (!doc) return;
-    setXabar(null);
+    sayXabar(null);
     try {
       let ovozlar: VoiceMap = null;
       if (voice === 'qolda') {
@@ -241,7 +249,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         const sozlama = quizVoiceSettings(kanal.profil, kalitlar, doc.sozlama.til);
         const sorovlar = quizTtsRequests(sozlama, pieces);
         if (sorovlar.length === 0) {
-          setXabar(uiText('qz.y.ovozYoq', { xizmat: serviceNames[sozlama.xizmat] }));
+          sayXabar(uiText('qz.y.ovozYoq', { xizmat: serviceNames[sozlama.xizmat] }), true);
           return;
         }
         toxta.current = false;
@@ -253,7 +261,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
           if (tirik.current) setIsh(uiText('qz.y.ovoz', { n, jami }));
         }, () => toxta.current);
         if (r === null) {
-          if (tirik.current) setXabar(uiText('qz.y.toxtadi', { n: tayyor, jami }));
+          if (tirik.current) sayXabar(uiText('qz.y.toxtadi', { n: tayyor, jami }));
           return;
         }
         ovozlar = r;
@@ -263,13 +271,13 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
       const { natija } = await buildAndSaveMontage(papka, doc, pieces, ovozlar, kanal.nom);
       if (!tirik.current) return;
       if (!natija.ok) {
-        setXabar(uiText(`qz.y.rad.${natija.sabab}`));
+        sayXabar(uiText(`qz.y.rad.${natija.sabab}`), true);
         return;
       }
       setYigilgan(hasQuizClips(natija.loyiha));
       const lines = [uiText('qz.y.tayyor', { soni: natija.soni, uzunlik: formatDuration(natija.vaqtlar.jami) })];
       if (natija.rasmsiz > 0) lines.push(uiText('qz.y.rasmsiz', { soni: natija.rasmsiz }));
-      setXabar(lines.join(' '));
+      sayXabar(lines.join(' '));
       if (doc.sozlama.musiqa) {
         const look = resolveQuizLook(doc);
         setIsh(uiText('qz.y.musiqa', { nom: uiText(`musiqa.kayfiyat.${look.kayfiyat}`) }));
@@ -279,16 +287,16 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
           lines.push(uiText('qz.y.musiqaXato', { xato: errorText(e) }));
         }
       }
-      if (tirik.current) setXabar(lines.join(' '));
+      if (tirik.current) sayXabar(lines.join(' '));
     } catch (e) {
-      if (tirik.current && errorText(e) !== 'bekor') setXabar(errorText(e));
+      if (tirik.current && errorText(e) !== 'bekor') sayXabar(errorText(e), true);
     } finally {
       if (tirik.current) setIsh(null);
     }
   };
 
-  if (yangiroq) return <p className="xato" role="alert">{uiText('qz.yangiroq')}</p>;
-  if (!doc) return <div className="qz-panel">{xabar && <p className="xato" role="alert">{xabar}</p>}</div>;
+  if (yangiroq) return <StudioNotOpened xabar={uiText('qz.yangiroq')} orqaga={p.orqaga} />;
+  if (!doc) return <StudioNotOpened xabar={xabar} orqaga={p.orqaga} />;
 
   const type = quizTypeOf(doc.sozlama.tur);
   const counts = answerPositionCounts(doc.savollar);
@@ -309,7 +317,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
           <h1>{uiText('qz.sarlavha')}</h1>
           <p className="izoh">{uiText('qz.sozlamaQisqa', { tur: uiText(type.nom), soni: doc.sozlama.savolSoni, til: doc.sozlama.til })}</p>
         </div>
-        <button type="button" onClick={p.orqaga}>{uiText('loyiha.orqaga')}</button>
+        <button type="button" className="tugma" onClick={p.orqaga}>{uiText('loyiha.orqaga')}</button>
       </div>
       <ol className="qz-bosqichlar">
         {quizStudioSteps.map((b, i) => (
@@ -324,33 +332,34 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         <h2>{uiText('qz.savollar', { soni: doc.savollar.length })}</h2>
         {doc.mavzu && <p className="izoh">{doc.mavzu}</p>}
         <div className="qz-amallar">
-          <button type="button" className="asosiy-tugma" disabled={band} onClick={() => (doc.savollar.length > 0 ? setQaytaSorov(true) : void write({ tur: 'yoz' }))} data-yoz="">
+          <button type="button" className="tugma asosiy-tugma" disabled={band} onClick={() => (doc.savollar.length > 0 ? setQaytaSorov(true) : void write({ tur: 'yoz' }))} data-yoz="">
             {uiText(doc.savollar.length > 0 ? 'qz.qaytaYoz' : 'qz.yoz')}
           </button>
-          <button type="button" disabled={band || doc.savollar.length === 0} onClick={() => void write({ tur: 'yana' })}>{uiText('qz.yana')}</button>
-          <button type="button" disabled={band || doc.savollar.length === 0} onClick={() => void write({ tur: 'tekshir' })} data-tekshir="">{uiText('qz.tekshir')}</button>
+          <button type="button" className="tugma" disabled={band || doc.savollar.length === 0} onClick={() => void write({ tur: 'yana' })}>{uiText('qz.yana')}</button>
+          <button type="button" className="tugma" disabled={band || doc.savollar.length === 0} onClick={() => void write({ tur: 'tekshir' })} data-tekshir="">{uiText('qz.tekshir')}</button>
           {serious.size > 0 && (
-            <button type="button" disabled={band} onClick={() => void write({ tur: 'tuzat' })} data-tuzat="">{uiText('qz.tuzat', { soni: serious.size })}</button>
+            <button type="button" className="tugma" disabled={band} onClick={() => void write({ tur: 'tuzat' })} data-tuzat="">{uiText('qz.tuzat', { soni: serious.size })}</button>
           )}
           <button
             type="button"
+            className="tugma"
             disabled={band}
             data-savol-qosh=""
             onClick={() => {
               const r = addEmptyQuestion(doc);
-              if (r.raqamTugadi) setXabar(uiText('qz.raqamTugadi'));
+              if (r.raqamTugadi) sayXabar(uiText('qz.raqamTugadi'));
               if (r.ish !== doc) save(r.ish);
             }}
           >
             {`+ ${uiText('qz.savolN', { n: doc.savollar.length + 1 })}`}
           </button>
-          {band && <button type="button" onClick={() => { toxta.current = true; void invokeAiBekor(); }}>{uiText('shorts.ai.bekor')}</button>}
+          {band && <button type="button" className="tugma" onClick={() => { toxta.current = true; void invokeAiBekor(); }}>{uiText('shorts.ai.bekor')}</button>}
         </div>
         {qaytaSorov && (
           <div className="qz-amallar" role="alert" data-qayta-sorov="">
             <span>{uiText('qz.almashtirSorov', { soni: doc.savollar.length })}</span>
-            <button type="button" disabled={band} onClick={() => { setQaytaSorov(false); void write({ tur: 'yoz' }); }} data-qayta-ha="">{uiText('qz.almashtirHa')}</button>
-            <button type="button" onClick={() => setQaytaSorov(false)} data-qayta-yoq="">{uiText('umumiy.bekor')}</button>
+            <button type="button" className="tugma" disabled={band} onClick={() => { setQaytaSorov(false); void write({ tur: 'yoz' }); }} data-qayta-ha="">{uiText('qz.almashtirHa')}</button>
+            <button type="button" className="tugma" onClick={() => setQaytaSorov(false)} data-qayta-yoq="">{uiText('umumiy.bekor')}</button>
           </div>
         )}
         <label className="qz-avto">
@@ -387,7 +396,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
               ))}
             </ol>
             <div className="qz-amallar">
-              <button type="button" className="asosiy-tugma" disabled={band || doc.tasdiqlandi} onClick={approve} data-tasdiqla="">
+              <button type="button" className="tugma asosiy-tugma" disabled={band || doc.tasdiqlandi} onClick={approve} data-tasdiqla="">
                 {doc.tasdiqlandi ? uiText('qz.tasdiqlangan') : tasdiqOgoh ? uiText('qz.tasdiqOgoh', { soni: serious.size }) : uiText('qz.tasdiqla')}
               </button>
             </div>
@@ -426,14 +435,14 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
             <p className="izoh" data-rasm-soni="">{rasmlarTayyor ? uiText('qz.e.rasmlarTayyor') : uiText('qz.e.rasmlar', { bor: rasmBor, jami: sahnalar.length })}</p>
             {bayroqli && <p className="izoh">{uiText('qz.r.bayroqIzoh')}</p>}
             <div className="qz-amallar">
-              <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void writePictures(doc, false)} data-rasm-yoz="">{uiText('qz.r.yoz')}</button>
-              <button type="button" disabled={band} onClick={() => void openDrawing()} data-rasm-chiz="">{uiText('rasmNavbat.tugma')}</button>
+              <button type="button" className="tugma asosiy-tugma" disabled={band} onClick={() => void writePictures(doc, false)} data-rasm-yoz="">{uiText('qz.r.yoz')}</button>
+              <button type="button" className="tugma" disabled={band} onClick={() => void openDrawing()} data-rasm-chiz="">{uiText('rasmNavbat.tugma')}</button>
             </div>
             {almashtirSorov && (
               <div className="qz-amallar" data-rasm-almashtir="">
                 <span>{uiText('qz.r.bor')}</span>
-                <button type="button" onClick={() => void writePictures(doc, true)}>{uiText('qz.r.almashtir')}</button>
-                <button type="button" onClick={() => setAlmashtirSorov(false)}>{uiText('umumiy.bekor')}</button>
+                <button type="button" className="tugma" onClick={() => void writePictures(doc, true)}>{uiText('qz.r.almashtir')}</button>
+                <button type="button" className="tugma" onClick={() => setAlmashtirSorov(false)}>{uiText('umumiy.bekor')}</button>
               </div>
             )}
             {rasmXabar !== null && <p className="xabar" role="status" data-rasm-xabar="">{rasmXabar}</p>}
@@ -492,17 +501,17 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
           <>
             {voice !== 'qolda' && <p className="izoh" data-qolda-taklif="">{uiText('qz.y.qoldaTaklif')}</p>}
             <div className="qz-amallar">
-              <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void build()} data-yig="">
+              <button type="button" className="tugma asosiy-tugma" disabled={band} onClick={() => void build()} data-yig="">
                 {uiText(voice === 'qolda' ? 'qz.q.yig' : voice === 'tts' ? 'qz.y.ovozBilan' : 'qz.y.diktorsiz')}
               </button>
               {band && voice === 'tts' && (
-                <button type="button" onClick={() => { toxta.current = true; void invokeTtsBekor(); }} data-ovoz-toxta="">{uiText('shorts.ai.bekor')}</button>
+                <button type="button" className="tugma" onClick={() => { toxta.current = true; void invokeTtsBekor(); }} data-ovoz-toxta="">{uiText('shorts.ai.bekor')}</button>
               )}
-              <button type="button" disabled={band} onClick={p.montajOch} data-montaj-och="">{uiText('loyiha.montaj')}</button>
+              <button type="button" className="tugma" disabled={band} onClick={p.montajOch} data-montaj-och="">{uiText('loyiha.montaj')}</button>
             </div>
           </>
         )}
-        {xabar !== null && <p className="xabar" role="status" data-quiz-xabar="">{xabar}</p>}
+        {xabar !== null && <p className={xabarXato ? 'xabar xato' : 'xabar qz-holat'} role="status" data-quiz-xabar="">{xabar}</p>}
       </section>
       {chizish !== null && (
         <RasmNavbatiDialog

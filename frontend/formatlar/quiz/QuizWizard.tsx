@@ -4,9 +4,9 @@
 // guard it creates the project, writes the quiz document and opens the studio.
 import { useEffect, useRef, useState, type ReactElement, type ReactNode } from 'react';
 import { useKeyPresence } from '../../ai/KalitlarKartasi';
-import { pickAiService } from '../../ai/sozlamaModeli';
+import { pickAiService, supportsWebSearch } from '../../ai/sozlamaModeli';
 import { errorText } from '../../kopruk/buyruqlar';
-import { invokeAiSozlamaOqi, invokeAiYoz } from '../../kopruk/buyruqlar/ai';
+import { defaultAiSettings, invokeAiSozlamaOqi, invokeAiYoz } from '../../kopruk/buyruqlar/ai';
 import { invokeUstaAiPapka } from '../../kopruk/buyruqlar/ssenariy';
 import { languageInfo } from '../../katalog';
 import type { ChannelProfile } from '../../kutubxona/kanal';
@@ -86,6 +86,7 @@ function useTopicIdeas(tur: QuizTypeId, til: string, kanal: ChannelProfile | nul
 
 export function QuizWizard(p: QuizWizardProps): ReactElement {
   const tirik = useTirik();
+  const { kalitlar } = useKeyPresence();
   const guard = useRepeatGuard();
   const [qadam, setQadam] = useState(p.tur === undefined ? 0 : 1);
   const [tur, setTur] = useState<QuizTypeId>(p.tur ?? 'bilim');
@@ -149,7 +150,11 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
       const savolSoni = wholeWithin(soni, quizLimits.savolSoniMin, quizLimits.savolSoniMax)!;
       const soniyaSoni = soniya === null ? null : wholeWithin(soniya, quizLimits.soniyaMin, quizLimits.soniyaMax);
       const papka = await p.yarat({ nom: quizProjectName(nom, mavzu, uiText(type.nom)), nisbat, kanalId: kanal?.id ?? null, ota });
-      const doc = newQuizFromWizard({ tur, mavzu, til, madaniyat: kanal?.madaniyat, shablon: tanlanganShablon, savolSoni, soniya: soniyaSoni });
+      const aiXizmat = pickAiService(kalitlar, await invokeAiSozlamaOqi().catch(() => defaultAiSettings));
+      const doc = newQuizFromWizard({
+        tur, mavzu, til, madaniyat: kanal?.madaniyat, shablon: tanlanganShablon, savolSoni, soniya: soniyaSoni,
+        aiXizmat, qidiruvBor: aiXizmat !== null && supportsWebSearch(aiXizmat),
+      });
       await writeQuizDoc(papka, doc);
       p.ochildi(papka);
     } catch (e) {

@@ -96,9 +96,18 @@ describe('new documents and the type change', () => {
     expect([t.sozlama.soniya, t.sozlama.variantSoni, t.sozlama.shablon, t.sozlama.til]).toEqual([7, 1, 'neon', 'ru']);
     expect(t.sozlama.urug).toMatch(/^[0-9a-z]{8}$/);
     expect(newQuizDoc({ tur: 'bayroq', shablon: 'yoq' }).sozlama.shablon).toBe('flat');
-    const w = newQuizFromWizard({ tur: 'bilim', savolSoni: 3, soniya: 40 });
-    expect([w.sozlama.savolSoni, w.sozlama.soniya]).toEqual([5, 15]);
-    expect(newQuizFromWizard({ tur: 'detektiv', savolSoni: 20, soniya: null }).sozlama.soniya).toBe(10);
+    const w = newQuizFromWizard({ tur: 'bilim', savolSoni: 3, soniya: 40, aiXizmat: null, qidiruvBor: true });
+    expect([w.sozlama.savolSoni, w.sozlama.soniya, w.sozlama.xizmat, w.sozlama.qidiruv]).toEqual([5, 15, 'qolda', false]);
+    expect(newQuizFromWizard({ tur: 'detektiv', savolSoni: 20, soniya: null, aiXizmat: null, qidiruvBor: false }).sozlama.soniya).toBe(10);
+  });
+
+  it('starts a wizard quiz on the ready AI service, with web search where the service has it', () => {
+    const ai = (aiXizmat: QuizAiService, qidiruvBor: boolean) => {
+      const s = newQuizFromWizard({ tur: 'bilim', savolSoni: 10, soniya: null, aiXizmat, qidiruvBor }).sozlama;
+      return [s.xizmat, s.qidiruv];
+    };
+    expect(ai('gemini', true)).toEqual(['gemini', true]);
+    expect(ai('boshqa', false)).toEqual(['boshqa', false]);
   });
 
   it('moves the template with the type only when it was the old default', () => {

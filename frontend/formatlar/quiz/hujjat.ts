@@ -103,13 +103,17 @@ export function newQuizDoc(o: NewQuizOptions): QuizDoc {
 export interface WizardQuizOptions extends NewQuizOptions {
   savolSoni: number;
   soniya: number | null;
+  /** The ready AI service the questions are written with; none leaves the quiz to be written by hand. */
+  aiXizmat: QuizAiService | null;
+  /** Whether that service can search the web for its fact checks. */
+  qidiruvBor: boolean;
 }
 
 /** The wizard offers these question counts as chips. */
 export const wizardQuestionCounts = [5, 10, 15, 20] as const;
 
 export function newQuizFromWizard(o: WizardQuizOptions): QuizDoc {
-  const doc = newQuizDoc(o);
+  const doc = newQuizDoc({ ...o, xizmat: o.aiXizmat ?? 'qolda', qidiruv: o.aiXizmat !== null && o.qidiruvBor });
   const s = doc.sozlama;
   s.savolSoni = whole(o.savolSoni, quizLimits.savolSoniMin, quizLimits.savolSoniMax, s.savolSoni);
   if (o.soniya !== null) s.soniya = whole(o.soniya, quizLimits.soniyaMin, quizLimits.soniyaMax, s.soniya);

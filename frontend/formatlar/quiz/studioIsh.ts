@@ -195,7 +195,7 @@ export async function placeQuizMusic(papka: string, loyiha: ProjectDoc, doc: Qui
   const kayfiyat = isMood(mood) ? mood : 'quvnoq';
   const yol = await makeMusicFile(papka, kayfiyat, 0, uzunlik);
   const r = placeGeneratedMusic(loyiha, { yol, uzunlik, balandlik: defaultMusicVolume, kayfiyat, variant: 0, yolakNomi: uiText('musiqa.yolak') });
-  if (r.xato) return false;
+  if (r.xato) throw new Error(uiText('musiqa.qulf'));
   await invokeLoyihaSaqla(papka, r.loyiha);
   return true;
 }

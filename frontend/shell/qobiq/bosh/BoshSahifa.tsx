@@ -140,7 +140,18 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const yaratQuizKanalda = async (o: { nom: string; nisbat: '16:9' | '9:16'; kanalId: string | null; ota: string }) =>
     (await createProject(desktopProjectsBackend(), { ...o, uslub: null })).papka;
 
-  const och = (papka: string) => ish(async () => setKarta(await loadProject(desktopProjectsBackend(), papka)));
+  // A quiz or size-comparison project opens its own studio; any other project its card.
+  const och = (papka: string) =>
+    ish(async () => {
+      const loyiha = await loadProject(desktopProjectsBackend(), papka);
+      const [quiz, olcham] = await Promise.all([
+        readQuizDoc(papka).then((r) => r.ish !== null || r.yangiroq, () => false),
+        readSizeDoc(papka).then((r) => r.ish !== null || r.yangiroq, () => false),
+      ]);
+      if (quiz) setStudio({ papka, yangi: false });
+      else if (olcham) setOlchamStudio(papka);
+      else setKarta(loyiha);
+    });
 
   const montajOch = (oyna: EditorWindow | 'rasmNavbat' | 'tillar' | null) =>
     ish(async () => {
@@ -178,10 +189,9 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           yozishBilan={olchamYangi}
           montajOch={() => void studioMontajOch(olchamStudio)}
           orqaga={() => {
-            const papka = olchamStudio;
             setOlchamStudio(null);
             setOlchamYangi(false);
-            void och(papka);
+            setKarta(null);
           }}
         />
       </ScreenFrame>
@@ -198,9 +208,8 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           yozishBilan={studio.yangi}
           montajOch={() => void studioMontajOch(studio.papka)}
           orqaga={() => {
-            const papka = studio.papka;
             setStudio(null);
-            void och(papka);
+            setKarta(null);
           }}
         />
       </ScreenFrame>

@@ -1,0 +1,27 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import * as loyihaBuyruq from '../../kopruk/buyruqlar/loyiha';
+import * as musiqaFayl from '../../montaj/musiqa/musiqaFayl';
+import { doc as project, ovoz } from '../../project/namuna';
+import { newQuizDoc } from './hujjat';
+import { placeQuizMusic } from './studioIsh';
+
+vi.mock('../../montaj/musiqa/musiqaFayl', () => ({ makeMusicFile: vi.fn(async () => '/p/musiqa/quvnoq-0.wav') }));
+vi.mock('../../kopruk/buyruqlar/loyiha', async (asl) => ({ ...(await asl<typeof import('../../kopruk/buyruqlar/loyiha')>()), invokeLoyihaSaqla: vi.fn(async () => null) }));
+
+afterEach(() => vi.clearAllMocks());
+
+describe('the quiz background music', () => {
+  it('a generated track on a locked track is a failure with its reason, not a silent skip', async () => {
+    // Music made by an earlier build, moved to the voice track, which the user then locked.
+    const start = project({ kliplar: [ovoz('k1', 0, 30000, { sozlama: { sintezMusiqa: 1, musiqaKayfiyat: 'quvnoq', musiqaVariant: 0 } })] });
+    const locked = { ...start, yolaklar: start.yolaklar.map((y) => (y.id === 'y-ovoz' ? { ...y, qulf: true } : y)) };
+    await expect(placeQuizMusic('/p', locked, newQuizDoc({ tur: 'bilim' }), 40000)).rejects.toThrow("Musiqa yo'lagi qulflangan");
+    expect(loyihaBuyruq.invokeLoyihaSaqla).not.toHaveBeenCalled();
+    expect(musiqaFayl.makeMusicFile).toHaveBeenCalledTimes(1);
+  });
+
+  it('places the music into a project without any and saves it', async () => {
+    expect(await placeQuizMusic('/p', project(), newQuizDoc({ tur: 'bilim' }), 40000)).toBe(true);
+    expect(loyihaBuyruq.invokeLoyihaSaqla).toHaveBeenCalledTimes(1);
+  });
+});

@@ -1,0 +1,85 @@
+// @vitest-environment happy-dom
+import { act } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import * as buyruqlar from '../kopruk/buyruqlar';
+import { newProject, type ProjectDoc } from '../project';
+import { $, $$, click, mount, must, press, settle, text, unmountAll } from '../ui/sinovYordami';
+import { RasmNavbatiDialog } from './RasmNavbatiDialog';
+
+vi.mock('../kopruk/buyruqlar', async (asl) => ({
+  ...(await asl<typeof import('../kopruk/buyruqlar')>()),
+  invokePapkaHolati: vi.fn(),
+  invokeAqlliOqi: vi.fn(),
+  invokeAqlliYoz: vi.fn(),
+  invokeAiSozlamaOqi: vi.fn(),
+  invokeRasmYarat: vi.fn(),
+  invokeAiYoz: vi.fn(),
+  invokeAiBekor: vi.fn(),
+}));
+const mocked = vi.mocked(buyruqlar);
+
+const papka = '/loyihalar/Qizil eshik';
+const scene = (id: string, matn: string) => ({ id, bob: 'Kirish', tur: 'still' as const, davomiylik: 4000, caption: '', harakat: '', sfx: [], fayl: `rasm/${id}.png`, matn });
+const loyiha: ProjectDoc = { ...newProject('Qizil eshik'), sahnalar: [scene('S001', 'Eshik ochildi.'), scene('S002', 'Dala yashil.'), scene('S003', 'Osmon moviy.')] };
+// The prompt-queue file as the script screen writes it; S001 was drawn before.
+const promptlar = '#TIZMOR 1\n\n[S001]\nSCENE: a red door\n\n[S002]\nSCENE: a green field\n\n[S003]\nSCENE: a blue sky\n';
+let rasm: string[];
+
+beforeEach(() => {
+  rasm = ['S001.png'];
+  mocked.invokePapkaHolati.mockImplementation(async () => ({ bor: true, loyihaBor: true, promptlar, rasm: [...rasm], video: [], ovoz: [], eksport: [], prevyu: [] }));
+  mocked.invokeAqlliOqi.mockResolvedValue(null);
+  mocked.invokeAqlliYoz.mockResolvedValue('');
+  mocked.invokeAiSozlamaOqi.mockResolvedValue({ ...buyruqlar.defaultAiSettings, rasmModel: 'gemini-nano-banana-2.1', rasmOlcham: '1K' });
+  // The back end saves each picture as the scene's next free name.
+  mocked.invokeRasmYarat.mockImplementation(async (_p, sahna) => {
+    const nom = rasm.some((n) => n.startsWith(`${sahna}.`)) ? `${sahna}-2.png` : `${sahna}.png`;
+    rasm.push(nom);
+    return `${papka}/rasm/${nom}`;
+  });
+});
+
+afterEach(() => {
+  unmountAll();
+  vi.clearAllMocks();
+});
+
+const settleLong = () => act(async () => {
+  for (let i = 0; i < 40; i += 1) await Promise.resolve();
+});
+
+function open(yop = vi.fn()) {
+  mount(<RasmNavbatiDialog papka={papka} loyiha={loyiha} tahrir={() => {}} yangila={() => {}} yop={yop} />);
+  return yop;
+}
+
+describe('the in-app image queue', () => {
+  it('after a run the drawn scenes are neither listed, priced nor drawn again when only-missing is switched off and on', async () => {
+    open();
+    await settleLong();
+    click(must('[data-tekshir]'));
+    expect(text('[data-boshla]')).toBe('2 ta rasmni chizish');
+    click(must('[data-boshla]'));
+    await settleLong();
+    expect($$('[data-holat="tayyor"]').map((r) => r.dataset.qator)).toEqual(['S002', 'S003']);
+
+    click(must('[data-faqat-rasmsiz]'));
+    click(must('[data-faqat-rasmsiz]'));
+    expect($$('[data-holat="kutmoqda"]')).toEqual([]);
+    expect(text('[data-narx]')).toBe("Chiziladigan sahna yo'q.");
+    expect($('[data-boshla]')).toBeNull();
+    expect(mocked.invokeRasmYarat.mock.calls.map((c) => c[1])).toEqual(['S002', 'S003']);
+  });
+
+  it('with every scene drawn it says how to go on and closes with a button or Escape', async () => {
+    rasm = ['S001.png', 'S002.png', 'S003.png'];
+    const yop = open();
+    await settleLong();
+    expect($('[data-davom-izoh]')).not.toBeNull();
+    click(must('[data-navbat-yop]'));
+    expect(yop).toHaveBeenCalledTimes(1);
+    press('Escape');
+    expect(yop).toHaveBeenCalledTimes(2);
+    await settle();
+  });
+});
