@@ -25,6 +25,7 @@ import {
 import { alignWords } from '../project/sozMoslash';
 import type { Stage } from './promptlar';
 import { isRecord, list, rawText, trimmedText } from './qiymat';
+import { uiText } from '../matnlar';
 
 export type Parsed<T> = { ok: true; value: T } | { ok: false; muammo: AnswerProblem };
 
@@ -313,6 +314,12 @@ export function parseFactAnswer(reply: string, work: ScriptWork): Parsed<EditorR
     kamchiliklar: [...previous.kamchiliklar.filter((i) => !i.fakt), ...claims].slice(0, 42),
     faktXulosa,
   });
+}
+
+/** Why a reply could not be used, as the unusable-reply box tells the user. */
+export function problemText(problem: AnswerProblem): string {
+  const { kod, ...params } = problem;
+  return uiText(`ssenariy.muammo.${kod}`, params);
 }
 
 /** Why a reply could not be used, in the words the retry prompt gives. */
