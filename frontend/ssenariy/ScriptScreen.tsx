@@ -32,6 +32,7 @@ import { wordCount } from './bolimlar';
 import { saveScriptWork, useScriptWorkSave } from './saqlash';
 import { buildSystemText } from './tizim';
 import './ekran.css';
+import { useReportBusy } from '../ui/bandHisobot';
 
 export interface ScriptScreenProps {
   papka: string;
@@ -89,6 +90,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi }: 
   const [xato, setXato] = useState<string | null>(null);
   const [xabarlar, setXabarlar] = useState<string[]>([]);
   const [band, setBand] = useState(false);
+  useReportBusy(band);
   const [jarayon, setJarayon] = useState<string | null>(null);
   const [view, setView] = useState<ScriptView>(readView);
   const [project, setProject] = useState(loyiha);
