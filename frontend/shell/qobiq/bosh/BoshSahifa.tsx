@@ -25,7 +25,7 @@ import { BusyReportContext } from '../../../ui/bandHisobot';
 import type { ProjectsViewProps } from '../loyihalarKorinishi';
 import { useRegisterProjectFlush } from '../yangiLoyiha';
 import { HelpVideoPanel } from './HelpVideoPanel';
-import { HomeHero } from './HomeHero';
+import { HomeHero, type PushedTopic } from './HomeHero';
 import { HomeTopBar } from './HomeTopBar';
 import { ProcessSteps } from './ProcessSteps';
 import { QuizStudio } from '../../../formatlar/quiz/QuizStudio';
@@ -93,6 +93,8 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const [ssenariy, setSsenariy] = useState(false);
   // The automatic-mode or script screen of the open project runs a job.
   const [ekranBand, setEkranBand] = useState(false);
+  // The idea of the day chosen in the top bar, pushed into the hero's field.
+  const [tashqiMavzu, setTashqiMavzu] = useState<PushedTopic | null>(null);
   const { kalitlar } = useKeyPresence();
   const saqla = useRef<() => Promise<boolean>>(async () => true);
   useRegisterProjectFlush(() => saqla.current());
@@ -326,7 +328,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
 
   return (
     <div className="bosh" data-bosh-sahifa="">
-      <HomeTopBar yangiVersiya={yangiVersiya} bolimgaOt={bolimgaOt} />
+      <HomeTopBar yangiVersiya={yangiVersiya} bolimgaOt={bolimgaOt} yopiq={!oynada || band} goyaTanla={(matn) => setTashqiMavzu((t) => ({ matn, n: (t?.n ?? 0) + 1 }))} />
       {karta !== null ? (
         <ProjectCard
           loyiha={karta}
@@ -358,7 +360,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
         <>
           <HomeHero
             yopiq={!oynada}
-            tashqiMavzu={null}
+            tashqiMavzu={tashqiMavzu}
             boshla={(mavzu, nisbat) => setUsta({ boshlang: { mavzu, nisbat } })}
             yonida={<HelpVideoPanel bosh={<LastProjectCard och={(papka) => void och(papka)} band={band} />} />}
           />
