@@ -360,6 +360,7 @@ test('a topic like an archived video asks before a plan is written, and changing
     const dialog = page.getByRole('dialog', { name: 'Bu mavzuda video bor' });
     await expect(dialog.locator('[data-takror-xulosa]')).toHaveText('Aynan shu mavzuda video allaqachon qilingan.');
     await expect(dialog.locator('[data-takror-royxat] li')).toContainText(['Nega tush koramiz100% mos2026-11-02 · kanalsiz · Oddiy video · 5:12']);
+    await expect(dialog.locator('[data-takror-och]')).toHaveText('Eski loyihani ochish');
     await dialog.screenshot({ path: test.info().outputPath('takror-oynasi.png') });
     await dialog.locator('[data-takror-ozgartir]').click();
     await expect(dialog).toHaveCount(0);

@@ -285,6 +285,10 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
               setSsenariy(false);
               void och(papka);
             }}
+            boshqaLoyihaOch={(boshqa) => {
+              setSsenariy(false);
+              void och(boshqa);
+            }}
           />
         </BusyReportContext.Provider>
       </div>
