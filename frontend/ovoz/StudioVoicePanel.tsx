@@ -6,7 +6,7 @@ import type { ProjectDoc } from '../project/turlar';
 import { getBaseName } from '../project/nomlar';
 import { allTemplates, normalizeChannelsDoc, normalizeTemplatesDoc } from '../kutubxona';
 import { errorText, invokeKanallarOqi, invokeMediaRuxsat, invokeNusxaYoz, invokeOvozTanla, invokeShablonlarOqi, invokeSsenariyOqi } from '../kopruk/buyruqlar';
-import { readScriptWork } from '../ssenariy/ish';
+import { isRecord } from '../project';
 import { uiText } from '../matnlar';
 import { matchFilesToBlocks, type ScriptBlock } from './diktor';
 import { currentStudioFiles, geminiVoices, studioBlocks, studioInstruction, studioSettings, type StudioBlock, type StudioFiles } from './studio';
@@ -96,6 +96,13 @@ export interface StudioVoicePanelProps {
   tashlangan: { yollar: string[]; n: number } | null;
 }
 
+/** The language and template of a stored script work (a work names English when it names no language). */
+function workLanguage(stored: unknown): { til: string; shablon: string } | null {
+  if (!isRecord(stored)) return null;
+  const s = isRecord(stored.sozlama) ? stored.sozlama : {};
+  return { til: typeof s.til === 'string' && s.til !== '' ? s.til : 'en', shablon: typeof s.shablon === 'string' ? s.shablon.trim() : '' };
+}
+
 /** The voice, tone and language the panel starts from, read from the project's channel and script work. */
 export function useStudioSettings(kanalId: string | null, papka: string): { ovoz: string; ohang: string; til: string } | null {
   const [sozlama, setSozlama] = useState<{ ovoz: string; ohang: string; til: string } | null>(null);
@@ -105,10 +112,10 @@ export function useStudioSettings(kanalId: string | null, papka: string): { ovoz
       const [kanallar, shablonlar, ish] = await Promise.all([
         invokeKanallarOqi().catch(() => null),
         invokeShablonlarOqi().catch(() => null),
-        invokeSsenariyOqi(papka).then((v) => readScriptWork(v).ish, () => null),
+        invokeSsenariyOqi(papka).then(workLanguage, () => null),
       ]);
       const kanal = normalizeChannelsDoc(kanallar).kanallar.find((k) => k.id === kanalId) ?? null;
-      const natija = studioSettings(kanal, ish === null ? null : ish.sozlama, allTemplates(normalizeTemplatesDoc(shablonlar).shablonlar));
+      const natija = studioSettings(kanal, ish, allTemplates(normalizeTemplatesDoc(shablonlar).shablonlar));
       if (tirik) setSozlama(natija);
     })();
     return () => {
