@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Generates the open-source notices module of the page from what the program really ships:
-// the page's bundled npm packages, the Debian libraries the back end links, and the text-style fonts.
+// the page's bundled npm packages, the Debian libraries the back end links, the text-style fonts and
+// the bundled speech recogniser.
 // Usage: litsenziyalar.mjs <output.js> [frontend dir]
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
@@ -149,6 +150,16 @@ export function debianPackages(names = DEBIAN_PAKETLAR) {
   return out;
 }
 
+/** The speech recogniser built from the whisper.cpp source that scripts/install-deps puts in tools/. */
+export function speechRecogniser(source = path.resolve(here, '../tools/whisper-cli/node_modules/nodejs-whisper/cpp/whisper.cpp')) {
+  const cmake = fs.readFileSync(path.join(source, 'CMakeLists.txt'), 'utf8');
+  const versiya = /project\("whisper\.cpp"\s+VERSION\s+([0-9.]+)\)/.exec(cmake)?.[1] ?? '';
+  return {
+    tur: 'boshqa', nom: 'whisper.cpp (whisper-cli)', versiya, litsenziya: 'MIT', manba: 'https://github.com/ggml-org/whisper.cpp',
+    texts: licenceFiles(source),
+  };
+}
+
 export function buildModule(raw) {
   const matnlar = {};
   const paketlar = raw.map(({ texts, ...entry }) => {
@@ -178,7 +189,7 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
     console.error('usage: litsenziyalar.mjs <output.js> [frontend dir]');
     process.exit(2);
   }
-  const text = moduleText(buildModule([...npmPackages(frontend), ...debianPackages()]));
+  const text = moduleText(buildModule([...npmPackages(frontend), ...debianPackages(), speechRecogniser()]));
   if (!fs.existsSync(output) || fs.readFileSync(output, 'utf8') !== text) {
     const tmp = `${output}.${process.pid}.tmp`;
     fs.writeFileSync(tmp, text);

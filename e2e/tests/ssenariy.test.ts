@@ -298,6 +298,42 @@ test('the script screen, opened from the project card, writes the script with on
   }
 });
 
+test('a topic chosen while the script runs is refused with the busy notice, and the running screen stays as it was', async ({ page }) => {
+  test.setTimeout(150_000);
+  let release = () => {};
+  const held = new Promise<void>((resolve) => (release = resolve));
+  const fake = await startFakeGemini(async ({ prompt }) => {
+    const { stage, text } = replyTo(prompt);
+    if (stage === 'reja') await held;
+    return text;
+  });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-band-sinovi-123456');
+  try {
+    const papka = await blankProject(program, 'Tushlar');
+    await openReturning(page, program.manzil, { 'zentovira:rejim': 'toliq' });
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-qadam-och="ssenariy"]`).click();
+    const screen = page.locator('[data-ssenariy-ekran]');
+    await screen.locator('[data-ss-mavzu]').fill('Nega tush koramiz');
+    await screen.locator('[data-ss-yoz]').click();
+    await expect(screen.locator('[data-ss-yoz]')).toBeDisabled();
+
+    await page.locator('aside [data-nav="mavzular"]').click();
+    await page.locator('[data-mavzu-yarat]').first().click();
+    await expect(page.locator('[data-band-ogoh]')).toHaveText('Ochiq loyihada ish ketyapti. U tugagach yangi loyiha boshlang.');
+    await expect(page.locator('aside [data-nav="mavzular"]')).toHaveAttribute('aria-current', 'page');
+
+    await page.locator('aside [data-nav="loyihalar"]').click();
+    await expect(screen.locator('[data-ss-mavzu]')).toHaveValue('Nega tush koramiz');
+    release();
+    await expect(screen.locator('[data-ss-xabar]')).toContainText('Ssenariy tayyor', { timeout: 60_000 });
+  } finally {
+    release();
+    await stopWithGeminiKey(program);
+    await fake.close();
+  }
+});
+
 test('a topic like an archived video asks before a plan is written, and changing the topic sends nothing', async ({ page }) => {
   test.setTimeout(90_000);
   const stages: string[] = [];
@@ -324,6 +360,7 @@ test('a topic like an archived video asks before a plan is written, and changing
     const dialog = page.getByRole('dialog', { name: 'Bu mavzuda video bor' });
     await expect(dialog.locator('[data-takror-xulosa]')).toHaveText('Aynan shu mavzuda video allaqachon qilingan.');
     await expect(dialog.locator('[data-takror-royxat] li')).toContainText(['Nega tush koramiz100% mos2026-11-02 · kanalsiz · Oddiy video · 5:12']);
+    await expect(dialog.locator('[data-takror-och]')).toHaveText('Eski loyihani ochish');
     await dialog.screenshot({ path: test.info().outputPath('takror-oynasi.png') });
     await dialog.locator('[data-takror-ozgartir]').click();
     await expect(dialog).toHaveCount(0);

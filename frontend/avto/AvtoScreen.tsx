@@ -57,6 +57,7 @@ import { avtoVoiceSettings, planApiNarration, voiceStep, type VoiceAction } from
 import { ImagesWait, imagesStep, missingList, readSceneImageCount, scriptStep, UserChoice, type SceneImageCount } from './qadamlar';
 import { AvtoRunner, type RunnerState, type StepTable } from './yurgizuvchi';
 import './avto.css';
+import { useReportBusy } from '../ui/bandHisobot';
 
 export interface AvtoScreenProps {
   papka: string;
@@ -408,6 +409,7 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
   const skriptTayyor = s.hujjat.qadamlar.skript.holat === 'tayyor';
   const aqlliXizmatsiz = l.kalitlar === null || l.sozlama === null || pickAiService(l.kalitlar, l.sozlama) === null;
   const ishlayapti = s.ishlayapti !== null;
+  useReportBusy(ishlayapti);
   const nextStep: AvtoStep | null = next === null || next === 'korish' ? null : next;
   const qolgani = next === null || (nextStep !== null && !runner.runnable(nextStep));
 

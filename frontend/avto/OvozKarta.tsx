@@ -8,7 +8,7 @@ import type { ChannelProfile } from '../kutubxona';
 import { uiText } from '../matnlar';
 import { serviceNames } from '../ovoz/sintez';
 import { studioBlocks } from '../ovoz/studio';
-import { StudioFileRows, useStudioFiles } from '../ovoz/StudioVoicePanel';
+import { StudioFileRows, StudioReadingInstruction, useStudioFiles, useStudioSettings } from '../ovoz/StudioVoicePanel';
 import { useFilesDropped } from '../ui/useFilesDropped';
 import { avtoVoiceSettings, defaultVoiceMode, groupDigits, planApiNarration, voiceModeKey, voiceModes, type VoiceAction, type VoiceMode } from './ovozQadam';
 import type { UserChoice } from './qadamlar';
@@ -51,11 +51,12 @@ export function OvozKarta(p: OvozKartaProps): ReactElement {
 function StudioPanel(p: OvozKartaProps & { ovoz: string; uslub: string | null }): ReactElement {
   const bloklar = useMemo(() => studioBlocks(p.skript), [p.skript]);
   const { fayllar, tanla: tanlandi, tayyor } = useStudioFiles(bloklar);
+  const studio = useStudioSettings(p.kanal?.id ?? null, p.papka);
+  const [ovoz, setOvoz] = useState(p.ovoz);
   const uslub = findVoiceStyle(p.uslub);
   // Files dragged onto the window while the panel is shown land in their blocks.
   useFilesDropped(tanlandi);
-  const qosh = async () => {
-    const yollar = bloklar.map((_, i) => fayllar[i]);
+  const qosh = async (yollar: string[]) => {
     try {
       await invokeMediaRuxsat(yollar);
       p.amal.give({ tur: 'studio', yollar });
@@ -66,9 +67,10 @@ function StudioPanel(p: OvozKartaProps & { ovoz: string; uslub: string | null })
   return (
     <div className="avto-panel" data-avto-studio="">
       <p>
-        {uiText('av.o.studioMaslahat', { ovoz: p.ovoz, bolak: bloklar.length })}
+        {uiText('av.o.studioMaslahat', { ovoz, bolak: bloklar.length })}
         {uslub !== null && <> {uiText('av.o.studioUslub', { uslub: uslub.nom })}</>}
       </p>
+      <StudioReadingInstruction sozlama={studio} ovoz={ovoz} setOvoz={setOvoz} />
       <h4>{uiText('av.o.studioFaylSarlavha')}</h4>
       <StudioFileRows bloklar={bloklar} fayllar={fayllar} />
       <div className="avto-tashla" data-avto-studio-tashla="">
@@ -79,7 +81,7 @@ function StudioPanel(p: OvozKartaProps & { ovoz: string; uslub: string | null })
         <button type="button" className="tugma" data-studio-tanla="" onClick={() => void invokeOvozTanla(uiText('av.o.studioFaylSarlavha')).then(tanlandi, (e: unknown) => p.xato(errorText(e)))}>
           {uiText('diktor.tanla')}
         </button>
-        <button type="button" className="tugma asosiy-tugma" data-avto-studio-qosh="" disabled={!tayyor} onClick={() => void qosh()}>
+        <button type="button" className="tugma asosiy-tugma" data-avto-studio-qosh="" disabled={tayyor === null} onClick={() => tayyor !== null && void qosh(tayyor)}>
           {uiText('av.o.studioQosh')}
         </button>
       </div>

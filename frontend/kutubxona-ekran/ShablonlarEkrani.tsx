@@ -1,6 +1,6 @@
 // The templates screen: the built-in genre templates (viewed and copied) and the user's own (edited,
 // copied and deleted), with a live sample of the image prompt a template writes.
-import { Copy, Eye, LayoutTemplate, Pencil, Trash2 } from 'lucide-react';
+import { Copy, Eye, LayoutTemplate, Pencil, Plus, Trash2 } from 'lucide-react';
 import { useEffect, useMemo, useState, type ReactElement } from 'react';
 import {
   type ChannelProfile,
@@ -30,7 +30,12 @@ import { deleteTemplate } from './shablonOchirish';
 
 const sampleScene = 'a person sitting alone at a kitchen table late at night, staring at a glowing phone';
 
-export function TemplatesScreen(): ReactElement {
+export interface TemplatesScreenProps {
+  /** Starts a new project from a template. */
+  loyihaYarat: (shablonId: string) => void;
+}
+
+export function TemplatesScreen({ loyihaYarat }: TemplatesScreenProps): ReactElement {
   const { state, setList, xabar, setXabar, store } = useLibraryList(
     async () => {
       const r = await readTemplates();
@@ -109,6 +114,9 @@ export function TemplatesScreen(): ReactElement {
           {ishlatadi.length > 0 && <div className="sh-karta-meta">{uiText('shablonlar.ishlatadi', { nomlar: ishlatadi.join(', ') })}</div>}
         </div>
         <div className="sh-karta-amallar">
+          <button type="button" className="tugma asosiy-tugma" title={uiText('shablonlar.yaratIzoh')} onClick={() => loyihaYarat(t.id)} data-shablon-yarat="">
+            <Plus /> {uiText('shablonlar.yarat')}
+          </button>
           {tayyor ? (
             <button type="button" className="tugma" onClick={() => setTahrir({ shablon: t, tayyor: true })} data-shablon-korish="">
               <Eye /> {uiText('shablon.korish')}

@@ -1,5 +1,5 @@
 // Recurring characters (`personajlar.json`): the user's own characters.
-import { cutText, isRecord, newCharacterId, oneOf, readListDoc, sameName, upsertById } from './qiymat';
+import { cutText, isRecord, newCharacterId, oneOf, readListDoc, sameName, upsertById, firstOfEachId } from './qiymat';
 
 export const charactersVersion = 1;
 export const characterLimit = 200;
@@ -40,7 +40,7 @@ export function newCharacter(tur: CharacterKind = 'cartoon'): RecurringCharacter
 
 export function normalizeCharactersDoc(stored: unknown): { personajlar: RecurringCharacter[]; yangiroq: boolean } {
   const { list, newer } = readListDoc(stored, 'personajlar', charactersVersion);
-  const personajlar = list.map(normalizeCharacter).filter((c) => c !== null);
+  const personajlar = firstOfEachId(list.map(normalizeCharacter).filter((c) => c !== null));
   return { personajlar: personajlar.slice(0, characterLimit), yangiroq: newer };
 }
 

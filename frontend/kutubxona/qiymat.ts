@@ -56,6 +56,12 @@ export function readListDoc(stored: unknown, key: string, version: number): { li
 }
 
 /** Replaces the entry with the same id, else appends. */
+/** The list without the later entries of an id already seen: saving or deleting by id then touches one entry. */
+export function firstOfEachId<T extends { id: string }>(list: readonly T[]): T[] {
+  const seen = new Set<string>();
+  return list.filter((e) => !seen.has(e.id) && (seen.add(e.id), true));
+}
+
 export function upsertById<T extends { id: string }>(list: readonly T[], entry: T): T[] {
   const at = list.findIndex((e) => e.id === entry.id);
   if (at < 0) return [...list, entry];

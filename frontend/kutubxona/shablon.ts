@@ -1,5 +1,5 @@
 // Video templates (`shablonlar.json`): the user's own templates.
-import { clampNumber, clampRound, cutText, isRecord, newTemplateId, readListDoc, sameName, upsertById } from './qiymat';
+import { clampNumber, clampRound, cutText, isRecord, newTemplateId, readListDoc, sameName, upsertById, firstOfEachId } from './qiymat';
 
 export const templatesVersion = 2;
 
@@ -53,7 +53,7 @@ export function newTemplate(): VideoTemplate {
 
 export function normalizeTemplatesDoc(stored: unknown): { shablonlar: VideoTemplate[]; yangiroq: boolean } {
   const { list, newer } = readListDoc(stored, 'shablonlar', templatesVersion);
-  return { shablonlar: list.filter(isRecord).map(normalizeTemplate), yangiroq: newer };
+  return { shablonlar: firstOfEachId(list.filter(isRecord).map(normalizeTemplate)), yangiroq: newer };
 }
 
 export function templatesDoc(shablonlar: readonly VideoTemplate[]): { versiya: number; shablonlar: VideoTemplate[] } {

@@ -1,5 +1,5 @@
 // Drawing styles (`uslublar.json`): the user's own styles laid over one of the built-in bases.
-import { cutText, isRecord, newStyleId, oneOf, readListDoc, sameName, upsertById } from './qiymat';
+import { cutText, isRecord, newStyleId, oneOf, readListDoc, sameName, upsertById, firstOfEachId } from './qiymat';
 
 export const stylesVersion = 1;
 
@@ -70,7 +70,7 @@ export function newStyle(catalogue: StyleCatalogue, asos: StyleBaseId = 'marker'
 
 export function normalizeStylesDoc(stored: unknown, catalogue: StyleCatalogue): { uslublar: VisualStyle[]; yangiroq: boolean } {
   const { list, newer } = readListDoc(stored, 'uslublar', stylesVersion);
-  return { uslublar: list.filter(isRecord).map((s) => normalizeStyle(s, catalogue)), yangiroq: newer };
+  return { uslublar: firstOfEachId(list.filter(isRecord).map((s) => normalizeStyle(s, catalogue))), yangiroq: newer };
 }
 
 export function stylesDoc(uslublar: readonly VisualStyle[]): { versiya: number; uslublar: VisualStyle[] } {

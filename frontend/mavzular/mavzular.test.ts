@@ -15,6 +15,7 @@ import {
   topicTemplateLook,
   usedCatalogueTopics,
   type TopicHistoryEntry,
+  pickBySeed,
 } from './mavzular';
 
 const entry = (loyiha: string, mavzu: string, ustiga: Partial<TopicHistoryEntry> = {}): TopicHistoryEntry => ({
@@ -246,5 +247,17 @@ describe('taking in the topics of earlier projects', () => {
   it('gives the same list back when nothing is added', async () => {
     const history = [entry('/p/yangi'), entry('/p/eski')];
     expect(await backfillTopicHistory(history, io)).toBe(history);
+  });
+});
+
+describe('pickBySeed', () => {
+  const nine = Array.from({ length: 9 }, (_, i) => i);
+  it('steps by a number coprime with the length, so nine days walk all nine entries', () => {
+    const day = (d: number) => new Date(2026, 0, 1 + d, 23, 30);
+    const picks = Array.from({ length: 9 }, (_, d) => pickBySeed(nine, day(d)));
+    expect(new Set(picks).size).toBe(9);
+    expect((picks[1]! - picks[0]! + 9) % 9).toBe(4);
+    expect(pickBySeed(nine, day(0), 1)).toBe(picks[1]);
+    expect(pickBySeed([], day(0))).toBeUndefined();
   });
 });

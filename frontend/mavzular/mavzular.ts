@@ -429,3 +429,23 @@ export async function backfillTopicHistory(history: readonly TopicHistoryEntry[]
   }
   return out;
 }
+
+function gcd(a: number, b: number): number {
+  return b === 0 ? a : gcd(b, a % b);
+}
+
+/**
+ * One entry chosen by the day: consecutive days (and offsets) walk the whole list before repeating,
+ * stepping by a number coprime with its length so that neighbouring days are far apart.
+ */
+export function pickBySeed<T>(list: readonly T[], date: Date, offset = 0): T | undefined {
+  const n = list.length;
+  if (n === 0) return undefined;
+  let step = 1;
+  if (n > 2) {
+    step = Math.max(1, Math.round(n / 3));
+    while (gcd(step, n) !== 1) step++;
+  }
+  const day = Math.floor(Date.UTC(date.getFullYear(), date.getMonth(), date.getDate()) / 86_400_000);
+  return list[((((day + offset) * step) % n) + n) % n];
+}

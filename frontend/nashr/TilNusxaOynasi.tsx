@@ -21,6 +21,7 @@ import {
   mergeTranslations,
   parseTranslation,
   spokenSeconds,
+  translatedScript,
   translatedScriptWork,
   translationInput,
   translationPrompt,
@@ -129,7 +130,7 @@ function CopyToLanguagesScreen({ papka, loyiha, ctx, och }: LanguageCopyWindowPr
     const yangiPapka = joinPath(ota, toSafeFolderName(nom));
     const doc = createTranslatedProject(loyiha, t, { nom, til, kanalId: target?.id ?? null, rasmPapka });
     const mavzu = t.sarlavha ?? ctx.ish?.mavzu ?? loyiha.nom;
-    const work = translatedScriptWork(ctx.ish ?? emptyScriptWork({ til }), { til, madaniyat, shablon: template?.id ?? '', mavzu, skript: doc.skript });
+    const work = translatedScriptWork(ctx.ish ?? emptyScriptWork({ til }), { til, madaniyat, shablon: template?.id ?? '', mavzu, skript: translatedScript(doc.sahnalar, til) });
     const soz = wordCount(doc.skript);
     const sahna = doc.sahnalar.length;
     await invokeLoyihaYarat(yangiPapka, doc);

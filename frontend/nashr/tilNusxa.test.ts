@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { Scene } from '../project';
 import { doc as projectDoc } from '../project/namuna';
+import { parseMontageCsv } from '../project/paket';
+import { emptyScriptWork, type ScriptWork } from '../ssenariy';
 import {
   chunkTranslation,
   copyAutoDoc,
@@ -9,13 +11,18 @@ import {
   mergeTranslations,
   parseTranslation,
   translationInput,
+  translatedScript,
+  translatedScriptWork,
   translationPrompt,
   type TranslationChunk,
 } from './tilNusxa';
 
 const scene = (id: string, bob: string, matn: string, caption = ''): Scene => ({
-  id, bob, tur: 'still', davomiylik: 10, caption, harakat: '', sfx: [], fayl: '', matn,
+  id, bob, tur: 'still', davomiylik: 10000, caption, harakat: '', sfx: [], fayl: '', matn,
 });
+
+/** Scenes as a project opened from a package has them: lengths read from montaj.csv's seconds. */
+const packageScenes = (csv: string): Scene[] => parseMontageCsv(`id,bob,tur,davomiylik_s,fayl,narration\n${csv}`).sahnalar.map(({ boshlanish: _, ...s }) => s);
 
 describe('language copies', () => {
   it.each([
@@ -81,8 +88,9 @@ describe('language copies', () => {
     ]);
   });
 
-  it('builds the sibling project with translated scenes, rebuilt chapters and script, reading pictures from the source', () => {
-    const source = projectDoc({ nom: 'Tushlar', nisbat: '9:16', sahnalar: [scene('S001', 'Hook', 'Salom.'), scene('S002', 'Uyqu', 'Uxla.'), scene('S003', 'Uyqu', 'Yana.'), scene('S004', 'Xulosa', 'Xayr.')] });
+  it('builds the sibling project with translated scenes, rebuilt chapters and a spoken-only script, reading pictures from the source', () => {
+    const sahnalar = packageScenes('S001,Hook,hero,10,S001.png,Salom.\nS002,Uyqu,still,12.5,S002.png,Uxla.\nS003,Uyqu,still,7.5,S003.png,Yana.\nS004,Xulosa,still,4,S004.png,Xayr.\n');
+    const source = projectDoc({ nom: 'Tushlar', nisbat: '9:16', sahnalar });
     const t = mergeTranslations([
       { sarlavha: 'Dreams', boblar: new Map([['Uyqu', 'Sleep']]), sahnalar: new Map([['S001', { matn: 'Hi.', caption: '' }], ['S002', { matn: 'Sleep.', caption: '' }]]) },
       { sarlavha: null, boblar: new Map(), sahnalar: new Map([['S003', { matn: 'Again.', caption: '' }], ['S004', { matn: 'Bye.', caption: '' }]]) },
@@ -91,8 +99,37 @@ describe('language copies', () => {
     expect(p).toMatchObject({ nom: 'Tushlar (EN)', kanalId: 'k1', nisbat: '9:16', manba: { tur: 'stickman', papka: '/p/Tushlar' }, kliplar: [] });
     expect(p.sahnalar.map((s) => [s.id, s.bob, s.matn])).toEqual([['S001', 'Hook', 'Hi.'], ['S002', 'Sleep', 'Sleep.'], ['S003', 'Sleep', 'Again.'], ['S004', 'Xulosa', 'Bye.']]);
     expect(p.boblar).toEqual([{ boshlanish: 0, nom: 'Intro' }, { boshlanish: 10000, nom: 'Sleep' }, { boshlanish: 30000, nom: 'Conclusion' }]);
-    expect(p.skript).toBe('## Intro\n\nHi.\n\n## Sleep\n\nSleep. Again.\n\n## Conclusion\n\nBye.');
+    expect(p.skript).toBe('Hi.\n\nSleep. Again.\n\nBye.');
+    expect(translatedScript(p.sahnalar, 'en')).toBe('## Intro\n\nHi.\n\n## Sleep\n\nSleep. Again.\n\n## Conclusion\n\nBye.');
     const avto = copyAutoDoc({ skriptIzoh: 's', rasmIzoh: null, vaqt: new Date(0) }) as { qadamlar: Record<string, { holat: string }> };
     expect(Object.entries(avto.qadamlar).map(([k, v]) => `${k}:${v.holat}`)).toEqual(['skript:tayyor', 'rasmlar:kutmoqda', 'ovoz:kutmoqda', 'yigish:kutmoqda', 'aqlli:kutmoqda', 'musiqa:kutmoqda']);
+  });
+
+  it('carries into the copy\'s script work only what still holds for the new language', () => {
+    const source: ScriptWork = {
+      ...emptyScriptWork({ til: 'uz', shablon: 'tarix', davomiylik: 8, xizmat: 'gemini', madaniyat: 'uz' }),
+      mavzu: 'Tushlar',
+      goyalar: [{ sarlavha: 'Eski goya', nega: '', burchak: '' }],
+      reja: { sarlavhalar: ['Eski'], tanlangan: 0, hook: 'h', vada: '', boblar: [{ nom: 'Uyqu', goya: '', joy: '' }], xulosa: '', cta: '', hikoya: null } as unknown as ScriptWork['reja'],
+      skript: '## Uyqu\n\nUxla.',
+      skriptRejasi: 'abc',
+      manbalar: { goyalar: [], reja: [{ nom: 'Wiki', url: 'https://w.org' }], skript: [] } as unknown as ScriptWork['manbalar'],
+      sahnalar: [{ eski: true } as unknown as ScriptWork['sahnalar'][number]],
+      prevyular: [{ matn: 'T' } as unknown as ScriptWork['prevyular'][number]],
+      yashirin: ['x'],
+      oldingiSkript: 'old',
+      katalogId: 'k-7',
+      qahramonlar: [{ rol: 'MAIN' } as unknown as ScriptWork['qahramonlar'][number]],
+    };
+    const w = translatedScriptWork(source, { til: 'en', madaniyat: 'avto', shablon: '', mavzu: 'Dreams', skript: '## Sleep\n\nSleep.' });
+    expect(w).toEqual({
+      ...emptyScriptWork({ ...source.sozlama, til: 'en', madaniyat: 'avto' }),
+      mavzu: 'Dreams',
+      skript: '## Sleep\n\nSleep.',
+      manbalar: source.manbalar,
+      prevyular: source.prevyular,
+      katalogId: 'k-7',
+      qahramonlar: source.qahramonlar,
+    });
   });
 });

@@ -3,7 +3,8 @@
 // project, script work and automatic-mode documents built from the merged translation.
 import { aiLanguageNames, countsWords, languageInfo } from '../katalog';
 import { isRecord, newProject, toSafeFolderName, type ProjectDoc, type Scene } from '../project';
-import { chosenTitle, cleanReply, extractJson, type ScriptWork } from '../ssenariy';
+import { cleanScriptText } from '../project/skriptMatni';
+import { chosenTitle, cleanReply, emptyScriptWork, extractJson, type ScriptWork } from '../ssenariy';
 import { chapterTitleFor } from './boblar';
 
 export const chunkLimit = 6000;
@@ -217,23 +218,31 @@ export function createTranslatedProject(source: ProjectDoc, t: ChunkTranslation,
   for (const s of sahnalar) {
     if (s.bob !== previous) boblar.push({ boshlanish: ms, nom: chapterTitleFor({ manba: null, boblar: [] }, s.bob, o.til) });
     previous = s.bob;
-    ms += Math.round(s.davomiylik * 1000);
+    ms += Math.round(s.davomiylik);
   }
-  const skript = scriptFromScenes(sahnalar, (bob) => chapterTitleFor({ manba: null, boblar: [] }, bob, o.til));
-  return { ...draft, boblar, skript };
+  return { ...draft, boblar, skript: cleanScriptText(translatedScript(sahnalar, o.til), 'skript.md') };
 }
 
-/** The copy's script work: the source's settings and findings with the new language, culture and template. */
+/** The copy's script with its chapter headings, as the script work keeps it. */
+export function translatedScript(sahnalar: readonly Pick<Scene, 'bob' | 'matn'>[], til: string): string {
+  return scriptFromScenes(sahnalar, (bob) => chapterTitleFor({ manba: null, boblar: [] }, bob, til));
+}
+
+/**
+ * The copy's script work: the source's settings with the new language, culture and template, its
+ * sources, thumbnail concepts, story cast and catalogue id, and the translated topic and script. The
+ * source's ideas, plan, scene splits and findings describe the other language's text and stay behind.
+ */
 export function translatedScriptWork(source: ScriptWork, o: { til: string; madaniyat: string; shablon: string; mavzu: string; skript: string }): ScriptWork {
+  const work = emptyScriptWork({ ...source.sozlama, til: o.til, madaniyat: o.madaniyat, shablon: o.shablon || source.sozlama.shablon });
   return {
-    ...source,
-    sozlama: { ...source.sozlama, til: o.til, madaniyat: o.madaniyat, shablon: o.shablon || source.sozlama.shablon },
+    ...work,
     mavzu: o.mavzu,
     skript: o.skript,
-    goyalar: source.goyalar,
-    buzuq: null,
-    tekshiruv: null,
-    oldingiSkript: '',
+    manbalar: source.manbalar,
+    prevyular: source.prevyular,
+    qahramonlar: source.qahramonlar,
+    katalogId: source.katalogId,
   };
 }
 

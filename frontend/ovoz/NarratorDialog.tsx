@@ -247,7 +247,7 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinis
           }}
         />
 
-        <StudioVoicePanel loyiha={loyiha} skript={skript} qosh={(yollar) => void filesAdd(yollar)} bloklar={setBloklar} tashlangan={tashlangan} />
+        <StudioVoicePanel loyiha={loyiha} papka={papka} skript={skript} qosh={(yollar) => void filesAdd(yollar)} bloklar={setBloklar} tashlangan={tashlangan} />
 
         <WordTimingPanel
           loyiha={loyiha}

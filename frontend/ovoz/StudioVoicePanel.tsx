@@ -4,11 +4,12 @@
 import { useEffect, useMemo, useState, type ReactElement } from 'react';
 import type { ProjectDoc } from '../project/turlar';
 import { getBaseName } from '../project/nomlar';
-import { allTemplates, findTemplate, normalizeChannelsDoc, normalizeTemplatesDoc } from '../kutubxona';
-import { errorText, invokeKanallarOqi, invokeMediaRuxsat, invokeNusxaYoz, invokeOvozTanla, invokeShablonlarOqi } from '../kopruk/buyruqlar';
+import { allTemplates, normalizeChannelsDoc, normalizeTemplatesDoc } from '../kutubxona';
+import { errorText, invokeKanallarOqi, invokeMediaRuxsat, invokeNusxaYoz, invokeOvozTanla, invokeShablonlarOqi, invokeSsenariyOqi } from '../kopruk/buyruqlar';
+import { isRecord } from '../project';
 import { uiText } from '../matnlar';
 import { matchFilesToBlocks, type ScriptBlock } from './diktor';
-import { geminiVoices, studioBlocks, studioInstruction, type StudioBlock } from './studio';
+import { currentStudioFiles, geminiVoices, studioBlocks, studioInstruction, studioSettings, type StudioBlock, type StudioFiles } from './studio';
 
 const copiedMs = 2500;
 
@@ -41,43 +42,52 @@ export function CopyTextButton({ matn, yorliq }: { matn: string; yorliq: string 
 
 const audioFile = /\.(mp3|wav|m4a|aac|ogg|flac)$/i;
 
-/** The studio's downloaded files matched to the blocks by their names (block index → path). */
+/**
+ * The studio's downloaded files matched to the blocks by their names. A file belongs to the text its
+ * block had when it was matched: once the script changes that block, the file is out of date.
+ */
 export function useStudioFiles(bloklar: readonly StudioBlock[]) {
-  const [fayllar, setFayllar] = useState<Record<number, string>>({});
+  const [fayllar, setFayllar] = useState<StudioFiles>({});
   const tanla = (yollar: string[]) => {
     const ovozlar = yollar.filter((y) => audioFile.test(y));
     if (ovozlar.length === 0) return;
     const moslar = matchFilesToBlocks(ovozlar, bloklar.map((b) => ({ nom: b.nom, matnUzunligi: b.matn.length })));
     setFayllar((eski) => {
       const yangi = { ...eski };
-      for (const m of moslar) if (m.blok !== null) yangi[m.blok] = m.yol;
+      for (const m of moslar) if (m.blok !== null) yangi[bloklar[m.blok].nom] = { yol: m.yol, matn: bloklar[m.blok].matn };
       return yangi;
     });
   };
-  const tayyor = bloklar.length > 0 && bloklar.every((_, i) => fayllar[i] !== undefined);
+  /** The files in block order once every block has a current one. */
+  const tayyor = currentStudioFiles(bloklar, fayllar);
   return { fayllar, setFayllar, tanla, tayyor };
 }
 
-/** One row a block: its name, its file (or the start of its text), whether it has one, and its copy button. */
-export function StudioFileRows({ bloklar, fayllar }: { bloklar: readonly StudioBlock[]; fayllar: Record<number, string> }): ReactElement {
+/** One row a block: its name, its file (or the start of its text), whether that file is current, and its copy button. */
+export function StudioFileRows({ bloklar, fayllar }: { bloklar: readonly StudioBlock[]; fayllar: StudioFiles }): ReactElement {
   return (
     <ul className="dk-royxat">
-      {bloklar.map((b, i) => (
-        <li key={b.nom} className="dk-qator" data-blok={b.nom}>
-          <span className="dk-raqam">{b.nom}</span>
-          <span className="dk-nom" title={b.matn}>
-            {fayllar[i] !== undefined ? getBaseName(fayllar[i]) : b.matn.slice(0, 80)}
-          </span>
-          <span className={fayllar[i] !== undefined ? 'dk-holat' : 'dk-holat xato'}>{fayllar[i] !== undefined ? '✓' : '—'}</span>
-          <CopyTextButton matn={b.matn} yorliq={uiText('promptlar.nusxa')} />
-        </li>
-      ))}
+      {bloklar.map((b) => {
+        const f = fayllar[b.nom];
+        const joriy = f !== undefined && f.matn === b.matn;
+        return (
+          <li key={b.nom} className="dk-qator" data-blok={b.nom} data-fayl={f === undefined ? 'yoq' : joriy ? 'bor' : 'eski'}>
+            <span className="dk-raqam">{b.nom}</span>
+            <span className="dk-nom" title={b.matn}>
+              {f !== undefined ? getBaseName(f.yol) : b.matn.slice(0, 80)}
+            </span>
+            <span className={joriy ? 'dk-holat' : 'dk-holat xato'}>{joriy ? '✓' : '—'}</span>
+            <CopyTextButton matn={b.matn} yorliq={uiText('promptlar.nusxa')} />
+          </li>
+        );
+      })}
     </ul>
   );
 }
 
 export interface StudioVoicePanelProps {
   loyiha: ProjectDoc;
+  papka: string;
   skript: string;
   /** The files in block order, granted to the page. */
   qosh: (yollar: string[]) => void;
@@ -86,42 +96,82 @@ export interface StudioVoicePanelProps {
   tashlangan: { yollar: string[]; n: number } | null;
 }
 
-export function StudioVoicePanel({ loyiha, skript, qosh, bloklar: bildir, tashlangan }: StudioVoicePanelProps): ReactElement {
-  const bloklar = useMemo(() => studioBlocks(skript), [skript]);
-  const [ovoz, setOvoz] = useState<string>(geminiVoices[0]);
-  const [ohang, setOhang] = useState('');
-  const [til, setTil] = useState('uz');
-  const [korsatma, setKorsatma] = useState<string | null>(null);
-  const { fayllar, setFayllar, tanla, tayyor } = useStudioFiles(bloklar);
+/** The language and template of a stored script work (a work names English when it names no language). */
+function workLanguage(stored: unknown): { til: string; shablon: string } | null {
+  if (!isRecord(stored)) return null;
+  const s = isRecord(stored.sozlama) ? stored.sozlama : {};
+  return { til: typeof s.til === 'string' && s.til !== '' ? s.til : 'en', shablon: typeof s.shablon === 'string' ? s.shablon.trim() : '' };
+}
 
+/** The voice, tone and language the panel starts from, read from the project's channel and script work. */
+export function useStudioSettings(kanalId: string | null, papka: string): { ovoz: string; ohang: string; til: string } | null {
+  const [sozlama, setSozlama] = useState<{ ovoz: string; ohang: string; til: string } | null>(null);
   useEffect(() => {
     let tirik = true;
     void (async () => {
-      const kanal = normalizeChannelsDoc(await invokeKanallarOqi().catch(() => null)).kanallar.find((k) => k.id === loyiha.kanalId);
-      if (!tirik || !kanal) return;
-      setTil(kanal.til);
-      if (kanal.ovozManba === 'gemini' && (geminiVoices as readonly string[]).includes(kanal.ovozNomi)) setOvoz(kanal.ovozNomi);
-      const shablonlar = allTemplates(normalizeTemplatesDoc(await invokeShablonlarOqi().catch(() => null)).shablonlar);
-      const t = findTemplate(kanal.shablon, shablonlar);
-      if (tirik && t) setOhang(t.ohang);
+      const [kanallar, shablonlar, ish] = await Promise.all([
+        invokeKanallarOqi().catch(() => null),
+        invokeShablonlarOqi().catch(() => null),
+        invokeSsenariyOqi(papka).then(workLanguage, () => null),
+      ]);
+      const kanal = normalizeChannelsDoc(kanallar).kanallar.find((k) => k.id === kanalId) ?? null;
+      const natija = studioSettings(kanal, ish, allTemplates(normalizeTemplatesDoc(shablonlar).shablonlar));
+      if (tirik) setSozlama(natija);
     })();
     return () => {
       tirik = false;
     };
-  }, [loyiha.kanalId]);
+  }, [kanalId, papka]);
+  return sozlama;
+}
+
+/** The voice to pick in the studio and the reading instruction to copy there (edits are kept). */
+export function StudioReadingInstruction({ sozlama, ovoz, setOvoz }: { sozlama: { ohang: string; til: string } | null; ovoz: string; setOvoz: (v: string) => void }): ReactElement {
+  const [korsatma, setKorsatma] = useState<string | null>(null);
+  const matn = korsatma ?? studioInstruction(sozlama?.ohang ?? '', sozlama?.til ?? 'uz');
+  return (
+    <>
+      <div className="dk-sarlavha">
+        <label className="dk-til">
+          {uiText('studio.ovoz')}
+          <select value={ovoz} data-studio-ovoz="" onChange={(e) => setOvoz(e.target.value)}>
+            {geminiVoices.map((v) => (
+              <option key={v}>{v}</option>
+            ))}
+          </select>
+        </label>
+        <CopyTextButton matn={matn} yorliq={uiText('studio.korsatmaNusxa')} />
+      </div>
+      <label className="maydon">
+        <span>{uiText('studio.korsatma')}</span>
+        <textarea rows={4} value={matn} data-studio-korsatma="" onChange={(e) => setKorsatma(e.target.value)} />
+      </label>
+    </>
+  );
+}
+
+export function StudioVoicePanel({ loyiha, papka, skript, qosh, bloklar: bildir, tashlangan }: StudioVoicePanelProps): ReactElement {
+  const bloklar = useMemo(() => studioBlocks(skript), [skript]);
+  const sozlama = useStudioSettings(loyiha.kanalId, papka);
+  const [tanlanganOvoz, setOvoz] = useState<string | null>(null);
+  const ovoz = tanlanganOvoz ?? sozlama?.ovoz ?? geminiVoices[0];
+  const [xato, setXato] = useState<string | null>(null);
+  const { setFayllar, fayllar, tanla, tayyor } = useStudioFiles(bloklar);
 
   useEffect(() => bildir(bloklar.map((b) => ({ nom: b.nom, matnUzunligi: b.matn.length }))), [bloklar]);
-  useEffect(() => setFayllar({}), [bloklar]);
 
   useEffect(() => {
     if (tashlangan !== null) tanla(tashlangan.yollar);
   }, [tashlangan]);
 
-  const matn = korsatma ?? studioInstruction(ohang, til);
-
-  const qoshish = async () => {
-    const yollar = bloklar.map((_, i) => fayllar[i]);
-    await invokeMediaRuxsat(yollar).catch(() => []);
+  const qoshish = async (yollar: string[]) => {
+    setXato(null);
+    try {
+      await invokeMediaRuxsat(yollar);
+    } catch (e) {
+      setXato(errorText(e));
+      return;
+    }
     qosh(yollar);
     setFayllar({});
   };
@@ -138,21 +188,7 @@ export function StudioVoicePanel({ loyiha, skript, qosh, bloklar: bildir, tashla
       ) : (
         <div className="ustun">
           <p className="izoh">{uiText('studio.izoh')}</p>
-          <div className="dk-sarlavha">
-            <label className="dk-til">
-              {uiText('studio.ovoz')}
-              <select value={ovoz} data-studio-ovoz="" onChange={(e) => setOvoz(e.target.value)}>
-                {geminiVoices.map((v) => (
-                  <option key={v}>{v}</option>
-                ))}
-              </select>
-            </label>
-            <CopyTextButton matn={matn} yorliq={uiText('studio.korsatmaNusxa')} />
-          </div>
-          <label className="maydon">
-            <span>{uiText('studio.korsatma')}</span>
-            <textarea rows={4} value={matn} data-studio-korsatma="" onChange={(e) => setKorsatma(e.target.value)} />
-          </label>
+          <StudioReadingInstruction sozlama={sozlama} ovoz={ovoz} setOvoz={setOvoz} />
           <p className="izoh">{uiText('av.o.studioMaslahat', { ovoz, bolak: bloklar.length })}</p>
           <h3>{uiText('av.o.studioFaylSarlavha')}</h3>
           <StudioFileRows bloklar={bloklar} fayllar={fayllar} />
@@ -163,10 +199,15 @@ export function StudioVoicePanel({ loyiha, skript, qosh, bloklar: bildir, tashla
             <button type="button" className="tugma" data-studio-tanla="" onClick={() => void invokeOvozTanla(uiText('diktor.tanlaSarlavha')).then(tanla, () => undefined)}>
               {uiText('diktor.tanla')}
             </button>
-            <button type="button" className="tugma asosiy-tugma" data-studio-qosh="" disabled={!tayyor} onClick={() => void qoshish()}>
+            <button type="button" className="tugma asosiy-tugma" data-studio-qosh="" disabled={tayyor === null} onClick={() => tayyor !== null && void qoshish(tayyor)}>
               {uiText('studio.qosh', { soni: bloklar.length })}
             </button>
           </div>
+          {xato !== null && (
+            <p className="xato" role="alert" data-studio-xato="">
+              {xato}
+            </p>
+          )}
         </div>
       )}
     </details>

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { studioBlocks, studioInstruction } from './studio';
+import { allTemplates } from '../kutubxona';
+import { currentStudioFiles, studioBlocks, studioInstruction, studioSettings } from './studio';
 
 describe('studio blocks', () => {
   it('cuts a 6000-character script into blocks D01, D02, D03 within the limit', () => {
@@ -23,5 +24,28 @@ describe('the reading instruction', () => {
     expect(q.slice(0, boshi.length)).toEqual(boshi);
     expect(q).toHaveLength(til === 'en' ? 3 : 4);
     if (til === 'uz') expect(q[3]).toBe('The text is in Uzbek: pronounce every word as a native Uzbek speaker would.');
+  });
+});
+
+describe('what the studio panel starts from', () => {
+  const shablonlar = allTemplates([]);
+  const [a, b] = shablonlar.filter((t) => t.ohang !== '');
+  const kanal = { til: 'ru', shablon: a.id, ovozManba: 'gemini' as const, ovozNomi: 'Puck' };
+  it.each([
+    ['the channel', kanal, { til: 'en', shablon: b.id }, { ovoz: 'Puck', ohang: a.ohang, til: 'ru' }],
+    ['the work without a channel', null, { til: 'en', shablon: b.id }, { ovoz: 'Kore', ohang: b.ohang, til: 'en' }],
+    ['nothing', null, null, { ovoz: 'Kore', ohang: '', til: 'uz' }],
+    ['an ElevenLabs channel', { ...kanal, ovozManba: 'elevenlabs' as const }, null, { ovoz: 'Kore', ohang: a.ohang, til: 'ru' }],
+  ])('from %s', (_, k, ish, kutilgan) => {
+    expect(studioSettings(k, ish, shablonlar)).toEqual(kutilgan);
+  });
+
+  it('hands over the files only when each block has one matched to its present text', () => {
+    const bloklar = [{ nom: 'D01', matn: 'Bir.' }, { nom: 'D02', matn: 'Ikki.' }];
+    const fayllar = { D01: { yol: '/d/D01.wav', matn: 'Bir.' }, D02: { yol: '/d/D02.wav', matn: 'Ikki.' } };
+    expect(currentStudioFiles(bloklar, fayllar)).toEqual(['/d/D01.wav', '/d/D02.wav']);
+    expect(currentStudioFiles([bloklar[0], { nom: 'D02', matn: 'Uch.' }], fayllar)).toBeNull();
+    expect(currentStudioFiles(bloklar, { D01: fayllar.D01 })).toBeNull();
+    expect(currentStudioFiles([], {})).toBeNull();
   });
 });

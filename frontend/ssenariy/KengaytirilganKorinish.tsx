@@ -10,7 +10,7 @@ import type { ProjectDoc } from '../project';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
 import { addToProjectState, chapterCountWarning, planProblem, replyEstimate, requestWords, searchWanted, spokenOf, withService } from './ekran';
 import type { ScriptWork, WorkService } from './ish';
-import { problemReason } from './javoblar';
+import { problemText } from './javoblar';
 import { PlanEditor } from './RejaMuharriri';
 import { applyPastedAnswer, buildStageRequest, manualPrompt, runFixBatch, runFullChain, runStage, sectionsNeedingScenes, type PipelineOptions, type PipelineResult } from './quvur';
 import { buildStagePrompt, type PromptContext, type Stage } from './promptlar';
@@ -399,7 +399,7 @@ function useCacheMarks(papka: string, work: ScriptWork, xizmat: WorkService | nu
 }
 
 /** The stored unusable reply, under the stage that owns it: edit it and check again, ask again or drop it. */
-function BrokenBox({
+export function BrokenBox({
   work,
   owner,
   runner,
@@ -418,7 +418,7 @@ function BrokenBox({
   const stage: Stage = { qadam: b.qadam, bob: b.bob };
   return (
     <div className="ss-buzuq" data-ss-buzuq={b.qadam}>
-      <p className="ogoh">{uiText('ssenariy.tushunilmadi', { sabab: problemReason(b.muammo) })}</p>
+      <p className="ogoh">{uiText('ssenariy.tushunilmadi', { sabab: problemText(b.muammo) })}</p>
       <textarea
         rows={8}
         value={b.javob}

@@ -32,6 +32,7 @@ import { wordCount } from './bolimlar';
 import { saveScriptWork, useScriptWorkSave } from './saqlash';
 import { buildSystemText } from './tizim';
 import './ekran.css';
+import { useReportBusy } from '../ui/bandHisobot';
 
 export interface ScriptScreenProps {
   papka: string;
@@ -41,6 +42,8 @@ export interface ScriptScreenProps {
   orqaga: () => void;
   /** Moves on to the images step. */
   keyingi: () => void;
+  /** Opens another project (the repetition guard's archived one). */
+  boshqaLoyihaOch?: (papka: string) => void;
 }
 
 
@@ -81,7 +84,7 @@ async function loadScreen(papka: string, loyiha: ProjectDoc): Promise<{ ish: Scr
 }
 
 
-export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi }: ScriptScreenProps): ReactElement {
+export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, boshqaLoyihaOch }: ScriptScreenProps): ReactElement {
   const [work, setWork] = useState<ScriptWork | null>(null);
   const [yangiroq, setYangiroq] = useState(false);
   const [ctx, setCtx] = useState<ScreenContext | null>(null);
@@ -89,6 +92,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi }: 
   const [xato, setXato] = useState<string | null>(null);
   const [xabarlar, setXabarlar] = useState<string[]>([]);
   const [band, setBand] = useState(false);
+  useReportBusy(band);
   const [jarayon, setJarayon] = useState<string | null>(null);
   const [view, setView] = useState<ScriptView>(readView);
   const [project, setProject] = useState(loyiha);
@@ -98,7 +102,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi }: 
   workRef.current = work;
   const tirik = useTirik();
   const saver = useScriptWorkSave(papka, work, yangiroq, (m) => setXato(m));
-  const guard = useRepeatGuard();
+  const guard = useRepeatGuard(boshqaLoyihaOch);
 
   useEffect(() => {
     void loadScreen(papka, loyiha).then(

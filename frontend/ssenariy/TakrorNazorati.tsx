@@ -98,6 +98,11 @@ export function useRepeatGuard(och?: (papka: string) => void): { tekshir: (t: Re
             <li key={m.yozuv.id}>
               <strong>{m.yozuv.sarlavha || m.yozuv.mavzu}</strong>
               <span className="takror-foiz">{uiText('takror.foiz', { foiz: m.foiz })}</span>
+              {m.yozuv.sarlavha !== '' && m.yozuv.mavzu !== '' && m.yozuv.mavzu !== m.yozuv.sarlavha && (
+                <span className="izoh" data-takror-mavzu="">
+                  {uiText('takror.mavzu', { mavzu: m.yozuv.mavzu })}
+                </span>
+              )}
               <span className="izoh">
                 {[
                   m.yozuv.sana,
@@ -109,7 +114,7 @@ export function useRepeatGuard(och?: (papka: string) => void): { tekshir: (t: Re
                   .join(' · ')}
               </span>
               {och && (
-                <button type="button" className="tugma" onClick={() => end(false, m.yozuv.loyiha)}>
+                <button type="button" className="tugma" data-takror-och="" onClick={() => end(false, m.yozuv.loyiha)}>
                   {uiText('takror.och')}
                 </button>
               )}

@@ -149,6 +149,9 @@ export interface WorkSources {
   skript: AiSource[];
 }
 
+/** The work keeps the scene splits of this many spoken sections; later sections are never split. */
+export const maxSectionScenes = 60;
+
 export interface ScriptWork {
   mavzu: string;
   sozlama: WorkSettings;
@@ -469,7 +472,7 @@ export function readScriptWork(value: unknown): { ish: ScriptWork | null; yangir
       kesildi: value.kesildi === true,
       manbalar: { goyalar: readSources(manbalar.goyalar), reja: readSources(manbalar.reja), skript: readSources(manbalar.skript) },
       buzuq: readBroken(value.buzuq),
-      sahnalar: list(value.sahnalar).slice(0, 60).map(readSectionScenes),
+      sahnalar: list(value.sahnalar).slice(0, maxSectionScenes).map(readSectionScenes),
       prevyular: readThumbnails(value.prevyular),
       tekshiruv: readReport(value.tekshiruv),
       yashirin: readHidden(value.yashirin),

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { emptyScriptWork, readPlan, textFingerprint, type ScriptWork } from './ish';
+import { sectionsNeedingScenes } from './quvur';
 import {
   alignNarrations,
   applyStageAnswer,
@@ -297,6 +298,18 @@ describe('scene splits', () => {
     expect(r.ish.sahnalar[0]).toBeNull();
     expect(r.ish.sahnalar[1]?.sarlavha).toBe('Hook');
     expect(applyStageAnswer(w, { qadam: 'sahna', bob: 5 }, '[{"narration": "x"}]')).toEqual({ ish: w, ok: false });
+  });
+
+  it('a section past the splits the work keeps is neither asked for nor taken as split', () => {
+    const skript = Array.from({ length: 61 }, (_, i) => `## Bob ${i + 1}\n\nBu ${i + 1}-bobning matni.`).join('\n\n');
+    let w = work({ skript });
+    for (let i = 0; i < 60; i++) {
+      const r = applyStageAnswer(w, { qadam: 'sahna', bob: i }, JSON.stringify([{ narration: `Bu ${i + 1}-bobning matni.` }]));
+      expect(r.ok).toBe(true);
+      w = r.ish;
+    }
+    expect(sectionsNeedingScenes(w, false)).toEqual([]);
+    expect(applyStageAnswer(w, { qadam: 'sahna', bob: 60 }, '[{"narration": "Bu 61-bobning matni."}]')).toEqual({ ish: w, ok: false });
   });
 });
 

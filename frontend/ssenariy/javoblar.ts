@@ -5,6 +5,7 @@ import type { AiSource } from '../kopruk/buyruqlar/turlar';
 import { headingKey, replyJson } from '../project';
 import { headedMeasure, headedSections, joinSections, plannedHeadings, spokenSections, splitSections } from './bolimlar';
 import {
+  maxSectionScenes,
   readIdeas,
   readPlan,
   readScene,
@@ -25,6 +26,7 @@ import {
 import { alignWords } from '../project/sozMoslash';
 import type { Stage } from './promptlar';
 import { isRecord, list, rawText, trimmedText } from './qiymat';
+import { uiText } from '../matnlar';
 
 export type Parsed<T> = { ok: true; value: T } | { ok: false; muammo: AnswerProblem };
 
@@ -315,6 +317,12 @@ export function parseFactAnswer(reply: string, work: ScriptWork): Parsed<EditorR
   });
 }
 
+/** Why a reply could not be used, as the unusable-reply box tells the user. */
+export function problemText(problem: AnswerProblem): string {
+  const { kod, ...params } = problem;
+  return uiText(`ssenariy.muammo.${kod}`, params);
+}
+
 /** Why a reply could not be used, in the words the retry prompt gives. */
 export function problemReason(problem: AnswerProblem): string {
   switch (problem.kod) {
@@ -447,14 +455,14 @@ export function applyStageAnswer(work: ScriptWork, stage: Stage, reply: string, 
       return { ish: next, ok: true };
     }
     case 'sahna': {
-      const section = spokenSections(work.skript)[stage.bob];
+      const section = stage.bob < maxSectionScenes ? spokenSections(work.skript)[stage.bob] : undefined;
       if (!section) return { ish: work, ok: false };
       const r = parseSceneAnswer(reply, section);
       if (!r.ok) return broken(r.muammo);
       const sahnalar = [...work.sahnalar];
       while (sahnalar.length < stage.bob) sahnalar.push(null);
       sahnalar[stage.bob] = r.value;
-      return { ish: { ...work, sahnalar: sahnalar.slice(0, 60), buzuq: null }, ok: true };
+      return { ish: { ...work, sahnalar, buzuq: null }, ok: true };
     }
     case 'prevyu': {
       const r = parseThumbnailAnswer(reply);

@@ -4,7 +4,7 @@
 import type { AiAnswer, AiRequest } from '../kopruk/buyruqlar/turlar';
 import { headedSections, spokenSections } from './bolimlar';
 import type { RecurringCharacter } from '../kutubxona';
-import type { ScriptWork } from './ish';
+import { maxSectionScenes, type ScriptWork } from './ish';
 import { applyStageAnswer, retryPrompt } from './javoblar';
 import { buildStagePrompt, type PromptContext, type Stage } from './promptlar';
 import { issueKey, localScriptChecks } from './tekshiruv';
@@ -51,6 +51,7 @@ export function missingStages(work: ScriptWork): MissingStage[] {
 /** Indices of the spoken sections whose scene split is missing or no longer matches (all of them with `all`). */
 export function sectionsNeedingScenes(work: ScriptWork, all: boolean): number[] {
   return spokenSections(work.skript).flatMap((s, i) => {
+    if (i >= maxSectionScenes) return [];
     const split = work.sahnalar[i];
     const stale = !split || split.izi !== s.matn || split.sarlavha !== s.sarlavha;
     return all || stale ? [i] : [];

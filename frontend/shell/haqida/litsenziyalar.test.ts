@@ -4,7 +4,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 // @ts-expect-error plain build script without type declarations
-import { buildModule, moduleText, debianLicence, debianPackages, npmPackages, kalit } from '../../../scripts/litsenziyalar.mjs';
+import { buildModule, moduleText, debianLicence, debianPackages, npmPackages, kalit, speechRecogniser } from '../../../scripts/litsenziyalar.mjs';
 
 const entry = (tur: string, nom: string, versiya: string, texts: string[] = [], litsenziya = 'MIT') =>
   ({ tur, nom, versiya, litsenziya, manba: '', texts });
@@ -75,4 +75,14 @@ describe('open-source notices data', () => {
     expect(deb['libzip4']).toBe('BSD-3-Clause');
     expect(deb['libwebkit2gtk-4.1-0']).toMatch(/LGPL-2\.1\+/);
   }, 60_000);
+
+  it('lists the bundled speech recogniser with its version and licence text', () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'whisper-'));
+    fs.writeFileSync(path.join(dir, 'CMakeLists.txt'), 'cmake_minimum_required(VERSION 3.5)\nproject("whisper.cpp" C CXX)\nproject("whisper.cpp" VERSION 1.9.1)\n');
+    fs.writeFileSync(path.join(dir, 'LICENSE'), 'MIT License\r\n\r\nCopyright (c) The ggml authors\n');
+    const data = buildModule([speechRecogniser(dir)]);
+    expect(data.paketlar).toEqual([
+      { tur: 'boshqa', nom: 'whisper.cpp (whisper-cli)', versiya: '1.9.1', litsenziya: 'MIT', manba: 'https://github.com/ggml-org/whisper.cpp', matnlar: [kalit('MIT License\n\nCopyright (c) The ggml authors')] },
+    ]);
+  });
 });

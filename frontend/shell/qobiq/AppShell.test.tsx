@@ -113,6 +113,17 @@ describe('navigation', () => {
     expect($('[data-bolim]')).toBeNull();
   });
 
+  it('a template card starts a new project with that template on the home page', async () => {
+    await start();
+    click('[data-nav="shablonlar"]');
+    await settle();
+    const karta = $$('[data-shablon]')[1];
+    click(karta.querySelector<HTMLElement>('[data-shablon-yarat]')!);
+    await settle();
+    expect(current()).toBe('loyihalar');
+    expect((must('[data-yangi-forma] select[name="shablon"]') as HTMLSelectElement).value).toBe(karta.dataset.shablon);
+  });
+
   it('opens each section at its top, whatever the previous one was scrolled to', async () => {
     await start();
     const asosiy = must('main.asosiy');

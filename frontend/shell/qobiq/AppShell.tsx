@@ -66,6 +66,13 @@ export function AppShell(): ReactElement {
       setCurrentSection('loyihalar');
     });
 
+  // A template card starts a project with that template in the projects section.
+  const startFromTemplate = (shablonId: string) =>
+    guardNewProject(() => {
+      setPendingTemplate(shablonId);
+      setCurrentSection('loyihalar');
+    });
+
   const rejimOzgar = (rejim: UiMode) => {
     saveMode(rejim);
     setUiMode(rejim);
@@ -113,7 +120,7 @@ export function AppShell(): ReactElement {
         {currentSection === 'mavzular' && <TopicsFrame loyihaYarat={startFromTopic} />}
         {currentSection === 'qahramonlar' && <CharactersFrame />}
         {currentSection === 'kanallar' && <ChannelsFrame />}
-        {currentSection === 'shablonlar' && <TemplatesFrame />}
+        {currentSection === 'shablonlar' && <TemplatesFrame loyihaYarat={startFromTemplate} />}
         {currentSection === 'uslublar' && <StylesFrame />}
         {currentSection === 'sozlamalar' && (
           <SettingsFrame rejim={uiMode} rejimOzgar={rejimOzgar} tanishuvOch={() => setTourVisible(true)} />

@@ -63,8 +63,8 @@ export function ChannelsFrame(): ReactElement {
   return <ChannelsScreen />;
 }
 
-export function TemplatesFrame(): ReactElement {
-  return <TemplatesScreen />;
+export function TemplatesFrame({ loyihaYarat }: { loyihaYarat: (shablonId: string) => void }): ReactElement {
+  return <TemplatesScreen loyihaYarat={loyihaYarat} />;
 }
 
 export function StylesFrame(): ReactElement {

@@ -21,10 +21,11 @@ import { archiveKeeper } from '../../../render/eksport/arxiv';
 import type { EditorWindow } from '../../../project';
 import { uiText } from '../../../matnlar';
 import { useBusyAction } from '../../../ui/useBusyAction';
+import { BusyReportContext } from '../../../ui/bandHisobot';
 import type { ProjectsViewProps } from '../loyihalarKorinishi';
 import { useRegisterProjectFlush } from '../yangiLoyiha';
 import { HelpVideoPanel } from './HelpVideoPanel';
-import { HomeHero } from './HomeHero';
+import { HomeHero, type PushedTopic } from './HomeHero';
 import { HomeTopBar } from './HomeTopBar';
 import { ProcessSteps } from './ProcessSteps';
 import { QuizStudio } from '../../../formatlar/quiz/QuizStudio';
@@ -90,6 +91,10 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const [olchamYangi, setOlchamYangi] = useState(false);
   const [olchamBor, setOlchamBor] = useState(false);
   const [ssenariy, setSsenariy] = useState(false);
+  // The automatic-mode or script screen of the open project runs a job.
+  const [ekranBand, setEkranBand] = useState(false);
+  // The idea of the day chosen in the top bar, pushed into the hero's field.
+  const [tashqiMavzu, setTashqiMavzu] = useState<PushedTopic | null>(null);
   const { kalitlar } = useKeyPresence();
   const saqla = useRef<() => Promise<boolean>>(async () => true);
   useRegisterProjectFlush(() => saqla.current());
@@ -98,8 +103,8 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   useEffect(() => {
     tolaEkran(montaj !== null);
     const ochiq = montaj ?? karta;
-    ochiqOzgar(ochiq === null ? null : { papka: ochiq.papka, loyiha: ochiq.loyiha, band: false });
-  }, [montaj, karta]);
+    ochiqOzgar(ochiq === null ? null : { papka: ochiq.papka, loyiha: ochiq.loyiha, band: ekranBand });
+  }, [montaj, karta, ekranBand]);
 
   // A new project asked for from outside (a template, the tour) opens the form here.
   useEffect(() => {
@@ -219,34 +224,36 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   if (avto !== false && karta !== null && montaj === null) {
     return (
       <ScreenFrame xato={xato}>
-        <AvtoScreen
-          key={`${karta.papka}:${avto}`}
-          papka={karta.papka}
-          loyiha={karta.loyiha}
-          oddiy={avto === 'oddiy'}
-          yangiMavzu={() => {
-            // Leaving the screen stops the running step; the wizard starts the next project.
-            setAvto(false);
-            setKarta(null);
-            setUsta({});
-          }}
-          orqaga={() => {
-            setAvto(false);
-            void och(karta.papka);
-          }}
-          montajOch={() => {
-            setAvto(false);
-            void montajOch(null);
-          }}
-          ssenariyOch={() =>
-            // The automatic mode has changed the project on disk: the script screen gets it fresh.
-            void ish(async () => {
-              setKarta(await loadProject(desktopProjectsBackend(), karta.papka));
+        <BusyReportContext.Provider value={setEkranBand}>
+          <AvtoScreen
+            key={`${karta.papka}:${avto}`}
+            papka={karta.papka}
+            loyiha={karta.loyiha}
+            oddiy={avto === 'oddiy'}
+            yangiMavzu={() => {
+              // Leaving the screen stops the running step; the wizard starts the next project.
               setAvto(false);
-              setSsenariy(true);
-            })
-          }
-        />
+              setKarta(null);
+              setUsta({});
+            }}
+            orqaga={() => {
+              setAvto(false);
+              void och(karta.papka);
+            }}
+            montajOch={() => {
+              setAvto(false);
+              void montajOch(null);
+            }}
+            ssenariyOch={() =>
+              // The automatic mode has changed the project on disk: the script screen gets it fresh.
+              void ish(async () => {
+                setKarta(await loadProject(desktopProjectsBackend(), karta.papka));
+                setAvto(false);
+                setSsenariy(true);
+              })
+            }
+          />
+        </BusyReportContext.Provider>
       </ScreenFrame>
     );
   }
@@ -273,22 +280,28 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
             };
           }}
         />
-        <ScriptScreen
-          key={papka}
-          papka={papka}
-          loyiha={karta.loyiha}
-          loyihaOzgardi={(loyiha) => setKarta((k) => (k !== null && k.papka === papka ? { ...k, loyiha } : k))}
-          orqaga={() => {
-            setSsenariy(false);
-            void och(papka);
-          }}
-          keyingi={() => {
-            // The project is read again (the script changed it), then its images step opens.
-            setSsenariy(false);
-            void och(papka);
-            setRasmEkran({ usul: null });
-          }}
-        />
+        <BusyReportContext.Provider value={setEkranBand}>
+          <ScriptScreen
+            key={papka}
+            papka={papka}
+            loyiha={karta.loyiha}
+            loyihaOzgardi={(loyiha) => setKarta((k) => (k !== null && k.papka === papka ? { ...k, loyiha } : k))}
+            orqaga={() => {
+              setSsenariy(false);
+              void och(papka);
+            }}
+            keyingi={() => {
+              // The project is read again (the script changed it), then its images step opens.
+              setSsenariy(false);
+              void och(papka);
+              setRasmEkran({ usul: null });
+            }}
+            boshqaLoyihaOch={(boshqa) => {
+              setSsenariy(false);
+              void och(boshqa);
+            }}
+          />
+        </BusyReportContext.Provider>
       </div>
     );
   }
@@ -330,7 +343,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
 
   return (
     <div className="bosh" data-bosh-sahifa="">
-      <HomeTopBar yangiVersiya={yangiVersiya} bolimgaOt={bolimgaOt} />
+      <HomeTopBar yangiVersiya={yangiVersiya} bolimgaOt={bolimgaOt} yopiq={!oynada || band} goyaTanla={(matn) => setTashqiMavzu((t) => ({ matn, n: (t?.n ?? 0) + 1 }))} />
       {karta !== null ? (
         <ProjectCard
           loyiha={karta}
@@ -362,7 +375,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
         <>
           <HomeHero
             yopiq={!oynada}
-            tashqiMavzu={null}
+            tashqiMavzu={tashqiMavzu}
             boshla={(mavzu, nisbat) => setUsta({ boshlang: { mavzu, nisbat } })}
             yonida={<HelpVideoPanel bosh={<LastProjectCard och={(papka) => void och(papka)} band={band} />} />}
           />

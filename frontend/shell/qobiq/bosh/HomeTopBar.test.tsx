@@ -4,6 +4,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as buyruqlar from '../../../kopruk/buyruqlar';
 import type { KeyPresence } from '../../../kopruk/buyruqlar';
 import { $, $$, click, mount, must, press, settle, text, unmountAll } from '../../../ui/sinovYordami';
+import { topicCatalogue } from '../../../mavzular/katalog';
+import { pickBySeed } from '../../../mavzular/mavzular';
 import { HomeTopBar } from './HomeTopBar';
 
 vi.mock('../../../kopruk/buyruqlar', async (asl) => ({
@@ -30,8 +32,8 @@ afterEach(() => {
   vi.clearAllMocks();
 });
 
-async function bar(yangiVersiya: string | null = null, bolimgaOt = vi.fn()): Promise<void> {
-  mount(<HomeTopBar yangiVersiya={yangiVersiya} bolimgaOt={bolimgaOt} />);
+async function bar(yangiVersiya: string | null = null, bolimgaOt = vi.fn(), goyaTanla = vi.fn(), yopiq = false): Promise<void> {
+  mount(<HomeTopBar yangiVersiya={yangiVersiya} bolimgaOt={bolimgaOt} yopiq={yopiq} goyaTanla={goyaTanla} />);
   await settle();
 }
 
@@ -122,5 +124,21 @@ describe('the quick links', () => {
     mocked.isDesktopShell.mockReturnValue(false);
     await bar();
     expect($$('[data-sayt]').every((b) => (b as HTMLButtonElement).disabled)).toBe(true);
+  });
+});
+
+describe('the idea of the day', () => {
+  it('shows the day\'s catalogue topic, walks on with «Boshqa g\'oya» and hands the title to the hero', async () => {
+    const goyaTanla = vi.fn();
+    await bar(null, vi.fn(), goyaTanla);
+    const bugun = pickBySeed(topicCatalogue, new Date())!;
+    expect(must('.kun-goya').dataset.kunGoya).toBe(bugun.id);
+    expect(text('.kun-goya b')).toBe(bugun.sarlavha);
+    expect(text('.kun-goya small')).toMatch(/^Kun g'oyasi · /);
+    click('[data-goya-boshqa]');
+    const ertaga = pickBySeed(topicCatalogue, new Date(), 1)!;
+    expect(must('.kun-goya').dataset.kunGoya).toBe(ertaga.id);
+    click('[data-goya-yarat]');
+    expect(goyaTanla).toHaveBeenCalledWith(ertaga.sarlavha);
   });
 });

@@ -1,9 +1,11 @@
-// The home page's top bar: quick links to outside services and the notices bell.
-import { Bell } from 'lucide-react';
+// The home page's top bar: quick links to outside services, the idea of the day and the notices bell.
+import { ArrowRight, Bell, Lightbulb, RefreshCw } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactElement } from 'react';
 import { errorText, invokeKalitHolati, invokeSaytOch, isDesktopShell, type KeyPresence } from '../../../kopruk/buyruqlar';
 import { uiText } from '../../../matnlar';
 import type { SectionId } from '../bolimlar';
+import { topicCatalogue } from '../../../mavzular/katalog';
+import { pickBySeed } from '../../../mavzular/mavzular';
 import { quickLinks, type QuickLink } from './tezkorHavolalar';
 
 export interface Notice {
@@ -32,9 +34,13 @@ export function buildNotices(yangiVersiya: string | null, kalitlar: KeyPresence 
 export interface HomeTopBarProps {
   yangiVersiya: string | null;
   bolimgaOt: (id: SectionId) => void;
+  /** Outside the desktop window or while the projects screen opens a project. */
+  yopiq: boolean;
+  /** Called with the title of the idea of the day. */
+  goyaTanla: (sarlavha: string) => void;
 }
 
-export function HomeTopBar({ yangiVersiya, bolimgaOt }: HomeTopBarProps): ReactElement {
+export function HomeTopBar({ yangiVersiya, bolimgaOt, yopiq, goyaTanla }: HomeTopBarProps): ReactElement {
   const [kalitlar, setKalitlar] = useState<KeyPresence | null>(null);
   const [xato, setXato] = useState<string | null>(null);
 
@@ -63,11 +69,39 @@ export function HomeTopBar({ yangiVersiya, bolimgaOt }: HomeTopBarProps): ReactE
           <QuickLinkButton key={havola.id} havola={havola} och={och} />
         ))}
       </nav>
+      <IdeaOfTheDay yopiq={yopiq} tanla={goyaTanla} />
       <div className="tepa-amallar">
         <NoticesBell xabarlar={buildNotices(yangiVersiya, kalitlar, bolimgaOt)} />
       </div>
       {xato !== null && <p className="xabar xato tezkor-xato">{xato}</p>}
     </div>
+  );
+}
+
+/** Today's topic from the catalogue; «Boshqa g'oya» walks on to the next one. */
+function IdeaOfTheDay({ yopiq, tanla }: { yopiq: boolean; tanla: (sarlavha: string) => void }): ReactElement | null {
+  const [offset, setOffset] = useState(0);
+  const goya = pickBySeed(topicCatalogue, new Date(), offset);
+  if (goya === undefined) return null;
+  return (
+    <section className="kun-goya" aria-label={uiText('tepa.goya')} data-kun-goya={goya.id}>
+      <span className="kun-goya-ikonka" aria-hidden="true">
+        <Lightbulb size={18} />
+      </span>
+      <div className="kun-goya-matn">
+        <small>
+          {uiText('tepa.goya')} · {uiText(`mavzu.toifa.${goya.toifa}`)}
+        </small>
+        <b title={goya.ilgak}>{goya.sarlavha}</b>
+      </div>
+      <button type="button" className="ik-tugma kun-goya-boshqa" aria-label={uiText('tepa.boshqasi')} title={uiText('tepa.boshqasi')} data-goya-boshqa="" onClick={() => setOffset((n) => n + 1)}>
+        <RefreshCw size={16} aria-hidden="true" />
+      </button>
+      <button type="button" className="tugma asosiy-tugma kun-goya-yarat" data-goya-yarat="" disabled={yopiq} onClick={() => tanla(goya.sarlavha)}>
+        {uiText('tepa.goyaYarat')}
+        <ArrowRight size={16} aria-hidden="true" />
+      </button>
+    </section>
   );
 }
 
