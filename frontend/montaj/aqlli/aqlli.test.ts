@@ -246,16 +246,23 @@ describe('object boxes per service', () => {
   });
 });
 
-// Two scenes of 5 s on the timeline, a caption over the second.
+const narration = '/l/ovoz/01 diktor.mp3';
+// Two scenes of 5 s on the timeline, a caption over the second, the narration under both.
 function base(extra: Partial<ProjectDoc> = {}): ProjectDoc {
   return doc({
     sahnalar: [sahna('S001', 'Isaac Newton sat under an apple tree.'), sahna('S002', 'Gravity changed physics forever after that day.')],
-    kliplar: [pic('k1', 'S001', 0, 5000), pic('k2', 'S002', 5000, 5000), matn('Gravity changed', 5000, 5000, { guruh: 'g1' })],
+    kliplar: [
+      pic('k1', 'S001', 0, 5000),
+      pic('k2', 'S002', 5000, 5000),
+      matn('Gravity changed', 5000, 5000, { guruh: 'g1' }),
+      ovoz('v1', 0, 10000, { manba: { tur: 'fayl', yol: narration } }),
+    ],
     ...extra,
   });
 }
+// Words heard in the one narration file that the voice clip of `base` plays from 0.
 const timing = (sozlar: [string, number][]): { natija: WordTimingResult } => ({
-  natija: { usul: 'whisper', til: 'en', skript: '', fayllar: [], moslandi: sozlar.length, sozlar: sozlar.map(([soz, ms]) => ({ soz, ms, fayl: 0, moslandi: true })) },
+  natija: { usul: 'whisper', til: 'en', skript: '', fayllar: [narration], moslandi: sozlar.length, sozlar: sozlar.map(([soz, ms]) => ({ soz, ms, fayl: 0, moslandi: true })) },
 });
 
 describe('placing smart marks', () => {
@@ -292,6 +299,19 @@ describe('placing smart marks', () => {
     // Overlapping marks of different types share no track: the first free "Aqlli montaj" track takes each.
     const yolaklar = new Set(marks(r.loyiha).map((k) => r.loyiha.yolaklar.find((y) => y.id === k.yolakId)!.nom));
     expect([...yolaklar].sort()).toEqual(['Aqlli montaj', 'Aqlli montaj 2']);
+  });
+
+  it('maps word times through the voice clip that plays them; a word no clip plays gets no mark', () => {
+    // The clip plays the file from 1 s at double speed, starting at 5 s: the first 1 s of the file is not heard.
+    const l = base();
+    const kesilgan = { ...l, kliplar: l.kliplar.map((k) => (k.id === 'v1' ? { ...k, boshlanish: 5000, davomiylik: 5000, kesim: 1000, tezlik: 2 } : k)) };
+    const c = [
+      nomzod({ tur: 'katta', sahna: 'S002', soz: 'physics forever', yozuv: 'PHYSICS', id: 'b1' }),
+      nomzod({ tur: 'plashka', sahna: 'S001', soz: 'Isaac Newton', yozuv: 'Isaac Newton', id: 'b2' }),
+    ];
+    const r = placeSmartMarks(kesilgan, c, timing([['Isaac', 200], ['Newton', 500], ['physics', 3000], ['forever', 3400]]), 'Aqlli montaj', hisob);
+    expect(marks(r.loyiha).map((k) => [k.sozlama.aqlliId, k.boshlanish])).toEqual([['b1', 6000]]);
+    expect(r.tashlandi.map((t) => [t.nomzod.id, t.sabab])).toEqual([['b2', 'sozYoq']]);
   });
 
   it('a second mark of a type within 600 ms of the first is dropped as overlapping', () => {
