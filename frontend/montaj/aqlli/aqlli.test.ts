@@ -10,6 +10,7 @@ import { applySmartMontage, generateSmartMarks, locateMarkObjects, type SmartIo 
 import { isSmartMark, placeSmartMarks } from './joylash';
 import { candidateKey, defaultSmartSettings, emptySmartMarks, parseSmartMarks, requestFingerprint, serializeSmartMarks, type Candidate, type SmartMarksDoc, type SmartSettings } from './natija';
 import { parseLocateReply, pictureSizeFor } from './obyekt';
+import { followAttachedSounds, isAutoSound } from '../avto/avtoSfx';
 
 const sahna = (id: string, matnT: string, extra: Partial<Scene> = {}): Scene => ({
   id, bob: '', tur: 'still', davomiylik: 5000, caption: '', harakat: '', sfx: [], fayl: '', matn: matnT, ...extra,
@@ -506,6 +507,21 @@ describe('the smart-montage pass', () => {
       ['k1', 'zoom-kirish', null],
       ['v1', 'pan-ong', null],
     ]);
+  });
+
+  it('sounds the pass places stay where it placed them when the edit then follows attached sounds', () => {
+    // A project without scene texts (the cut takes every track): a 1 s pause in the narration moves the second picture.
+    const l0 = base({
+      sahnalar: [sahna('S001', ''), sahna('S002', '')],
+      kliplar: [pic('k1', 'S001', 0, 5000), pic('k2', 'S002', 5000, 5000, { otish: { id: 'crossfade', davomiylik: 500 } }), ovoz('n', 0, 10000, { manba: { tur: 'fayl', yol: 'n.wav' } })],
+    });
+    const nutq = (yol: string) => (yol === 'n.wav' ? ([[0, 2000], [3000, 10000]] as [number, number][]) : null);
+    const bilan = (l: ProjectDoc, jimlik: boolean) => applySmartMontage({ ...passInput(l, { jimlik, avtoSfx: true }), nutq }).loyiha;
+    const avval = bilan(l0, false);
+    const keyin = bilan(avval, true);
+    const tovushlar = (l: ProjectDoc) => l.kliplar.filter(isAutoSound).map((k) => [k.bogliq, k.boshlanish]);
+    expect(tovushlar(keyin)).not.toEqual([]);
+    expect(tovushlar(followAttachedSounds(avval, keyin))).toEqual(tovushlar(keyin));
   });
 
   it("the silence cut uses the user's pause lengths", () => {
