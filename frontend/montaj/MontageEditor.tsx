@@ -63,6 +63,7 @@ import { useAutosave } from './useAutosave';
 import { useEditorKeys } from './useEditorKeys';
 import { useEditorState, type Edit } from './useEditorState';
 import { useFileDrop } from './useFileDrop';
+import { useSpeechIntervals } from './useSpeechIntervals';
 import { useMediaRefresh } from './useMediaRefresh';
 import { usePanelSizes } from './usePanelSizes';
 import { usePlayback } from './usePlayback';
@@ -128,7 +129,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   );
   const klipNomi = useCallback((k: Clip) => describeClip(k), []);
   const jami = getProjectLength(korinadi);
-  const ovoz = useMemo(() => buildAudioPlan(korinadi, resolve, toMediaUrl), [korinadi, resolve]);
+  const nutq = useSpeechIntervals(korinadi, resolve);
+  const ovoz = useMemo(() => buildAudioPlan(korinadi, resolve, toMediaUrl, nutq.bor), [korinadi, resolve, nutq]);
 
   const otishKlip = s.otish === null ? undefined : joriy.kliplar.find((k) => k.id === s.otish);
   const [otishKuzat, setOtishKuzat] = useState(true);
@@ -566,7 +568,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           yop={() => setDialog(null)}
           suvAlmashtir={() => tahrir((l) => ({ ...l, suv: !l.suv }))}
           klipNomi={klipNomi}
-          nutqOraliqlari={async () => null}
+          nutqOraliqlari={nutq.ol}
         />
       )}
     </div>
