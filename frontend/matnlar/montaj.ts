@@ -591,6 +591,7 @@ export default {
   "aqlli.toxtat": "To'xtatish",
   "aqlli.toxtadi": "To'xtatildi: tayyor boblar saqlandi.",
   "aqlli.soralgan": "AI'ga {soni} ta bob so'rovi ketdi, {kesh} tasi avvalgi javobdan olindi.",
+  "aqlli.qaytaSoraldi": "{soni} ta bobning javobi yaroqsiz chiqdi va qayta so'raldi (har biri bitta qo'shimcha so'rov): {nomlar}.",
   "aqlli.bobXato": "«{nom}»: {xato}",
   "aqlli.muammo.bosh": "javob bo'sh",
   "aqlli.muammo.json": "javobda kutilgan JSON topilmadi",

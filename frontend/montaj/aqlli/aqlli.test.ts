@@ -6,7 +6,7 @@ import type { WordTimingResult } from '../../ovoz/sozlarHujjati';
 import { catalogueRuntime } from '../../render/katalog';
 import { buildMarksPrompt, groupScenesForMarks, markRange, parseMarksReply, promptSectionNames, sceneDescription, type MarkSection } from './bolimlar';
 import { detectLanguage } from '../../katalog';
-import { applySmartMontage, generateSmartMarks, locateMarkObjects, type SmartIo } from './ish';
+import { applySmartMontage, generateSmartMarks, locateMarkObjects, runMarksAndObjects, type SmartIo } from './ish';
 import { isSmartMark, placeSmartMarks } from './joylash';
 import { candidateKey, defaultSmartSettings, emptySmartMarks, parseSmartMarks, requestFingerprint, serializeSmartMarks, type Candidate, type SmartMarksDoc, type SmartSettings } from './natija';
 import { parseLocateReply, pictureSizeFor } from './obyekt';
@@ -384,6 +384,25 @@ describe('asking for marks', () => {
       : 'sorry';
   const run = (io: SmartIo, yangidan = false) =>
     generateSmartMarks({ io, kirish, xizmat: 'gemini', model: '', yangidan, holat: () => {}, toxtadimi: () => false });
+
+  it('asks an unusable reply once more, uncached, with the reason and the reply, and says what it cost', async () => {
+    const yangidan: boolean[] = [];
+    const io = fakeIo(() => (io.so.length === 1 ? 'I think an apple would look nice.' : JSON.stringify({ marks: [{ type: 'big_word', scene: 'S001', words: 'apple tree', text: 'APPLE' }] })));
+    const ai = io.ai;
+    io.ai = async (s, k) => {
+      yangidan.push(s.yangidan === true);
+      return ai(s, k);
+    };
+    const bitta = { ...kirish, bolimlar: bolimlar.slice(0, 1) };
+    const r = await runMarksAndObjects({ io, kirish: bitta, xizmat: 'gemini', model: '', yangidan: false, rasm: null, holat: () => {}, toxtadimi: () => false });
+    expect(io.so).toHaveLength(2);
+    expect(io.so[1]).toBe(
+      `${io.so[0]}\n\nYour previous reply could not be used: the reply was not valid JSON in the required shape. Your previous reply was:\n\nI think an apple would look nice.\n\nReply again, strictly in the required format.`,
+    );
+    expect(yangidan).toEqual([false, true]);
+    expect(r.qismlar).toContain("1 ta bobning javobi yaroqsiz chiqdi va qayta so'raldi (har biri bitta qo'shimcha so'rov): «Boshi».");
+    expect(parseSmartMarks(io.fayl).guruhlar[0].nomzodlar.map((c) => c.yozuv)).toEqual(['APPLE']);
+  });
 
   it('a failed section is reported after one more try and the others are kept; unchanged sections are not asked again', async () => {
     const io = fakeIo(reply);
