@@ -136,6 +136,19 @@ describe('scene sounds', () => {
     expect(l.yolaklar.filter((y) => y.nom === 'SFX paket')).toHaveLength(1);
   });
 
+  it('keeps the previous sound whole when the next one is dropped for want of room', () => {
+    // "boom" (1.8 s) at 0 and "ding" at 500; a hand-placed sound at 550 leaves "ding" 50 ms, too short to place.
+    const l = laid([scene('S1', 'a', { davomiylik: 1000, sfx: ['boom', 'ding'] }), scene('S2', 'b')], 4000);
+    const paket = {
+      ...l,
+      yolaklar: [...l.yolaklar, { id: 'y-paket', tur: 'sfx' as const, nom: 'SFX paket', qulf: false, ochiq: true }],
+      kliplar: [...l.kliplar, makeClip({ id: 'q', yolakId: 'y-paket', turi: 'ovoz', boshlanish: 550, davomiylik: 300 })],
+    };
+    const r = placeSceneSounds(paket, { yolakNomi: 'SFX paket' });
+    expect(r.loyiha.kliplar.filter(isSceneSound).map((k) => [k.boshlanish, k.davomiylik, k.fadeChiqish])).toEqual([[0, 550, 80]]);
+    expect(r.sigmadi).toBe(1);
+  });
+
   it('lists at most 15 scenes of missing names', () => {
     const royxat = Array.from({ length: 17 }, (_, i) => ({ sahna: `S${i + 1}`, nom: 'x' }));
     expect(formatMissingSounds([{ sahna: 'S1', nom: 'a' }, { sahna: 'S1', nom: 'b' }, { sahna: 'S2', nom: 'c' }])).toBe('S1: a, b; S2: c');
