@@ -63,6 +63,7 @@ import { useAutosave } from './useAutosave';
 import { useEditorKeys } from './useEditorKeys';
 import { useEditorState, type Edit } from './useEditorState';
 import { useFileDrop } from './useFileDrop';
+import { useMessageLine } from './useMessageLine';
 import { useSpeechIntervals } from './useSpeechIntervals';
 import { useMediaRefresh } from './useMediaRefresh';
 import { usePanelSizes } from './usePanelSizes';
@@ -93,14 +94,12 @@ export interface MontageEditorProps {
   qadamChizigi?: (o: { loyiha: ProjectDoc; oyna: (w: EditorWindow) => (() => void) | null }) => ReactNode;
 }
 
-const messageMs = 8000;
-
 export function MontageEditor(p: MontageEditorProps): ReactElement {
   const desktop = isDesktopShell();
   const s = useEditorState(p.loyiha);
   const joriy = s.tarix.joriy;
   const korinadi = s.korinadi;
-  const [xabar, setXabar] = useState<string | null>(null);
+  const { xabar, setXabar, ogohlantir, yop: xabarYop } = useMessageLine();
   const [dialog, setDialog] = useState<EditorDialog | null>(p.dialog ?? null);
   const [yordam, setYordam] = useState(false);
   const [tolaEkran, setTolaEkran] = useState(false);
@@ -116,12 +115,6 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   // The narrator window takes the files dropped while it is open.
   useFileDrop(p.papka, s.tahrir, setXabar, desktop && dialog !== 'diktor', joriy, (yol) => void importSrtFile(yol, joriy, kanalSubtitr, s.tahrir, setXabar));
   useEffect(() => p.saqlashniUlash?.(saqlash.hozir), []);
-
-  useEffect(() => {
-    if (xabar === null) return;
-    const t = setTimeout(() => setXabar(null), messageMs);
-    return () => clearTimeout(t);
-  }, [xabar]);
 
   const resolve: MediaResolver = useCallback(
     (k: Clip) => resolveClipMedia(k, royxat, paketRoyxati, kutubxonaKirish),
@@ -188,7 +181,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const tashla = (yuk: PanelPayload, yolakId: string | null, ms: number) => {
     const r = applyDrop(joriy, yuk, yolakId, ms, tashlaTexts);
     if (r.loyiha !== joriy) tahrir(() => r.loyiha);
-    if (r.xabar) setXabar(uiText(r.xabar.kalit, r.xabar.qiymatlar));
+    if (r.xabar) ogohlantir(uiText(r.xabar.kalit, r.xabar.qiymatlar));
   };
 
   const faylQosh = async () => {
@@ -198,9 +191,9 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
       const fayllar = await Promise.all(yollar.map(async (yol) => ({ yol, uzunlik: await measureMedia(yol, getMediaKind(yol)) })));
       const r = addMediaFiles(joriy, fayllar);
       if (r.loyiha !== joriy) tahrir(() => r.loyiha);
-      if (r.rad.length > 0) setXabar(uiText('media.rad', { nomlar: r.rad.join(', ') }));
+      if (r.rad.length > 0) ogohlantir(uiText('media.rad', { nomlar: r.rad.join(', ') }));
     } catch (x) {
-      setXabar(errorText(x));
+      ogohlantir(errorText(x));
     }
   };
 
@@ -240,7 +233,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     if (r.topilmadi.length > 0) qatorlar.push(uiText('sahnaMoslash.topilmadi', { royxat: r.topilmadi.join(', ') }));
     if (r.sekinlashdi.length > 0) qatorlar.push(uiText('sahnaMoslash.sekin', { royxat: r.sekinlashdi.join(', ') }));
     if (r.yetmaydi.length > 0) qatorlar.push(uiText('sahnaMoslash.yetmaydi', { royxat: r.yetmaydi.join(', ') }));
-    setXabar(qatorlar.join(' '));
+    (qatorlar.length > 1 ? ogohlantir : setXabar)(qatorlar.join(' '));
     return null;
   };
 
@@ -257,7 +250,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     if (r.subtitr !== null) qatorlar.push(uiText(r.subtitr === 'yangi' ? 'jimlik.subtitr' : 'jimlik.subtitrEski'));
     if (r.sahna !== null) qatorlar.push(uiText(r.sahna === 'yangi' ? 'jimlik.sahna' : 'jimlik.sahnaEski'));
     if (r.qolda > 0) qatorlar.push(uiText('jimlik.qolda', { son: r.qolda }));
-    setXabar(qatorlar.join(' '));
+    (r.subtitr === 'eski' || r.sahna === 'eski' || r.qolda > 0 ? ogohlantir : setXabar)(qatorlar.join(' '));
     return { qatorlar };
   };
 
@@ -278,7 +271,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
       setXabar(r.xabar);
     } catch (x) {
       const matn = errorText(x);
-      if (matn !== 'bekor') setXabar(matn);
+      if (matn !== 'bekor') ogohlantir(matn);
     }
   };
 
@@ -319,7 +312,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         nashr={desktop ? () => setDialog('seo') : null}
         tillar={desktop && p.loyihaOch ? () => setDialog('tillar') : null}
         rasmNavbat={desktop ? () => setDialog('rasmNavbat') : null}
-        yordamchi={desktop ? () => void invokeYordamchiOch(p.papka).catch((x: unknown) => setXabar(errorText(x))) : null}
+        yordamchi={desktop ? () => void invokeYordamchiOch(p.papka).catch((x: unknown) => ogohlantir(errorText(x))) : null}
         diktor={desktop ? () => setDialog('diktor') : null}
         yigish={desktop ? () => setDialog('yigish') : null}
         aqlli={desktop ? () => setDialog('aqlli') : null}
@@ -340,8 +333,13 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         </p>
       )}
       {xabar !== null && (
-        <p className="m-xabar" role="status" data-xabar="">
-          {xabar}
+        <p className={xabar.ogoh ? 'm-xabar ogoh' : 'm-xabar'} role="status" data-xabar="">
+          {xabar.matn}
+          {xabar.ogoh && (
+            <button type="button" className="m-xabar-yop" title={uiText('mq.yop')} aria-label={uiText('mq.yop')} onClick={xabarYop}>
+              ×
+            </button>
+          )}
         </p>
       )}
       <div className="m-yuqori">
