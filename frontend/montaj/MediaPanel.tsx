@@ -2,7 +2,7 @@
 // transitions. An item is added at the playhead with a click, or dragged onto a track lane (a drag
 // starts after 5 px of pointer movement).
 import { Captions, CircleHelp, Film, Image as ImageIcon, Music, Plus, Shapes, Type, Wand2 } from 'lucide-react';
-import { useMemo, useRef, useState, type PointerEvent as ReactPointerEvent, type ReactElement, type ReactNode } from 'react';
+import { useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent, type ReactElement, type ReactNode } from 'react';
 import { formatDuration } from '../project/nomlar';
 import { listMediaPanel, type MediaPanelEntry } from '../project/manbalar';
 import type { FolderListing, MediaKind, ProjectDoc } from '../project/turlar';
@@ -43,6 +43,8 @@ export interface MediaPanelProps {
   ovozBolimi?: (tutqich: (yuk: PanelPayload, nom: string) => Record<string, unknown>) => ReactNode;
   /** The subtitle tab. */
   subtitrBolimi?: ReactNode;
+  /** A request to show a tab (a new object each time it is asked). */
+  tabOch?: { tab: 'ovoz' } | null;
 }
 
 function usePanelDrag(zoom: number, tashla: MediaPanelProps['tashla']) {
@@ -78,6 +80,9 @@ const kindIcon: Record<MediaKind, typeof Film> = { rasm: ImageIcon, video: Film,
 
 export function MediaPanel(p: MediaPanelProps): ReactElement {
   const [tab, setTab] = useState<Tab>('media');
+  useEffect(() => {
+    if (p.tabOch) setTab(p.tabOch.tab);
+  }, [p.tabOch]);
   const [tur, setTur] = useState<MediaKind | null>(null);
   const { sudrov, tutqich } = usePanelDrag(p.zoom, p.tashla);
   const bosilganUchun = useRef(false);

@@ -10,7 +10,7 @@ import { makeRandomPicker } from '../project/tahrir/otish';
 import { addTrack, removeTrack, updateTrack } from '../project/tahrir/yolaklar';
 import { trackKinds } from '../project/hujjat';
 import type { Clip, ClipTransform, ProjectDoc, TrackKind } from '../project/turlar';
-import type { EditorWindow } from '../project/yol';
+import type { EditorWindow, MontageSubStep } from '../project/yol';
 import { EksportDialog } from '../render/eksport/EksportDialog';
 import { PublishWindow } from '../nashr/NashrOynasi';
 import { LanguageCopyWindow } from '../nashr/TilNusxaOynasi';
@@ -55,6 +55,7 @@ import { SilenceCutPanel } from './avto/SilenceCutPanel';
 import { measureClipSources } from './yigish/yigish';
 import { MusicPanel } from './musiqa/MusicPanel';
 import { MediaPanel } from './MediaPanel';
+import { MontageSubSteps } from './MontajQadamlari';
 import { measureMedia } from './olchash';
 import { Timeline } from './Timeline';
 import { TransitionPanel } from './TransitionPanel';
@@ -281,6 +282,12 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     if (qism) tahrir((l) => setClipTransform(l, id, qism, ijro.pleyhed));
   };
 
+  const [mediaTab, setMediaTab] = useState<{ tab: 'ovoz' } | null>(null);
+  const subStepOch = (q: MontageSubStep | 'seo') => {
+    if (q === 'musiqa') setMediaTab({ tab: 'ovoz' });
+    else setDialog(q === 'ovoz' ? 'diktor' : q);
+  };
+
   const panelUslubi = { ['--chap-en' as string]: `${olcham.chap}px`, ['--ong-en' as string]: `${olcham.ong}px`, ['--taymlayn-boyi' as string]: `${olcham.taymlayn}px` } as CSSProperties;
   const ajrat = (qaysi: 'chap' | 'ong' | 'taymlayn', sinf: string) => (
     <button type="button" className={`m-ajrat ${sinf}${faol === qaysi ? ' faol' : ''}`} title={uiText('montaj.ajratgich')} aria-label={uiText('montaj.ajratgich')} {...ajratgich(qaysi)} />
@@ -327,6 +334,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             return d === undefined ? null : () => setDialog(d);
           },
         })}
+      {desktop && <MontageSubSteps papka={p.papka} loyiha={joriy} och={subStepOch} xato={ogohlantir} />}
       {saqlash.holat.holat === 'xato' && (
         <p className="m-xato" role="alert">
           {uiText('montaj.saqlashXato', { xato: saqlash.holat.xato ?? '' })}
@@ -367,6 +375,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
               <LibraryPanel papka={kutubxona} qosh={(yuk) => tashla(yuk, null, ijro.pleyhed)} tutqich={tutqich} />
             </div>
           )}
+          tabOch={mediaTab}
           subtitrBolimi={<SubtitlePanel papka={p.papka} loyiha={joriy} tahrir={tahrir} xabar={setXabar} kanalSubtitr={kanalSubtitr} yoqiq={desktop} />}
         />
         {ajrat('chap', 'eni')}
