@@ -43,11 +43,13 @@ export interface MediaPanelProps {
   ovozBolimi?: (tutqich: (yuk: PanelPayload, nom: string) => Record<string, unknown>) => ReactNode;
   /** The subtitle tab. */
   subtitrBolimi?: ReactNode;
+  /** Told when a drag from the panel starts and ends: the timeline shows its empty lanes meanwhile. */
+  sudrov?: (davom: boolean) => void;
   /** A request to show a tab (a new object each time it is asked). */
   tabOch?: { tab: 'ovoz' } | null;
 }
 
-function usePanelDrag(zoom: number, tashla: MediaPanelProps['tashla']) {
+function usePanelDrag(zoom: number, tashla: MediaPanelProps['tashla'], davom?: (v: boolean) => void) {
   const [sudrov, setSudrov] = useState<{ nom: string; x: number; y: number } | null>(null);
   const bosh = useRef<{ x: number; y: number; yuk: PanelPayload; nom: string; boshladi: boolean } | null>(null);
   const tutqich = (yuk: PanelPayload, nom: string) => ({
@@ -60,14 +62,22 @@ function usePanelDrag(zoom: number, tashla: MediaPanelProps['tashla']) {
       const b = bosh.current;
       if (!b) return;
       if (!b.boshladi && Math.hypot(e.clientX - b.x, e.clientY - b.y) < dragStartPx) return;
+      if (!b.boshladi) davom?.(true);
       b.boshladi = true;
       setSudrov({ nom: b.nom, x: e.clientX, y: e.clientY });
+    },
+    onPointerCancel: () => {
+      const b = bosh.current;
+      bosh.current = null;
+      setSudrov(null);
+      if (b?.boshladi) davom?.(false);
     },
     onPointerUp: (e: ReactPointerEvent) => {
       const b = bosh.current;
       bosh.current = null;
       setSudrov(null);
       if (!b?.boshladi) return;
+      davom?.(false);
       const lane = document.elementsFromPoint(e.clientX, e.clientY).map((el) => (el as HTMLElement).closest<HTMLElement>('[data-lane]')).find((el) => el);
       if (!lane) return;
       tashla(b.yuk, lane.dataset.lane!, pxToMs(e.clientX - lane.getBoundingClientRect().left, zoom));
@@ -84,7 +94,7 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
     if (p.tabOch) setTab(p.tabOch.tab);
   }, [p.tabOch]);
   const [tur, setTur] = useState<MediaKind | null>(null);
-  const { sudrov, tutqich } = usePanelDrag(p.zoom, p.tashla);
+  const { sudrov, tutqich } = usePanelDrag(p.zoom, p.tashla, p.sudrov);
   const bosilganUchun = useRef(false);
   const royxat = useMemo(
     () => listMediaPanel(p.loyiha, p.royxat ?? { papka: '', rasm: [], video: [] }, p.paketRoyxati),

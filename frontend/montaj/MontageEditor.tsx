@@ -282,6 +282,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     if (qism) tahrir((l) => setClipTransform(l, id, qism, ijro.pleyhed));
   };
 
+  const [panelSudrov, setPanelSudrov] = useState(false);
   const [mediaTab, setMediaTab] = useState<{ tab: 'ovoz' } | null>(null);
   const subStepOch = (q: MontageSubStep | 'seo') => {
     if (q === 'musiqa') setMediaTab({ tab: 'ovoz' });
@@ -376,6 +377,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             </div>
           )}
           tabOch={mediaTab}
+          sudrov={setPanelSudrov}
           subtitrBolimi={<SubtitlePanel papka={p.papka} loyiha={joriy} tahrir={tahrir} xabar={setXabar} kanalSubtitr={kanalSubtitr} yoqiq={desktop} />}
         />
         {ajrat('chap', 'eni')}
@@ -490,6 +492,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           otish={s.otish}
           yopishish={s.yopishish}
           qoshilganYolaklar={qoshilgan}
+          panelSudrov={panelSudrov}
           setTanlov={s.setTanlov}
           setOtish={s.setOtish}
           setPleyhed={ijro.setPleyhed}
