@@ -19,6 +19,7 @@ import { elementCatalogue, listTransitions } from '../render/katalog';
 import type { WatermarkSettings } from '../render/kompozitor';
 import { PlayerPanel } from '../render/prevyu/PlayerPanel';
 import { buildAudioPlan } from '../render/reja/ovoz';
+import { computeDuckingIntervals } from '../render/reja/pasayish';
 import type { MediaResolver } from '../render/reja/turlar';
 import { isDesktopShell, toMediaUrl, errorText } from '../kopruk/buyruqlar/asos';
 import { placeAudioOnTracks, setProjectScript, type NarratorItem } from '../ovoz/diktor';
@@ -125,6 +126,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const jami = getProjectLength(korinadi);
   const nutq = useSpeechIntervals(korinadi, resolve);
   const ovoz = useMemo(() => buildAudioPlan(korinadi, resolve, toMediaUrl, nutq.bor), [korinadi, resolve, nutq]);
+  const pasayish = useMemo(() => computeDuckingIntervals(korinadi, resolve, toMediaUrl, nutq.bor), [korinadi, resolve, nutq]);
 
   const otishKlip = s.otish === null ? undefined : joriy.kliplar.find((k) => k.id === s.otish);
   const [otishKuzat, setOtishKuzat] = useState(true);
@@ -493,6 +495,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           yopishish={s.yopishish}
           qoshilganYolaklar={qoshilgan}
           panelSudrov={panelSudrov}
+          pasayish={pasayish}
           setTanlov={s.setTanlov}
           setOtish={s.setOtish}
           setPleyhed={ijro.setPleyhed}

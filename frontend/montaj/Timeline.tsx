@@ -43,6 +43,8 @@ export interface TimelineProps {
   yopishish: boolean;
   /** Tracks the user added while the editor is open. */
   qoshilganYolaklar: ReadonlySet<string>;
+  /** Where music is lowered under speech (timeline ms), drawn on the music clips. */
+  pasayish?: readonly (readonly [number, number])[];
   /** A drag from the media panel is on: every lane is shown to drop on. */
   panelSudrov?: boolean;
   setTanlov: (idlar: string[]) => void;
@@ -509,6 +511,7 @@ export function Timeline(p: TimelineProps): ReactElement {
                         nom={p.klipNomi(k)}
                         rasm={k.turi === 'rasm' ? p.rasmUrl(k) : null}
                         ovoz={k.turi === 'ovoz' ? (p.ovozUrl?.(k) ?? null) : null}
+                        pasayish={y.tur === 'musiqa' ? p.pasayish : null}
                       />
                     ))}
                   {otishlar

@@ -14,9 +14,11 @@ export interface TimelineClipProps {
   rasm: string | null;
   /** The sound file's URL of an audio clip, for its waveform. */
   ovoz?: string | null;
+  /** Where the music is lowered under speech, in timeline ms (music clips only). */
+  pasayish?: readonly (readonly [number, number])[] | null;
 }
 
-export const TimelineClip = memo(function TimelineClip({ klip, zoom, qulf, tanlangan, nom, rasm, ovoz }: TimelineClipProps): ReactElement {
+export const TimelineClip = memo(function TimelineClip({ klip, zoom, qulf, tanlangan, nom, rasm, ovoz, pasayish }: TimelineClipProps): ReactElement {
   const eni = msToPx(klip.davomiylik, zoom);
   const sinf = ['t-klip', klip.turi === 'rasm' || klip.turi === 'video' ? '' : klip.turi, qulf ? 'qulf' : '', tanlangan ? 'tanlangan' : '', rasm && eni >= 40 ? 'bor-rasm' : '', klip.sozlama.yashirin === 1 ? 'yashirin' : '']
     .filter(Boolean)
@@ -30,6 +32,13 @@ export const TimelineClip = memo(function TimelineClip({ klip, zoom, qulf, tanla
       style={{ left: msToPx(klip.boshlanish, zoom), width: Math.max(1, eni) }}
     >
       {rasm && eni >= 40 && <div className="t-klip-lenta" style={{ backgroundImage: `url("${rasm.replace(/"/g, '%22')}")` }} />}
+      {pasayish?.map(([a, b]) => {
+        const bosh = Math.max(a, klip.boshlanish);
+        const oxir = Math.min(b, klip.boshlanish + klip.davomiylik);
+        return oxir > bosh ? (
+          <div key={a} className="t-pasayish" data-pasayish="" style={{ left: msToPx(bosh - klip.boshlanish, zoom), width: msToPx(oxir - bosh, zoom) }} />
+        ) : null;
+      })}
       {ovoz && klip.turi === 'ovoz' && <Waveform klip={klip} url={ovoz} eni={eni} zoom={zoom} />}
       {klip.fadeKirish > 0 && <div className="t-fade kirish" style={{ width: msToPx(klip.fadeKirish, zoom) }} />}
       {klip.fadeChiqish > 0 && <div className="t-fade chiqish" style={{ width: msToPx(klip.fadeChiqish, zoom) }} />}
