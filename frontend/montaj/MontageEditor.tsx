@@ -512,6 +512,10 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             const m = resolve(k);
             return m && m.turi === 'rasm' ? toMediaUrl(m.yol) : null;
           }}
+          videoUrl={(k) => {
+            const m = resolve(k);
+            return m && m.turi === 'video' ? toMediaUrl(m.yol) : null;
+          }}
           ovozUrl={(k) => {
             const m = resolve(k);
             return m && m.turi === 'ovoz' ? toMediaUrl(m.yol) : null;

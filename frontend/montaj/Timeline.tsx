@@ -61,6 +61,8 @@ export interface TimelineProps {
   rasmUrl: (klip: Clip) => string | null;
   /** The sound file's URL of an audio clip. */
   ovozUrl?: (klip: Clip) => string | null;
+  /** A video clip's file URL, for its film strip. */
+  videoUrl?: (klip: Clip) => string | null;
   /** The timeline's width once measured. */
   eniOzgar?: (eni: number) => void;
 }
@@ -512,6 +514,7 @@ export function Timeline(p: TimelineProps): ReactElement {
                         rasm={k.turi === 'rasm' ? p.rasmUrl(k) : null}
                         ovoz={k.turi === 'ovoz' ? (p.ovozUrl?.(k) ?? null) : null}
                         pasayish={y.tur === 'musiqa' ? p.pasayish : null}
+                        video={k.turi === 'video' ? (p.videoUrl?.(k) ?? null) : null}
                       />
                     ))}
                   {otishlar
