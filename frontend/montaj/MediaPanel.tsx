@@ -6,13 +6,14 @@ import { useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointer
 import { formatDuration } from '../project/nomlar';
 import { listMediaPanel, type MediaPanelEntry } from '../project/manbalar';
 import type { FolderListing, MediaKind, ProjectDoc } from '../project/turlar';
-import { elementCatalogue, listShapes, listTransitions } from '../render/katalog';
+import { elementCatalogue, listShapes } from '../render/katalog';
 import { toMediaUrl } from '../kopruk/buyruqlar/asos';
 import { uiText } from '../matnlar';
 import { pxToMs } from './holat/imo';
 import type { PanelPayload } from './holat/tashlash';
 import { QuizGraphicsPanel } from './QuizGraphicsPanel';
 import { MediaAction } from './MediaAmal';
+import { TransitionCards } from './OtishKartalari';
 
 const dragStartPx = 5;
 
@@ -217,13 +218,7 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
       {tab === 'otish' && (
         <>
           <p className="mp-bosh-matn izoh">{uiText('otish.yordam')}</p>
-          <div className="mp-shakllar">
-            {[{ id: 'tasodifiy', nom: uiText('otish.tasodifiy') }, ...listTransitions(elementCatalogue)].map((o) => (
-              <div key={o.id} className="mp-amal mp-shakl" title={uiText('otish.kartaIzoh', { nom: o.nom })} {...tutqich({ tur: 'otish', id: o.id }, o.nom)}>
-                {o.nom}
-              </div>
-            ))}
-          </div>
+          <TransitionCards tutqich={tutqich} />
         </>
       )}
       {sudrov && (
