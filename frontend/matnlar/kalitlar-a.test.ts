@@ -164,9 +164,9 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "media.ishlatilgan", "media.yetishmaydi", "media.qoshTaymlayn", "media.taymlaynga", "media.olish",
     "media.olishIzoh", "media.rad", "media.qulf", "media.zip",
   ] },
-  { file: 'montaj', group: 'kutubxona', count: 6, keys: [
+  { file: 'montaj', group: 'kutubxona', count: 8, keys: [
     "kutubxona.qidiruv", "kutubxona.toifa", "kutubxona.tingla", "kutubxona.bosh", "kutubxona.yordam",
-    "kutubxona.bandIzoh",
+    "kutubxona.bandIzoh", "kutubxona.tur.sfx", "kutubxona.tur.musiqa",
   ] },
   { file: 'montaj', group: 'uskuna', count: 6, keys: [
     "uskuna.umumiy", "uskuna.kadr", "uskuna.harakat", "uskuna.ovoz", "uskuna.yozuv", "uskuna.shakl",
@@ -501,7 +501,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 135, loyiha: 76, render: 151, montaj: 654, ai: 276, kutubxona: 229,
+  qobiq: 135, loyiha: 76, render: 151, montaj: 656, ai: 276, kutubxona: 229,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

@@ -87,6 +87,8 @@ export default {
   "kutubxona.bosh": "Hech narsa topilmadi.",
   "kutubxona.yordam": "Ustiga olib borsangiz qisqa eshittiriladi. Taymlaynga sudrang yoki ikki marta bosing: o'qcha joyiga qo'shiladi.",
   "kutubxona.bandIzoh": "Eshittirilmoqda — to'xtatish uchun yana bosing",
+  "kutubxona.tur.sfx": "Tovush effektlari",
+  "kutubxona.tur.musiqa": "Musiqa",
   // uskuna
   "uskuna.umumiy": "Umumiy",
   "uskuna.kadr": "Kadr",

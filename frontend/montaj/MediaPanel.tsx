@@ -15,7 +15,7 @@ import { QuizGraphicsPanel } from './QuizGraphicsPanel';
 import { MediaAction } from './MediaAmal';
 import { TransitionCards } from './OtishKartalari';
 
-const dragStartPx = 5;
+export const dragStartPx = 5;
 
 type Tab = 'media' | 'ovoz' | 'yozuv' | 'shakl' | 'otish' | 'subtitr' | 'quiz';
 const tabs: { id: Tab; kalit: string; Icon: typeof Film }[] = [
