@@ -34,12 +34,12 @@ export function MontageSubSteps(p: { papka: string; loyiha: ProjectDoc; och: Sub
   const otkazsa = m.joriy === null ? undefined : skippableSteps.find((q) => q === m.joriy);
 
   return (
-    <div className="mq" data-mq={m.joriy ?? 'tayyor'}>
-      <span className="mq-son" data-mq-son="">
+    <div className="m-qadam" data-mq={m.joriy ?? 'tayyor'}>
+      <span className="m-qadam-son" data-mq-son="">
         {m.joriy === null ? uiText('mq.tayyor') : `${uiText('mq.son', { n: m.raqam, jami: m.jami })} · ${uiText(`mq.q.${m.joriy}`)}`}
       </span>
-      <span className="mq-izoh izoh">{m.joriy === null ? uiText('mq.tayyorIzoh') : uiText(`mq.i.${m.joriy}`)}</span>
-      <span className="mq-tugmalar">
+      <span className="m-qadam-izoh">{m.joriy === null ? uiText('mq.tayyorIzoh') : uiText(`mq.i.${m.joriy}`)}</span>
+      <span className="m-qadam-tugmalar">
         <button type="button" className="tugma asosiy" data-mq-och="" onClick={() => p.och(m.joriy ?? 'seo')}>
           {m.joriy === null ? uiText('mq.seo') : uiText(`mq.och.${m.joriy}`)}
         </button>

@@ -48,37 +48,43 @@ function Sample({ o }: { o: OtishElementi }): ReactElement {
     kadr = requestAnimationFrame(qadam);
     return () => cancelAnimationFrame(kadr);
   }, [o, ustida]);
-  return <canvas ref={kanva} width={W} height={H} onPointerEnter={() => setUstida(true)} onPointerLeave={() => setUstida(false)} />;
+  return (
+    <div className="mp-rasm" onPointerEnter={() => setUstida(true)} onPointerLeave={() => setUstida(false)}>
+      <canvas ref={kanva} className="mp-otish" width={W} height={H} />
+    </div>
+  );
 }
 
 export function TransitionCards({ tutqich }: { tutqich: (yuk: PanelPayload, nom: string) => Record<string, unknown> }): ReactElement {
   const hammasi = listTransitions(elementCatalogue);
   const tasodifiy = uiText('otish.tasodifiy');
   return (
-    <>
+    <div className="mp-guruhlar">
       {categories.map((toifa, i) => {
         const turlar = hammasi.filter((o) => o.toifa === toifa);
         if (turlar.length === 0 && i > 0) return null;
         return (
-          <section key={toifa} className="mp-otish-guruh" data-otish-toifa={toifa}>
-            <h3>{uiText(`otish.toifa.${toifa}`)}</h3>
-            <div className="mp-otishlar">
+          <section key={toifa} data-otish-toifa={toifa}>
+            <h3 className="mp-guruh-nom">{uiText(`otish.toifa.${toifa}`)}</h3>
+            <div className="mp-royxat">
               {i === 0 && (
-                <div className="mp-otish" title={uiText('otish.kartaIzoh', { nom: tasodifiy })} data-otish-karta="tasodifiy" {...tutqich({ tur: 'otish', id: 'tasodifiy' }, tasodifiy)}>
-                  <span className="mp-otish-savol">?</span>
-                  <span>{tasodifiy}</span>
+                <div className="mp-karta" title={uiText('otish.kartaIzoh', { nom: tasodifiy })} data-otish-karta="tasodifiy" {...tutqich({ tur: 'otish', id: 'tasodifiy' }, tasodifiy)}>
+                  <div className="mp-rasm">
+                    <span className="mp-tasodifiy">?</span>
+                  </div>
+                  <span className="mp-nom">{tasodifiy}</span>
                 </div>
               )}
               {turlar.map((o) => (
-                <div key={o.id} className="mp-otish" title={uiText('otish.kartaIzoh', { nom: o.nom })} data-otish-karta={o.id} {...tutqich({ tur: 'otish', id: o.id }, o.nom)}>
+                <div key={o.id} className="mp-karta" title={uiText('otish.kartaIzoh', { nom: o.nom })} data-otish-karta={o.id} {...tutqich({ tur: 'otish', id: o.id }, o.nom)}>
                   <Sample o={o} />
-                  <span>{o.nom}</span>
+                  <span className="mp-nom">{o.nom}</span>
                 </div>
               ))}
             </div>
           </section>
         );
       })}
-    </>
+    </div>
   );
 }
