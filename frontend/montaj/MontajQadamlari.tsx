@@ -40,7 +40,7 @@ export function MontageSubSteps(p: { papka: string; loyiha: ProjectDoc; och: Sub
       </span>
       <span className="m-qadam-izoh">{m.joriy === null ? uiText('mq.tayyorIzoh') : uiText(`mq.i.${m.joriy}`)}</span>
       <span className="m-qadam-tugmalar">
-        <button type="button" className="tugma asosiy" data-mq-och="" onClick={() => p.och(m.joriy ?? 'seo')}>
+        <button type="button" className="tugma asosiy-tugma" data-mq-och="" onClick={() => p.och(m.joriy ?? 'seo')}>
           {m.joriy === null ? uiText('mq.seo') : uiText(`mq.och.${m.joriy}`)}
         </button>
         {otkazsa !== undefined && (
