@@ -2,7 +2,7 @@
 // transitions. An item is added at the playhead with a click, or dragged onto a track lane (a drag
 // starts after 5 px of pointer movement).
 import { Captions, CircleHelp, Film, Image as ImageIcon, Music, Plus, Shapes, Type, Wand2 } from 'lucide-react';
-import { useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent, type ReactElement, type ReactNode } from 'react';
+import { useEffect, useMemo, useRef, useState, type MouseEvent as ReactMouseEvent, type PointerEvent as ReactPointerEvent, type ReactElement, type ReactNode } from 'react';
 import { formatDuration } from '../project/nomlar';
 import { listMediaPanel, type MediaPanelEntry } from '../project/manbalar';
 import type { FolderListing, MediaKind, ProjectDoc } from '../project/turlar';
@@ -97,6 +97,8 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
   const [tur, setTur] = useState<MediaKind | null>(null);
   const { sudrov, tutqich } = usePanelDrag(p.zoom, p.tashla, p.sudrov);
   const bosilganUchun = useRef(false);
+  const [tanlov, setTanlov] = useState<string[]>([]);
+  const langar = useRef<string | null>(null);
   const royxat = useMemo(
     () => listMediaPanel(p.loyiha, p.royxat ?? { papka: '', rasm: [], video: [] }, p.paketRoyxati),
     [p.loyiha.media, p.royxat, p.paketRoyxati],
@@ -129,7 +131,43 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
       },
     };
   };
-  const mediaYuki = (m: MediaPanelEntry): PanelPayload => ({ tur: 'media', fayllar: [{ yol: m.yol, turi: m.turi, uzunlik: m.uzunlik }] });
+  // Selection: a click selects one card, Ctrl toggles, Shift takes the range from the last clicked card in list order.
+  const tanlanganlar = korinadi.filter((m) => tanlov.includes(m.yol));
+  const tanla = (m: MediaPanelEntry, e: ReactMouseEvent) => {
+    const yollar = korinadi.map((x) => x.yol);
+    if (e.shiftKey && langar.current !== null && yollar.includes(langar.current)) {
+      const [a, b] = [yollar.indexOf(langar.current), yollar.indexOf(m.yol)].sort((x, y) => x - y);
+      setTanlov(yollar.slice(a, b + 1));
+      return;
+    }
+    langar.current = m.yol;
+    if (e.ctrlKey || e.metaKey) setTanlov((t) => (t.includes(m.yol) ? t.filter((y) => y !== m.yol) : [...t, m.yol]));
+    else setTanlov([m.yol]);
+  };
+  // A selected card carries the whole selection; another card only itself.
+  const mediaYuki = (m: MediaPanelEntry): PanelPayload => {
+    const birga = tanlov.includes(m.yol) ? tanlanganlar : [m];
+    return { tur: 'media', fayllar: birga.map((x) => ({ yol: x.yol, turi: x.turi, uzunlik: x.uzunlik })) };
+  };
+  const kartaNomi = (m: MediaPanelEntry) => (tanlov.includes(m.yol) && tanlanganlar.length > 1 ? `${m.nom} +${tanlanganlar.length - 1}` : m.nom);
+  const karta = (m: MediaPanelEntry) => {
+    const t = tutqich(mediaYuki(m), kartaNomi(m));
+    return {
+      ...t,
+      onPointerMove: (e: ReactPointerEvent) => {
+        t.onPointerMove(e);
+        if (sudrov) bosilganUchun.current = true;
+      },
+      onClick: (e: ReactMouseEvent) => {
+        if (bosilganUchun.current) {
+          bosilganUchun.current = false;
+          return;
+        }
+        tanla(m, e);
+      },
+      onDoubleClick: () => p.qosh(mediaYuki(m)),
+    };
+  };
 
   return (
     <aside className="mp" style={{ width: p.eni }} data-media-panel="">
@@ -167,7 +205,14 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
                 const son = ishlatilgan.get(m.sahnaId ?? m.yol) ?? ishlatilgan.get(m.yol) ?? 0;
                 const url = m.turi === 'rasm' ? toMediaUrl(m.yol) : null;
                 return (
-                  <div key={m.yol} className="mp-karta" title={`${m.nom}\n${uiText('media.qoshTaymlayn')}`} data-media={m.nom} {...bosish(mediaYuki(m), m.nom)}>
+                  <div
+                    key={m.yol}
+                    className={tanlov.includes(m.yol) ? 'mp-karta tanlangan' : 'mp-karta'}
+                    title={`${m.nom}\n${uiText('media.qoshTaymlayn')}`}
+                    data-media={m.nom}
+                    aria-selected={tanlov.includes(m.yol)}
+                    {...karta(m)}
+                  >
                     <div className="mp-rasm">
                       {url ? <img src={url} alt="" loading="lazy" draggable={false} /> : <Icon />}
                       {son > 0 && (
