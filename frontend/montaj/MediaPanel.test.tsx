@@ -1,12 +1,18 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { doc } from '../project/namuna';
 import type { PanelPayload } from './holat/tashlash';
-import { $$, mount, must, unmountAll } from '../ui/sinovYordami';
+import { $$, mount, must, settle, unmountAll } from '../ui/sinovYordami';
 import { MediaPanel } from './MediaPanel';
 
-afterEach(unmountAll);
+vi.mock('../kopruk/buyruqlar/asos', async (asl) => ({ ...(await asl<typeof import('../kopruk/buyruqlar/asos')>()), toMediaUrl: (yol: string) => `http://media.test${yol}` }));
+
+beforeEach(() => vi.stubGlobal('fetch', async () => new Response(null, { status: 200 })));
+afterEach(() => {
+  unmountAll();
+  vi.unstubAllGlobals();
+});
 
 const press = (sel: string, o: MouseEventInit = {}) =>
   act(() => {
@@ -32,5 +38,13 @@ describe('the media panel cards', () => {
     expect(qoshildi).toEqual([{ tur: 'media', fayllar: [{ yol: '/l/a.png', turi: 'rasm', uzunlik: null }, { yol: '/l/c.mp4', turi: 'video', uzunlik: 3000 }] }]);
     press('[data-media="d.wav"]');
     expect(tanlangan()).toEqual(['d.wav']);
+  });
+
+  it('marks an added file the program no longer finds on disk', async () => {
+    vi.stubGlobal('fetch', async (url: string) => new Response(null, { status: url.endsWith('/yoq.png') ? 404 : 200 }));
+    const loyiha = doc({ media: [{ yol: '/l/bor.png', turi: 'rasm', uzunlik: null }, { yol: '/l/yoq.png', turi: 'rasm', uzunlik: null }] as never });
+    mount(<MediaPanel loyiha={loyiha} royxat={null} paketRoyxati={null} zoom={24} eni={320} qosh={() => undefined} tashla={() => undefined} faylQosh={null} />);
+    await settle();
+    expect($$('.mp-karta.yoq').map((k) => [k.dataset.media, k.querySelector('[data-media-yoq]')?.textContent])).toEqual([['yoq.png', 'Fayl topilmadi']]);
   });
 });

@@ -89,6 +89,31 @@ function usePanelDrag(zoom: number, tashla: MediaPanelProps['tashla'], davom?: (
 
 const kindIcon: Record<MediaKind, typeof Film> = { rasm: ImageIcon, video: Film, ovoz: Music };
 
+/** Added files that the program no longer finds on disk; checked again whenever the folder listing is read. */
+function useMissingFiles(yollar: readonly string[], qayta: unknown): ReadonlySet<string> {
+  const [yoq, setYoq] = useState<ReadonlySet<string>>(new Set());
+  const kalit = yollar.join('\n');
+  useEffect(() => {
+    let tirik = true;
+    void Promise.all(
+      yollar.map(async (yol) => {
+        const url = toMediaUrl(yol);
+        if (url === null) return null;
+        const javob = await fetch(url, { method: 'HEAD' }).catch(() => null);
+        return javob?.status === 404 ? yol : null;
+      }),
+    ).then((r) => {
+      if (!tirik) return;
+      const yangi = new Set(r.filter((y): y is string => y !== null));
+      setYoq((eski) => (eski.size === yangi.size && [...yangi].every((y) => eski.has(y)) ? eski : yangi));
+    });
+    return () => {
+      tirik = false;
+    };
+  }, [kalit, qayta]);
+  return yoq;
+}
+
 export function MediaPanel(p: MediaPanelProps): ReactElement {
   const [tab, setTab] = useState<Tab>('media');
   useEffect(() => {
@@ -112,6 +137,10 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
     return son;
   }, [p.loyiha.kliplar]);
   const korinadi = royxat.filter((m) => tur === null || m.turi === tur);
+  const topilmadi = useMissingFiles(
+    royxat.filter((m) => m.joy === 'qoshilgan').map((m) => m.yol),
+    p.royxat,
+  );
 
   // A pointer that went up after a drag must not also add at the playhead.
   const bosish = (yuk: PanelPayload, nom: string) => {
@@ -207,7 +236,7 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
                 return (
                   <div
                     key={m.yol}
-                    className={tanlov.includes(m.yol) ? 'mp-karta tanlangan' : 'mp-karta'}
+                    className={['mp-karta', tanlov.includes(m.yol) ? 'tanlangan' : '', topilmadi.has(m.yol) ? 'yoq' : ''].filter(Boolean).join(' ')}
                     title={`${m.nom}\n${uiText('media.qoshTaymlayn')}`}
                     data-media={m.nom}
                     aria-selected={tanlov.includes(m.yol)}
@@ -223,6 +252,11 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
                       {m.uzunlik !== null && <span className="mp-uzunlik">{formatDuration(m.uzunlik)}</span>}
                     </div>
                     <span className="mp-nom">{m.nom}</span>
+                    {topilmadi.has(m.yol) && (
+                      <span className="mp-belgi" data-media-yoq="">
+                        {uiText('media.topilmadi')}
+                      </span>
+                    )}
                   </div>
                 );
               })}
