@@ -344,8 +344,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         </p>
       )}
       {xabar !== null && (
-        <p className={xabar.ogoh ? 'm-xabar ogoh' : 'm-xabar'} role="status" data-xabar="">
-          {xabar.matn}
+        <p className={xabar.ogoh ? 'm-xabar ogoh' : 'm-xabar'} role="status">
+          <span data-xabar="">{xabar.matn}</span>
           {xabar.ogoh && (
             <button type="button" className="m-xabar-yop" title={uiText('mq.yop')} aria-label={uiText('mq.yop')} onClick={xabarYop}>
               ×
