@@ -194,6 +194,8 @@ test.describe('1180×760', () => {
     const tolqin = page.locator('[data-musiqa-tolqin]');
     await expect(tolqin).toBeVisible({ timeout: 20_000 });
     await expect(page.getByText("Diktor yo'lagida ovoz yo'q: pasaytirish hozircha ishlamaydi.")).toBeVisible();
+    // Under the sub-steps strip the inspector may need a scroll to show the whole waveform.
+    await tolqin.scrollIntoViewIfNeeded();
     const b = (await tolqin.boundingBox())!;
     await page.mouse.click(b.x + b.width / 2, b.y + b.height / 2);
     await expect.poll(async () => (await storedClip(papka, 'k5')).kesim as number).toBeGreaterThan(1900);

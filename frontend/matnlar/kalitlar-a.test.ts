@@ -164,9 +164,9 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "media.ishlatilgan", "media.yetishmaydi", "media.qoshTaymlayn", "media.taymlaynga", "media.olish",
     "media.olishIzoh", "media.rad", "media.qulf", "media.zip",
   ] },
-  { file: 'montaj', group: 'kutubxona', count: 6, keys: [
+  { file: 'montaj', group: 'kutubxona', count: 8, keys: [
     "kutubxona.qidiruv", "kutubxona.toifa", "kutubxona.tingla", "kutubxona.bosh", "kutubxona.yordam",
-    "kutubxona.bandIzoh",
+    "kutubxona.bandIzoh", "kutubxona.tur.sfx", "kutubxona.tur.musiqa",
   ] },
   { file: 'montaj', group: 'uskuna', count: 6, keys: [
     "uskuna.umumiy", "uskuna.kadr", "uskuna.harakat", "uskuna.ovoz", "uskuna.yozuv", "uskuna.shakl",
@@ -310,7 +310,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
   { file: 'montaj', group: 'paketSfx', count: 1, keys: [
     "paketSfx.yolak",
   ] },
-  { file: 'montaj', group: 'aqlli', count: 87, keys: [
+  { file: 'montaj', group: 'aqlli', count: 88, keys: [
     "aqlli.yangiroq",
     "aqlli.tekshirSoni", "aqlli.tekshir", "aqlli.rasmHolat", "aqlli.rasmNatija", "aqlli.rasmXato",
     "aqlli.bolish", "aqlli.bolishIzoh", "aqlli.kadrMax", "aqlli.soniya", "aqlli.bolindiSoni",
@@ -323,7 +323,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "aqlli.tur.emoji", "aqlli.zichlik", "aqlli.zichlik.kam", "aqlli.zichlik.orta", "aqlli.zichlik.kop",
     "aqlli.jimlik", "aqlli.keyingiQadam", "aqlli.uslub", "aqlli.sahnaYoq", "aqlli.reja", "aqlli.sozVaqtYoq",
     "aqlli.boshlanmoqda", "aqlli.holat", "aqlli.boshla", "aqlli.yangidan", "aqlli.yangidanIzoh",
-    "aqlli.toxtat", "aqlli.toxtadi", "aqlli.soralgan", "aqlli.bobXato", "aqlli.muammo.bosh",
+    "aqlli.toxtat", "aqlli.toxtadi", "aqlli.soralgan", "aqlli.qaytaSoraldi", "aqlli.bobXato", "aqlli.muammo.bosh",
     "aqlli.muammo.json", "aqlli.qoy", "aqlli.qoyIzoh", "aqlli.qoyildi", "aqlli.taxminiySoni",
     "aqlli.tashlandi", "aqlli.kutilmoqdaSoni", "aqlli.qulf", "aqlli.yolak", "aqlli.qism", "aqlli.olibTashla",
     "aqlli.olindi", "aqlli.qoldaIzoh", "aqlli.tayyor", "aqlli.nusxala", "aqlli.nusxalandi", "aqlli.javobJoy",
@@ -501,7 +501,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 135, loyiha: 76, render: 151, montaj: 653, ai: 276, kutubxona: 229,
+  qobiq: 135, loyiha: 76, render: 151, montaj: 656, ai: 276, kutubxona: 229,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

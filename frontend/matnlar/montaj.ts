@@ -87,6 +87,8 @@ export default {
   "kutubxona.bosh": "Hech narsa topilmadi.",
   "kutubxona.yordam": "Ustiga olib borsangiz qisqa eshittiriladi. Taymlaynga sudrang yoki ikki marta bosing: o'qcha joyiga qo'shiladi.",
   "kutubxona.bandIzoh": "Eshittirilmoqda — to'xtatish uchun yana bosing",
+  "kutubxona.tur.sfx": "Tovush effektlari",
+  "kutubxona.tur.musiqa": "Musiqa",
   // uskuna
   "uskuna.umumiy": "Umumiy",
   "uskuna.kadr": "Kadr",
@@ -591,6 +593,7 @@ export default {
   "aqlli.toxtat": "To'xtatish",
   "aqlli.toxtadi": "To'xtatildi: tayyor boblar saqlandi.",
   "aqlli.soralgan": "AI'ga {soni} ta bob so'rovi ketdi, {kesh} tasi avvalgi javobdan olindi.",
+  "aqlli.qaytaSoraldi": "{soni} ta bobning javobi yaroqsiz chiqdi va qayta so'raldi (har biri bitta qo'shimcha so'rov): {nomlar}.",
   "aqlli.bobXato": "«{nom}»: {xato}",
   "aqlli.muammo.bosh": "javob bo'sh",
   "aqlli.muammo.json": "javobda kutilgan JSON topilmadi",

@@ -1,11 +1,12 @@
 // The sound library: search and category, a short listen on hover, the whole sound on click, and
 // a double click or a drag onto a lane to add it.
-import { useEffect, useRef, useState, type ReactElement } from 'react';
+import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent, type ReactElement } from 'react';
 import { getLibraryFilePath, getSoundCategories, searchSounds, type LibrarySound } from '../project/manbalar';
 import { toMediaUrl } from '../kopruk/buyruqlar/asos';
 import { uiText } from '../matnlar';
 import type { PanelPayload } from './holat/tashlash';
 import { librarySounds } from './kutubxona';
+import { dragStartPx } from './MediaPanel';
 
 const hoverDelayMs = 350;
 const hoverPlayMs = 2000;
@@ -48,11 +49,33 @@ export function LibraryPanel(p: LibraryPanelProps): ReactElement {
   const [toifa, setToifa] = useState('');
   const { band, chal, toxtat } = useSoundPlayer(p.papka);
   const kutish = useRef<ReturnType<typeof setTimeout> | null>(null);
+  // A press that turned into a drag neither plays on hover nor on its click.
+  const bosildi = useRef<{ x: number; y: number; sudrandi: boolean } | null>(null);
   const royxat = searchSounds(librarySounds, qidiruv, toifa || null);
   const tovushYuki = (t: LibrarySound): PanelPayload => ({ tur: 'tovush', tovush: { id: t.id, tur: t.tur, uzunlik: t.uzunlik } });
   const ketdi = () => {
     if (kutish.current) clearTimeout(kutish.current);
     kutish.current = null;
+  };
+  const sudrovBilan = (h: Record<string, unknown>) => {
+    const down = h.onPointerDown as ((e: ReactPointerEvent) => void) | undefined;
+    const move = h.onPointerMove as ((e: ReactPointerEvent) => void) | undefined;
+    return {
+      ...h,
+      onPointerDown: (e: ReactPointerEvent) => {
+        bosildi.current = { x: e.clientX, y: e.clientY, sudrandi: false };
+        down?.(e);
+      },
+      onPointerMove: (e: ReactPointerEvent) => {
+        const b = bosildi.current;
+        if (b && !b.sudrandi && e.buttons !== 0 && Math.hypot(e.clientX - b.x, e.clientY - b.y) >= dragStartPx) {
+          b.sudrandi = true;
+          ketdi();
+          toxtat();
+        }
+        move?.(e);
+      },
+    };
   };
   return (
     <div className="mp-blok" data-kutubxona-panel="">
@@ -65,12 +88,13 @@ export function LibraryPanel(p: LibraryPanelProps): ReactElement {
         <span>{uiText('kutubxona.toifa')}</span>
         <select value={toifa} onChange={(e) => setToifa(e.target.value)}>
           <option value="">{uiText('media.hammasi')}</option>
-          <option value="sfx">sfx</option>
-          {getSoundCategories(librarySounds).map((t) => (
+          <option value="sfx">{uiText('kutubxona.tur.sfx')}</option>
+          {getSoundCategories(librarySounds.filter((t) => t.tur === 'sfx')).map((t) => (
             <option key={t} value={t}>
-              {t}
+              {t.charAt(0).toLocaleUpperCase('uz') + t.slice(1)}
             </option>
           ))}
+          <option value="musiqa">{uiText('kutubxona.tur.musiqa')}</option>
         </select>
       </label>
       <p className="mp-bosh-matn izoh">{uiText('kutubxona.yordam')}</p>
@@ -84,7 +108,7 @@ export function LibraryPanel(p: LibraryPanelProps): ReactElement {
               className={band === t.id ? 'mp-tovush band' : 'mp-tovush'}
               title={band === t.id ? uiText('kutubxona.bandIzoh') : (t as LibrarySound & { manba?: string }).manba}
               data-tovush={t.id}
-              {...p.tutqich(tovushYuki(t), t.nom)}
+              {...sudrovBilan(p.tutqich(tovushYuki(t), t.nom))}
               onPointerEnter={() => {
                 ketdi();
                 kutish.current = setTimeout(() => chal(t, true), hoverDelayMs);
@@ -95,6 +119,9 @@ export function LibraryPanel(p: LibraryPanelProps): ReactElement {
               }}
               onClick={() => {
                 ketdi();
+                const b = bosildi.current;
+                bosildi.current = null;
+                if (b?.sudrandi) return;
                 if (band === t.id) toxtat();
                 else chal(t, false);
               }}

@@ -2,19 +2,20 @@
 // transitions. An item is added at the playhead with a click, or dragged onto a track lane (a drag
 // starts after 5 px of pointer movement).
 import { Captions, CircleHelp, Film, Image as ImageIcon, Music, Plus, Shapes, Type, Wand2 } from 'lucide-react';
-import { useMemo, useRef, useState, type PointerEvent as ReactPointerEvent, type ReactElement, type ReactNode } from 'react';
+import { useEffect, useMemo, useRef, useState, type MouseEvent as ReactMouseEvent, type PointerEvent as ReactPointerEvent, type ReactElement, type ReactNode } from 'react';
 import { formatDuration } from '../project/nomlar';
 import { listMediaPanel, type MediaPanelEntry } from '../project/manbalar';
 import type { FolderListing, MediaKind, ProjectDoc } from '../project/turlar';
-import { elementCatalogue, listShapes, listTransitions } from '../render/katalog';
+import { elementCatalogue, listShapes } from '../render/katalog';
 import { toMediaUrl } from '../kopruk/buyruqlar/asos';
 import { uiText } from '../matnlar';
 import { pxToMs } from './holat/imo';
 import type { PanelPayload } from './holat/tashlash';
 import { QuizGraphicsPanel } from './QuizGraphicsPanel';
 import { MediaAction } from './MediaAmal';
+import { TransitionCards } from './OtishKartalari';
 
-const dragStartPx = 5;
+export const dragStartPx = 5;
 
 type Tab = 'media' | 'ovoz' | 'yozuv' | 'shakl' | 'otish' | 'subtitr' | 'quiz';
 const tabs: { id: Tab; kalit: string; Icon: typeof Film }[] = [
@@ -43,9 +44,13 @@ export interface MediaPanelProps {
   ovozBolimi?: (tutqich: (yuk: PanelPayload, nom: string) => Record<string, unknown>) => ReactNode;
   /** The subtitle tab. */
   subtitrBolimi?: ReactNode;
+  /** Told when a drag from the panel starts and ends: the timeline shows its empty lanes meanwhile. */
+  sudrov?: (davom: boolean) => void;
+  /** A request to show a tab (a new object each time it is asked). */
+  tabOch?: { tab: 'ovoz' } | null;
 }
 
-function usePanelDrag(zoom: number, tashla: MediaPanelProps['tashla']) {
+function usePanelDrag(zoom: number, tashla: MediaPanelProps['tashla'], davom?: (v: boolean) => void) {
   const [sudrov, setSudrov] = useState<{ nom: string; x: number; y: number } | null>(null);
   const bosh = useRef<{ x: number; y: number; yuk: PanelPayload; nom: string; boshladi: boolean } | null>(null);
   const tutqich = (yuk: PanelPayload, nom: string) => ({
@@ -58,14 +63,22 @@ function usePanelDrag(zoom: number, tashla: MediaPanelProps['tashla']) {
       const b = bosh.current;
       if (!b) return;
       if (!b.boshladi && Math.hypot(e.clientX - b.x, e.clientY - b.y) < dragStartPx) return;
+      if (!b.boshladi) davom?.(true);
       b.boshladi = true;
       setSudrov({ nom: b.nom, x: e.clientX, y: e.clientY });
+    },
+    onPointerCancel: () => {
+      const b = bosh.current;
+      bosh.current = null;
+      setSudrov(null);
+      if (b?.boshladi) davom?.(false);
     },
     onPointerUp: (e: ReactPointerEvent) => {
       const b = bosh.current;
       bosh.current = null;
       setSudrov(null);
       if (!b?.boshladi) return;
+      davom?.(false);
       const lane = document.elementsFromPoint(e.clientX, e.clientY).map((el) => (el as HTMLElement).closest<HTMLElement>('[data-lane]')).find((el) => el);
       if (!lane) return;
       tashla(b.yuk, lane.dataset.lane!, pxToMs(e.clientX - lane.getBoundingClientRect().left, zoom));
@@ -76,11 +89,41 @@ function usePanelDrag(zoom: number, tashla: MediaPanelProps['tashla']) {
 
 const kindIcon: Record<MediaKind, typeof Film> = { rasm: ImageIcon, video: Film, ovoz: Music };
 
+/** Added files that the program no longer finds on disk; checked again whenever the folder listing is read. */
+function useMissingFiles(yollar: readonly string[], qayta: unknown): ReadonlySet<string> {
+  const [yoq, setYoq] = useState<ReadonlySet<string>>(new Set());
+  const kalit = yollar.join('\n');
+  useEffect(() => {
+    let tirik = true;
+    void Promise.all(
+      yollar.map(async (yol) => {
+        const url = toMediaUrl(yol);
+        if (url === null) return null;
+        const javob = await fetch(url, { method: 'HEAD' }).catch(() => null);
+        return javob?.status === 404 ? yol : null;
+      }),
+    ).then((r) => {
+      if (!tirik) return;
+      const yangi = new Set(r.filter((y): y is string => y !== null));
+      setYoq((eski) => (eski.size === yangi.size && [...yangi].every((y) => eski.has(y)) ? eski : yangi));
+    });
+    return () => {
+      tirik = false;
+    };
+  }, [kalit, qayta]);
+  return yoq;
+}
+
 export function MediaPanel(p: MediaPanelProps): ReactElement {
   const [tab, setTab] = useState<Tab>('media');
+  useEffect(() => {
+    if (p.tabOch) setTab(p.tabOch.tab);
+  }, [p.tabOch]);
   const [tur, setTur] = useState<MediaKind | null>(null);
-  const { sudrov, tutqich } = usePanelDrag(p.zoom, p.tashla);
+  const { sudrov, tutqich } = usePanelDrag(p.zoom, p.tashla, p.sudrov);
   const bosilganUchun = useRef(false);
+  const [tanlov, setTanlov] = useState<string[]>([]);
+  const langar = useRef<string | null>(null);
   const royxat = useMemo(
     () => listMediaPanel(p.loyiha, p.royxat ?? { papka: '', rasm: [], video: [] }, p.paketRoyxati),
     [p.loyiha.media, p.royxat, p.paketRoyxati],
@@ -94,6 +137,10 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
     return son;
   }, [p.loyiha.kliplar]);
   const korinadi = royxat.filter((m) => tur === null || m.turi === tur);
+  const topilmadi = useMissingFiles(
+    royxat.filter((m) => m.joy === 'qoshilgan').map((m) => m.yol),
+    p.royxat,
+  );
 
   // A pointer that went up after a drag must not also add at the playhead.
   const bosish = (yuk: PanelPayload, nom: string) => {
@@ -113,7 +160,43 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
       },
     };
   };
-  const mediaYuki = (m: MediaPanelEntry): PanelPayload => ({ tur: 'media', fayllar: [{ yol: m.yol, turi: m.turi, uzunlik: m.uzunlik }] });
+  // Selection: a click selects one card, Ctrl toggles, Shift takes the range from the last clicked card in list order.
+  const tanlanganlar = korinadi.filter((m) => tanlov.includes(m.yol));
+  const tanla = (m: MediaPanelEntry, e: ReactMouseEvent) => {
+    const yollar = korinadi.map((x) => x.yol);
+    if (e.shiftKey && langar.current !== null && yollar.includes(langar.current)) {
+      const [a, b] = [yollar.indexOf(langar.current), yollar.indexOf(m.yol)].sort((x, y) => x - y);
+      setTanlov(yollar.slice(a, b + 1));
+      return;
+    }
+    langar.current = m.yol;
+    if (e.ctrlKey || e.metaKey) setTanlov((t) => (t.includes(m.yol) ? t.filter((y) => y !== m.yol) : [...t, m.yol]));
+    else setTanlov([m.yol]);
+  };
+  // A selected card carries the whole selection; another card only itself.
+  const mediaYuki = (m: MediaPanelEntry): PanelPayload => {
+    const birga = tanlov.includes(m.yol) ? tanlanganlar : [m];
+    return { tur: 'media', fayllar: birga.map((x) => ({ yol: x.yol, turi: x.turi, uzunlik: x.uzunlik })) };
+  };
+  const kartaNomi = (m: MediaPanelEntry) => (tanlov.includes(m.yol) && tanlanganlar.length > 1 ? `${m.nom} +${tanlanganlar.length - 1}` : m.nom);
+  const karta = (m: MediaPanelEntry) => {
+    const t = tutqich(mediaYuki(m), kartaNomi(m));
+    return {
+      ...t,
+      onPointerMove: (e: ReactPointerEvent) => {
+        t.onPointerMove(e);
+        if (sudrov) bosilganUchun.current = true;
+      },
+      onClick: (e: ReactMouseEvent) => {
+        if (bosilganUchun.current) {
+          bosilganUchun.current = false;
+          return;
+        }
+        tanla(m, e);
+      },
+      onDoubleClick: () => p.qosh(mediaYuki(m)),
+    };
+  };
 
   return (
     <aside className="mp" style={{ width: p.eni }} data-media-panel="">
@@ -151,7 +234,14 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
                 const son = ishlatilgan.get(m.sahnaId ?? m.yol) ?? ishlatilgan.get(m.yol) ?? 0;
                 const url = m.turi === 'rasm' ? toMediaUrl(m.yol) : null;
                 return (
-                  <div key={m.yol} className="mp-karta" title={`${m.nom}\n${uiText('media.qoshTaymlayn')}`} data-media={m.nom} {...bosish(mediaYuki(m), m.nom)}>
+                  <div
+                    key={m.yol}
+                    className={['mp-karta', tanlov.includes(m.yol) ? 'tanlangan' : '', topilmadi.has(m.yol) ? 'yoq' : ''].filter(Boolean).join(' ')}
+                    title={`${m.nom}\n${uiText('media.qoshTaymlayn')}`}
+                    data-media={m.nom}
+                    aria-selected={tanlov.includes(m.yol)}
+                    {...karta(m)}
+                  >
                     <div className="mp-rasm">
                       {url ? <img src={url} alt="" loading="lazy" draggable={false} /> : <Icon />}
                       {son > 0 && (
@@ -162,6 +252,11 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
                       {m.uzunlik !== null && <span className="mp-uzunlik">{formatDuration(m.uzunlik)}</span>}
                     </div>
                     <span className="mp-nom">{m.nom}</span>
+                    {topilmadi.has(m.yol) && (
+                      <span className="mp-belgi" data-media-yoq="">
+                        {uiText('media.topilmadi')}
+                      </span>
+                    )}
                   </div>
                 );
               })}
@@ -202,13 +297,7 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
       {tab === 'otish' && (
         <>
           <p className="mp-bosh-matn izoh">{uiText('otish.yordam')}</p>
-          <div className="mp-shakllar">
-            {[{ id: 'tasodifiy', nom: uiText('otish.tasodifiy') }, ...listTransitions(elementCatalogue)].map((o) => (
-              <div key={o.id} className="mp-amal mp-shakl" title={uiText('otish.kartaIzoh', { nom: o.nom })} {...tutqich({ tur: 'otish', id: o.id }, o.nom)}>
-                {o.nom}
-              </div>
-            ))}
-          </div>
+          <TransitionCards tutqich={tutqich} />
         </>
       )}
       {sudrov && (

@@ -2,7 +2,7 @@
 // timeline with their separators, the keyboard table, the autosave, the media refresh and the
 // dialogs. Every edit goes through one entry and is one undo step.
 import { Minus, Plus, Scan } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useState, type CSSProperties, type ReactElement, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactElement, type ReactNode } from 'react';
 import { getProjectLength } from '../project/hujjat';
 import { getMediaKind, resolveClipMedia, addMediaFiles } from '../project/manbalar';
 import { getBaseName } from '../project/nomlar';
@@ -10,7 +10,7 @@ import { makeRandomPicker } from '../project/tahrir/otish';
 import { addTrack, removeTrack, updateTrack } from '../project/tahrir/yolaklar';
 import { trackKinds } from '../project/hujjat';
 import type { Clip, ClipTransform, ProjectDoc, TrackKind } from '../project/turlar';
-import type { EditorWindow } from '../project/yol';
+import type { EditorWindow, MontageSubStep } from '../project/yol';
 import { EksportDialog } from '../render/eksport/EksportDialog';
 import { PublishWindow } from '../nashr/NashrOynasi';
 import { LanguageCopyWindow } from '../nashr/TilNusxaOynasi';
@@ -19,6 +19,7 @@ import { elementCatalogue, listTransitions } from '../render/katalog';
 import type { WatermarkSettings } from '../render/kompozitor';
 import { PlayerPanel } from '../render/prevyu/PlayerPanel';
 import { buildAudioPlan } from '../render/reja/ovoz';
+import { computeDuckingIntervals } from '../render/reja/pasayish';
 import type { MediaResolver } from '../render/reja/turlar';
 import { isDesktopShell, toMediaUrl, errorText } from '../kopruk/buyruqlar/asos';
 import { placeAudioOnTracks, setProjectScript, type NarratorItem } from '../ovoz/diktor';
@@ -55,6 +56,7 @@ import { SilenceCutPanel } from './avto/SilenceCutPanel';
 import { measureClipSources } from './yigish/yigish';
 import { MusicPanel } from './musiqa/MusicPanel';
 import { MediaPanel } from './MediaPanel';
+import { MontageSubSteps } from './MontajQadamlari';
 import { measureMedia } from './olchash';
 import { Timeline } from './Timeline';
 import { TransitionPanel } from './TransitionPanel';
@@ -64,6 +66,8 @@ import { useAutosave } from './useAutosave';
 import { useEditorKeys } from './useEditorKeys';
 import { useEditorState, type Edit } from './useEditorState';
 import { useFileDrop } from './useFileDrop';
+import { useMessageLine } from './useMessageLine';
+import { useSpeechIntervals } from './useSpeechIntervals';
 import { useMediaRefresh } from './useMediaRefresh';
 import { usePanelSizes } from './usePanelSizes';
 import { usePlayback } from './usePlayback';
@@ -93,14 +97,12 @@ export interface MontageEditorProps {
   qadamChizigi?: (o: { loyiha: ProjectDoc; oyna: (w: EditorWindow) => (() => void) | null }) => ReactNode;
 }
 
-const messageMs = 8000;
-
 export function MontageEditor(p: MontageEditorProps): ReactElement {
   const desktop = isDesktopShell();
   const s = useEditorState(p.loyiha);
   const joriy = s.tarix.joriy;
   const korinadi = s.korinadi;
-  const [xabar, setXabar] = useState<string | null>(null);
+  const { xabar, setXabar, ogohlantir, yop: xabarYop } = useMessageLine();
   const [dialog, setDialog] = useState<EditorDialog | null>(p.dialog ?? null);
   const [yordam, setYordam] = useState(false);
   const [tolaEkran, setTolaEkran] = useState(false);
@@ -117,19 +119,15 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   useFileDrop(p.papka, s.tahrir, setXabar, desktop && dialog !== 'diktor', joriy, (yol) => void importSrtFile(yol, joriy, kanalSubtitr, s.tahrir, setXabar));
   useEffect(() => p.saqlashniUlash?.(saqlash.hozir), []);
 
-  useEffect(() => {
-    if (xabar === null) return;
-    const t = setTimeout(() => setXabar(null), messageMs);
-    return () => clearTimeout(t);
-  }, [xabar]);
-
   const resolve: MediaResolver = useCallback(
     (k: Clip) => resolveClipMedia(k, royxat, paketRoyxati, kutubxonaKirish),
     [royxat, paketRoyxati, kutubxonaKirish],
   );
   const klipNomi = useCallback((k: Clip) => describeClip(k), []);
   const jami = getProjectLength(korinadi);
-  const ovoz = useMemo(() => buildAudioPlan(korinadi, resolve, toMediaUrl), [korinadi, resolve]);
+  const nutq = useSpeechIntervals(korinadi, resolve);
+  const ovoz = useMemo(() => buildAudioPlan(korinadi, resolve, toMediaUrl, nutq.bor), [korinadi, resolve, nutq]);
+  const pasayish = useMemo(() => computeDuckingIntervals(korinadi, resolve, toMediaUrl, nutq.bor), [korinadi, resolve, nutq]);
 
   const otishKlip = s.otish === null ? undefined : joriy.kliplar.find((k) => k.id === s.otish);
   const [otishKuzat, setOtishKuzat] = useState(true);
@@ -189,16 +187,19 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     if (s.otish !== null) ijro.setTezlik(0);
   }, [s.otish]);
 
+  // Leaving hands over the project as saved, with the changes that arrived during the save.
+  const joriyRef = useRef(joriy);
+  joriyRef.current = joriy;
   const chiqish = async () => {
     ijro.setTezlik(0);
-    if (await saqlash.hozir()) p.yop(joriy);
+    if (await saqlash.hozir()) p.yop(joriyRef.current);
   };
 
   const tasodifiy = useMemo(() => makeRandomPicker(listTransitions(elementCatalogue).map((o) => o.id)), []);
   const tashlaTexts = { yangiYozuv, yozuvYolagi, shaklYolagi: uiText('yolakTur.matn'), tasodifiy };
   const tashla = (yuk: PanelPayload, yolakId: string | null, ms: number) => {
     const r = s.amal((l) => applyDrop(l, yuk, yolakId, ms, tashlaTexts));
-    if (r.xabar) setXabar(uiText(r.xabar.kalit, r.xabar.qiymatlar));
+    if (r.xabar) ogohlantir(uiText(r.xabar.kalit, r.xabar.qiymatlar));
   };
 
   const faylQosh = async () => {
@@ -207,9 +208,9 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
       if (yollar.length === 0) return;
       const fayllar = await Promise.all(yollar.map(async (yol) => ({ yol, uzunlik: await measureMedia(yol, getMediaKind(yol)) })));
       const r = s.amal((l) => addMediaFiles(l, fayllar));
-      if (r.rad.length > 0) setXabar(uiText('media.rad', { nomlar: r.rad.join(', ') }));
+      if (r.rad.length > 0) ogohlantir(uiText('media.rad', { nomlar: r.rad.join(', ') }));
     } catch (x) {
-      setXabar(errorText(x));
+      ogohlantir(errorText(x));
     }
   };
 
@@ -255,7 +256,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     if (r.topilmadi.length > 0) qatorlar.push(uiText('sahnaMoslash.topilmadi', { royxat: r.topilmadi.join(', ') }));
     if (r.sekinlashdi.length > 0) qatorlar.push(uiText('sahnaMoslash.sekin', { royxat: r.sekinlashdi.join(', ') }));
     if (r.yetmaydi.length > 0) qatorlar.push(uiText('sahnaMoslash.yetmaydi', { royxat: r.yetmaydi.join(', ') }));
-    setXabar(qatorlar.join(' '));
+    (qatorlar.length > 1 ? ogohlantir : setXabar)(qatorlar.join(' '));
     return null;
   };
 
@@ -274,7 +275,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     if (r.subtitr !== null) qatorlar.push(uiText(r.subtitr === 'yangi' ? 'jimlik.subtitr' : 'jimlik.subtitrEski'));
     if (r.sahna !== null) qatorlar.push(uiText(r.sahna === 'yangi' ? 'jimlik.sahna' : 'jimlik.sahnaEski'));
     if (r.qolda > 0) qatorlar.push(uiText('jimlik.qolda', { son: r.qolda }));
-    setXabar(qatorlar.join(' '));
+    (r.subtitr === 'eski' || r.sahna === 'eski' || r.qolda > 0 ? ogohlantir : setXabar)(qatorlar.join(' '));
     return { qatorlar };
   };
 
@@ -295,7 +296,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
       setXabar(r.xabar);
     } catch (x) {
       const matn = errorText(x);
-      if (matn !== 'bekor') setXabar(matn);
+      if (matn !== 'bekor') ogohlantir(matn);
     }
   };
 
@@ -303,6 +304,13 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const transformTugat = (id: string, qism: Partial<ClipTransform> | null) => {
     s.vaqtincha(null);
     if (qism) tahrir((l) => setClipTransform(l, id, qism, ijro.pleyhed));
+  };
+
+  const [panelSudrov, setPanelSudrov] = useState(false);
+  const [mediaTab, setMediaTab] = useState<{ tab: 'ovoz' } | null>(null);
+  const subStepOch = (q: MontageSubStep | 'seo') => {
+    if (q === 'musiqa') setMediaTab({ tab: 'ovoz' });
+    else setDialog(q === 'ovoz' ? 'diktor' : q);
   };
 
   const panelUslubi = { ['--chap-en' as string]: `${olcham.chap}px`, ['--ong-en' as string]: `${olcham.ong}px`, ['--taymlayn-boyi' as string]: `${olcham.taymlayn}px` } as CSSProperties;
@@ -334,7 +342,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         nashr={desktop ? () => setDialog('seo') : null}
         tillar={desktop && p.loyihaOch ? () => setDialog('tillar') : null}
         rasmNavbat={desktop ? () => setDialog('rasmNavbat') : null}
-        yordamchi={desktop ? () => void invokeYordamchiOch(p.papka).catch((x: unknown) => setXabar(errorText(x))) : null}
+        yordamchi={desktop ? () => void invokeYordamchiOch(p.papka).catch((x: unknown) => ogohlantir(errorText(x))) : null}
         diktor={desktop ? () => setDialog('diktor') : null}
         yigish={desktop ? () => setDialog('yigish') : null}
         aqlli={desktop ? () => setDialog('aqlli') : null}
@@ -349,14 +357,20 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             return d === undefined ? null : () => setDialog(d);
           },
         })}
+      {desktop && <MontageSubSteps papka={p.papka} loyiha={joriy} och={subStepOch} xato={ogohlantir} />}
       {saqlash.holat.holat === 'xato' && (
         <p className="m-xato" role="alert">
           {uiText('montaj.saqlashXato', { xato: saqlash.holat.xato ?? '' })}
         </p>
       )}
       {xabar !== null && (
-        <p className="m-xabar" role="status" data-xabar="">
-          {xabar}
+        <p className={xabar.ogoh ? 'm-xabar ogoh' : 'm-xabar'} role="status">
+          <span data-xabar="">{xabar.matn}</span>
+          {xabar.ogoh && (
+            <button type="button" className="m-xabar-yop" title={uiText('mq.yop')} aria-label={uiText('mq.yop')} onClick={xabarYop}>
+              ×
+            </button>
+          )}
         </p>
       )}
       <div className="m-yuqori">
@@ -384,6 +398,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
               <LibraryPanel papka={kutubxona} qosh={(yuk) => tashla(yuk, null, ijro.pleyhed)} tutqich={tutqich} />
             </div>
           )}
+          tabOch={mediaTab}
+          sudrov={setPanelSudrov}
           subtitrBolimi={<SubtitlePanel papka={p.papka} loyiha={joriy} tahrir={tahrir} xabar={setXabar} kanalSubtitr={kanalSubtitr} yoqiq={desktop} />}
         />
         {ajrat('chap', 'eni')}
@@ -487,6 +503,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           otish={s.otish}
           yopishish={s.yopishish}
           qoshilganYolaklar={qoshilgan}
+          panelSudrov={panelSudrov}
+          pasayish={pasayish}
           setTanlov={s.setTanlov}
           setOtish={s.setOtish}
           setPleyhed={ijro.setPleyhed}
@@ -502,6 +520,10 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           rasmUrl={(k) => {
             const m = resolve(k);
             return m && m.turi === 'rasm' ? toMediaUrl(m.yol) : null;
+          }}
+          videoUrl={(k) => {
+            const m = resolve(k);
+            return m && m.turi === 'video' ? toMediaUrl(m.yol) : null;
           }}
           ovozUrl={(k) => {
             const m = resolve(k);
@@ -575,7 +597,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           yop={() => setDialog(null)}
           suvAlmashtir={() => tahrir((l) => ({ ...l, suv: !l.suv }))}
           klipNomi={klipNomi}
-          nutqOraliqlari={async () => null}
+          nutqOraliqlari={nutq.ol}
         />
       )}
     </div>

@@ -43,6 +43,10 @@ export interface TimelineProps {
   yopishish: boolean;
   /** Tracks the user added while the editor is open. */
   qoshilganYolaklar: ReadonlySet<string>;
+  /** Where music is lowered under speech (timeline ms), drawn on the music clips. */
+  pasayish?: readonly (readonly [number, number])[];
+  /** A drag from the media panel is on: every lane is shown to drop on. */
+  panelSudrov?: boolean;
   setTanlov: (idlar: string[]) => void;
   setOtish: (klipId: string | null) => void;
   setPleyhed: (ms: number) => void;
@@ -58,6 +62,8 @@ export interface TimelineProps {
   rasmUrl: (klip: Clip) => string | null;
   /** The sound file's URL of an audio clip. */
   ovozUrl?: (klip: Clip) => string | null;
+  /** A video clip's file URL, for its film strip. */
+  videoUrl?: (klip: Clip) => string | null;
   /** The timeline's width once measured. */
   eniOzgar?: (eni: number) => void;
 }
@@ -80,7 +86,9 @@ interface TouchState {
   nishon: EventTarget | null;
 }
 
-function shownTracks(l: ProjectDoc, qoshilgan: ReadonlySet<string>, boshidagi: ReadonlySet<string> | null): Track[] {
+/** Tracks with clips, the ones just added and those shown when a gesture began; every track while a panel drag looks for a lane. */
+function shownTracks(l: ProjectDoc, qoshilgan: ReadonlySet<string>, boshidagi: ReadonlySet<string> | null, hammasi: boolean): Track[] {
+  if (hammasi) return l.yolaklar;
   const bandlar = new Set(l.kliplar.map((k) => k.yolakId));
   return l.yolaklar.filter((y) => bandlar.has(y.id) || qoshilgan.has(y.id) || boshidagi?.has(y.id));
 }
@@ -104,7 +112,7 @@ export function Timeline(p: TimelineProps): ReactElement {
   const bosh = narrow ? 108 : 168;
   const jamiMs = p.loyiha.kliplar.reduce((e, k) => Math.max(e, clipEnd(k)), 0) + emptyTailMs;
   const ichkiEni = bosh + msToPx(jamiMs, p.zoom);
-  const qatorlar = shownTracks(p.loyiha, p.qoshilganYolaklar, boshidagi);
+  const qatorlar = shownTracks(p.loyiha, p.qoshilganYolaklar, boshidagi, p.panelSudrov ?? false);
   const qutilar: RowBox[] = [];
   {
     let y = rulerHeight;
@@ -506,6 +514,8 @@ export function Timeline(p: TimelineProps): ReactElement {
                         nom={p.klipNomi(k)}
                         rasm={k.turi === 'rasm' ? p.rasmUrl(k) : null}
                         ovoz={k.turi === 'ovoz' ? (p.ovozUrl?.(k) ?? null) : null}
+                        pasayish={y.tur === 'musiqa' ? p.pasayish : null}
+                        video={k.turi === 'video' ? (p.videoUrl?.(k) ?? null) : null}
                       />
                     ))}
                   {otishlar

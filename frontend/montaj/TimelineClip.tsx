@@ -3,6 +3,18 @@ import { memo, type ReactElement } from 'react';
 import type { Clip } from '../project/turlar';
 import { hasTrimHandles, msToPx } from './holat/imo';
 import { Waveform } from './Waveform';
+import { useFilmStrip } from './kadrLenta';
+
+function FilmStrip({ klip, url, eni, zoom }: { klip: Clip; url: string; eni: number; zoom: number }): ReactElement {
+  const lenta = useFilmStrip(url, klip, eni, zoom);
+  return (
+    <div className="t-klip-film" data-film="">
+      {lenta.map((f) => (
+        <img key={f.x} src={f.src} alt="" style={{ left: f.x }} />
+      ))}
+    </div>
+  );
+}
 
 export interface TimelineClipProps {
   klip: Clip;
@@ -14,9 +26,13 @@ export interface TimelineClipProps {
   rasm: string | null;
   /** The sound file's URL of an audio clip, for its waveform. */
   ovoz?: string | null;
+  /** The video file's URL of a video clip, for its film strip. */
+  video?: string | null;
+  /** Where the music is lowered under speech, in timeline ms (music clips only). */
+  pasayish?: readonly (readonly [number, number])[] | null;
 }
 
-export const TimelineClip = memo(function TimelineClip({ klip, zoom, qulf, tanlangan, nom, rasm, ovoz }: TimelineClipProps): ReactElement {
+export const TimelineClip = memo(function TimelineClip({ klip, zoom, qulf, tanlangan, nom, rasm, ovoz, video, pasayish }: TimelineClipProps): ReactElement {
   const eni = msToPx(klip.davomiylik, zoom);
   const sinf = ['t-klip', klip.turi === 'rasm' || klip.turi === 'video' ? '' : klip.turi, qulf ? 'qulf' : '', tanlangan ? 'tanlangan' : '', rasm && eni >= 40 ? 'bor-rasm' : '', klip.sozlama.yashirin === 1 ? 'yashirin' : '']
     .filter(Boolean)
@@ -30,6 +46,14 @@ export const TimelineClip = memo(function TimelineClip({ klip, zoom, qulf, tanla
       style={{ left: msToPx(klip.boshlanish, zoom), width: Math.max(1, eni) }}
     >
       {rasm && eni >= 40 && <div className="t-klip-lenta" style={{ backgroundImage: `url("${rasm.replace(/"/g, '%22')}")` }} />}
+      {pasayish?.map(([a, b]) => {
+        const bosh = Math.max(a, klip.boshlanish);
+        const oxir = Math.min(b, klip.boshlanish + klip.davomiylik);
+        return oxir > bosh ? (
+          <div key={a} className="t-pasayish" data-pasayish="" style={{ left: msToPx(bosh - klip.boshlanish, zoom), width: msToPx(oxir - bosh, zoom) }} />
+        ) : null;
+      })}
+      {video && klip.turi === 'video' && eni >= 40 && <FilmStrip klip={klip} url={video} eni={eni} zoom={zoom} />}
       {ovoz && klip.turi === 'ovoz' && <Waveform klip={klip} url={ovoz} eni={eni} zoom={zoom} />}
       {klip.fadeKirish > 0 && <div className="t-fade kirish" style={{ width: msToPx(klip.fadeKirish, zoom) }} />}
       {klip.fadeChiqish > 0 && <div className="t-fade chiqish" style={{ width: msToPx(klip.fadeChiqish, zoom) }} />}

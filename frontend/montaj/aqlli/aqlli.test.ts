@@ -6,10 +6,11 @@ import type { WordTimingResult } from '../../ovoz/sozlarHujjati';
 import { catalogueRuntime } from '../../render/katalog';
 import { buildMarksPrompt, groupScenesForMarks, markRange, parseMarksReply, promptSectionNames, sceneDescription, type MarkSection } from './bolimlar';
 import { detectLanguage } from '../../katalog';
-import { applySmartMontage, generateSmartMarks, locateMarkObjects, type SmartIo } from './ish';
+import { applySmartMontage, generateSmartMarks, locateMarkObjects, runMarksAndObjects, type SmartIo } from './ish';
 import { isSmartMark, placeSmartMarks } from './joylash';
 import { candidateKey, defaultSmartSettings, emptySmartMarks, parseSmartMarks, requestFingerprint, serializeSmartMarks, type Candidate, type SmartMarksDoc, type SmartSettings } from './natija';
 import { parseLocateReply, pictureSizeFor } from './obyekt';
+import { followAttachedSounds, isAutoSound } from '../avto/avtoSfx';
 
 const sahna = (id: string, matnT: string, extra: Partial<Scene> = {}): Scene => ({
   id, bob: '', tur: 'still', davomiylik: 5000, caption: '', harakat: '', sfx: [], fayl: '', matn: matnT, ...extra,
@@ -246,16 +247,23 @@ describe('object boxes per service', () => {
   });
 });
 
-// Two scenes of 5 s on the timeline, a caption over the second.
+const narration = '/l/ovoz/01 diktor.mp3';
+// Two scenes of 5 s on the timeline, a caption over the second, the narration under both.
 function base(extra: Partial<ProjectDoc> = {}): ProjectDoc {
   return doc({
     sahnalar: [sahna('S001', 'Isaac Newton sat under an apple tree.'), sahna('S002', 'Gravity changed physics forever after that day.')],
-    kliplar: [pic('k1', 'S001', 0, 5000), pic('k2', 'S002', 5000, 5000), matn('Gravity changed', 5000, 5000, { guruh: 'g1' })],
+    kliplar: [
+      pic('k1', 'S001', 0, 5000),
+      pic('k2', 'S002', 5000, 5000),
+      matn('Gravity changed', 5000, 5000, { guruh: 'g1' }),
+      ovoz('v1', 0, 10000, { manba: { tur: 'fayl', yol: narration } }),
+    ],
     ...extra,
   });
 }
+// Words heard in the one narration file that the voice clip of `base` plays from 0.
 const timing = (sozlar: [string, number][]): { natija: WordTimingResult } => ({
-  natija: { usul: 'whisper', til: 'en', skript: '', fayllar: [], moslandi: sozlar.length, sozlar: sozlar.map(([soz, ms]) => ({ soz, ms, fayl: 0, moslandi: true })) },
+  natija: { usul: 'whisper', til: 'en', skript: '', fayllar: [narration], moslandi: sozlar.length, sozlar: sozlar.map(([soz, ms]) => ({ soz, ms, fayl: 0, moslandi: true })) },
 });
 
 describe('placing smart marks', () => {
@@ -292,6 +300,19 @@ describe('placing smart marks', () => {
     // Overlapping marks of different types share no track: the first free "Aqlli montaj" track takes each.
     const yolaklar = new Set(marks(r.loyiha).map((k) => r.loyiha.yolaklar.find((y) => y.id === k.yolakId)!.nom));
     expect([...yolaklar].sort()).toEqual(['Aqlli montaj', 'Aqlli montaj 2']);
+  });
+
+  it('maps word times through the voice clip that plays them; a word no clip plays gets no mark', () => {
+    // The clip plays the file from 1 s at double speed, starting at 5 s: the first 1 s of the file is not heard.
+    const l = base();
+    const kesilgan = { ...l, kliplar: l.kliplar.map((k) => (k.id === 'v1' ? { ...k, boshlanish: 5000, davomiylik: 5000, kesim: 1000, tezlik: 2 } : k)) };
+    const c = [
+      nomzod({ tur: 'katta', sahna: 'S002', soz: 'physics forever', yozuv: 'PHYSICS', id: 'b1' }),
+      nomzod({ tur: 'plashka', sahna: 'S001', soz: 'Isaac Newton', yozuv: 'Isaac Newton', id: 'b2' }),
+    ];
+    const r = placeSmartMarks(kesilgan, c, timing([['Isaac', 200], ['Newton', 500], ['physics', 3000], ['forever', 3400]]), 'Aqlli montaj', hisob);
+    expect(marks(r.loyiha).map((k) => [k.sozlama.aqlliId, k.boshlanish])).toEqual([['b1', 6000]]);
+    expect(r.tashlandi.map((t) => [t.nomzod.id, t.sabab])).toEqual([['b2', 'sozYoq']]);
   });
 
   it('a second mark of a type within 600 ms of the first is dropped as overlapping', () => {
@@ -363,6 +384,25 @@ describe('asking for marks', () => {
       : 'sorry';
   const run = (io: SmartIo, yangidan = false) =>
     generateSmartMarks({ io, kirish, xizmat: 'gemini', model: '', yangidan, holat: () => {}, toxtadimi: () => false });
+
+  it('asks an unusable reply once more, uncached, with the reason and the reply, and says what it cost', async () => {
+    const yangidan: boolean[] = [];
+    const io = fakeIo(() => (io.so.length === 1 ? 'I think an apple would look nice.' : JSON.stringify({ marks: [{ type: 'big_word', scene: 'S001', words: 'apple tree', text: 'APPLE' }] })));
+    const ai = io.ai;
+    io.ai = async (s, k) => {
+      yangidan.push(s.yangidan === true);
+      return ai(s, k);
+    };
+    const bitta = { ...kirish, bolimlar: bolimlar.slice(0, 1) };
+    const r = await runMarksAndObjects({ io, kirish: bitta, xizmat: 'gemini', model: '', yangidan: false, rasm: null, holat: () => {}, toxtadimi: () => false });
+    expect(io.so).toHaveLength(2);
+    expect(io.so[1]).toBe(
+      `${io.so[0]}\n\nYour previous reply could not be used: the reply was not valid JSON in the required shape. Your previous reply was:\n\nI think an apple would look nice.\n\nReply again, strictly in the required format.`,
+    );
+    expect(yangidan).toEqual([false, true]);
+    expect(r.qismlar).toContain("1 ta bobning javobi yaroqsiz chiqdi va qayta so'raldi (har biri bitta qo'shimcha so'rov): «Boshi».");
+    expect(parseSmartMarks(io.fayl).guruhlar[0].nomzodlar.map((c) => c.yozuv)).toEqual(['APPLE']);
+  });
 
   it('a failed section is reported after one more try and the others are kept; unchanged sections are not asked again', async () => {
     const io = fakeIo(reply);
@@ -486,6 +526,21 @@ describe('the smart-montage pass', () => {
       ['k1', 'zoom-kirish', null],
       ['v1', 'pan-ong', null],
     ]);
+  });
+
+  it('sounds the pass places stay where it placed them when the edit then follows attached sounds', () => {
+    // A project without scene texts (the cut takes every track): a 1 s pause in the narration moves the second picture.
+    const l0 = base({
+      sahnalar: [sahna('S001', ''), sahna('S002', '')],
+      kliplar: [pic('k1', 'S001', 0, 5000), pic('k2', 'S002', 5000, 5000, { otish: { id: 'crossfade', davomiylik: 500 } }), ovoz('n', 0, 10000, { manba: { tur: 'fayl', yol: 'n.wav' } })],
+    });
+    const nutq = (yol: string) => (yol === 'n.wav' ? ([[0, 2000], [3000, 10000]] as [number, number][]) : null);
+    const bilan = (l: ProjectDoc, jimlik: boolean) => applySmartMontage({ ...passInput(l, { jimlik, avtoSfx: true }), nutq }).loyiha;
+    const avval = bilan(l0, false);
+    const keyin = bilan(avval, true);
+    const tovushlar = (l: ProjectDoc) => l.kliplar.filter(isAutoSound).map((k) => [k.bogliq, k.boshlanish]);
+    expect(tovushlar(keyin)).not.toEqual([]);
+    expect(tovushlar(followAttachedSounds(avval, keyin))).toEqual(tovushlar(keyin));
   });
 
   it("the silence cut uses the user's pause lengths", () => {

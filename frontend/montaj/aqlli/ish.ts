@@ -10,6 +10,7 @@ import { catalogueRuntime, type MotionEvaluator } from '../../render/katalog';
 import { placeAutoSfx } from '../avto/avtoSfx';
 import { defaultSilenceMode, runSilenceCut, silenceDefaults, type SpeechByPath } from '../avto/jimlik';
 import { buildMarksPrompt, marksSystemPrompt, narrationLanguage, parseMarksReply, type MarkSection, type MarksReply } from './bolimlar';
+import { publishReason, retryText } from '../../nashr/qaytaSorov';
 import { placeSmartMarks } from './joylash';
 import {
   allCandidates,
@@ -51,6 +52,8 @@ export interface MarksReport {
   keshdan: number;
   tashlandi: number;
   xatolar: { nom: string; muammo: { kod: 'ai'; matn: string } | { kod: 'bosh' | 'json' } }[];
+  /** Sections whose unusable reply was asked for once more: each cost a second request. */
+  qayta: string[];
   toxtadi: boolean;
 }
 
@@ -90,7 +93,7 @@ export async function openSmartMarks(o: { io: SmartIo; kirish: MarksInput }): Pr
   const matn = await o.io.oqi();
   if (isNewerSmartMarks(matn)) throw new Error(uiText('aqlli.yangiroq'));
   const fayl = { ...parseSmartMarks(matn), sozlama: o.kirish.sozlama };
-  return { fayl, soralgan: 0, keshdan: 0, tashlandi: 0, xatolar: [], toxtadi: false };
+  return { fayl, soralgan: 0, keshdan: 0, tashlandi: 0, xatolar: [], qayta: [], toxtadi: false };
 }
 
 /**
@@ -130,7 +133,10 @@ export async function askSectionsInTurn<X extends { bolim: MarkSection }>(
   }
 }
 
-/** One section's marks, once more uncached when the reply is unusable; a failed call is recorded and answers null, a stop 'toxtadi'. */
+/**
+ * One section's marks. An unusable reply is asked for once more, uncached, with the reason and the
+ * reply it gave; a failed call is recorded and answers null, a stop 'toxtadi'.
+ */
 async function askSectionMarks(
   o: MarksRun,
   r: MarksReport,
@@ -141,16 +147,19 @@ async function askSectionMarks(
   yangidan: boolean,
 ): Promise<MarksReply | null | 'toxtadi'> {
   let javob: MarksReply | null = null;
+  let sorov = matn;
   try {
     for (let urinish = 0; urinish < 2; urinish++) {
       const a = await o.io.ai(
-        { xizmat: o.xizmat, model: o.model || undefined, tizim: marksSystemPrompt, matn, qidiruv: false, yangidan: yangidan || urinish > 0 },
+        { xizmat: o.xizmat, model: o.model || undefined, tizim: marksSystemPrompt, matn: sorov, qidiruv: false, yangidan: yangidan || urinish > 0 },
         (soniya) => o.holat({ ...bob, soniya }),
       );
       r.soralgan++;
       if (a.keshdan) r.keshdan++;
       javob = parseMarksReply(a.matn, bolim, o.kirish.sozlama, til);
-      if ('tayyor' in javob || o.toxtadimi()) break;
+      if ('tayyor' in javob || o.toxtadimi() || urinish > 0) break;
+      sorov = retryText(matn, a.matn, publishReason(javob.muammo.kod));
+      r.qayta.push(bolim.nom);
     }
   } catch (e) {
     if (isCancelError(e) || o.toxtadimi()) return 'toxtadi';
@@ -327,6 +336,7 @@ export async function runMarksAndObjects(o: {
 }): Promise<MarksRunReport> {
   const m = await generateSmartMarks({ io: o.io, kirish: o.kirish, xizmat: o.xizmat, model: o.model, yangidan: o.yangidan, holat: o.holat, toxtadimi: o.toxtadimi });
   const qismlar = [uiText('aqlli.soralgan', { soni: m.soralgan, kesh: m.keshdan })];
+  if (m.qayta.length > 0) qismlar.push(uiText('aqlli.qaytaSoraldi', { soni: m.qayta.length, nomlar: m.qayta.map((n) => `«${n}»`).join(', ') }));
   const xatolar = m.xatolar.map((x) =>
     uiText('aqlli.bobXato', { nom: x.nom, xato: x.muammo.kod === 'ai' ? x.muammo.matn : uiText(`aqlli.muammo.${x.muammo.kod}`) }),
   );

@@ -9,7 +9,7 @@ import type { Clip, ClipTransform, ProjectDoc, SettingsMap, Track } from '../../
 import { styleSettingsOf } from '../../project/uslub';
 import type { WordTimingFile, WordTimingResult } from '../../ovoz/sozlarHujjati';
 import { isBoxTooLarge, placeArrowMark, placeCircleMark, projectBoxToFrame, type MotionEvaluator } from '../../render/katalog';
-import { isAutoSubtitle } from '../subtitr/joylash';
+import { isAutoSubtitle, placeWordsOnTimeline } from '../subtitr/joylash';
 import { isObjectMark, markShowMs, markWords, shortestMarkMs, type Candidate, type FreeSide, type MarkType } from './natija';
 
 export type DropReason = 'bosh' | 'sahnaYoq' | 'sozYoq' | 'takror' | 'ustma';
@@ -98,8 +98,10 @@ export function placeSmartMarks(loyiha: ProjectDoc, nomzodlar: readonly Candidat
 
   const spans = sceneSpans(l);
   const sahnalar = new Map(l.sahnalar.map((s) => [s.id, s]));
-  const timed = vaqt?.natija?.sozlar ?? [];
-  const timedNorm = timed.map((w) => markWords(w.soz).join(''));
+  // Word times on the timeline, through the voice clip that plays each; a word no clip plays has none.
+  const natija = vaqt?.natija ?? null;
+  const timed = natija ? placeWordsOnTimeline(l, natija).map((j) => j?.boshlanish ?? null) : [];
+  const timedNorm = (natija?.sozlar ?? []).map((w) => markWords(w.soz).join(''));
   const captions = l.kliplar.filter((k) => k.turi === 'matn' && k.guruh !== null && !isAutoSubtitle(k) && !isSmartMark(k));
   const rejalar: Planned[] = [];
 
@@ -121,18 +123,17 @@ export function placeSmartMarks(loyiha: ProjectDoc, nomzodlar: readonly Candidat
     const soz = markWords(c.soz);
     let bosh: number | null = null;
     let taxminiy = false;
+    let eshitilmadi = false;
     if (timed.length > 0 && soz.length > 0) {
-      let i = -1;
-      if (span !== null) {
-        const dan = timed.findIndex((w) => w.ms >= span.bosh - timingLeadMs);
-        let gacha = timed.findIndex((w) => w.ms > span.oxir);
-        if (gacha < 0) gacha = timed.length;
-        if (dan >= 0) i = findRun(timedNorm, soz, dan, gacha);
-      }
-      if (i < 0) i = findRun(timedNorm, soz);
-      if (i >= 0) bosh = timed[i].ms;
+      const runs: number[] = [];
+      for (let j = findRun(timedNorm, soz); j >= 0; j = findRun(timedNorm, soz, j + 1)) runs.push(j);
+      const vaqtli = runs.filter((j) => timed[j] !== null);
+      const ichida = span === null ? undefined : vaqtli.find((j) => timed[j]! >= span.bosh - timingLeadMs && timed[j]! <= span.oxir);
+      const i = ichida ?? vaqtli[0];
+      if (i !== undefined) bosh = timed[i];
+      else eshitilmadi = runs.length > 0;
     }
-    if (bosh === null && span !== null && sahna) {
+    if (bosh === null && !eshitilmadi && span !== null && sahna) {
       const matn = markWords(sahna.matn);
       const i = findRun(matn, soz);
       if (i >= 0) {

@@ -227,14 +227,16 @@ export function followAttachedSounds(oldingi: ProjectDoc, keyingi: ProjectDoc): 
   const ochir = new Set<string>();
   const kochadi: Clip[] = [];
   for (const k of keyingi.kliplar) {
-    if (!isAutoSound(k) || qulf(k.yolakId) || !avval.has(k.bogliq!)) continue;
+    // Only sounds that were there before follow; a sound the edit itself placed or moved stays where it put it.
+    const oldin = avval.get(k.id);
+    if (!isAutoSound(k) || qulf(k.yolakId) || !avval.has(k.bogliq!) || !oldin) continue;
     const egasi = hozir.get(k.bogliq!);
     if (!egasi) {
       ochir.add(k.id);
       continue;
     }
     const siljish = egasi.boshlanish - avval.get(k.bogliq!)!.boshlanish;
-    if (siljish !== 0) kochadi.push({ ...k, boshlanish: Math.max(0, k.boshlanish + siljish) });
+    if (siljish !== 0 && oldin.boshlanish === k.boshlanish) kochadi.push({ ...k, boshlanish: Math.max(0, k.boshlanish + siljish) });
   }
   if (ochir.size === 0 && kochadi.length === 0) return keyingi;
   const kochganIdlar = new Set(kochadi.map((k) => k.id));

@@ -67,4 +67,17 @@ describe('the autosave', () => {
     s2.ozgardi({ ...asos, nom: 'a' });
     expect(await s2.hozir()).toBe(false);
   });
+
+  it('leaving writes a change that arrives during the write too, with one call', async () => {
+    const yozilgan: string[] = [];
+    let s: AutoSave;
+    ({ s } = setup(async (l) => {
+      yozilgan.push(l.nom);
+      if (l.nom === 'a') s.ozgardi({ ...asos, nom: 'b' });
+    }));
+    s.ozgardi({ ...asos, nom: 'a' });
+    expect(await s.hozir()).toBe(true);
+    expect(yozilgan).toEqual(['a', 'b']);
+    expect(s.kutmoqda).toBe(false);
+  });
 });

@@ -43,12 +43,21 @@ export class AutoSave {
     }, this.kutish);
   }
 
-  /** Writes what waits now; true when the present project is on disk. */
+  /**
+   * Writes what waits now, and again what changed during that write; true when the present project
+   * is on disk.
+   */
   async hozir(): Promise<boolean> {
-    this.toxtat();
-    if (this.yozilmoqda) await this.yozilmoqda;
-    const loyiha = this.kutayotgan;
-    if (loyiha === null) return true;
+    for (;;) {
+      this.toxtat();
+      if (this.yozilmoqda) await this.yozilmoqda;
+      const loyiha = this.kutayotgan;
+      if (loyiha === null) return true;
+      if (!(await this.yozBir(loyiha))) return false;
+    }
+  }
+
+  private async yozBir(loyiha: ProjectDoc): Promise<boolean> {
     const ish = this.yoz(loyiha).then(
       () => {
         this.saqlangan = loyiha;
@@ -66,7 +75,7 @@ export class AutoSave {
     this.yozilmoqda = ish;
     const natija = await ish;
     this.yozilmoqda = null;
-    return natija && this.kutayotgan === null;
+    return natija;
   }
 
   get kutmoqda(): boolean {

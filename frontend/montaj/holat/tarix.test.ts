@@ -27,6 +27,15 @@ describe('the undo history', () => {
     expect(tarix.keyingi).toHaveLength(200);
   });
 
+  it('an edit whose result equals the present adds no step, so the next undo takes back the edit before it', () => {
+    const musiqa = pushEditHistory(newEditHistory(base), { ...base, nom: 'musiqa' });
+    // What a dialog that found nothing to do hands back: a copy of the present.
+    const teng = structuredClone(musiqa.joriy);
+    const tarix = pushEditHistory(musiqa, teng);
+    expect(tarix).toBe(musiqa);
+    expect(undoEdit(tarix).joriy).toBe(base);
+  });
+
   it('an edit that returns the same project adds no step; an edit after an undo drops the redo', () => {
     let tarix = newEditHistory(base);
     expect(pushEditHistory(tarix, base)).toBe(tarix);

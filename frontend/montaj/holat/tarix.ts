@@ -1,5 +1,5 @@
 // The undo history of the open project: past states oldest first, the present, future states
-// nearest first. An edit that returns the same object is no step.
+// nearest first. An edit that returns the same object, or a copy equal to the present, is no step.
 import type { ProjectDoc } from '../../project/turlar';
 
 export const historyLimit = 200;
@@ -14,8 +14,13 @@ export function newEditHistory(loyiha: ProjectDoc): EditHistory {
   return { oldingi: [], joriy: loyiha, keyingi: [] };
 }
 
+/** Whether two projects hold the same data (a gesture that ended where it began builds a new, equal one). */
+function sameProject(a: ProjectDoc, b: ProjectDoc): boolean {
+  return a === b || JSON.stringify(a) === JSON.stringify(b);
+}
+
 export function pushEditHistory(tarix: EditHistory, loyiha: ProjectDoc): EditHistory {
-  if (loyiha === tarix.joriy) return tarix;
+  if (sameProject(loyiha, tarix.joriy)) return tarix;
   const oldingi = [...tarix.oldingi, tarix.joriy];
   return { oldingi: oldingi.length > historyLimit ? oldingi.slice(oldingi.length - historyLimit) : oldingi, joriy: loyiha, keyingi: [] };
 }

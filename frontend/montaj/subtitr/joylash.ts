@@ -21,7 +21,8 @@ export const subtitleLookFields = ['olcham', 'balandlik', 'kenglik', 'chegara', 
 
 export const isAutoSubtitle = (k: Clip) => k.turi === 'matn' && k.sozlama.avtoSubtitr === 1;
 
-export function mapWordsToTimeline(loyiha: ProjectDoc, natija: WordTimes, nutq: SpeechOf): { sozlar: PlacedWord[]; tushmadi: number } {
+/** The voice clips (on voice tracks, playing a file) grouped by file path, each list by start. */
+function voiceClipsByFile(loyiha: ProjectDoc): Map<string, Clip[]> {
   const ovozYolaklari = new Set(loyiha.yolaklar.filter((y) => y.tur === 'ovoz').map((y) => y.id));
   const faylKliplari = new Map<string, Clip[]>();
   for (const k of [...loyiha.kliplar].sort(byStart)) {
@@ -30,25 +31,43 @@ export function mapWordsToTimeline(loyiha: ProjectDoc, natija: WordTimes, nutq: 
     royxat.push(k);
     faylKliplari.set(k.manba.yol, royxat);
   }
-  const sozlar: PlacedWord[] = [];
-  let tushmadi = 0;
+  return faylKliplari;
+}
+
+/**
+ * Each word on the timeline through the voice clip that plays its moment of its file (its start,
+ * in-point and speed); among clips playing the same moment, the first not earlier than the previous
+ * word. null for a word that no clip plays.
+ */
+export function placeWordsOnTimeline(loyiha: ProjectDoc, natija: WordTimes): ({ klip: Clip; boshlanish: number } | null)[] {
+  const faylKliplari = voiceClipsByFile(loyiha);
   let oldingi = -Infinity;
-  for (const s of natija.sozlar) {
+  return natija.sozlar.map((s) => {
     const yol = natija.fayllar[s.fayl];
     const nomzodlar = (faylKliplari.get(yol) ?? []).filter((k) => k.kesim <= s.ms && s.ms < k.kesim + k.davomiylik * k.tezlik);
-    if (nomzodlar.length === 0) {
-      tushmadi++;
-      continue;
-    }
+    if (nomzodlar.length === 0) return null;
     const vaqtda = (k: Clip) => nearest(k.boshlanish + (s.ms - k.kesim) / k.tezlik);
     const klip = nomzodlar.find((k) => vaqtda(k) >= oldingi) ?? nomzodlar[0];
-    const boshlanish = vaqtda(klip);
+    oldingi = vaqtda(klip);
+    return { klip, boshlanish: oldingi };
+  });
+}
+
+export function mapWordsToTimeline(loyiha: ProjectDoc, natija: WordTimes, nutq: SpeechOf): { sozlar: PlacedWord[]; tushmadi: number } {
+  const sozlar: PlacedWord[] = [];
+  let tushmadi = 0;
+  placeWordsOnTimeline(loyiha, natija).forEach((joy, i) => {
+    if (joy === null) {
+      tushmadi++;
+      return;
+    }
+    const s = natija.sozlar[i];
+    const { klip, boshlanish } = joy;
     const oxiri = clipEnd(klip);
-    const bolak = nutq(yol)?.find(([a, b]) => a <= s.ms && s.ms <= b);
+    const bolak = nutq(natija.fayllar[s.fayl])?.find(([a, b]) => a <= s.ms && s.ms <= b);
     const bolakOxiri = bolak ? Math.min(oxiri, nearest(klip.boshlanish + (bolak[1] - klip.kesim) / klip.tezlik)) : oxiri;
     sozlar.push({ soz: s.soz, boshlanish, bolakOxiri: Math.max(bolakOxiri, boshlanish), klipOxiri: oxiri });
-    oldingi = boshlanish;
-  }
+  });
   return { sozlar, tushmadi };
 }
 

@@ -201,22 +201,19 @@ export function placeSceneSounds(loyiha: ProjectDoc, o: { yolakNomi: string; kut
     const tabiiy = j.ms + j.tovush.uzunlik;
     const chegara = keyingi ? keyingi.boshlanish : loyihaOxiri;
     const oldingi = qoyilgan[qoyilgan.length - 1];
-    if (oldingi && clipEnd(oldingi) > j.ms) {
-      if (j.ms - oldingi.boshlanish < shortestPlacement) {
-        sigmadi++;
-        continue;
-      }
-      const davomiylik = j.ms - oldingi.boshlanish;
-      qoyilgan[qoyilgan.length - 1] = { ...oldingi, davomiylik, fadeChiqish: Math.min(fadeOutMs, davomiylik) };
-    }
-    const klip = makeLibraryAudioClip(hisob.take('k'), yolakId, j.ms, { id: j.tovush.id, tur: 'sfx', uzunlik: j.tovush.uzunlik });
     const oxir = Math.min(tabiiy, chegara);
     const kesildi = oxir < tabiiy;
     const davomiylik = oxir - j.ms;
-    if (kesildi && davomiylik < shortestPlacement) {
+    if ((kesildi && davomiylik < shortestPlacement) || (oldingi && clipEnd(oldingi) > j.ms && j.ms - oldingi.boshlanish < shortestPlacement)) {
       sigmadi++;
       continue;
     }
+    // The previous sound is cut here only now that this one is placed.
+    if (oldingi && clipEnd(oldingi) > j.ms) {
+      const qisqa = j.ms - oldingi.boshlanish;
+      qoyilgan[qoyilgan.length - 1] = { ...oldingi, davomiylik: qisqa, fadeChiqish: Math.min(fadeOutMs, qisqa) };
+    }
+    const klip = makeLibraryAudioClip(hisob.take('k'), yolakId, j.ms, { id: j.tovush.id, tur: 'sfx', uzunlik: j.tovush.uzunlik });
     const omil = volumeFactor[j.tovush.id] ?? 1;
     qoyilgan.push({
       ...klip,

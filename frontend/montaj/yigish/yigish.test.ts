@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { makeClip, newProject } from '../../project/hujjat';
 import type { ProjectDoc, Scene } from '../../project/turlar';
-import type { WordTimingResult } from '../../ovoz/sozlarHujjati';
+import { buildWordTimingResult, type WordTimingFile, type WordTimingResult } from '../../ovoz/sozlarHujjati';
 import { newEditHistory, pushEditHistory, undoEdit } from '../holat/tarix';
 import { matchScenesToNarration } from './moslash';
 import { isSceneSound, matchSoundName, placeSceneSounds } from './sahnaTovush';
@@ -136,6 +136,19 @@ describe('scene sounds', () => {
     expect(l.yolaklar.filter((y) => y.nom === 'SFX paket')).toHaveLength(1);
   });
 
+  it('keeps the previous sound whole when the next one is dropped for want of room', () => {
+    // "boom" (1.8 s) at 0 and "ding" at 500; a hand-placed sound at 550 leaves "ding" 50 ms, too short to place.
+    const l = laid([scene('S1', 'a', { davomiylik: 1000, sfx: ['boom', 'ding'] }), scene('S2', 'b')], 4000);
+    const paket = {
+      ...l,
+      yolaklar: [...l.yolaklar, { id: 'y-paket', tur: 'sfx' as const, nom: 'SFX paket', qulf: false, ochiq: true }],
+      kliplar: [...l.kliplar, makeClip({ id: 'q', yolakId: 'y-paket', turi: 'ovoz', boshlanish: 550, davomiylik: 300 })],
+    };
+    const r = placeSceneSounds(paket, { yolakNomi: 'SFX paket' });
+    expect(r.loyiha.kliplar.filter(isSceneSound).map((k) => [k.boshlanish, k.davomiylik, k.fadeChiqish])).toEqual([[0, 550, 80]]);
+    expect(r.sigmadi).toBe(1);
+  });
+
   it('lists at most 15 scenes of missing names', () => {
     const royxat = Array.from({ length: 17 }, (_, i) => ({ sahna: `S${i + 1}`, nom: 'x' }));
     expect(formatMissingSounds([{ sahna: 'S1', nom: 'a' }, { sahna: 'S1', nom: 'b' }, { sahna: 'S2', nom: 'c' }])).toBe('S1: a, b; S2: c');
@@ -225,6 +238,48 @@ describe('runAssembly', () => {
     expect(hozir.nom).toBe('Tong');
     expect([r!.sahnalar, r!.ovozlar, r!.moslandi]).toEqual([3, 1, 3]);
     expect(mainStarts(hozir)).toEqual([0, 3200, 6400]);
+  });
+
+  it('puts a stored mark where its words are heard when the narration is two files laid end to end', async () => {
+    const ikki = newProject('t', { sahnalar: [scene('S001', 'The sun rises over the old harbour.'), scene('S002', 'Fishermen pull their heavy nets.')] });
+    const yollar = ['/l/ovoz/01 diktor.mp3', '/l/ovoz/02 diktor.mp3'];
+    const fayl = (yol: string, uzunlik: number, sozlar: [string, number][]): WordTimingFile => ({
+      yol, hajm: 1, ozgargan: 1, til: 'en', model: 'small-q5', dtw: false, uzunlik, oraliq: sozlar.map(([, ms]): [number, number] => [ms, ms + 250]), sozlar: sozlar.map(([soz, ms]) => ({ soz, ms })),
+    });
+    const tahlil = [
+      fayl(yollar[0], 10000, [['The', 300], ['sun', 600], ['rises', 1000], ['over', 1500], ['the', 1800], ['old', 2100], ['harbour.', 2500]]),
+      fayl(yollar[1], 6000, [['Fishermen', 500], ['pull', 900], ['their', 1100], ['heavy', 1300], ['nets.', 1700]]),
+    ];
+    const reja = surveyAssemblyInputs(ikki, { papka: '/l', rasm: ['S001.png', 'S002.png'], video: [], ovoz: ['01 diktor.mp3', '02 diktor.mp3'] });
+    let natija: WordTimingResult | null = null;
+    const r = await runAssembly({
+      l: ikki,
+      reja,
+      tanlov: { sahnalar: true, ovozlar: reja.ovozlar, sozVaqti: true, subtitr: null, aqlli: true, paketSfx: false },
+      io: {
+        ruxsat: async () => undefined,
+        uzunlik: async (yol) => (yol === yollar[0] ? 10000 : 6000),
+        sozVaqti: async ({ yollar: y, skript }) => {
+          natija = buildWordTimingResult(skript, 'en', tahlil.filter((t) => y.includes(t.yol)));
+          return { natija, tahlil };
+        },
+        klipUzunliklari: async () => new Map(),
+        nomzodlar: async () => [{ tur: 'katta', sahna: 'S002', soz: 'heavy nets', yozuv: 'NETS', obyekt: '', plashka: 'ism', sabab: '', id: 'b1' }],
+      },
+      nomlar: { ovoz: 'Ovoz', musiqa: 'Musiqa', subtitr: 'Subtitr' },
+      holat: () => undefined,
+      bekormi: () => false,
+    });
+    const l = r!.loyiha;
+    expect(l.kliplar.filter((k) => k.turi === 'ovoz').map((k) => [k.boshlanish, k.davomiylik])).toEqual([[0, 10000], [10000, 6000]]);
+    const mark = l.kliplar.find((k) => k.sozlama.aqlli === 1)!;
+    // "heavy" as the timing step heard it, in the second file's time.
+    const heavy = natija!.sozlar.find((w) => w.soz === 'heavy')!;
+    expect(heavy.fayl).toBe(1);
+    expect([mark.boshlanish, r!.aqlliTaxminiy]).toEqual([10000 + heavy.ms, 0]);
+    const s2 = l.kliplar.find((k) => k.manba?.tur === 'sahna' && k.manba.sahnaId === 'S002')!;
+    expect(mark.boshlanish).toBeGreaterThanOrEqual(s2.boshlanish);
+    expect(mark.boshlanish).toBeLessThan(s2.boshlanish + s2.davomiylik);
   });
 
   it('keeps planned lengths when word timing fails, and gives null on cancel', async () => {

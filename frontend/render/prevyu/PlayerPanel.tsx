@@ -214,7 +214,6 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
           <div
             className={p.loyiha.nisbat === '9:16' ? 'm-ekran n9' : 'm-ekran n16'}
             ref={ekranRef}
-            style={p.loyiha.nisbat === '9:16' ? { height: '100%' } : { width: '100%' }}
             onPointerDown={(e) => {
               if (e.button !== 0) return;
               const { x, y } = nuqta(e);

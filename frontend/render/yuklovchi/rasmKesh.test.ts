@@ -52,6 +52,16 @@ describe('ImageCache', () => {
     expect(k.jamiBayt).toBe(4_000_000);
   });
 
+  it('keeps its byte count after closing images, so later loads release only what the budget needs', async () => {
+    const { kesh: k } = kesh(5_000_000, ['a', 'b', 'c', 'd', 'e']);
+    for (const url of ['a', 'b', 'c']) await k.ol(url);
+    expect(k.urllar).toEqual(['b', 'c']);
+    await k.ol('d');
+    await k.ol('e');
+    expect(k.urllar).toEqual(['d', 'e']);
+    expect(k.jamiBayt).toBe(4_000_000);
+  });
+
   it('keeps an image larger than the whole budget when it is the one just loaded', async () => {
     const { kesh: k } = kesh(1_000_000, ['a', 'b']);
     const a = await k.ol('a');

@@ -7,6 +7,8 @@ const OLCHAM_BAYTLARI = 64 * 1024;
 
 interface Yozuv {
   rasm: ImageBitmap | null;
+  /** The decoded size, kept here: a closed image reports 0 × 0. */
+  bayt: number;
   vada: Promise<ImageBitmap | null>;
   /** The frame round in which a frame last asked for this image; -1 for preloads only. */
   davr: number;
@@ -39,7 +41,7 @@ export class ImageCache {
       if (kadrUchun) bor.davr = this.davr;
       return bor.vada;
     }
-    const yozuv: Yozuv = { rasm: null, vada: Promise.resolve(null), davr: kadrUchun ? this.davr : -1 };
+    const yozuv: Yozuv = { rasm: null, bayt: 0, vada: Promise.resolve(null), davr: kadrUchun ? this.davr : -1 };
     yozuv.vada = this.yukla(url, this.eni).then((rasm) => {
       this.joyla(url, yozuv, rasm);
       return rasm;
@@ -112,7 +114,8 @@ export class ImageCache {
       return;
     }
     yozuv.rasm = rasm;
-    this.bayt += baytlari(rasm);
+    yozuv.bayt = baytlari(rasm);
+    this.bayt += yozuv.bayt;
     this.trim(url);
   }
 
@@ -121,7 +124,7 @@ export class ImageCache {
       if (this.bayt <= this.byudjet) return;
       if (url === himoya || !yozuv.rasm || yozuv.davr === this.davr) continue;
       yozuv.rasm.close();
-      this.bayt -= baytlari(yozuv.rasm);
+      this.bayt -= yozuv.bayt;
       this.kesh.delete(url);
     }
   }

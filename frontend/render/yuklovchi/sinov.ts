@@ -9,6 +9,7 @@ export interface SoxtaBitmap {
   close(): void;
 }
 
+/** Like a real ImageBitmap, a closed one reports 0 × 0. */
 export function bitmap(width: number, height: number): SoxtaBitmap {
   return {
     width,
@@ -16,6 +17,8 @@ export function bitmap(width: number, height: number): SoxtaBitmap {
     yopildi: false,
     close() {
       this.yopildi = true;
+      this.width = 0;
+      this.height = 0;
     },
   };
 }
