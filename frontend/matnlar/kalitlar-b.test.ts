@@ -78,10 +78,10 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
       'h.jarayonda h.kutmoqda h.otkazildi q.ssenariy q.rasmlar q.ovoz q.yigish q.bezash q.eksport',
       'q.youtube i.ssenariy i.rasmlar i.ovoz i.yigish i.bezash i.eksport i.youtube izohTugma',
     ].join(' ')],
-    ['usta', 110, [
+    ['usta', 111, [
       'bosh boshIzoh boshqaUsullar sarlavha sarlavhaIzoh qadamlar q1 q2 q3 orqaga yuklanmoqda',
       'tayyorlikIzoh aiSarlavha aiBor aiIzoh aiKalit aiQayerdan aiShart kanalSarlavha kanalBor',
-      'kanalIzoh kanalNom kanalNomJoy kanalTil kanalYarat kanalsizMumkin ovozSarlavha ovozGemini',
+      'kanalIzoh kanalNom kanalNomJoy kanalTil kanalYarat kanalStandart kanalsizMumkin ovozSarlavha ovozGemini',
       'ovozEleven davom mavzuSavol mavzuFormatSavol til tilManba.mavzu tilManba.kanal tilManba.tanlov',
       'mavzuJoy mavzuKerak goyaKerak goyaBoshqa oila.2d oila.uch3d oila.blok oila.quiz oila.stiker',
       'oila.zombi oila.oz boshqaTurlar boshqaTurlarIzoh ai.tugma ai.toifa ai.hammasi ai.til ai.top',
@@ -323,7 +323,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1742);
+    expect(total).toBe(1743);
   });
 
   it('leave only the AI-filled check hints empty', () => {
