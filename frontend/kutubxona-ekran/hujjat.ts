@@ -50,7 +50,6 @@ export function useLibraryDoc<T>(read: () => Promise<{ list: T[]; yangiroq: bool
       if (tirik.current) setState(s);
     });
     // The document is read once, when the screen opens.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
   const setList = useCallback((royxat: T[]) => setState({ holat: 'tayyor', royxat }), []);
   return { state, setList };
