@@ -65,6 +65,9 @@ std::expected<Descriptor, FileError> open_regular(const std::filesystem::path& y
     if (!fd) return std::unexpected(FileError{fd.error(), system_text(fd.error())});
     struct stat st {};
     if (::fstat(fd->get(), &st) != 0) return std::unexpected(FileError{0, system_text(errno)});
+    // A folder keeps the system's own answer (as a read of it always gave); a pipe, device or socket
+    // would block or never end, so it is refused before any read.
+    if (S_ISDIR(st.st_mode)) return std::unexpected(FileError{EISDIR, system_text(EISDIR)});
     if (!S_ISREG(st.st_mode)) return std::unexpected(FileError{0, kOddiyEmas});
     ::fcntl(fd->get(), F_SETFL, ::fcntl(fd->get(), F_GETFL) & ~O_NONBLOCK);
     return std::move(*fd);

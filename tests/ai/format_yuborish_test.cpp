@@ -161,8 +161,12 @@ TEST_F(Yuborish, TarmoqXatolari) {
         const json katta = {{"rasm", string(32u << 20, 'a')}};
         natija = tarmoq::post_json(manzil, {}, katta, "", 1, 0, false);
         ASSERT_FALSE(natija);
-        EXPECT_EQ(natija.error().xabar,
-                  "Xizmatga 1 soniyada ulanib bo'lmadi: internetni tekshiring. Qayta bossangiz, so'rov yana yuboriladi.");
+        // The sentence names the seconds that passed, which a loaded machine may round past the limit.
+        const string& xabar = natija.error().xabar;
+        EXPECT_TRUE(xabar.starts_with("Xizmatga ") &&
+                    xabar.ends_with(" soniyada ulanib bo'lmadi: internetni tekshiring. Qayta bossangiz, so'rov yana "
+                                    "yuboriladi."))
+            << xabar;
         EXPECT_FALSE(natija.error().kutish);
         ::close(eshitgich);
     }

@@ -396,17 +396,18 @@ TEST_F(MatnSinovi, IkkinchiGeminiKalitiDarholSinaladi) {
     EXPECT_EQ(app.oynalar->olaylar.front(), (std::pair<string, json>{"kalit-otdi", 2}));
 }
 
-TEST_F(MatnSinovi, KalitAlmashsaHamBirYugurishUchChaqiruvdaTugaydi) {
+TEST_F(MatnSinovi, KalitAlmashishUrinishSanalmaydiVaHarUrinishdaHarKalitBirMarta) {
     ASSERT_TRUE(kalit::kalit_qosh(*sirlar, "gemini", "g-bir"));
     ASSERT_TRUE(kalit::kalit_qosh(*sirlar, "gemini", "g-ikki"));
     std::atomic<int> soni{0};
     server.yol(kGeminiYoli, [&](const sinov::Sorov&) {
         // A run that would not end by itself is cancelled here, so that the count below shows it.
-        if (++soni > 6) app.ilova.holatlar.ol<Ai>().bekor.bekor();
+        if (++soni > 12) app.ilova.holatlar.ol<Ai>().bekor.bekor();
         return sinov::Javob{.status = 429, .sarlavhalar = {{"Retry-After", "1"}}};
     });
+    // Three attempts, each trying both keys once: a switch spends no attempt.
     const auto r = yoz(sorov("gemini"));
-    EXPECT_EQ(server.sorovlar().size(), 3u);
+    EXPECT_EQ(server.sorovlar().size(), 6u);
     EXPECT_LE(r.kutishlar.size(), 2u);
     EXPECT_TRUE(matn(r.javob).starts_with("Xizmat limiti tugadi")) << matn(r.javob);
 }

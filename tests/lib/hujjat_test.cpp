@@ -294,19 +294,17 @@ private:
     std::thread ip_;
 };
 
-TEST(JsonWriter, OnlyAWriteWithAVersionReadsTheStoredDocument) {
+TEST(JsonWriter, APipeUnderTheDocumentsNameNeitherBlocksNorIsReadAsTheStoredDocument) {
     TempDir d;
-    ASSERT_EQ(::mkfifo((d / "kanallar.json").c_str(), 0600), 0);
-    ReaderProbe versiyasiz(d / "kanallar.json");
-    ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", json{{"k", 1}}));
-    EXPECT_FALSE(versiyasiz.stop());
-    EXPECT_EQ(read_bytes(d / "kanallar.json"), json_matni(json{{"k", 1}}));
-
-    ASSERT_TRUE(fs::remove(d / "kanallar.json"));
-    ASSERT_EQ(::mkfifo((d / "kanallar.json").c_str(), 0600), 0);
-    ReaderProbe versiyali(d / "kanallar.json");
-    ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", json{{"versiya", 2u}}));
-    EXPECT_TRUE(versiyali.stop());
+    for (const json& hujjat : {json{{"k", 1}}, json{{"versiya", 2u}}}) {
+        std::error_code ec;
+        fs::remove(d / "kanallar.json", ec);
+        ASSERT_EQ(::mkfifo((d / "kanallar.json").c_str(), 0600), 0);
+        ReaderProbe probe(d / "kanallar.json");
+        ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", hujjat));
+        EXPECT_FALSE(probe.stop()) << hujjat;
+        EXPECT_EQ(read_bytes(d / "kanallar.json"), json_matni(hujjat));
+    }
 }
 
 // --- where and how the file is written ---

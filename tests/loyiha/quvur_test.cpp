@@ -46,7 +46,7 @@ TEST_F(QuvurHujjat, EachDocumentReaderRefusesAPipeAndTheProgramKeepsServing) {
     const std::vector<Hol> hollar{
         {papka / "promptlar.txt", "papka_holati", {{"papka", p}}, "promptlar.txt faylini o'qib bo'lmadi: oddiy fayl emas"},
         {papka / "ssenariy" / "ish.json", "ssenariy_oqi", {{"papka", p}}, "ish.json faylini o'qib bo'lmadi: oddiy fayl emas"},
-        {papka / "sozlar.json", "sozlar_oqi", {{"papka", p}}, "sozlar.json faylini o'qib bo'lmadi: oddiy fayl emas"},
+        {papka / "ovoz" / "sozlar.json", "sozlar_oqi", {{"papka", p}}, "sozlar.json faylini o'qib bo'lmadi: oddiy fayl emas"},
         {ildiz / "kanallar.json", "kanallar_oqi", json::object(), "kanallar.json faylini o'qib bo'lmadi: oddiy fayl emas"},
         {ildiz / "songgi-loyihalar.json", "songgilar_oqi", json::object(),
          "songgi-loyihalar.json faylini o'qib bo'lmadi: oddiy fayl emas"},
@@ -54,6 +54,7 @@ TEST_F(QuvurHujjat, EachDocumentReaderRefusesAPipeAndTheProgramKeepsServing) {
         {d / "skript.txt", "skript_oqi", {{"yol", (d / "skript.txt").string()}}, "Skript .txt yoki .md fayl bo'lishi kerak"},
     };
     for (const Hol& h : hollar) {
+        fs::create_directories(h.quvur.parent_path());
         ASSERT_EQ(::mkfifo(h.quvur.c_str(), 0600), 0) << h.quvur;
         EXPECT_EQ(matn(chaqir_quvur(h.quvur, h.buyruq, h.args)), h.xato) << h.buyruq;
         fs::remove(h.quvur);
