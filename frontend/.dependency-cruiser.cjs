@@ -43,6 +43,7 @@ const featurePairs = [
   ['montaj', 'formatlar'], // the editor opens the Shorts dialog
   ['formatlar', 'montaj'], // a Short breaks its automatic subtitles again with the editor's line builder
   ['olchov', 'montaj'], // the object-finding test sends the smart marks' locate request and reads its boxes
+  ['montaj', 'loyihaOchish'], // the editor's sub-steps strip reads the project's road status and keeps its skipped steps
   ['olchov', 'rasmlar'], // the object-finding test sends pictures sized for each service like every AI picture
   ['olchov', 'ai'], // the object-finding test offers the services that are ready
   ['loyihaOchish', 'olchov'], // the opened project's card opens the object-finding test
