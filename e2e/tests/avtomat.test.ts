@@ -59,8 +59,8 @@ test('a three-minute project gets music, sound effects and subtitles, and shows 
   await openProject(lumivar, page, papka);
 
   // The voice and music clips draw their waveforms from the shared worker.
-  await expect(page.locator('[data-klip="k4"] canvas[data-toklin]')).toBeVisible({ timeout: 20_000 });
-  await expect(page.locator('[data-klip="k5"] canvas[data-toklin]')).toBeVisible({ timeout: 20_000 });
+  await expect(page.locator('[data-klip="k4"] canvas[data-toklin]').first()).toBeVisible({ timeout: 20_000 });
+  await expect(page.locator('[data-klip="k5"] canvas[data-toklin]').first()).toBeVisible({ timeout: 20_000 });
 
   // Music: made in a worker, stored under ovoz/musiqa by the naming rule, placed on a music track.
   await page.locator('[data-tab="ovoz"]').click();

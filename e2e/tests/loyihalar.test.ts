@@ -114,7 +114,8 @@ test('three recent projects show their pictures and road steps, and one opens at
   await expect(holat('ssenariy')).toHaveAttribute('data-holat', 'tayyor');
   await expect(holat('rasmlar')).toHaveAttribute('data-holat', 'tayyor');
   await expect(holat('rasmlar').locator('[data-izoh]')).toHaveText('2 / 2 rasm');
-  await expect(holat('yigish')).toHaveAttribute('data-holat', 'tayyor');
+  // The scene pictures already lie on the timeline, but the assembly waits for the narration.
+  await expect(holat('yigish')).toHaveAttribute('data-holat', 'kutmoqda');
   await expect(holat('ovoz')).toHaveAttribute('aria-current', 'step');
   await page.screenshot({ path: path.join(shots, 'loyiha-karta.png'), fullPage: true });
 
@@ -128,7 +129,7 @@ test('three recent projects show their pictures and road steps, and one opens at
   await loyiha.locator('[data-korinish-tanla="xarita"]').click();
   await expect(loyiha.locator('button[data-amal="ssenariy"]')).toHaveCount(0);
   await loyiha.locator('[data-boshqa-amallar]').click();
-  await expect(loyiha.locator('[data-boshqa-menyu] [data-amal]')).toHaveText(['Avto', 'Flow yordamchisi', 'Paketlash', 'Boshqa tillarga', 'Ssenariy'].map((t) => new RegExp(t)));
+  await expect(loyiha.locator('[data-boshqa-menyu] [data-amal]')).toHaveText(['Obyekt topish sinovi', 'Avto', 'Flow yordamchisi', 'Paketlash', 'Boshqa tillarga', 'Ssenariy'].map((t) => new RegExp(t)));
   await page.screenshot({ path: path.join(shots, 'boshqa-amallar.png'), fullPage: true });
   await loyiha.locator('[data-boshqa-amallar]').click();
 

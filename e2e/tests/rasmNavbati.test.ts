@@ -76,7 +76,9 @@ test('the editor draws three scene pictures in the program, redraws one after th
 
     await dialog.locator('[data-boshla]').click();
     await expect(dialog.locator('[data-holat="tayyor"]')).toHaveCount(3, { timeout: 30_000 });
-    await expect(dialog.locator('[data-boshla]')).toBeDisabled();
+    // Every scene is drawn: the dialog offers to go on instead of drawing nothing.
+    await expect(dialog.locator('[data-boshla]')).toHaveCount(0);
+    await expect(dialog.locator('[data-navbat-yop]')).toBeVisible();
     await expect(dialog.locator('[data-jarayon]')).toHaveAttribute('value', '3');
     await page.screenshot({ path: test.info().outputPath('rasm-navbati-keyin.png') });
 
