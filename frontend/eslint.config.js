@@ -1,10 +1,10 @@
 // One lint rule of the page: a change to the open project is computed from the project it is given.
-// `tahrir(() => x)` hands over a project computed earlier (often before an await) and silently drops
-// what the user did meanwhile; the same holds for the editor's `amal`.
+// An edit function that takes no argument hands over a project computed earlier (often before an
+// await) and silently drops what the user did meanwhile; the same holds for the editor's `amal`.
 import tsParser from '@typescript-eslint/parser';
 
 const edits = ['tahrir', 'amal'];
-const message = 'An edit must compute the new project from the project it is given: write tahrir((loyiha) => …), never tahrir(() => projectFromBefore).';
+const message = 'An edit must compute the new project from the project it is given: write tahrir((loyiha) => …), never a function that ignores the project it is given.';
 
 export default [
   { ignores: ['node_modules/**', 'dist/**', '**/*.d.ts'] },

@@ -2,7 +2,8 @@
 // timeline and the chat's undo puts it back.
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { expect, test } from './lumivar';
+import type { Page } from '@playwright/test';
+import { expect, test, type Lumivar } from './lumivar';
 import { openReturning } from './qobiq-sahifa';
 import { withGeminiSample } from './kalitOmbori';
 import { startFakeGemini } from './soxtaServer';
@@ -25,6 +26,18 @@ async function fakeGemini(asked: string[]) {
 }
 
 /** The sample as two chapters of two scenes, with a transition at every cut. */
+/** Lists the sample project as recent, opens it in the editor and gives its three transitions. */
+async function openInEditor(program: Lumivar, page: Page, papka: string) {
+  expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
+  await openReturning(page, program.manzil, { 'zentovira:mavzu': 'qorongi', 'pleyer:sifat': 'past' });
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+  await expect(page.locator('[data-montaj]')).toBeVisible();
+  const otishlar = page.locator('[data-otish]');
+  await expect(otishlar).toHaveCount(3);
+  return otishlar;
+}
+
 async function twoChapters(papka: string) {
   const fayl = path.join(papka, 'loyiha.json');
   const loyiha = JSON.parse(await readFile(fayl, 'utf8'));
@@ -60,13 +73,7 @@ test('the AI chat removes the transitions of one chapter, and one undo restores 
     await writeFile(natijaFayl, JSON.stringify(natija, null, 1));
 
 
-    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
-    await openReturning(page, program.manzil, { 'zentovira:mavzu': 'qorongi', 'pleyer:sifat': 'past' });
-    await page.locator(`[data-songgi="${papka}"]`).click();
-    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
-    await expect(page.locator('[data-montaj]')).toBeVisible();
-    const otishlar = page.locator('[data-otish]');
-    await expect(otishlar).toHaveCount(3);
+    const otishlar = await openInEditor(program, page, papka);
 
     // The inspector keeps its own tabs under the panel's tabs.
     await page.locator('[data-klip="k2"]').click();
@@ -223,13 +230,7 @@ test('a reply arriving while the inspector is shown is kept and applied to the p
   await withGeminiSample(fake, 'AIzaSy-chat-sinovi-tablar', async (program, papka) => {
     const { fayl, loyiha } = await twoChapters(papka);
     await writeFile(fayl, JSON.stringify(loyiha, null, 2));
-    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
-    await openReturning(page, program.manzil, { 'zentovira:mavzu': 'qorongi', 'pleyer:sifat': 'past' });
-    await page.locator(`[data-songgi="${papka}"]`).click();
-    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
-    await expect(page.locator('[data-montaj]')).toBeVisible();
-    const otishlar = page.locator('[data-otish]');
-    await expect(otishlar).toHaveCount(3);
+    const otishlar = await openInEditor(program, page, papka);
 
     await page.locator('[data-ong-tab="chat"]').click();
     await expect(page.locator('[data-chat-xizmat]')).toHaveValue('gemini');
