@@ -39,12 +39,14 @@ export function MusicPanel(p: MusicPanelProps): ReactElement {
     try {
       const yol = await makeMusicFile(p.papka, kayfiyat, variant, uzunlik);
       const o = { yol, uzunlik, balandlik: p.balandlik ?? defaultMusicVolume, kayfiyat, variant, yolakNomi: uiText('musiqa.yolak') };
-      const r = placeGeneratedMusic(p.loyiha, o);
-      if (r.xato === 'qulf') p.xabar(uiText('musiqa.qulf'));
-      else {
-        p.tahrir((l) => placeGeneratedMusic(l, o).loyiha);
-        p.xabar(uiText('musiqa.qoshildi', { nom: getBaseName(yol) }));
-      }
+      // Placed on the project as it is now: the music track may have been locked while the piece was made.
+      const natija: { xato?: ReturnType<typeof placeGeneratedMusic>['xato'] } = {};
+      p.tahrir((l) => {
+        const r = placeGeneratedMusic(l, o);
+        natija.xato = r.xato;
+        return r.loyiha;
+      });
+      p.xabar(natija.xato === 'qulf' ? uiText('musiqa.qulf') : uiText('musiqa.qoshildi', { nom: getBaseName(yol) }));
     } catch (x) {
       p.xabar(errorText(x));
     } finally {
