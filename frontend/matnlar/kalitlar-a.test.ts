@@ -278,10 +278,10 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "sahnaMoslash.mos", "sahnaMoslash.bosh", "sahnaMoslash.natija", "sahnaMoslash.topilmadi",
     "sahnaMoslash.sekin", "sahnaMoslash.yetmaydi",
   ] },
-  { file: 'montaj', group: 'subtitr', count: 19, keys: [
+  { file: 'montaj', group: 'subtitr', count: 20, keys: [
     "subtitr.kotarildi", "subtitr.tayyor", "subtitr.tugma", "subtitr.izoh", "subtitr.uzunlik",
     "subtitr.uzunlik.qisqa", "subtitr.uzunlik.orta", "subtitr.uzunlik.uzun", "subtitr.shablon",
-    "subtitr.natija", "subtitr.tushmadi", "subtitr.ustma", "subtitr.qulf", "subtitr.bosh", "subtitr.saqlang",
+    "subtitr.natija", "subtitr.tushmadi", "subtitr.ovozsiz", "subtitr.ustma", "subtitr.qulf", "subtitr.bosh", "subtitr.saqlang",
     "subtitr.oddiy", "subtitr.karaoke", "subtitr.katta", "subtitr.ramkali",
   ] },
   { file: 'montaj', group: 'srt', count: 10, keys: [

@@ -449,6 +449,7 @@ export default {
   "subtitr.shablon": "Ko'rinish",
   "subtitr.natija": "{son} ta subtitr qo'shildi.",
   "subtitr.tushmadi": "{son} ta so'z taymlaynga tushmadi: ovoz klipi kesilgan.",
+  "subtitr.ovozsiz": "{son} ta so'z joylanmadi: uning ovoz klipi taymlaynda yo'q (o'chirilgan).",
   "subtitr.ustma": "{son} ta subtitr boshqa yozuv bilan bir vaqtda turibdi: ekranda ustma-ust chiqishi mumkin.",
   "subtitr.qulf": "Subtitr yo'lagi qulflangan: ochib, qayta urinib ko'ring.",
   "subtitr.bosh": "Taymlaynda shu ovoz topilmadi: diktor klipini qaytaring va qayta urinib ko'ring.",

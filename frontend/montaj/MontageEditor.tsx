@@ -235,7 +235,9 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
       return x.xato === null ? x : { ...x, loyiha: l };
     });
     if (r.xato !== null) return uiText(r.xato === 'qulf' ? 'subtitr.qulf' : 'subtitr.bosh');
-    setXabar(uiText('subtitr.natija', { son: r.son }));
+    // A voice clip deleted while the words were timed leaves its words out, and that is said.
+    if (r.ovozsiz > 0) ogohlantir(`${uiText('subtitr.natija', { son: r.son })} ${uiText('subtitr.ovozsiz', { son: r.ovozsiz })}`);
+    else setXabar(uiText('subtitr.natija', { son: r.son }));
     return null;
   };
 
@@ -400,7 +402,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           )}
           tabOch={mediaTab}
           sudrov={setPanelSudrov}
-          subtitrBolimi={<SubtitlePanel papka={p.papka} loyiha={joriy} tahrir={tahrir} xabar={setXabar} kanalSubtitr={kanalSubtitr} yoqiq={desktop} />}
+          subtitrBolimi={<SubtitlePanel papka={p.papka} loyiha={joriy} tahrir={tahrir} amal={s.amal} xabar={setXabar} kanalSubtitr={kanalSubtitr} yoqiq={desktop} />}
         />
         {ajrat('chap', 'eni')}
         <PlayerPanel
