@@ -310,7 +310,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
   { file: 'montaj', group: 'paketSfx', count: 1, keys: [
     "paketSfx.yolak",
   ] },
-  { file: 'montaj', group: 'aqlli', count: 88, keys: [
+  { file: 'montaj', group: 'aqlli', count: 89, keys: [
     "aqlli.yangiroq",
     "aqlli.tekshirSoni", "aqlli.tekshir", "aqlli.rasmHolat", "aqlli.rasmNatija", "aqlli.rasmXato",
     "aqlli.bolish", "aqlli.bolishIzoh", "aqlli.kadrMax", "aqlli.soniya", "aqlli.bolindiSoni",
@@ -325,7 +325,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "aqlli.boshlanmoqda", "aqlli.holat", "aqlli.boshla", "aqlli.yangidan", "aqlli.yangidanIzoh",
     "aqlli.toxtat", "aqlli.toxtadi", "aqlli.soralgan", "aqlli.qaytaSoraldi", "aqlli.bobXato", "aqlli.muammo.bosh",
     "aqlli.muammo.json", "aqlli.qoy", "aqlli.qoyIzoh", "aqlli.qoyildi", "aqlli.taxminiySoni",
-    "aqlli.tashlandi", "aqlli.kutilmoqdaSoni", "aqlli.qulf", "aqlli.yolak", "aqlli.qism", "aqlli.olibTashla",
+    "aqlli.tashlandi", "aqlli.ochirildi", "aqlli.kutilmoqdaSoni", "aqlli.qulf", "aqlli.yolak", "aqlli.qism", "aqlli.olibTashla",
     "aqlli.olindi", "aqlli.qoldaIzoh", "aqlli.tayyor", "aqlli.nusxala", "aqlli.nusxalandi", "aqlli.javobJoy",
     "aqlli.javobniOl", "aqlli.qabul", "aqlli.royxat", "aqlli.royxatBosh", "aqlli.taxminiy",
     "aqlli.kutilmoqda", "aqlli.korsatmalar",

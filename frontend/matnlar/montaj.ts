@@ -603,6 +603,7 @@ export default {
   "aqlli.qoyildi": "{soni} ta belgi qo'yildi.",
   "aqlli.taxminiySoni": "{soni} tasi taxminiy joyda (so'z vaqti yo'q).",
   "aqlli.tashlandi": "{soni} tasi qo'yilmadi (takror, ustma-ust yoki so'zi topilmadi).",
+  "aqlli.ochirildi": "{soni} ta belgi qo'yilmadi: sahnasining klipi ish davomida o'chirildi.",
   "aqlli.kutilmoqdaSoni": "{soni} tasi rasmda obyekt qidirilishini kutmoqda.",
   "aqlli.qulf": "Aqlli belgilar turgan yo'lak qulflangan: qulfni oching.",
   "aqlli.yolak": "Aqlli montaj",

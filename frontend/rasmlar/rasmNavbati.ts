@@ -300,8 +300,7 @@ export async function runImageQueue(o: QueueRunOptions): Promise<string | null> 
           io: o.io,
         });
         streak = 0;
-        const note = o.tayyor(row.id, r.yol);
-        const joy = typeof note === 'string' ? note : '';
+        const joy = o.tayyor(row.id, r.yol) ?? '';
         const problems = r.tekshiruv && !r.tekshiruv.mos ? r.tekshiruv.jiddiy.join('; ') : '';
         if (problems !== '') o.tekshiruvlar[row.id] = problems;
         else delete o.tekshiruvlar[row.id];
