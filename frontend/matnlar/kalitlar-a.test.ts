@@ -273,9 +273,9 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "moslash.oqilmadi", "moslash.faqatRasm", "moslash.faqatVideo", "moslash.rasmOqilmadi", "moslash.videoOqilmadi",
     "moslash.canvas",
   ] },
-  { file: 'montaj', group: 'sahnaMoslash', count: 10, keys: [
+  { file: 'montaj', group: 'sahnaMoslash', count: 11, keys: [
     "sahnaMoslash.tugma", "sahnaMoslash.izoh", "sahnaMoslash.sahnaYoq", "sahnaMoslash.qulf",
-    "sahnaMoslash.mos", "sahnaMoslash.bosh", "sahnaMoslash.natija", "sahnaMoslash.topilmadi",
+    "sahnaMoslash.mos", "sahnaMoslash.bosh", "sahnaMoslash.natija", "sahnaMoslash.topilmadi", "sahnaMoslash.ochirildi",
     "sahnaMoslash.sekin", "sahnaMoslash.yetmaydi",
   ] },
   { file: 'montaj', group: 'subtitr', count: 20, keys: [

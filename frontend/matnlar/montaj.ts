@@ -435,6 +435,7 @@ export default {
   "sahnaMoslash.bosh": "Taymlaynda shu ovoz topilmadi: diktor klipini qaytaring va qayta urinib ko'ring.",
   "sahnaMoslash.natija": "{son} ta sahna ovozga moslandi.",
   "sahnaMoslash.topilmadi": "Gapi ovozda topilmagan sahnalar qo'shnilari orasiga joylandi: {royxat}.",
+  "sahnaMoslash.ochirildi": "Klipi ish davomida o'chirilgan sahnalarga tegilmadi: {royxat}.",
   "sahnaMoslash.sekin": "Klipi qisqa, sekinlashtirildi: {royxat}.",
   "sahnaMoslash.yetmaydi": "Yarim tezlikda ham yetmaydi, oxirida to'xtab turadi: {royxat}. Uzunroq klip qo'ying yoki sahnani bo'ling.",
   // subtitr

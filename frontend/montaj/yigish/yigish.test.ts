@@ -282,6 +282,39 @@ describe('runAssembly', () => {
     expect(mark.boshlanish).toBeLessThan(s2.boshlanish + s2.davomiylik);
   });
 
+  it.each([
+    ['one scene', ['S002'], ['S001', 'S003'], [0, 6400]],
+    ['every scene', ['S001', 'S002', 'S003'], [], []],
+  ])('leaves %s whose clip the user deleted during the word timing deleted, and names it', async (_, ochir, qoldi, boshlar) => {
+    // The scenes as an earlier assembly laid them.
+    const l0 = layScenesOnTrack(boshi).loyiha;
+    const reja = surveyAssemblyInputs(l0, papka);
+    let hozir = l0;
+    let ochiq = () => {};
+    const kut = new Promise<void>((r) => (ochiq = r));
+    const ish = runAssembly({
+      l: l0,
+      reja,
+      tanlov: { sahnalar: true, ovozlar: reja.ovozlar.slice(0, 1), sozVaqti: true, subtitr: null, paketSfx: false },
+      io: { ...io({ [ovozYol]: 9000 }), sozVaqti: async (x) => (await kut, io({}).sozVaqti(x)) },
+      nomlar: { ovoz: 'Ovoz', musiqa: 'Musiqa', subtitr: 'Subtitr' },
+      holat: () => undefined,
+      bekormi: () => false,
+      qolla: (f) => {
+        const r = f(hozir);
+        hozir = r.loyiha;
+        return r;
+      },
+    });
+    hozir = { ...hozir, kliplar: hozir.kliplar.filter((k) => !(k.manba?.tur === 'sahna' && ochir.includes(k.manba.sahnaId))) };
+    ochiq();
+    const r = await ish;
+    expect(r!.ochirildi).toEqual(ochir);
+    expect(hozir.kliplar.flatMap((k) => (k.manba?.tur === 'sahna' ? [k.manba.sahnaId] : []))).toEqual(qoldi);
+    expect(mainStarts(hozir)).toEqual(boshlar);
+    expect(r!.ovozlar).toBe(1);
+  });
+
   it('keeps planned lengths when word timing fails, and gives null on cancel', async () => {
     const reja = surveyAssemblyInputs(boshi, papka);
     const xatoli: AssemblyIo = { ...io({ [ovozYol]: 9000 }), sozVaqti: async () => Promise.reject(new Error('model yo‘q')) };
