@@ -323,7 +323,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1743);
+    expect(total).toBe(1745);
   });
 
   it('leave only the AI-filled check hints empty', () => {
