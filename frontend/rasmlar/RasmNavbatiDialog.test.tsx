@@ -3,8 +3,7 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as buyruqlar from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
-import { layScenesOnTrack } from '../montaj/yigish/yigish';
-import { newProject, type ProjectDoc } from '../project';
+import { makeClip, newProject, type ProjectDoc } from '../project';
 import { $, $$, click, mount, must, press, settle, text, unmountAll } from '../ui/sinovYordami';
 import { RasmNavbatiDialog } from './RasmNavbatiDialog';
 
@@ -85,10 +84,14 @@ describe('the in-app image queue', () => {
     await settle();
   });
 
-  // The scene clips as the assembly lays them; while S002 and S003 are drawn the user renames the
-  // project and deletes S003's clip, or locks the track.
+  // The scene clips as the assembly lays them (one picture clip per scene, back to back on the main
+  // track); while S002 and S003 are drawn the user renames the project and deletes S003's clip, or
+  // locks the track.
   const drawnWhileEdited = async (edit: (l: ProjectDoc) => ProjectDoc) => {
-    let hozir = layScenesOnTrack(loyiha).loyiha;
+    const kliplar = loyiha.sahnalar.map((s, i) =>
+      makeClip({ id: `k${i + 1}`, yolakId: 'y-video', turi: 'rasm', boshlanish: i * 4000, davomiylik: 4000, manba: { tur: 'sahna', sahnaId: s.id } }),
+    );
+    let hozir: ProjectDoc = { ...loyiha, kliplar, keyingiId: kliplar.length + 1 };
     let ochiq = () => {};
     const kut = new Promise<void>((r) => (ochiq = r));
     const draw = mocked.invokeRasmYarat.getMockImplementation()!;
