@@ -104,7 +104,7 @@ function placeLines(
 ): { loyiha: ProjectDoc; kotarildi: number; ustma: number } {
   const { loyiha: l, idlar } = addSubtitleTrack(loyiha, satrlar, o.element, o.nom);
   const yangi = new Map(idlar.map((id, i) => [id, satrlar[i]]));
-  let kliplar = l.kliplar.map((k) => {
+  let kliplar: Clip[] = l.kliplar.map((k) => {
     const s = yangi.get(k.id);
     return s ? { ...k, sozVaqt: s.sozVaqt, sozlama: { ...k.sozlama, ...o.uslub, avtoSubtitr: 1, avtoUzunlik: o.uzunlik } } : k;
   });
