@@ -273,15 +273,15 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "moslash.oqilmadi", "moslash.faqatRasm", "moslash.faqatVideo", "moslash.rasmOqilmadi", "moslash.videoOqilmadi",
     "moslash.canvas",
   ] },
-  { file: 'montaj', group: 'sahnaMoslash', count: 10, keys: [
+  { file: 'montaj', group: 'sahnaMoslash', count: 11, keys: [
     "sahnaMoslash.tugma", "sahnaMoslash.izoh", "sahnaMoslash.sahnaYoq", "sahnaMoslash.qulf",
-    "sahnaMoslash.mos", "sahnaMoslash.bosh", "sahnaMoslash.natija", "sahnaMoslash.topilmadi",
+    "sahnaMoslash.mos", "sahnaMoslash.bosh", "sahnaMoslash.natija", "sahnaMoslash.topilmadi", "sahnaMoslash.ochirildi",
     "sahnaMoslash.sekin", "sahnaMoslash.yetmaydi",
   ] },
-  { file: 'montaj', group: 'subtitr', count: 19, keys: [
+  { file: 'montaj', group: 'subtitr', count: 20, keys: [
     "subtitr.kotarildi", "subtitr.tayyor", "subtitr.tugma", "subtitr.izoh", "subtitr.uzunlik",
     "subtitr.uzunlik.qisqa", "subtitr.uzunlik.orta", "subtitr.uzunlik.uzun", "subtitr.shablon",
-    "subtitr.natija", "subtitr.tushmadi", "subtitr.ustma", "subtitr.qulf", "subtitr.bosh", "subtitr.saqlang",
+    "subtitr.natija", "subtitr.tushmadi", "subtitr.ovozsiz", "subtitr.ustma", "subtitr.qulf", "subtitr.bosh", "subtitr.saqlang",
     "subtitr.oddiy", "subtitr.karaoke", "subtitr.katta", "subtitr.ramkali",
   ] },
   { file: 'montaj', group: 'srt', count: 10, keys: [
@@ -310,7 +310,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
   { file: 'montaj', group: 'paketSfx', count: 1, keys: [
     "paketSfx.yolak",
   ] },
-  { file: 'montaj', group: 'aqlli', count: 88, keys: [
+  { file: 'montaj', group: 'aqlli', count: 89, keys: [
     "aqlli.yangiroq",
     "aqlli.tekshirSoni", "aqlli.tekshir", "aqlli.rasmHolat", "aqlli.rasmNatija", "aqlli.rasmXato",
     "aqlli.bolish", "aqlli.bolishIzoh", "aqlli.kadrMax", "aqlli.soniya", "aqlli.bolindiSoni",
@@ -325,7 +325,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "aqlli.boshlanmoqda", "aqlli.holat", "aqlli.boshla", "aqlli.yangidan", "aqlli.yangidanIzoh",
     "aqlli.toxtat", "aqlli.toxtadi", "aqlli.soralgan", "aqlli.qaytaSoraldi", "aqlli.bobXato", "aqlli.muammo.bosh",
     "aqlli.muammo.json", "aqlli.qoy", "aqlli.qoyIzoh", "aqlli.qoyildi", "aqlli.taxminiySoni",
-    "aqlli.tashlandi", "aqlli.kutilmoqdaSoni", "aqlli.qulf", "aqlli.yolak", "aqlli.qism", "aqlli.olibTashla",
+    "aqlli.tashlandi", "aqlli.ochirildi", "aqlli.kutilmoqdaSoni", "aqlli.qulf", "aqlli.yolak", "aqlli.qism", "aqlli.olibTashla",
     "aqlli.olindi", "aqlli.qoldaIzoh", "aqlli.tayyor", "aqlli.nusxala", "aqlli.nusxalandi", "aqlli.javobJoy",
     "aqlli.javobniOl", "aqlli.qabul", "aqlli.royxat", "aqlli.royxatBosh", "aqlli.taxminiy",
     "aqlli.kutilmoqda", "aqlli.korsatmalar",
@@ -501,7 +501,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 135, loyiha: 76, render: 151, montaj: 656, ai: 276, kutubxona: 229,
+  qobiq: 135, loyiha: 76, render: 151, montaj: 659, ai: 276, kutubxona: 229,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

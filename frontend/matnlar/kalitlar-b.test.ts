@@ -189,9 +189,9 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
       'namunaNomNusxa fazaRasm fazaVideo kutilmoqdaVideo nusxalandiVideo videoIzoh videoTanlov',
       'videoTanlovIzoh videoHisob videoKutilgan rasmKutilgan nomQolmadi',
     ].join(' ')],
-    ['rasmNavbat', 23, [
+    ['rasmNavbat', 25, [
       'sarlavha tugma izoh faqatRasmsiz tekshir yuklanmoqda narx narxIzoh hammasiBor promptsiz boshla',
-      'toxtat qayta koxato holat.bor holat.kutmoqda holat.chizilmoqda holat.tekshirilmoqda holat.tayyor',
+      'toxtat qayta koxato ochirildi qulf holat.bor holat.kutmoqda holat.chizilmoqda holat.tekshirilmoqda holat.tayyor',
       'holat.tekshiring holat.xato holat.promptsiz davomIzoh',
     ].join(' ')],
   ],
@@ -323,7 +323,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1743);
+    expect(total).toBe(1745);
   });
 
   it('leave only the AI-filled check hints empty', () => {

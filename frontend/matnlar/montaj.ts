@@ -435,6 +435,7 @@ export default {
   "sahnaMoslash.bosh": "Taymlaynda shu ovoz topilmadi: diktor klipini qaytaring va qayta urinib ko'ring.",
   "sahnaMoslash.natija": "{son} ta sahna ovozga moslandi.",
   "sahnaMoslash.topilmadi": "Gapi ovozda topilmagan sahnalar qo'shnilari orasiga joylandi: {royxat}.",
+  "sahnaMoslash.ochirildi": "Klipi ish davomida o'chirilgan sahnalarga tegilmadi: {royxat}.",
   "sahnaMoslash.sekin": "Klipi qisqa, sekinlashtirildi: {royxat}.",
   "sahnaMoslash.yetmaydi": "Yarim tezlikda ham yetmaydi, oxirida to'xtab turadi: {royxat}. Uzunroq klip qo'ying yoki sahnani bo'ling.",
   // subtitr
@@ -449,6 +450,7 @@ export default {
   "subtitr.shablon": "Ko'rinish",
   "subtitr.natija": "{son} ta subtitr qo'shildi.",
   "subtitr.tushmadi": "{son} ta so'z taymlaynga tushmadi: ovoz klipi kesilgan.",
+  "subtitr.ovozsiz": "{son} ta so'z joylanmadi: uning ovoz klipi taymlaynda yo'q (o'chirilgan).",
   "subtitr.ustma": "{son} ta subtitr boshqa yozuv bilan bir vaqtda turibdi: ekranda ustma-ust chiqishi mumkin.",
   "subtitr.qulf": "Subtitr yo'lagi qulflangan: ochib, qayta urinib ko'ring.",
   "subtitr.bosh": "Taymlaynda shu ovoz topilmadi: diktor klipini qaytaring va qayta urinib ko'ring.",
@@ -602,6 +604,7 @@ export default {
   "aqlli.qoyildi": "{soni} ta belgi qo'yildi.",
   "aqlli.taxminiySoni": "{soni} tasi taxminiy joyda (so'z vaqti yo'q).",
   "aqlli.tashlandi": "{soni} tasi qo'yilmadi (takror, ustma-ust yoki so'zi topilmadi).",
+  "aqlli.ochirildi": "{soni} ta belgi qo'yilmadi: sahnasining klipi ish davomida o'chirildi.",
   "aqlli.kutilmoqdaSoni": "{soni} tasi rasmda obyekt qidirilishini kutmoqda.",
   "aqlli.qulf": "Aqlli belgilar turgan yo'lak qulflangan: qulfni oching.",
   "aqlli.yolak": "Aqlli montaj",

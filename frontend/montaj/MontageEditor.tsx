@@ -48,7 +48,7 @@ import { describeClip } from './klipNomi';
 import { libraryAccess } from './kutubxona';
 import { importSrtFile, SubtitleLookSelect, SubtitlePanel } from './subtitr/SubtitlePanel';
 import { currentOrRecommendedLook, defaultSubtitlePreset, findLook, lookSettings } from './subtitr/korinishlar';
-import { matchScenesToNarration } from './yigish/moslash';
+import { matchScenesToNarration, scenesDeletedSince } from './yigish/moslash';
 import { LibraryPanel } from './LibraryPanel';
 import { AutoSfxPanel } from './avto/AutoSfxPanel';
 import { runSilenceCut, type SilenceSettings, type SpeechByPath } from './avto/jimlik';
@@ -235,7 +235,9 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
       return x.xato === null ? x : { ...x, loyiha: l };
     });
     if (r.xato !== null) return uiText(r.xato === 'qulf' ? 'subtitr.qulf' : 'subtitr.bosh');
-    setXabar(uiText('subtitr.natija', { son: r.son }));
+    // A voice clip deleted while the words were timed leaves its words out, and that is said.
+    if (r.ovozsiz > 0) ogohlantir(`${uiText('subtitr.natija', { son: r.son })} ${uiText('subtitr.ovozsiz', { son: r.ovozsiz })}`);
+    else setXabar(uiText('subtitr.natija', { son: r.son }));
     return null;
   };
 
@@ -243,17 +245,19 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     const n = hujjat.natija;
     if (n === null) return uiText('subtitr.bosh');
     const nutq = (yol: string) => hujjat.tahlil.find((t) => t.yol === yol)?.oraliq;
-    const uzunliklar = await measureClipSources(s.hozir(), async (k) => {
+    const oldin = s.hozir();
+    const uzunliklar = await measureClipSources(oldin, async (k) => {
       const m = resolve(k);
       return m === null ? null : measureMedia(m.yol, 'video');
     });
     const r = s.amal((l) => {
       const x = matchScenesToNarration(l, n, nutq, uzunliklar);
-      return x.xato === null ? x : { ...x, loyiha: l };
+      return { ...x, loyiha: x.xato === null ? x.loyiha : l, ochirildi: scenesDeletedSince(oldin, l) };
     });
     if (r.xato !== null) return uiText(`sahnaMoslash.${r.xato}`);
     const qatorlar = [uiText('sahnaMoslash.natija', { son: r.son })];
     if (r.topilmadi.length > 0) qatorlar.push(uiText('sahnaMoslash.topilmadi', { royxat: r.topilmadi.join(', ') }));
+    if (r.ochirildi.length > 0) qatorlar.push(uiText('sahnaMoslash.ochirildi', { royxat: r.ochirildi.join(', ') }));
     if (r.sekinlashdi.length > 0) qatorlar.push(uiText('sahnaMoslash.sekin', { royxat: r.sekinlashdi.join(', ') }));
     if (r.yetmaydi.length > 0) qatorlar.push(uiText('sahnaMoslash.yetmaydi', { royxat: r.yetmaydi.join(', ') }));
     (qatorlar.length > 1 ? ogohlantir : setXabar)(qatorlar.join(' '));
@@ -400,7 +404,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           )}
           tabOch={mediaTab}
           sudrov={setPanelSudrov}
-          subtitrBolimi={<SubtitlePanel papka={p.papka} loyiha={joriy} tahrir={tahrir} xabar={setXabar} kanalSubtitr={kanalSubtitr} yoqiq={desktop} />}
+          subtitrBolimi={<SubtitlePanel papka={p.papka} loyiha={joriy} tahrir={tahrir} amal={s.amal} xabar={setXabar} kanalSubtitr={kanalSubtitr} yoqiq={desktop} />}
         />
         {ajrat('chap', 'eni')}
         <PlayerPanel

@@ -1,11 +1,12 @@
 // Chapter names and chapter timestamps for the description, taken from the timeline's scene clips.
 import { languageInfo } from '../katalog';
 import type { ProjectDoc } from '../project';
+import { msdan, type Seconds } from '../project/birlik';
 import { seoPlatformLimits } from './seoHujjat';
 
 export interface ChapterMark {
   /** Whole seconds from the start. */
-  vaqt: number;
+  vaqt: Seconds;
   nom: string;
 }
 
@@ -37,14 +38,14 @@ export function chaptersFromTimeline(project: ProjectDoc, til: string): ChapterM
   if (clips.length === 0) {
     return [...project.boblar]
       .sort((a, b) => a.boshlanish - b.boshlanish)
-      .map((b) => ({ vaqt: Math.floor(b.boshlanish / 1000), nom: b.nom }));
+      .map((b) => ({ vaqt: Math.floor(msdan(b.boshlanish)), nom: b.nom }));
   }
   const out: ChapterMark[] = [];
   for (const clip of clips) {
     const sahnaId = clip.manba?.tur === 'sahna' ? clip.manba.sahnaId : '';
     const nom = chapterTitleFor(project, scenes.get(sahnaId)?.bob ?? '', til);
     if (out.length > 0 && out[out.length - 1].nom === nom) continue;
-    out.push({ vaqt: Math.floor(clip.boshlanish / 1000), nom });
+    out.push({ vaqt: Math.floor(msdan(clip.boshlanish)), nom });
   }
   return out;
 }

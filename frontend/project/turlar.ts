@@ -1,4 +1,6 @@
-// The project document `loyiha.json` and its records, as the page holds them after reading.
+// The project document `loyiha.json` and its records, as the page holds them after reading. Times
+// and lengths are milliseconds.
+import type { Ms } from './birlik';
 
 /** The version this program writes; a higher stored one was written by a newer program. */
 export const projectVersion = 13;
@@ -13,7 +15,7 @@ export type SettingsMap = Record<string, SettingValue>;
 export type SettingsPatch = Record<string, SettingValue | null>;
 
 export interface Chapter {
-  boshlanish: number;
+  boshlanish: Ms;
   nom: string;
 }
 
@@ -21,7 +23,7 @@ export interface Scene {
   id: string;
   bob: string;
   tur: 'hero' | 'still';
-  davomiylik: number;
+  davomiylik: Ms;
   caption: string;
   harakat: string;
   sfx: string[];
@@ -57,7 +59,7 @@ export interface ClipCrop {
 }
 
 export interface Keyframe extends ClipTransform {
-  ms: number;
+  ms: Ms;
 }
 
 export interface MotionPreset {
@@ -68,25 +70,25 @@ export interface MotionPreset {
 
 export interface ClipTransition {
   id: string;
-  davomiylik: number;
+  davomiylik: Ms;
 }
 
 export interface Clip {
   id: string;
   yolakId: string;
   turi: ClipKind;
-  boshlanish: number;
-  davomiylik: number;
-  kesim: number;
+  boshlanish: Ms;
+  davomiylik: Ms;
+  kesim: Ms;
   tezlik: number;
-  manbaUzunlik: number | null;
+  manbaUzunlik: Ms | null;
   manba: ClipSource | null;
   matn: string;
   guruh: string | null;
   balandlik: number;
   jim: boolean;
-  fadeKirish: number;
-  fadeChiqish: number;
+  fadeKirish: Ms;
+  fadeChiqish: Ms;
   kadr: ClipTransform;
   kesish: ClipCrop;
   nuqtalar: Keyframe[];
@@ -96,13 +98,13 @@ export interface Clip {
   otish: ClipTransition | null;
   bogliq: string | null;
   /** Word starts of a subtitle, relative to the clip start; only on text clips that have them. */
-  sozVaqt?: number[];
+  sozVaqt?: Ms[];
 }
 
 export interface MediaItem {
   yol: string;
   turi: MediaKind;
-  uzunlik: number | null;
+  uzunlik: Ms | null;
 }
 
 /** A drawing style (a built-in one or the user's own), as the project keeps its copy. */

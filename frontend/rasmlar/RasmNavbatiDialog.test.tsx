@@ -2,7 +2,8 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as buyruqlar from '../kopruk/buyruqlar';
-import { newProject, type ProjectDoc } from '../project';
+import { uiText } from '../matnlar';
+import { makeClip, newProject, type ProjectDoc } from '../project';
 import { $, $$, click, mount, must, press, settle, text, unmountAll } from '../ui/sinovYordami';
 import { RasmNavbatiDialog } from './RasmNavbatiDialog';
 
@@ -81,5 +82,44 @@ describe('the in-app image queue', () => {
     press('Escape');
     expect(yop).toHaveBeenCalledTimes(2);
     await settle();
+  });
+
+  // The scene clips as the assembly lays them (one picture clip per scene, back to back on the main
+  // track); while S002 and S003 are drawn the user renames the project and deletes S003's clip, or
+  // locks the track.
+  const drawnWhileEdited = async (edit: (l: ProjectDoc) => ProjectDoc) => {
+    const kliplar = loyiha.sahnalar.map((s, i) =>
+      makeClip({ id: `k${i + 1}`, yolakId: 'y-video', turi: 'rasm', boshlanish: i * 4000, davomiylik: 4000, manba: { tur: 'sahna', sahnaId: s.id } }),
+    );
+    let hozir: ProjectDoc = { ...loyiha, kliplar, keyingiId: kliplar.length + 1 };
+    let ochiq = () => {};
+    const kut = new Promise<void>((r) => (ochiq = r));
+    const draw = mocked.invokeRasmYarat.getMockImplementation()!;
+    mocked.invokeRasmYarat.mockImplementation(async (...a) => (await kut, draw(...a)));
+    mount(<RasmNavbatiDialog papka={papka} loyiha={hozir} tahrir={(f) => (hozir = f(hozir))} yangila={() => {}} yop={vi.fn()} />);
+    await settleLong();
+    click(must('[data-tekshir]'));
+    click(must('[data-boshla]'));
+    await settleLong();
+    hozir = edit({ ...hozir, nom: 'Tong' });
+    ochiq();
+    await settleLong();
+    const variants = Object.fromEntries(hozir.kliplar.flatMap((k) => (k.manba?.tur === 'sahna' ? [[k.manba.sahnaId, k.manba.variant ?? null]] : [])));
+    const notes = Object.fromEntries(['S002', 'S003'].map((id) => [id, text(`[data-qator="${id}"] .izoh`)]));
+    return { hozir, variants, notes };
+  };
+
+  it('puts each picture into its clip on the project as it is when the picture is ready: an edit made meanwhile survives', async () => {
+    const r = await drawnWhileEdited((l) => ({ ...l, kliplar: l.kliplar.filter((k) => !(k.manba?.tur === 'sahna' && k.manba.sahnaId === 'S003')) }));
+    expect(r.hozir.nom).toBe('Tong');
+    expect(r.variants).toEqual({ S001: null, S002: 'S002.png' });
+    expect(r.notes).toEqual({ S002: '', S003: uiText('rasmNavbat.ochirildi') });
+  });
+
+  it('leaves the clips of a track locked during the run as they are and says so on their rows', async () => {
+    const r = await drawnWhileEdited((l) => ({ ...l, yolaklar: l.yolaklar.map((y) => ({ ...y, qulf: true })) }));
+    expect(r.hozir.nom).toBe('Tong');
+    expect(r.variants).toEqual({ S001: null, S002: null, S003: null });
+    expect(r.notes).toEqual({ S002: uiText('rasmNavbat.qulf'), S003: uiText('rasmNavbat.qulf') });
   });
 });

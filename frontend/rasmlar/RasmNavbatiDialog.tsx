@@ -19,9 +19,10 @@ import {
   runImageQueue,
   scenePromptsFromQueue,
   scenesWithPicture,
-  setSceneImageVariant,
+  placeSceneImage,
   type DrawIo,
   type QueueRow,
+  type SceneImagePlacement,
 } from './rasmNavbati';
 
 export const imageChecksFile = 'rasm-tekshiruv.json';
@@ -32,7 +33,7 @@ export const imageDrawIo: DrawIo = { rasmYarat: invokeRasmYarat, aiYoz: invokeAi
 export interface RasmNavbatiDialogProps {
   papka: string;
   loyiha: ProjectDoc;
-  /** One edit of the project. */
+  /** One edit of the project as it is when called (the function is run at once, on that project). */
   tahrir: (f: (l: ProjectDoc) => ProjectDoc) => void;
   /** Re-reads the project folder's files. */
   yangila: () => void;
@@ -45,6 +46,12 @@ interface Loaded {
   checks: Record<string, string>;
   model: string;
   size: string;
+}
+
+/** A drawn row's note when its picture is saved but not shown: the scene's clip was deleted during the run, or its track is locked. */
+export function placementNote(joy: SceneImagePlacement, shownAtStart: boolean): string {
+  if (joy === 'qulf') return uiText('rasmNavbat.qulf');
+  return joy === 'klipYoq' && shownAtStart ? uiText('rasmNavbat.ochirildi') : '';
 }
 
 function rowsFor(loyiha: ProjectDoc, d: Loaded, onlyMissing: boolean): QueueRow[] {
@@ -109,6 +116,9 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
     setMessage(null);
     const checks = { ...data.checks };
     const drawn = new Set<string>();
+    // Scenes shown on the timeline when the run starts: one whose clip is gone when its picture is
+    // ready was deleted meanwhile, and the row says so.
+    const shown = new Set(project.current.kliplar.flatMap((k) => (k.turi === 'rasm' && k.manba?.tur === 'sahna' ? [k.manba.sahnaId.toUpperCase()] : [])));
     const error = await runImageQueue({
       vazifalar: pending,
       papka: p.papka,
@@ -122,7 +132,13 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
       tayyor: (id, yol) => {
         drawn.add(id.toUpperCase());
         props.current.yangila();
-        props.current.tahrir((l) => setSceneImageVariant(l, id, getBaseName(yol)));
+        let joy: SceneImagePlacement = 'qoyildi';
+        props.current.tahrir((l) => {
+          const r = placeSceneImage(l, id, getBaseName(yol));
+          joy = r.holat;
+          return r.loyiha;
+        });
+        return placementNote(joy, shown.has(id.toUpperCase()));
       },
       kutish: (id, soniya) => tirik.current && setWait(`${id}: ${uiText('rasmAi.kutish', { soniya })}`),
       toxtadimi: () => stop.current,

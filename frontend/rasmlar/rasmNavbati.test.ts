@@ -195,7 +195,7 @@ describe('running the queue', () => {
       tekshir: true,
       tekshiruvlar: checks,
       ozgar: (id, qism) => state.set(id, { ...state.get(id)!, ...qism }),
-      tayyor: (id) => placed.push(id),
+      tayyor: (id) => void placed.push(id),
       toxtadimi: () => stop,
       toxtat: () => (stop = true),
       io: fakeIo([]),

@@ -2,6 +2,7 @@
 // optionally looked at by an AI check and redrawn at most twice, and the notes of the check.
 import type { AiAnswer, AiImage, AiRequest, ImageRequest } from '../kopruk/buyruqlar/turlar';
 import { groupSceneFiles, isRecord, parseJsonRecord, parsePromptQueue, type ClipSource, type ProjectDoc } from '../project';
+import { isTrackLocked } from '../project/tahrir/asos';
 import { uiText } from '../matnlar';
 import { extractJson } from '../ssenariy/javoblar';
 
@@ -83,17 +84,32 @@ export function pendingImageRows(rows: readonly QueueRow[]): QueueRow[] {
 }
 
 /** Every picture clip of the scene shows `file`; the same document when none changes. */
-export function setSceneImageVariant(loyiha: ProjectDoc, sceneId: string, file: string): ProjectDoc {
+/** What putting a new picture into its scene's clips did. */
+export type SceneImagePlacement = 'qoyildi' | 'klipYoq' | 'qulf';
+
+/**
+ * Puts a scene's new picture file into the scene's picture clips on unlocked tracks. 'klipYoq' when no
+ * clip shows the scene, 'qulf' when every clip that does is on a locked track (left as it is).
+ */
+export function placeSceneImage(loyiha: ProjectDoc, sceneId: string, file: string): { loyiha: ProjectDoc; holat: SceneImagePlacement } {
   const want = sceneId.toUpperCase();
+  const ofScene = (k: ProjectDoc['kliplar'][number]) => k.turi === 'rasm' && k.manba?.tur === 'sahna' && k.manba.sahnaId.toUpperCase() === want;
+  const own = loyiha.kliplar.filter(ofScene);
+  if (own.length === 0) return { loyiha, holat: 'klipYoq' };
+  if (own.every((k) => isTrackLocked(loyiha, k.yolakId))) return { loyiha, holat: 'qulf' };
   let changed = false;
   const kliplar = loyiha.kliplar.map((k) => {
-    if (k.turi !== 'rasm' || k.manba?.tur !== 'sahna' || k.manba.sahnaId.toUpperCase() !== want) return k;
-    if (k.manba.variant === file) return k;
+    if (!ofScene(k) || k.manba?.tur !== 'sahna' || isTrackLocked(loyiha, k.yolakId) || k.manba.variant === file) return k;
     changed = true;
     const manba: ClipSource = { tur: 'sahna', sahnaId: k.manba.sahnaId, variant: file };
     return { ...k, manba };
   });
-  return changed ? { ...loyiha, kliplar } : loyiha;
+  return { loyiha: changed ? { ...loyiha, kliplar } : loyiha, holat: 'qoyildi' };
+}
+
+/** The project with the scene's new picture in its clips on unlocked tracks. */
+export function setSceneImageVariant(loyiha: ProjectDoc, sceneId: string, file: string): ProjectDoc {
+  return placeSceneImage(loyiha, sceneId, file).loyiha;
 }
 
 const checkKey = /^S\d{1,5}$/;
@@ -253,7 +269,8 @@ export interface QueueRunOptions {
   /** Scene id to note; changed in place. */
   tekshiruvlar: Record<string, string>;
   ozgar: (id: string, qism: Partial<QueueRow>) => void;
-  tayyor: (id: string, yol: string) => void;
+  /** A drawn picture's file; answers a note for the row when the picture could not be shown on the timeline. */
+  tayyor: (id: string, yol: string) => string | void;
   toxtadimi: () => boolean;
   toxtat: () => void;
   kutish?: (id: string, soniya: number) => void;
@@ -283,11 +300,11 @@ export async function runImageQueue(o: QueueRunOptions): Promise<string | null> 
           io: o.io,
         });
         streak = 0;
-        o.tayyor(row.id, r.yol);
+        const joy = o.tayyor(row.id, r.yol) ?? '';
         const problems = r.tekshiruv && !r.tekshiruv.mos ? r.tekshiruv.jiddiy.join('; ') : '';
         if (problems !== '') o.tekshiruvlar[row.id] = problems;
         else delete o.tekshiruvlar[row.id];
-        o.ozgar(row.id, { holat: problems !== '' ? 'tekshiring' : 'tayyor', izoh: problems, urinish: r.urinish });
+        o.ozgar(row.id, { holat: problems !== '' ? 'tekshiring' : 'tayyor', izoh: [problems, joy].filter((x) => x !== '').join(' '), urinish: r.urinish });
       } catch (e) {
         const text = messageOf(e);
         if (text === 'bekor' || o.toxtadimi()) {

@@ -22,7 +22,7 @@ import { narrationSpeech } from '../avto/ovozNutqi';
 import { chatFileName, parseSmartChat } from '../chat/hujjat';
 import { measureClipSources } from '../yigish/yigish';
 import { groupScenesForMarks, marksSystemPrompt, parseMarksReply, sceneDescriptions } from './bolimlar';
-import { applySmartMontage, boxFormatFor, mergeSectionMarks, objectsToLocate, planMarkRequests, runMarksAndObjects, type MarksInput, type Progress, type SmartIo } from './ish';
+import { boxFormatFor, laySmartPass, mergeSectionMarks, objectsToLocate, planMarkRequests, runSmartMontage, shownScenes, type MarksInput, type Progress, type SmartIo, type SmartPassReport, type SmartProject } from './ish';
 import { isSmartMark, removeSmartMarks } from './joylash';
 import { assignCandidateIds, densities, isNewerSmartMarks, markTypes, parseSmartMarks, serializeSmartMarks, smartMarksFile, type SmartMarksDoc, type SmartSettings } from './natija';
 import { markSmartApplied, scenePicture, stillLikePredicate } from './tashqi';
@@ -150,24 +150,27 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
       scenePicture({ loyiha: loyihaRef.current, papka: p.papka, klipYoli: p.klipYoli, rasmlar: yuklandi.rasmlar, videolar: yuklandi.videolar }, sahna, x, model),
   };
 
-  /** Lays the pass on the project the editor holds now, from the given marks document. */
-  const pass = async (fayl: SmartMarksDoc, oldingi: string[]) => {
-    setHolat(uiText('aqlli.jimlikHolat'));
-    const l = loyihaRef.current;
-    const vaqt = yuklandi.vaqt;
-    const uzunliklar = sozlama.jimlik
-      ? await measureClipSources(l, async (k) => {
-          const yol = p.klipYoli(k);
-          return yol === null ? null : probeMediaDuration(yol, 'video');
-        })
-      : new Map<string, number>();
-    const nutq = sozlama.jimlik ? await narrationSpeech(l, p.klipYoli) : () => null;
-    const rasmmi = await stillLikePredicate(l, p.klipYoli);
-    const jimlik = readSilenceChoice();
-    // The measuring above awaited: the pass is laid on the project as it is now.
-    const r = p.qollash((hozir) =>
-      applySmartMontage({ loyiha: hozir, fayl, sozlama, vaqt, rasmmi, uzunliklar, nutq, jimlik, tavsifBor: yuklandi.tavsiflar.size > 0, qismlar: oldingi }),
-    );
+  // How the run reaches the project: measured as the editor shows it, laid through the one edit path.
+  const loyihaga: SmartProject = {
+    hozir: () => loyihaRef.current,
+    qollash: p.qollash,
+    tirik: () => tirik.current,
+    olcha: async (l) => ({
+      uzunliklar: sozlama.jimlik
+        ? await measureClipSources(l, async (k) => {
+            const yol = p.klipYoli(k);
+            return yol === null ? null : probeMediaDuration(yol, 'video');
+          })
+        : new Map<string, number>(),
+      nutq: sozlama.jimlik ? await narrationSpeech(l, p.klipYoli) : () => null,
+      rasmmi: await stillLikePredicate(l, p.klipYoli),
+    }),
+  };
+  const passSozlama = () => ({ sozlama, vaqt: yuklandi.vaqt, jimlik: readSilenceChoice(), tavsifBor: yuklandi.tavsiflar.size > 0 });
+
+  /** Shows the pass's report once it is laid. */
+  const passDone = async (r: SmartPassReport | null) => {
+    if (r === null) return;
     await markSmartApplied(p.papka).catch(() => {});
     if (!tirik.current) return;
     setQatorlar([...r.qismlar, uiText('aqlli.tayyor')]);
@@ -188,26 +191,22 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
       else setHolat(uiText('aqlli.holat', { nom: x.nom, n: x.bob, jami: x.jami }) + (x.soniya > 0 ? ` ${uiText('aqlli.soniya', { soniya: x.soniya })}` : ''));
     };
     try {
-      const m = await runMarksAndObjects({
-        io,
-        kirish,
-        xizmat,
-        model,
-        yangidan,
-        rasm: { xizmat, model, format: boxFormatFor(xizmat, yuklandi.ai) },
-        holat: kuzat,
-        toxtadimi: () => toxta.current,
+      const m = { io, kirish, xizmat, model, yangidan, rasm: { xizmat, model, format: boxFormatFor(xizmat, yuklandi.ai) }, holat: kuzat, toxtadimi: () => toxta.current };
+      const { belgilar, pass } = await runSmartMontage(loyihaga, m, passSozlama(), {
+        belgilar: (b) => {
+          setYuklandi({ ...yuklandi, fayl: b.fayl });
+          setHolat(uiText('aqlli.jimlikHolat'));
+        },
       });
-      const { fayl, qismlar: q, xatolar: ogoh } = m;
       if (!tirik.current) return;
-      setYuklandi({ ...yuklandi, fayl });
-      if (m.toxtadi) {
-        setQatorlar(q);
-        setOgohlar([...ogoh, uiText('aqlli.toxtadi')]);
+      if (belgilar.toxtadi) {
+        setYuklandi({ ...yuklandi, fayl: belgilar.fayl });
+        setQatorlar(belgilar.qismlar);
+        setOgohlar([...belgilar.xatolar, uiText('aqlli.toxtadi')]);
         return;
       }
-      await pass(fayl, q);
-      if (tirik.current) setOgohlar((eski) => [...ogoh, ...eski]);
+      await passDone(pass);
+      if (tirik.current) setOgohlar((eski) => [...belgilar.xatolar, ...eski]);
     } catch (x) {
       if (tirik.current) setXato(messageOf(x));
     } finally {
@@ -220,11 +219,13 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
     setQatorlar([]);
     setOgohlar([]);
     try {
+      const korsatilgan = shownScenes(loyihaRef.current);
       const fayl = { ...parseSmartMarks(await io.oqi()), sozlama };
       await io.yoz(serializeSmartMarks(fayl));
       if (!tirik.current) return;
       setYuklandi({ ...yuklandi, fayl });
-      await pass(fayl, []);
+      setHolat(uiText('aqlli.jimlikHolat'));
+      await passDone(await laySmartPass(loyihaga, passSozlama(), fayl, [], korsatilgan));
     } catch (x) {
       if (tirik.current) setXato(messageOf(x));
     } finally {

@@ -6,7 +6,10 @@ import type { WordTimingResult } from '../../ovoz/sozlarHujjati';
 import { catalogueRuntime } from '../../render/katalog';
 import { buildMarksPrompt, groupScenesForMarks, markRange, parseMarksReply, promptSectionNames, sceneDescription, type MarkSection } from './bolimlar';
 import { detectLanguage } from '../../katalog';
-import { applySmartMontage, generateSmartMarks, locateMarkObjects, runMarksAndObjects, type SmartIo } from './ish';
+import { applySmartMontage, generateSmartMarks, locateMarkObjects, runMarksAndObjects, runSmartMontage, type SmartIo } from './ish';
+import { uiText } from '../../matnlar';
+import { newProject } from '../../project/hujjat';
+import { layScenesOnTrack } from '../yigish/yigish';
 import { isSmartMark, placeSmartMarks } from './joylash';
 import { candidateKey, defaultSmartSettings, emptySmartMarks, parseSmartMarks, requestFingerprint, serializeSmartMarks, type Candidate, type SmartMarksDoc, type SmartSettings } from './natija';
 import { parseLocateReply, pictureSizeFor } from './obyekt';
@@ -453,6 +456,45 @@ describe('asking for marks', () => {
     };
     const r = await run(io);
     expect([r.toxtadi, r.xatolar]).toEqual([true, []]);
+  });
+});
+
+describe('a smart-montage run', () => {
+  it('lays its pass on the project as it is when the replies are in: an edit made meanwhile survives, a scene deleted meanwhile gets no mark and is reported', async () => {
+    // The scenes as the assembly lays them; the sections as the window builds them.
+    const sahnalar = [sahna('S001', 'Isaac Newton sat under an apple tree.', { davomiylik: 30000 }), sahna('S002', 'Gravity changed physics forever.', { davomiylik: 30000 })];
+    let hozir = layScenesOnTrack(newProject('Newton', { sahnalar })).loyiha;
+    const bolimlar = groupScenesForMarks(hozir, (n) => `Qism ${n}`, new Map());
+    const io = fakeIo(() =>
+      JSON.stringify({ marks: [{ type: 'big_word', scene: 'S001', words: 'apple tree', text: 'APPLE' }, { type: 'big_word', scene: 'S002', words: 'physics', text: 'PHYSICS' }] }),
+    );
+    let ochiq = () => {};
+    const kut = new Promise<void>((r) => (ochiq = r));
+    const ai = io.ai;
+    io.ai = async (so, k) => (await kut, ai(so, k));
+    const ish = runSmartMontage(
+      {
+        hozir: () => hozir,
+        qollash: (f) => {
+          const r = f(hozir);
+          hozir = r.loyiha;
+          return r;
+        },
+        olcha: async () => ({ uzunliklar: new Map(), nutq: () => null, rasmmi: () => false }),
+        tirik: () => true,
+      },
+      { io, kirish: { sarlavha: 'Newton', bolimlar, sozlama: defaultSmartSettings(), korsatmalar: [], til: 'en' }, xizmat: 'gemini', model: '', yangidan: false, rasm: null, holat: () => {}, toxtadimi: () => false },
+      { sozlama: { ...defaultSmartSettings(), avtoSfx: false }, vaqt: null, tavsifBor: true, hisob: catalogueRuntime.hisob, ovozlar: catalogueRuntime.ovozlar },
+    );
+    // While the marks are asked the user renames the project and deletes S002's clip.
+    hozir = { ...hozir, nom: 'Tong', kliplar: hozir.kliplar.filter((k) => !(k.manba?.tur === 'sahna' && k.manba.sahnaId === 'S002')) };
+    ochiq();
+    const r = await ish;
+    expect(hozir.nom).toBe('Tong');
+    expect(hozir.kliplar.flatMap((k) => (k.manba?.tur === 'sahna' ? [k.manba.sahnaId] : []))).toEqual(expect.arrayContaining(['S001']));
+    expect(hozir.kliplar.some((k) => k.manba?.tur === 'sahna' && k.manba.sahnaId === 'S002')).toBe(false);
+    expect(marks(hozir).map((k) => k.matn)).toEqual(['APPLE']);
+    expect(r.pass!.ogoh).toContain(uiText('aqlli.ochirildi', { soni: 1 }));
   });
 });
 

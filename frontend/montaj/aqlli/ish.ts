@@ -11,7 +11,7 @@ import { placeAutoSfx } from '../avto/avtoSfx';
 import { defaultSilenceMode, runSilenceCut, silenceDefaults, type SpeechByPath } from '../avto/jimlik';
 import { buildMarksPrompt, marksSystemPrompt, narrationLanguage, parseMarksReply, type MarkSection, type MarksReply } from './bolimlar';
 import { publishReason, retryText } from '../../nashr/qaytaSorov';
-import { placeSmartMarks } from './joylash';
+import { placeSmartMarks, sceneSpans } from './joylash';
 import {
   allCandidates,
   assignCandidateIds,
@@ -367,6 +367,8 @@ export interface SmartPassInput {
   hisob?: MotionEvaluator;
   ovozlar?: Parameters<typeof placeAutoSfx>[1]['ovozlar'];
   qismlar?: readonly string[];
+  /** Scenes shown on the timeline when the run began (their marks wait for a scene the user deleted meanwhile). */
+  korsatilgan?: ReadonlySet<string>;
 }
 
 /** Box centres of found objects per scene: the camera's focus points. */
@@ -408,13 +410,16 @@ export function applySmartMontage(p: SmartPassInput): { loyiha: ProjectDoc; qism
   const yoqilgan = hamma.filter((c) => s.turlar[c.tur]);
   const b = placeSmartMarks(l, yoqilgan, p.vaqt?.natija ? { natija: p.vaqt.natija, tahlil: p.vaqt.tahlil } : null, uiText('aqlli.yolak'), {
     hisob: p.hisob ?? catalogueRuntime.hisob,
+    korsatilgan: p.korsatilgan,
   });
   if (b.xato === 'qulf') ogoh.push(uiText('aqlli.qulf'));
   else {
     l = b.loyiha;
     qismlar.push(uiText('aqlli.qoyildi', { soni: b.qoyildi }));
     if (b.taxminiy > 0) qismlar.push(uiText('aqlli.taxminiySoni', { soni: b.taxminiy }));
-    if (b.tashlandi.length > 0) qismlar.push(uiText('aqlli.tashlandi', { soni: b.tashlandi.length }));
+    const ochirildi = b.tashlandi.filter((t) => t.sabab === 'ochirildi').length;
+    if (b.tashlandi.length > ochirildi) qismlar.push(uiText('aqlli.tashlandi', { soni: b.tashlandi.length - ochirildi }));
+    if (ochirildi > 0) ogoh.push(uiText('aqlli.ochirildi', { soni: ochirildi }));
     if (b.kutilmoqda > 0) qismlar.push(uiText('aqlli.kutilmoqdaSoni', { soni: b.kutilmoqda }));
     if (b.tekshir > 0) ogoh.push(uiText('aqlli.tekshirSoni', { soni: b.tekshir }));
   }
@@ -434,4 +439,49 @@ export function applySmartMontage(p: SmartPassInput): { loyiha: ProjectDoc; qism
     }
   }
   return { loyiha: l, qismlar, ogoh };
+}
+
+/** What the pass measures of the project's files before it is laid. */
+export type PassMeasures = Pick<SmartPassInput, 'uzunliklar' | 'nutq' | 'rasmmi'>;
+/** The pass's settings: everything but the project, the marks and what is measured. */
+export type PassSettings = Omit<SmartPassInput, 'loyiha' | 'fayl' | 'qismlar' | 'korsatilgan' | keyof PassMeasures>;
+
+/** How a run reaches the open project. */
+export interface SmartProject {
+  /** The project as it is at this moment. */
+  hozir: () => ProjectDoc;
+  /** Runs an operation on the project as it is then, as one edit, and answers its report. */
+  qollash: <R extends { loyiha: ProjectDoc }>(f: (l: ProjectDoc) => R) => R;
+  olcha: (l: ProjectDoc) => Promise<PassMeasures>;
+  /** False once the run's window is closed: nothing more is laid. */
+  tirik: () => boolean;
+}
+
+export type SmartPassReport = ReturnType<typeof applySmartMontage>;
+
+/** The scenes the timeline shows now, by id. */
+export const shownScenes = (l: ProjectDoc): ReadonlySet<string> => new Set(sceneSpans(l).keys());
+
+/** Measures the project's files, then lays the pass on the project as it is once they are measured. */
+export async function laySmartPass(j: SmartProject, o: PassSettings, fayl: SmartMarksDoc, qismlar: readonly string[], korsatilgan: ReadonlySet<string>): Promise<SmartPassReport | null> {
+  const olchov = await j.olcha(j.hozir());
+  if (!j.tirik()) return null;
+  return j.qollash((loyiha) => applySmartMontage({ ...o, ...olchov, loyiha, fayl, qismlar, korsatilgan }));
+}
+
+/**
+ * The whole run: marks and objects asked, then the pass laid on the project as it is when they are
+ * in; a scene deleted meanwhile gets no marks and the report says so. No pass after a stop.
+ */
+export async function runSmartMontage(
+  j: SmartProject,
+  m: Parameters<typeof runMarksAndObjects>[0],
+  o: PassSettings,
+  ishora: { belgilar: (r: MarksRunReport) => void } = { belgilar: () => {} },
+): Promise<{ belgilar: MarksRunReport; pass: SmartPassReport | null }> {
+  const korsatilgan = shownScenes(j.hozir());
+  const belgilar = await runMarksAndObjects(m);
+  if (belgilar.toxtadi || !j.tirik()) return { belgilar, pass: null };
+  ishora.belgilar(belgilar);
+  return { belgilar, pass: await laySmartPass(j, o, belgilar.fayl, belgilar.qismlar, korsatilgan) };
 }

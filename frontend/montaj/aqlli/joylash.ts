@@ -12,7 +12,8 @@ import { isBoxTooLarge, placeArrowMark, placeCircleMark, projectBoxToFrame, type
 import { isAutoSubtitle, placeWordsOnTimeline } from '../subtitr/joylash';
 import { isObjectMark, markShowMs, markWords, shortestMarkMs, type Candidate, type FreeSide, type MarkType } from './natija';
 
-export type DropReason = 'bosh' | 'sahnaYoq' | 'sozYoq' | 'takror' | 'ustma';
+/** Why a candidate was not placed; 'ochirildi': its scene was on the timeline when the run began and is gone now. */
+export type DropReason = 'bosh' | 'sahnaYoq' | 'ochirildi' | 'sozYoq' | 'takror' | 'ustma';
 
 export interface PlaceResult {
   loyiha: ProjectDoc;
@@ -88,6 +89,8 @@ export interface PlaceOptions {
   hisob: MotionEvaluator;
   /** Settings fields of the project's drawing style for text clips. */
   uslub?: SettingsMap;
+  /** Scenes shown on the timeline when the run began: a mark of one no longer shown is not placed. */
+  korsatilgan?: ReadonlySet<string>;
 }
 
 export function placeSmartMarks(loyiha: ProjectDoc, nomzodlar: readonly Candidate[], vaqt: MarkTiming | null, yolakNomi: string, o: PlaceOptions): PlaceResult {
@@ -116,6 +119,10 @@ export function placeSmartMarks(loyiha: ProjectDoc, nomzodlar: readonly Candidat
     }
     const span = spans.get(c.sahna) ?? null;
     const sahna = sahnalar.get(c.sahna);
+    if (span === null && o.korsatilgan?.has(c.sahna)) {
+      r.tashlandi.push({ nomzod: c, sabab: 'ochirildi' });
+      continue;
+    }
     if (span === null && !sahna) {
       r.tashlandi.push({ nomzod: c, sabab: 'sahnaYoq' });
       continue;

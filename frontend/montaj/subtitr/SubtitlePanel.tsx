@@ -9,7 +9,7 @@ import { invokeSrtOqi, invokeSrtTanla } from '../../kopruk/buyruqlar/montaj';
 import { invokeSozlarOqi } from '../../kopruk/buyruqlar/ovoz';
 import { uiText } from '../../matnlar';
 import { readWordTimingDoc } from '../../ovoz/sozlarHujjati';
-import type { Edit } from '../useEditorState';
+import type { Edit, Operation } from '../useEditorState';
 import { placeAutoSubtitles, readAutoSubtitleInfo, type AutoSubtitleResult } from './joylash';
 import { defaultSubtitlePreset, findLook, lookGroups, lookSettings, subtitlePresets } from './korinishlar';
 import { LineLengthSelect } from '../../ui/SatrUzunligi';
@@ -22,6 +22,8 @@ export interface SubtitlePanelProps {
   papka: string;
   loyiha: ProjectDoc;
   tahrir: (f: Edit) => void;
+  /** Runs an operation on the project as it is then, as one edit, and answers its report. */
+  amal: <R extends { loyiha: ProjectDoc }>(f: Operation<R>) => R;
   xabar: (matn: string) => void;
   /** The channel's subtitle element. */
   kanalSubtitr: string;
@@ -46,7 +48,8 @@ export function subtitleReport(r: AutoSubtitleResult): string {
   if (r.xato === 'bosh') return uiText('subtitr.bosh');
   const q = [uiText('subtitr.natija', { son: r.son })];
   if (r.kotarildi > 0) q.push(uiText('subtitr.kotarildi', { son: r.kotarildi }));
-  if (r.tushmadi > 0) q.push(uiText('subtitr.tushmadi', { son: r.tushmadi }));
+  if (r.tushmadi > r.ovozsiz) q.push(uiText('subtitr.tushmadi', { son: r.tushmadi - r.ovozsiz }));
+  if (r.ovozsiz > 0) q.push(uiText('subtitr.ovozsiz', { son: r.ovozsiz }));
   if (r.ustma > 0) q.push(uiText('subtitr.ustma', { son: r.ustma }));
   return q.join(' ');
 }
@@ -89,9 +92,11 @@ export function SubtitlePanel(p: SubtitlePanelProps): ReactElement {
       }
       const nutq = new Map(hujjat.tahlil.map((f) => [f.yol, f.oraliq]));
       const look = findLook(korinish) ?? findLook('karaoke-sariq')!;
-      const variant = { uzunlik, element: look.element, uslub: lookSettings(look, p.loyiha.nisbat), nom: uiText('srt.yolak') };
-      const r = placeAutoSubtitles(p.loyiha, natija, (y) => nutq.get(y), variant);
-      if (r.xato === null) p.tahrir((l) => placeAutoSubtitles(l, natija, (y) => nutq.get(y), variant).loyiha);
+      // The reading above awaited: the lines are laid on, and reported from, the project as it is now.
+      const r = p.amal((l) => {
+        const variant = { uzunlik, element: look.element, uslub: lookSettings(look, l.nisbat), nom: uiText('srt.yolak') };
+        return placeAutoSubtitles(l, natija, (y) => nutq.get(y), variant);
+      });
       p.xabar(subtitleReport(r));
     } catch (x) {
       p.xabar(errorText(x));

@@ -53,12 +53,19 @@ export function placeWordsOnTimeline(loyiha: ProjectDoc, natija: WordTimes): ({ 
   });
 }
 
-export function mapWordsToTimeline(loyiha: ProjectDoc, natija: WordTimes, nutq: SpeechOf): { sozlar: PlacedWord[]; tushmadi: number } {
+/**
+ * The words on the timeline with their speech ends; `tushmadi` counts the words no clip plays, of
+ * them `ovozsiz` those whose file no voice clip plays at all (its clip deleted).
+ */
+export function mapWordsToTimeline(loyiha: ProjectDoc, natija: WordTimes, nutq: SpeechOf): { sozlar: PlacedWord[]; tushmadi: number; ovozsiz: number } {
   const sozlar: PlacedWord[] = [];
+  const chalinadi = voiceClipsByFile(loyiha);
   let tushmadi = 0;
+  let ovozsiz = 0;
   placeWordsOnTimeline(loyiha, natija).forEach((joy, i) => {
     if (joy === null) {
       tushmadi++;
+      if (!chalinadi.has(natija.fayllar[natija.sozlar[i].fayl])) ovozsiz++;
       return;
     }
     const s = natija.sozlar[i];
@@ -68,7 +75,7 @@ export function mapWordsToTimeline(loyiha: ProjectDoc, natija: WordTimes, nutq: 
     const bolakOxiri = bolak ? Math.min(oxiri, nearest(klip.boshlanish + (bolak[1] - klip.kesim) / klip.tezlik)) : oxiri;
     sozlar.push({ soz: s.soz, boshlanish, bolakOxiri: Math.max(bolakOxiri, boshlanish), klipOxiri: oxiri });
   });
-  return { sozlar, tushmadi };
+  return { sozlar, tushmadi, ovozsiz };
 }
 
 function lookOf(klip: Clip): SettingsMap {
@@ -97,7 +104,7 @@ function placeLines(
 ): { loyiha: ProjectDoc; kotarildi: number; ustma: number } {
   const { loyiha: l, idlar } = addSubtitleTrack(loyiha, satrlar, o.element, o.nom);
   const yangi = new Map(idlar.map((id, i) => [id, satrlar[i]]));
-  let kliplar = l.kliplar.map((k) => {
+  let kliplar: Clip[] = l.kliplar.map((k) => {
     const s = yangi.get(k.id);
     return s ? { ...k, sozVaqt: s.sozVaqt, sozlama: { ...k.sozlama, ...o.uslub, avtoSubtitr: 1, avtoUzunlik: o.uzunlik } } : k;
   });
@@ -125,23 +132,25 @@ export interface AutoSubtitleOptions {
 export interface AutoSubtitleResult {
   loyiha: ProjectDoc;
   son: number;
+  /** Words no clip plays; of them `ovozsiz` are of files no voice clip plays at all. */
   tushmadi: number;
+  ovozsiz: number;
   ustma: number;
   kotarildi: number;
   xato: PlaceError | null;
 }
 
 export function placeAutoSubtitles(loyiha: ProjectDoc, natija: WordTimes, nutq: SpeechOf, o: AutoSubtitleOptions): AutoSubtitleResult {
-  const { sozlar, tushmadi } = mapWordsToTimeline(loyiha, natija, nutq);
+  const { sozlar, tushmadi, ovozsiz } = mapWordsToTimeline(loyiha, natija, nutq);
   const satrlar = buildSubtitleLines(sozlar, o.uzunlik, loyiha.nisbat);
-  const hech = { loyiha, son: 0, tushmadi, ustma: 0, kotarildi: 0 };
+  const hech = { loyiha, son: 0, tushmadi, ovozsiz, ustma: 0, kotarildi: 0 };
   if (satrlar.length === 0) return { ...hech, xato: 'bosh' };
   const mavjud = loyiha.kliplar.find(isAutoSubtitle);
   const uslub = o.uslub ?? (mavjud ? lookOf(mavjud) : loyiha.nisbat === '9:16' ? { balandlik: 0.28 } : {});
   const tozalangan = removeAutoSubtitles(loyiha);
   if (tozalangan === null) return { ...hech, xato: 'qulf' };
   const joy = placeLines(tozalangan, satrlar, { uzunlik: o.uzunlik, element: o.element, uslub, nom: o.nom });
-  return { loyiha: joy.loyiha, son: satrlar.length, tushmadi, ustma: joy.ustma, kotarildi: joy.kotarildi, xato: null };
+  return { loyiha: joy.loyiha, son: satrlar.length, tushmadi, ovozsiz, ustma: joy.ustma, kotarildi: joy.kotarildi, xato: null };
 }
 
 /** The line length and element of the first automatic subtitle, or null when there is none. */

@@ -80,6 +80,7 @@ function buildReport(r: AssemblyResult, ozgardi: boolean): Report {
   if (r.sozVaqti === 'xato') ogoh.push(uiText('yigish.n.sozXato', { xato: r.sozXato }));
   if (r.moslashXato !== null) ogoh.push(uiText(`sahnaMoslash.${r.moslashXato}`));
   if (r.topilmadi.length > 0) ogoh.push(uiText('sahnaMoslash.topilmadi', { royxat: r.topilmadi.join(', ') }));
+  if (r.ochirildi.length > 0) ogoh.push(uiText('sahnaMoslash.ochirildi', { royxat: r.ochirildi.join(', ') }));
   if (r.aqlliTaxminiy > 0) ogoh.push(uiText('aqlli.taxminiySoni', { soni: r.aqlliTaxminiy }));
   if (r.aqlliQulf) ogoh.push(uiText('aqlli.qulf'));
   if (r.sfxQulf) ogoh.push(uiText('yigish.n.sfxQulf'));

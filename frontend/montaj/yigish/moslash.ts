@@ -22,6 +22,12 @@ const slowest = 0.5;
 
 const sceneOf = (k: Clip) => (k.manba?.tur === 'sahna' ? k.manba.sahnaId : null);
 
+/** Scenes some clip showed in `oldin` that no clip shows in `hozir`: deleted while a job ran. */
+export function scenesDeletedSince(oldin: ProjectDoc, hozir: ProjectDoc): string[] {
+  const qoldi = new Set(hozir.kliplar.map(sceneOf));
+  return [...new Set(oldin.kliplar.map(sceneOf))].filter((s): s is string => s !== null && !qoldi.has(s));
+}
+
 /** Moves every main-track clip to the time its scene's first word is heard; clips on other tracks grouped with one follow it. */
 export function matchScenesToNarration(
   asl: ProjectDoc,

@@ -211,13 +211,14 @@ describe('runAssembly', () => {
     expect(tarix.joriy).toEqual(boshi);
   });
 
-  it('lays its result on the project as it is when the work ends: an edit made during the word timing survives', async () => {
-    const reja = surveyAssemblyInputs(boshi, papka);
-    let hozir = boshi;
+  /** Runs the assembly from `l0` while `edit` changes the project during the word timing; answers its result and the project as it ends. */
+  async function assembledWhileEdited(l0: ProjectDoc, edit: (l: ProjectDoc) => ProjectDoc) {
+    const reja = surveyAssemblyInputs(l0, papka);
+    let hozir = l0;
     let ochiq = () => {};
     const kut = new Promise<void>((r) => (ochiq = r));
     const ish = runAssembly({
-      l: boshi,
+      l: l0,
       reja,
       tanlov: { sahnalar: true, ovozlar: reja.ovozlar.slice(0, 1), sozVaqti: true, subtitr: null, paketSfx: false },
       io: { ...io({ [ovozYol]: 9000 }), sozVaqti: async (x) => (await kut, io({}).sozVaqti(x)) },
@@ -230,13 +231,18 @@ describe('runAssembly', () => {
         return r;
       },
     });
-    // The user renames the project while the recogniser runs.
-    hozir = { ...hozir, nom: 'Tong' };
+    hozir = edit(hozir);
     ochiq();
-    const r = await ish;
-    expect(r!.loyiha).toBe(hozir);
+    const r = (await ish)!;
+    return { r, hozir };
+  }
+
+  it('lays its result on the project as it is when the work ends: an edit made during the word timing survives', async () => {
+    // The user renames the project while the recogniser runs.
+    const { r, hozir } = await assembledWhileEdited(boshi, (l) => ({ ...l, nom: 'Tong' }));
+    expect(r.loyiha).toBe(hozir);
     expect(hozir.nom).toBe('Tong');
-    expect([r!.sahnalar, r!.ovozlar, r!.moslandi]).toEqual([3, 1, 3]);
+    expect([r.sahnalar, r.ovozlar, r.moslandi]).toEqual([3, 1, 3]);
     expect(mainStarts(hozir)).toEqual([0, 3200, 6400]);
   });
 
@@ -280,6 +286,21 @@ describe('runAssembly', () => {
     const s2 = l.kliplar.find((k) => k.manba?.tur === 'sahna' && k.manba.sahnaId === 'S002')!;
     expect(mark.boshlanish).toBeGreaterThanOrEqual(s2.boshlanish);
     expect(mark.boshlanish).toBeLessThan(s2.boshlanish + s2.davomiylik);
+  });
+
+  it.each([
+    ['one scene', ['S002'], ['S001', 'S003'], [0, 6400]],
+    ['every scene', ['S001', 'S002', 'S003'], [], []],
+  ])('leaves %s whose clip the user deleted during the word timing deleted, and names it', async (_, ochir, qoldi, boshlar) => {
+    // The scenes as an earlier assembly laid them.
+    const { r, hozir } = await assembledWhileEdited(layScenesOnTrack(boshi).loyiha, (l) => ({
+      ...l,
+      kliplar: l.kliplar.filter((k) => !(k.manba?.tur === 'sahna' && ochir.includes(k.manba.sahnaId))),
+    }));
+    expect(r.ochirildi).toEqual(ochir);
+    expect(hozir.kliplar.flatMap((k) => (k.manba?.tur === 'sahna' ? [k.manba.sahnaId] : []))).toEqual(qoldi);
+    expect(mainStarts(hozir)).toEqual(boshlar);
+    expect(r.ovozlar).toBe(1);
   });
 
   it('keeps planned lengths when word timing fails, and gives null on cancel', async () => {

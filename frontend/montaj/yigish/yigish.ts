@@ -12,7 +12,7 @@ import { placeSmartMarks } from '../aqlli/joylash';
 import type { Candidate } from '../aqlli/natija';
 import { placeAutoSubtitles } from '../subtitr/joylash';
 import type { LineLength } from '../subtitr/satrlar';
-import { matchScenesToNarration, type RetimeError } from './moslash';
+import { matchScenesToNarration, scenesDeletedSince, type RetimeError } from './moslash';
 import { placeSceneSounds } from './sahnaTovush';
 
 export interface AssemblyInputs {
@@ -175,6 +175,8 @@ export interface AssemblyResult {
   sfx: number;
   sfxTopilmadi: { sahna: string; nom: string }[];
   sfxQulf: boolean;
+  /** Scenes whose clips the user deleted while the work ran: left deleted. */
+  ochirildi: string[];
 }
 
 const cancelText = 'bekor';
@@ -252,7 +254,9 @@ export async function runAssembly(so: {
   }
   if (tanlov.paketSfx) holat('sfx');
 
-  const lay = (l: ProjectDoc) => layAssembly(l, g, so.tanlov, so.nomlar, so.reja.skript, false);
+  // Scenes already on the timeline are not laid again: one the user deleted meanwhile stays deleted.
+  const tanlovOxiri = { ...so.tanlov, sahnalar: tanlov.sahnalar && !so.l.kliplar.some((k) => k.manba?.tur === 'sahna') };
+  const lay = (l: ProjectDoc) => ({ ...layAssembly(l, g, tanlovOxiri, so.nomlar, so.reja.skript, false), ochirildi: scenesDeletedSince(so.l, l) });
   return so.qolla ? so.qolla(lay) : lay(so.l);
 }
 
@@ -278,6 +282,7 @@ function layAssembly(l0: ProjectDoc, g: AssemblyFindings, tanlov: AssemblyChoice
     sfx: 0,
     sfxTopilmadi: [],
     sfxQulf: false,
+    ochirildi: [],
   };
 
   if (tanlov.sahnalar) {

@@ -1,5 +1,6 @@
 // Pure timing of the preview's sound: where a decoded buffer falls on the timeline, and the
 // playback clock read from the audio context.
+import { msdan, sekunddan, type Ms, type Seconds } from '../../project/birlik';
 import type { AudioLayer } from '../reja/turlar';
 
 export const lookAheadS = 1.5;
@@ -10,13 +11,13 @@ export const stallLimitMs = 500;
 export const maxExtrapolationS = 0.1;
 
 /** The timeline ms of a source time (seconds) within a layer. */
-export function sourceToTimelineMs(layer: Pick<AudioLayer, 'boshlanish' | 'kesim' | 'tezlik'>, soniya: number): number {
-  return layer.boshlanish + (soniya * 1000 - layer.kesim) / layer.tezlik;
+export function sourceToTimelineMs(layer: Pick<AudioLayer, 'boshlanish' | 'kesim' | 'tezlik'>, soniya: Seconds): Ms {
+  return layer.boshlanish + (sekunddan(soniya) - layer.kesim) / layer.tezlik;
 }
 
 /** The source seconds at a timeline ms within a layer. */
-export function timelineToSourceS(layer: Pick<AudioLayer, 'boshlanish' | 'kesim' | 'tezlik'>, ms: number): number {
-  return (layer.kesim + (ms - layer.boshlanish) * layer.tezlik) / 1000;
+export function timelineToSourceS(layer: Pick<AudioLayer, 'boshlanish' | 'kesim' | 'tezlik'>, ms: Ms): Seconds {
+  return msdan(layer.kesim + (ms - layer.boshlanish) * layer.tezlik);
 }
 
 /**

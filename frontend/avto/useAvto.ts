@@ -1,0 +1,273 @@
+// The automatic mode's state: the script work and project it changes, the images step's count and
+// dialog, the user's choices the steps wait for, and the step runner with its table of steps, its
+// state and the effects that start the next step and stop the running one.
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { pickAiService, pickSearchCapableService, type AiTextService } from '../ai/sozlamaModeli';
+import {
+  errorText,
+  invokeAiBekor,
+  invokeAqlliOqi,
+  invokeAqlliYoz,
+  invokeLoyihaSaqla,
+  invokeMediaRuxsat,
+  invokeModelHolati,
+  invokeModelYukla,
+  invokePapkaHolati,
+  invokeSozlarOqi,
+  invokeTtsBekor,
+  invokeTtsYarat,
+  invokeWhisperBekor,
+} from '../kopruk/buyruqlar';
+import { addTopicHistory } from '../mavzular/mavzular';
+import { loadTopicsDoc, saveTopicsDoc } from '../mavzular/hujjat';
+import type { ProjectDoc } from '../project';
+import { sceneDescriptions } from '../montaj/aqlli/bolimlar';
+import { boxFormatFor } from '../montaj/aqlli/ish';
+import { markSmartApplied, stillLikePredicate } from '../montaj/aqlli/tashqi';
+import { readSilenceChoice } from '../montaj/avto/jimlik';
+import { narrationSpeech } from '../montaj/avto/ovozNutqi';
+import { chatFileName, parseSmartChat } from '../montaj/chat/hujjat';
+import { readWordTimingDoc } from '../ovoz/sozlarHujjati';
+import { moodForGenre } from '../montaj/musiqa/musiqa';
+import { makeMusicFile } from '../montaj/musiqa/musiqaFayl';
+import type { SpeechService } from '../ovoz/sintez';
+import { probeMediaDurationBounded } from '../ui/mediaPrevyu';
+import { chosenTitle, useScriptWorkSave } from '../ssenariy';
+import { useReportBusy } from '../ui/bandHisobot';
+import { smartStep } from './aqlliQadam';
+import { assemblyIo, clipPaths, clipSourceLengths, folderListings, smartIo, usableService, type Loaded } from './avtoIo';
+import { avtoDocName, type AvtoStep } from './hujjat';
+import { assemblyStep, musicStep, type ModelChoice } from './montajQadamlar';
+import { avtoVoiceSettings, planApiNarration, voiceStep, type VoiceAction } from './ovozQadam';
+import { ImagesWait, imagesStep, readSceneImageCount, scriptStep, UserChoice, type SceneImageCount } from './qadamlar';
+import { AvtoRunner, type RunnerState, type StepTable } from './yurgizuvchi';
+
+/** The screen's caller's part of the props the state needs. */
+export interface AvtoInput {
+  papka: string;
+  loyiha: ProjectDoc;
+  ssenariyOch?: () => void;
+  oddiy?: boolean;
+}
+
+function useRunnerState(runner: AvtoRunner): RunnerState {
+  const [s, setS] = useState(runner.state);
+  useEffect(() => runner.subscribe(setS), [runner]);
+  return s;
+}
+
+function useSeconds(since: number | null): number {
+  const [now, setNow] = useState(() => Date.now());
+  useEffect(() => {
+    if (since === null) return;
+    const t = setInterval(() => setNow(Date.now()), 1000);
+    return () => clearInterval(t);
+  }, [since]);
+  return since === null ? 0 : Math.max(0, Math.floor((now - since) / 1000));
+}
+
+export function useAvto(p: AvtoInput, l: Loaded) {
+  const [ish, setIsh] = useState(l.ish);
+  const [loyiha, setLoyiha] = useState(p.loyiha);
+  const [sanoq, setSanoq] = useState<SceneImageCount | null>(null);
+  const [chizish, setChizish] = useState(false);
+  const [ishXato, setIshXato] = useState<string | null>(null);
+  const ishRef = useRef(ish);
+  ishRef.current = ish;
+  const loyihaRef = useRef(loyiha);
+  loyihaRef.current = loyiha;
+  const kutish = useMemo(() => new ImagesWait(), []);
+  const ovozAmal = useMemo(() => new UserChoice<VoiceAction>(), []);
+  const modelTanlov = useMemo(() => new UserChoice<ModelChoice>(), []);
+  const [modelMb, setModelMb] = useState<number | null>(null);
+  const [zaxiraTaklif, setZaxiraTaklif] = useState<SpeechService | null>(null);
+  const xizmat = usableService(l, ish);
+  const xizmatRef = useRef(xizmat);
+  xizmatRef.current = xizmat;
+  const yangiroq = l.yangiroq || l.ishYangiroq;
+  useScriptWorkSave(p.papka, ish, l.ishYangiroq, setIshXato);
+
+  const saveProject = async (x: ProjectDoc) => {
+    await invokeLoyihaSaqla(p.papka, x);
+    loyihaRef.current = x;
+    setLoyiha(x);
+  };
+
+  const runner = useMemo(() => {
+    const jadval: StepTable = {
+      skript: (ctx) =>
+        scriptStep({
+          papka: p.papka,
+          loyiha: () => loyihaRef.current,
+          loyihaOzgardi: (x) => {
+            loyihaRef.current = x;
+            setLoyiha(x);
+          },
+          ish: () => ishRef.current,
+          ishOzgardi: (w) => {
+            ishRef.current = w;
+            setIsh(w);
+          },
+          shablon: l.shablon,
+          xizmat: xizmatRef.current,
+          personajlar: l.personajlar,
+          tarixgaQosh: async (w) => {
+            const doc = await loadTopicsDoc();
+            const entry = {
+              kanalId: loyihaRef.current.kanalId,
+              mavzu: w.mavzu,
+              sarlavha: chosenTitle(w.reja),
+              katalogId: w.katalogId || null,
+              loyiha: p.papka,
+              sana: new Date().toISOString(),
+            };
+            await saveTopicsDoc(doc, { ...doc.fayl, tarix: addTopicHistory(doc.fayl.tarix, entry) });
+          },
+        })(ctx),
+      rasmlar: imagesStep({ sana: () => readSceneImageCount(p.papka, loyihaRef.current), sanoqOzgardi: setSanoq, kutish }),
+      ovoz: voiceStep({
+        loyiha: () => loyihaRef.current,
+        amal: ovozAmal,
+        api: () => {
+          const sozlama = avtoVoiceSettings(l.kanal, l.kalitlar, ishRef.current.sozlama.til);
+          return { sozlama, reja: planApiNarration(loyihaRef.current.skript, sozlama) };
+        },
+        io: {
+          yarat: (sorov, kutishda) => invokeTtsYarat(p.papka, sorov, kutishda),
+          ruxsat: (yollar) => invokeMediaRuxsat(yollar).then(() => undefined),
+          uzunlik: (yol) => probeMediaDurationBounded(yol, 'ovoz'),
+        },
+        taklif: setZaxiraTaklif,
+        toxtat: () => void invokeTtsBekor().catch(() => {}),
+      }),
+      yigish: assemblyStep({
+        loyiha: () => loyihaRef.current,
+        saqla: saveProject,
+        papka: async () => {
+          const h = await invokePapkaHolati(p.papka);
+          return { papka: p.papka, rasm: h.rasm, video: h.video, ovoz: h.ovoz };
+        },
+        model: () => invokeModelHolati(),
+        modelKerak: setModelMb,
+        modelTanlov,
+        modelYukla: async (baytda, signal) => {
+          const bekor = () => void invokeWhisperBekor().catch(() => {});
+          signal.addEventListener('abort', bekor);
+          try {
+            await invokeModelYukla(baytda);
+          } finally {
+            signal.removeEventListener('abort', bekor);
+          }
+        },
+        io: (whisper, signal) => assemblyIo(p.papka, whisper, signal, l.kanal?.til || ishRef.current.sozlama.til),
+        subtitrElementi: l.kanal?.subtitr ?? 'oddiy',
+      }),
+      aqlli: (ctx) => {
+        const x = l.kalitlar && l.sozlama ? pickAiService(l.kalitlar, l.sozlama) : null;
+        const rasm = x === null || l.kalitlar === null || l.sozlama === null ? null : x === 'boshqa' ? pickSearchCapableService(l.kalitlar, l.sozlama) : x;
+        const model = (s: AiTextService) => l.sozlama?.[s] ?? '';
+        return smartStep({
+          loyiha: () => loyihaRef.current,
+          saqla: saveProject,
+          xizmat: x === null ? null : { xizmat: x, model: model(x) },
+          rasm: rasm === null || l.sozlama === null ? null : { xizmat: rasm, model: model(rasm), format: boxFormatFor(rasm, l.sozlama) },
+          kamera: l.kanal?.kamera ?? null,
+          io: smartIo(p.papka, () => loyihaRef.current),
+          kirish: async () => {
+            const [sozlar, holat, chat] = await Promise.all([
+              invokeSozlarOqi(p.papka).catch(() => null),
+              invokePapkaHolati(p.papka).catch(() => null),
+              invokeAqlliOqi(p.papka, chatFileName).catch(() => null),
+            ]);
+            return {
+              vaqt: readWordTimingDoc(sozlar).hujjat,
+              tavsiflar: sceneDescriptions(holat?.promptlar ?? null),
+              korsatmalar: parseSmartChat(chat).korsatmalar,
+              til: ishRef.current.sozlama.til || null,
+            };
+          },
+          olchash: async (x, jimlik) => {
+            const klipYoli = clipPaths(await folderListings(p.papka, x));
+            return {
+              rasmmi: await stillLikePredicate(x, klipYoli),
+              uzunliklar: jimlik ? await clipSourceLengths(p.papka, x) : new Map<string, number>(),
+              nutq: jimlik ? await narrationSpeech(x, klipYoli) : () => null,
+              jimlik: readSilenceChoice(),
+            };
+          },
+          qollandi: () => markSmartApplied(p.papka),
+          bekor: () => void invokeAiBekor().catch(() => {}),
+        })(ctx);
+      },
+      musiqa: musicStep({
+        loyiha: () => loyihaRef.current,
+        saqla: saveProject,
+        kayfiyat: moodForGenre(l.kanal?.shablon || ishRef.current.sozlama.shablon),
+        balandlik: l.kanal === null ? null : l.kanal.musiqaBalandlik / 100,
+        yarat: (kayfiyat, variant, uzunlik) => makeMusicFile(p.papka, kayfiyat, variant, uzunlik),
+      }),
+    };
+    return new AvtoRunner({
+      hujjat: l.hujjat,
+      yangiroq: l.yangiroq,
+      jadval,
+      korish: p.oddiy === true ? (h) => h.korishBelgi : true,
+      yoz: (matn) => invokeAqlliYoz(p.papka, avtoDocName, matn).then(() => undefined),
+      xatoMatni: errorText,
+    });
+  }, []);
+  const s = useRunnerState(runner);
+  const soniya = useSeconds(s.boshlandi);
+  const next = runner.next();
+
+  // The next step starts by itself once shown; stop the running one when the screen goes.
+  useEffect(() => {
+    void runner.auto();
+  }, [next, s.ishlayapti]);
+  useEffect(() => () => runner.stop(), [runner]);
+  useEffect(() => {
+    if (next === 'rasmlar' || s.ishlayapti === 'rasmlar') void readSceneImageCount(p.papka, loyihaRef.current).then(setSanoq, () => {});
+  }, [next]);
+
+  const skriptTayyor = s.hujjat.qadamlar.skript.holat === 'tayyor';
+  const aqlliXizmatsiz = l.kalitlar === null || l.sozlama === null || pickAiService(l.kalitlar, l.sozlama) === null;
+  const ishlayapti = s.ishlayapti !== null;
+  useReportBusy(ishlayapti);
+  const nextStep: AvtoStep | null = next === null || next === 'korish' ? null : next;
+  const qolgani = next === null || (nextStep !== null && !runner.runnable(nextStep));
+
+  return {
+    p,
+    l,
+    ish,
+    setIsh,
+    loyiha,
+    loyihaRef,
+    setLoyiha,
+    sanoq,
+    setSanoq,
+    chizish,
+    setChizish,
+    ishXato,
+    setIshXato,
+    kutish,
+    ovozAmal,
+    modelTanlov,
+    modelMb,
+    zaxiraTaklif,
+    xizmat,
+    yangiroq,
+    runner,
+    s,
+    soniya,
+    next,
+    skriptTayyor,
+    aqlliXizmatsiz,
+    ishlayapti,
+    nextStep,
+    qolgani,
+  };
+}
+
+/** Everything the screen's views draw from. */
+export type AvtoState = ReturnType<typeof useAvto>;

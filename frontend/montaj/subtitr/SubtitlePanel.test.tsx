@@ -1,0 +1,62 @@
+// @vitest-environment happy-dom
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { act } from 'react';
+import * as ovoz from '../../kopruk/buyruqlar/ovoz';
+import { uiText } from '../../matnlar';
+import { placeAudioOnTracks } from '../../ovoz/diktor';
+import { buildWordTimingResult, wordTimingVersion, type WordTimingDoc, type WordTimingFile } from '../../ovoz/sozlarHujjati';
+import { newProject } from '../../project/hujjat';
+import type { ProjectDoc } from '../../project/turlar';
+import { click, mount, must, unmountAll } from '../../ui/sinovYordami';
+import { isAutoSubtitle } from './joylash';
+import { SubtitlePanel } from './SubtitlePanel';
+
+vi.mock('../../kopruk/buyruqlar/ovoz', async (asl) => ({ ...(await asl<typeof import('../../kopruk/buyruqlar/ovoz')>()), invokeSozlarOqi: vi.fn() }));
+const mocked = vi.mocked(ovoz);
+
+afterEach(() => {
+  unmountAll();
+  vi.clearAllMocks();
+});
+
+const yollar = ['/l/ovoz/1-qism.wav', '/l/ovoz/2-qism.wav'];
+// Two recordings as the word timing stores them: the heard words in file ms, one speech span each.
+const tahlil: WordTimingFile[] = [
+  { yol: yollar[0], hajm: 1, ozgargan: 1, til: 'uz', model: 'small-q5', dtw: false, uzunlik: 3000, oraliq: [[200, 2600]], sozlar: [{ soz: 'Tong', ms: 200 }, { soz: 'otdi', ms: 900 }, { soz: 'shahar', ms: 1600 }] },
+  { yol: yollar[1], hajm: 1, ozgargan: 1, til: 'uz', model: 'small-q5', dtw: false, uzunlik: 2000, oraliq: [[100, 1700]], sozlar: [{ soz: 'Kun', ms: 100 }, { soz: 'botdi', ms: 800 }] },
+];
+const skript = 'Tong otdi shahar. Kun botdi.';
+const hujjat: WordTimingDoc = { versiya: wordTimingVersion, til: 'uz', tahlil, natija: buildWordTimingResult(skript, 'uz', tahlil) };
+
+/** The project as the narration step leaves it: both recordings on the voice track. */
+function narrated(): ProjectDoc {
+  const items = tahlil.map((t, i) => ({ yol: t.yol, nom: `${i + 1}-qism.wav`, joy: 'diktor' as const, uzunlik: t.uzunlik, olchandi: true, bor: false }));
+  return placeAudioOnTracks({ ...newProject('Shahar'), skript }, items, { diktor: 'Ovoz', musiqa: 'Musiqa' }).loyiha;
+}
+
+describe('the subtitle tab', () => {
+  it('lays and reports the lines on the project as it is when the word timing is read: an edit made meanwhile survives, a deleted voice clip is named', async () => {
+    let hozir = narrated();
+    let ochiq = () => {};
+    mocked.invokeSozlarOqi.mockImplementation(() => new Promise((r) => (ochiq = () => r(JSON.parse(JSON.stringify(hujjat))))));
+    const xabar = vi.fn();
+    const amal = <R extends { loyiha: ProjectDoc }>(f: (l: ProjectDoc) => R): R => {
+      const r = f(hozir);
+      hozir = r.loyiha;
+      return r;
+    };
+    mount(<SubtitlePanel papka="/l" loyiha={hozir} tahrir={(f) => (hozir = f(hozir))} amal={amal} xabar={xabar} kanalSubtitr="oddiy" yoqiq />);
+    click(must('[data-subtitr-yarat]'));
+    // While the document is read the user renames the project and deletes the second recording's clip.
+    const ikkinchi = hozir.kliplar.find((k) => k.manba?.tur === 'fayl' && k.manba.yol === yollar[1])!;
+    hozir = { ...hozir, nom: 'Kechki shahar', kliplar: hozir.kliplar.filter((k) => k !== ikkinchi) };
+    await act(async () => {
+      ochiq();
+      for (let i = 0; i < 10; i += 1) await Promise.resolve();
+    });
+    expect(hozir.nom).toBe('Kechki shahar');
+    expect(hozir.kliplar.some((k) => k.id === ikkinchi.id)).toBe(false);
+    expect(hozir.kliplar.filter(isAutoSubtitle).map((k) => k.matn).join(' ')).toBe('Tong otdi shahar.');
+    expect(xabar).toHaveBeenCalledWith(`${uiText('subtitr.natija', { son: 1 })} ${uiText('subtitr.ovozsiz', { son: 2 })}`);
+  });
+});
