@@ -199,9 +199,9 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
       <section className="qz-panel" data-karta="rasmlar">
         <h2>{uiText('ol.r.sarlavha')}</h2>
         <div className="ol-qator">
-          <TextSelect label={uiText('ol.r.uslub')} value={s.uslub} choices={sizePictureLooks} matn="ol.uslub" onChange={(v) => setS({ uslub: v })} data="rasm-uslub" />
-          <TextSelect label={uiText('ol.r.fon')} value={s.fon} choices={sizePictureBackgrounds} matn="ol.fon" onChange={(v) => setS({ fon: v })} data="rasm-fon" />
-          <TextSelect label={uiText('ol.r.korinish')} value={s.korinish} choices={sizeCameraAngles} matn="ol.korinish" onChange={(v) => setS({ korinish: v })} data="korinish" />
+          <TextSelect label={uiText('ol.r.uslub')} value={s.uslub} choices={sizePictureLooks} nom={(c) => uiText(`ol.uslub.${c}`)} onChange={(v) => setS({ uslub: v })} data="rasm-uslub" />
+          <TextSelect label={uiText('ol.r.fon')} value={s.fon} choices={sizePictureBackgrounds} nom={(c) => uiText(`ol.fon.${c}`)} onChange={(v) => setS({ fon: v })} data="rasm-fon" />
+          <TextSelect label={uiText('ol.r.korinish')} value={s.korinish} choices={sizeCameraAngles} nom={(c) => uiText(`ol.korinish.${c}`)} onChange={(v) => setS({ korinish: v })} data="korinish" />
         </div>
         <p className="izoh">{uiText('ol.r.fonIzoh')}</p>
         {s.fon === 'oq' && <p className="xabar">{uiText('ol.r.oqOgoh')}</p>}

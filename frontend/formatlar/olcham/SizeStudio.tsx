@@ -329,10 +329,11 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         <h2>{uiText('ol.sozlama')}</h2>
         {settingsOpen ? (
           <>
-            <TextSelect label={uiText('ol.tur')} value={s.tur} choices={sizeTypes} matn="ol.tur" onChange={(v) => setS({ tur: v })} data="tur" />
+            <div className="qz-maydonlar">
+            <TextSelect label={uiText('ol.tur')} value={s.tur} choices={sizeTypes} nom={(c) => uiText(`ol.tur.${c}`)} onChange={(v) => setS({ tur: v })} data="tur" />
             <NarrationLanguageSelect value={s.til} onChange={(til) => setS({ til })} />
-            <label>
-              {uiText('ol.soni')}
+            <label className="maydon">
+              <span>{uiText('ol.soni')}</span>
               <input
                 type="number"
                 min={sizeLimits.soniMin}
@@ -342,12 +343,13 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
                 data-soni=""
               />
             </label>
-            <label>
-              {uiText('ol.mavzu')}
+            </div>
+            <label className="maydon">
+              <span>{uiText('ol.mavzu')}</span>
               <textarea rows={2} value={doc.mavzu} maxLength={sizeLimits.mavzu} onChange={(e) => save({ ...doc, mavzu: e.target.value })} data-mavzu="" />
             </label>
-            <label>
-              {uiText('ol.sarlavha')}
+            <label className="maydon">
+              <span>{uiText('ol.sarlavha')}</span>
               <input value={doc.sarlavha} maxLength={sizeLimits.sarlavha} placeholder={uiText('ol.sarlavhaMisol')} onChange={(e) => save({ ...doc, sarlavha: e.target.value })} data-sarlavha="" />
             </label>
             <p className="izoh">{uiText('ol.sarlavhaIzoh')}</p>
@@ -488,12 +490,14 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         <section className="qz-panel" data-karta="sahna">
           <h2>{uiText('ol.s.sarlavha')}</h2>
           <p className="izoh">{uiText('ol.s.izoh')}</p>
-          <label>
-            {uiText('ol.s.turish', { soniya: (s.turish / 1000).toFixed(1).replace('.', ',') })}
+          <div className="qz-maydonlar">
+          <label className="maydon">
+            <span>{uiText('ol.s.turish', { soniya: (s.turish / 1000).toFixed(1).replace('.', ',') })}</span>
             <input type="range" min={sizeLimits.turishMin} max={sizeLimits.turishMax} step={250} value={s.turish} onChange={(e) => setS({ turish: Number(e.target.value) })} data-turish="" />
           </label>
-          <TextSelect label={uiText('ol.s.yonalish')} value={s.yonalish} choices={sizeDirections} matn="ol.s.yonalish" onChange={(v) => setS({ yonalish: v })} data="yonalish" />
-          <TextSelect label={uiText('ol.s.fon')} value={s.sahnaFon} choices={sizeSceneBackgrounds} matn="olg.fon" onChange={(v) => setS({ sahnaFon: v })} data="sahna-fon" />
+          <TextSelect label={uiText('ol.s.yonalish')} value={s.yonalish} choices={sizeDirections} nom={(c) => uiText(`ol.s.yonalish.${c}`)} onChange={(v) => setS({ yonalish: v })} data="yonalish" />
+          <TextSelect label={uiText('ol.s.fon')} value={s.sahnaFon} choices={sizeSceneBackgrounds} nom={(c) => uiText(`olg.fon.${c}`)} onChange={(v) => setS({ sahnaFon: v })} data="sahna-fon" />
+          </div>
           <div className="qz-amallar">
             {(
               [
@@ -518,8 +522,8 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
               </label>
             ))}
           </fieldset>
-          <label>
-            {uiText('ol.s.musiqaYasash')}
+          <label className="maydon">
+            <span>{uiText('ol.s.musiqaYasash')}</span>
             <select
               value={s.musiqa ? s.kayfiyat : ''}
               onChange={(e) => setS(e.target.value === '' ? { musiqa: false } : { musiqa: true, kayfiyat: e.target.value })}
