@@ -86,7 +86,8 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   const [ish, setIsh] = useState<{ qadam: SizeStep; kutish: number; bosh: number } | null>(null);
   const [, setTik] = useState(0);
   const [almashtirSorov, setAlmashtirSorov] = useState(false);
-  const [loyihaHolat, setLoyihaHolat] = useState<{ nisbat: string; montaj: boolean }>({ nisbat: '16:9', montaj: false });
+  const [loyihaHolat, setLoyihaHolat] = useState<{ nisbat: string; montaj: boolean; suv: boolean }>({ nisbat: '16:9', montaj: false, suv: false });
+  const [qaytaSorov, setQaytaSorov] = useState(false);
   const [sahnaXabar, setSahnaXabar] = useState<string | null>(null);
   const [sahnaXabarXato, setSahnaXabarXato] = useState(false);
   /** Shows a line, red when it reports a failure. */
@@ -513,6 +514,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
               </label>
             ))}
           </div>
+          {s.sahnaUslub === 'soya' && s.ramka && !loyihaHolat.suv && <p className="izoh" data-suv-yoq="">{uiText('ol.s.suvBelgiYoq')}</p>}
           <fieldset className="qz-mavzu-tanlov">
             <legend>{uiText('ol.s.diktor')}</legend>
             {([true, false] as const).map((on) => (
@@ -539,6 +541,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
             {[
               uiText('ol.s.hisob', { tayyor: items.length, jami, uzunlik: formatDuration(estimated) }),
               ...(s.diktor ? [uiText('ol.s.ovozHisob', { bolak: stats.bolaklar, belgi: stats.belgi })] : []),
+              ...(s.diktor && ovozHolat !== null ? [uiText('ol.s.diktorBor', { bor: Object.keys(ovozHolat.m.bor).length, jami: pieces.length })] : []),
             ].join(' · ')}
           </p>
           {s.diktor && (
@@ -548,9 +551,21 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
               joy="olcham"
               sarlavha={uiText('ol.s.faylSarlavha')}
               izoh={uiText('ol.s.qoldaIzoh')}
+              tashlaIzoh={uiText('ol.s.tashlaIzoh')}
               holatga={(m, f) => setOvozHolat({ m, papka: f })}
             />
           )}
+          <div className="qz-maydonlar" data-sahna-matnlar="">
+            <label className="maydon">
+              <span>{uiText('ol.s.intro')}</span>
+              <input value={doc.sarlavha} maxLength={sizeLimits.sarlavha} placeholder={uiText('ol.sarlavhaMisol')} onChange={(e) => save({ ...doc, sarlavha: e.target.value })} data-intro-matn="" />
+            </label>
+            <label className="maydon">
+              <span>{uiText('ol.s.outro')}</span>
+              <input value={doc.outro} maxLength={sizeLimits.outro} onChange={(e) => save({ ...doc, outro: e.target.value })} data-outro-matn="" />
+            </label>
+          </div>
+          <p className="izoh">{uiText('ol.s.matnIzoh')}</p>
           <details className="qz-korish">
             <summary>{uiText('ol.s.matnlar')}</summary>
             <ol className="qz-korish-royxat">
@@ -564,7 +579,16 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
           </details>
           {items.length < jami && <p className="izoh">{uiText('ol.s.kesikKam', { soni: jami - items.length })}</p>}
           <div className="qz-amallar">
-            <button type="button" className="tugma asosiy-tugma" disabled={band || yigish} onClick={() => void assemble()} data-yig="">
+            <button
+              type="button"
+              className="tugma asosiy-tugma"
+              disabled={band || yigish}
+              onClick={() => {
+                if (loyihaHolat.montaj) setQaytaSorov(true);
+                else void assemble();
+              }}
+              data-yig=""
+            >
               {uiText(loyihaHolat.montaj ? 'ol.s.qaytaYig' : 'ol.s.yig')}
             </button>
             {ovozsizTaklif && !yigish && (
@@ -577,6 +601,23 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
               <button type="button" className="tugma" onClick={() => void flush().then(p.montajOch)} data-montaj-och="">{uiText('ol.s.keyingi')}</button>
             )}
           </div>
+          {qaytaSorov && !yigish && (
+            <div className="qz-amallar" role="alert" data-qayta-yig-sorov="">
+              <span>{uiText('ol.s.zaxira')}</span>
+              <button
+                type="button"
+                className="tugma"
+                onClick={() => {
+                  setQaytaSorov(false);
+                  void assemble();
+                }}
+                data-qayta-yig-ha=""
+              >
+                {uiText('ol.s.zaxiraHa')}
+              </button>
+              <button type="button" className="tugma" onClick={() => setQaytaSorov(false)}>{uiText('umumiy.bekor')}</button>
+            </div>
+          )}
           {sahnaXabar !== null && <p className={sahnaXabarXato ? 'xabar xato' : 'xabar qz-holat'} role="status" data-sahna-xabar="">{sahnaXabar}</p>}
         </section>
       )}
