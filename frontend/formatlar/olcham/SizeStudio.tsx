@@ -331,19 +331,19 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         {settingsOpen ? (
           <>
             <div className="qz-maydonlar">
-            <TextSelect label={uiText('ol.tur')} value={s.tur} choices={sizeTypes} nom={(c) => uiText(`ol.tur.${c}`)} onChange={(v) => setS({ tur: v })} data="tur" />
-            <NarrationLanguageSelect value={s.til} onChange={(til) => setS({ til })} />
-            <label className="maydon">
-              <span>{uiText('ol.soni')}</span>
-              <input
-                type="number"
-                min={sizeLimits.soniMin}
-                max={sizeLimits.soniMax}
-                value={s.soni}
-                onChange={(e) => setS({ soni: Math.min(sizeLimits.soniMax, Math.max(sizeLimits.soniMin, Math.round(Number(e.target.value) || 0))) })}
-                data-soni=""
-              />
-            </label>
+              <TextSelect label={uiText('ol.tur')} value={s.tur} choices={sizeTypes} nom={(c) => uiText(`ol.tur.${c}`)} onChange={(v) => setS({ tur: v })} data="tur" />
+              <NarrationLanguageSelect value={s.til} onChange={(til) => setS({ til })} />
+              <label className="maydon">
+                <span>{uiText('ol.soni')}</span>
+                <input
+                  type="number"
+                  min={sizeLimits.soniMin}
+                  max={sizeLimits.soniMax}
+                  value={s.soni}
+                  onChange={(e) => setS({ soni: Math.min(sizeLimits.soniMax, Math.max(sizeLimits.soniMin, Math.round(Number(e.target.value) || 0))) })}
+                  data-soni=""
+                />
+              </label>
             </div>
             <label className="maydon">
               <span>{uiText('ol.mavzu')}</span>
@@ -492,12 +492,12 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
           <h2>{uiText('ol.s.sarlavha')}</h2>
           <p className="izoh">{uiText('ol.s.izoh')}</p>
           <div className="qz-maydonlar">
-          <label className="maydon">
-            <span>{uiText('ol.s.turish', { soniya: (s.turish / 1000).toFixed(1).replace('.', ',') })}</span>
-            <input type="range" min={sizeLimits.turishMin} max={sizeLimits.turishMax} step={250} value={s.turish} onChange={(e) => setS({ turish: Number(e.target.value) })} data-turish="" />
-          </label>
-          <TextSelect label={uiText('ol.s.yonalish')} value={s.yonalish} choices={sizeDirections} nom={(c) => uiText(`ol.s.yonalish.${c}`)} onChange={(v) => setS({ yonalish: v })} data="yonalish" />
-          <TextSelect label={uiText('ol.s.fon')} value={s.sahnaFon} choices={sizeSceneBackgrounds} nom={(c) => uiText(`olg.fon.${c}`)} onChange={(v) => setS({ sahnaFon: v })} data="sahna-fon" />
+            <label className="maydon">
+              <span>{uiText('ol.s.turish', { soniya: (s.turish / 1000).toFixed(1).replace('.', ',') })}</span>
+              <input type="range" min={sizeLimits.turishMin} max={sizeLimits.turishMax} step={250} value={s.turish} onChange={(e) => setS({ turish: Number(e.target.value) })} data-turish="" />
+            </label>
+            <TextSelect label={uiText('ol.s.yonalish')} value={s.yonalish} choices={sizeDirections} nom={(c) => uiText(`ol.s.yonalish.${c}`)} onChange={(v) => setS({ yonalish: v })} data="yonalish" />
+            <TextSelect label={uiText('ol.s.fon')} value={s.sahnaFon} choices={sizeSceneBackgrounds} nom={(c) => uiText(`olg.fon.${c}`)} onChange={(v) => setS({ sahnaFon: v })} data="sahna-fon" />
           </div>
           <div className="qz-amallar">
             {(

@@ -432,36 +432,36 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         ) : (
           <>
             <div className="qz-maydonlar">
-            <TextSelect
-              label={uiText('qz.sh.sarlavha')}
-              value={shablon?.id ?? ''}
-              choices={quizTemplates.map((t) => t.id)}
-              nom={(id) => quizTemplateOf(id)?.nom ?? id}
-              disabled={band}
-              onChange={(id) => save(withQuizTemplate(doc, id))}
-              data="quiz-shablon"
-            />
-            <label className="maydon qz-uslub-tanlov">
-              <span>{uiText('qz.r.uslub')}</span>
-              <select
-                value={style.id}
-                onChange={(e) => save({ ...doc, sozlama: { ...doc.sozlama, uslub: e.target.value } })}
-                data-rasm-uslub=""
-              >
-                <optgroup label={uiText('qz.r.quizUslublari')}>
-                  {quizPictureStyles.map((u) => (
-                    <option key={u.id} value={u.id}>{u.id === type.uslub ? `${u.nom} (${uiText('qz.r.tavsiya')})` : u.nom}</option>
-                  ))}
-                </optgroup>
-                {shablonlar.length > 0 && (
-                  <optgroup label={uiText('qz.r.kanalUslubi')}>
-                    {shablonlar.map((t) => (
-                      <option key={t.id} value={t.id}>{t.nom}</option>
+              <TextSelect
+                label={uiText('qz.sh.sarlavha')}
+                value={shablon?.id ?? ''}
+                choices={quizTemplates.map((t) => t.id)}
+                nom={(id) => quizTemplateOf(id)?.nom ?? id}
+                disabled={band}
+                onChange={(id) => save(withQuizTemplate(doc, id))}
+                data="quiz-shablon"
+              />
+              <label className="maydon qz-uslub-tanlov">
+                <span>{uiText('qz.r.uslub')}</span>
+                <select
+                  value={style.id}
+                  onChange={(e) => save({ ...doc, sozlama: { ...doc.sozlama, uslub: e.target.value } })}
+                  data-rasm-uslub=""
+                >
+                  <optgroup label={uiText('qz.r.quizUslublari')}>
+                    {quizPictureStyles.map((u) => (
+                      <option key={u.id} value={u.id}>{u.id === type.uslub ? `${u.nom} (${uiText('qz.r.tavsiya')})` : u.nom}</option>
                     ))}
                   </optgroup>
-                )}
-              </select>
-            </label>
+                  {shablonlar.length > 0 && (
+                    <optgroup label={uiText('qz.r.kanalUslubi')}>
+                      {shablonlar.map((t) => (
+                        <option key={t.id} value={t.id}>{t.nom}</option>
+                      ))}
+                    </optgroup>
+                  )}
+                </select>
+              </label>
             </div>
             <p className="izoh" data-shablon-izoh="">
               {[uiText('qz.sh.rasm', { uslub: style.nom }), ...(doc.sozlama.uslub === '' && shablon ? [uiText('qz.sh.dan', { nom: shablon.nom })] : [])].join(' · ')}
