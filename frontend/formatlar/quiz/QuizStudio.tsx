@@ -388,7 +388,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         {oldingi.length > 0 && <p className="izoh" data-tarix-bor="">{uiText('qz.tarixBor', { soni: oldingi.length })}</p>}
         {ish !== null && <p role="status" data-quiz-ish="">{ish}</p>}
         {doc.savollar.length === 0 ? (
-          <div className="qz-bosh" data-savol-bosh="">
+          <div className="qz-bosh-karta" data-savol-bosh="">
             <b>{uiText('qz.bosh')}</b>
             <p className="izoh">{uiText('qz.boshIzoh')}</p>
           </div>
