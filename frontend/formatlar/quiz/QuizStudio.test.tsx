@@ -146,4 +146,15 @@ describe('the quiz studio of an approved quiz', () => {
     commitText('[data-savol="Q01"] [data-bayroq-kod]', '');
     expect(lastWritten().savollar[0]!.bayroq).toBeUndefined();
   });
+
+  it('stores the hook and the quiz type, and sums up the narration the speech service will read', async () => {
+    await open();
+    click('[data-diktor="tts"]');
+    expect(text('[data-tts-hisob]')).toMatch(/^\d+ belgi, 6 ta bo'lak, taxminan \d+,\d daqiqa · Gemini · Kore$/);
+    commitText('[data-hook]', '  Siz *nechta* bayroqni bilasiz?  ');
+    expect(lastWritten().hook).toBe('Siz *nechta* bayroqni bilasiz?');
+    choose('[data-quiz-tur]', 'detektiv');
+    expect(lastWritten().sozlama.tur).toBe('detektiv');
+    expect(lastWritten().sozlama.soniya).toBe(10);
+  });
 });
