@@ -50,7 +50,7 @@ export function VideoSozlamalari({ doc, band, diktor, saqla }: VideoSozlamalariP
           data="subtitr-olcham"
         />
       </div>
-      <div className="qz-amallar">
+      <div className="qz-belgilar-qatori">
         <label className="qz-avto">
           <input type="checkbox" checked={s.subtitr && diktor} disabled={band || !diktor} onChange={(e) => set({ subtitr: e.target.checked })} data-subtitr="" />
           {uiText('qz.y.subtitrBelgi')}
