@@ -198,7 +198,7 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
     <>
       <section className="qz-panel" data-karta="rasmlar">
         <h2>{uiText('ol.r.sarlavha')}</h2>
-        <div className="ol-qator">
+        <div className="qz-maydonlar">
           <TextSelect label={uiText('ol.r.uslub')} value={s.uslub} choices={sizePictureLooks} nom={(c) => uiText(`ol.uslub.${c}`)} onChange={(v) => setS({ uslub: v })} data="rasm-uslub" />
           <TextSelect label={uiText('ol.r.fon')} value={s.fon} choices={sizePictureBackgrounds} nom={(c) => uiText(`ol.fon.${c}`)} onChange={(v) => setS({ fon: v })} data="rasm-fon" />
           <TextSelect label={uiText('ol.r.korinish')} value={s.korinish} choices={sizeCameraAngles} nom={(c) => uiText(`ol.korinish.${c}`)} onChange={(v) => setS({ korinish: v })} data="korinish" />
