@@ -249,7 +249,14 @@ test('the wizard starts the AI list and its check, a size is applied, and the sc
     await scene.locator('[data-diktor="ha"]').check();
     await expect(scene.locator('[data-sahna-hisob]')).toContainText("diktor: 7 bo'lak");
     await expect(scene.locator('[data-diktor-bolak="intro"]')).toContainText('Chumolidan jirafagacha');
+    await expect(scene.locator('[data-sahna-hisob]')).toContainText("Diktor ovozi: 0 / 7 bo'lak");
+    // The closing line is the card's own text: it is read and shown at the end.
+    await scene.locator('[data-outro-matn]').fill('Qaysi biri eng katta edi?');
+    await expect(scene.locator('[data-diktor-bolak="outro"]')).toContainText('Qaysi biri eng katta edi?');
+    // A scene already laid is assembled again only after the user agrees to replace its clips.
     await scene.locator('[data-yig]').click();
+    await expect(scene.locator('[data-qayta-yig-sorov]')).toContainText("qo'lda qo'shilgan kliplar joyida qoladi");
+    await scene.locator('[data-qayta-yig-ha]').click();
     await expect(scene.locator('[data-sahna-xabar]')).toHaveText(
       "7 ta bo'lak ovozi yo'q: intro, O01, O02, O03, O04, O05, outro. Ularni quyidagi AI Studio panelida tayyorlang yoki ovozsiz yig'ing.",
       { timeout: 20_000 },

@@ -36,6 +36,8 @@ export interface ManualVoicePanelProps {
   joy: string;
   sarlavha: string;
   izoh: string;
+  /** The drop area's hint; the quiz wording when not given. */
+  tashlaIzoh?: string;
   holatga: (m: VoiceMatch, papka: string) => void;
 }
 
@@ -277,7 +279,7 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
           <button type="button" className="tugma" onClick={() => void choose()} data-fayl-tanla="">{uiText('qz.q.y.faylTanla')}</button>
         </div>
       )}
-      {oynada && <p className="qz-tashla izoh" data-tashla-joy="">{uiText('qz.q.y.tashlaIzoh')}</p>}
+      {oynada && <p className="qz-tashla izoh" data-tashla-joy="">{p.tashlaIzoh ?? uiText('qz.q.y.tashlaIzoh')}</p>}
       {oynada && (
         <label className="qz-sozlama-qisqa">
           <input type="checkbox" checked={kuzat} onChange={(e) => setKuzat(e.target.checked)} data-kuzat="" />

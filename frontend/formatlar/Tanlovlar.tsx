@@ -7,23 +7,23 @@ export interface TextSelectProps<T extends string> {
   label: string;
   value: T;
   choices: readonly T[];
-  /** UI text key prefix of the choices. */
-  matn: string;
+  /** The shown name of a choice. */
+  nom: (choice: T) => string;
   disabled?: boolean;
   onChange: (value: T) => void;
   /** Name of the select's empty data attribute (`data-${data}`). */
   data: string;
 }
 
-/** A select of fixed choices, each shown by its UI text `${matn}.${choice}`. */
+/** A labelled field of fixed choices in the design system's field style. */
 export function TextSelect<T extends string>(p: TextSelectProps<T>): ReactElement {
   const dataAttr = { [`data-${p.data}`]: '' };
   return (
-    <label>
-      {p.label}
+    <label className="maydon">
+      <span>{p.label}</span>
       <select value={p.value} disabled={p.disabled} onChange={(e) => p.onChange(e.target.value as T)} {...dataAttr}>
         {p.choices.map((c) => (
-          <option key={c} value={c}>{uiText(`${p.matn}.${c}`)}</option>
+          <option key={c} value={c}>{p.nom(c)}</option>
         ))}
       </select>
     </label>
@@ -33,8 +33,8 @@ export function TextSelect<T extends string>(p: TextSelectProps<T>): ReactElemen
 /** The narration language, each named in its own words. */
 export function NarrationLanguageSelect(p: { value: string; onChange: (til: string) => void; invalid?: boolean }): ReactElement {
   return (
-    <label>
-      {uiText('qz.u.til')}
+    <label className="maydon">
+      <span>{uiText('qz.u.til')}</span>
       <select value={p.value} onChange={(e) => p.onChange(e.target.value)} aria-invalid={p.invalid} data-til="">
         {narrationLanguages.map((k) => (
           <option key={k} value={k}>{languageInfo(k).nom}</option>

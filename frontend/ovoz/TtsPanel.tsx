@@ -279,7 +279,7 @@ export function TtsPanel(p: TtsPanelProps): ReactElement {
             <LanguageOptions kodlar={narrationLanguages} />
           </select>
         </label>
-        <label className="dk-til">
+        <label className="dk-til" title={uiText('tts.uslubIzoh')}>
           {uiText('tts.uslub')}
           <select value={uslub ?? ''} disabled={ishlayapti} data-tts-uslub="" onChange={(e) => setUslub(e.target.value === '' ? null : e.target.value)}>
             <option value="">{uiText('tts.uslubsiz')}</option>
@@ -297,6 +297,7 @@ export function TtsPanel(p: TtsPanelProps): ReactElement {
           ? uiText('tts.matnYoq')
           : `${uiText('tts.hisob', { belgi, bolak: bolaklar.length, daqiqa: minutes(belgi) })}${tayyor === null ? '' : ' ' + uiText('tts.hisobTolov', { tayyor, yangi: bolaklar.length - tayyor })}`}
       </p>
+      {elevenKerak && <p className="izoh" role="status" data-tts-ovoz-yuklanmoqda="">{uiText('tts.ovozYuklanmoqda')}</p>}
       <p className="izoh">{uiText(`tts.izoh.${xizmat}`)}</p>
       <p className="izoh">{tanlanganUslub === null ? uiText('tts.uslubsizIzoh') : tanlanganUslub.izoh}</p>
       {!kalitlar[xizmat] && (

@@ -117,4 +117,20 @@ describe('the assistant window', () => {
     // Handled: later polls only list the folder.
     expect(vi.mocked(kopruk.invokeCommand).mock.calls.slice(calls).map((c) => c[0])).toEqual(['yuklamalar_yangi', 'yuklamalar_yangi']);
   });
+
+  it('says while it watches, asks to leave the pause before copying, and counts the skipped scenes', async () => {
+    rasm = [];
+    stored = freshAssistantState(Date.now());
+    mount(<Yordamchi papka={papka} />);
+    await settle();
+    expect(must('[data-kuzatilmoqda]').textContent).toBe('Yuklamalar papkasi kuzatilmoqda…');
+    click('[data-pauza]');
+    await settle();
+    expect($('[data-kuzatilmoqda]')).toBeNull();
+    expect(must('[data-joriy-maslahat]').textContent).toBe('Pauzadan chiqing: joriy sahnaning prompti nusxalanadi.');
+    click(must('[data-joriy] button'));
+    await settle();
+    expect(stored.otkazildi).toEqual(['S001']);
+    expect(must('[data-hisob]').textContent).toContain("O'tkazib yuborilganlar (1)");
+  });
 });

@@ -32,6 +32,7 @@ export function AssistantTop({ a }: { a: Assistant }): ReactElement {
           <span className="izoh" data-hisob="">
             {uiText('fy.hisob', { bor: c.tayyor, jami: c.jami })}
             {state?.video && c.videoJami > 0 && <> · {uiText('fy.videoHisob', { bor: c.videoTayyor, jami: c.videoJami })}</>}
+            {c.otkazildi > 0 && <> · {uiText('fy.otkazilganlar', { soni: c.otkazildi })}</>}
           </span>
           <progress className="fy-chiziq" max={Math.max(1, c.jami)} value={c.tayyor} />
     
@@ -81,6 +82,12 @@ export function OneByOneStep({ a }: { a: Assistant }): ReactElement | null {
     <section className="fy-qadam">
       {samplesShown && <SampleList namunalar={folder.namunalar} holat={state} belgila={markSample} nusxala={copy} />}
       <p className="fy-maslahat">{uiText(state.pauza ? 'fy.pauzada' : 'fy.bittalabIzoh')}</p>
+      {!state.pauza && (
+        <p className="izoh" role="status" data-kuzatilmoqda="">
+          {uiText('fy.kuzatilmoqda')}
+        </p>
+      )}
+      {state.video && <p className="fy-maslahat">{uiText('fy.videoIzoh')}</p>}
       <div className="fy-amallar">
         <button type="button" className="tugma" data-pauza="" onClick={() => void save({ ...state, pauza: !state.pauza })}>
           {uiText(state.pauza ? 'fy.davom' : 'fy.pauza')}
@@ -109,7 +116,7 @@ export function OneByOneStep({ a }: { a: Assistant }): ReactElement | null {
           >
             {uiText('fy.nusxala')}
           </button>
-          <p className="fy-maslahat">{uiText('fy.maslahat')}</p>
+          <p className="fy-maslahat" data-joriy-maslahat="">{uiText(state.pauza ? 'fy.nusxaKutadi' : 'fy.maslahat')}</p>
         </div>
       ) : (
         <p className="izoh">{uiText('fy.bosh')}</p>

@@ -63,12 +63,12 @@ export function ObjectRow(p: ObjectRowProps): ReactElement {
         <button type="button" className="tugma" disabled={p.band} onClick={p.ochir} data-ochir="">{uiText('ol.ochir')}</button>
       </div>
       <div className="ol-qator">
-        <label>
-          {uiText('ol.nom')}
+        <label className="maydon">
+          <span>{uiText('ol.nom')}</span>
           <input value={o.nom} maxLength={sizeLimits.nom} disabled={p.band} onChange={(e) => p.ozgar({ nom: e.target.value })} data-nom="" />
         </label>
-        <label>
-          {uiText('ol.olcham')}
+        <label className="maydon">
+          <span>{uiText('ol.olcham')}</span>
           <span className="ol-olcham-ichi">
             <input
               key={`${o.olcham}-${birlik}`}
@@ -91,8 +91,8 @@ export function ObjectRow(p: ObjectRowProps): ReactElement {
             </select>
           </span>
         </label>
-        <TextSelect label={uiText('ol.olchov')} value={o.olchov} choices={sizeMeasures} matn="ol.olchov" disabled={p.band} onChange={(v) => p.ozgar({ olchov: v })} data="olchov" />
-        <TextSelect label={uiText('ol.manba')} value={o.manba} choices={sizeSources} matn="ol.manba" disabled={p.band} onChange={(v) => p.ozgar({ manba: v })} data="manba" />
+        <TextSelect label={uiText('ol.olchov')} value={o.olchov} choices={sizeMeasures} nom={(c) => uiText(`ol.olchov.${c}`)} disabled={p.band} onChange={(v) => p.ozgar({ olchov: v })} data="olchov" />
+        <TextSelect label={uiText('ol.manba')} value={o.manba} choices={sizeSources} nom={(c) => uiText(`ol.manba.${c}`)} disabled={p.band} onChange={(v) => p.ozgar({ manba: v })} data="manba" />
       </div>
       <div className="ol-chiziq">
         <span style={{ width: `${Math.round(barWidth(o.olcham, p.oraliq) * 100)}%` }} />

@@ -198,10 +198,10 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
     <>
       <section className="qz-panel" data-karta="rasmlar">
         <h2>{uiText('ol.r.sarlavha')}</h2>
-        <div className="ol-qator">
-          <TextSelect label={uiText('ol.r.uslub')} value={s.uslub} choices={sizePictureLooks} matn="ol.uslub" onChange={(v) => setS({ uslub: v })} data="rasm-uslub" />
-          <TextSelect label={uiText('ol.r.fon')} value={s.fon} choices={sizePictureBackgrounds} matn="ol.fon" onChange={(v) => setS({ fon: v })} data="rasm-fon" />
-          <TextSelect label={uiText('ol.r.korinish')} value={s.korinish} choices={sizeCameraAngles} matn="ol.korinish" onChange={(v) => setS({ korinish: v })} data="korinish" />
+        <div className="qz-maydonlar">
+          <TextSelect label={uiText('ol.r.uslub')} value={s.uslub} choices={sizePictureLooks} nom={(c) => uiText(`ol.uslub.${c}`)} onChange={(v) => setS({ uslub: v })} data="rasm-uslub" />
+          <TextSelect label={uiText('ol.r.fon')} value={s.fon} choices={sizePictureBackgrounds} nom={(c) => uiText(`ol.fon.${c}`)} onChange={(v) => setS({ fon: v })} data="rasm-fon" />
+          <TextSelect label={uiText('ol.r.korinish')} value={s.korinish} choices={sizeCameraAngles} nom={(c) => uiText(`ol.korinish.${c}`)} onChange={(v) => setS({ korinish: v })} data="korinish" />
         </div>
         <p className="izoh">{uiText('ol.r.fonIzoh')}</p>
         {s.fon === 'oq' && <p className="xabar">{uiText('ol.r.oqOgoh')}</p>}
@@ -304,14 +304,14 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
                 <div key={o.id} className={`ol-kesik ${holat}`} data-kesik={o.id} data-holat={holat}>
                   <div className="ol-kesik-bosh">
                     <b>{o.nom}</b>
-                    <small>{uiText(`ol.k2.h.${holat}`)}</small>
+                    <small data-holat-matn="">{`${uiText('ol.k2.holat')}: ${uiText(`ol.k2.h.${holat}`)}`}</small>
                   </div>
                   <div className="ol-kesik-rasmlar">
                     <div>{src ? <img src={src} alt="" /> : <p className="izoh">{uiText('ol.k2.rasmYoq')}</p>}</div>
                     <div className={soya ? 'soya-fon' : 'katak'}>{out && holat !== 'yoq' && <img src={out} alt="" data-kesik-rasm="" />}</div>
                   </div>
-                  <label>
-                    {uiText('ol.k2.sezgirlik')}: {sozlama.sezgirlik}
+                  <label className="maydon">
+                    <span>{`${uiText('ol.k2.sezgirlik')}: ${sozlama.sezgirlik}`}</span>
                     <input
                       className="ol-sezgirlik"
                       type="range"
@@ -326,8 +326,8 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
                     <input type="checkbox" checked={sozlama.ichki} onChange={(e) => setOwn({ ichki: e.target.checked })} data-ichki="" />
                     {uiText('ol.k2.ichki')}
                   </label>
-                  <label className="ol-kesik-fon">
-                    {uiText('ol.k2.fon')}
+                  <label className="maydon ol-kesik-fon">
+                    <span>{uiText('ol.k2.fon')}</span>
                     <select
                       value={o.fon ?? ''}
                       onChange={(e) => {
@@ -348,6 +348,7 @@ export function SizePictures(p: SizePicturesProps): ReactElement | null {
                         <option key={f} value={f}>{uiText(`ol.fon.${f}`)}</option>
                       ))}
                     </select>
+                    <small className="izoh">{uiText('ol.k2.fonIzoh')}</small>
                   </label>
                   <div className="ol-kesik-amallar">
                     <button type="button" className="tugma" disabled={busy || holat === 'yoq'} onClick={() => void cut([o])} data-kes="">

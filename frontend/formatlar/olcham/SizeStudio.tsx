@@ -86,7 +86,8 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   const [ish, setIsh] = useState<{ qadam: SizeStep; kutish: number; bosh: number } | null>(null);
   const [, setTik] = useState(0);
   const [almashtirSorov, setAlmashtirSorov] = useState(false);
-  const [loyihaHolat, setLoyihaHolat] = useState<{ nisbat: string; montaj: boolean }>({ nisbat: '16:9', montaj: false });
+  const [loyihaHolat, setLoyihaHolat] = useState<{ nisbat: string; montaj: boolean; suv: boolean }>({ nisbat: '16:9', montaj: false, suv: false });
+  const [qaytaSorov, setQaytaSorov] = useState(false);
   const [sahnaXabar, setSahnaXabar] = useState<string | null>(null);
   const [sahnaXabarXato, setSahnaXabarXato] = useState(false);
   /** Shows a line, red when it reports a failure. */
@@ -329,25 +330,27 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         <h2>{uiText('ol.sozlama')}</h2>
         {settingsOpen ? (
           <>
-            <TextSelect label={uiText('ol.tur')} value={s.tur} choices={sizeTypes} matn="ol.tur" onChange={(v) => setS({ tur: v })} data="tur" />
-            <NarrationLanguageSelect value={s.til} onChange={(til) => setS({ til })} />
-            <label>
-              {uiText('ol.soni')}
-              <input
-                type="number"
-                min={sizeLimits.soniMin}
-                max={sizeLimits.soniMax}
-                value={s.soni}
-                onChange={(e) => setS({ soni: Math.min(sizeLimits.soniMax, Math.max(sizeLimits.soniMin, Math.round(Number(e.target.value) || 0))) })}
-                data-soni=""
-              />
-            </label>
-            <label>
-              {uiText('ol.mavzu')}
+            <div className="qz-maydonlar">
+              <TextSelect label={uiText('ol.tur')} value={s.tur} choices={sizeTypes} nom={(c) => uiText(`ol.tur.${c}`)} onChange={(v) => setS({ tur: v })} data="tur" />
+              <NarrationLanguageSelect value={s.til} onChange={(til) => setS({ til })} />
+              <label className="maydon">
+                <span>{uiText('ol.soni')}</span>
+                <input
+                  type="number"
+                  min={sizeLimits.soniMin}
+                  max={sizeLimits.soniMax}
+                  value={s.soni}
+                  onChange={(e) => setS({ soni: Math.min(sizeLimits.soniMax, Math.max(sizeLimits.soniMin, Math.round(Number(e.target.value) || 0))) })}
+                  data-soni=""
+                />
+              </label>
+            </div>
+            <label className="maydon">
+              <span>{uiText('ol.mavzu')}</span>
               <textarea rows={2} value={doc.mavzu} maxLength={sizeLimits.mavzu} onChange={(e) => save({ ...doc, mavzu: e.target.value })} data-mavzu="" />
             </label>
-            <label>
-              {uiText('ol.sarlavha')}
+            <label className="maydon">
+              <span>{uiText('ol.sarlavha')}</span>
               <input value={doc.sarlavha} maxLength={sizeLimits.sarlavha} placeholder={uiText('ol.sarlavhaMisol')} onChange={(e) => save({ ...doc, sarlavha: e.target.value })} data-sarlavha="" />
             </label>
             <p className="izoh">{uiText('ol.sarlavhaIzoh')}</p>
@@ -488,12 +491,14 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         <section className="qz-panel" data-karta="sahna">
           <h2>{uiText('ol.s.sarlavha')}</h2>
           <p className="izoh">{uiText('ol.s.izoh')}</p>
-          <label>
-            {uiText('ol.s.turish', { soniya: (s.turish / 1000).toFixed(1).replace('.', ',') })}
-            <input type="range" min={sizeLimits.turishMin} max={sizeLimits.turishMax} step={250} value={s.turish} onChange={(e) => setS({ turish: Number(e.target.value) })} data-turish="" />
-          </label>
-          <TextSelect label={uiText('ol.s.yonalish')} value={s.yonalish} choices={sizeDirections} matn="ol.s.yonalish" onChange={(v) => setS({ yonalish: v })} data="yonalish" />
-          <TextSelect label={uiText('ol.s.fon')} value={s.sahnaFon} choices={sizeSceneBackgrounds} matn="olg.fon" onChange={(v) => setS({ sahnaFon: v })} data="sahna-fon" />
+          <div className="qz-maydonlar">
+            <label className="maydon">
+              <span>{uiText('ol.s.turish', { soniya: (s.turish / 1000).toFixed(1).replace('.', ',') })}</span>
+              <input type="range" min={sizeLimits.turishMin} max={sizeLimits.turishMax} step={250} value={s.turish} onChange={(e) => setS({ turish: Number(e.target.value) })} data-turish="" />
+            </label>
+            <TextSelect label={uiText('ol.s.yonalish')} value={s.yonalish} choices={sizeDirections} nom={(c) => uiText(`ol.s.yonalish.${c}`)} onChange={(v) => setS({ yonalish: v })} data="yonalish" />
+            <TextSelect label={uiText('ol.s.fon')} value={s.sahnaFon} choices={sizeSceneBackgrounds} nom={(c) => uiText(`olg.fon.${c}`)} onChange={(v) => setS({ sahnaFon: v })} data="sahna-fon" />
+          </div>
           <div className="qz-amallar">
             {(
               [
@@ -509,6 +514,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
               </label>
             ))}
           </div>
+          {s.sahnaUslub === 'soya' && s.ramka && !loyihaHolat.suv && <p className="izoh" data-suv-yoq="">{uiText('ol.s.suvBelgiYoq')}</p>}
           <fieldset className="qz-mavzu-tanlov">
             <legend>{uiText('ol.s.diktor')}</legend>
             {([true, false] as const).map((on) => (
@@ -518,8 +524,8 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
               </label>
             ))}
           </fieldset>
-          <label>
-            {uiText('ol.s.musiqaYasash')}
+          <label className="maydon">
+            <span>{uiText('ol.s.musiqaYasash')}</span>
             <select
               value={s.musiqa ? s.kayfiyat : ''}
               onChange={(e) => setS(e.target.value === '' ? { musiqa: false } : { musiqa: true, kayfiyat: e.target.value })}
@@ -535,6 +541,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
             {[
               uiText('ol.s.hisob', { tayyor: items.length, jami, uzunlik: formatDuration(estimated) }),
               ...(s.diktor ? [uiText('ol.s.ovozHisob', { bolak: stats.bolaklar, belgi: stats.belgi })] : []),
+              ...(s.diktor && ovozHolat !== null ? [uiText('ol.s.diktorBor', { bor: Object.keys(ovozHolat.m.bor).length, jami: pieces.length })] : []),
             ].join(' · ')}
           </p>
           {s.diktor && (
@@ -544,9 +551,21 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
               joy="olcham"
               sarlavha={uiText('ol.s.faylSarlavha')}
               izoh={uiText('ol.s.qoldaIzoh')}
+              tashlaIzoh={uiText('ol.s.tashlaIzoh')}
               holatga={(m, f) => setOvozHolat({ m, papka: f })}
             />
           )}
+          <div className="qz-maydonlar" data-sahna-matnlar="">
+            <label className="maydon">
+              <span>{uiText('ol.s.intro')}</span>
+              <input value={doc.sarlavha} maxLength={sizeLimits.sarlavha} placeholder={uiText('ol.sarlavhaMisol')} onChange={(e) => save({ ...doc, sarlavha: e.target.value })} data-intro-matn="" />
+            </label>
+            <label className="maydon">
+              <span>{uiText('ol.s.outro')}</span>
+              <input value={doc.outro} maxLength={sizeLimits.outro} onChange={(e) => save({ ...doc, outro: e.target.value })} data-outro-matn="" />
+            </label>
+          </div>
+          <p className="izoh">{uiText('ol.s.matnIzoh')}</p>
           <details className="qz-korish">
             <summary>{uiText('ol.s.matnlar')}</summary>
             <ol className="qz-korish-royxat">
@@ -560,7 +579,16 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
           </details>
           {items.length < jami && <p className="izoh">{uiText('ol.s.kesikKam', { soni: jami - items.length })}</p>}
           <div className="qz-amallar">
-            <button type="button" className="tugma asosiy-tugma" disabled={band || yigish} onClick={() => void assemble()} data-yig="">
+            <button
+              type="button"
+              className="tugma asosiy-tugma"
+              disabled={band || yigish}
+              onClick={() => {
+                if (loyihaHolat.montaj) setQaytaSorov(true);
+                else void assemble();
+              }}
+              data-yig=""
+            >
               {uiText(loyihaHolat.montaj ? 'ol.s.qaytaYig' : 'ol.s.yig')}
             </button>
             {ovozsizTaklif && !yigish && (
@@ -573,6 +601,23 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
               <button type="button" className="tugma" onClick={() => void flush().then(p.montajOch)} data-montaj-och="">{uiText('ol.s.keyingi')}</button>
             )}
           </div>
+          {qaytaSorov && !yigish && (
+            <div className="qz-amallar" role="alert" data-qayta-yig-sorov="">
+              <span>{uiText('ol.s.zaxira')}</span>
+              <button
+                type="button"
+                className="tugma"
+                onClick={() => {
+                  setQaytaSorov(false);
+                  void assemble();
+                }}
+                data-qayta-yig-ha=""
+              >
+                {uiText('ol.s.zaxiraHa')}
+              </button>
+              <button type="button" className="tugma" onClick={() => setQaytaSorov(false)}>{uiText('umumiy.bekor')}</button>
+            </div>
+          )}
           {sahnaXabar !== null && <p className={sahnaXabarXato ? 'xabar xato' : 'xabar qz-holat'} role="status" data-sahna-xabar="">{sahnaXabar}</p>}
         </section>
       )}

@@ -144,9 +144,10 @@ export async function placeSizeMusic(
 }
 
 /** The project's frame shape and whether it already holds a size-comparison montage. */
-export async function readSizeProjectState(papka: string): Promise<{ nisbat: string; montaj: boolean }> {
+export async function readSizeProjectState(papka: string): Promise<{ nisbat: string; montaj: boolean; suv: boolean }> {
   const { loyiha } = parseProject(await invokeLoyihaOqi(papka));
-  return { nisbat: loyiha?.nisbat ?? '16:9', montaj: loyiha !== null && loyiha.kliplar.some((k) => k.sozlama.ol === 1) };
+  const kanal = loyiha ? await readSizeChannel(loyiha).catch(() => null) : null;
+  return { nisbat: loyiha?.nisbat ?? '16:9', montaj: loyiha !== null && loyiha.kliplar.some((k) => k.sozlama.ol === 1), suv: sizeWatermark(kanal) !== null };
 }
 
 export type SizePictureWrite = { bor: true } | { bor: false; soni: number; sahnalar: boolean; loyiha: ProjectDoc };

@@ -14,6 +14,15 @@ export interface QuestionRowProps {
   ochir: () => void;
   /** Asks the AI for a new version of the question; null while other work runs. */
   qayta: (() => void) | null;
+  /** Whether the quiz asks for flag codes (the flag type, or a question that has one). */
+  bayroqli: boolean;
+}
+
+/** A typed flag code: two letters in lower case, nothing for an empty field, null when not a code. */
+export function flagCodeInput(text: string): string | undefined | null {
+  const v = text.trim().toLowerCase();
+  if (v === '') return undefined;
+  return /^[a-z]{2}$/.test(v) ? v : null;
 }
 
 function problemText(p: QuizProblem): string {
@@ -23,20 +32,20 @@ function problemText(p: QuizProblem): string {
 }
 
 /** A text field that reports its value when it loses focus. */
-function Field({ value, label, multi, onCommit, ...rest }: { value: string; label: string; multi?: boolean; onCommit: (v: string) => void } & Record<`data-${string}`, string>): ReactElement {
+export function Field({ value, label, multi, maxLength, onCommit, ...rest }: { value: string; label: string; multi?: boolean; maxLength?: number; onCommit: (v: string) => void } & Record<`data-${string}`, string>): ReactElement {
   const [v, setV] = useState(value);
   useEffect(() => setV(value), [value]);
   const commit = () => {
     if (v !== value) onCommit(v);
   };
   return multi ? (
-    <textarea aria-label={label} value={v} rows={2} onChange={(e) => setV(e.target.value)} onBlur={commit} {...rest} />
+    <textarea aria-label={label} value={v} rows={2} maxLength={maxLength} onChange={(e) => setV(e.target.value)} onBlur={commit} {...rest} />
   ) : (
-    <input aria-label={label} value={v} onChange={(e) => setV(e.target.value)} onBlur={commit} {...rest} />
+    <input aria-label={label} value={v} maxLength={maxLength} onChange={(e) => setV(e.target.value)} onBlur={commit} {...rest} />
   );
 }
 
-export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir, qayta }: QuestionRowProps): ReactElement {
+export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir, qayta, bayroqli }: QuestionRowProps): ReactElement {
   const jiddiy = muammolar.some((p) => p.jiddiy);
   const open = isOpenQuestion(q);
   return (
@@ -60,6 +69,7 @@ export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir, qayt
               onCommit={(v) => ozgar({ variantlar: q.variantlar.map((x, k) => (k === i ? v : x)) })}
               data-variant={String(i)}
             />
+            {!open && i === q.togri && <span className="qz-togri-belgi" data-togri-belgi="">{uiText('qz.togriJavob')}</span>}
             {!open && i !== q.togri && (
               <button type="button" className="tugma" onClick={() => ozgar({ togri: i })}>{uiText('qz.togriQil')}</button>
             )}
@@ -67,9 +77,26 @@ export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir, qayt
         ))}
       </div>
       <Field label={uiText('qz.izoh')} value={q.izoh} onCommit={(izoh) => ozgar({ izoh })} data-izoh="" />
-      <details className="qz-rasm">
-        <summary>{uiText('qz.rasm')}</summary>
-        <Field label={uiText('qz.rasm')} value={q.rasm} multi onCommit={(rasm) => ozgar({ rasm })} />
+      <details className="qz-rasm" open={bayroqli && q.bayroq === undefined ? true : undefined}>
+        <summary>{uiText('qz.batafsil')}</summary>
+        <label className="maydon">
+          <span>{uiText('qz.rasm')}</span>
+          <Field label={uiText('qz.rasm')} value={q.rasm} multi onCommit={(rasm) => ozgar({ rasm })} />
+        </label>
+        {(bayroqli || q.bayroq !== undefined) && (
+          <label className="maydon qz-bayroq-kod">
+            <span>{uiText('qz.bayroq')}</span>
+            <Field
+              label={uiText('qz.bayroq')}
+              value={q.bayroq ?? ''}
+              onCommit={(v) => {
+                const kod = flagCodeInput(v);
+                if (kod !== null) ozgar({ bayroq: kod });
+              }}
+              data-bayroq-kod=""
+            />
+          </label>
+        )}
       </details>
       {muammolar.length > 0 && (
         <ul className="qz-belgilar" data-muammolar="">

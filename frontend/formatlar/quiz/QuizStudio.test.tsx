@@ -3,7 +3,9 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../../kopruk/kopruk';
 import { click, mount, must, text, unmountAll } from '../../ui/sinovYordami';
-import { newQuizDoc, serializeQuizDoc } from './hujjat';
+import { newQuizDoc, parseQuizDoc, serializeQuizDoc } from './hujjat';
+import { addQuestions } from './tahrir';
+import type { QuizDoc } from './turlar';
 import { QuizStudio } from './QuizStudio';
 
 vi.mock('../../kopruk/kopruk', async (asl) => ({
@@ -45,5 +47,114 @@ describe('the quiz studio that cannot open its document', () => {
     expect(text('[data-studio-ochilmadi]')).toContain(says);
     click(must('[data-studio-orqaga]'));
     expect(orqaga).toHaveBeenCalledTimes(1);
+  });
+});
+
+/** Chooses an option the way a user's choice arrives at a React-controlled select. */
+function choose(selector: string, value: string): void {
+  const el = must(selector) as HTMLSelectElement;
+  const setter = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value')!.set!;
+  act(() => {
+    setter.call(el, value);
+    el.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+}
+
+function commitText(selector: string, value: string): void {
+  const el = must(selector) as HTMLInputElement;
+  const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
+  act(() => {
+    setter.call(el, value);
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+    el.dispatchEvent(new FocusEvent('focusout', { bubbles: true }));
+  });
+}
+
+describe('the quiz studio of an approved quiz', () => {
+  let written: QuizDoc[];
+  const lastWritten = () => written[written.length - 1]!;
+
+  beforeEach(() => {
+    written = [];
+    const start = addQuestions(newQuizDoc({ tur: 'bayroq', shablon: 'flat' }), [
+      { savol: 'Bu qaysi davlat bayrog\'i?', variantlar: ['Turkiya', 'Yaponiya', 'Misr', 'Peru'], togri: 0, izoh: '', rasm: '', bayroq: 'tr' },
+      { savol: 'Bu-chi?', variantlar: ['Peru', 'Chili', 'Kuba', 'Laos'], togri: 0, izoh: '', rasm: '' },
+    ]).ish;
+    quiz = serializeQuizDoc({ ...start, tasdiqlandi: true });
+    vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
+      const a = (args ?? {}) as Record<string, unknown>;
+      if (buyruq === 'aqlli_oqi') return a.nom === 'quiz.json' ? quiz : null;
+      if (buyruq === 'aqlli_yoz' && a.nom === 'quiz.json') {
+        written.push(parseQuizDoc(a.matn as string).ish!);
+        return '';
+      }
+      throw new Error(`${buyruq} kutilmagan`);
+    }) as typeof kopruk.invokeCommand);
+  });
+
+  const open = async () => {
+    mount(<QuizStudio papka="/loyihalar/Quiz" kanal={null} yozishBilan={false} montajOch={() => {}} orqaga={() => {}} />);
+    await settle();
+  };
+
+  it('stores the video settings: thinking time, timer, subtitle size and music', async () => {
+    await open();
+    click('[data-diktor="tts"]');
+    choose('[data-taymer]', 'qum');
+    expect(lastWritten().sozlama.taymer).toBe('qum');
+    choose('[data-subtitr-olcham]', 'katta');
+    expect(lastWritten().sozlama.subtitrOlcham).toBe(1.3);
+    click('[data-musiqa]');
+    expect(lastWritten().sozlama.musiqa).toBe(false);
+    const pauza = must('[data-pauza]') as HTMLInputElement;
+    const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
+    act(() => {
+      setter.call(pauza, '9');
+      pauza.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    expect(lastWritten().sozlama.soniya).toBe(9);
+    expect(text('[data-video-sozlama]')).toContain("Har savoldan keyin o'ylash uchun 9 soniya");
+  });
+
+  it('without a narrator the subtitles are off and say why', async () => {
+    await open();
+    click('[data-diktor="diktorsiz"]');
+    expect((must('[data-subtitr]') as HTMLInputElement).disabled).toBe(true);
+    expect((must('[data-subtitr]') as HTMLInputElement).checked).toBe(false);
+    expect(text('[data-subtitr-diktorsiz]')).toContain('diktorsiz videoda subtitr bo\'lmaydi');
+    // The narration pieces are then the texts on the screen, named by their part.
+    expect(text('[data-bosqich="rasmlar"]')).toContain('Ekrandagi matn');
+    expect(text('[data-bolak="Q01-savol"]')).toContain('Q01 — savol');
+  });
+
+  it('another look template takes over the picture style and says which template it comes from', async () => {
+    await open();
+    expect(text('[data-shablon-izoh]')).toContain('«Flat yorqin» shablonidan');
+    choose('[data-quiz-shablon]', 'komiks');
+    expect(lastWritten().sozlama.shablon).toBe('komiks');
+    expect(lastWritten().sozlama.uslub).toBe('');
+    expect(text('[data-shablon-izoh]')).toContain('«Komiks» shablonidan');
+  });
+
+  it('a flag code is typed in lower case; a code that is not two letters is not stored', async () => {
+    await open();
+    commitText('[data-savol="Q02"] [data-bayroq-kod]', ' PE ');
+    expect(lastWritten().savollar[1]!.bayroq).toBe('pe');
+    const n = written.length;
+    commitText('[data-savol="Q02"] [data-bayroq-kod]', 'per');
+    expect(written.length).toBe(n);
+    commitText('[data-savol="Q01"] [data-bayroq-kod]', '');
+    expect(lastWritten().savollar[0]!.bayroq).toBeUndefined();
+  });
+
+  it('stores the hook and the quiz type, and sums up the narration the speech service will read', async () => {
+    await open();
+    click('[data-diktor="tts"]');
+    expect(text('[data-tts-hisob]')).toMatch(/^\d+ belgi, 6 ta bo'lak, taxminan \d+,\d daqiqa · Gemini · Kore$/);
+    commitText('[data-hook]', '  Siz *nechta* bayroqni bilasiz?  ');
+    expect(lastWritten().hook).toBe('Siz *nechta* bayroqni bilasiz?');
+    choose('[data-quiz-tur]', 'detektiv');
+    expect(lastWritten().sozlama.tur).toBe('detektiv');
+    expect(lastWritten().sozlama.soniya).toBe(10);
   });
 });

@@ -15,7 +15,7 @@ import { measurePauses, piecesWithOptionSpans, withPauses } from './pauzalar';
 import type { VoiceMatch } from '../ovozPapka';
 import { answerPositionCounts } from './aralash';
 import { quizNarrationParts, quizPartDuration, type VoiceMap } from './diktor';
-import { QuestionRow } from './QuestionRow';
+import { Field, QuestionRow } from './QuestionRow';
 import { runQuizPipeline, type PipelineAction } from './quvur';
 import { historyForPrompt, parseQuizHistory, updateQuizHistory, type QuizHistoryEntry } from './tarix';
 import { buildAndSaveMontage, measureVoices, placeQuizMusic, synthesizeQuizVoices, readOwnTemplates, readQuizChannel, readQuizDoc, readQuizHistory, saveQuizHistory, scenesWithFiles, writeQuizDoc, writeQuizPictures } from './studioIsh';
@@ -31,11 +31,13 @@ import type { ChannelProfile } from '../../kutubxona/kanal';
 import { invokeTtsBekor } from '../../kopruk/buyruqlar/ovoz';
 import { serviceNames } from '../../ovoz/sintez';
 import { quizTtsRequests, quizVoiceSettings } from './ovozSintez';
-import { quizRequestService, resolveQuizLook } from './hujjat';
+import { quizRequestService, resolveQuizLook, withQuizTemplate } from './hujjat';
 import { SavolSozlamalari } from './SavolSozlamalari';
+import { VideoSozlamalari } from './VideoSozlamalari';
 import { addEmptyQuestion, moveQuestion, patchQuestion, removeQuestion } from './tahrir';
 import { quizProblems, seriousProblemIds, uncheckedQuestions } from './tekshiruv';
-import { quizTypeOf, type QuizDoc } from './turlar';
+import { quizLimits, quizTemplateOf, quizTemplates, quizTypeOf, type QuizDoc } from './turlar';
+import { TextSelect } from '../Tanlovlar';
 import { hasQuizClips, quizStepStates, quizStudioSteps } from './bosqich';
 
 export interface QuizStudioProps {
@@ -266,6 +268,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         }
         ovozlar = r;
       }
+      if (ovozlar) setIsh(uiText('qz.y.olchash'));
       if (ovozlar) ovozlar = await withPauses(ovozlar, piecesWithOptionSpans(doc, pieces).map((x) => x.id), measurePauses);
       setIsh(uiText('qz.y.yigilmoqda'));
       const { natija } = await buildAndSaveMontage(papka, doc, pieces, ovozlar, kanal.nom);
@@ -299,15 +302,22 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   if (!doc) return <StudioNotOpened xabar={xabar} orqaga={p.orqaga} />;
 
   const type = quizTypeOf(doc.sozlama.tur);
+  const ttsSozlama = voice === 'tts' ? quizVoiceSettings(kanal.profil, kalitlar, doc.sozlama.til) : null;
+
   const counts = answerPositionCounts(doc.savollar);
   const unchecked = uncheckedQuestions(doc).length;
   const duration = quizPartDuration(doc, pieces);
+  const ttsHisob =
+    ttsSozlama === null
+      ? null
+      : uiText('qz.y.tasdiq', { belgi: duration.belgi, bolak: duration.bolaklar, daqiqa: (duration.ovozMs / 60000).toFixed(1).replace('.', ','), xizmat: serviceNames[ttsSozlama.xizmat], ovoz: ttsSozlama.ovoz || '—' });
   const band = ish !== null;
   const sahnalar = doc.savollar.map((q) => quizSceneId(q.id));
   const rasmBor = sahnalar.filter((id) => rasmli.has(id)).length;
   const rasmlarTayyor = sahnalar.length > 0 && rasmBor === sahnalar.length;
   const states = quizStepStates({ tasdiqlandi: doc.tasdiqlandi, rasmlarTayyor: rasmlarTayyor || doc.rasmlarTayyor, yigilgan });
   const style = resolveQuizPictureStyle(doc, shablonlar);
+  const shablon = quizTemplateOf(doc.sozlama.shablon) ?? quizTemplateOf(type.shablon);
   const prompts = doc.tasdiqlandi ? quizImagePrompts(doc, style, kanal.nisbat) : [];
   const bayroqli = doc.savollar.some((q) => q.bayroq !== undefined);
   return (
@@ -324,6 +334,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
           <li key={b} className={states[i] === 'kutmoqda' ? 'qz-bosqich' : `qz-bosqich ${states[i]}`} aria-current={states[i] === 'joriy' ? 'step' : undefined} data-bosqich-holat={states[i]}>
             <b>{states[i] === 'tayyor' ? '✓' : i + 1}</b>
             {uiText(`qz.e.bosqich.${b}`)}
+            {b === 'savollar' && doc.sozlama.xizmat === 'qolda' && <small className="qz-bosqich-belgi">{uiText('qz.e.qolda')}</small>}
           </li>
         ))}
       </ol>
@@ -372,15 +383,24 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
           />
           {uiText('qz.tekshirAvto')}
         </label>
+        <h3>{uiText('qz.sozlama')}</h3>
         <SavolSozlamalari doc={doc} band={band} tayyor={(x) => aiSozlama !== null && isAiServiceReady(x, kalitlar[x], aiSozlama)} saqla={save} />
         {oldingi.length > 0 && <p className="izoh" data-tarix-bor="">{uiText('qz.tarixBor', { soni: oldingi.length })}</p>}
         {ish !== null && <p role="status" data-quiz-ish="">{ish}</p>}
         {doc.savollar.length === 0 ? (
-          <p className="qz-bosh">{uiText('qz.boshIzoh')}</p>
+          <div className="qz-bosh-karta" data-savol-bosh="">
+            <b>{uiText('qz.bosh')}</b>
+            <p className="izoh">{uiText('qz.boshIzoh')}</p>
+          </div>
         ) : (
           <>
             <p className="izoh" data-taqsimot="">{`${uiText('qz.taqsimot')}: A ${counts[0]} · B ${counts[1]} · C ${counts[2]} · D ${counts[3]} · ${serious.size > 0 ? uiText('qz.jiddiySoni', { soni: serious.size }) : uiText('qz.jiddiyYoq')} · ${unchecked > 0 ? uiText('qz.tekshirilmagan', { soni: unchecked }) : uiText('qz.tekshirildi')}`}</p>
             {doc.tekshiruv?.xulosa && <p className="izoh" data-xulosa="">{doc.tekshiruv.xulosa}</p>}
+            <label className="maydon qz-hook">
+              <span>{uiText('qz.hook')}</span>
+              <Field label={uiText('qz.hook')} value={doc.hook} maxLength={quizLimits.hook} onCommit={(hook) => save({ ...doc, hook: hook.trim() })} data-hook="" />
+              <small className="izoh">{uiText('qz.hookIzoh')}</small>
+            </label>
             <ol className="qz-royxat">
               {doc.savollar.map((q, i) => (
                 <QuestionRow
@@ -392,6 +412,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
                   kochir={(y) => save(moveQuestion(doc, q.id, y))}
                   ochir={() => save(removeQuestion(doc, q.id))}
                   qayta={band ? null : () => void write({ tur: 'qayta', id: q.id })}
+                  bayroqli={doc.sozlama.tur === 'bayroq'}
                 />
               ))}
             </ol>
@@ -410,28 +431,43 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
           <p className="izoh">{uiText('qz.r.tasdiqKerak')}</p>
         ) : (
           <>
-            <label className="qz-avto">
-              {uiText('qz.r.uslub')}
-              <select
-                value={style.id}
-                onChange={(e) => save({ ...doc, sozlama: { ...doc.sozlama, uslub: e.target.value } })}
-                data-rasm-uslub=""
-              >
-                <optgroup label={uiText('qz.r.quizUslublari')}>
-                  {quizPictureStyles.map((u) => (
-                    <option key={u.id} value={u.id}>{u.id === type.uslub ? `${u.nom} (${uiText('qz.r.tavsiya')})` : u.nom}</option>
-                  ))}
-                </optgroup>
-                {shablonlar.length > 0 && (
-                  <optgroup label={uiText('qz.r.kanalUslubi')}>
-                    {shablonlar.map((t) => (
-                      <option key={t.id} value={t.id}>{t.nom}</option>
+            <div className="qz-maydonlar">
+              <TextSelect
+                label={uiText('qz.sh.sarlavha')}
+                value={shablon?.id ?? ''}
+                choices={quizTemplates.map((t) => t.id)}
+                nom={(id) => quizTemplateOf(id)?.nom ?? id}
+                disabled={band}
+                onChange={(id) => save(withQuizTemplate(doc, id))}
+                data="quiz-shablon"
+              />
+              <label className="maydon qz-uslub-tanlov">
+                <span>{uiText('qz.r.uslub')}</span>
+                <select
+                  value={style.id}
+                  onChange={(e) => save({ ...doc, sozlama: { ...doc.sozlama, uslub: e.target.value } })}
+                  data-rasm-uslub=""
+                >
+                  <optgroup label={uiText('qz.r.quizUslublari')}>
+                    {quizPictureStyles.map((u) => (
+                      <option key={u.id} value={u.id}>{u.id === type.uslub ? `${u.nom} (${uiText('qz.r.tavsiya')})` : u.nom}</option>
                     ))}
                   </optgroup>
-                )}
-              </select>
-            </label>
-            <p className="izoh">{uiText('qz.r.hisob', { rasm: doc.savollar.length, uzunlik: formatDuration(duration.jamiMs) })}</p>
+                  {shablonlar.length > 0 && (
+                    <optgroup label={uiText('qz.r.kanalUslubi')}>
+                      {shablonlar.map((t) => (
+                        <option key={t.id} value={t.id}>{t.nom}</option>
+                      ))}
+                    </optgroup>
+                  )}
+                </select>
+              </label>
+            </div>
+            <p className="izoh" data-shablon-izoh="">
+              {[uiText('qz.sh.rasm', { uslub: style.nom }), ...(doc.sozlama.uslub === '' && shablon ? [uiText('qz.sh.dan', { nom: shablon.nom })] : [])].join(' · ')}
+            </p>
+            {rasmBor > 0 && <p className="izoh" data-rasm-qoladi="">{uiText('qz.sh.rasmQoladi')}</p>}
+            <p className="izoh">{[uiText('qz.r.hisob', { rasm: doc.savollar.length, uzunlik: formatDuration(duration.jamiMs) }), ...(voice !== 'diktorsiz' ? [uiText('qz.r.ovozHisob', { bolak: duration.bolaklar, belgi: duration.belgi })] : [])].join(' · ')}</p>
             <p className="izoh" data-rasm-soni="">{rasmlarTayyor ? uiText('qz.e.rasmlarTayyor') : uiText('qz.e.rasmlar', { bor: rasmBor, jami: sahnalar.length })}</p>
             {bayroqli && <p className="izoh">{uiText('qz.r.bayroqIzoh')}</p>}
             <div className="qz-amallar">
@@ -458,11 +494,11 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
               </ol>
             </details>
             <details className="qz-korish">
-              <summary>{uiText('qz.r.diktorMatni')}</summary>
+              <summary>{uiText(voice === 'diktorsiz' ? 'qz.r.ekranMatni' : 'qz.r.diktorMatni')}</summary>
               <ol className="qz-korish-royxat">
                 {pieces.map((x) => (
-                  <li key={x.id}>
-                    <b>{x.id}</b>
+                  <li key={x.id} data-bolak={x.id}>
+                    <b>{x.savol === null ? uiText(`qz.r.bolak.${x.tur}`) : uiText(`qz.r.bolak.${x.tur}`, { id: x.savol })}</b>
                     <pre>{x.matn}</pre>
                   </li>
                 ))}
@@ -499,10 +535,12 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
           <p className="izoh">{uiText('qz.r.tasdiqKerak')}</p>
         ) : (
           <>
+            <VideoSozlamalari doc={doc} band={band} diktor={voice !== 'diktorsiz'} saqla={save} />
+            {voice === 'tts' && ttsHisob !== null && <p className="izoh" data-tts-hisob="">{ttsHisob}</p>}
             {voice !== 'qolda' && <p className="izoh" data-qolda-taklif="">{uiText('qz.y.qoldaTaklif')}</p>}
             <div className="qz-amallar">
               <button type="button" className="tugma asosiy-tugma" disabled={band} onClick={() => void build()} data-yig="">
-                {uiText(voice === 'qolda' ? 'qz.q.yig' : voice === 'tts' ? 'qz.y.ovozBilan' : 'qz.y.diktorsiz')}
+                {uiText(yigilgan ? 'qz.y.qayta' : voice === 'qolda' ? 'qz.q.yig' : voice === 'tts' ? 'qz.y.ovozBilan' : 'qz.y.diktorsiz')}
               </button>
               {band && voice === 'tts' && (
                 <button type="button" className="tugma" onClick={() => { toxta.current = true; void invokeTtsBekor(); }} data-ovoz-toxta="">{uiText('shorts.ai.bekor')}</button>

@@ -3,8 +3,8 @@
 import { useEffect, useState, type ReactElement } from 'react';
 import { aiModelChoices, supportsWebSearch } from '../../ai/sozlamaModeli';
 import { uiText } from '../../matnlar';
-import { quizAudiences, quizDifficulties, quizServices, withOpenQuestions, withQuizService, type QuizAiService } from './hujjat';
-import { quizLimits, quizTypeOf, type QuizDoc, type QuizSettings } from './turlar';
+import { changeQuizType, quizAudiences, quizDifficulties, quizServices, withOpenQuestions, withQuizService, type QuizAiService } from './hujjat';
+import { quizLimits, quizTypeOf, quizTypes, type QuizDoc, type QuizSettings } from './turlar';
 import { TextSelect } from '../Tanlovlar';
 
 export interface SavolSozlamalariProps {
@@ -31,16 +31,17 @@ export function SavolSozlamalari({ doc, band, tayyor, saqla }: SavolSozlamalariP
   const ai = s.xizmat === 'qolda' ? null : s.xizmat;
   return (
     <div className="qz-sozlamalar" data-savol-sozlama="">
-      <TextSelect label={uiText('qz.auditoriya')} value={s.auditoriya} choices={quizAudiences} matn="qz.aud" disabled={band} onChange={(v) => set({ auditoriya: v })} data="auditoriya" />
-      <TextSelect label={uiText('qz.qiyinlik')} value={s.qiyinlik} choices={quizDifficulties} matn="qz.qiy" disabled={band} onChange={(v) => set({ qiyinlik: v })} data="qiyinlik" />
+      <TextSelect label={uiText('qz.tur')} value={s.tur} choices={quizTypes.map((t) => t.id)} nom={(id) => uiText(quizTypeOf(id).nom)} disabled={band} onChange={(v) => saqla(changeQuizType(doc, v))} data="quiz-tur" />
+      <TextSelect label={uiText('qz.auditoriya')} value={s.auditoriya} choices={quizAudiences} nom={(c) => uiText(`qz.aud.${c}`)} disabled={band} onChange={(v) => set({ auditoriya: v })} data="auditoriya" />
+      <TextSelect label={uiText('qz.qiyinlik')} value={s.qiyinlik} choices={quizDifficulties} nom={(c) => uiText(`qz.qiy.${c}`)} disabled={band} onChange={(v) => set({ qiyinlik: v })} data="qiyinlik" />
       {quizTypeOf(s.tur).variantsiz && (
         <label className="qz-avto">
           <input type="checkbox" checked={s.variantSoni === 1} disabled={band} onChange={(e) => saqla(withOpenQuestions(doc, e.target.checked))} data-variantsiz="" />
           {uiText('qz.variantsiz')}
         </label>
       )}
-      <label>
-        {uiText('qz.xizmat')}
+      <label className="maydon">
+        <span>{uiText('qz.xizmat')}</span>
         <select value={s.xizmat} disabled={band} onChange={(e) => saqla(withQuizService(doc, e.target.value))} data-xizmat="">
           {quizServices.map((x) => (
             <option key={x} value={x}>
@@ -50,8 +51,8 @@ export function SavolSozlamalari({ doc, band, tayyor, saqla }: SavolSozlamalariP
         </select>
       </label>
       {ai !== null && (
-        <label>
-          {uiText('ai.model')}
+        <label className="maydon">
+          <span>{uiText('ai.model')}</span>
           <input
             type="text"
             value={model}

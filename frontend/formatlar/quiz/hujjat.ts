@@ -244,6 +244,15 @@ export function serializeQuizDoc(doc: QuizDoc): string {
   );
 }
 
+/**
+ * Another look template: its picture style, screen theme, timer and subtitle look take over from the
+ * document's own choices. Same document for an unknown or the current template.
+ */
+export function withQuizTemplate(doc: QuizDoc, id: string): QuizDoc {
+  if (quizTemplateOf(id) === undefined || id === doc.sozlama.shablon) return doc;
+  return { ...doc, sozlama: { ...doc.sozlama, shablon: id, uslub: '', grafika: '', taymer: '', subtitrUslub: '' } };
+}
+
 /** The type's seconds and options; the template follows only when it was the old type's default. */
 export function changeQuizType(doc: QuizDoc, tur: string): QuizDoc {
   if (!isQuizType(tur) || tur === doc.sozlama.tur) return doc;
