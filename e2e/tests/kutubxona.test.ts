@@ -38,6 +38,13 @@ test.describe('library screens', () => {
     await page.locator('[data-kanal-yangi]').click();
     await page.locator('input[name="nom"]').fill('Mening kanalim');
     await page.locator('select[name="suvTur"]').selectOption('logo');
+    // The channel's choices are labelled with their own names, not their stored values.
+    for (const [nom, matnlar] of [
+      ['subtitr', ['Oddiy', 'Karaoke', 'Katta', 'Ramkali']],
+      ['kamera', ['Sokin', "O'rtacha", 'Kuchli']],
+      ['suvTur', ["Yo'q", 'Matn', 'Logo']],
+      ['suvJoy', ['Chap yuqori', "O'ng yuqori", 'Chap past', "O'ng past"]],
+    ] as const) await expect(page.locator(`select[name="${nom}"] option`)).toHaveText([...matnlar]);
     await page.locator('[data-logo-tanla]').click();
     await expect(page.locator('[data-logo-rasm]')).toBeVisible();
     await page.locator('[data-kanal-saqla]').click();
@@ -59,6 +66,8 @@ test.describe('library screens', () => {
     await openSection(page, 'uslublar');
     await page.locator('[data-uslub="doska"] [data-uslub-nusxa]').click();
     await expect(page.locator('input[name="nom"]')).toHaveValue('Doska nusxa');
+    await expect(page.locator('select[name="chiziq"] option')).toHaveText(['Tekis', "Qo'lda chizilgan", "Bo'r", 'Marker', 'Yangiliklar', 'Ingichka']);
+    await expect(page.locator('select[name="animatsiya"] option')).toHaveText(['Chizib chiqish', 'Yorishib chiqish', 'Puls', "Yo'q"]);
     const namuna = page.locator('[data-uslub-formasi] [data-uslub-namuna] canvas');
     await expect.poll(() => namuna.evaluate((c: HTMLCanvasElement) => {
       const d = c.getContext('2d')!.getImageData(0, 0, c.width, c.height).data;

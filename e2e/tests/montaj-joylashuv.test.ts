@@ -1,7 +1,8 @@
 // The editor as a new user meets it at 1366×768 and 1920×1080: every toolbar button can be clicked
-// at its centre, a 9:16 preview fills its panel, a card dragged onto an empty project finds a lane,
-// the export lowers the music only under speech (measured on the MP4), and a mark placed from the
-// stored smart-montage answers over a narration of two files lies in the scene whose words it marks.
+// at its centre in one toolbar row, the "more" menu and the shape menu open inside the window, a
+// 9:16 preview fills its panel, a card dragged onto an empty project finds a lane, the export
+// lowers the music only under speech (measured on the MP4), and a mark placed from the stored
+// smart-montage answers over a narration of two files lies in the scene whose words it marks.
 import type { Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
@@ -56,6 +57,20 @@ function toneLevel(x: Float32Array, hz: number, rate = 48000): number {
   return Math.sqrt(s1 * s1 + s2 * s2 - k * s1 * s2) / (x.length / 2);
 }
 
+/** The distinct rows (rounded vertical centres) of the toolbar's visible buttons. */
+async function toolbarRows(page: Page): Promise<number[]> {
+  return page.evaluate(() => [
+    ...new Set(
+      [...document.querySelectorAll<HTMLElement>('.m-asboblar button')]
+        .filter((b) => b.offsetParent !== null && !b.closest('.m-kop-menyu'))
+        .map((b) => {
+          const r = b.getBoundingClientRect();
+          return Math.round((r.top + r.height / 2) / 8);
+        }),
+    ),
+  ]);
+}
+
 test('every toolbar button is clickable at its centre at both sizes, over the sub-steps strip and the step line', async ({ lumivar, page }, info) => {
   test.setTimeout(120_000);
   await openSample(lumivar, page);
@@ -63,8 +78,42 @@ test('every toolbar button is clickable at its centre at both sizes, over the su
     await page.setViewportSize(size);
     await expect(page.locator('[data-mq]')).toBeVisible();
     await expect.poll(() => coveredToolbarButtons(page)).toEqual([]);
+    // One row: the windows used less often wait in the "more" menu.
+    expect(await toolbarRows(page)).toHaveLength(1);
     await page.screenshot({ path: info.outputPath(`montaj-${size.width}.png`) });
   }
+});
+
+test('the "more" menu holds the other windows and the AI chat under its two headings, and the shape button adds a shape at the playhead', async ({ lumivar, page }, info) => {
+  test.setTimeout(120_000);
+  await openSample(lumivar, page);
+  for (const size of sizes) {
+    await page.setViewportSize(size);
+    await page.locator('[data-koproq]').click();
+    const menyu = page.locator('.m-kop-menyu');
+    await expect(menyu.locator('h3')).toHaveText(['Asboblar', 'AI asboblari']);
+    await expect(menyu.locator('button:visible')).toHaveText(['Flow yordamchisi', 'Dasturda chizish', 'Boshqa tillarga', 'SEO', 'Shorts', 'AI yordamchi']);
+    const m = (await menyu.boundingBox())!;
+    expect(m.x >= 0 && m.y >= 0 && m.x + m.width <= size.width && m.y + m.height <= size.height).toBe(true);
+    await page.screenshot({ path: info.outputPath(`koproq-${size.width}.png`) });
+    await page.keyboard.press('Escape');
+    await expect(menyu).toHaveCount(0);
+  }
+
+  // «AI yordamchi» brings the chat into the right panel.
+  await expect(page.locator('[data-ong-tab="chat"]')).toHaveAttribute('aria-selected', 'false');
+  await page.locator('[data-koproq]').click();
+  await page.locator('[data-ai-yordamchi]').click();
+  await expect(page.locator('[data-ong-tab="chat"]')).toHaveAttribute('aria-selected', 'true');
+  await expect(page.locator('.m-kop-menyu')).toHaveCount(0);
+
+  // «Shakl qo'shish» offers the arrow and the circle; the one picked lands at the playhead.
+  await page.locator('[data-shakl-qosh]').click();
+  await expect(page.locator('.m-kop-menyu [data-shakl]')).toHaveText(['Strelka', 'Doira']);
+  await expect(page.locator('.m-kop-menyu .izoh')).toHaveText("Strelka yoki doira o'qcha joyiga qo'shiladi");
+  await page.screenshot({ path: info.outputPath('shakl-menyu.png') });
+  await page.locator('[data-shakl="doira"]').click();
+  await expect(page.locator('[data-klip].shakl')).toHaveCount(1);
 });
 
 test('a 9:16 project preview fills its panel at both sizes', async ({ lumivar, page }, info) => {

@@ -83,6 +83,7 @@ async function openProject(program: Lumivar, page: Page, papka: string): Promise
 async function openPublishing(program: Lumivar, page: Page, papka: string): Promise<void> {
   await openProject(program, page, papka);
   await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+  await page.locator('[data-koproq]').click();
   await page.locator('[data-nashr-och]').click();
 }
 
@@ -294,6 +295,7 @@ test('a language copy to English is made beside the project and opens at its voi
   await withPublishing(async (program, papka, asked) => {
     await openProject(program, page, papka);
     await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+    await page.locator('[data-koproq]').click();
     await page.locator('[data-tillar-och]').click();
     await page.locator('[data-nx-til="en"] input[type=checkbox]').check();
     await page.locator('[data-nx-boshla]').click();

@@ -67,6 +67,7 @@ test('the editor draws three scene pictures in the program, redraws one after th
     await page.locator(`[data-songgi="${papka}"]`).click();
     await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
     await expect(page.locator('[data-montaj]')).toBeVisible();
+    await page.locator('[data-koproq]').click();
     await page.locator('[data-rasm-navbat-och]').click();
     const dialog = page.locator('[data-rasm-navbat]');
     await expect(dialog.locator('[data-qator]')).toHaveCount(3);

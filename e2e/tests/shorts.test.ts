@@ -83,6 +83,7 @@ test('the AI picks a Short, which is made beside the project, opens in the edito
     await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
     await expect(page.locator('[data-montaj]')).toBeVisible();
 
+    await page.locator('[data-koproq]').click();
     await page.locator('[data-shorts-och]').click();
     const dialog = page.getByRole('dialog', { name: 'Shorts yasash' });
     await expect(dialog).toBeVisible();
@@ -134,7 +135,10 @@ test('the AI picks a Short, which is made beside the project, opens in the edito
     await expect(page.locator('.m-nom')).toHaveText('Koinot Shorts 1');
     const canvas = page.locator('canvas[data-prevyu]');
     await expect(canvas).toHaveAttribute('data-aniq', 'true', { timeout: 20_000 });
+    await page.locator('[data-koproq]').click();
     await expect(page.locator('[data-shorts-och]')).toBeDisabled();
+    await page.keyboard.press('Escape');
+    await expect(page.locator('.m-kop-menyu')).toHaveCount(0);
     await page.screenshot({ path: info.outputPath('shorts-montaj.png') });
 
     const jami = short.kliplar.reduce((m: number, k: { boshlanish: number; davomiylik: number }) => Math.max(m, k.boshlanish + k.davomiylik), 0);

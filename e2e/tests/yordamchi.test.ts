@@ -33,6 +33,7 @@ async function openAssistant(lumivar: Lumivar, page: Page, context: BrowserConte
   await openReturning(page, lumivar.manzil);
   await page.locator(`[data-songgi="${papka}"]`).click();
   await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+  await page.locator('[data-koproq]').click();
   await page.locator('[data-yordamchi-och]').click();
   const window = await context.newPage();
   await window.setViewportSize({ width: 380, height: 700 });
@@ -50,6 +51,7 @@ test('the assistant window opens beside the editor, copies the prompt and files 
   await openReturning(page, lumivar.manzil);
   await page.locator(`[data-songgi="${papka}"]`).click();
   await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+  await page.locator('[data-koproq]').click();
   await page.locator('[data-yordamchi-och]').click();
 
   const manzil = await lumivar.windowAddress('yordamchi');

@@ -194,15 +194,15 @@ export function ChannelForm({ kanal, yangi, shablonlar, uslublar, saqla, bekor }
             ozgar={(v) => set('shablon', v)}
             izoh={topilmadi ? <span className="ogoh-matn">{uiText('kanal.shablonTopilmadiIzoh', { nom: templateById(defaultTemplateId).nom })}</span> : undefined}
           />
-          <ChoiceField yorliq="kanal.til" nom="til" qiymat={k.til} variantlar={optionsOf(narrationLanguages, 'til')} ozgar={(v) => set('til', v)} />
+          <ChoiceField yorliq="kanal.til" nom="til" qiymat={k.til} variantlar={optionsOf(narrationLanguages, (v) => `til.${v}`)} ozgar={(v) => set('til', v)} />
           <ChoiceField yorliq="madaniyat.nom" nom="madaniyat" qiymat={k.madaniyat} variantlar={madaniyatlar} ozgar={(v) => set('madaniyat', v)} izoh={uiText('madaniyat.izoh')} />
-          <ChoiceField yorliq="kanal.format" nom="format" qiymat={k.format} variantlar={optionsOf(videoFormats, 'format')} ozgar={(v) => set('format', v as ChannelProfile['format'])} />
+          <ChoiceField yorliq="kanal.format" nom="format" qiymat={k.format} variantlar={optionsOf(videoFormats, (v) => `format.${v}`)} ozgar={(v) => set('format', v as ChannelProfile['format'])} />
         </div>
       </section>
       <section className="karta">
         <h2>{uiText('kanal.ovoz')}</h2>
         <div className="panjara">
-          <ChoiceField yorliq="kanal.ovozManba" nom="ovozManba" qiymat={k.ovozManba} variantlar={optionsOf(voiceSources, 'ovoz')} ozgar={(v) => set('ovozManba', v as ChannelProfile['ovozManba'])} />
+          <ChoiceField yorliq="kanal.ovozManba" nom="ovozManba" qiymat={k.ovozManba} variantlar={optionsOf(voiceSources, (v) => `ovoz.${v}`)} ozgar={(v) => set('ovozManba', v as ChannelProfile['ovozManba'])} />
           {xizmat && (
             <>
               <TextField yorliq="kanal.ovozNomi" nom="ovozNomi" qiymat={k.ovozNomi} max={100} ozgar={(v) => set('ovozNomi', v)} />
@@ -235,7 +235,7 @@ export function ChannelForm({ kanal, yangi, shablonlar, uslublar, saqla, bekor }
       <section className="karta">
         <h2>{uiText('kanal.korinish')}</h2>
         <div className="panjara">
-          <ChoiceField yorliq="kanal.subtitr" nom="subtitr" qiymat={k.subtitr} variantlar={optionsOf(subtitleKinds, 'subtitr')} ozgar={(v) => set('subtitr', v as ChannelProfile['subtitr'])} />
+          <ChoiceField yorliq="kanal.subtitr" nom="subtitr" qiymat={k.subtitr} variantlar={optionsOf(subtitleKinds, (v) => `subtitr.${v}`)} ozgar={(v) => set('subtitr', v as ChannelProfile['subtitr'])} />
           <ChoiceField
             yorliq="kanal.montaj"
             nom="montaj"
@@ -244,19 +244,19 @@ export function ChannelForm({ kanal, yangi, shablonlar, uslublar, saqla, bekor }
             ozgar={(v) => set('montaj', v)}
             izoh={montajTopilmadi ? <span className="ogoh-matn">{uiText('kanal.uslubTopilmadiIzoh')}</span> : uiText('kanal.montajIzoh')}
           />
-          <ChoiceField yorliq="kanal.kamera" nom="kamera" qiymat={k.kamera} variantlar={optionsOf(cameraStrengths, 'kamera')} ozgar={(v) => set('kamera', v as ChannelProfile['kamera'])} />
+          <ChoiceField yorliq="kanal.kamera" nom="kamera" qiymat={k.kamera} variantlar={optionsOf(cameraStrengths, (v) => `kamera.${v}`)} ozgar={(v) => set('kamera', v as ChannelProfile['kamera'])} />
           <NumberField yorliq="kanal.musiqa" nom="musiqaBalandlik" qiymat={k.musiqaBalandlik} min={0} max={100} ozgar={(v) => set('musiqaBalandlik', v)} izoh={uiText('kanal.musiqaIzoh')} />
         </div>
       </section>
       <section className="karta">
         <h2>{uiText('kanal.suv')}</h2>
         <div className="panjara">
-          <ChoiceField yorliq="kanal.suvTur" nom="suvTur" qiymat={k.suvTur} variantlar={optionsOf(watermarkKinds, 'suvTur')} ozgar={(v) => set('suvTur', v as ChannelProfile['suvTur'])} />
+          <ChoiceField yorliq="kanal.suvTur" nom="suvTur" qiymat={k.suvTur} variantlar={optionsOf(watermarkKinds, (v) => `suvTur.${v}`)} ozgar={(v) => set('suvTur', v as ChannelProfile['suvTur'])} />
           {k.suvTur === 'matn' && <TextField yorliq="kanal.suvMatn" nom="suvMatn" qiymat={k.suvMatn} max={60} ozgar={(v) => set('suvMatn', v)} />}
           {k.suvTur === 'logo' && <ChannelLogoField kanalId={k.id} yol={k.suvLogo} ozgar={(v) => set('suvLogo', v)} ochiq />}
           {k.suvTur !== 'yoq' && (
             <>
-              <ChoiceField yorliq="kanal.suvJoy" nom="suvJoy" qiymat={k.suvJoy} variantlar={optionsOf(watermarkCorners, 'suvJoy')} ozgar={(v) => set('suvJoy', v as ChannelProfile['suvJoy'])} />
+              <ChoiceField yorliq="kanal.suvJoy" nom="suvJoy" qiymat={k.suvJoy} variantlar={optionsOf(watermarkCorners, (v) => `suvJoy.${v}`)} ozgar={(v) => set('suvJoy', v as ChannelProfile['suvJoy'])} />
               <NumberField yorliq="kanal.suvOlcham" nom="suvOlcham" qiymat={k.suvOlcham} min={2} max={50} ozgar={(v) => set('suvOlcham', v)} />
               <NumberField yorliq="kanal.suvShaffoflik" nom="suvShaffoflik" qiymat={k.suvShaffoflik} min={0} max={100} ozgar={(v) => set('suvShaffoflik', v)} />
             </>

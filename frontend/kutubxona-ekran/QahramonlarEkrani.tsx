@@ -156,7 +156,7 @@ export function CharacterForm({ personaj, yangi, saqla, bekor }: { personaj: Rec
       <section className="karta">
         <div className="panjara">
           <TextField yorliq="personaj.nom" nom="nom" qiymat={c.nom} max={60} ozgar={(v) => set('nom', v)} />
-          <ChoiceField yorliq="personaj.turi" nom="tur" qiymat={c.tur} variantlar={optionsOf(characterKinds, 'personaj.tur')} ozgar={(v) => set('tur', v as CharacterKind)} />
+          <ChoiceField yorliq="personaj.turi" nom="tur" qiymat={c.tur} variantlar={optionsOf(characterKinds, (v) => `personaj.tur.${v}`)} ozgar={(v) => set('tur', v as CharacterKind)} />
           <TextField
             yorliq="personaj.flow"
             nom="referensNomi"

@@ -141,7 +141,7 @@ function StyleForm({ uslub, yangi, saqla, bekor }: { uslub: VisualStyle; yangi: 
                 {uiText('uslub.asosgaQaytar')}
               </button>
             </div>
-            <ChoiceField yorliq="uslub.chiziq" nom="chiziq" qiymat={u.chiziq} variantlar={optionsOf(lineKinds, 'chiziq')} ozgar={(v) => set('chiziq', v as VisualStyle['chiziq'])} />
+            <ChoiceField yorliq="uslub.chiziq" nom="chiziq" qiymat={u.chiziq} variantlar={optionsOf(lineKinds, (v) => `chiziq.${v}`)} ozgar={(v) => set('chiziq', v as VisualStyle['chiziq'])} />
             <div className="panjara">
               <label className="maydon">
                 <span>{uiText('uslub.rang')}</span>
@@ -153,12 +153,12 @@ function StyleForm({ uslub, yangi, saqla, bekor }: { uslub: VisualStyle; yangi: 
               </label>
             </div>
             <p className="izoh">{uiText('uslub.rangIzoh')}</p>
-            <ChoiceField yorliq="uslub.animatsiya" nom="animatsiya" qiymat={u.animatsiya} variantlar={optionsOf(styleAnimations, 'animatsiya')} ozgar={(v) => set('animatsiya', v as VisualStyle['animatsiya'])} />
+            <ChoiceField yorliq="uslub.animatsiya" nom="animatsiya" qiymat={u.animatsiya} variantlar={optionsOf(styleAnimations, (v) => `animatsiya.${v}`)} ozgar={(v) => set('animatsiya', v as VisualStyle['animatsiya'])} />
             <ChoiceField
               yorliq="uslub.filtr"
               nom="kadrFiltr"
               qiymat={u.kadrFiltr ?? ''}
-              variantlar={[{ qiymat: '', matn: uiText('filtr.yoq') }, ...optionsOf(frameFilters, 'filtr')]}
+              variantlar={[{ qiymat: '', matn: uiText('filtr.yoq') }, ...optionsOf(frameFilters, (v) => `filtr.${v}`)]}
               ozgar={(v) => set('kadrFiltr', v === '' ? null : (v as VisualStyle['kadrFiltr']))}
             />
             <ChoiceField

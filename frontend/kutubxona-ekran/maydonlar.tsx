@@ -86,9 +86,9 @@ export function ChoiceField({ yorliq, nom, izoh, qiymat, variantlar, guruhlar, o
   );
 }
 
-/** The options of an enumeration, labelled by a dictionary prefix. */
-export function optionsOf(values: readonly string[], prefix: string): Option[] {
-  return values.map((v) => ({ qiymat: v, matn: uiText(`${prefix}.${v}`) }));
+/** The options of an enumeration, each labelled by its dictionary key (a prefix, a dot and the value). */
+export function optionsOf(values: readonly string[], kalit: (qiymat: string) => string): Option[] {
+  return values.map((v) => ({ qiymat: v, matn: uiText(kalit(v)) }));
 }
 
 export function NoticeLine({ xabar }: { xabar: Notice | null }): ReactElement | null {

@@ -341,7 +341,9 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           const r = s.amal((l) => addTextAtPlayhead(l, yangiYozuv, ijro.pleyhed, yozuvShabloni, yozuvYolagi));
           if (r.id !== null) s.setTanlov([r.id]);
         }}
+        shaklQosh={(element) => tashla({ tur: 'shakl', element }, null, ijro.pleyhed)}
         yordam={() => setYordam(true)}
+        aiYordamchi={() => setOngTab('chat')}
         eksport={desktop ? () => setDialog('eksport') : null}
         nashr={desktop ? () => setDialog('seo') : null}
         tillar={desktop && p.loyihaOch ? () => setDialog('tillar') : null}

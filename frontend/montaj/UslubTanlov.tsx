@@ -1,5 +1,5 @@
 // The drawing-style choice of a text or shape clip, and the offer to bring the project's clips of a
-// user style up to its stored version.
+// user style up to its stored version, with how many clips it changed.
 import { useEffect, useState, type ReactElement } from 'react';
 import { builtinStyles, findStyle, readStyles, resolveProjectStyle, styleCatalogue, styleIfChanged, type VisualStyle } from '../kutubxona';
 import { reapplyStyle } from '../project/tahrir/uslublar';
@@ -31,6 +31,8 @@ export interface StyleChoiceProps {
 
 export function StyleChoice({ klip, tahrir, qoy }: StyleChoiceProps): ReactElement {
   const ozlari = useUserStyles();
+  // The report of the last update, kept while the same clip is shown.
+  const [yangilandi, setYangilandi] = useState<{ klip: string; soni: number } | null>(null);
   const id = typeof klip.sozlama.uslub === 'string' ? klip.sozlama.uslub : '';
   const joriy = resolveProjectStyle(klip.sozlama);
   const tanish = id === '' || findStyle(id, ozlari) !== null;
@@ -67,9 +69,27 @@ export function StyleChoice({ klip, tahrir, qoy }: StyleChoiceProps): ReactEleme
         </select>
       </label>
       {eskirgan && (
-        <button type="button" className="tugma" data-uslub-yangila="" onClick={() => tahrir((l) => reapplyStyle(l, eskirgan))}>
+        <button
+          type="button"
+          className="tugma"
+          data-uslub-yangila=""
+          onClick={() => {
+            let soni = 0;
+            tahrir((l) => {
+              const r = reapplyStyle(l, eskirgan);
+              soni = r.soni;
+              return r.loyiha;
+            });
+            setYangilandi({ klip: klip.id, soni });
+          }}
+        >
           {uiText('uslub.eskirgan', { nom: eskirgan.nom })}
         </button>
+      )}
+      {yangilandi?.klip === klip.id && (
+        <small className="izoh" role="status" data-uslub-yangilandi="">
+          {uiText('uslub.yangilandi', { soni: yangilandi.soni })}
+        </small>
       )}
     </>
   );

@@ -1,6 +1,7 @@
 // The object-finding test run: every ticked service is sent every plan picture with the locate
 // request; each answer is stored and both result files are rewritten after it.
 import type { AiAnswer, AiImage, AiRequest } from '../kopruk/buyruqlar/turlar';
+import { uiText } from '../matnlar';
 import { buildLocatePrompt, parseLocateReply, type BoxFormat } from '../montaj/aqlli/obyekt';
 import { buildReport, type FoundBox, type PlanPicture, type TestPicture, type TestResults, type TestService } from './olchov';
 
@@ -98,7 +99,7 @@ export async function runObjectTest(o: {
         );
         keshdan = javob.keshdan;
         const topilgan = foundBoxes(javob.matn, r.obyektlar, x.format, p);
-        r.javoblar[x.xizmat] = { model: x.model, topilgan, xato: topilgan === null ? 'javob tushunilmadi' : null, ms: o.io.hozir() - bosh, keshdan, olcham: { w: p.w, h: p.h } };
+        r.javoblar[x.xizmat] = { model: x.model, topilgan, xato: topilgan === null ? uiText('obyekt.tushunilmadi') : null, ms: o.io.hozir() - bosh, keshdan, olcham: { w: p.w, h: p.h } };
       } catch (e) {
         const xato = messageOf(e);
         if (xato === 'bekor' || o.toxtadimi()) {

@@ -253,7 +253,7 @@ export function WordTimingPanel(p: WordTimingPanelProps): ReactElement {
           </label>
           {p.korinish !== undefined && korinish !== null && (
             <label className="dk-til">
-              {uiText('tayyor.sarlavha')}
+              {uiText('subtitr.shablon')}
               {p.korinish.maydon(korinish, setKorinish, moslanmoqda)}
             </label>
           )}

@@ -432,7 +432,7 @@ describe('asking for marks', () => {
     expect([io.fayl, io.so]).toEqual([newer, []]);
   });
 
-  it('object finding reports a picture that cannot be read with its reason and goes on with the next scene', async () => {
+  it('object finding counts the pictures it looks at, and reports one that cannot be read with its reason and goes on with the next scene', async () => {
     const obj = (sahna: string, obyekt: string, id: string) => nomzod({ tur: 'strelka', sahna, soz: 'x', obyekt, id });
     const fayl: SmartMarksDoc = { ...emptySmartMarks(), guruhlar: [{ nom: 'A', izi: '', nomzodlar: [obj('S001', 'moon', 'b1'), obj('S002', 'tree', 'b2'), obj('S003', 'dog', 'b3')] }] };
     const io = fakeIo(() => JSON.stringify({ objects: [{ name: 'dog', box_2d: [0, 0, 500, 500] }] }));
@@ -441,7 +441,14 @@ describe('asking for marks', () => {
       if (sahna === 'S002') return null;
       return { rasm: { tur: 'image/jpeg', data: '' }, w: 100, h: 100 };
     };
-    const r = await locateMarkObjects({ io, fayl, xizmat: 'gemini', model: '', format: 'box2d', holat: () => {}, toxtadimi: () => false });
+    const holat: unknown[] = [];
+    const r = await locateMarkObjects({ io, fayl, xizmat: 'gemini', model: '', format: 'box2d', holat: (x) => holat.push(x), toxtadimi: () => false });
+    // Each picture is announced with its place in the run, so the chat can show "Rasm ko'rilmoqda 2/3: S002".
+    expect(holat).toEqual([
+      { sahna: 'S001', n: 1, jami: 3 },
+      { sahna: 'S002', n: 2, jami: 3 },
+      { sahna: 'S003', n: 3, jami: 3 },
+    ]);
     expect(r.xatolar).toEqual([
       { sahna: 'S001', matn: "Video o'qilmadi: video/S001.mp4" },
       { sahna: 'S002', matn: 'rasm topilmadi' },

@@ -44,7 +44,8 @@ export interface MarksInput {
   til: string | null;
 }
 
-export type Progress = { bob: number; jami: number; nom: string; soniya: number } | { sahna: string };
+/** A section asked (with the seconds left of a wait), or the n-th of `jami` pictures looked at. */
+export type Progress = { bob: number; jami: number; nom: string; soniya: number } | { sahna: string; n: number; jami: number };
 
 export interface MarksReport {
   fayl: SmartMarksDoc;
@@ -234,12 +235,13 @@ export async function locateMarkObjects(o: {
 }): Promise<LocateReport> {
   let doc = o.fayl;
   const r: LocateReport = { fayl: doc, soralgan: 0, keshdan: 0, topildi: 0, topilmadi: 0, xatolar: [], toxtadi: false };
-  for (const [sahna, obyektlar] of objectsToLocate(doc, o.yangidan)) {
+  const navbat = [...objectsToLocate(doc, o.yangidan)];
+  for (const [i, [sahna, obyektlar]] of navbat.entries()) {
     if (o.toxtadimi()) {
       r.toxtadi = true;
       break;
     }
-    o.holat({ sahna });
+    o.holat({ sahna, n: i + 1, jami: navbat.length });
     let rasm: Awaited<ReturnType<SmartIo['rasm']>>;
     try {
       rasm = await o.io.rasm(sahna, o.xizmat, o.model);

@@ -275,7 +275,7 @@ export function useChat(p: ChatInputs) {
       const io = smartIo();
       const holat = (x: Progress) => {
         if (!tirik.current) return;
-        if ('sahna' in x) setJarayon(uiText('aqlli.rasmHolat', { sahna: x.sahna }));
+        if ('sahna' in x) setJarayon(uiText('chat.taklif.rasm', { n: x.n, jami: x.jami, sahna: x.sahna }));
         else setJarayon(uiText('chat.taklif.bob', { n: x.bob, jami: x.jami, nom: x.nom }) + (x.soniya > 0 ? ` (${x.soniya} s)` : ''));
       };
       if (narx.boblar > 0 && aiX !== null && !toxtadi) {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { clipOf, doc, lockedVideo, rasm } from '../../project/namuna';
-import { addKeyframe, neighbourKeyframe, removeKeyframe, resetFrame, setClipCrop, setClipLength, setClipTransform, setMotionPreset } from './kadrTahrir';
+import { addKeyframe, neighbourKeyframe, quarterTurn, removeKeyframe, resetFrame, setClipCrop, setClipLength, setClipTransform, setMotionPreset } from './kadrTahrir';
 
 const l = doc({ magnit: false, kliplar: [rasm('a', 1000, 4000)] });
 
@@ -9,6 +9,12 @@ describe('frame edits', () => {
     const y = setClipTransform(l, 'a', { joyX: 0.2 }, 2000);
     expect(clipOf(y, 'a').kadr.joyX).toBe(0.2);
     expect(setClipTransform(y, 'a', { joyX: 0.2 }, 2000)).toBe(y);
+  });
+
+  it('the quarter turn goes clockwise and stays within the slider\'s -180..180 degrees', () => {
+    expect([0, 90, 180, -90, 135, -180].map(quarterTurn)).toEqual([90, 180, -90, 0, -135, -90]);
+    // Four quarter turns bring the picture back.
+    expect(quarterTurn(quarterTurn(quarterTurn(quarterTurn(37))))).toBe(37);
   });
 
   it('with keyframes the change goes into the keyframe at the playhead (within 20 ms), or a new one there', () => {

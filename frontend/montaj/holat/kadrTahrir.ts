@@ -36,6 +36,12 @@ export function setClipTransform(loyiha: ProjectDoc, id: string, qism: Partial<C
 }
 
 /** Puts a keyframe at the playhead holding the transform shown there; none when one is there or the playhead is outside. */
+/** The turn a quarter clockwise from `burilish`, kept in the rotation slider's -180..180 degrees. */
+export function quarterTurn(burilish: number): number {
+  const v = burilish + 90;
+  return v > 180 ? v - 360 : v;
+}
+
 export function addKeyframe(loyiha: ProjectDoc, id: string, pleyhed: number): ProjectDoc {
   const klip = unlockedClip(loyiha, id);
   if (!klip) return loyiha;

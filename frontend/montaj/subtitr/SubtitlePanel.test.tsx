@@ -7,7 +7,8 @@ import { placeAudioOnTracks } from '../../ovoz/diktor';
 import { buildWordTimingResult, wordTimingVersion, type WordTimingDoc, type WordTimingFile } from '../../ovoz/sozlarHujjati';
 import { newProject } from '../../project/hujjat';
 import type { ProjectDoc } from '../../project/turlar';
-import { click, mount, must, unmountAll } from '../../ui/sinovYordami';
+import { doc, matn } from '../../project/namuna';
+import { $$, click, mount, must, unmountAll } from '../../ui/sinovYordami';
 import { isAutoSubtitle } from './joylash';
 import { SubtitlePanel } from './SubtitlePanel';
 
@@ -58,5 +59,15 @@ describe('the subtitle tab', () => {
     expect(hozir.kliplar.some((k) => k.id === ikkinchi.id)).toBe(false);
     expect(hozir.kliplar.filter(isAutoSubtitle).map((k) => k.matn).join(' ')).toBe('Tong otdi shahar.');
     expect(xabar).toHaveBeenCalledWith(`${uiText('subtitr.natija', { son: 1 })} ${uiText('subtitr.ovozsiz', { son: 2 })}`);
+  });
+
+  it.each([
+    ['two automatic lines beside a hand-made caption', [matn('s1', 0, 900, { sozlama: { avtoSubtitr: 1 } }), matn('s2', 900, 900, { sozlama: { avtoSubtitr: 1 } }), matn('c', 0, 3000)], ['Subtitr tayyor: 2 ta qator.']],
+    ['only a hand-made caption', [matn('c', 0, 3000)], []],
+  ])('counts the automatic subtitle lines already placed: %s', (_nom, kliplar, kutilgan) => {
+    mount(<SubtitlePanel papka="/l" loyiha={doc({ kliplar })} tahrir={() => undefined} amal={(f) => f(doc({ kliplar }))} xabar={() => undefined} kanalSubtitr="oddiy" yoqiq />);
+    expect($$('[data-subtitr-tayyor]').map((e) => e.textContent)).toEqual(kutilgan);
+    // The look choice beside the line length is labelled as the look it is.
+    expect($$('.mp-maydon > span').map((e) => e.textContent)).toEqual(['Qator uzunligi', "Ko'rinish"]);
   });
 });

@@ -1,5 +1,5 @@
-// The media panel's subtitle tab: automatic subtitles from the stored word timing, in a line length
-// and a ready look, and the import of an SRT file.
+// The media panel's subtitle tab: how many automatic subtitle lines the project has, automatic
+// subtitles from the stored word timing in a line length and a ready look, and the import of an SRT file.
 import { Captions, FileText } from 'lucide-react';
 import { useState, type ReactElement } from 'react';
 import { getBaseName } from '../../project/nomlar';
@@ -10,7 +10,7 @@ import { invokeSozlarOqi } from '../../kopruk/buyruqlar/ovoz';
 import { uiText } from '../../matnlar';
 import { readWordTimingDoc } from '../../ovoz/sozlarHujjati';
 import type { Edit, Operation } from '../useEditorState';
-import { placeAutoSubtitles, readAutoSubtitleInfo, type AutoSubtitleResult } from './joylash';
+import { isAutoSubtitle, placeAutoSubtitles, readAutoSubtitleInfo, type AutoSubtitleResult } from './joylash';
 import { defaultSubtitlePreset, findLook, lookGroups, lookSettings, subtitlePresets } from './korinishlar';
 import { LineLengthSelect } from '../../ui/SatrUzunligi';
 import type { LineLength } from './satrlar';
@@ -76,6 +76,7 @@ export function SubtitleLookSelect({ qiymat, tavsiya, ozgar, disabled = false }:
 
 export function SubtitlePanel(p: SubtitlePanelProps): ReactElement {
   const mavjud = readAutoSubtitleInfo(p.loyiha);
+  const qatorlar = p.loyiha.kliplar.filter(isAutoSubtitle).length;
   const [uzunlik, setUzunlik] = useState<LineLength>(mavjud?.uzunlik ?? 'orta');
   const tavsiya = defaultSubtitlePreset({ kanalSubtitr: p.kanalSubtitr, nisbat: p.loyiha.nisbat });
   const [korinish, setKorinish] = useState('karaoke-sariq');
@@ -116,12 +117,17 @@ export function SubtitlePanel(p: SubtitlePanelProps): ReactElement {
   return (
     <div className="mp-subtitr" data-subtitr-panel="">
       <p className="mp-bosh-matn izoh">{uiText('subtitr.izoh')}</p>
+      {qatorlar > 0 && (
+        <p className="izoh" data-subtitr-tayyor="">
+          {uiText('subtitr.tayyor', { son: qatorlar })}
+        </p>
+      )}
       <label className="mp-maydon">
         <span>{uiText('subtitr.uzunlik')}</span>
         <LineLengthSelect qiymat={uzunlik} ozgar={setUzunlik} />
       </label>
       <label className="mp-maydon">
-        <span>{uiText('tayyor.sarlavha')}</span>
+        <span>{uiText('subtitr.shablon')}</span>
         <SubtitleLookSelect qiymat={korinish} tavsiya={tavsiya} ozgar={setKorinish} />
       </label>
       <MediaAction ikonka={Captions} matn={uiText('subtitr.tugma')} disabled={!p.yoqiq || band} onClick={() => void yarat()} data-subtitr-yarat="" />

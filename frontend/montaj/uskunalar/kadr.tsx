@@ -1,13 +1,13 @@
-// The frame panel: position, size and turn (into the keyframe at the playhead when the clip has
+// The frame panel: position, size, turn and the quarter turn (into the keyframe at the playhead when the clip has
 // keyframes), keyframes, crop, colour filter and the blurred background fill.
-import { ChevronLeft, ChevronRight, Diamond, RotateCcw } from 'lucide-react';
+import { ChevronLeft, ChevronRight, Diamond, RotateCcw, RotateCw } from 'lucide-react';
 import type { ReactElement } from 'react';
 import { evalKeyframesAt } from '../../project/kadr';
 import { setClipFilter, setClipSettings } from '../../project/tahrir/kliplar';
 import type { ClipCrop, ClipTransform } from '../../project/turlar';
 import { elementCatalogue, listFilters } from '../../render/katalog';
 import { uiText } from '../../matnlar';
-import { addKeyframe, keyframeAt, neighbourKeyframe, removeKeyframe, resetFrame, setClipCrop, setClipTransform } from '../holat/kadrTahrir';
+import { addKeyframe, keyframeAt, neighbourKeyframe, quarterTurn, removeKeyframe, resetFrame, setClipCrop, setClipTransform } from '../holat/kadrTahrir';
 import { missingStyleFilter } from '../holat/harakatlar';
 import { Slider } from '../Surgich';
 import type { InspectorPanel, PanelProps } from '../uskunaTurlari';
@@ -62,6 +62,9 @@ function FramePanel({ klip, loyiha, pleyhed, setPleyhed, tahrir, jonli }: PanelP
         </div>
         {transform('olcham', uiText('kadr.olcham'), 0.05, 5, 0.01, foiz)}
         {transform('burilish', uiText('kadr.burilish'), -180, 180, 1)}
+        <button type="button" className="tugma" data-chorak-burish="" onClick={() => tahrir((l) => setClipTransform(l, klip.id, { burilish: quarterTurn(kadr.burilish) }, pleyhed))}>
+          <RotateCw size={14} /> {uiText('kadr.burish')}
+        </button>
       </details>
       <details open>
         <summary>{uiText('kadr.nuqtalar')}</summary>

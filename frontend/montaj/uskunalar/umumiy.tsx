@@ -43,6 +43,16 @@ function SceneDraw({ sahna, chiz }: { sahna: string; chiz: (sahna: string) => Pr
   );
 }
 
+/** One labelled line of what the scene plans: its narration, camera hint or sounds. */
+function ScenePlanLine({ nom, matn }: { nom: string; matn: string }): ReactElement {
+  return (
+    <div>
+      <dt>{uiText(nom)}</dt>
+      <dd>{matn}</dd>
+    </div>
+  );
+}
+
 function GeneralPanel({ klip, loyiha, tahrir, klipNomi, royxat, sahnaChiz }: PanelProps): ReactElement {
   const nom = klipNomi(klip) || uiText(`klipTur.${klip.turi}`);
   const sahnaId = klip.manba?.tur === 'sahna' ? klip.manba.sahnaId : null;
@@ -81,16 +91,16 @@ function GeneralPanel({ klip, loyiha, tahrir, klipNomi, royxat, sahnaChiz }: Pan
       {sahnaId !== null && klip.turi === 'rasm' && sahnaChiz && <SceneDraw sahna={sahnaId} chiz={sahnaChiz} />}
       {sherik && (
         <label className="maydon">
-          <span>{uiText('yozuv.matn')}</span>
+          <span>{uiText('montaj.yozuv')}</span>
           <textarea rows={2} defaultValue={sherik.matn} key={sherik.id + sherik.matn} onBlur={(e) => tahrir((l) => setClipText(l, sherik.id, e.target.value))} />
         </label>
       )}
       {sahna && (sahna.matn || sahna.harakat || sahna.sfx.length > 0) && (
-        <div className="maydon">
-          {sahna.matn && <p>{sahna.matn}</p>}
-          {sahna.harakat && <p className="izoh">{sahna.harakat}</p>}
-          {sahna.sfx.length > 0 && <p className="izoh">{sahna.sfx.join(', ')}</p>}
-        </div>
+        <dl className="maydon m-sahna-reja" data-sahna-reja="">
+          {sahna.matn && <ScenePlanLine nom="montaj.diktor" matn={sahna.matn} />}
+          {sahna.harakat && <ScenePlanLine nom="montaj.harakat" matn={sahna.harakat} />}
+          {sahna.sfx.length > 0 && <ScenePlanLine nom="montaj.sfx" matn={sahna.sfx.join(', ')} />}
+        </dl>
       )}
     </>
   );

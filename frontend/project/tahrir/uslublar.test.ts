@@ -54,12 +54,13 @@ describe('the project style', () => {
     expect([countStyledClips(loyiha, false), countStyledClips(loyiha, true)]).toEqual([2, 3]);
   });
 
-  it('rewrites the clips of one style with its current fields', () => {
+  it('rewrites the clips of one style with its current fields and counts them', () => {
     const eski = doc({ kliplar: [matn('t1', 0, 100, { sozlama: { ...(styleSettingsOf(own) as Record<string, string>) } }), matn('t2', 0, 100, { sozlama: { uslub: 'tarix' } })] });
     const yangilangan = { ...own, rang: '#00ff00' };
-    const natija = reapplyStyle(eski, yangilangan);
-    expect([clipOf(natija, 't1').sozlama.uslubRang, clipOf(natija, 't2').sozlama]).toEqual(['#00ff00', { uslub: 'tarix' }]);
-    expect(reapplyStyle(natija, yangilangan)).toBe(natija);
+    const { loyiha: natija, soni } = reapplyStyle(eski, yangilangan);
+    expect([clipOf(natija, 't1').sozlama.uslubRang, clipOf(natija, 't2').sozlama, soni]).toEqual(['#00ff00', { uslub: 'tarix' }, 1]);
+    expect(reapplyStyle(natija, yangilangan)).toEqual({ loyiha: natija, soni: 0 });
+    expect(reapplyStyle(natija, yangilangan).loyiha).toBe(natija);
   });
 });
 

@@ -39,10 +39,10 @@ export function countStyledClips(loyiha: ProjectDoc, hammasiga: boolean): number
   return styledClips(loyiha, hammasiga).length;
 }
 
-/** Writes a style's current fields into the clips that carry that style. */
-export function reapplyStyle(loyiha: ProjectDoc, uslub: VisualStyle): ProjectDoc {
+/** Writes a style's current fields into the clips that carry that style, with how many changed. */
+export function reapplyStyle(loyiha: ProjectDoc, uslub: VisualStyle): { loyiha: ProjectDoc; soni: number } {
   const kliplar = loyiha.kliplar.filter((k) => isElementClip(loyiha, k) && k.sozlama.uslub === uslub.id);
-  return patchClips(loyiha, kliplar, styleSettingsOf(uslub)).loyiha;
+  return patchClips(loyiha, kliplar, styleSettingsOf(uslub));
 }
 
 /** On the chosen text clips (or all unlocked ones): the element, the colour and style fields (null removes). */
