@@ -27,6 +27,7 @@ import type { AiSettings, KeyPresence } from '../kopruk/buyruqlar/turlar';
 import { allTemplates, findTemplate, readChannels, readCharacters, readTemplates, type ChannelProfile, type RecurringCharacter, type VideoTemplate } from '../kutubxona';
 import { uiText } from '../matnlar';
 import { FlowRoutePanel } from '../rasmlar/FlowRoutePanel';
+import { CharacterReferenceOffer } from '../ssenariy/QahramonTaklifi';
 import { addTopicHistory } from '../mavzular/mavzular';
 import { loadTopicsDoc, saveTopicsDoc } from '../mavzular/hujjat';
 import { formatDuration, getProjectLength, groupSceneFiles, joinPath, type Clip, type ProjectDoc } from '../project';
@@ -463,7 +464,10 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
         ))}
       </div>
       {s.hujjat.rasmUsul === 'tizmor' ? (
-        <FlowRoutePanel papka={p.papka} loyihaNomi={loyiha.nom} xato={setIshXato} />
+        <>
+          <FlowRoutePanel papka={p.papka} loyihaNomi={loyiha.nom} xato={setIshXato} />
+          <CharacterReferenceOffer papka={p.papka} loyiha={loyiha} />
+        </>
       ) : (
         <div className="avto-dastur">
           <button type="button" className="tugma" data-avto-chiz="" onClick={() => setChizish(true)}>
