@@ -55,7 +55,7 @@ import { avtoDocName, avtoSteps, readAvtoDoc, type AvtoDoc, type AvtoStep } from
 import { assemblyStep, musicStep, type ModelChoice } from './montajQadamlar';
 import { OvozKarta } from './OvozKarta';
 import { avtoVoiceSettings, planApiNarration, voiceStep, type VoiceAction } from './ovozQadam';
-import { ImagesWait, imagesStep, missingList, readSceneImageCount, scriptStep, UserChoice, type SceneImageCount } from './qadamlar';
+import { drawEstimate, ImagesWait, imagesStep, missingList, readSceneImageCount, scriptStep, UserChoice, type SceneImageCount } from './qadamlar';
 import { AvtoRunner, type RunnerState, type StepTable } from './yurgizuvchi';
 import './avto.css';
 import { useReportBusy } from '../ui/bandHisobot';
@@ -248,6 +248,9 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
   const [ish, setIsh] = useState(l.ish);
   const [loyiha, setLoyiha] = useState(p.loyiha);
   const [sanoq, setSanoq] = useState<SceneImageCount | null>(null);
+  // The prompt file, read for the in-app drawing's estimate, and that drawing's progress.
+  const [navbatPromptlar, setNavbatPromptlar] = useState<string | null>(null);
+  const [chizishJarayon, setChizishJarayon] = useState<{ n: number; jami: number } | null>(null);
   const [chizish, setChizish] = useState(false);
   const [ishXato, setIshXato] = useState<string | null>(null);
   const ishRef = useRef(ish);
@@ -407,6 +410,16 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
     if (next === 'rasmlar' || s.ishlayapti === 'rasmlar') void readSceneImageCount(p.papka, loyihaRef.current).then(setSanoq, () => {});
   }, [next]);
 
+  const dasturUsul = s.hujjat.rasmUsul === 'dastur';
+  useEffect(() => {
+    if (!dasturUsul) return;
+    let tirik = true;
+    void invokePapkaHolati(p.papka).then((h) => tirik && setNavbatPromptlar(h.promptlar), () => {});
+    return () => {
+      tirik = false;
+    };
+  }, [dasturUsul, sanoq]);
+
   const skriptTayyor = s.hujjat.qadamlar.skript.holat === 'tayyor';
   const aqlliXizmatsiz = l.kalitlar === null || l.sozlama === null || pickAiService(l.kalitlar, l.sozlama) === null;
   const ishlayapti = s.ishlayapti !== null;
@@ -470,6 +483,12 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
         </>
       ) : (
         <div className="avto-dastur">
+          {sanoq !== null && l.sozlama !== null && (
+            <p className="izoh" data-avto-narx="">
+              {uiText('av.r.narx', drawEstimate(sanoq.yoq, navbatPromptlar, l.sozlama.rasmModel, l.sozlama.rasmOlcham))}
+            </p>
+          )}
+          {chizishJarayon !== null && <p data-avto-chizilmoqda="">{uiText('av.r.chizilmoqda', chizishJarayon)}</p>}
           <button type="button" className="tugma" data-avto-chiz="" onClick={() => setChizish(true)}>
             {uiText('av.r.chizishgaTayyorla')}
           </button>
@@ -718,6 +737,7 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
           tahrir={savingProjectEdit(p.papka, loyihaRef, setLoyiha, setIshXato)}
           yangila={() => void readSceneImageCount(p.papka, loyihaRef.current).then(setSanoq, () => {})}
           yop={() => setChizish(false)}
+          jarayon={setChizishJarayon}
         />
       )}
     </>

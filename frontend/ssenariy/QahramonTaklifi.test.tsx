@@ -24,7 +24,7 @@ const papka = '/home/u/Loyihalar/Tush';
 const loyiha = newProject('Tush');
 
 function scene(over: Partial<ScenePlan>): ScenePlan {
-  return { matn: 'We all dream every night.', tur: 'still', main: true, scene: 'a bed by a window', framing: 'wide', avoid: '', harakat: '', tovush: '', montaj: '', caption: '', sfx: '', ...over };
+  return { matn: 'We all dream every night.', tur: 'still', main: true, scene: 'a bed by a window', framing: 'wide', avoid: '', harakat: '', tovush: '', montaj: 'slow push-in', caption: '', sfx: '', ...over };
 }
 
 /** A script work of the psychology template whose scenes show its default hero. */
