@@ -232,6 +232,8 @@ test('the script screen, opened from the project card, writes the script with on
     await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-qadam-och="ssenariy"]`).click();
     const screen = page.locator('[data-ssenariy-ekran]');
     await expect(screen).toHaveAttribute('data-korinish', 'oddiy');
+    // The summary names the language as every other screen does.
+    await expect(screen.locator('[data-ss-xulosa]')).toHaveText(/ daqiqa · Inglizcha$/);
 
     // A blank topic keeps the run button off.
     await expect(screen.locator('[data-ss-yoz]')).toBeDisabled();

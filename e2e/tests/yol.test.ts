@@ -230,17 +230,17 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
     for (const v of frame) sum += v;
     expect(sum / frame.length).toBeGreaterThan(60);
 
-    // Back on the home page the reminder names the project and the step it stands at.
     await dialog.locator('[data-oyna-yop]').click().catch(() => page.keyboard.press('Escape'));
     await page.locator('[data-montaj] [data-chiqish]').click();
     // Back on the project every step up to the export is done; publishing waits.
     await expect.poll(() => states(road, 'data-qadam')).toEqual({ ssenariy: 'tayyor', rasmlar: 'tayyor', ovoz: 'tayyor', yigish: 'tayyor', bezash: 'tayyor', eksport: 'tayyor', youtube: 'kutmoqda' });
     await screens('k-loyiha-eksportdan-keyin');
-    await page.locator('[data-ochilgan-loyiha] [data-orqaga]').click();
-    const eslatma = page.locator(`[data-yon-davom="${papka}"]`);
+    // In another section the side panel leads back to the open project at the step it stands at.
+    await page.locator('aside [data-nav="mavzular"]').click();
+    const eslatma = page.locator(`aside nav > [data-yon-davom="${papka}"]:first-child`);
     await expect(eslatma).toHaveText('«Nega tush koramiz»: YouTube qadamini davom ettirish');
-    await shot('5-bosh-eslatma');
-    await screens('l-bosh-davom');
+    await shot('5-yon-davom');
+    await screens('l-yon-davom');
     await eslatma.click();
     await expect(karta.locator('h2')).toHaveText('Nega tush koramiz');
   } finally {

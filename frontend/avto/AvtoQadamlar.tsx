@@ -8,7 +8,8 @@ import { FlowRoutePanel } from '../rasmlar/FlowRoutePanel';
 import { serviceNames } from '../ovoz/sintez';
 import type { AvtoStep } from './hujjat';
 import { OvozKarta } from './OvozKarta';
-import { missingList } from './qadamlar';
+import { CharacterReferenceOffer } from '../ssenariy/QahramonTaklifi';
+import { drawEstimate, missingList } from './qadamlar';
 import type { AvtoState } from './useAvto';
 import type { RunnerState } from './yurgizuvchi';
 
@@ -39,7 +40,7 @@ function ScriptStart({ a }: { a: AvtoState }): ReactElement {
 
 /** The images step: the count, the way the pictures are made and the go-on button. */
 function ImagesCard({ a }: { a: AvtoState }): ReactElement {
-  const { p, s, yangiroq, runner, sanoq, loyiha, kutish, setIshXato, setChizish } = a;
+  const { p, l, s, yangiroq, runner, sanoq, loyiha, kutish, setIshXato, setChizish, navbatPromptlar, chizishJarayon } = a;
   return (
     <div className="avto-rasm" data-avto-rasm="">
       {sanoq !== null && (
@@ -67,9 +68,18 @@ function ImagesCard({ a }: { a: AvtoState }): ReactElement {
         ))}
       </div>
       {s.hujjat.rasmUsul === 'tizmor' ? (
-        <FlowRoutePanel papka={p.papka} loyihaNomi={loyiha.nom} xato={setIshXato} />
+        <>
+          <FlowRoutePanel papka={p.papka} loyihaNomi={loyiha.nom} xato={setIshXato} />
+          <CharacterReferenceOffer papka={p.papka} loyiha={loyiha} />
+        </>
       ) : (
         <div className="avto-dastur">
+          {sanoq !== null && l.sozlama !== null && (
+            <p className="izoh" data-avto-narx="">
+              {uiText('av.r.narx', drawEstimate(sanoq.yoq, navbatPromptlar, l.sozlama.rasmModel, l.sozlama.rasmOlcham))}
+            </p>
+          )}
+          {chizishJarayon !== null && <p data-avto-chizilmoqda="">{uiText('av.r.chizilmoqda', chizishJarayon)}</p>}
           <button type="button" className="tugma" data-avto-chiz="" onClick={() => setChizish(true)}>
             {uiText('av.r.chizishgaTayyorla')}
           </button>

@@ -75,7 +75,7 @@ export function AvtoScreen(p: AvtoScreenProps): ReactElement {
 
 function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
   const a = useAvto(p, p.l);
-  const { s, ish, setIsh, loyiha, loyihaRef, setLoyiha, setSanoq, chizish, setChizish, ishXato, setIshXato, yangiroq, runner, next, skriptTayyor, ishlayapti, qolgani } = a;
+  const { s, ish, setIsh, loyiha, loyihaRef, setLoyiha, setSanoq, setChizishJarayon, chizish, setChizish, ishXato, setIshXato, yangiroq, runner, next, skriptTayyor, ishlayapti, qolgani } = a;
 
   return (
     <>
@@ -161,6 +161,7 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
           tahrir={savingProjectEdit(p.papka, loyihaRef, setLoyiha, setIshXato)}
           yangila={() => void readSceneImageCount(p.papka, loyihaRef.current).then(setSanoq, () => {})}
           yop={() => setChizish(false)}
+          jarayon={setChizishJarayon}
         />
       )}
     </>

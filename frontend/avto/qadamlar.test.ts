@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { ProjectDoc } from '../project';
-import { countSceneImages, ImagesWait, imagesStep, missingList, type SceneImageCount } from './qadamlar';
+import { countSceneImages, drawEstimate, ImagesWait, imagesStep, missingList, type SceneImageCount } from './qadamlar';
 import type { StepContext } from './yurgizuvchi';
 import { emptyAvtoDoc } from './hujjat';
 
@@ -19,6 +19,15 @@ describe('scene image count', () => {
     [['S1', 'S2'], 'S1, S2'],
     [Array.from({ length: 14 }, (_, i) => `S${i + 1}`), 'S1, S2, S3, S4, S5, S6, S7, S8, S9, S10 +4'],
   ])('lists %j as %s', (ids, text) => expect(missingList(ids)).toBe(text));
+
+  it('prices only the missing scenes the prompt file can draw', () => {
+    // The prompt file as the script step writes it; S003 has no entry.
+    const promptlar = '#TIZMOR 3\n#loyiha: Tush\n#nisbat: 16:9\n\n[S001]\nSCENE: a door\n\n[S002]\nSCENE: a field\n\n[T1]\nSCENE: a cover\n';
+    const narx = (soni: number) => drawEstimate(['S001', 'S002', 'S003'].slice(0, soni), promptlar, 'gemini-nano-banana-2.1', '1K');
+    expect(narx(3)).toEqual({ soni: 2, narx: '$0.07' });
+    expect(narx(1)).toEqual({ soni: 1, narx: '$0.03' });
+    expect(drawEstimate(['S001'], null, 'gemini-nano-banana-2.1', '1K').soni).toBe(0);
+  });
 });
 
 describe('images step', () => {

@@ -4,6 +4,7 @@ import { errorText, invokeAiBekor, invokeAiYoz, invokeLoyihaSaqla, invokePapkaHo
 import type { FolderStatus } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { groupSceneFiles, type ProjectDoc } from '../project';
+import { estimateCost, formatUsd, scenePromptsFromQueue } from '../rasmlar/rasmNavbati';
 import type { RecurringCharacter, VideoTemplate } from '../kutubxona';
 import {
   buildSystemText,
@@ -151,6 +152,13 @@ export function countSceneImages(loyiha: Pick<ProjectDoc, 'sahnalar'>, papkalar:
 export function missingList(ids: readonly string[]): string {
   const bosh = ids.slice(0, 10).join(', ');
   return ids.length > 10 ? `${bosh} +${ids.length - 10}` : bosh;
+}
+
+/** How many of the missing scenes the in-app queue can draw (those with a prompt), and the estimated price. */
+export function drawEstimate(yoq: readonly string[], promptlar: string | null, model: string, olcham: string): { soni: number; narx: string } {
+  const sorovlar = scenePromptsFromQueue(promptlar);
+  const soni = yoq.filter((id) => sorovlar.has(id)).length;
+  return { soni, narx: formatUsd(estimateCost(soni, model, olcham)) };
 }
 
 export async function readSceneImageCount(papka: string, loyiha: ProjectDoc): Promise<SceneImageCount> {

@@ -1,6 +1,6 @@
 // The templates screen: the built-in genre templates (viewed and copied) and the user's own (edited,
 // copied and deleted), with a live sample of the image prompt a template writes.
-import { Copy, Eye, LayoutTemplate, Pencil, Plus, Trash2 } from 'lucide-react';
+import { Copy, Eye, Pencil, Plus, Trash2 } from 'lucide-react';
 import { useEffect, useMemo, useState, type ReactElement } from 'react';
 import {
   type ChannelProfile,
@@ -26,6 +26,7 @@ import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
 import { canWrite, useLibraryList } from './hujjat';
 import { ChoiceField, FormHead, ListHead, LongTextField, NumberField, TextField } from './maydonlar';
+import { TemplateCover } from './ShablonMuqovasi';
 import { deleteTemplate } from './shablonOchirish';
 
 const sampleScene = 'a person sitting alone at a kitchen table late at night, staring at a glowing phone';
@@ -102,9 +103,7 @@ export function TemplatesScreen({ loyihaYarat }: TemplatesScreenProps): ReactEle
     const ishlatadi = kanallar.filter((k) => k.shablon === t.id).map((k) => k.nom);
     return (
       <li key={t.id} className="sh-karta" data-shablon={t.id}>
-        <div className="sh-muqova" style={{ background: tayyor ? 'linear-gradient(135deg, #2a6f6a, #1d3f5e)' : 'linear-gradient(135deg, #7a4a9a, #3a2a6a)' }}>
-          <LayoutTemplate className="sh-muqova-ikonka" />
-        </div>
+        <TemplateCover shablonId={t.id} />
         <div className="sh-karta-tana">
           <div className="sh-karta-nom">
             {t.nom} {tayyor && <span className="belgi">{uiText('shablon.belgiTayyor')}</span>}

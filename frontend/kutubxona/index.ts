@@ -11,6 +11,7 @@ export * from './variantlar';
 export * from './janrlar';
 export * from './tayyorUslublar';
 export * from './tayyorPersonajlar';
+export * from './shablonKorinishi';
 export * from './qahramonlar';
 export * from './promptlar';
 export * from './diktor';

@@ -16,6 +16,7 @@ import {
   type FolderStatus,
 } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
+import { CharacterReferenceOffer } from '../ssenariy/QahramonTaklifi';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useBusyAction } from '../ui/useBusyAction';
 import { useEscapeKey } from '../ui/useEscapeKey';
@@ -161,6 +162,7 @@ export function ImagesStepScreen({ papka, loyiha, usul = null, navbatOch, keying
         <section className="usta-shart" data-re-panel={faol}>
           {faol === 'flow' && (
             <>
+              <CharacterReferenceOffer papka={papka} loyiha={loyiha} promptlar={promptlar} yozildi={() => void invokePapkaHolati(papka).then((h) => tirik.current && setPapkaHolati(h), () => {})} />
               <p>{uiText('re.flow.q1')}</p>
               <p>{uiText('re.flow.q2')}</p>
               <p>{uiText('re.flow.q3')}</p>

@@ -1,13 +1,12 @@
-// The hero's card of the most recently opened project: its cover, name and opening date; a click
-// opens it. Without any recent project it shows nothing.
+// The hero's card of the most recently opened project: its cover (else its initial), its format and
+// length, and its name; a click opens it. Without any recent project it shows nothing.
 import { Play } from 'lucide-react';
 import { useEffect, useState, type ReactElement } from 'react';
-import { parseRecentProjects, type RecentProject } from '../project';
+import { formatDuration, parseRecentProjects, type RecentProject } from '../project';
 import { invokeLoyihaOqi, invokeMediaRuxsat, invokePapkaHolati, invokeSonggilarOqi, isDesktopShell } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { useMediaThumb } from '../ui/mediaPrevyu';
 import { readProjectCardInfo, type ProjectCardInfo } from './kartaMalumoti';
-import { openedText } from './RecentProjects';
 
 export function LastProjectCard({ och, band }: { och: (papka: string) => void; band: boolean }): ReactElement | null {
   const [oxirgi, setOxirgi] = useState<RecentProject | null>(null);
@@ -33,7 +32,6 @@ export function LastProjectCard({ och, band }: { och: (papka: string) => void; b
   }, []);
   const rasm = useMediaThumb(info?.muqova?.yol ?? null, info?.muqova?.turi ?? null);
   if (oxirgi === null) return null;
-  const sana = openedText(oxirgi.ochilgan, new Date());
   return (
     <button
       type="button"
@@ -41,7 +39,7 @@ export function LastProjectCard({ och, band }: { och: (papka: string) => void; b
       data-oxirgi-loyiha={oxirgi.yol}
       title={uiText('hero.oxirgi', { nom: oxirgi.nom })}
       aria-label={uiText('hero.oxirgi', { nom: oxirgi.nom })}
-      disabled={band || info?.bor === false}
+      disabled={band}
       onClick={() => och(oxirgi.yol)}
     >
       {rasm !== null ? (
@@ -51,11 +49,11 @@ export function LastProjectCard({ och, band }: { och: (papka: string) => void; b
           {oxirgi.nom.slice(0, 1).toUpperCase()}
         </span>
       )}
+      {info !== null && <span className="hero-oxirgi-belgi">{uiText(info.nisbat === '9:16' ? 'hero.shorts' : 'hero.belgiLong')}</span>}
+      {info !== null && info.davomiylik > 0 && <span className="hero-oxirgi-vaqt">{formatDuration(info.davomiylik)}</span>}
       <span className="hero-oxirgi-ijro" aria-hidden="true">
         <Play />
       </span>
-      {sana !== null && <span className="hero-oxirgi-vaqt">{sana}</span>}
-      {info?.bor === false && <span className="hero-oxirgi-belgi">{uiText('loyihalar.papkaYoq')}</span>}
       <span className="hero-oxirgi-past">
         <small>{uiText('hero.davom')}</small>
         <strong>{oxirgi.nom}</strong>

@@ -3,6 +3,7 @@
 import type { ReactElement } from 'react';
 import type { VideoTemplate } from '../kutubxona';
 import { uiText } from '../matnlar';
+import { TemplateCover } from '../kutubxona-ekran/ShablonMuqovasi';
 import { SizeTypeCard } from '../formatlar/olcham/SizeTypeCard';
 import { sizeTypes, type SizeTypeId } from '../formatlar/olcham/turlar';
 import { quizTypes, type QuizTypeId } from '../formatlar/quiz/turlar';
@@ -90,6 +91,7 @@ export function WizardTemplateChoice(p: WizardTemplateChoiceProps): ReactElement
         <div className="usta-shablonlar">
           {familyTemplates(oila, p.ozShablonlar).map((t) => (
             <button key={t.id} type="button" className={t.id === shablon ? 'usta-shablon faol' : 'usta-shablon'} data-usta-shablon={t.id} onClick={() => p.shablonTanla(t.id)}>
+              <TemplateCover shablonId={t.id} />
               <span className="usta-shablon-nom">
                 {t.nom}
                 {p.tavsiyaJanr !== null && t.id.split('--')[0] === p.tavsiyaJanr && <span className="usta-belgi">{uiText('usta.tavsiya')}</span>}

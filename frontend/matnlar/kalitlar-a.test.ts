@@ -55,9 +55,10 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "video.youtubedaOch", "video.youtubeIzoh", "video.qollanma", "video.yangilik", "video.tomosha",
     "video.ichkiSarlavha", "video.yuklanmoqda", "video.xato",
   ] },
-  { file: 'qobiq', group: 'hero', count: 25, keys: [
+  { file: 'qobiq', group: 'hero', count: 26, keys: [
     "hero.belgi", "hero.sarlavha1", "hero.sarlavha2", "hero.izoh", "hero.maydon", "hero.namuna",
     "hero.format", "hero.long", "hero.longIzoh", "hero.shorts", "hero.shortsIzoh", "hero.davom",
+    "hero.belgiLong",
     "hero.yaratish", "hero.oxirgi", "hero.boshlash", "hero.avtomatik", "hero.jarayon", "hero.j.matn",
     "hero.j.matnIzoh", "hero.j.ovoz", "hero.j.ovozIzoh", "hero.j.rasm", "hero.j.rasmIzoh", "hero.j.montaj",
     "hero.j.montajIzoh",
@@ -501,7 +502,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 135, loyiha: 76, render: 151, montaj: 659, ai: 276, kutubxona: 229,
+  qobiq: 136, loyiha: 76, render: 151, montaj: 659, ai: 276, kutubxona: 229,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

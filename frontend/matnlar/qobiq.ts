@@ -111,6 +111,7 @@ export default {
   "hero.shorts": "Shorts",
   "hero.shortsIzoh": "Vertikal video, 9:16",
   "hero.davom": "Davom ettirish",
+  "hero.belgiLong": "Long",
   "hero.yaratish": "Yaratish",
   "hero.oxirgi": "Oxirgi loyihani ochish: {nom}",
   "hero.boshlash": "Boshlash →",

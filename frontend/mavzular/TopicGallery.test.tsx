@@ -25,6 +25,11 @@ describe('TopicGallery', () => {
     click('[data-yashir]');
     const used = must('[data-mavzu-id="tar-01"]');
     expect(used.textContent).toContain('Ishlatilgan: temur');
+    // Each card's cover shows its category: name, colours and sample figure.
+    const muqova = must('[data-mavzu-id="tar-01"] [data-toifa-muqova="tarix"]');
+    expect(muqova.querySelector('.mg-toifa-belgi')!.textContent).toBe('Tarix');
+    expect(muqova.getAttribute('style')).toContain('#c98b4f');
+    expect(muqova.querySelector('img.mg-muqova-rasm')).not.toBeNull();
 
     click('[data-toifa="agar"]');
     expect(ids()).toEqual(['tar-18', 'tar-19', 'tar-20'].sort((a, b) => ids().indexOf(a) - ids().indexOf(b)));

@@ -1,43 +1,12 @@
 // The topic gallery: search, the genre and used-topic switches, category tabs with counts, a random
 // pick and the cards (own topics first, then the catalogue).
-import {
-  Atom,
-  BadgeDollarSign,
-  Brain,
-  Compass,
-  Dices,
-  Flame,
-  FolderPlus,
-  HeartHandshake,
-  HelpCircle,
-  Landmark,
-  Lightbulb,
-  ScrollText,
-  Sparkles,
-  Tent,
-  X,
-  type LucideIcon,
-} from 'lucide-react';
+import { Dices, FolderPlus, X } from 'lucide-react';
 import { useMemo, useState, type ReactElement } from 'react';
 import { getBaseName } from '../project';
 import { uiText } from '../matnlar';
 import { topicCatalogue, topicCategories, type CatalogueTopic, type TopicCategory } from './katalog';
+import { topicCategoryLook } from './korinish';
 import { filterTopics, pickRandom, templateGenre, type OwnTopic } from './mavzular';
-
-const categoryIcons: Record<TopicCategory, LucideIcon> = {
-  psixologiya: Brain,
-  saboq: Lightbulb,
-  motivatsiya: Flame,
-  munosabat: HeartHandshake,
-  omon: Tent,
-  sirli: HelpCircle,
-  tarix: ScrollText,
-  sivilizatsiya: Landmark,
-  ilm: Atom,
-  fakt: Sparkles,
-  pul: BadgeDollarSign,
-  agar: Compass,
-};
 
 type Card = (CatalogueTopic | OwnTopic) & { oz: boolean };
 
@@ -149,30 +118,36 @@ interface TopicCardProps {
 }
 
 function TopicCard({ mavzu, tanlangan, loyiha, ozOchir, tanla, matn }: TopicCardProps): ReactElement {
-  const Icon = categoryIcons[mavzu.toifa];
+  const look = topicCategoryLook(mavzu.toifa);
+  const Icon = look.ikonka;
   return (
     <article className={`mavzu-karta toifa-${mavzu.toifa}${tanlangan ? ' tanlangan' : ''}`} data-mavzu-id={mavzu.id} data-ishlatilgan={loyiha !== null ? '' : undefined}>
-      <div className="mavzu-karta-bosh">
-        <Icon size={18} aria-hidden="true" />
-        <span>{uiText(`mavzu.toifa.${mavzu.toifa}`)}</span>
-        {mavzu.oz && <span className="mavzu-sizniki">{uiText('mavzu.sizniki')}</span>}
+      <div className="mg-muqova" style={{ background: look.fon }} data-toifa-muqova={mavzu.toifa}>
+        {look.rasm !== null ? <img className="mg-muqova-rasm" src={look.rasm} alt="" /> : <Icon className="mg-muqova-ikonka" aria-hidden="true" />}
+        <span className="mg-toifa-belgi">
+          <Icon size={14} aria-hidden="true" />
+          {uiText(`mavzu.toifa.${mavzu.toifa}`)}
+        </span>
         {mavzu.oz && (
           <button type="button" className="ik-tugma mavzu-ochir" title={uiText('mavzu.ozOchir')} aria-label={uiText('mavzu.ozOchir')} onClick={() => ozOchir(mavzu.id)}>
             <X size={14} aria-hidden="true" />
           </button>
         )}
       </div>
-      <h3>{mavzu.sarlavha}</h3>
-      {mavzu.ilgak !== '' && <p>{mavzu.ilgak}</p>}
-      {loyiha !== null && (
-        <p className="mavzu-ishlatilgan" title={loyiha}>
-          {uiText('mavzu.ishlatilgan', { loyiha: getBaseName(loyiha) })}
-        </p>
-      )}
-      <button type="button" className="tugma mavzu-yarat" data-mavzu-yarat="" onClick={tanla}>
-        <FolderPlus size={16} aria-hidden="true" />
-        {matn}
-      </button>
+      <div className="mavzu-karta-tana">
+        {mavzu.oz && <span className="mavzu-sizniki">{uiText('mavzu.sizniki')}</span>}
+        <h3>{mavzu.sarlavha}</h3>
+        {mavzu.ilgak !== '' && <p>{mavzu.ilgak}</p>}
+        {loyiha !== null && (
+          <p className="mavzu-ishlatilgan" title={loyiha}>
+            {uiText('mavzu.ishlatilgan', { loyiha: getBaseName(loyiha) })}
+          </p>
+        )}
+        <button type="button" className="tugma mavzu-yarat" data-mavzu-yarat="" onClick={tanla}>
+          <FolderPlus size={16} aria-hidden="true" />
+          {matn}
+        </button>
+      </div>
     </article>
   );
 }

@@ -72,6 +72,19 @@ describe('the in-app image queue', () => {
     expect(mocked.invokeRasmYarat.mock.calls.map((c) => c[1])).toEqual(['S002', 'S003']);
   });
 
+  it('tells its caller which picture of how many is being drawn, and when the drawing ends', async () => {
+    const jarayon = vi.fn();
+    mount(<RasmNavbatiDialog papka={papka} loyiha={loyiha} tahrir={() => {}} yangila={() => {}} yop={() => {}} jarayon={jarayon} />);
+    await settleLong();
+    click(must('[data-tekshir]'));
+    click(must('[data-boshla]'));
+    await settleLong();
+    const holatlar = jarayon.mock.calls.map((c) => c[0]);
+    expect(holatlar.filter((h) => h !== null)[0]).toEqual({ n: 1, jami: 2 });
+    expect(holatlar.every((h) => h === null || (h.n >= 1 && h.n <= h.jami))).toBe(true);
+    expect(holatlar.at(-1)).toBeNull();
+  });
+
   it('with every scene drawn it says how to go on and closes with a button or Escape', async () => {
     rasm = ['S001.png', 'S002.png', 'S003.png'];
     const yop = open();

@@ -38,6 +38,8 @@ export interface RasmNavbatiDialogProps {
   /** Re-reads the project folder's files. */
   yangila: () => void;
   yop: () => void;
+  /** Told the drawing's progress (the picture being drawn of how many) while it runs, null once it ends. */
+  jarayon?: (h: { n: number; jami: number } | null) => void;
 }
 
 interface Loaded {
@@ -166,6 +168,11 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
   useEscapeKey(() => {
     if (!running) p.yop();
   });
+
+  const n = Math.min(finished.length + 1, active.length);
+  useEffect(() => {
+    props.current.jarayon?.(running ? { n, jami: active.length } : null);
+  }, [running, n, active.length]);
 
   const cost = data ? formatUsd(estimateCost(pending.length, data.model, data.size)) : '';
 

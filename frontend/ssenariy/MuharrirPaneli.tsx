@@ -1,6 +1,7 @@
 // The editor panel of the extended view: the AI editor's check and fact check, the machine's own
 // findings beside the AI report, a fix per section, one fix batch over every section, and hiding.
 import type { ReactElement, ReactNode } from 'react';
+import { aiModelChoices, type AiTextService } from '../ai/sozlamaModeli';
 import { uiText } from '../matnlar';
 import type { ScriptWork, WorkService } from './ish';
 import { editorPanelLists, hideIssue, scoreLevel, type PanelIssue } from './muharrir';
@@ -93,18 +94,7 @@ export function EditorPanel({ work, xizmat, runner, edit, hammasi, xabar, broken
       {xizmat !== null && xizmat !== 'qolda' && (
         <label className="maydon mh-model">
           <span>{uiText('muharrir.model')}</span>
-          <input
-            type="text"
-            maxLength={100}
-            value={work.sozlama.muharrirModel}
-            placeholder={uiText('muharrir.modelBir')}
-            disabled={band}
-            onChange={(e) => {
-              const muharrirModel = e.target.value.slice(0, 100);
-              edit((w) => ({ ...w, sozlama: { ...w.sozlama, muharrirModel } }));
-            }}
-            onBlur={() => edit((w) => ({ ...w, sozlama: { ...w.sozlama, muharrirModel: w.sozlama.muharrirModel.trim() } }))}
-          />
+          <EditorModelField xizmat={xizmat} model={work.sozlama.muharrirModel} band={band} edit={edit} />
           {work.sozlama.muharrirModel.trim() === '' && <span className="izoh">{uiText('muharrir.modelTavsiya')}</span>}
         </label>
       )}
@@ -143,5 +133,39 @@ export function EditorPanel({ work, xizmat, runner, edit, hammasi, xabar, broken
         </p>
       )}
     </section>
+  );
+}
+
+/**
+ * The editor's own model: for a service with suggested models a choice of "the script's model", the
+ * suggestions and the stored value when it is none of them; otherwise a free field (100 characters).
+ */
+export function EditorModelField({ xizmat, model, band, edit }: { xizmat: AiTextService; model: string; band: boolean; edit: EditorPanelProps['edit'] }): ReactElement {
+  const set = (muharrirModel: string) => edit((w) => ({ ...w, sozlama: { ...w.sozlama, muharrirModel } }));
+  const tavsiyalar = aiModelChoices[xizmat];
+  if (tavsiyalar.length === 0) {
+    return (
+      <input
+        type="text"
+        maxLength={100}
+        value={model}
+        placeholder={uiText('muharrir.modelBir')}
+        disabled={band}
+        data-mh-model=""
+        onChange={(e) => set(e.target.value.slice(0, 100))}
+        onBlur={() => edit((w) => ({ ...w, sozlama: { ...w.sozlama, muharrirModel: w.sozlama.muharrirModel.trim() } }))}
+      />
+    );
+  }
+  const variantlar = model === '' || tavsiyalar.includes(model) ? tavsiyalar : [...tavsiyalar, model];
+  return (
+    <select value={model} disabled={band} data-mh-model="" onChange={(e) => set(e.target.value)}>
+      <option value="">{uiText('muharrir.modelBir')}</option>
+      {variantlar.map((m) => (
+        <option key={m} value={m}>
+          {m}
+        </option>
+      ))}
+    </select>
   );
 }

@@ -380,7 +380,7 @@ function SimpleView({ work, project, shablon, xizmat, band, run, keyingi, kengay
   return (
     <section className="karta ss-oddiy" data-ss-oddiy="">
       <p className="izoh" data-ss-xulosa="">
-        {uiText('ss.oddiy.xulosa', { shablon: shablon?.nom ?? '—', daqiqa: work.sozlama.davomiylik, til: languageInfo(work.sozlama.til).nom })}
+        {uiText('ss.oddiy.xulosa', { shablon: shablon?.nom ?? '—', daqiqa: work.sozlama.davomiylik, til: uiText(`til.${languageInfo(work.sozlama.til).kod}`) })}
       </p>
       <div className="usullar-qator">
         {state === 'tayyor' ? (

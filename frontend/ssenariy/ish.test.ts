@@ -170,7 +170,7 @@ describe('new works', () => {
 });
 
 describe('the sources text', () => {
-  const headings = { goyalar: "G'oyalar", reja: 'Reja', skript: 'Skript' };
+  const headings = { goyalar: "G'oyalar", reja: 'Reja', skript: 'Skript', manbalar: 'Manbalar' };
   it('lists each address once under the first stage that found it, names without brackets', () => {
     const w = emptyScriptWork();
     w.mavzu = 'Uyqu';

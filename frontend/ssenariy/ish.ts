@@ -508,8 +508,8 @@ export function newScriptWork(options: {
   return emptyScriptWork(settings);
 }
 
-/** The sources text: each stage's new addresses under its heading, below the topic. */
-export function sourcesMarkdown(work: ScriptWork, headings: { goyalar: string; reja: string; skript: string }): string {
+/** The sources text: each stage's new addresses under its heading, below the topic (or `manbalar`). */
+export function sourcesMarkdown(work: ScriptWork, headings: { goyalar: string; reja: string; skript: string; manbalar: string }): string {
   const seen = new Set<string>();
   const blocks: string[] = [];
   for (const stage of ['goyalar', 'reja', 'skript'] as const) {
@@ -523,7 +523,7 @@ export function sourcesMarkdown(work: ScriptWork, headings: { goyalar: string; r
     if (lines.length > 0) blocks.push(`## ${headings[stage]}\n\n${lines.join('\n')}`);
   }
   if (blocks.length === 0) return '';
-  return `# ${work.mavzu || 'Manbalar'}\n\n${blocks.join('\n\n')}\n`;
+  return `# ${work.mavzu || headings.manbalar}\n\n${blocks.join('\n\n')}\n`;
 }
 
 /** Which plan a script was written from: empty without a plan. */

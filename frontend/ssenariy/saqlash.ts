@@ -37,7 +37,7 @@ export class QuietSaver<T> {
 
 /** The stored form and the sources text of a work, written to the project. */
 export async function saveScriptWork(papka: string, work: ScriptWork): Promise<void> {
-  const headings = { goyalar: uiText('ssenariy.goyalar'), reja: uiText('ssenariy.reja'), skript: uiText('ssenariy.skript') };
+  const headings = { goyalar: uiText('ssenariy.goyalar'), reja: uiText('ssenariy.reja'), skript: uiText('ssenariy.skript'), manbalar: uiText('ssenariy.manbalar') };
   await invokeSsenariyYoz(papka, scriptWorkDoc(work), sourcesMarkdown(work, headings));
 }
 

@@ -118,6 +118,10 @@ describe('navigation', () => {
     click('[data-nav="shablonlar"]');
     await settle();
     const karta = $$('[data-shablon]')[1];
+    // The card's cover is its genre's: colours and the default figure's picture.
+    const muqova = must(`[data-shablon="${karta.dataset.shablon}"] [data-shablon-muqova]`);
+    expect(muqova.getAttribute('style')).toContain('linear-gradient(135deg, #');
+    expect(muqova.querySelector('img.sh-muqova-rasm')).not.toBeNull();
     click(karta.querySelector<HTMLElement>('[data-shablon-yarat]')!);
     await settle();
     expect(current()).toBe('loyihalar');

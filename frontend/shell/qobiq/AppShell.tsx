@@ -2,6 +2,7 @@
 // tour and the two small notices. The projects view stays mounted while a project is open, so the
 // user can visit other sections and come back to it as it was; every other screen is built afresh.
 import { useCallback, useLayoutEffect, useRef, useState, type ReactElement } from 'react';
+import { StatusPollingContext } from '../../loyihaOchish/yolXaritasi';
 import { uiText } from '../../matnlar';
 import { markTourSeen, readSavedMode, saveMode, type UiMode } from './afzalliklar';
 import { type SectionId } from './bolimlar';
@@ -89,6 +90,7 @@ export function AppShell(): ReactElement {
         yashirin={fullScreen}
         advancedOpen={advancedOpen}
         yangiVersiya={newVersion}
+        ochiq={openProject}
         navAlmashtir={toggleNav}
         kengaytirilganAlmashtir={() => setAdvancedOpen((v) => !v)}
         bolimgaOt={goToSection}
@@ -98,22 +100,24 @@ export function AppShell(): ReactElement {
         {(loyihalarda || openProject !== null) && (
           <div className="bolim-qobiq" hidden={!loyihalarda}>
             <ProjectFlushContext.Provider value={registerFlush}>
-              <BoshSahifa
-                key={projectsViewKey}
-                tolaEkran={setFullScreen}
-                bolimgaOt={setCurrentSection}
-                yangiVersiya={newVersion}
-                shablonBilan={pendingTemplate}
-                mavzuBilan={pendingTopic}
-                shablonTozala={() => {
-                  setPendingTemplate(null);
-                  setPendingTopic(null);
-                }}
-                ustaOch={wizardRequested}
-                ustaTozala={() => setWizardRequested(false)}
-                oddiy={uiMode === 'oddiy'}
-                ochiqOzgar={ochiqOzgar}
-              />
+              <StatusPollingContext.Provider value={loyihalarda}>
+                <BoshSahifa
+                  key={projectsViewKey}
+                  tolaEkran={setFullScreen}
+                  bolimgaOt={setCurrentSection}
+                  yangiVersiya={newVersion}
+                  shablonBilan={pendingTemplate}
+                  mavzuBilan={pendingTopic}
+                  shablonTozala={() => {
+                    setPendingTemplate(null);
+                    setPendingTopic(null);
+                  }}
+                  ustaOch={wizardRequested}
+                  ustaTozala={() => setWizardRequested(false)}
+                  oddiy={uiMode === 'oddiy'}
+                  ochiqOzgar={ochiqOzgar}
+                />
+              </StatusPollingContext.Provider>
             </ProjectFlushContext.Provider>
           </div>
         )}

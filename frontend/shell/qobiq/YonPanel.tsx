@@ -4,12 +4,14 @@
 import { ChevronDown, Download, Menu } from 'lucide-react';
 import type { ReactElement } from 'react';
 import { UsageMeter } from '../../ai/SarfKartasi';
+import { ContinueProjectButton } from '../../loyihaOchish/ContinueProjectButton';
 import { brandConfig } from '../brend';
 import { uiText } from '../../matnlar';
 import { AdminContactButton } from './AdminTugmasi';
 import type { UiMode } from './afzalliklar';
 import { buildNavGroups, sectionIcons, sectionTextKey, type NavGroup, type SectionId } from './bolimlar';
 import { brandMark } from './brendBelgisi';
+import type { OpenProject } from './yangiLoyiha';
 
 export interface SidePanelProps {
   joriy: SectionId;
@@ -18,6 +20,8 @@ export interface SidePanelProps {
   yashirin: boolean;
   advancedOpen: boolean;
   yangiVersiya: string | null;
+  /** The project the projects view has open, if any. */
+  ochiq: OpenProject | null;
   navAlmashtir: () => void;
   kengaytirilganAlmashtir: () => void;
   bolimgaOt: (id: SectionId) => void;
@@ -41,6 +45,9 @@ export function SidePanel(props: SidePanelProps): ReactElement {
       </button>
       <BrandBlock />
       <nav>
+        {props.ochiq !== null && joriy !== 'loyihalar' && (
+          <ContinueProjectButton key={props.ochiq.papka} papka={props.ochiq.papka} loyiha={props.ochiq.loyiha} och={() => bolimgaOt('loyihalar')} />
+        )}
         {buildNavGroups(props.rejim).map((guruh, i) => (
           <NavGroupView
             key={guruh.sarlavha ?? i}

@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { act, useEffect, type ReactElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { newProject } from '../../project';
 import { $, click, mount, settle, unmountAll } from '../../ui/sinovYordami';
 import {
   ProjectFlushContext,
@@ -44,7 +45,7 @@ function Harness({ korinish = true }: { korinish?: boolean }): ReactElement {
 }
 
 function openProject(band: boolean): void {
-  const loyiha: OpenProject = { papka: '/home/u/Loyiha', loyiha: { nom: 'Loyiha' }, band };
+  const loyiha: OpenProject = { papka: '/home/u/Loyiha', loyiha: newProject('Loyiha'), band };
   act(() => guard.ochiqOzgar(loyiha));
 }
 

@@ -4,13 +4,14 @@
 // shell, and a save that fails refuses the start the same way and keeps the project open.
 import { createContext, useCallback, useContext, useEffect, useRef, useState } from 'react';
 import { errorText } from '../../kopruk/buyruqlar';
+import type { ProjectDoc } from '../../project';
 import { uiText } from '../../matnlar';
 import { useTirik } from '../../ui/useTirik';
 
 /** The project that the projects view has open, as the view reports it. */
 export interface OpenProject {
   papka: string;
-  loyiha: unknown;
+  loyiha: ProjectDoc;
   /** The project's automatic-mode or script screen runs a job. */
   band: boolean;
 }

@@ -13,7 +13,6 @@ import { UstaWizard } from '../../../loyihaOchish/UstaWizard';
 import { ImagesStepScreen } from '../../../loyihaOchish/ImagesStepScreen';
 import { loadProject, recordOpenedProject, type OpenedProject } from '../../../loyihaOchish/ochish';
 import { ProjectCard } from '../../../loyihaOchish/ProjectCard';
-import { LastProjectReminder } from '../../../loyihaOchish/ContinueProjectButton';
 import { ProjectStepLine } from '../../../loyihaOchish/RoadMap';
 import { OpenError, ProjectOpenings } from '../../../loyihaOchish/ProjectOpenings';
 import { RecentProjects } from '../../../loyihaOchish/RecentProjects';
@@ -379,7 +378,6 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
             boshla={(mavzu, nisbat) => setUsta({ boshlang: { mavzu, nisbat } })}
             yonida={<HelpVideoPanel bosh={<LastProjectCard och={(papka) => void och(papka)} band={band} />} />}
           />
-          <LastProjectReminder band={band} och={(papka) => void och(papka)} />
           <ProcessSteps />
           <section className="bosh-loyihalar">
             <div className="bosh-loyihalar-bosh">
