@@ -165,5 +165,5 @@ echo "desktop smoke test: window opened, page loaded and painted, window closed,
 # The window layer's own tests need this display too; without one they skip.
 tests="$(dirname "$bin")/lumivar_tests"
 if [ -x "$tests" ]; then
-  "$tests" --gtest_filter='GtkOyna.*' --gtest_brief=1 || { echo "desktop smoke test: the GTK window tests failed" >&2; exit 1; }
+  LUMIVAR_TEST_XVFB=1 "$tests" --gtest_filter='GtkOyna.*' --gtest_brief=1 || { echo "desktop smoke test: the GTK window tests failed" >&2; exit 1; }
 fi

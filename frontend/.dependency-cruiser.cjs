@@ -95,6 +95,13 @@ module.exports = {
       to: { path: '^shell/' },
     },
     {
+      name: 'first-screen-loads-alone',
+      comment: 'the app frame loads the editor, the studios and the automatic mode only when they open (a dynamic import), so the page starts with the home page\'s code alone',
+      severity: 'error',
+      from: { path: '^shell/' },
+      to: { path: '^(montaj/MontageEditor|formatlar/quiz/QuizStudio|formatlar/olcham/SizeStudio|avto/AvtoScreen)\\.tsx$', dynamic: false },
+    },
+    {
       name: 'no-circular',
       comment: 'modules that import each other, directly or around a loop',
       severity: 'error',

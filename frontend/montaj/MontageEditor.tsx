@@ -72,10 +72,9 @@ import { useMediaRefresh } from './useMediaRefresh';
 import { usePanelSizes } from './usePanelSizes';
 import { usePlayback } from './usePlayback';
 
-export type EditorDialog = 'eksport' | 'seo' | 'rasmNavbat' | 'diktor' | 'tillar' | 'yigish' | 'aqlli' | 'shorts';
+import { editorDialogs, type EditorDialog } from './editorDialogs';
 
-/** The windows a caller may ask the editor to open first. */
-export const editorDialogs: readonly Extract<EditorDialog, 'eksport' | 'seo' | 'diktor' | 'yigish' | 'aqlli'>[] = ['eksport', 'seo', 'diktor', 'yigish', 'aqlli'];
+export { editorDialogs, type EditorDialog } from './editorDialogs';
 
 export interface MontageEditorProps {
   papka: string;

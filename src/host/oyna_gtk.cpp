@@ -2,12 +2,19 @@
 
 #include "host/gtk_ipi.hpp"
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <gdk/gdkwayland.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <wayland-client.h>
 #include <webkit2/webkit2.h>
+#include <X11/Xlib.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 
 namespace lumivar::host {
 
@@ -45,6 +52,41 @@ void set_feature(WebKitSettings* s, const char* nom, bool yoq) {
     webkit_feature_list_unref(royxat);
 }
 
+// Whether the device behind an initialised EGL display draws on the processor (Mesa's llvmpipe,
+// softpipe or swrast); false when EGL cannot tell.
+bool egl_device_is_software(EGLDisplay dpy) {
+    auto attrib = reinterpret_cast<PFNEGLQUERYDISPLAYATTRIBEXTPROC>(eglGetProcAddress("eglQueryDisplayAttribEXT"));
+    auto device_string = reinterpret_cast<PFNEGLQUERYDEVICESTRINGEXTPROC>(eglGetProcAddress("eglQueryDeviceStringEXT"));
+    EGLAttrib device = 0;
+    if (attrib == nullptr || device_string == nullptr || !attrib(dpy, EGL_DEVICE_EXT, &device) || device == 0)
+        return false;
+    const char* extensions = device_string(reinterpret_cast<EGLDeviceEXT>(device), EGL_EXTENSIONS);
+    return extensions != nullptr && std::string_view(extensions).find("EGL_MESA_device_software") != std::string_view::npos;
+}
+
+// The same question for the display the windows open on, asked over a connection of its own, so
+// nothing is left initialised on the display GTK and the web engine use.
+bool display_gl_is_software(GdkDisplay* display) {
+    EGLDisplay dpy = EGL_NO_DISPLAY;
+    Display* x = nullptr;
+    wl_display* wl = nullptr;
+    if (GDK_IS_X11_DISPLAY(display)) {
+        x = XOpenDisplay(gdk_display_get_name(display));
+        if (x != nullptr) dpy = eglGetPlatformDisplay(EGL_PLATFORM_X11_KHR, x, nullptr);
+    } else if (GDK_IS_WAYLAND_DISPLAY(display)) {
+        wl = wl_display_connect(gdk_display_get_name(display));
+        if (wl != nullptr) dpy = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, wl, nullptr);
+    }
+    bool software = false;
+    if (dpy != EGL_NO_DISPLAY && eglInitialize(dpy, nullptr, nullptr)) {
+        software = egl_device_is_software(dpy);
+        eglTerminate(dpy);
+    }
+    if (x != nullptr) XCloseDisplay(x);
+    if (wl != nullptr) wl_display_disconnect(wl);
+    return software;
+}
+
 WebKitSettings* web_settings() {
     WebKitSettings* s = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(s, FALSE);
@@ -59,6 +101,10 @@ WebKitSettings* web_settings() {
     // of milliseconds a frame against a few on a processor canvas, and more still where GL is
     // itself software.
     set_feature(s, "CanvasUsesAcceleratedDrawing", false);
+    // Where GL itself runs on the processor (a virtual display, no GPU driver), compositing the page
+    // through it costs seconds before the first paint and a texture upload of the preview's canvas
+    // on every frame; the view then draws without compositing, as it would without GL.
+    if (gl_protsessorda()) webkit_settings_set_hardware_acceleration_policy(s, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     return s;
 }
 
@@ -420,6 +466,14 @@ void GtkOynalar::toliq_ekran(Oyna& oyna, bool yoq, std::shared_ptr<Javobchi> jav
             return G_SOURCE_REMOVE;
         },
         new Muddat{this, oyna.label, id}, [](gpointer p) { delete static_cast<Muddat*>(p); });
+}
+
+bool gl_protsessorda() {
+    static const bool javob = [] {
+        GdkDisplay* display = gdk_display_get_default();
+        return display != nullptr && display_gl_is_software(display);
+    }();
+    return javob;
 }
 
 std::vector<std::string> tashlangan_yollar(const std::vector<std::string>& urilar) {

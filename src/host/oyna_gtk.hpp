@@ -52,6 +52,9 @@ private:
     std::map<std::string, std::unique_ptr<Oyna>> oynalar_;
 };
 
+// Whether GL on the default display runs on the processor (asked once, on the GTK thread).
+bool gl_protsessorda();
+
 // The local paths named by the lines of a text/uri-list drop, in order; other URIs are left out.
 std::vector<std::string> tashlangan_yollar(const std::vector<std::string>& urilar);
 

@@ -196,3 +196,22 @@ TEST_F(GtkOyna, TheWebViewDrawsCanvasesOnTheProcessor) {
     EXPECT_TRUE(topildi);
     gtk_widget_destroy(GTK_WIDGET(w));
 }
+
+// Compositing through a GL that itself runs on the processor held the first paint back by seconds
+// and cost the preview a texture upload a frame; on such a display the view draws without it, and
+// keeps the engine's compositing where GL has a device. The desktop smoke test runs these tests on
+// Xvfb, whose GL is Mesa's software one, and says so in LUMIVAR_TEST_XVFB.
+TEST_F(GtkOyna, TheWebViewComposesThroughGlOnlyWhereGlHasADevice) {
+    if (g_getenv("LUMIVAR_TEST_XVFB") != nullptr) {
+        EXPECT_TRUE(lumivar::host::gl_protsessorda());
+    }
+    ASSERT_TRUE(oynalar.och(main_entry(), "about:blank"));
+    GtkWindow* w = oynalar.gtk_oyna("main");
+    ASSERT_NE(w, nullptr);
+    auto* view = WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(w)));
+    WebKitSettings* s = webkit_web_view_get_settings(view);
+    EXPECT_EQ(webkit_settings_get_hardware_acceleration_policy(s),
+              lumivar::host::gl_protsessorda() ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                                               : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+    gtk_widget_destroy(GTK_WIDGET(w));
+}

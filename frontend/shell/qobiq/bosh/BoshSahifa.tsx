@@ -3,7 +3,7 @@
 // windows when a road step asks for it), which then fills the section.
 import { useEffect, useRef, useState, type ReactElement, type ReactNode } from 'react';
 import { openProjectFolder, type OpenedProject as EditorProject } from '../../../montaj/loyihaniOch';
-import { editorDialogs, MontageEditor, type EditorDialog } from '../../../montaj/MontageEditor';
+import { editorDialogs, type EditorDialog } from '../../../montaj/editorDialogs';
 import { isDesktopShell } from '../../../kopruk/buyruqlar';
 import { desktopMediaImport, desktopProjectsBackend, invokeFayllarTanla } from '../../../loyihaOchish/buyruqlar';
 import { importMediaFiles } from '../../../loyihaOchish/import';
@@ -27,10 +27,8 @@ import { HelpVideoPanel } from './HelpVideoPanel';
 import { HomeHero, type PushedTopic } from './HomeHero';
 import { HomeTopBar } from './HomeTopBar';
 import { ProcessSteps } from './ProcessSteps';
-import { QuizStudio } from '../../../formatlar/quiz/QuizStudio';
 import { QuizWizard } from '../../../formatlar/quiz/QuizWizard';
 import { readQuizDoc } from '../../../formatlar/quiz/studioIsh';
-import { SizeStudio } from '../../../formatlar/olcham/SizeStudio';
 import { SizeWizard } from '../../../formatlar/olcham/SizeWizard';
 import { readSizeDoc } from '../../../formatlar/olcham/studioIsh';
 import type { SizeTypeId } from '../../../formatlar/olcham/turlar';
@@ -39,12 +37,19 @@ import { createProject } from '../../../loyihaOchish/ochish';
 import { useKeyPresence } from '../../../ai/KalitlarKartasi';
 import { invokeLoyihaSaqla, invokeStandartJoy } from '../../../kopruk/buyruqlar/loyiha';
 import { invokeYordamchiOch } from '../../../kopruk/buyruqlar/rasmlar';
-import { AvtoScreen } from '../../../avto/AvtoScreen';
 import { ScriptScreen } from '../../../ssenariy/ScriptScreen';
 import { saveScriptWork } from '../../../ssenariy';
 import { createProjectFromTopic, type TopicProjectDeps } from '../../../loyihaOchish/usta';
 import { allTemplates, readChannels, readStyles, readTemplates, styleCatalogue } from '../../../kutubxona';
 import { invokeAiSozlamaOqi, invokeKalitHolati } from '../../../kopruk/buyruqlar';
+import { lazyScreen, loadAfterFirstPaint } from '../../../ui/kechikkanEkran';
+
+// The editor, the studios and the automatic mode load after the home page's first paint.
+const MontageEditor = lazyScreen(() => import('../../../montaj/MontageEditor').then((m) => m.MontageEditor));
+const QuizStudio = lazyScreen(() => import('../../../formatlar/quiz/QuizStudio').then((m) => m.QuizStudio));
+const SizeStudio = lazyScreen(() => import('../../../formatlar/olcham/SizeStudio').then((m) => m.SizeStudio));
+const AvtoScreen = lazyScreen(() => import('../../../avto/AvtoScreen').then((m) => m.AvtoScreen));
+loadAfterFirstPaint([MontageEditor, QuizStudio, SizeStudio, AvtoScreen]);
 
 const topicProjectDeps: TopicProjectDeps = {
   loyihalar: desktopProjectsBackend(),
