@@ -1,6 +1,7 @@
 // The new-project form: name, channel (which also sets the format), template (the channel's by
-// default), format and the location, with the folder the project will get shown while typing.
-// "Yaratish" makes the folder, the project and its script work document.
+// default), format and the location, with the folder the project will get shown while typing; in
+// automatic mode also the topic and the length. "Yaratish" makes the folder, the project and its
+// script work document.
 import { useEffect, useState, type FormEvent, type ReactElement } from 'react';
 import { joinPath, toSafeFolderName } from '../project';
 import { allTemplates, defaultTemplateId, findTemplate, normalizeChannelsDoc, normalizeTemplatesDoc, type ChannelProfile, type VideoTemplate } from '../kutubxona';
@@ -14,11 +15,21 @@ import { createProject, type OpenedProject } from './ochish';
 import { ChannelField } from '../ui/KanalMaydoni';
 
 export const projectNameMax = 100;
+export const formTopicMax = 1000;
+
+/** The length field's minutes: empty means the template's; otherwise rounded into 1..20. */
+export function formLength(text: string): number | null {
+  const n = Number(text.trim().replace(',', '.'));
+  if (text.trim() === '' || !Number.isFinite(n)) return null;
+  return Math.min(20, Math.max(1, Math.round(n)));
+}
 
 export interface NewProjectStart {
   nom?: string;
   nisbat?: '16:9' | '9:16';
   shablon?: string | null;
+  /** The automatic mode's form: topic and length too. */
+  avto?: boolean;
 }
 
 export interface NewProjectFormProps {
@@ -35,6 +46,9 @@ export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps
   const [shablon, setShablon] = useState(boshlang.shablon ?? defaultTemplateId);
   const [nisbat, setNisbat] = useState<'16:9' | '9:16'>(boshlang.nisbat ?? '16:9');
   const [joy, setJoy] = useState<string | null>(null);
+  const [mavzu, setMavzu] = useState('');
+  const [uzunlik, setUzunlik] = useState('');
+  const avto = boshlang.avto === true;
   const [band, setBand] = useState(false);
   const [xato, setXato] = useState<string | null>(null);
   useEscapeKey(() => !band && yop());
@@ -58,6 +72,13 @@ export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps
     if (tanlangan !== null) setJoy(tanlangan);
   };
 
+  // The topic fills an empty name, or one still equal to the topic's start.
+  const mavzuYoz = (yangi: string) => {
+    const t = yangi.slice(0, formTopicMax);
+    if (nom === '' || nom === mavzu.slice(0, projectNameMax)) setNom(t.slice(0, projectNameMax));
+    setMavzu(t);
+  };
+
   const papkaNomi = toSafeFolderName(nom);
   const yol = joy !== null && papkaNomi !== '' ? joinPath(joy, papkaNomi) : null;
 
@@ -68,16 +89,23 @@ export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps
       setXato(uiText('loyiha.nomKerak'));
       return;
     }
+    if (avto && mavzu.trim() === '') {
+      setXato(uiText('ssenariy.mavzuKerak'));
+      return;
+    }
     setBand(true);
     setXato(null);
     try {
       const kanal = kanallar.find((k) => k.id === kanalId) ?? null;
       const ochildi = await createProject(desktopProjectsBackend(), { nom: nom.trim(), ota: joy, kanalId: kanal?.id ?? null, nisbat, uslub: null });
       const t = findTemplate(shablon, shablonlar);
-      await saveScriptWork(
-        ochildi.papka,
-        newScriptWork({ shablon: t === null ? null : { id: t.id, davomiylik: t.davomiylik }, til: kanal?.til, xizmat: null, madaniyat: kanal?.madaniyat }),
-      );
+      const ish = newScriptWork({ shablon: t === null ? null : { id: t.id, davomiylik: t.davomiylik }, til: kanal?.til, xizmat: null, madaniyat: kanal?.madaniyat });
+      const daqiqa = avto ? formLength(uzunlik) : null;
+      await saveScriptWork(ochildi.papka, {
+        ...ish,
+        mavzu: avto ? mavzu.trim() : ish.mavzu,
+        sozlama: daqiqa === null ? ish.sozlama : { ...ish.sozlama, davomiylik: daqiqa },
+      });
       yaratildi(ochildi);
     } catch (x) {
       setXato(errorText(x));
@@ -86,12 +114,18 @@ export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps
   };
 
   return (
-    <ModalDialog sarlavha={uiText('loyihalar.yangi')} yop={yop} yopiq={band}>
+    <ModalDialog sarlavha={uiText(avto ? 'av.bosh' : 'loyihalar.yangi')} yop={yop} yopiq={band}>
       <form className="ustun" data-yangi-forma="" onSubmit={(e) => void yubor(e)}>
-        <p className="izoh">{uiText('loyihalar.yangiIzoh')}</p>
+        <p className="izoh">{uiText(avto ? 'av.boshIzoh' : 'loyihalar.yangiIzoh')}</p>
+        {avto && (
+          <label className="maydon">
+            <span>{uiText('ssenariy.mavzu')}</span>
+            <textarea name="mavzu" rows={3} value={mavzu} maxLength={formTopicMax} autoFocus onChange={(e) => mavzuYoz(e.target.value)} />
+          </label>
+        )}
         <label className="maydon">
           <span>{uiText('loyiha.nom')}</span>
-          <input type="text" name="nom" value={nom} maxLength={projectNameMax} autoFocus onChange={(e) => setNom(e.target.value.slice(0, projectNameMax))} />
+          <input type="text" name="nom" value={nom} maxLength={projectNameMax} autoFocus={!avto} onChange={(e) => setNom(e.target.value.slice(0, projectNameMax))} />
         </label>
         <ChannelField kanallar={kanallar} qiymat={kanalId} tanla={kanalTanla} attrs={{ name: 'kanal' }} />
         <label className="maydon">
@@ -104,6 +138,21 @@ export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps
             ))}
           </select>
         </label>
+        {avto && (
+          <label className="maydon">
+            <span>{uiText('ssenariy.davomiylik')}</span>
+            <input
+              type="number"
+              name="uzunlik"
+              min={1}
+              max={20}
+              step={1}
+              value={uzunlik}
+              placeholder={String(findTemplate(shablon, shablonlar)?.davomiylik ?? '')}
+              onChange={(e) => setUzunlik(e.target.value)}
+            />
+          </label>
+        )}
         <div className="segment" role="radiogroup" aria-label={uiText('hero.format')}>
           {(['16:9', '9:16'] as const).map((n) => (
             <button key={n} type="button" role="radio" aria-checked={n === nisbat} className={n === nisbat ? 'faol' : undefined} data-nisbat={n} onClick={() => setNisbat(n)}>

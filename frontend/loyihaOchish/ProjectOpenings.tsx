@@ -1,7 +1,7 @@
 // The projects home's other ways in: a new project (the form), a prompt package opened as a new
 // project, a folder opened as a project (made from its loose prompts and pictures when it has none),
 // a project package opened as a new project, a quiz video, a size-comparison video, and the way to the channels and templates sections.
-import { ChartNoAxesColumnIncreasing, FilePlus2, FolderOpen, LayoutTemplate, ListChecks, PackageOpen, PackagePlus, Tv, type LucideIcon } from 'lucide-react';
+import { ChartNoAxesColumnIncreasing, FilePlus2, FolderOpen, LayoutTemplate, ListChecks, PackageOpen, PackagePlus, Sparkles, Tv, type LucideIcon } from 'lucide-react';
 import { useState, type ReactElement } from 'react';
 import { isDesktopShell } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
@@ -12,6 +12,8 @@ import { loadProject, openFolderAsProject, openPackageAsProject, type OpenedProj
 
 export interface ProjectOpeningsProps {
   yangi: () => void;
+  /** The new-project form in automatic mode: topic and length, then the automatic run. */
+  bittaSorov?: () => void;
   ochildi: (loyiha: OpenedProject) => void;
   /** Goes to the channels or templates section. */
   bolimga: (bolim: 'kanallar' | 'shablonlar') => void;
@@ -42,7 +44,7 @@ export function OpenError({ xato }: { xato: string | null }): ReactElement | nul
   );
 }
 
-export function ProjectOpenings({ yangi, ochildi, bolimga, quiz, olcham }: ProjectOpeningsProps): ReactElement {
+export function ProjectOpenings({ yangi, bittaSorov, ochildi, bolimga, quiz, olcham }: ProjectOpeningsProps): ReactElement {
   const { band, xato, run } = useBusyAction();
   const [paketOch, setPaketOch] = useState(false);
   const oynada = isDesktopShell();
@@ -60,6 +62,7 @@ export function ProjectOpenings({ yangi, ochildi, bolimga, quiz, olcham }: Proje
       {!oynada && <p className="izoh">{uiText('loyihalar.faqatDastur')}</p>}
       <div className="usullar-qator">
         <Way ikonka={FilePlus2} matn={uiText('loyihalar.yangi')} izoh={uiText('loyihalar.yangiIzoh')} disabled={!oynada || band} data-yangi-usul="" onClick={yangi} />
+        {bittaSorov && <Way ikonka={Sparkles} matn={uiText('av.bosh')} izoh={uiText('av.boshIzoh')} disabled={!oynada || band} data-bitta-sorov="" onClick={bittaSorov} />}
         <Way
           ikonka={PackageOpen}
           matn={uiText('loyihalar.stickman')}

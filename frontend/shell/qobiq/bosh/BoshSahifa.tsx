@@ -389,7 +389,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
               <h2 className="bolim-bosh">{uiText('loyihalar.sarlavha')}</h2>
             </div>
             <RecentProjects och={(papka) => void och(papka)} yangi={() => setForma({})} band={band} xato={xato} arxiv={oynada ? archiveKeeper() : null} />
-            <ProjectOpenings yangi={() => setForma({})} ochildi={setKarta} bolimga={bolimgaOt} quiz={() => setQuizUsta({ mavzu: '' })} olcham={() => setOlchamUsta({ mavzu: '' })} />
+            <ProjectOpenings yangi={() => setForma({})} bittaSorov={oynada ? () => setForma({ avto: true }) : undefined} ochildi={setKarta} bolimga={bolimgaOt} quiz={() => setQuizUsta({ mavzu: '' })} olcham={() => setOlchamUsta({ mavzu: '' })} />
           </section>
         </>
       )}
@@ -472,6 +472,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           yaratildi={(l) => {
             setForma(null);
             setKarta(l);
+            if (forma.avto === true) setAvto('toliq');
           }}
         />
       )}
