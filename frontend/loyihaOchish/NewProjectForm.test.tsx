@@ -1,0 +1,95 @@
+// @vitest-environment happy-dom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act } from 'react';
+import * as buyruqlar from '../kopruk/buyruqlar';
+import { uiText } from '../matnlar';
+import { newProject } from '../project';
+import * as ssenariy from '../ssenariy';
+import { $, mount, must, settle, text, typeInto, unmountAll } from '../ui/sinovYordami';
+import { formLength, NewProjectForm } from './NewProjectForm';
+import * as ochish from './ochish';
+
+vi.mock('../kopruk/buyruqlar', async (asl) => ({
+  ...(await asl<typeof import('../kopruk/buyruqlar')>()),
+  invokeStandartJoy: vi.fn(),
+  invokeKanallarOqi: vi.fn(),
+  invokeShablonlarOqi: vi.fn(),
+}));
+vi.mock('../ssenariy', async (asl) => ({ ...(await asl<typeof import('../ssenariy')>()), saveScriptWork: vi.fn() }));
+vi.mock('./ochish', async (asl) => ({ ...(await asl<typeof import('./ochish')>()), createProject: vi.fn() }));
+
+const mocked = { ...vi.mocked(buyruqlar), ...vi.mocked(ssenariy), ...vi.mocked(ochish) };
+
+beforeEach(() => {
+  mocked.invokeStandartJoy.mockResolvedValue('/home/u/Downloads/Lumivar');
+  mocked.invokeKanallarOqi.mockResolvedValue({ versiya: 1, kanallar: [] });
+  mocked.invokeShablonlarOqi.mockResolvedValue({ versiya: 1, shablonlar: [] });
+  mocked.saveScriptWork.mockResolvedValue(undefined);
+  mocked.createProject.mockImplementation(async (_b, t) => ({ papka: `${t.ota}/x`, loyiha: newProject(t.nom), xabarlar: [] }));
+});
+
+afterEach(() => {
+  unmountAll();
+  vi.clearAllMocks();
+});
+
+/** Types into the topic's text area as a user does. */
+function typeTopic(value: string): void {
+  const area = must('textarea[name=mavzu]');
+  act(() => {
+    Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!.call(area, value);
+    area.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+
+const submit = () => act(async () => void must('[data-yangi-forma]').dispatchEvent(new Event('submit', { bubbles: true, cancelable: true })));
+
+describe('the new-project form in automatic mode', () => {
+  it('takes the topic into an empty or matching name, asks for a topic, and stores topic and length in the script work', async () => {
+    const yaratildi = vi.fn();
+    mount(<NewProjectForm boshlang={{ avto: true }} yaratildi={yaratildi} yop={() => undefined} />);
+    await settle();
+    const nom = must('input[name=nom]') as HTMLInputElement;
+    typeTopic('Nega tush koramiz');
+    expect(nom.value).toBe('Nega tush koramiz');
+    typeTopic('Nega tush koramiz va ular nimani anglatadi');
+    expect(nom.value).toBe('Nega tush koramiz va ular nimani anglatadi');
+    // A name of the user's own stays.
+    typeInto(nom, 'Tushlar');
+    typeTopic('');
+    expect(nom.value).toBe('Tushlar');
+
+    await submit();
+    expect(text('[data-yangi-xato]')).toBe(uiText('ssenariy.mavzuKerak'));
+    expect(mocked.createProject).not.toHaveBeenCalled();
+
+    typeTopic('Nega tush koramiz');
+    typeInto(must('input[name=uzunlik]') as HTMLInputElement, '7.6');
+    await submit();
+    await settle();
+    expect(mocked.saveScriptWork).toHaveBeenCalledTimes(1);
+    const ish = mocked.saveScriptWork.mock.calls[0][1];
+    expect(ish.mavzu).toBe('Nega tush koramiz');
+    expect(ish.sozlama.davomiylik).toBe(8);
+    expect(yaratildi).toHaveBeenCalledTimes(1);
+  });
+
+  it('without the automatic mode asks neither topic nor length', async () => {
+    mount(<NewProjectForm boshlang={{}} yaratildi={() => undefined} yop={() => undefined} />);
+    await settle();
+    expect($('textarea[name=mavzu]')).toBeNull();
+    expect($('input[name=uzunlik]')).toBeNull();
+  });
+});
+
+describe('formLength', () => {
+  it.each([
+    ['', null],
+    ['  ', null],
+    ['abc', null],
+    ['0', 1],
+    ['7,4', 7],
+    ['19.5', 20],
+    ['45', 20],
+  ])('%j → %j', (matn, kutilgan) => expect(formLength(matn)).toBe(kutilgan));
+});
