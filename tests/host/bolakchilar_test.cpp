@@ -22,7 +22,7 @@ using sinov::http::verb;
 // Records the hidden views it is asked to open and close.
 class YashirinYozuvi final : public lumivar::host::OynaQatlami {
 public:
-    std::vector<std::string> ochilgan, yopilgan;
+    std::vector<std::string> ochilgan, kalitlar, yopilgan;
     lumivar::Natija<> och(const OynaSozlamasi&, const std::string&) override { return {}; }
     bool bormi(const std::string&) override { return false; }
     void korsat(const std::string&) override {}
@@ -34,6 +34,7 @@ public:
     lumivar::Natija<> yashirin_och(const std::string& kalit, const std::string& manzil) override {
         EXPECT_TRUE(manzil.starts_with(kalit)) << manzil;
         ochilgan.push_back(manzil);
+        kalitlar.push_back(kalit);
         return {};
     }
     void yashirin_yop(const std::string& kalit) override { yopilgan.push_back(kalit); }
@@ -105,7 +106,7 @@ TEST_F(BolakchiTest, OpeningAgainOrZeroClosesTheEarlierViewsAndTheirTokens) {
     ASSERT_EQ(post(main, "oyna:bolakchilar", {{"soni", 1}, {"kanal", "eksport-22222222"}}).tana, "1");
     ASSERT_EQ(post(main, "oyna:bolakchilar", {{"soni", 0}, {"kanal", ""}}).tana, "0");
     ASSERT_EQ(oynalar.ochilgan.size(), 3u);
-    EXPECT_EQ(oynalar.yopilgan, oynalar.ochilgan) << "each closed once, in order";
+    EXPECT_EQ(oynalar.yopilgan, oynalar.kalitlar) << "each closed once, in order";
     for (const std::string& manzil : oynalar.ochilgan)
         EXPECT_EQ(sinov::ol(port, yol(manzil).substr(0, 66) + "bolakchi.html").holat, 404) << manzil;
     EXPECT_EQ(sinov::ol(port, main + "bolakchi.html").holat, 200) << "the main window keeps its token";
