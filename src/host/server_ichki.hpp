@@ -78,6 +78,7 @@ struct Server::Ichki {
 
     std::mutex oyna_buyrugi_mu;
     OynaBuyrugi oyna_buyrugi;
+    BolakchiBuyrugi bolakchi_buyrugi;
 
     std::vector<std::thread> iplar;
     net::steady_timer kutish_taymeri;  // the pause after a failed accept

@@ -1,6 +1,7 @@
 #pragma once
 // Which window may call what: "main" every program command, "yordamchi" its fifteen, plus the
-// host's own commands ("olay:tingla", "olay:bekor", "oyna:toliq_ekran", "oyna:ustida").
+// host's own commands ("olay:tingla", "olay:bekor", "oyna:toliq_ekran", "oyna:ustida",
+// "oyna:bolakchilar"). Any other label (the export's hidden helper views) may call nothing.
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@ struct Ruxsat {
     bool yordamchi;
 };
 
-// The whole grant table: the program's 114 commands in alphabetical order, then the host's four.
+// The whole grant table: the program's 114 commands in alphabetical order, then the host's five.
 std::span<const Ruxsat> ruxsat_jadvali();
 
 bool ruxsat_bormi(std::string_view oyna, std::string_view buyruq);
