@@ -25,7 +25,7 @@ beforeEach(() => {
   mocked.invokeKanallarOqi.mockResolvedValue({ versiya: 1, kanallar: [] });
   mocked.invokeShablonlarOqi.mockResolvedValue({ versiya: 1, shablonlar: [] });
   mocked.saveScriptWork.mockResolvedValue(undefined);
-  mocked.createProject.mockImplementation(async (_b, t) => ({ papka: `${t.ota}/x`, loyiha: newProject(t.nom), xabarlar: [] }));
+  mocked.createProject.mockImplementation(async (_b, t) => ({ papka: `${t.ota}/x`, loyiha: newProject(t.nom), media: { rasmBor: 0, rasmKerak: 0, klipBor: 0, klipKerak: 0, variantli: 0 }, promptlarBor: false, xabarlar: [] }));
 });
 
 afterEach(() => {
