@@ -116,22 +116,15 @@ async function chromiumExport(manzil, entry, papka) {
 }
 
 /** Our export through the dialog in a WebKitGTK window under Xvfb, on the dialog's own choices. */
-async function webkitExport(program, manzil, entry, papka, glKanvas = false) {
+async function webkitExport(manzil, entry, papka, glKanvas = false) {
   const driver = path.join(root, 'e2e/eksport-namuna/webkit_oyna.py');
   const sahifa = `${manzil}fayl${entry.split('/').map(encodeURIComponent).join('/')}/sinov.js`;
   // xvfb-run leaves its Xvfb behind when it is ended by a signal: the whole group is ended instead.
   const p = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', '/usr/bin/python3', driver, manzil, sahifa, papka, String(soniya * 10 + 300)], {
     env: { ...process.env, HOME: path.join(papka, '..', 'home'), ...(glKanvas ? { LUMIVAR_KANVAS_GL: '1' } : {}) },
-    stdio: ['pipe', 'pipe', 'inherit'],
+    stdio: ['ignore', 'pipe', 'inherit'],
     detached: true,
   });
-  // The program's lines for the export's hidden helper pages go to the driver, which opens them as
-  // the desktop window host does.
-  const bolakchilar = (s) => {
-    for (const q of s.split('\n')) if (q.startsWith('oyna bolakchi ')) p.stdin.write(`${q}\n`);
-  };
-  p.stdin.on('error', () => undefined);
-  program.stdout.on('data', bolakchilar);
   const tugadi = new Promise((f) => p.on('exit', f));
   const olchov = sampler(() => [process.pid], /WebKitWebProcess/);
   let out = '';
@@ -144,7 +137,6 @@ async function webkitExport(program, manzil, entry, papka, glKanvas = false) {
     p.on('exit', () => resolve(null));
   });
   olchov.to();
-  program.stdout.off('data', bolakchilar);
   try {
     process.kill(-p.pid, 'SIGTERM');
   } catch {
@@ -220,8 +212,8 @@ try {
   if (!ruxsat.ok) throw new Error(`media_ruxsat: ${ruxsat.status}`);
 
   if (ishla('chromium')) await chromiumExport(manzil, entry, papka);
-  if (ishla('webkit')) await webkitExport(program, manzil, entry, papka);
-  if (ishla('webkit-gl')) await webkitExport(program, manzil, entry, papka, true);
+  if (ishla('webkit')) await webkitExport(manzil, entry, papka);
+  if (ishla('webkit-gl')) await webkitExport(manzil, entry, papka, true);
 
   if (ishla('ffmpeg')) {
     for (const bitrate of [null, '8M']) {

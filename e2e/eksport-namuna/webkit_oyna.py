@@ -3,9 +3,7 @@
 window, set up as the program sets up its own view. The page is the program's window page (served by
 the program in headless mode); the export dialog's test entry is loaded into it and driven through
 its buttons. Prints one line "natija <text> | <time estimate> | <export ms>" with the dialog's
-result, or "xato <reason>". Standing in for the program's window host, it also opens each line
-"oyna bolakchi <address>" it reads on standard input (the headless program's lines for the export's
-hidden helper pages, passed on by the caller) in a hidden view of its own, as the host does.
+result, or "xato <reason>".
 
     webkit_oyna.py <page address> <test entry address> <project folder> [seconds]
 """
@@ -82,29 +80,6 @@ STEP = """(() => {
 })()""" % (json.dumps(entry), json.dumps(folder))
 
 
-hidden = []
-
-
-def open_hidden(address):
-    box = Gtk.OffscreenWindow()
-    hidden_view = WebKit2.WebView.new_with_settings(settings)
-    box.add(hidden_view)
-    hidden_view.connect("close", lambda v: box.destroy())
-    hidden_view.load_uri(address)
-    box.show_all()
-    hidden.append(box)
-
-
-def read_line(source, condition):
-    line = source.readline()
-    if not line:
-        return False
-    parts = line.split()
-    if len(parts) == 3 and parts[:2] == ["oyna", "bolakchi"]:
-        open_hidden(parts[2])
-    return True
-
-
 def poll():
     run(STEP, lambda answer: finish(answer, 0) if answer else None)
     return True
@@ -122,7 +97,6 @@ def crashed(v, reason):
 view.connect("load-changed", loaded)
 view.connect("web-process-terminated", crashed)
 GLib.timeout_add(int(limit * 1000), lambda: finish("xato vaqt tugadi", 3))
-GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, read_line)
 view.load_uri(page)
 Gtk.main()
 sys.exit(status["code"])

@@ -94,15 +94,6 @@ export async function setAlwaysOnTop(yoq: boolean): Promise<void> {
   await invokeCommand('oyna:ustida', { yoq });
 }
 
-/**
- * Opens `soni` hidden helper pages of the export on the channel `kanal`, closing those opened before
- * (0: closes them); answers how many the host opened (0 where it has no hidden views).
- */
-export async function invokeBolakchilar(soni: number, kanal: string): Promise<number> {
-  if (!isDesktopShell()) return 0;
-  return invokeCommand('oyna:bolakchilar', { soni, kanal });
-}
-
 /** The assistant window's later project folders (event "yordamchi-papka"). */
 export function onAssistantFolder(chaqir: (papka: string) => void): Promise<() => void> {
   return listenEvent('yordamchi-papka', (yuk) => {

@@ -1,6 +1,5 @@
 #include "host/boshlash.hpp"
 
-#include "host/bolakchilar.hpp"
 #include "host/bufer_gtk.hpp"
 #include "host/bufer_xotira.hpp"
 #include "host/dialoglar_gtk.hpp"
@@ -105,7 +104,6 @@ struct Dastur {
     std::optional<IlovaKonteksti> kontekst;
     std::unique_ptr<Server> server;
     std::unique_ptr<OynaQatlami> oynalar;
-    std::unique_ptr<Bolakchilar> bolakchilar;
     GtkOynalar* gtk_oynalar = nullptr;
     OynasizIjrochi* oynasiz_ijrochi = nullptr;
     bool chiqmoqda = false;
@@ -218,11 +216,6 @@ void start_server(Dastur& d) {
     d.server->oyna_buyrugi_ornat(
         [&oynalar](const std::string& label, const std::string& buyruq, bool yoq, std::shared_ptr<Javobchi> javobchi) {
             oynalar.buyruq(label, buyruq, yoq, std::move(javobchi));
-        });
-    d.bolakchilar = std::make_unique<Bolakchilar>(*d.server, *d.oynalar);
-    d.server->bolakchi_buyrugi_ornat(
-        [&d](const std::string&, unsigned soni, const std::string& kanal, std::shared_ptr<Javobchi> javobchi) {
-            javobchi->hal(d.bolakchilar->och(soni, kanal));
         });
     ilova.oynalar = std::make_shared<ServerOynalar>(*d.server, *d.oynalar);
 }

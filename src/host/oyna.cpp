@@ -22,13 +22,6 @@ Natija<> OynasizOynalar::och(const OynaSozlamasi& sozlama, const std::string& ma
     return {};
 }
 
-Natija<> OynasizOynalar::yashirin_och(const std::string&, const std::string& manzil) {
-    std::lock_guard lock(mu_);
-    std::printf("oyna bolakchi %s\n", manzil.c_str());
-    std::fflush(stdout);
-    return {};
-}
-
 bool OynasizOynalar::bormi(const std::string& label) {
     std::lock_guard lock(mu_);
     return ochiq_.contains(label);

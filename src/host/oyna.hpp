@@ -61,10 +61,6 @@ public:
     // responder once the window has done it. Called from any thread.
     virtual void buyruq(const std::string& label, const std::string& buyruq, bool yoq,
                         std::shared_ptr<Javobchi> javobchi) = 0;
-    // A hidden view on the page at `manzil` (its own web process, never shown), known by `kalit`.
-    // Where the windows live.
-    virtual Natija<> yashirin_och(const std::string& kalit, const std::string& manzil) = 0;
-    virtual void yashirin_yop(const std::string& kalit) = 0;
 };
 
 // Headless mode: a window is its line "oyna <label> <address>" on standard output.
@@ -78,9 +74,6 @@ public:
     void buyruq(const std::string&, const std::string&, bool, std::shared_ptr<Javobchi> javobchi) override {
         javobchi->hal(nullptr);  // no window to change
     }
-    // The line "oyna bolakchi <address>": whoever drives the program opens it, as it does the windows.
-    Natija<> yashirin_och(const std::string& kalit, const std::string& manzil) override;
-    void yashirin_yop(const std::string&) override {}
 
 private:
     std::mutex mu_;

@@ -476,63 +476,6 @@ bool gl_protsessorda() {
     return javob;
 }
 
-namespace {
-
-struct YashirinBelgi {
-    GtkOynalar* ega;
-    std::string kalit;
-};
-
-}  // namespace
-
-Natija<> GtkOynalar::yashirin_och(const std::string& kalit, const std::string& manzil) {
-    if (yashirin_.contains(kalit)) return xato(shablon("a hidden view {} already exists", kalit));
-    GtkWidget* window = gtk_offscreen_window_new();
-    WebKitSettings* settings = web_settings();
-    auto* view = WEBKIT_WEB_VIEW(kontekst_ ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", kontekst_, "settings",
-                                                          settings, nullptr)
-                                           : webkit_web_view_new_with_settings(settings));
-    g_object_unref(settings);
-    gtk_widget_set_size_request(GTK_WIDGET(view), 16, 16);
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-    auto* belgi = new YashirinBelgi{this, kalit};
-    // The page closes itself once its work is done.
-    g_signal_connect_data(
-        view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer p) {
-            auto* b = static_cast<YashirinBelgi*>(p);
-            b->ega->yashirin_yop(b->kalit);
-        }),
-        belgi, [](gpointer p, GClosure*) { delete static_cast<YashirinBelgi*>(p); }, GConnectFlags{});
-    g_signal_connect(view, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason sabab, gpointer) {
-                         std::fprintf(stderr, "eksport yordamchisi to'xtadi: %s\n",
-                                      sabab == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "xotira chegarasi" : "qulash");
-                     }),
-                     nullptr);
-    webkit_web_view_load_uri(view, manzil.c_str());
-    gtk_widget_show_all(window);
-    yashirin_.emplace(kalit, window);
-    return {};
-}
-
-void GtkOynalar::yashirin_yop(const std::string& kalit) {
-    auto it = yashirin_.find(kalit);
-    if (it == yashirin_.end()) return;
-    GtkWidget* window = it->second;
-    yashirin_.erase(it);
-    // Not from inside the view's own signal: the window goes once GTK is back in its loop.
-    g_idle_add(
-        [](gpointer p) -> gboolean {
-            gtk_widget_destroy(static_cast<GtkWidget*>(p));
-            return G_SOURCE_REMOVE;
-        },
-        window);
-}
-
-WebKitWebView* GtkOynalar::yashirin_view(const std::string& kalit) {
-    auto it = yashirin_.find(kalit);
-    return it == yashirin_.end() ? nullptr : WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(it->second)));
-}
-
 std::vector<std::string> tashlangan_yollar(const std::vector<std::string>& urilar) {
     std::vector<std::string> yollar;
     for (const std::string& uri : urilar) {

@@ -15,8 +15,6 @@
 typedef struct _WebKitWebContext WebKitWebContext;
 
 typedef struct _GtkWindow GtkWindow;
-typedef struct _GtkWidget GtkWidget;
-typedef struct _WebKitWebView WebKitWebView;
 
 namespace lumivar::host {
 
@@ -37,10 +35,6 @@ public:
     std::optional<Monitor> monitor(const std::string& label) override;
     void buyruq(const std::string& label, const std::string& buyruq, bool yoq,
                 std::shared_ptr<Javobchi> javobchi) override;
-    Natija<> yashirin_och(const std::string& kalit, const std::string& manzil) override;
-    void yashirin_yop(const std::string& kalit) override;
-    // The hidden view known by `kalit`, or null. GTK thread only.
-    WebKitWebView* yashirin_view(const std::string& kalit);
 
     // The GTK window with this label, or null. GTK thread only.
     GtkWindow* gtk_oyna(const std::string& label);
@@ -56,9 +50,6 @@ private:
     WebKitWebContext* kontekst_ = nullptr;  // shared by every window, so they share storage
     std::function<void()> oxirgisi_yopildi_;
     std::map<std::string, std::unique_ptr<Oyna>> oynalar_;
-    // Hidden views: an off-screen window each, so that the engine treats the page as shown and
-    // never throttles it.
-    std::map<std::string, GtkWidget*> yashirin_;
 };
 
 // Whether GL on the default display runs on the processor (asked once, on the GTK thread).

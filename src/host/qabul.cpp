@@ -3,24 +3,12 @@
 #include "host/ws_seans.hpp"
 #include "lib/argumentlar.hpp"
 
-#include <algorithm>
-#include <cctype>
-
 namespace lumivar::host {
 
 namespace {
 
 bool olay_buyrugimi(std::string_view b) { return b == "olay:tingla" || b == "olay:bekor"; }
-bool oyna_buyrugimi(std::string_view b) { return b == "oyna:toliq_ekran" || b == "oyna:ustida" || b == "oyna:bolakchilar"; }
-
-// More hidden views than this would only crowd the cores the export already fills.
-constexpr std::uint64_t kEngKopBolakchi = 8;
-
-// The channel name goes into the helper page's address: letters, digits and dashes only.
-bool kanal_nomimi(std::string_view k) {
-    return k.size() >= 8 && k.size() <= 64 &&
-           std::all_of(k.begin(), k.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; });
-}
+bool oyna_buyrugimi(std::string_view b) { return b == "oyna:toliq_ekran" || b == "oyna:ustida"; }
 
 }  // namespace
 
@@ -59,25 +47,6 @@ void Server::Ichki::bajar(const Oyna& oyna, Chaqiruv chaqiruv, WsSeans* soket) {
             javobchi->hal(nullptr);
         }
         return;
-    }
-    if (chaqiruv.buyruq == "oyna:bolakchilar") {
-        auto soni = ol(arg::butun("soni"));
-        if (!soni) return;
-        auto kanal = ol(arg::matn("kanal"));
-        if (!kanal) return;
-        const std::uint64_t n = std::get<std::uint64_t>(*soni);
-        const std::string& k = std::get<std::string>(*kanal);
-        if (n > kEngKopBolakchi)
-            return javobchi->rad(arg_xatosi(chaqiruv.buyruq, "soni", shablon("more than {}", std::to_string(kEngKopBolakchi))));
-        if (n > 0 && !kanal_nomimi(k))
-            return javobchi->rad(arg_xatosi(chaqiruv.buyruq, "kanal", "not a channel name"));
-        BolakchiBuyrugi ishlovchi;
-        {
-            std::lock_guard lock(oyna_buyrugi_mu);
-            ishlovchi = bolakchi_buyrugi;
-        }
-        if (!ishlovchi) return javobchi->hal(0);
-        return ishlovchi(oyna.label, static_cast<unsigned>(n), k, javobchi);
     }
     auto yoq = ol(arg::bayroq("yoq"));
     if (!yoq) return;

@@ -171,13 +171,6 @@ std::string Server::oyna_qosh(std::string label, std::optional<std::string> yord
     return manzil;
 }
 
-void Server::oyna_ochir(std::string_view manzil) {
-    std::string_view token = manzil.substr(std::min(manzil.size(), ichki_->origin.size() + 1));
-    token = token.substr(0, token.find('/'));
-    std::unique_lock lock(ichki_->oynalar_mu);
-    std::erase_if(ichki_->oynalar, [&](const std::shared_ptr<const Oyna>& o) { return o->token == token; });
-}
-
 void Server::olay(const std::string& nom, const json& yuk) { ichki_->olay(nullptr, nom, yuk); }
 
 void Server::oyna_olayi(const std::string& label, const std::string& nom, const json& yuk) {
@@ -187,11 +180,6 @@ void Server::oyna_olayi(const std::string& label, const std::string& nom, const 
 void Server::oyna_buyrugi_ornat(OynaBuyrugi ishlovchi) {
     std::lock_guard lock(ichki_->oyna_buyrugi_mu);
     ichki_->oyna_buyrugi = std::move(ishlovchi);
-}
-
-void Server::bolakchi_buyrugi_ornat(BolakchiBuyrugi ishlovchi) {
-    std::lock_guard lock(ichki_->oyna_buyrugi_mu);
-    ichki_->bolakchi_buyrugi = std::move(ishlovchi);
 }
 
 void Server::toxtat() {

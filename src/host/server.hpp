@@ -37,11 +37,6 @@ struct ServerSozlamalari {
 using OynaBuyrugi =
     std::function<void(const std::string& oyna, const std::string& buyruq, bool yoq, std::shared_ptr<Javobchi>)>;
 
-// "oyna:bolakchilar" from the window `oyna`: the export's hidden helper views, `soni` of them on the
-// channel `kanal` (0: close them). Answered through the responder with how many were opened.
-using BolakchiBuyrugi =
-    std::function<void(const std::string& oyna, unsigned soni, const std::string& kanal, std::shared_ptr<Javobchi>)>;
-
 // "Command {} not found"
 std::string topilmadi_matni(std::string_view buyruq);
 
@@ -62,8 +57,6 @@ public:
     // Registers a window and returns its address, "http://127.0.0.1:<port>/<token>/". The label
     // decides what the window may call; the assistant window also names its folder.
     std::string oyna_qosh(std::string label, std::optional<std::string> yordamchi_papka = {});
-    // Forgets the window at an address `oyna_qosh` gave: its token opens nothing any more.
-    void oyna_ochir(std::string_view manzil);
 
     // Sends an event to every socket (of every window) that listens to its name.
     void olay(const std::string& nom, const json& yuk);
@@ -72,8 +65,6 @@ public:
 
     // Set by the window host; without one, a window command has nothing to change and answers null.
     void oyna_buyrugi_ornat(OynaBuyrugi ishlovchi);
-    // Set by the start-up code; without one, no helper view can be opened and the answer is 0.
-    void bolakchi_buyrugi_ornat(BolakchiBuyrugi ishlovchi);
 
     // Closes every connection and joins the threads. Not from a server thread.
     void toxtat();

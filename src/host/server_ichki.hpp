@@ -78,7 +78,6 @@ struct Server::Ichki {
 
     std::mutex oyna_buyrugi_mu;
     OynaBuyrugi oyna_buyrugi;
-    BolakchiBuyrugi bolakchi_buyrugi;
 
     std::vector<std::thread> iplar;
     net::steady_timer kutish_taymeri;  // the pause after a failed accept

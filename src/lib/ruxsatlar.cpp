@@ -15,7 +15,7 @@ constexpr bool yoq = false;
 
 // Fixed at build time: "main" gets every program command, "yordamchi" the fifteen its page needs.
 // The host's own commands come last.
-constexpr std::array<Ruxsat, 119> kJadval{{
+constexpr std::array<Ruxsat, 118> kJadval{{
     {"ai_bekor", M, yoq},
     {"ai_keshda", M, yoq},
     {"ai_sina", M, yoq},
@@ -135,7 +135,6 @@ constexpr std::array<Ruxsat, 119> kJadval{{
     {"olay:bekor", M, Y},
     {"oyna:toliq_ekran", M, yoq},
     {"oyna:ustida", yoq, Y},
-    {"oyna:bolakchilar", M, yoq},
 }};
 
 }  // namespace

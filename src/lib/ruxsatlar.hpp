@@ -1,7 +1,6 @@
 #pragma once
 // Which window may call what: "main" every program command, "yordamchi" its fifteen, plus the
-// host's own commands ("olay:tingla", "olay:bekor", "oyna:toliq_ekran", "oyna:ustida",
-// "oyna:bolakchilar"). Any other label (the export's hidden helper views) may call nothing.
+// host's own commands ("olay:tingla", "olay:bekor", "oyna:toliq_ekran", "oyna:ustida").
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,7 +14,7 @@ struct Ruxsat {
     bool yordamchi;
 };
 
-// The whole grant table: the program's 114 commands in alphabetical order, then the host's five.
+// The whole grant table: the program's 114 commands in alphabetical order, then the host's four.
 std::span<const Ruxsat> ruxsat_jadvali();
 
 bool ruxsat_bormi(std::string_view oyna, std::string_view buyruq);

@@ -215,20 +215,3 @@ TEST_F(GtkOyna, TheWebViewComposesThroughGlOnlyWhereGlHasADevice) {
                                                : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
     gtk_widget_destroy(GTK_WIDGET(w));
 }
-
-TEST_F(GtkOyna, AHiddenViewLoadsItsPageUnseenAndClosingItEndsNothing) {
-    ASSERT_TRUE(oynalar.yashirin_och("http://127.0.0.1:1/t/", "about:blank"));
-    EXPECT_FALSE(oynalar.yashirin_och("http://127.0.0.1:1/t/", "about:blank")) << "one view per key";
-    WebKitWebView* view = oynalar.yashirin_view("http://127.0.0.1:1/t/");
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(oynalar.gtk_oyna("http://127.0.0.1:1/t/"), nullptr) << "not a window of the user's";
-    EXPECT_TRUE(turn_until([&] { return !webkit_web_view_is_loading(view) && webkit_web_view_get_uri(view) != nullptr; }));
-    EXPECT_STREQ(webkit_web_view_get_uri(view), "about:blank");
-
-    g_object_ref(view);
-    oynalar.yashirin_yop("http://127.0.0.1:1/t/");
-    EXPECT_EQ(oynalar.yashirin_view("http://127.0.0.1:1/t/"), nullptr);
-    EXPECT_TRUE(turn_until([&] { return gtk_widget_get_parent(GTK_WIDGET(view)) == nullptr; }));
-    g_object_unref(view);
-    EXPECT_EQ(yopildi, 0) << "closing a hidden view does not end the run";
-}

@@ -39,8 +39,6 @@ public:
     void buyruq(const std::string&, const std::string&, bool, std::shared_ptr<lumivar::Javobchi> j) override {
         j->hal(nullptr);
     }
-    lumivar::Natija<> yashirin_och(const std::string&, const std::string&) override { return {}; }
-    void yashirin_yop(const std::string&) override {}
 
     std::vector<std::string> korsatilgan;
     std::optional<Monitor> monitor_;

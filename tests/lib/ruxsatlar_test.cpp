@@ -21,7 +21,7 @@ std::set<std::string> dastur_buyruqlari(std::string_view oyna) {
 TEST(Ruxsatlar, MainMayCallEveryOneOfTheProgramsCommands) {
     auto main = dastur_buyruqlari("main");
     EXPECT_EQ(main.size(), 114u);
-    EXPECT_EQ(ruxsat_jadvali().size(), 119u);
+    EXPECT_EQ(ruxsat_jadvali().size(), 118u);
     for (const char* nom : {"loyiha_saqla", "aqlli_och", "yordamchi_och", "versiya", "zip_och", "kalit_ochir_n"})
         EXPECT_TRUE(main.contains(nom)) << nom;
 }
@@ -44,7 +44,6 @@ TEST(Ruxsatlar, HostCommandsGoToTheWindowThatNeedsThem) {
     };
     for (const Hol& h : {Hol{"olay:tingla", true, true}, Hol{"olay:bekor", true, true},
                          Hol{"oyna:toliq_ekran", true, false}, Hol{"oyna:ustida", false, true},
-                         Hol{"oyna:bolakchilar", true, false},
                          Hol{"olay:yubor", false, false}, Hol{"dialog:och", false, false}}) {
         EXPECT_EQ(ruxsat_bormi("main", h.buyruq), h.main) << h.buyruq;
         EXPECT_EQ(ruxsat_bormi("yordamchi", h.buyruq), h.yordamchi) << h.buyruq;
@@ -52,7 +51,7 @@ TEST(Ruxsatlar, HostCommandsGoToTheWindowThatNeedsThem) {
 }
 
 TEST(Ruxsatlar, AnyOtherWindowLabelCanCallNothing) {
-    for (std::string_view oyna : {"", "Main", "main ", "yordamchi2", "boshqa", "bolakchi"})
+    for (std::string_view oyna : {"", "Main", "main ", "yordamchi2", "boshqa"})
         for (const Ruxsat& r : ruxsat_jadvali()) EXPECT_FALSE(ruxsat_bormi(oyna, r.buyruq)) << oyna << " " << r.buyruq;
 }
 

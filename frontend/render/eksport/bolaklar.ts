@@ -110,7 +110,6 @@ export async function encodeInSegments(
   const uygotHelperlar = () => helperKutadi.splice(0).forEach((f) => f());
   const helperlarniYop = () => {
     toxtadi = true;
-    chiqish?.keyingilar?.(null);
     uygotHelperlar();
     for (const h of chiqish?.helpers.splice(0) ?? []) h.yop();
   };
@@ -121,9 +120,10 @@ export async function encodeInSegments(
     const ovozlar = mixer ? mixAhead(mixer, videoOxiri) : null;
     send({ tur: 'bosqich', bosqich: 'kodlash', yol });
 
+    const oldinda = aheadPerHelper * helpers.length;
     const ishla = async (helper: SegmentEncoder) => {
       while (!toxtadi && keyingi < bolaklar.length) {
-        if (keyingi - muxlangan >= aheadPerHelper * helpers.length) {
+        if (keyingi - muxlangan >= oldinda) {
           await new Promise<void>((f) => helperKutadi.push(f));
           continue;
         }
@@ -142,11 +142,6 @@ export async function encodeInSegments(
       }
     };
     const ishchilar = helpers.map(ishla);
-    // A helper that starts late takes runs from where the others are.
-    chiqish.keyingilar?.((h) => {
-      helpers.push(h);
-      ishchilar.push(ishla(h));
-    });
 
     let tavsif: AllowSharedBufferSource | undefined;
     let blok = 0;

@@ -15,8 +15,6 @@ import type { FrameDrawer, SegmentEncoder, SegmentMuxer } from './kodlash';
 import { LayerSoundReader, type OpenSound, type SoundPiece } from './ovozOquvchi';
 import type { ExportSettings } from './turlar';
 import { helperEncoder, type HelperPlatform, type HelperWorker } from './yordamchi';
-import { listenForHelpers, randomName } from './bolakchi';
-import type { PageRequests } from './yozuvchi';
 
 const readCache = 16 * 1024 * 1024;
 /** What starts within this many ms after a frame starts loading once the frame is drawn. */
@@ -108,49 +106,6 @@ function helperCount(): number {
   return Math.max(0, Math.min(kichik ? 2 : maxHelpers, yadrolar - 1));
 }
 
-/**
- * Whether helpers go to hidden pages of their own. The desktop window's engine (WebKit) encodes the
- * video of every worker of a page on one thread, so there helpers side by side in one page take
- * turns; Chromium runs each worker's encoder on its own.
- */
-function helpersInOwnPages(): boolean {
-  return typeof BroadcastChannel !== 'undefined' && !/\bChrom(e|ium)\//.test(navigator.userAgent);
-}
-
-/** How long the helper pages may take to start; those not there by then are done without. */
-const helperPagesWait = 15_000;
-
-/** Helpers in hidden pages: those there at the start, and a way to take those that come later. */
-interface PageHelpers {
-  kelgan: HelperWorker[];
-  keyingilar(f: ((w: HelperWorker) => void) | null): void;
-}
-
-/**
- * Up to `soni` helpers in hidden pages of their own. The export starts as soon as two have come
- * (pages start slowly on a busy machine) and the rest join as they come; when fewer than two come
- * in time, none is used and the pages are closed again.
- */
-async function helpersInPages(sahifa: Pick<PageRequests, 'bolakchilar'>, soni: number): Promise<PageHelpers> {
-  const kanal = randomName('eksport-');
-  const tinglovchi = listenForHelpers(kanal, (nom) => new BroadcastChannel(nom));
-  const ochildi = await sahifa.bolakchilar(soni, kanal).catch(() => 0);
-  const kelgan = ochildi >= 2 ? await tinglovchi.kut(2, helperPagesWait) : [];
-  if (kelgan.length >= 2) {
-    return {
-      kelgan,
-      keyingilar(f) {
-        if (f) tinglovchi.keyingilar(ochildi, f);
-        else tinglovchi.yop();
-      },
-    };
-  }
-  tinglovchi.yop();
-  for (const w of kelgan) w.terminate();
-  if (ochildi > 0) await sahifa.bolakchilar(0, '').catch(() => 0);
-  return { kelgan: [], keyingilar: () => undefined };
-}
-
 async function openDrawer(s: ExportSettings, rasmByudjeti?: number): Promise<FrameDrawer> {
   const { eni: W, boyi: H } = s;
   const canvas = new OffscreenCanvas(W, H);
@@ -195,8 +150,7 @@ export function helperPlatform(): HelperPlatform {
   };
 }
 
-/** The export worker's platform; `sahifa` opens hidden helper pages where helpers need them. */
-export function workerPlatform(sahifa?: Pick<PageRequests, 'bolakchilar'>): JobPlatform {
+export function workerPlatform(): JobPlatform {
   return {
     tayyorla: prepare,
 
@@ -215,32 +169,18 @@ export function workerPlatform(sahifa?: Pick<PageRequests, 'bolakchilar'>): JobP
     helperCount,
 
     async segmentOutput(nomzod, s, ovozBor, yoz, kadrlar, soni) {
-      // The helper pages start while the frames' way is measured and the muxer opens.
-      const sahifalar: Promise<PageHelpers> = sahifa && helpersInOwnPages() ? helpersInPages(sahifa, soni) : Promise.resolve({ kelgan: [], keyingilar: () => undefined });
-      let kadrYoli: Awaited<ReturnType<typeof chooseFrameMaking>>;
-      let muxer: Awaited<ReturnType<typeof openMuxer>>;
-      try {
-        kadrYoli = await chooseFrameMaking(nomzod.config);
-        muxer = await openMuxer(nomzod, ovozBor, await hasNativeAac(), yoz, kadrlar, tagOf(kadrYoli));
-      } catch (e) {
-        const { kelgan, keyingilar } = await sahifalar;
-        keyingilar(null);
-        for (const w of kelgan) w.terminate();
-        throw e;
-      }
-      const tashqi = await sahifalar;
-      const helpers: SegmentEncoder[] = [];
+      const kadrYoli = await chooseFrameMaking(nomzod.config);
+      const muxer = await openMuxer(nomzod, ovozBor, await hasNativeAac(), yoz, kadrlar, tagOf(kadrYoli));
       // The helpers share the one image budget of the device's memory profile between them.
-      const ochish = { tur: 'yordamchi', sozlama: s, config: nomzod.config, kadrYoli: kadrYoli.yol, rasmByudjeti: Math.floor(memoryProfile(deviceMemory()).rasmByudjeti / soni) } as const;
+      const rasmByudjeti = Math.floor(memoryProfile(deviceMemory()).rasmByudjeti / soni);
+      const helpers: SegmentEncoder[] = [];
       try {
-        const ishchilar =
-          tashqi.kelgan.length > 0
-            ? tashqi.kelgan
-            : // Each helper is another instance of this worker's own script.
-              Array.from({ length: soni }, () => new Worker(self.location.href, { type: 'module', name: 'eksport-bolak' }) as unknown as HelperWorker);
-        for (const w of ishchilar) helpers.push(helperEncoder(w, ochish));
+        // Each helper is another instance of this worker's own script.
+        for (let i = 0; i < soni; i++) {
+          const w = new Worker(self.location.href, { type: 'module', name: 'eksport-bolak' }) as unknown as HelperWorker;
+          helpers.push(helperEncoder(w, { tur: 'yordamchi', sozlama: s, config: nomzod.config, kadrYoli: kadrYoli.yol, rasmByudjeti }));
+        }
       } catch (e) {
-        tashqi.keyingilar(null);
         for (const h of helpers) h.yop();
         await muxer.bekor();
         throw e;
@@ -254,11 +194,7 @@ export function workerPlatform(sahifa?: Pick<PageRequests, 'bolakchilar'>): JobP
         tugat: () => muxer.tugat(),
         bekor: () => muxer.bekor(),
       };
-      return {
-        muxer: segmentMuxer,
-        helpers,
-        keyingilar: (f) => tashqi.keyingilar(f && ((w) => f(helperEncoder(w, ochish)))),
-      };
+      return { muxer: segmentMuxer, helpers };
     },
 
     kadr: (canvas, timestamp, duration) => new VideoFrame(canvas, { timestamp, duration }),

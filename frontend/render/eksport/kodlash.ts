@@ -74,8 +74,6 @@ export interface SegmentMuxer {
 export interface SegmentOutput {
   muxer: SegmentMuxer;
   helpers: SegmentEncoder[];
-  /** Hands helpers that start later to `f` as they come; null stops that. */
-  keyingilar?(f: ((h: SegmentEncoder) => void) | null): void;
 }
 
 export interface ExportPlatform {

@@ -2,7 +2,6 @@
 // the back end's file sink strictly one after another, acknowledges each only once it is on disk,
 // keeps the screen awake, and leaves no unfinished file behind when anything goes wrong.
 import { invokeEksportBekor, invokeEksportOch, invokeEksportYop, invokeEksportYoz } from '../../kopruk/buyruqlar/eksport';
-import { invokeBolakchilar } from '../../kopruk/kopruk';
 import { createExportWorker } from './ishchiYarat';
 import type { Benchmark, ExportClosed, ExportProgressEvent, ExportResult, ExportSettings, ExportWorkerEvent, ExportWorkerMessage } from './turlar';
 
@@ -43,8 +42,6 @@ export interface RunnerDeps {
   fayl: ExportSink;
   uygoq: () => () => void;
   hozir: () => number;
-  /** Opens `soni` hidden helper pages on the channel (0: closes them); answers how many opened. */
-  bolakchilar?: (soni: number, kanal: string) => Promise<number>;
 }
 
 export function defaultRunnerDeps(): RunnerDeps {
@@ -53,7 +50,6 @@ export function defaultRunnerDeps(): RunnerDeps {
     fayl: { och: invokeEksportOch, yoz: invokeEksportYoz, yop: invokeEksportYop, bekor: invokeEksportBekor },
     uygoq: () => holdScreenAwake(),
     hozir: () => performance.now(),
-    bolakchilar: invokeBolakchilar,
   };
 }
 
@@ -73,14 +69,11 @@ export function runExport(
     const uygoqniQoy = deps.uygoq();
     const ishchi = deps.ishchi();
     let tugadi = false;
-    let sahifalarBor = false;
     // One chain for every file command: a step starts only when the one before has finished.
     let zanjir: Promise<unknown> = Promise.resolve();
 
     const yakunla = () => {
       uygoqniQoy();
-      // The helper pages go with the worker that used them.
-      if (sahifalarBor) void deps.bolakchilar?.(0, '').catch(() => undefined);
       signal?.removeEventListener('abort', toxtat);
       ishchi.onmessage = null;
       ishchi.onerror = null;
@@ -144,14 +137,6 @@ export function runExport(
           return;
         case 'xato':
           fail('kod' in x ? new NoEncoderError() : new Error(x.matn));
-          return;
-        case 'bolakchilar':
-          sahifalarBor ||= x.soni > 0;
-          void (deps.bolakchilar?.(x.soni, x.kanal) ?? Promise.resolve(0))
-            .catch(() => 0)
-            .then((soni) => {
-              if (!tugadi) ishchi.postMessage({ tur: 'javob', id: x.id, soni });
-            });
           return;
         case 'olchov':
           return;

@@ -42,7 +42,7 @@ export interface Benchmark extends SpeedTest {
 export type ExportWorkerMessage =
   | { tur: 'boshla'; sozlama: ExportSettings }
   | { tur: 'olchov'; sozlama: ExportSettings }
-  | { tur: 'javob'; id: number; soni?: number };
+  | { tur: 'javob'; id: number };
 
 /** From the worker to the page. */
 export type ExportWorkerEvent =
@@ -52,7 +52,6 @@ export type ExportWorkerEvent =
   | { tur: 'jarayon'; kadr: number; jami: number }
   | { tur: 'yoz'; malumot: Uint8Array<ArrayBuffer>; pozitsiya: number; id: number }
   | { tur: 'qayta'; yol: EncoderPath; sabab: string; id: number }
-  | { tur: 'bolakchilar'; soni: number; kanal: string; id: number }
   | { tur: 'tugadi'; yol: EncoderPath; kodek: string; oqilmadi: string[] }
   | { tur: 'xato'; kod: 'yolYoq' }
   | { tur: 'xato'; matn: string }

@@ -7,7 +7,7 @@ export type Post = (xabar: ExportWorkerEvent, kochir?: Transferable[]) => void;
 
 export class PageRequests {
   private keyingi = 0;
-  private readonly kutayotgan = new Map<number, (soni: number) => void>();
+  private readonly kutayotgan = new Map<number, () => void>();
 
   constructor(private readonly post: Post) {}
 
@@ -16,31 +16,26 @@ export class PageRequests {
    * bytes are copied first: the muxer reuses the buffer behind them, and the copy's buffer is
    * handed over to the page rather than cloned.
    */
-  async yoz(malumot: Uint8Array, pozitsiya: number): Promise<void> {
+  yoz(malumot: Uint8Array, pozitsiya: number): Promise<void> {
     const nusxa = malumot.slice();
-    await this.request((id) => this.post({ tur: 'yoz', malumot: nusxa, pozitsiya, id }, [nusxa.buffer]));
+    return this.request((id) => this.post({ tur: 'yoz', malumot: nusxa, pozitsiya, id }, [nusxa.buffer]));
   }
 
   /** Tells the page that a path failed and resolves once it has started the output file afresh. */
-  async qayta(yol: EncoderPath, sabab: string): Promise<void> {
-    await this.request((id) => this.post({ tur: 'qayta', yol, sabab, id }));
+  qayta(yol: EncoderPath, sabab: string): Promise<void> {
+    return this.request((id) => this.post({ tur: 'qayta', yol, sabab, id }));
   }
 
-  /** Asks the page for `soni` hidden helper pages on the channel; resolves with how many it opened. */
-  bolakchilar(soni: number, kanal: string): Promise<number> {
-    return this.request((id) => this.post({ tur: 'bolakchilar', soni, kanal, id }));
-  }
-
-  /** The page's answer to request `id`, with a count where the request asked for one; an unknown id is ignored. */
-  javob(id: number, soni = 0): void {
+  /** The page's answer to request `id`; an unknown id is ignored. */
+  javob(id: number): void {
     const tayyor = this.kutayotgan.get(id);
     this.kutayotgan.delete(id);
-    tayyor?.(soni);
+    tayyor?.();
   }
 
-  private request(yubor: (id: number) => void): Promise<number> {
+  private request(yubor: (id: number) => void): Promise<void> {
     const id = this.keyingi++;
-    return new Promise<number>((resolve) => {
+    return new Promise<void>((resolve) => {
       this.kutayotgan.set(id, resolve);
       yubor(id);
     });
