@@ -40,7 +40,7 @@ function ScriptStart({ a }: { a: AvtoState }): ReactElement {
 
 /** The images step: the count, the way the pictures are made and the go-on button. */
 function ImagesCard({ a }: { a: AvtoState }): ReactElement {
-  const { p, l, s, yangiroq, runner, sanoq, loyiha, kutish, setIshXato, setChizish, navbatPromptlar, chizishJarayon } = a;
+  const { p, l, s, yangiroq, runner, sanoq, loyiha, kutish, setIshXato, setChizish, chizishJarayon } = a;
   return (
     <div className="avto-rasm" data-avto-rasm="">
       {sanoq !== null && (
@@ -76,7 +76,7 @@ function ImagesCard({ a }: { a: AvtoState }): ReactElement {
         <div className="avto-dastur">
           {sanoq !== null && l.sozlama !== null && (
             <p className="izoh" data-avto-narx="">
-              {uiText('av.r.narx', drawEstimate(sanoq.yoq, navbatPromptlar, l.sozlama.rasmModel, l.sozlama.rasmOlcham))}
+              {uiText('av.r.narx', drawEstimate(sanoq.yoq, sanoq.promptlar ?? null, l.sozlama.rasmModel, l.sozlama.rasmOlcham))}
             </p>
           )}
           {chizishJarayon !== null && <p data-avto-chizilmoqda="">{uiText('av.r.chizilmoqda', chizishJarayon)}</p>}

@@ -132,6 +132,8 @@ export interface SceneImageCount {
   yoq: string[];
   /** Hero scenes that have a picture but no video yet. */
   videosiz: number;
+  /** The project folder's prompt file, when the count was read from the folder. */
+  promptlar?: string | null;
 }
 
 /** Counts the scenes that have a picture or a video among the folders' file names. */
@@ -166,7 +168,7 @@ export async function readSceneImageCount(papka: string, loyiha: ProjectDoc): Pr
     invokePapkaHolati(papka).catch(() => null),
     loyiha.manba === null ? Promise.resolve(null) : invokePapkaHolati(loyiha.manba.papka).catch(() => null),
   ]);
-  return countSceneImages(loyiha, [oz, paket]);
+  return { ...countSceneImages(loyiha, [oz, paket]), promptlar: oz?.promptlar ?? null };
 }
 
 /** The user's word to go on with the pictures that exist; `uygot` cuts the current wait short. */

@@ -70,8 +70,7 @@ export function useAvto(p: AvtoInput, l: Loaded) {
   const [ish, setIsh] = useState(l.ish);
   const [loyiha, setLoyiha] = useState(p.loyiha);
   const [sanoq, setSanoq] = useState<SceneImageCount | null>(null);
-  // The prompt file, read for the in-app drawing's estimate, and that drawing's progress.
-  const [navbatPromptlar, setNavbatPromptlar] = useState<string | null>(null);
+  // The in-app drawing's progress.
   const [chizishJarayon, setChizishJarayon] = useState<{ n: number; jami: number } | null>(null);
   const [chizish, setChizish] = useState(false);
   const [ishXato, setIshXato] = useState<string | null>(null);
@@ -232,16 +231,6 @@ export function useAvto(p: AvtoInput, l: Loaded) {
     if (next === 'rasmlar' || s.ishlayapti === 'rasmlar') void readSceneImageCount(p.papka, loyihaRef.current).then(setSanoq, () => {});
   }, [next]);
 
-  const dasturUsul = s.hujjat.rasmUsul === 'dastur';
-  useEffect(() => {
-    if (!dasturUsul) return;
-    let tirik = true;
-    void invokePapkaHolati(p.papka).then((h) => tirik && setNavbatPromptlar(h.promptlar), () => {});
-    return () => {
-      tirik = false;
-    };
-  }, [dasturUsul, sanoq]);
-
   const skriptTayyor = s.hujjat.qadamlar.skript.holat === 'tayyor';
   const aqlliXizmatsiz = l.kalitlar === null || l.sozlama === null || pickAiService(l.kalitlar, l.sozlama) === null;
   const ishlayapti = s.ishlayapti !== null;
@@ -259,7 +248,6 @@ export function useAvto(p: AvtoInput, l: Loaded) {
     setLoyiha,
     sanoq,
     setSanoq,
-    navbatPromptlar,
     chizishJarayon,
     setChizishJarayon,
     chizish,
