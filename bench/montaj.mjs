@@ -61,13 +61,15 @@ async function webkitPlayback(manzil, papka, work, glKanvas) {
   if (s.bosqich === 'kut') {
     if (c?.getAttribute('data-aniq') !== 'true') return '';
     q('[data-ijro]').click();
-    Object.assign(s, { bosqich: 'ijro', bosh: performance.now(), rates: [], oldingi: null });
+    Object.assign(s, { bosqich: 'ijro', bosh: performance.now(), rates: [], oldingi: null, sahifa: 0 });
+    // The page's own display frames: a busy main thread shows here before the player's rate does.
+    (function sana() { s.sahifa++; requestAnimationFrame(sana); })();
     return '';
   }
   const fps = c?.getAttribute('data-fps') ?? null;
   if (fps !== null && fps !== s.oldingi) s.rates.push(Number(fps));
   s.oldingi = fps;
-  return performance.now() - s.bosh >= ${soniya * 1000} ? 'natija ' + JSON.stringify(s.rates) : '';
+  return performance.now() - s.bosh >= ${soniya * 1000} ? 'natija ' + JSON.stringify({ rates: s.rates, sahifa: s.sahifa / ${soniya} }) : '';
 })()`,
   );
   const p = spawn('xvfb-run', ['-a', '-s', '-screen 0 1920x1080x24', '/usr/bin/python3', path.join(root, 'bench/webkit_sahifa.py'), manzil, qadam, String(soniya + 120), '1920', '1080'], {
@@ -88,10 +90,11 @@ async function webkitPlayback(manzil, papka, work, glKanvas) {
   return JSON.parse(m[1]);
 }
 
-function report(nom, rates) {
+function report(nom, rates, sahifa = null) {
   const ortacha = rates.length ? rates.reduce((a, b) => a + b, 0) / rates.length : 0;
   console.log(`${nom}: prevyu, ${Math.round((qisqaTomon * 16) / 9)}x${qisqaTomon} (${sifat}${olib.length ? `, ${olib.join(', ')}siz` : ''}), ${soniya} s ijro: ${ortacha.toFixed(1)} kadr/s o'rtacha, eng kami ${Math.min(...rates)} (${rates.join(', ')}); yuklama ${yuklama()}`);
   console.log(`  byudjet: 30 kadr/s ${ortacha >= 30 ? 'bajarildi' : 'bajarilmadi'}, 60 kadr/s ${ortacha >= 60 ? 'bajarildi' : 'bajarilmadi'}`);
+  if (sahifa !== null) console.log(`  sahifaning o'z kadrlari: ${sahifa.toFixed(0)} kadr/s`);
 }
 
 /** The sample without the parts the run drops. */
@@ -126,7 +129,10 @@ try {
   if (!songgi.ok) throw new Error(`songgilar_yoz: ${songgi.status}`);
 
   for (const dvigatel of dvigatellar) {
-    if (dvigatel !== 'chromium') report(dvigatel === 'webkit' ? 'WebKitGTK' : 'WebKitGTK, GL kanvas', await webkitPlayback(manzil, papka, work, dvigatel === 'webkit-gl'));
+    if (dvigatel !== 'chromium') {
+      const { rates, sahifa } = await webkitPlayback(manzil, papka, work, dvigatel === 'webkit-gl');
+      report(dvigatel === 'webkit' ? 'WebKitGTK' : 'WebKitGTK, GL kanvas', rates, sahifa);
+    }
     else {
       const playwright = await import(pathToFileURL(fromE2e.resolve('playwright')).href);
       const { chromium } = playwright.default ?? playwright;

@@ -151,7 +151,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     setTanlov: s.setTanlov,
     otish: s.otish,
     setOtish: s.setOtish,
-    pleyhed: ijro.pleyhed,
+    pleyhedOl: ijro.soat.get,
     setPleyhed: ijro.setPleyhed,
     setTezlik: ijro.setTezlik,
     setZoom: s.setZoom,
@@ -174,7 +174,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     tahrir,
     amal: s.amal,
     hozir: s.hozir,
-    pleyhed: ijro.pleyhed,
+    pleyhedOl: ijro.soat.get,
     setPleyhed: ijro.setPleyhed,
     tanlanganKlip: tanlangan?.id ?? null,
     klipYoli: (k) => resolve(k)?.yol ?? null,
@@ -303,10 +303,10 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     }
   };
 
-  const transformJonli = (id: string, qism: Partial<ClipTransform>) => s.vaqtincha(setClipTransform(joriy, id, qism, ijro.pleyhed));
+  const transformJonli = (id: string, qism: Partial<ClipTransform>) => s.vaqtincha(setClipTransform(joriy, id, qism, ijro.soat.get()));
   const transformTugat = (id: string, qism: Partial<ClipTransform> | null) => {
     s.vaqtincha(null);
-    if (qism) tahrir((l) => setClipTransform(l, id, qism, ijro.pleyhed));
+    if (qism) tahrir((l) => setClipTransform(l, id, qism, ijro.soat.get()));
   };
 
   const [panelSudrov, setPanelSudrov] = useState(false);
@@ -331,16 +331,16 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         takrorlaBor={s.tarix.keyingi.length > 0}
         qaytar={s.qaytar}
         takrorla={s.takrorla}
-        bolish={() => tahrir((l) => splitAtPlayhead(l, s.tanlov, ijro.pleyhed))}
+        bolish={() => tahrir((l) => splitAtPlayhead(l, s.tanlov, ijro.soat.get()))}
         yopishish={s.yopishish}
         yopishishAlmashtir={() => s.setYopishish((v) => !v)}
         magnit={joriy.magnit}
         magnitAlmashtir={() => tahrir(toggleMagnet)}
         yozuvQosh={() => {
-          const r = s.amal((l) => addTextAtPlayhead(l, yangiYozuv, ijro.pleyhed, yozuvShabloni, yozuvYolagi));
+          const r = s.amal((l) => addTextAtPlayhead(l, yangiYozuv, ijro.soat.get(), yozuvShabloni, yozuvYolagi));
           if (r.id !== null) s.setTanlov([r.id]);
         }}
-        shaklQosh={(element) => tashla({ tur: 'shakl', element }, null, ijro.pleyhed)}
+        shaklQosh={(element) => tashla({ tur: 'shakl', element }, null, ijro.soat.get())}
         yordam={() => setYordam(true)}
         aiYordamchi={() => setOngTab('chat')}
         eksport={desktop ? () => setDialog('eksport') : null}
@@ -385,7 +385,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           paketRoyxati={paketRoyxati}
           zoom={s.zoom}
           eni={olcham.chap}
-          qosh={(yuk) => tashla(yuk, null, ijro.pleyhed)}
+          qosh={(yuk) => tashla(yuk, null, ijro.soat.get())}
           tashla={tashla}
           faylQosh={desktop ? () => void faylQosh() : null}
           ovozBolimi={(tutqich) => (
@@ -400,7 +400,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
                 balandlik={p.kanalMusiqa?.balandlik ?? null}
               />
               <AutoSfxPanel loyiha={joriy} tahrir={tahrir} amal={s.amal} xabar={setXabar} />
-              <LibraryPanel papka={kutubxona} qosh={(yuk) => tashla(yuk, null, ijro.pleyhed)} tutqich={tutqich} />
+              <LibraryPanel papka={kutubxona} qosh={(yuk) => tashla(yuk, null, ijro.soat.get())} tutqich={tutqich} />
             </div>
           )}
           tabOch={mediaTab}
@@ -412,6 +412,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           loyiha={korinadi}
           resolve={resolve}
           pleyhed={ijro.pleyhed}
+          soat={ijro.soat}
           jami={jami}
           tezlik={ijro.tezlik}
           ijroAlmashtir={() => ijro.setTezlik((v) => (v === 0 ? 1 : 0))}
@@ -503,7 +504,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         <Timeline
           loyiha={korinadi}
           zoom={s.zoom}
-          pleyhed={ijro.pleyhed}
+          soat={ijro.soat}
           tanlov={s.tanlov}
           otish={s.otish}
           yopishish={s.yopishish}

@@ -31,13 +31,15 @@ import {
 } from './holat/imo';
 import { scrollForZoom, wheelZoom } from './holat/masshtab';
 import { TimelineClip } from './TimelineClip';
+import { PlayheadTime, useLivePlayhead, type PlayheadClock } from '../render/prevyu/pleyhedSoati';
 
 const trackIcons: Record<TrackKind, LucideIcon> = { video: Film, matn: Type, ovoz: AudioLines, sfx: Zap, musiqa: Music };
 
 export interface TimelineProps {
   loyiha: ProjectDoc;
   zoom: number;
-  pleyhed: number;
+  /** The playhead, followed by its line, its time and the view. */
+  soat: PlayheadClock;
   tanlov: readonly string[];
   otish: string | null;
   yopishish: boolean;
@@ -146,12 +148,16 @@ export function Timeline(p: TimelineProps): ReactElement {
   };
 
   // The view follows the playhead while nothing is dragged.
-  useEffect(() => {
-    if (imo.current || eni === 0) return;
-    const x = msToPx(p.pleyhed, p.zoom);
-    const korinadi = eni - bosh;
-    if (x < scroll || x > scroll + korinadi) setScrollX(x - korinadi * 0.1);
-  }, [p.pleyhed]);
+  useEffect(
+    () =>
+      p.soat.subscribe(() => {
+        if (imo.current || eni === 0) return;
+        const x = msToPx(p.soat.get(), p.zoom);
+        const korinadi = eni - bosh;
+        if (x < scroll || x > scroll + korinadi) setScrollX(x - korinadi * 0.1);
+      }),
+    [p.soat, p.zoom, eni, bosh, scroll, ichkiEni],
+  );
 
   // A zoom change from elsewhere keeps the playhead's screen position.
   const oldingiZoom = useRef(p.zoom);
@@ -160,7 +166,7 @@ export function Timeline(p: TimelineProps): ReactElement {
     const eski = oldingiZoom.current;
     oldingiZoom.current = p.zoom;
     if (eski === p.zoom) return;
-    const nuqta = zoomNuqta.current ?? msToPx(p.pleyhed, eski) - scroll;
+    const nuqta = zoomNuqta.current ?? msToPx(p.soat.get(), eski) - scroll;
     zoomNuqta.current = null;
     setScrollX(scrollForZoom(scroll, nuqta, eski, p.zoom));
   }, [p.zoom]);
@@ -194,7 +200,7 @@ export function Timeline(p: TimelineProps): ReactElement {
     return { x: clientX - r.left - bosh + tRef.current!.scrollLeft, y: clientY - r.top + tRef.current!.scrollTop };
   };
   const yolakY = (y: number) => qutilar.find((q) => y >= q.tepa && y < q.past)?.yolakId ?? null;
-  const snapOpts = (alt: boolean) => ({ yopishish: p.yopishish, alt, pleyhed: p.pleyhed, zoom: p.zoom });
+  const snapOpts = (alt: boolean) => ({ yopishish: p.yopishish, alt, pleyhed: p.soat.get(), zoom: p.zoom });
 
   const autoScroll = (clientX: number) => {
     const r = tRef.current!.getBoundingClientRect();
@@ -447,7 +453,7 @@ export function Timeline(p: TimelineProps): ReactElement {
         <div className="t-ichki" style={{ width: ichkiEni }}>
           <div className="t-olchagich-qator">
             <div className="t-burchak" data-pleyhed-vaqt="">
-              {formatDuration(p.pleyhed)}
+              <PlayheadTime soat={p.soat} />
             </div>
             <div className="t-olchagich" data-olchagich="" style={{ ['--qadam' as string]: `${qadamPx}px` }}>
               {belgilar.map((i) => (
@@ -533,7 +539,7 @@ export function Timeline(p: TimelineProps): ReactElement {
               </div>
             );
           })}
-          <div className="t-oqcha" style={{ left: bosh + msToPx(p.pleyhed, p.zoom) }} />
+          <PlayheadLine soat={p.soat} left={(ms) => bosh + msToPx(ms, p.zoom)} />
           {yopish !== null && <div className="t-yopish" style={{ left: bosh + msToPx(yopish, p.zoom) }} />}
           {band && (
             <div
@@ -551,7 +557,8 @@ export function Timeline(p: TimelineProps): ReactElement {
       <ScrollStrip
         bosh={bosh}
         surgich={surgich}
-        oqcha={eni > 0 ? (msToPx(p.pleyhed, p.zoom) / Math.max(1, ichkiEni - bosh)) * Math.max(0, eni - bosh - 16) : 0}
+        soat={p.soat}
+        oqcha={(ms) => (eni > 0 ? (msToPx(ms, p.zoom) / Math.max(1, ichkiEni - bosh)) * Math.max(0, eni - bosh - 16) : 0)}
         jami={ichkiEni - bosh}
         korinadi={korinadi}
         scroll={scroll}
@@ -564,15 +571,22 @@ export function Timeline(p: TimelineProps): ReactElement {
 interface StripProps {
   bosh: number;
   surgich: { eni: number; chap: number } | null;
-  oqcha: number;
+  soat: PlayheadClock;
+  /** The playhead's mark on the strip at a time. */
+  oqcha: (ms: number) => number;
   jami: number;
   korinadi: number;
   scroll: number;
   setScroll: (x: number) => void;
 }
 
+/** A playhead mark placed by the playhead's time, moved on its own as the playhead moves. */
+function PlayheadLine({ soat, left, className = 't-oqcha' }: { soat: PlayheadClock; left: (ms: number) => number; className?: string }): ReactElement {
+  return <div className={className} style={{ left: 0, transform: `translateX(${left(useLivePlayhead(soat))}px)` }} />;
+}
+
 /** The horizontal strip: clicking outside the thumb centres it there; dragging moves the view in proportion. */
-function ScrollStrip({ bosh, surgich, oqcha, jami, korinadi, scroll, setScroll }: StripProps): ReactElement {
+function ScrollStrip({ bosh, surgich, soat, oqcha, jami, korinadi, scroll, setScroll }: StripProps): ReactElement {
   const ref = useRef<HTMLDivElement>(null);
   const sur = useRef<{ x0: number; s0: number } | null>(null);
   const iz = () => ref.current?.clientWidth ?? 1;
@@ -600,7 +614,7 @@ function ScrollStrip({ bosh, surgich, oqcha, jami, korinadi, scroll, setScroll }
       onPointerUp={() => (sur.current = null)}
     >
       {surgich && <div className={sur.current ? 't-surgich faol' : 't-surgich'} style={{ left: surgich.chap, width: surgich.eni }} />}
-      <div className="t-siljitish-oqcha" style={{ left: oqcha }} />
+      <PlayheadLine soat={soat} left={oqcha} className="t-siljitish-oqcha" />
     </div>
   );
 }

@@ -20,7 +20,8 @@ export interface KeyTargets {
   setTanlov: (idlar: string[]) => void;
   otish: string | null;
   setOtish: (id: string | null) => void;
-  pleyhed: number;
+  /** The playhead now (it moves during playback). */
+  pleyhedOl: () => number;
   setPleyhed: (ms: number) => void;
   setTezlik: (f: (eski: number) => number) => void;
   setZoom: (f: (eski: number) => number) => void;
@@ -78,22 +79,22 @@ function run(amal: KeyAction, s: KeyTargets, bufer: { current: ClipBoard | null 
       s.setTezlik(shuttleForward);
       return;
     case 'kadrOrqaga':
-      s.setPleyhed(s.pleyhed - frameStepMs);
+      s.setPleyhed(s.pleyhedOl() - frameStepMs);
       return;
     case 'kadrOldinga':
-      s.setPleyhed(s.pleyhed + frameStepMs);
+      s.setPleyhed(s.pleyhedOl() + frameStepMs);
       return;
     case 'soniyaOrqaga':
-      s.setPleyhed(s.pleyhed - 1000);
+      s.setPleyhed(s.pleyhedOl() - 1000);
       return;
     case 'soniyaOldinga':
-      s.setPleyhed(s.pleyhed + 1000);
+      s.setPleyhed(s.pleyhedOl() + 1000);
       return;
     case 'oldingiChet':
-      s.setPleyhed(previousEdge(l, s.pleyhed));
+      s.setPleyhed(previousEdge(l, s.pleyhedOl()));
       return;
     case 'keyingiChet':
-      s.setPleyhed(nextEdge(l, s.pleyhed));
+      s.setPleyhed(nextEdge(l, s.pleyhedOl()));
       return;
     case 'boshiga':
       s.setPleyhed(0);
@@ -102,10 +103,10 @@ function run(amal: KeyAction, s: KeyTargets, bufer: { current: ClipBoard | null 
       s.setPleyhed(jami);
       return;
     case 'bolish':
-      s.tahrir((x) => splitAtPlayhead(x, s.tanlov, s.pleyhed));
+      s.tahrir((x) => splitAtPlayhead(x, s.tanlov, s.pleyhedOl()));
       return;
     case 'yozuvQosh': {
-      const r = s.amal((x) => addTextAtPlayhead(x, s.yangiYozuv, s.pleyhed, s.yozuvShabloni, s.yozuvYolagi));
+      const r = s.amal((x) => addTextAtPlayhead(x, s.yangiYozuv, s.pleyhedOl(), s.yozuvShabloni, s.yozuvYolagi));
       if (r.id !== null) s.setTanlov([r.id]);
       return;
     }
@@ -135,7 +136,7 @@ function run(amal: KeyAction, s: KeyTargets, bufer: { current: ClipBoard | null 
       const b = amal === 'ikkila' ? (copyClips(l, s.tanlov) ?? bufer.current) : bufer.current;
       if (!b) return;
       if (amal === 'ikkila') bufer.current = b;
-      const r = s.amal((x) => pasteAt(x, b, amal === 'ikkila' ? clipboardEnd(b) : s.pleyhed));
+      const r = s.amal((x) => pasteAt(x, b, amal === 'ikkila' ? clipboardEnd(b) : s.pleyhedOl()));
       if (r.idlar.length > 0) s.setTanlov(r.idlar);
       return;
     }

@@ -1,13 +1,21 @@
 // The playhead and playback: at speed 1 the audio engine plays and its clock drives the playhead;
 // shuttle speeds move it by speed × elapsed time; reaching an end stops there. While a transition
 // is selected and playback is stopped the playhead loops over it, and returns when the loop ends.
+//
+// While it moves by itself (playback, the transition loop) the playhead goes to a clock that only
+// the player, the time readouts and the timeline's line follow; the editor's `pleyhed` state takes
+// its value when it stops, so the editor does not render again on every frame.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { AudioEngine } from '../render/prevyu/AudioEngine';
+import { PlayheadClock } from '../render/prevyu/pleyhedSoati';
 import type { AudioLayer } from '../render/reja/turlar';
 import { advanceShuttle, clampPlayhead } from './holat/ijro';
 
 export interface Playback {
+  /** The playhead as of the last stop or seek (it does not follow playback frame by frame). */
   pleyhed: number;
+  /** The playhead now, for actions taken during playback. */
+  soat: PlayheadClock;
   setPleyhed: (ms: number) => void;
   tezlik: number;
   setTezlik: (s: number | ((eski: number) => number)) => void;
@@ -17,17 +25,23 @@ export interface Playback {
 export function usePlayback(jami: number, ovoz: AudioLayer[], otishOraligi: { bosh: number; oxir: number } | null): Playback {
   const [pleyhed, setPleyhedState] = useState(0);
   const [tezlik, setTezlikState] = useState(0);
-  const ph = useRef(0);
+  const soatRef = useRef<PlayheadClock | null>(null);
+  soatRef.current ??= new PlayheadClock();
+  const soat = soatRef.current;
   const tz = useRef(0);
+  // The exact position between the clock's ticks.
+  const ph = useRef(0);
   const engineRef = useRef<AudioEngine | null>(null);
   engineRef.current ??= new AudioEngine();
   const engine = engineRef.current;
   const jamiRef = useRef(jami);
   jamiRef.current = jami;
 
-  const qoy = (ms: number) => {
+  /** Moves the playhead; a still one (not a playback frame) also goes to the editor's state. */
+  const qoy = (ms: number, jonli = false) => {
     ph.current = ms;
-    setPleyhedState(ms);
+    soat.set(ms);
+    if (!jonli) setPleyhedState(ms);
   };
 
   const setPleyhed = useCallback((ms: number) => {
@@ -42,6 +56,7 @@ export function usePlayback(jami: number, ovoz: AudioLayer[], otishOraligi: { bo
     const eski = tz.current;
     tz.current = yangi;
     setTezlikState(yangi);
+    if (yangi === 0) qoy(ph.current);
     if (yangi === 1) {
       if (ph.current >= jamiRef.current - 1) qoy(0);
       engine.boshla(ph.current);
@@ -54,22 +69,25 @@ export function usePlayback(jami: number, ovoz: AudioLayer[], otishOraligi: { bo
   useEffect(() => {
     if (tezlik === 0) return;
     let oldingi = performance.now();
+    const tik = (hozir: number) => soat.tikMumkin(hozir);
     let kadr = requestAnimationFrame(function yur(hozir) {
       const otdi = hozir - oldingi;
       oldingi = hozir;
       const s = tz.current;
       if (s === 1) {
-        const soat = engine.soat();
-        const ms = soat ?? ph.current + otdi;
+        const soatMs = engine.soat();
+        const ms = soatMs ?? ph.current + otdi;
+        ph.current = ms;
         if (ms >= jamiRef.current) {
           qoy(jamiRef.current);
           setTezlik(0);
           return;
         }
-        qoy(ms);
+        if (tik(hozir)) qoy(ms, true);
       } else if (s !== 0) {
         const r = advanceShuttle(ph.current, s, otdi, jamiRef.current);
-        qoy(r.ms);
+        ph.current = r.ms;
+        if (tik(hozir) || r.toxta) qoy(r.ms, !r.toxta);
         if (r.toxta) {
           setTezlik(0);
           return;
@@ -89,12 +107,13 @@ export function usePlayback(jami: number, ovoz: AudioLayer[], otishOraligi: { bo
     const saqlangan = ph.current;
     let ms = bosh;
     let oldingi = performance.now();
+    const tik = (hozir: number) => soat.tikMumkin(hozir);
     qoy(ms);
     let kadr = requestAnimationFrame(function yur(hozir) {
       ms += hozir - oldingi;
       oldingi = hozir;
       if (ms >= oxir) ms = bosh;
-      qoy(ms);
+      if (tik(hozir)) qoy(ms, true);
       kadr = requestAnimationFrame(yur);
     });
     return () => {
@@ -103,5 +122,5 @@ export function usePlayback(jami: number, ovoz: AudioLayer[], otishOraligi: { bo
     };
   }, [bosh, oxir]);
 
-  return { pleyhed, setPleyhed, tezlik, setTezlik, engine };
+  return { pleyhed, soat, setPleyhed, tezlik, setTezlik, engine };
 }

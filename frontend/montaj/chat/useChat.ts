@@ -56,7 +56,8 @@ export interface ChatInputs {
   amal: <R extends { loyiha: ProjectDoc }>(f: Operation<R>) => R;
   /** The project as it is at this moment. */
   hozir: () => ProjectDoc;
-  pleyhed: number;
+  /** The playhead at this moment. */
+  pleyhedOl: () => number;
   tanlanganKlip: string | null;
   setPleyhed: (ms: number) => void;
   /** The media file a clip shows, or null. */
@@ -164,7 +165,7 @@ export function useChat(p: ChatInputs) {
     const l = p.hozir();
     return buildAssistantContext(l, {
       nom: l.nom,
-      pleyhed: p.pleyhed,
+      pleyhed: p.pleyhedOl(),
       tanlanganKlip: p.tanlanganKlip,
       chat: d,
       fayl: parseSmartMarks(belgilar),

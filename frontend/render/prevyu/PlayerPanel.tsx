@@ -12,12 +12,16 @@ import { getFrameSize } from '../reja/kadr';
 import { buildRenderPlan } from '../reja/reja';
 import type { MediaResolver } from '../reja/turlar';
 import { isPlaybackStalling, qualityShortSide, readQuality, storeQuality, type FrameBox, type PlayerWorkerEvent, type PlayerWorkerMessage, type PreviewQuality } from './turlar';
+import { PlayheadTime, type PlayheadClock } from './pleyhedSoati';
 import { dragTransform, outlineOf, shownFrame, transformAt, type HandleDrag } from './tutqich';
 
 export interface PlayerPanelProps {
   loyiha: ProjectDoc;
   resolve: MediaResolver;
+  /** The playhead as of the last stop or seek. */
   pleyhed: number;
+  /** The playhead as it moves during playback. */
+  soat: PlayheadClock;
   jami: number;
   tezlik: number;
   ijroAlmashtir: () => void;
@@ -33,7 +37,6 @@ export interface PlayerPanelProps {
   klipNomi: (klip: Clip) => string;
 }
 
-const timeMessageGapMs = 30;
 
 function safeZone(nisbat: string): [number, number, number, number] {
   return nisbat === '9:16' ? [0.08, 0.12, 0.28, 0.05] : [0.05, 0.05, 0.05, 0.05];
@@ -47,7 +50,6 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
   const joyRef = useRef<HTMLDivElement>(null);
   const ekranRef = useRef<HTMLDivElement>(null);
   const ishchiRef = useRef<Worker | null>(null);
-  const oxirgiVaqt = useRef(0);
   const [sifat, setSifat] = useState<PreviewQuality>(readQuality);
   const [zona, setZona] = useState(false);
   const [sekin, setSekin] = useState(false);
@@ -57,6 +59,8 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
   const [ekranOlcham, setEkranOlcham] = useState({ eni: 0, boyi: 0 });
   const [imo, setImo] = useState<{ d: HandleDrag; id: string; qism: Partial<ClipTransform> | null; chiziq: { x: boolean; y: boolean } } | null>(null);
 
+  const soatRef = useRef(p.soat);
+  soatRef.current = p.soat;
   const yubor = (x: PlayerWorkerMessage, kochir: Transferable[] = []) => ishchiRef.current?.postMessage(x, kochir);
   const { eni: W, boyi: H } = getFrameSize(qualityShortSide[sifat], p.loyiha.nisbat);
 
@@ -72,6 +76,7 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
     ishchi.onmessage = (h: MessageEvent<PlayerWorkerEvent>) => {
       const x = h.data;
       if (x.tur === 'kadr') {
+        soatRef.current.kadrChizildi();
         canvas.dataset.aniq = String(x.aniq);
         canvas.dataset.ms = String(x.ms);
         canvas.dataset.kadrlar = String(Number(canvas.dataset.kadrlar ?? 0) + 1);
@@ -122,12 +127,20 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
   useEffect(() => yubor({ tur: 'suv', suv: p.suv }), [p.suv]);
 
   const ms = Math.max(0, Math.min(p.pleyhed, p.jami - 1));
+  // The worker follows the clock directly, without rendering the panel for each frame.
   useEffect(() => {
-    const hozir = performance.now();
-    if (p.tezlik !== 0 && hozir - oxirgiVaqt.current < timeMessageGapMs) return;
-    oxirgiVaqt.current = hozir;
-    yubor({ tur: 'vaqt', ms, ijro: p.tezlik > 0 });
-  }, [ms, p.tezlik]);
+    const { soat, tezlik, jami } = p;
+    let oxirgiMs = -1;
+    const vaqtYubor = (majburiy: boolean) => {
+      const m = Math.max(0, Math.min(soat.get(), jami - 1));
+      if (!majburiy && m === oxirgiMs) return;
+      oxirgiMs = m;
+      if (tezlik !== 0) soat.kadrSoraldi();
+      yubor({ tur: 'vaqt', ms: m, ijro: tezlik > 0 });
+    };
+    vaqtYubor(true);
+    return soat.subscribe(() => vaqtYubor(false));
+  }, [p.soat, p.tezlik, p.jami]);
   useEffect(() => {
     if (p.tezlik === 0) {
       setSekin(false);
@@ -142,6 +155,7 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
   const bosilgan = (x: number, y: number): string | null => {
     const fx = (x - korinish.x) / olchov;
     const fy = (y - korinish.y) / olchov;
+    const ms = Math.max(0, Math.min(p.soat.get(), p.jami - 1));
     const faol = [...reja].reverse().filter((q) => q.boshlanish <= ms && ms < q.boshlanish + q.davomiylik);
     for (const q of faol) {
       const quti = qutilar.get(q.id);
@@ -272,7 +286,9 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
         </div>
         <div className="p-boshqaruv">
           <span className="m-vaqt" data-vaqt="">
-            <span className="m-vaqt-joriy">{formatDuration(p.pleyhed)}</span>
+            <span className="m-vaqt-joriy">
+              <PlayheadTime soat={p.soat} />
+            </span>
             <span className="m-vaqt-jami"> / {formatDuration(p.jami)}</span>
             {ijroda && <span className="m-vaqt-jami"> · {p.tezlik}×</span>}
           </span>
