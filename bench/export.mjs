@@ -7,7 +7,9 @@
 // control, once at the export's 8 Mbit/s). "webkit-gl" runs the WebKitGTK window with its canvases
 // drawn through GL, as the program's window did before, to compare. Beside each: the cores
 // busy while it ran and the peak memory of the process that holds the page and its workers (the
-// whole process for ffmpeg). Run by hand:
+// whole process for ffmpeg). After each export of ours, its colours: the sample's flat colour fields
+// decoded from the MP4 against their exact limited-range BT.709 levels (the largest difference in
+// levels, and the PSNR of luma and chroma over the fields). Run by hand:
 //   node bench/export.mjs [seconds] [chromium] [webkit] [webkit-gl] [ffmpeg]
 // (LUMIVAR_BIN names the program, default build/lumivar; naming parts runs only those, e.g. a
 // 30-minute memory run of Chromium alone: node bench/export.mjs 1800 chromium)
@@ -110,6 +112,7 @@ async function chromiumExport(manzil, entry, papka) {
     console.log(`${soniya} s, 1920x1080, 30 kadr/s (${r.kadrlar} kadr), ${r.eksport.kodek}, kadrlar: ${r.kadrYoli}, ${(r.eksport.baytlar / 1048576).toFixed(1)} MB`);
     qator('eksport (Chromium)', eksport, olchov.cores(r.eksportOxiri - r.eksport.sarfMs, r.eksportOxiri), `sahifa ${MiB(olchov.peak)}`);
     qator('faqat kodlash (Chromium)', r.kodlashMs / 1000, NaN);
+    console.log(`  ${colourLevels(path.join(papka, 'eksport', 'olchov.mp4'), ranglar)}`);
   } finally {
     await brauzer.close();
   }
@@ -159,7 +162,62 @@ async function webkitExport(manzil, entry, papka, glKanvas = false) {
   const ms = Number(natija.m[1]);
   qator(glKanvas ? 'eksport (WebKitGTK, GL kanvas)' : 'eksport (WebKitGTK)', ms / 1000, olchov.cores(natija.oxiri - ms, natija.oxiri), `sahifa ${MiB(olchov.peak)}`);
   const fayl = /Tayyor: (.+?) \|/.exec(natija.m[0])?.[1];
-  if (fayl) console.log(`  ${describeVideo(fayl)}`);
+  if (fayl) console.log(`  ${describeVideo(fayl)}\n  ${colourLevels(fayl, ranglar)}`);
+}
+
+/** Exact limited-range BT.709 [Y, Cb, Cr] of an RGB colour. */
+function bt709([r, g, b]) {
+  const [R, G, B] = [r / 255, g / 255, b / 255];
+  const y = 0.2126 * R + 0.7152 * G + 0.0722 * B;
+  return [16 + 219 * y, 128 + (224 * (B - y)) / 1.8556, 128 + (224 * (R - y)) / 1.5748];
+}
+
+/**
+ * The flat colour fields of the sample in the exported video: patches at the fields' centres (the
+ * first picture before its text appears, the second after the crossfade, at three times), decoded
+ * as the stream's own 4:2:0 samples, against the exact levels.
+ */
+function colourLevels(fayl, ranglar, eni = 1920, boyi = 1080) {
+  const s1 = ranglar.S001;
+  const s2 = ranglar.S002;
+  const joylar = [
+    [0.2, [[s1.chapTepa, 0.25, 0.25], [s1.ongTepa, 0.75, 0.25], [s1.chapPast, 0.25, 0.75], [s1.ongPast, 0.75, 0.75]]],
+    ...[3, soniya / 2, soniya - 0.5].map((t) => [t, [[s2.chap, 0.25, 0.5], [s2.ong, 0.75, 0.5]]]),
+  ];
+  const farq = [0, 0, 0];
+  const qayerda = ['', '', ''];
+  const xato = [0, 0, 0];
+  const soni = [0, 0, 0];
+  for (const [t, maydonlar] of joylar) {
+    const { stdout, status } = spawnSync('ffmpeg', ['-v', 'error', '-ss', String(t), '-i', fayl, '-frames:v', '1', '-f', 'rawvideo', '-pix_fmt', 'yuv420p', 'pipe:1'], { maxBuffer: 64 << 20 });
+    if (status !== 0 || stdout.length < (eni * boyi * 3) / 2) return "ranglar: kadr o'qilmadi";
+    const tekisliklar = [
+      { bosh: 0, en: eni, olchov: 1, yarim: 16 },
+      { bosh: eni * boyi, en: eni / 2, olchov: 2, yarim: 8 },
+      { bosh: (eni * boyi * 5) / 4, en: eni / 2, olchov: 2, yarim: 8 },
+    ];
+    for (const [rang, fx, fy] of maydonlar) {
+      const aniq = bt709(rang);
+      tekisliklar.forEach((tk, i) => {
+        const cx = Math.round((fx * eni) / tk.olchov);
+        const cy = Math.round((fy * boyi) / tk.olchov);
+        let yigindi = 0;
+        let n = 0;
+        for (let y = cy - tk.yarim; y < cy + tk.yarim; y++)
+          for (let x = cx - tk.yarim; x < cx + tk.yarim; x++) {
+            const v = stdout[tk.bosh + y * tk.en + x];
+            yigindi += v;
+            xato[i] += (v - aniq[i]) ** 2;
+            n++;
+          }
+        soni[i] += n;
+        const f = Math.abs(yigindi / n - aniq[i]);
+        if (f > farq[i]) [farq[i], qayerda[i]] = [f, `rgb(${rang.join(',')}) ${t} s da: ${(yigindi / n).toFixed(1)}, aniq ${aniq[i].toFixed(1)}`];
+      });
+    }
+  }
+  const psnr = (i) => (10 * Math.log10((255 * 255) / Math.max(1e-9, xato[i] / soni[i]))).toFixed(1);
+  return `ranglar: eng katta farq Y ${farq[0].toFixed(1)}, Cb ${farq[1].toFixed(1)}, Cr ${farq[2].toFixed(1)} daraja; PSNR Y ${psnr(0)} dB, Cb ${psnr(1)} dB, Cr ${psnr(2)} dB\n    eng kattasi: Y ${qayerda[0]}; Cb ${qayerda[1]}; Cr ${qayerda[2]}`;
 }
 
 /** The video stream's delivered bitrate against the asked one, its profile and B-frames, and the encoder's own note when it wrote one. */
@@ -200,9 +258,11 @@ function ffmpegReference(papka, work, bitrate = null) {
 
 const work = await mkdtemp(path.join(tmpdir(), 'lumivar-eksport-olchov-'));
 let program;
+let ranglar;
 try {
   console.log(`yuklama (1/5/15 daqiqa): ${loadavg().map((l) => l.toFixed(1)).join(' ')}, ${cpus().length} yadro`);
   const papka = await writeSample(work, soniya * 1000);
+  ({ ranglar } = await import(pathToFileURL(path.join(work, 'namuna.mjs')).href));
   const entry = path.join(work, 'sahifa');
   await buildExportEntry(entry);
 
