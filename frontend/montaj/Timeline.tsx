@@ -152,7 +152,7 @@ export function Timeline(p: TimelineProps): ReactElement {
     () =>
       p.soat.subscribe(() => {
         if (imo.current || eni === 0) return;
-        const x = msToPx(p.soat.get(), p.zoom);
+        const x = msToPx(p.soat.korinish(), p.zoom);
         const korinadi = eni - bosh;
         if (x < scroll || x > scroll + korinadi) setScrollX(x - korinadi * 0.1);
       }),

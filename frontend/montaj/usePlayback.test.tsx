@@ -55,8 +55,9 @@ describe('playback', () => {
     kadrlarOtsin(10);
     const ijro = holat.ijro!;
     // The clock ticks at the preview's frame rate, so it is at most a tick behind.
-    expect(ijro.soat.get()).toBeGreaterThan(320 - 2 * playheadTickMs);
-    expect(text('[data-jonli]')).toBe(formatDuration(ijro.soat.get()));
+    expect(ijro.soat.get()).toBe(320);
+    expect(ijro.soat.korinish()).toBeGreaterThan(320 - 2 * playheadTickMs);
+    expect(text('[data-jonli]')).toBe(formatDuration(ijro.soat.korinish()));
     expect(holat.renderlar).toBe(boshida);
     expect(text('[data-holat]')).toBe('0');
 
@@ -74,11 +75,11 @@ describe('playback', () => {
     expect(holat.ijro!.pleyhed).toBeGreaterThan(900);
   });
 
-  it('ticks at the preview frame rate, not on every display frame', () => {
+  it('asks the player for frames at the preview frame rate, not on every display frame', () => {
     mount(<Muharrir />);
     const ijro = holat.ijro!;
     const tiklar: number[] = [];
-    ijro.soat.subscribe(() => tiklar.push(ijro.soat.get()));
+    ijro.soat.subscribeKadr(() => tiklar.push(ijro.soat.get()));
     act(() => ijro.setTezlik(2));
     kadrlarOtsin(30);
     expect(tiklar.length).toBeGreaterThanOrEqual(13);

@@ -29,19 +29,16 @@ export function usePlayback(jami: number, ovoz: AudioLayer[], otishOraligi: { bo
   soatRef.current ??= new PlayheadClock();
   const soat = soatRef.current;
   const tz = useRef(0);
-  // The exact position between the clock's ticks.
-  const ph = useRef(0);
   const engineRef = useRef<AudioEngine | null>(null);
   engineRef.current ??= new AudioEngine();
   const engine = engineRef.current;
   const jamiRef = useRef(jami);
   jamiRef.current = jami;
 
-  /** Moves the playhead; a still one (not a playback frame) also goes to the editor's state. */
-  const qoy = (ms: number, jonli = false) => {
-    ph.current = ms;
+  /** A still playhead: the clock and the editor's state. */
+  const qoy = (ms: number) => {
     soat.set(ms);
-    if (!jonli) setPleyhedState(ms);
+    setPleyhedState(ms);
   };
 
   const setPleyhed = useCallback((ms: number) => {
@@ -56,10 +53,10 @@ export function usePlayback(jami: number, ovoz: AudioLayer[], otishOraligi: { bo
     const eski = tz.current;
     tz.current = yangi;
     setTezlikState(yangi);
-    if (yangi === 0) qoy(ph.current);
+    if (yangi === 0) qoy(soat.get());
     if (yangi === 1) {
-      if (ph.current >= jamiRef.current - 1) qoy(0);
-      engine.boshla(ph.current);
+      if (soat.get() >= jamiRef.current - 1) qoy(0);
+      engine.boshla(soat.get());
     } else if (eski === 1) engine.toxta();
   }, []);
 
@@ -69,29 +66,27 @@ export function usePlayback(jami: number, ovoz: AudioLayer[], otishOraligi: { bo
   useEffect(() => {
     if (tezlik === 0) return;
     let oldingi = performance.now();
-    const tik = (hozir: number) => soat.tikMumkin(hozir);
     let kadr = requestAnimationFrame(function yur(hozir) {
       const otdi = hozir - oldingi;
       oldingi = hozir;
       const s = tz.current;
       if (s === 1) {
         const soatMs = engine.soat();
-        const ms = soatMs ?? ph.current + otdi;
-        ph.current = ms;
+        const ms = soatMs ?? soat.get() + otdi;
         if (ms >= jamiRef.current) {
           qoy(jamiRef.current);
           setTezlik(0);
           return;
         }
-        if (tik(hozir)) qoy(ms, true);
+        soat.yur(ms, hozir);
       } else if (s !== 0) {
-        const r = advanceShuttle(ph.current, s, otdi, jamiRef.current);
-        ph.current = r.ms;
-        if (tik(hozir) || r.toxta) qoy(r.ms, !r.toxta);
+        const r = advanceShuttle(soat.get(), s, otdi, jamiRef.current);
         if (r.toxta) {
+          qoy(r.ms);
           setTezlik(0);
           return;
         }
+        soat.yur(r.ms, hozir);
       }
       kadr = requestAnimationFrame(yur);
     });
@@ -104,16 +99,15 @@ export function usePlayback(jami: number, ovoz: AudioLayer[], otishOraligi: { bo
   const oxir = oraliq?.oxir;
   useEffect(() => {
     if (bosh === undefined || oxir === undefined) return;
-    const saqlangan = ph.current;
+    const saqlangan = soat.get();
     let ms = bosh;
     let oldingi = performance.now();
-    const tik = (hozir: number) => soat.tikMumkin(hozir);
     qoy(ms);
     let kadr = requestAnimationFrame(function yur(hozir) {
       ms += hozir - oldingi;
       oldingi = hozir;
       if (ms >= oxir) ms = bosh;
-      if (tik(hozir)) qoy(ms, true);
+      soat.yur(ms, hozir);
       kadr = requestAnimationFrame(yur);
     });
     return () => {

@@ -135,11 +135,10 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
       const m = Math.max(0, Math.min(soat.get(), jami - 1));
       if (!majburiy && m === oxirgiMs) return;
       oxirgiMs = m;
-      if (tezlik !== 0) soat.kadrSoraldi();
       yubor({ tur: 'vaqt', ms: m, ijro: tezlik > 0 });
     };
     vaqtYubor(true);
-    return soat.subscribe(() => vaqtYubor(false));
+    return soat.subscribeKadr(() => vaqtYubor(false));
   }, [p.soat, p.tezlik, p.jami]);
   useEffect(() => {
     if (p.tezlik === 0) {

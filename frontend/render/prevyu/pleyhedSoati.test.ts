@@ -1,35 +1,41 @@
 import { describe, expect, it } from 'vitest';
-import { PlayheadClock, playheadStallMs } from './pleyhedSoati';
+import { PlayheadClock } from './pleyhedSoati';
 
-/** Display frames 16 ms apart; at each, the events the player sees before it, and whether the clock ticked. */
-function yur(qadamlar: ('soraldi' | 'chizildi' | null)[]): boolean[] {
+/**
+ * Display frames 16 ms apart with the playhead moving; before a frame, whether the player drew one.
+ * Gives, per display frame, [asked the player for a frame, moved the views].
+ */
+function yur(chizildi: boolean[]): [boolean, boolean][] {
   const s = new PlayheadClock();
-  return qadamlar.map((h, i) => {
-    if (h === 'chizildi') s.kadrChizildi();
-    const tik = s.tikMumkin(i * 16);
-    if (tik || h === 'soraldi') s.kadrSoraldi();
-    return tik;
+  let kadr = false;
+  let korinish = false;
+  s.subscribeKadr(() => (kadr = true));
+  s.subscribe(() => (korinish = true));
+  return chizildi.map((c, i) => {
+    kadr = korinish = false;
+    if (c) s.kadrChizildi();
+    s.yur(i * 10, i * 16);
+    return [kadr, korinish];
   });
 }
 
 describe('the playhead clock', () => {
-  it('ticks about every 33 ms, and not in the display update that shows the frame just drawn', () => {
-    // Frames drawn at once: tick, the frame shows, tick, ...
-    expect(yur([null, 'chizildi', null, 'chizildi', null, 'chizildi', null])).toEqual([true, false, true, false, true, false, true]);
-    // A frame drawn late holds the next tick back until the update after it.
-    expect(yur([null, null, null, 'chizildi', null, null])).toEqual([true, false, false, false, true, false]);
+  it('asks for a frame about every 33 ms, and moves the views then too but never in the update that shows a drawn frame', () => {
+    // Frames drawn at once: each shows in the update after the one that asked for it.
+    expect(yur([false, true, false, true, false])).toEqual([[true, true], [false, false], [true, true], [false, false], [true, true]]);
+    // A slow player: asking goes on at its pace; the views move when no frame is about to show.
+    expect(yur([false, false, true, false, true, false])).toEqual([[true, true], [false, false], [true, false], [false, true], [true, false], [false, true]]);
   });
 
-  it('goes on when a frame is not drawn in time', () => {
+  it('a still position reaches the player and the views at once', () => {
     const s = new PlayheadClock();
-    expect(s.tikMumkin(0)).toBe(true);
-    s.kadrSoraldi();
-    expect(s.tikMumkin(playheadStallMs - 1)).toBe(false);
-    expect(s.tikMumkin(playheadStallMs)).toBe(true);
-  });
-
-  it('with no player asking for frames, ticks on time alone', () => {
-    const s = new PlayheadClock();
-    expect([0, 16, 32, 48, 64, 80].map((t) => s.tikMumkin(t))).toEqual([true, false, true, false, true, false]);
+    const gotdi: string[] = [];
+    s.subscribeKadr(() => gotdi.push(`kadr ${s.get()}`));
+    s.subscribe(() => gotdi.push(`korinish ${s.korinish()}`));
+    s.yur(100, 0);
+    s.kadrChizildi();
+    s.set(500);
+    s.set(500);
+    expect(gotdi).toEqual(['kadr 100', 'korinish 100', 'kadr 500', 'korinish 500']);
   });
 });

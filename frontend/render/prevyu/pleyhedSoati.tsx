@@ -1,73 +1,83 @@
-// The playhead while it moves by itself: the player and the time readouts follow it frame by frame,
-// everything else reads it when it needs it.
+// The playhead while it moves by itself: the player asks for a frame at about 30 fps, the time
+// readouts and the timeline's line follow it, and everything else reads it when it needs it.
 import { useSyncExternalStore, type ReactElement } from 'react';
 import { formatDuration } from '../../project/nomlar';
 
+/** About 30 fps: a 60 Hz display's every other frame, with room for its jitter. */
 export const playheadTickMs = 25;
-export const playheadStallMs = 200;
 
-/** The live playhead: read at any moment, or followed by the views that move with every frame. */
+type Izdosh = () => void;
+
+function qoshish(toplam: Set<Izdosh>, f: Izdosh): () => void {
+  toplam.add(f);
+  return () => {
+    toplam.delete(f);
+  };
+}
+
+/**
+ * The live playhead. A still position (a seek, a stop) reaches the player and the views at once.
+ * While it moves, the player is asked for a frame about every 33 ms, and the views follow about as
+ * often but never in the display update that shows a frame the player has just drawn: the desktop
+ * engine without compositing repaints everything between the preview and the timeline when both
+ * change in one update, so the line moves in an update of its own.
+ */
 export class PlayheadClock {
   private ms = 0;
-  private readonly izdoshlar = new Set<() => void>();
+  private korinadi = 0;
+  private oxirgiKadr = -Infinity;
+  private oxirgiKorinish = -Infinity;
+  private chizildi = false;
+  private readonly korinishlar = new Set<Izdosh>();
+  private readonly kadrlar = new Set<Izdosh>();
 
+  /** The playhead now. */
   get = (): number => this.ms;
 
-  subscribe = (f: () => void): (() => void) => {
-    this.izdoshlar.add(f);
-    return () => {
-      this.izdoshlar.delete(f);
-    };
-  };
+  /** The playhead as the views show it. */
+  korinish = (): number => this.korinadi;
 
-  /** A frame asked of the player for the last tick is not drawn yet. */
-  private kutilmoqda = false;
-  /** A frame was drawn since the last tick: it shows in the display update about to be made. */
-  private chizildi = false;
-  private oxirgiTik = -Infinity;
+  /** Follows what the views show. */
+  subscribe = (f: Izdosh): (() => void) => qoshish(this.korinishlar, f);
 
-  /**
-   * Whether the moving playhead may tick at this display frame: about every 33 ms (30 fps), once
-   * the frame asked for on the last tick is drawn and on screen. The views that follow the
-   * playhead then change in a display update of their own, apart from the one that shows the
-   * preview's frame: the desktop engine without compositing repaints everything between the
-   * preview and the timeline when both change in one update. A frame not drawn within
-   * `playheadStallMs` (pictures still loading) no longer holds the playhead back.
-   */
-  tikMumkin(hozir: number): boolean {
-    if (this.chizildi) {
-      this.chizildi = false;
-      return false;
-    }
-    const otdi = hozir - this.oxirgiTik;
-    if (otdi < playheadTickMs || (this.kutilmoqda && otdi < playheadStallMs)) return false;
-    this.oxirgiTik = hozir;
-    this.kutilmoqda = false;
-    return true;
-  }
-
-  /** The player asked for the frame of this tick. */
-  kadrSoraldi(): void {
-    this.kutilmoqda = true;
-  }
-
-  /** The player drew a frame. */
-  kadrChizildi(): void {
-    if (!this.kutilmoqda) return;
-    this.kutilmoqda = false;
-    this.chizildi = true;
-  }
+  /** Follows the times the player is to draw. */
+  subscribeKadr = (f: Izdosh): (() => void) => qoshish(this.kadrlar, f);
 
   set(ms: number): void {
-    if (ms === this.ms) return;
+    const ozgardi = ms !== this.ms || ms !== this.korinadi;
     this.ms = ms;
-    for (const f of this.izdoshlar) f();
+    this.korinadi = ms;
+    if (!ozgardi) return;
+    for (const f of this.kadrlar) f();
+    for (const f of this.korinishlar) f();
+  }
+
+  /** The moving playhead at a display frame of time `hozir`. */
+  yur(ms: number, hozir: number): void {
+    this.ms = ms;
+    if (hozir - this.oxirgiKadr >= playheadTickMs) {
+      this.oxirgiKadr = hozir;
+      for (const f of this.kadrlar) f();
+    }
+    if (this.chizildi) {
+      this.chizildi = false;
+      return;
+    }
+    if (hozir - this.oxirgiKorinish < playheadTickMs) return;
+    this.oxirgiKorinish = hozir;
+    this.korinadi = ms;
+    for (const f of this.korinishlar) f();
+  }
+
+  /** The player drew a frame: it shows in the next display update. */
+  kadrChizildi(): void {
+    this.chizildi = true;
   }
 }
 
-/** The playhead as it moves, for a small view that shows it on every frame. */
+/** The playhead as the views show it, for a small view that follows it on its own. */
 export function useLivePlayhead(soat: PlayheadClock): number {
-  return useSyncExternalStore(soat.subscribe, soat.get);
+  return useSyncExternalStore(soat.subscribe, soat.korinish);
 }
 
 /** The playhead's time as text, redrawn on its own as it moves. */
