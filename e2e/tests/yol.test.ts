@@ -213,6 +213,8 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
     await expect(page.locator('[data-montaj]')).toBeVisible();
     // The editor's step line: everything up to the export is done.
     await expect(page.locator('[data-montaj] [data-qadam-chizigi] [data-yc-joriy]')).toHaveText('5-qadam, jami 6 · Eksport');
+    // The preview shows the project's first frame, drawn exactly.
+    await expect(page.locator('[data-montaj] canvas[data-prevyu]')).toHaveAttribute('data-aniq', 'true');
     await shot('3b-montaj-qadam-chizigi');
     await screens('i-montaj');
     const { dialog, fayl } = await exportFromEditor(page, 180_000);
