@@ -582,7 +582,7 @@ interface StripProps {
 
 /** A playhead mark placed by the playhead's time, moved on its own as the playhead moves. */
 function PlayheadLine({ soat, left, className = 't-oqcha' }: { soat: PlayheadClock; left: (ms: number) => number; className?: string }): ReactElement {
-  return <div className={className} style={{ left: 0, transform: `translateX(${left(useLivePlayhead(soat))}px)` }} />;
+  return <div className={className} style={{ left: left(useLivePlayhead(soat)) }} />;
 }
 
 /** The horizontal strip: clicking outside the thumb centres it there; dragging moves the view in proportion. */
