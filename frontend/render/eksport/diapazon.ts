@@ -2,9 +2,9 @@
 // frame to full-range samples and another to limited-range ones, a frame made from the canvas's
 // pixels with a limited-range BT.709 colour space is honoured by some and not by others, and some
 // convert colours with another matrix or rounding. One frame of black, white and flat colours is
-// encoded and decoded with the export's own configuration, and the first way of making frames that
-// gives limited-range BT.709 samples close to the exact ones (what players expect) is used; the last
-// way hands the encoder those samples ready made.
+// encoded and decoded with the export's own configuration, and the first way of making frames whose
+// samples are within a level of the exact limited-range BT.709 ones (what players expect) is used;
+// the last way hands the encoder those samples ready made.
 import { bgrxOrder, i420Size, rgbxOrder, toI420, yuvOf } from './yuv';
 
 /**
@@ -96,16 +96,30 @@ async function samplesAt(kadr: VideoFrame, nuqtalar: readonly [number, number][]
 }
 
 /**
- * How far a sample may be from the exact one. The engines' own conversions of flat colours (both
- * the canvas frames of the desktop window's engine and the tagged pixels of Chromium's) come within
- * two levels, on the strong blue's Cb; converting every frame here costs more than drawing it.
+ * How far a sample may be from the exact one: a level, what rounding alone gives. The engines' own
+ * conversions come within two or three (the desktop engine's canvas frames put yellow's luma three
+ * levels low); the samples converted here are exact.
  */
-const sampleTolerance = 2;
+export const sampleTolerance = 1;
 
-/** What one way of making frames gives: the range of its samples (null: unknown) and whether they are close to the exact ones. */
-interface RouteResult {
+/** What one way of making frames gives: the range of its samples and their largest distance from the exact ones (null: unknown). */
+export interface RouteResult {
   toliqDiapazon: boolean | null;
-  aniq: boolean;
+  farq: number | null;
+}
+
+const routes: readonly FrameRoute[] = ['kanvas', 'piksel', 'yuv'];
+
+/**
+ * The way to make frames, from what each way gave in `routes`' order: the first whose samples are
+ * within the tolerance, else the first with limited-range samples, else the canvas itself.
+ */
+export function pickFrameMaking(natijalar: readonly RouteResult[]): FrameMaking {
+  const aniq = natijalar.findIndex((r) => r.farq !== null && r.farq <= sampleTolerance);
+  if (aniq >= 0) return { yol: routes[aniq], toliqDiapazon: false };
+  const cheklangan = natijalar.findIndex((r) => r.toliqDiapazon === false);
+  if (cheklangan >= 0) return { yol: routes[cheklangan], toliqDiapazon: false };
+  return { yol: 'kanvas', toliqDiapazon: natijalar[0]?.toliqDiapazon ?? null };
 }
 
 /** Encodes and decodes the stripes made into a frame this way with the configuration. */
@@ -132,7 +146,7 @@ async function measureRoute(config: VideoEncoderConfig, yol: FrameRoute): Promis
   });
   const kadrlar: VideoFrame[] = [];
   const ochuvchi = new VideoDecoder({ output: (k) => kadrlar.push(k), error: () => undefined });
-  const nomalum: RouteResult = { toliqDiapazon: null, aniq: false };
+  const nomalum: RouteResult = { toliqDiapazon: null, farq: null };
   try {
     kodlovchi.configure(config);
     const kadr = await new FrameMaker(namuna, yol).kadr(0, 33_333);
@@ -154,8 +168,8 @@ async function measureRoute(config: VideoEncoderConfig, yol: FrameRoute): Promis
     if (!namunalar) return nomalum;
     const [qora, oq] = namunalar.map(([Y]) => Y);
     const toliqDiapazon = qora <= 8 && oq >= 247 ? true : qora >= 12 && qora <= 24 && oq >= 226 && oq <= 240 ? false : null;
-    const aniq = namunalar.every((s, i) => yuvOf(...stripes[i]).every((v, k) => Math.abs(v - s[k]) <= sampleTolerance));
-    return { toliqDiapazon, aniq };
+    const farq = Math.max(...namunalar.flatMap((s, i) => yuvOf(...stripes[i]).map((v, k) => Math.abs(v - s[k]))));
+    return { toliqDiapazon, farq };
   } catch {
     return nomalum;
   } finally {
@@ -165,20 +179,13 @@ async function measureRoute(config: VideoEncoderConfig, yol: FrameRoute): Promis
   }
 }
 
-/**
- * The way to make frames for this configuration, and the range its stream then has: the first way
- * whose samples are close to the exact ones, else the first with limited-range samples, else the
- * canvas itself.
- */
+/** The way to make frames for this configuration, and the range its stream then has (see `pickFrameMaking`). */
 export async function chooseFrameMaking(config: VideoEncoderConfig): Promise<FrameMaking> {
-  const yollar: FrameRoute[] = ['kanvas', 'piksel', 'yuv'];
   const natijalar: RouteResult[] = [];
-  for (const yol of yollar) {
+  for (const yol of routes) {
     const r = await measureRoute(config, yol);
-    if (r.aniq) return { yol, toliqDiapazon: false };
     natijalar.push(r);
+    if (r.farq !== null && r.farq <= sampleTolerance) break;
   }
-  const cheklangan = natijalar.findIndex((r) => r.toliqDiapazon === false);
-  if (cheklangan >= 0) return { yol: yollar[cheklangan], toliqDiapazon: false };
-  return { yol: 'kanvas', toliqDiapazon: natijalar[0].toliqDiapazon };
+  return pickFrameMaking(natijalar);
 }
