@@ -1,7 +1,7 @@
 # Builds the page with Vite and turns dist/ into a C++ source holding the Brotli asset table.
 set(SAHIFA_DIR ${CMAKE_SOURCE_DIR}/frontend)
 file(GLOB_RECURSE SAHIFA_SOURCES CONFIGURE_DEPENDS
-  ${SAHIFA_DIR}/*.ts ${SAHIFA_DIR}/*.tsx ${SAHIFA_DIR}/*.css ${SAHIFA_DIR}/*.html ${SAHIFA_DIR}/*.json ${SAHIFA_DIR}/*.svg)
+  ${SAHIFA_DIR}/*.ts ${SAHIFA_DIR}/*.tsx ${SAHIFA_DIR}/*.mjs ${SAHIFA_DIR}/*.c ${SAHIFA_DIR}/*.css ${SAHIFA_DIR}/*.html ${SAHIFA_DIR}/*.json ${SAHIFA_DIR}/*.svg)
 list(FILTER SAHIFA_SOURCES EXCLUDE REGEX "/(node_modules|dist)/|\\.test\\.tsx?$")
 
 set(SAHIFA_STAMP ${CMAKE_BINARY_DIR}/sahifa.stamp)

@@ -1,6 +1,8 @@
 import { defineConfig } from 'vitest/config';
+import { cWasm } from './cWasm.mjs';
 
 export default defineConfig({
+  plugins: [cWasm()],
   test: {
     include: ['**/*.test.ts', '**/*.test.tsx'],
     exclude: ['node_modules/**', 'dist/**'],

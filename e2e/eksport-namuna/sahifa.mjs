@@ -14,6 +14,7 @@ const frontend = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../
 export async function buildPageEntry(papka, folder, input, build = {}) {
   const require = createRequire(path.join(frontend, 'package.json'));
   const vite = await import(pathToFileURL(require.resolve('vite')).href);
+  const { cWasm } = await import(pathToFileURL(path.join(frontend, 'cWasm.mjs')).href);
   const source = path.join(frontend, folder);
   await vite.build({
     configFile: false,
@@ -21,6 +22,7 @@ export async function buildPageEntry(papka, folder, input, build = {}) {
     base: './',
     logLevel: 'error',
     publicDir: false,
+    plugins: [cWasm()],
     build: {
       outDir: papka,
       emptyOutDir: true,
@@ -29,7 +31,7 @@ export async function buildPageEntry(papka, folder, input, build = {}) {
       rollupOptions: { input: path.join(source, input), output: { entryFileNames: 'sinov.js' } },
       ...build,
     },
-    worker: { format: 'es' },
+    worker: { format: 'es', plugins: () => [cWasm()] },
   });
 }
 

@@ -6,6 +6,7 @@
 // samples are within a level of the exact limited-range BT.709 ones (what players expect) is used;
 // the last way hands the encoder those samples ready made.
 import { bgrxOrder, i420Size, rgbxOrder, toI420, yuvOf } from './yuv';
+import { WasmI420 } from './yuvWasm';
 
 /**
  * How frames are made from the canvas: the canvas itself, its pixels tagged limited-range BT.709,
@@ -30,11 +31,13 @@ function opaqueFormat(format: VideoPixelFormat | null): VideoPixelFormat | null 
 
 /**
  * Makes frames of one canvas the given way. Pixels are read back into one buffer kept from frame
- * to frame: a fresh frame-sized array per frame costs more than the drawing itself.
+ * to frame (for the conversion, the WebAssembly converter's memory): a fresh frame-sized array per
+ * frame costs more than the drawing itself.
  */
 export class FrameMaker {
   private joy: Uint8Array<ArrayBuffer> | null = null;
   private yuv: Uint8Array<ArrayBuffer> | null = null;
+  private wasm: Promise<WasmI420 | null> | null = null;
 
   constructor(
     private readonly canvas: OffscreenCanvas,
@@ -45,30 +48,38 @@ export class FrameMaker {
     const { canvas } = this;
     const { width: W, height: H } = canvas;
     if (this.yol === 'kanvas') return new VideoFrame(canvas, { timestamp, duration });
+    const w = this.yol === 'yuv' ? await (this.wasm ??= WasmI420.open()) : null;
     const asl = new VideoFrame(canvas, { timestamp });
-    let piksellar: Uint8Array | null = null;
+    let piksellar: Uint8Array<ArrayBuffer> | null = null;
     let format: VideoPixelFormat | null = null;
     try {
       format = opaqueFormat(asl.format);
       if (format && asl.allocationSize() === W * H * 4) {
-        this.joy ??= new Uint8Array(W * H * 4);
-        await asl.copyTo(this.joy);
-        piksellar = this.joy;
+        piksellar = w ? w.pixels(W, H) : (this.joy ??= new Uint8Array(W * H * 4));
+        await asl.copyTo(piksellar);
       }
     } finally {
       asl.close();
     }
     if (!piksellar || !format) {
       const ctx = canvas.getContext('2d') as OffscreenCanvasRenderingContext2D;
-      piksellar = ctx.getImageData(0, 0, W, H).data as unknown as Uint8Array;
+      const data = ctx.getImageData(0, 0, W, H).data as unknown as Uint8Array<ArrayBuffer>;
       format = 'RGBX';
+      piksellar = w ? w.pixels(W, H) : data;
+      if (w) piksellar.set(data);
     }
     if (this.yol === 'piksel') {
-      return new VideoFrame(piksellar as Uint8Array<ArrayBuffer>, { format, codedWidth: W, codedHeight: H, timestamp, duration, colorSpace: limitedBt709 });
+      return new VideoFrame(piksellar, { format, codedWidth: W, codedHeight: H, timestamp, duration, colorSpace: limitedBt709 });
     }
-    this.yuv ??= new Uint8Array(i420Size(W, H));
-    toI420(piksellar, W, H, format === 'BGRX' ? bgrxOrder : rgbxOrder, this.yuv);
-    return new VideoFrame(this.yuv, { format: 'I420', codedWidth: W, codedHeight: H, timestamp, duration, colorSpace: limitedBt709 });
+    const bgr = format === 'BGRX';
+    let yuv: Uint8Array<ArrayBuffer>;
+    if (w) {
+      yuv = w.convert(W, H, bgr);
+    } else {
+      yuv = this.yuv ??= new Uint8Array(i420Size(W, H));
+      toI420(piksellar, W, H, bgr ? bgrxOrder : rgbxOrder, yuv);
+    }
+    return new VideoFrame(yuv, { format: 'I420', codedWidth: W, codedHeight: H, timestamp, duration, colorSpace: limitedBt709 });
   }
 }
 
