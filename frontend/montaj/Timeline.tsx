@@ -440,118 +440,124 @@ export function Timeline(p: TimelineProps): ReactElement {
 
   return (
     <div className="t-qobiq" data-taymlayn="">
-      <div
-        className="t"
-        ref={tRef}
-        title={uiText('taymlayn.siljitish')}
-        onPointerDown={onPointerDown}
-        onPointerMove={onPointerMove}
-        onPointerUp={onPointerUp}
-        onPointerCancel={() => finish(true)}
-        onScroll={(e) => setScroll((e.target as HTMLElement).scrollLeft)}
-      >
-        <div className="t-ichki" style={{ width: ichkiEni }}>
-          <div className="t-olchagich-qator">
-            <div className="t-burchak" data-pleyhed-vaqt="">
-              <PlayheadTime soat={p.soat} />
-            </div>
-            <div className="t-olchagich" data-olchagich="" style={{ ['--qadam' as string]: `${qadamPx}px` }}>
-              {belgilar.map((i) => (
-                <span key={i} className="t-belgi" style={{ position: 'absolute', left: i * qadamPx }}>
-                  {formatDuration(i * qadam)}
-                </span>
-              ))}
-            </div>
-          </div>
-          {qatorlar.length === 0 && <p className="t-bosh-izoh">{uiText('yolak.boshIzoh')}</p>}
-          {qatorlar.map((y) => {
-            const Icon = trackIcons[y.tur];
-            const sherik = p.loyiha.yolaklar.filter((x) => x.tur === y.tur).length;
-            return (
-              <div key={y.id} className={`t-qator tur-${y.tur}${y.ochiq ? '' : ' yashirin'}`} data-yolak={y.id} style={{ height: rowHeight(y.tur) }}>
-                <div className="t-yolak-bosh">
-                  <Icon className="t-yolak-tur" aria-label={uiText(`yolakTur.${y.tur}`)} />
-                  <span className="t-yolak-nom" title={y.nom}>
-                    {y.nom}
+      <div className="t-kadr">
+        <div
+          className="t"
+          ref={tRef}
+          title={uiText('taymlayn.siljitish')}
+          onPointerDown={onPointerDown}
+          onPointerMove={onPointerMove}
+          onPointerUp={onPointerUp}
+          onPointerCancel={() => finish(true)}
+          onScroll={(e) => setScroll((e.target as HTMLElement).scrollLeft)}
+        >
+          <div className="t-ichki" style={{ width: ichkiEni }}>
+            <div className="t-olchagich-qator">
+              <div className="t-burchak" data-pleyhed-vaqt="">
+                <PlayheadTime soat={p.soat} />
+              </div>
+              <div className="t-olchagich" data-olchagich="" style={{ ['--qadam' as string]: `${qadamPx}px` }}>
+                {belgilar.map((i) => (
+                  <span key={i} className="t-belgi" style={{ position: 'absolute', left: i * qadamPx }}>
+                    {formatDuration(i * qadam)}
                   </span>
-                  <button
-                    type="button"
-                    className={y.qulf ? 't-ikonka faol' : 't-ikonka'}
-                    title={uiText(y.qulf ? 'yolak.qulfOch' : 'yolak.qulfla')}
-                    aria-label={uiText(y.qulf ? 'yolak.qulfOch' : 'yolak.qulfla')}
-                    onPointerDown={(e) => e.stopPropagation()}
-                    onClick={() => p.yolakOzgar(y.id, { qulf: !y.qulf })}
-                  >
-                    {y.qulf ? <Lock /> : <LockOpen />}
-                  </button>
-                  <button
-                    type="button"
-                    className="t-ikonka"
-                    title={uiText(y.ochiq ? 'yolak.yashir' : 'yolak.korsat')}
-                    aria-label={uiText(y.ochiq ? 'yolak.yashir' : 'yolak.korsat')}
-                    onPointerDown={(e) => e.stopPropagation()}
-                    onClick={() => p.yolakOzgar(y.id, { ochiq: !y.ochiq })}
-                  >
-                    {y.ochiq ? <Eye /> : <EyeOff />}
-                  </button>
-                  {sherik > 1 && (
+                ))}
+              </div>
+            </div>
+            {qatorlar.length === 0 && <p className="t-bosh-izoh">{uiText('yolak.boshIzoh')}</p>}
+            {qatorlar.map((y) => {
+              const Icon = trackIcons[y.tur];
+              const sherik = p.loyiha.yolaklar.filter((x) => x.tur === y.tur).length;
+              return (
+                <div key={y.id} className={`t-qator tur-${y.tur}${y.ochiq ? '' : ' yashirin'}`} data-yolak={y.id} style={{ height: rowHeight(y.tur) }}>
+                  <div className="t-yolak-bosh">
+                    <Icon className="t-yolak-tur" aria-label={uiText(`yolakTur.${y.tur}`)} />
+                    <span className="t-yolak-nom" title={y.nom}>
+                      {y.nom}
+                    </span>
+                    <button
+                      type="button"
+                      className={y.qulf ? 't-ikonka faol' : 't-ikonka'}
+                      title={uiText(y.qulf ? 'yolak.qulfOch' : 'yolak.qulfla')}
+                      aria-label={uiText(y.qulf ? 'yolak.qulfOch' : 'yolak.qulfla')}
+                      onPointerDown={(e) => e.stopPropagation()}
+                      onClick={() => p.yolakOzgar(y.id, { qulf: !y.qulf })}
+                    >
+                      {y.qulf ? <Lock /> : <LockOpen />}
+                    </button>
                     <button
                       type="button"
                       className="t-ikonka"
-                      title={uiText('yolak.ochir')}
-                      aria-label={uiText('yolak.ochir')}
+                      title={uiText(y.ochiq ? 'yolak.yashir' : 'yolak.korsat')}
+                      aria-label={uiText(y.ochiq ? 'yolak.yashir' : 'yolak.korsat')}
                       onPointerDown={(e) => e.stopPropagation()}
-                      onClick={() => p.yolakOchir(y.id)}
+                      onClick={() => p.yolakOzgar(y.id, { ochiq: !y.ochiq })}
                     >
-                      <Trash2 />
+                      {y.ochiq ? <Eye /> : <EyeOff />}
                     </button>
-                  )}
+                    {sherik > 1 && (
+                      <button
+                        type="button"
+                        className="t-ikonka"
+                        title={uiText('yolak.ochir')}
+                        aria-label={uiText('yolak.ochir')}
+                        onPointerDown={(e) => e.stopPropagation()}
+                        onClick={() => p.yolakOchir(y.id)}
+                      >
+                        <Trash2 />
+                      </button>
+                    )}
+                  </div>
+                  <div className="t-lane" data-lane={y.id}>
+                    {p.loyiha.kliplar
+                      .filter((k) => k.yolakId === y.id && kVisible(k))
+                      .map((k) => (
+                        <TimelineClip
+                          key={k.id}
+                          klip={k}
+                          zoom={p.zoom}
+                          qulf={y.qulf}
+                          tanlangan={p.tanlov.includes(k.id)}
+                          nom={p.klipNomi(k)}
+                          rasm={k.turi === 'rasm' ? p.rasmUrl(k) : null}
+                          ovoz={k.turi === 'ovoz' ? (p.ovozUrl?.(k) ?? null) : null}
+                          pasayish={y.tur === 'musiqa' ? p.pasayish : null}
+                          video={k.turi === 'video' ? (p.videoUrl?.(k) ?? null) : null}
+                        />
+                      ))}
+                    {otishlar
+                      .filter((o) => o.yolakId === y.id)
+                      .map((o) => (
+                        <div
+                          key={o.klipId}
+                          className={p.otish === o.klipId ? 't-otish tanlangan' : 't-otish'}
+                          data-otish={o.klipId}
+                          title={o.id}
+                          style={{ left: msToPx(o.vaqt, p.zoom), width: Math.max(10, msToPx(o.davomiylik, p.zoom)) }}
+                        />
+                      ))}
+                  </div>
                 </div>
-                <div className="t-lane" data-lane={y.id}>
-                  {p.loyiha.kliplar
-                    .filter((k) => k.yolakId === y.id && kVisible(k))
-                    .map((k) => (
-                      <TimelineClip
-                        key={k.id}
-                        klip={k}
-                        zoom={p.zoom}
-                        qulf={y.qulf}
-                        tanlangan={p.tanlov.includes(k.id)}
-                        nom={p.klipNomi(k)}
-                        rasm={k.turi === 'rasm' ? p.rasmUrl(k) : null}
-                        ovoz={k.turi === 'ovoz' ? (p.ovozUrl?.(k) ?? null) : null}
-                        pasayish={y.tur === 'musiqa' ? p.pasayish : null}
-                        video={k.turi === 'video' ? (p.videoUrl?.(k) ?? null) : null}
-                      />
-                    ))}
-                  {otishlar
-                    .filter((o) => o.yolakId === y.id)
-                    .map((o) => (
-                      <div
-                        key={o.klipId}
-                        className={p.otish === o.klipId ? 't-otish tanlangan' : 't-otish'}
-                        data-otish={o.klipId}
-                        title={o.id}
-                        style={{ left: msToPx(o.vaqt, p.zoom), width: Math.max(10, msToPx(o.davomiylik, p.zoom)) }}
-                      />
-                    ))}
-                </div>
-              </div>
-            );
-          })}
-          <PlayheadLine soat={p.soat} left={(ms) => bosh + msToPx(ms, p.zoom)} />
-          {yopish !== null && <div className="t-yopish" style={{ left: bosh + msToPx(yopish, p.zoom) }} />}
-          {band && (
-            <div
-              className="t-ramka"
-              style={{
-                left: bosh + Math.min(band.x0, band.x1),
-                top: Math.min(band.y0, band.y1),
-                width: Math.abs(band.x1 - band.x0),
-                height: Math.abs(band.y1 - band.y0),
-              }}
-            />
-          )}
+              );
+            })}
+            {yopish !== null && <div className="t-yopish" style={{ left: bosh + msToPx(yopish, p.zoom) }} />}
+            {band && (
+              <div
+                className="t-ramka"
+                style={{
+                  left: bosh + Math.min(band.x0, band.x1),
+                  top: Math.min(band.y0, band.y1),
+                  width: Math.abs(band.x1 - band.x0),
+                  height: Math.abs(band.y1 - band.y0),
+                }}
+              />
+            )}
+          </div>
+        </div>
+        {/* The moving line is drawn over the scrolling area, not inside it: a box moving inside it has
+            the engine without compositing repaint all of its visible part. */}
+        <div className="t-oqcha-qatlam" style={{ left: bosh - lineHeadHalf }}>
+          <PlayheadLine soat={p.soat} left={(ms) => lineHeadHalf + msToPx(ms, p.zoom) - scroll} />
         </div>
       </div>
       <ScrollStrip
@@ -579,6 +585,9 @@ interface StripProps {
   scroll: number;
   setScroll: (x: number) => void;
 }
+
+/** Half the width of the line's head above the ruler: the layer over the timeline starts that far left of time 0. */
+const lineHeadHalf = 6;
 
 /** A playhead mark placed by the playhead's time, moved on its own as the playhead moves. */
 function PlayheadLine({ soat, left, className = 't-oqcha' }: { soat: PlayheadClock; left: (ms: number) => number; className?: string }): ReactElement {

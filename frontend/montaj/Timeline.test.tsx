@@ -1,0 +1,47 @@
+// @vitest-environment happy-dom
+import { act } from 'react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { doc, rasm } from '../project/namuna';
+import { PlayheadClock } from '../render/prevyu/pleyhedSoati';
+import { must, mount, unmountAll } from '../ui/sinovYordami';
+import { Timeline } from './Timeline';
+
+afterEach(unmountAll);
+
+const hech = () => undefined;
+
+describe("the timeline's playhead line", () => {
+  it('is drawn over the scrolling area, not inside it, and follows the moving playhead', () => {
+    const soat = new PlayheadClock();
+    soat.set(5000);
+    mount(
+      <Timeline
+        loyiha={doc({ kliplar: [rasm('a', 0, 10_000)] })}
+        zoom={10}
+        soat={soat}
+        tanlov={[]}
+        otish={null}
+        yopishish={false}
+        qoshilganYolaklar={new Set()}
+        setTanlov={hech}
+        setOtish={hech}
+        setPleyhed={hech}
+        setZoom={hech}
+        vaqtincha={hech}
+        saqla={hech}
+        yolakOzgar={hech}
+        yolakOchir={hech}
+        klipNomi={() => 'a'}
+        rasmUrl={() => null}
+      />,
+    );
+    // Moving a box inside the scrolling area has the desktop engine repaint all of it.
+    const chiziq = must('.t-oqcha');
+    expect(chiziq.closest('.t')).toBeNull();
+    expect(chiziq.closest('.t-oqcha-qatlam')).not.toBeNull();
+    // 10 px a second, from the layer's start 6 px before time 0 (the head's half).
+    expect(chiziq.style.left).toBe('56px');
+    act(() => soat.yur(8000, 1000));
+    expect(must('.t-oqcha').style.left).toBe('86px');
+  });
+});
