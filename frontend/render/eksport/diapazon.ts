@@ -108,8 +108,8 @@ async function samplesAt(kadr: VideoFrame, nuqtalar: readonly [number, number][]
 
 /**
  * How far a sample may be from the exact one: a level, what rounding alone gives. The engines' own
- * conversions come within two or three (the desktop engine's canvas frames put yellow's luma three
- * levels low); the samples converted here are exact.
+ * conversions come two levels off on these stripes (in an export the desktop engine's canvas frames
+ * put yellow's luma almost three low); the samples converted here are exact.
  */
 export const sampleTolerance = 1;
 
