@@ -3,8 +3,9 @@
 // pixels with a limited-range BT.709 colour space is honoured by some and not by others, and some
 // convert colours with another matrix or rounding. One frame of black, white and flat colours is
 // encoded and decoded with the export's own configuration, and the first way of making frames whose
-// samples are within a level of the exact limited-range BT.709 ones (what players expect) is used;
-// the last way hands the encoder those samples ready made.
+// samples are within a level of the exact limited-range BT.709 ones (what players expect) is used.
+// The first way tried hands the encoder those samples ready made; the engine's own ways follow for
+// an encoder that reads them wrong.
 import { bgrxOrder, i420Size, rgbxOrder, toI420, yuvOf } from './yuv';
 import { WasmI420 } from './yuvWasm';
 
@@ -119,18 +120,20 @@ export interface RouteResult {
   farq: number | null;
 }
 
-const routes: readonly FrameRoute[] = ['kanvas', 'piksel', 'yuv'];
+/** The samples converted here first: exact, and with the conversion in the workers as cheap as the engines' own. */
+const routes: readonly FrameRoute[] = ['yuv', 'kanvas', 'piksel'];
 
 /**
  * The way to make frames, from what each way gave in `routes`' order: the first whose samples are
- * within the tolerance, else the first with limited-range samples, else the canvas itself.
+ * within the tolerance, else the first with limited-range samples, else the canvas itself (its range as
+ * measured).
  */
 export function pickFrameMaking(natijalar: readonly RouteResult[]): FrameMaking {
   const aniq = natijalar.findIndex((r) => r.farq !== null && r.farq <= sampleTolerance);
   if (aniq >= 0) return { yol: routes[aniq], toliqDiapazon: false };
   const cheklangan = natijalar.findIndex((r) => r.toliqDiapazon === false);
   if (cheklangan >= 0) return { yol: routes[cheklangan], toliqDiapazon: false };
-  return { yol: 'kanvas', toliqDiapazon: natijalar[0]?.toliqDiapazon ?? null };
+  return { yol: 'kanvas', toliqDiapazon: natijalar[routes.indexOf('kanvas')]?.toliqDiapazon ?? null };
 }
 
 /** Encodes and decodes the stripes made into a frame this way with the configuration. */
