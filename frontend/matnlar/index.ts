@@ -37,6 +37,23 @@ export function setUiTextDefaults(dastur: string, kengaytma: string): void {
   uiTextDefaults = Object.freeze({ dastur, kengaytma });
 }
 
+/** Every key the dictionary holds. */
+export type TextKey =
+  | keyof typeof qobiq | keyof typeof loyiha | keyof typeof render | keyof typeof montaj | keyof typeof ai | keyof typeof kutubxona
+  | keyof typeof ssenariy | keyof typeof ovoz | keyof typeof rasmlar | keyof typeof formatlar | keyof typeof paket;
+
+/**
+ * A key as the compiler can see it: a literal key, or one built from a closed set (`av.h.${holat}`),
+ * must be in the dictionary; a key the compiler knows only as open text (`string`, `x.${number}`)
+ * is checked when it is looked up.
+ */
+export type CheckedKey<K extends string> = K extends unknown ? ({} extends Record<K, 1> ? K : K extends TextKey ? K : never) : never;
+
+/** What the compiler shows for a key the dictionary lacks: the keys it lacks. */
+export interface MissingTextKey<K extends string> {
+  readonly lugatdaYoq: Exclude<K, CheckedKey<K>>;
+}
+
 export type UiTextParams = Readonly<Record<string, string | number | null | undefined>>;
 
 const placeholder = /\{([A-Za-z0-9_]+)\}/g;
@@ -46,8 +63,8 @@ const placeholder = /\{([A-Za-z0-9_]+)\}/g;
  * application-wide `dastur` / `kengaytma`, else the placeholder stays as written.
  * A replacement is never scanned again.
  */
-export function uiText(key: string, params: UiTextParams = {}): string {
-  const text = uiDictionary.get(key);
+export function uiText<K extends string>(key: [K] extends [CheckedKey<K>] ? K : MissingTextKey<K>, params: UiTextParams = {}): string {
+  const text = uiDictionary.get(key as string);
   if (text === undefined) throw new Error(`UI matni yo'q: ${key}`);
   return text.replace(placeholder, (whole: string, name: string) => {
     const value = Object.hasOwn(params, name) ? params[name] : undefined;

@@ -41,9 +41,26 @@ describe('uiText fills placeholders', () => {
   });
 
   it('raises an error naming a key the table lacks, also for names of object members', () => {
-    expect(() => uiText('nav.yoqKalit')).toThrow(/nav\.yoqKalit/);
-    expect(() => uiText('constructor')).toThrow(/constructor/);
-    expect(() => uiText('')).toThrow();
+    // Keys the compiler sees only as open text reach the run-time check.
+    const open = (key: string) => key;
+    expect(() => uiText(open('nav.yoqKalit'))).toThrow(/nav\.yoqKalit/);
+    expect(() => uiText(open('constructor'))).toThrow(/constructor/);
+    expect(() => uiText(open(''))).toThrow();
+  });
+
+  it('refuses to compile a key the dictionary lacks, also one built from a closed set of reasons', () => {
+    // tsc checks these lines: each @ts-expect-error fails the build once its line compiles.
+    const reason = 'qulf' as 'qulf' | 'sahna';
+    const step = 'sozVaqti' as 'sahnalar' | 'sozVaqti';
+    const count = 2 as number;
+    expect(() => {
+      // @ts-expect-error a literal key the dictionary lacks
+      uiText('nav.yoqKalit');
+      // @ts-expect-error `sahnaMoslash.sahna` is not a text
+      uiText(`sahnaMoslash.${reason}`);
+    }).toThrow();
+    expect(uiText(`yigish.qadam.${step}`)).toBe("So'z vaqti hisoblanmoqda…");
+    expect(() => uiText(`fy.q${count * 50}`)).toThrow(/fy\.q100/);
   });
 
   it('splits the sample answer options into four, the first "Yupiter"', () => {

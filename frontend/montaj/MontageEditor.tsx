@@ -48,7 +48,7 @@ import { describeClip } from './klipNomi';
 import { libraryAccess } from './kutubxona';
 import { importSrtFile, SubtitleLookSelect, SubtitlePanel } from './subtitr/SubtitlePanel';
 import { currentOrRecommendedLook, defaultSubtitlePreset, findLook, lookSettings } from './subtitr/korinishlar';
-import { matchScenesToNarration, scenesDeletedSince } from './yigish/moslash';
+import { matchScenesToNarration, retimeErrorText, scenesDeletedSince } from './yigish/moslash';
 import { LibraryPanel } from './LibraryPanel';
 import { AutoSfxPanel } from './avto/AutoSfxPanel';
 import { runSilenceCut, type SilenceSettings, type SpeechByPath } from './avto/jimlik';
@@ -253,7 +253,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
       const x = matchScenesToNarration(l, n, nutq, uzunliklar);
       return { ...x, loyiha: x.xato === null ? x.loyiha : l, ochirildi: scenesDeletedSince(oldin, l) };
     });
-    if (r.xato !== null) return uiText(`sahnaMoslash.${r.xato}`);
+    if (r.xato !== null) return uiText(retimeErrorText[r.xato]);
     const qatorlar = [uiText('sahnaMoslash.natija', { son: r.son })];
     if (r.topilmadi.length > 0) qatorlar.push(uiText('sahnaMoslash.topilmadi', { royxat: r.topilmadi.join(', ') }));
     if (r.ochirildi.length > 0) qatorlar.push(uiText('sahnaMoslash.ochirildi', { royxat: r.ochirildi.join(', ') }));

@@ -51,10 +51,11 @@ function FeedThumb({ v, pic, w, h, badge, tayyorlik }: { v: ThumbVariant; pic: P
   );
 }
 
-function warningText(w: FeedWarning, format: Format): string {
+function warningText(w: FeedWarning): string {
   if (w.kod === 'belgi') return uiText('youtube.ogoh.belgi', { joylar: w.joylar.map((j) => uiText(`youtube.tur.${j}`)).join(', ') });
   if (w.kod === 'pleyer') return uiText('youtube.ogoh.pleyer');
-  return uiText('youtube.ogoh.sarlavha', { joy: uiText(format === '9:16' ? `youtube.joy.${w.joy}` : `youtube.tur.${w.joy}`) });
+  const joy = w.joy === 'shortsTelefon' || w.joy === 'shortsQator' ? uiText(`youtube.joy.${w.joy}`) : uiText(`youtube.tur.${w.joy}`);
+  return uiText('youtube.ogoh.sarlavha', { joy });
 }
 
 export function YouTubePreview(p: YouTubePreviewProps): ReactElement {
@@ -197,7 +198,7 @@ export function YouTubePreview(p: YouTubePreviewProps): ReactElement {
             list.map((x) => (
               <li key={`${i}-${x.kod}`}>
                 {pairs.length > 1 ? `${uiText('youtube.juft', { n: i + 1 })}: ` : ''}
-                {warningText(x, format)}
+                {warningText(x)}
               </li>
             )),
           )}

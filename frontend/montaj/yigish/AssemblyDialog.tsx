@@ -15,6 +15,7 @@ import { useEscapeKey } from '../../ui/useEscapeKey';
 import { allCandidates, parseSmartMarks, smartMarksFile, type Candidate } from '../aqlli/natija';
 import type { FolderStatus } from '../../kopruk/buyruqlar/turlar';
 import { SceneMatchPanel } from './SceneMatchPanel';
+import { retimeErrorText } from './moslash';
 import type { LineLength } from '../subtitr/satrlar';
 import { lineLengths } from '../../ui/SatrUzunligi';
 import {
@@ -78,7 +79,7 @@ function buildReport(r: AssemblyResult, ozgardi: boolean): Report {
   if (r.qulf) ogoh.push(uiText('diktor.qulf'));
   if (r.oqilmadi.length > 0) ogoh.push(uiText('yigish.n.oqilmadi', { royxat: r.oqilmadi.join(', ') }));
   if (r.sozVaqti === 'xato') ogoh.push(uiText('yigish.n.sozXato', { xato: r.sozXato }));
-  if (r.moslashXato !== null) ogoh.push(uiText(`sahnaMoslash.${r.moslashXato}`));
+  if (r.moslashXato !== null) ogoh.push(uiText(retimeErrorText[r.moslashXato]));
   if (r.topilmadi.length > 0) ogoh.push(uiText('sahnaMoslash.topilmadi', { royxat: r.topilmadi.join(', ') }));
   if (r.ochirildi.length > 0) ogoh.push(uiText('sahnaMoslash.ochirildi', { royxat: r.ochirildi.join(', ') }));
   if (r.aqlliTaxminiy > 0) ogoh.push(uiText('aqlli.taxminiySoni', { soni: r.aqlliTaxminiy }));
@@ -101,6 +102,8 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
   const [ish, setIsh] = useState<{ qadam: AssemblyStep; matn?: string; ulush?: number } | null>(null);
   const [hisobot, setHisobot] = useState<Report | null>(null);
   const [xato, setXato] = useState<string | null>(null);
+  /** The run's edit is on the project: a second run would lay the same recordings again. */
+  const [qollandi, setQollandi] = useState(false);
   const bekor = useRef<AbortController | null>(null);
   const tirik = useRef(true);
   const loyiha = p.loyiha;
@@ -209,12 +212,15 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
         holat: (qadam, matn, ulush) => tirik.current && setIsh({ qadam, matn, ulush }),
         bekormi: () => b.signal.aborted,
         // Laid on the project as it is when the work ends, as one edit.
-        qolla: (f) =>
-          p.qollash((l) => {
-            const x = f(l);
-            ozgardi = x.loyiha !== l;
-            return x;
-          }),
+        qolla: (f) => {
+          const x = p.qollash((l) => {
+            const y = f(l);
+            ozgardi = y.loyiha !== l;
+            return y;
+          });
+          if (tirik.current) setQollandi(true);
+          return x;
+        },
       });
       if (r === null || !tirik.current) return;
       setHisobot(buildReport(r, ozgardi));
@@ -227,7 +233,7 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
     }
   };
 
-  const qulf = ishlayapti || hisobot !== null;
+  const qulf = ishlayapti || hisobot !== null || qollandi;
   const itemRow = (i: NarratorItem) => (
     <li key={i.yol} className="dk-qator" data-fayl={i.nom} data-joy={i.joy}>
       <span className="dk-nom" title={i.yol}>

@@ -2,10 +2,32 @@
 import { getMainVideoTrack, byStart, clipEnd, isTrackLocked, nearest } from '../../project/tahrir/asos';
 import { mergeSmartPieces } from '../../project/tahrir/aqlliKamera';
 import { alignWords, scriptWords } from '../../project/sozMoslash';
+import { normalizePathKey } from '../../project/manbalar';
 import type { Clip, ProjectDoc } from '../../project/turlar';
+import type { TextKey } from '../../matnlar';
 import { mapWordsToTimeline, type SpeechOf, type WordTimes } from '../subtitr/joylash';
 
 export type RetimeError = 'sahna' | 'qulf' | 'bosh' | 'mos';
+
+/** The text of each retiming failure. */
+export const retimeErrorText: Readonly<Record<RetimeError, TextKey>> = {
+  sahna: 'sahnaMoslash.sahnaYoq',
+  qulf: 'sahnaMoslash.qulf',
+  bosh: 'sahnaMoslash.bosh',
+  mos: 'sahnaMoslash.mos',
+};
+
+/**
+ * What a clip shows, the same for every clip of that source and unchanged when ids are taken
+ * meanwhile: the key of measured source lengths.
+ */
+export function clipSourceKey(k: Clip): string | null {
+  const m = k.manba;
+  if (m === null) return null;
+  if (m.tur === 'sahna') return `sahna:${m.sahnaId}:${m.variant ?? ''}`;
+  if (m.tur === 'fayl') return `fayl:${normalizePathKey(m.yol)}`;
+  return `kutubxona:${m.id}`;
+}
 
 export interface RetimeResult {
   loyiha: ProjectDoc;
@@ -33,6 +55,7 @@ export function matchScenesToNarration(
   asl: ProjectDoc,
   natija: WordTimes,
   nutq: SpeechOf,
+  /** Source lengths by `clipSourceKey`. */
   manbaUzunliklari: ReadonlyMap<string, number> = new Map(),
 ): RetimeResult {
   const xato = (x: RetimeError): RetimeResult => ({ loyiha: asl, son: 0, topilmadi: [], sekinlashdi: [], yetmaydi: [], xato: x });
@@ -121,7 +144,8 @@ export function matchScenesToNarration(
     const davomiylik = (i + 1 < yangiBosh.length ? yangiBosh[i + 1] : jamiOxir) - boshlanish;
     eskiOraliq.push([k.boshlanish, clipEnd(k), boshlanish, boshlanish + davomiylik]);
     let tezlik = k.tezlik;
-    const uzunlik = k.turi === 'video' ? (manbaUzunliklari.get(k.id) ?? k.manbaUzunlik) : null;
+    const kalit = clipSourceKey(k);
+    const uzunlik = k.turi === 'video' ? ((kalit === null ? undefined : manbaUzunliklari.get(kalit)) ?? k.manbaUzunlik) : null;
     if (uzunlik !== null && uzunlik !== undefined) {
       const qolgan = uzunlik - k.kesim;
       if (qolgan / k.tezlik < davomiylik) {

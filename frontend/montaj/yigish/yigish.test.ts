@@ -5,7 +5,8 @@ import { buildWordTimingResult, type WordTimingFile, type WordTimingResult } fro
 import { newEditHistory, pushEditHistory, undoEdit } from '../holat/tarix';
 import { matchScenesToNarration } from './moslash';
 import { isSceneSound, matchSoundName, placeSceneSounds } from './sahnaTovush';
-import { formatMissingSounds, layScenesOnTrack, runAssembly, surveyAssemblyInputs, type AssemblyIo } from './yigish';
+import { formatMissingSounds, layScenesOnTrack, measureClipSources, runAssembly, surveyAssemblyInputs, type AssemblyIo } from './yigish';
+import { addMediaClip } from '../../project/tahrir/qoshish';
 
 const scene = (id: string, matn: string, o: Partial<Scene> = {}): Scene => ({
   id, bob: '', tur: 'still', davomiylik: 3000, caption: '', harakat: '', sfx: [], fayl: '', matn, ...o,
@@ -244,6 +245,48 @@ describe('runAssembly', () => {
     expect(hozir.nom).toBe('Tong');
     expect([r.sahnalar, r.ovozlar, r.moslandi]).toEqual([3, 1, 3]);
     expect(mainStarts(hozir)).toEqual([0, 3200, 6400]);
+  });
+
+  it('slows each scene video by its own source length when an id was taken during the word timing', async () => {
+    // Two hero scenes: S001's video is 10 s, S002's 3 s; S002 must fill 3.2 s.
+    const qahramon = newProject('t', { sahnalar: sahnalar.map((x) => ({ ...x, tur: 'hero' as const })) });
+    const manbalar: Record<string, number> = { S001: 10000, S002: 3000, S003: 10000 };
+    const olchangan: string[] = [];
+    const reja = surveyAssemblyInputs(qahramon, papka);
+    let hozir = qahramon;
+    let ochiq = () => {};
+    const kut = new Promise<void>((r) => (ochiq = r));
+    const ish = runAssembly({
+      l: qahramon,
+      reja,
+      tanlov: { sahnalar: true, ovozlar: reja.ovozlar.slice(0, 1), sozVaqti: true, subtitr: null, paketSfx: false },
+      io: {
+        ...io({ [ovozYol]: 9000 }),
+        sozVaqti: async (x) => (await kut, io({}).sozVaqti(x)),
+        klipUzunliklari: (l) =>
+          measureClipSources(l, async (k) => {
+            olchangan.push(k.id);
+            return k.manba?.tur === 'sahna' ? manbalar[k.manba.sahnaId] : null;
+          }),
+      },
+      nomlar: { ovoz: 'Ovoz', musiqa: 'Musiqa', subtitr: 'Subtitr' },
+      holat: () => undefined,
+      bekormi: () => false,
+      qolla: (f) => {
+        const r = f(hozir);
+        hozir = r.loyiha;
+        return r;
+      },
+    });
+    // Generated music lands while the recogniser runs, taking the next clip id.
+    hozir = addMediaClip(hozir, { yol: '/l/musiqa/fon.mp3', turi: 'ovoz', uzunlik: 9000 }, 'y-musiqa', 0).loyiha;
+    ochiq();
+    await ish;
+    const tezlik = Object.fromEntries(
+      hozir.kliplar.flatMap((k) => (k.manba?.tur === 'sahna' ? [[k.manba.sahnaId, k.tezlik]] : [])),
+    );
+    expect(olchangan).toHaveLength(3);
+    expect(tezlik).toEqual({ S001: 1, S002: 0.93, S003: 1 });
   });
 
   it('puts a stored mark where its words are heard when the narration is two files laid end to end', async () => {

@@ -12,7 +12,7 @@ import { placeSmartMarks } from '../aqlli/joylash';
 import type { Candidate } from '../aqlli/natija';
 import { placeAutoSubtitles } from '../subtitr/joylash';
 import type { LineLength } from '../subtitr/satrlar';
-import { matchScenesToNarration, scenesDeletedSince, type RetimeError } from './moslash';
+import { clipSourceKey, matchScenesToNarration, scenesDeletedSince, type RetimeError } from './moslash';
 import { placeSceneSounds } from './sahnaTovush';
 
 export interface AssemblyInputs {
@@ -349,17 +349,19 @@ function layAssembly(l0: ProjectDoc, g: AssemblyFindings, tanlov: AssemblyChoice
   return r;
 }
 
-/** Every video clip's source length: the stored one, else measured. */
+/** Every video clip's source length by its source (`clipSourceKey`): the stored one, else measured once per source. */
 export async function measureClipSources(loyiha: ProjectDoc, olcha: (k: Clip) => Promise<number | null>): Promise<Map<string, number>> {
+  const birinchi = new Map<string, Clip>();
+  for (const k of loyiha.kliplar.filter((k) => k.turi === 'video').sort(byStart)) {
+    const kalit = clipSourceKey(k);
+    if (kalit !== null && !birinchi.has(kalit)) birinchi.set(kalit, k);
+  }
   const uzunliklar = new Map<string, number>();
   await Promise.all(
-    loyiha.kliplar
-      .filter((k) => k.turi === 'video')
-      .sort(byStart)
-      .map(async (k) => {
-        const ms = k.manbaUzunlik ?? (await olcha(k).catch(() => null));
-        if (ms !== null && ms > 0) uzunliklar.set(k.id, ms);
-      }),
+    [...birinchi].map(async ([kalit, k]) => {
+      const ms = k.manbaUzunlik ?? (await olcha(k).catch(() => null));
+      if (ms !== null && ms > 0) uzunliklar.set(kalit, ms);
+    }),
   );
   return uzunliklar;
 }
