@@ -444,6 +444,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             tanlanganSoni={s.tanlov.length}
             loyiha={korinadi}
             pleyhed={ijro.pleyhed}
+            pleyhedOl={ijro.soat.get}
             setPleyhed={ijro.setPleyhed}
             tahrir={tahrir}
             jonli={jonli}
@@ -564,7 +565,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           loyiha={joriy}
           papka={p.papka}
           tanlangan={s.tanlov}
-          pleyhed={ijro.pleyhed}
+          pleyhedOl={ijro.soat.get}
           klipFayli={(k) => resolve(k)}
           subtitrNom={uiText('srt.yolak')}
           yop={() => setDialog(null)}
@@ -572,7 +573,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         />
       )}
       {dialog === 'seo' && (
-        <PublishWindow papka={p.papka} loyiha={joriy} pleyhed={ijro.pleyhed} klipFayli={resolve} paket={paketRoyxati} yop={() => setDialog(null)} />
+        <PublishWindow papka={p.papka} loyiha={joriy} pleyhedOl={ijro.soat.get} klipFayli={resolve} paket={paketRoyxati} yop={() => setDialog(null)} />
       )}
       {dialog === 'tillar' && p.loyihaOch && <LanguageCopyWindow papka={p.papka} loyiha={joriy} yop={() => setDialog(null)} och={p.loyihaOch} />}
       {dialog === 'rasmNavbat' && <RasmNavbatiDialog papka={p.papka} loyiha={joriy} tahrir={tahrir} yangila={yangila} yop={() => setDialog(null)} />}

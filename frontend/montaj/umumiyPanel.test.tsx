@@ -18,7 +18,7 @@ describe('the general panel of a scene clip', () => {
     const klip = rasm('k1', 0, 2000, { manba: { tur: 'sahna', sahnaId: 'S001' } });
     const loyiha = doc({ sahnalar: [s], kliplar: [klip] });
     const Panel = panel.Panel;
-    mount(<Panel klip={klip} loyiha={loyiha} pleyhed={0} setPleyhed={() => undefined} tahrir={() => undefined} jonli={() => undefined} klipNomi={() => 'S001'} royxat={null} faylYoli={() => null} sahnaChiz={null} />);
+    mount(<Panel klip={klip} loyiha={loyiha} pleyhed={0} pleyhedOl={() => 0} setPleyhed={() => undefined} tahrir={() => undefined} jonli={() => undefined} klipNomi={() => 'S001'} royxat={null} faylYoli={() => null} sahnaChiz={null} />);
     expect($$('[data-sahna-reja] > div').map((d) => [d.querySelector('dt')?.textContent, d.querySelector('dd')?.textContent])).toEqual(kutilgan);
   });
 });

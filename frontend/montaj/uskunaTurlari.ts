@@ -8,7 +8,10 @@ export type Edit = (loyiha: ProjectDoc) => ProjectDoc;
 export interface PanelProps {
   klip: Clip;
   loyiha: ProjectDoc;
+  /** The playhead as of the last stop or seek: for display only, it stays put while playing. */
   pleyhed: number;
+  /** The playhead now (the clock during playback): every action that names a time reads it. */
+  pleyhedOl: () => number;
   setPleyhed: (ms: number) => void;
   /** One undo step. */
   tahrir: (f: Edit) => void;

@@ -17,15 +17,15 @@ const tabs: Tab[] = ['matnlar', 'prevyu', 'youtube'];
 export interface PublishWindowProps {
   papka: string;
   loyiha: ProjectDoc;
-  /** The editor's play head (ms) and the file each clip shows, for a base picture taken from it. */
-  pleyhed: number;
+  /** The editor's playhead now (ms) and the file each clip shows, for a base picture taken from it. */
+  pleyhedOl: () => number;
   klipFayli: ClipFile;
   /** The source package's folder listing, when the project came from one. */
   paket: FolderListing | null;
   yop: () => void;
 }
 
-export function PublishWindow({ papka, loyiha, pleyhed, klipFayli, paket, yop }: PublishWindowProps): ReactElement {
+export function PublishWindow({ papka, loyiha, pleyhedOl, klipFayli, paket, yop }: PublishWindowProps): ReactElement {
   const ctx = usePublishContext(papka, loyiha);
   const [tab, setTab] = useState<Tab>('matnlar');
   const [xizmat, setXizmat] = useState<WorkService | null>(null);
@@ -61,7 +61,7 @@ export function PublishWindow({ papka, loyiha, pleyhed, klipFayli, paket, yop }:
               sarlavhalar={seo ? seo.sarlavhalar.map((t) => t.matn) : []}
               til={til}
               bolim={tab}
-              pleyhed={pleyhed}
+              pleyhedOl={pleyhedOl}
               klipFayli={klipFayli}
               paket={paket}
             />

@@ -36,14 +36,14 @@ export interface ThumbEditorProps {
   til: string;
   /** Which tab shows: the editor or the feed preview. */
   bolim: 'prevyu' | 'youtube';
-  /** The editor's play head (ms) and the file each clip shows. */
-  pleyhed: number;
+  /** The editor's playhead now (ms), read when a frame is taken from it, and the file each clip shows. */
+  pleyhedOl: () => number;
   klipFayli: ClipFile;
   /** The source package's folder listing, when the project came from one. */
   paket: FolderListing | null;
 }
 
-export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar, til, bolim, pleyhed, klipFayli, paket }: ThumbEditorProps): ReactElement {
+export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar, til, bolim, pleyhedOl, klipFayli, paket }: ThumbEditorProps): ReactElement {
   const format = loyiha.nisbat;
   const tirik = useTirik();
   const [zona, setZona] = useState(false);
@@ -187,7 +187,7 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
   };
 
   const kadrdan = () => {
-    const asos = baseAtPlayhead(loyiha, pleyhed, klipFayli);
+    const asos = baseAtPlayhead(loyiha, pleyhedOl(), klipFayli);
     if (asos === null) return setXabar({ matn: uiText('prevyu.kadrYoq'), xato: true });
     setXabar(null);
     tahrir({ asos });

@@ -24,7 +24,8 @@ export interface ShortsDialogProps {
   loyiha: ProjectDoc;
   papka: string;
   tanlangan: readonly string[];
-  pleyhed: number;
+  /** The playhead now: the default range starts where it is when the window opens. */
+  pleyhedOl: () => number;
   klipFayli: (klip: Clip) => { yol: string; turi: MediaKind } | null;
   subtitrNom: string;
   yop: () => void;
@@ -63,7 +64,7 @@ export function ShortsDialog(p: ShortsDialogProps): ReactElement {
   const { gaplar, manba } = useMemo(() => collectNarrationSentences(p.loyiha), [p.loyiha]);
   const [rejim, setRejim] = useState<Mode>(gaplar.length > 0 && p.tanlangan.length === 0 ? 'bolak' : 'oraliq');
   const [tanlov, setTanlov] = useState<ShortSelection>(() => pickDefaultShortSentences(gaplar));
-  const [oraliq, setOraliq] = useState<ShortCut>(() => defaultShortRange(p.loyiha, p.tanlangan, p.pleyhed));
+  const [oraliq, setOraliq] = useState<ShortCut>(() => defaultShortRange(p.loyiha, p.tanlangan, p.pleyhedOl()));
   const [kattalik, setKattalik] = useState(0);
   const maxsus = specialFormatOf(p.loyiha);
   const [davom, setDavom] = useState(maxsus === null);

@@ -35,13 +35,28 @@ export function setClipTransform(loyiha: ProjectDoc, id: string, qism: Partial<C
   return replaceClip(loyiha, { ...klip, nuqtalar });
 }
 
-/** Puts a keyframe at the playhead holding the transform shown there; none when one is there or the playhead is outside. */
 /** The turn a quarter clockwise from `burilish`, kept in the rotation slider's -180..180 degrees. */
 export function quarterTurn(burilish: number): number {
   const v = burilish + 90;
   return v > 180 ? v - 360 : v;
 }
 
+/** Turns the clip a quarter clockwise from the turn it shows at the playhead. */
+export function quarterTurnAt(loyiha: ProjectDoc, id: string, pleyhed: number): ProjectDoc {
+  const klip = loyiha.kliplar.find((k) => k.id === id);
+  if (!klip) return loyiha;
+  const nisbiy = Math.max(0, Math.min(klip.davomiylik, pleyhed - klip.boshlanish));
+  return setClipTransform(loyiha, id, { burilish: quarterTurn(evalKeyframesAt(klip.nuqtalar, nisbiy, klip.kadr).burilish) }, pleyhed);
+}
+
+/** Removes the keyframe at the playhead, or puts one there when there is none. */
+export function toggleKeyframe(loyiha: ProjectDoc, id: string, pleyhed: number): ProjectDoc {
+  const klip = loyiha.kliplar.find((k) => k.id === id);
+  if (!klip) return loyiha;
+  return keyframeAt(klip, Math.round(pleyhed - klip.boshlanish)) >= 0 ? removeKeyframe(loyiha, id, pleyhed) : addKeyframe(loyiha, id, pleyhed);
+}
+
+/** Puts a keyframe at the playhead holding the transform shown there; none when one is there or the playhead is outside. */
 export function addKeyframe(loyiha: ProjectDoc, id: string, pleyhed: number): ProjectDoc {
   const klip = unlockedClip(loyiha, id);
   if (!klip) return loyiha;

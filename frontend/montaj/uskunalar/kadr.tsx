@@ -4,17 +4,18 @@ import { ChevronLeft, ChevronRight, Diamond, RotateCcw, RotateCw } from 'lucide-
 import type { ReactElement } from 'react';
 import { evalKeyframesAt } from '../../project/kadr';
 import { setClipFilter, setClipSettings } from '../../project/tahrir/kliplar';
-import type { ClipCrop, ClipTransform } from '../../project/turlar';
+import type { ClipCrop, ClipTransform, ProjectDoc } from '../../project/turlar';
 import { elementCatalogue, listFilters } from '../../render/katalog';
 import { uiText } from '../../matnlar';
-import { addKeyframe, keyframeAt, neighbourKeyframe, quarterTurn, removeKeyframe, resetFrame, setClipCrop, setClipTransform } from '../holat/kadrTahrir';
+import { keyframeAt, neighbourKeyframe, quarterTurnAt, resetFrame, setClipCrop, setClipTransform, toggleKeyframe } from '../holat/kadrTahrir';
 import { missingStyleFilter } from '../holat/harakatlar';
 import { Slider } from '../Surgich';
 import type { InspectorPanel, PanelProps } from '../uskunaTurlari';
 
 const foiz = (v: number) => `${Math.round(v * 100)}`;
 
-function FramePanel({ klip, loyiha, pleyhed, setPleyhed, tahrir, jonli }: PanelProps): ReactElement {
+// The panel shows the frame at the last still playhead; every action reads the playhead as it is when it acts.
+function FramePanel({ klip, loyiha, pleyhed, pleyhedOl, setPleyhed, tahrir, jonli }: PanelProps): ReactElement {
   const nisbiy = pleyhed - klip.boshlanish;
   const ichida = nisbiy >= 0 && nisbiy <= klip.davomiylik;
   const kadr = evalKeyframesAt(klip.nuqtalar, Math.max(0, Math.min(klip.davomiylik, nisbiy)), klip.kadr);
@@ -29,8 +30,14 @@ function FramePanel({ klip, loyiha, pleyhed, setPleyhed, tahrir, jonli }: PanelP
       max={max}
       qadam={qadam}
       korinish={kor}
-      jonli={(v) => jonli((l) => setClipTransform(l, klip.id, { [k]: v }, pleyhed))}
-      saqla={(v) => tahrir((l) => setClipTransform(l, klip.id, { [k]: v }, pleyhed))}
+      jonli={(v) => {
+        const t = pleyhedOl();
+        jonli((l) => setClipTransform(l, klip.id, { [k]: v }, t));
+      }}
+      saqla={(v) => {
+        const t = pleyhedOl();
+        tahrir((l) => setClipTransform(l, klip.id, { [k]: v }, t));
+      }}
     />
   );
   const kesish = (k: keyof ClipCrop, nom: string) => (
@@ -49,6 +56,14 @@ function FramePanel({ klip, loyiha, pleyhed, setPleyhed, tahrir, jonli }: PanelP
   const nuqtaBor = ichida && keyframeAt(klip, nisbiy) >= 0;
   const oldingi = neighbourKeyframe(klip, pleyhed, -1);
   const keyingi = neighbourKeyframe(klip, pleyhed, 1);
+  const qoshni = (yonalish: -1 | 1) => {
+    const t = neighbourKeyframe(klip, pleyhedOl(), yonalish);
+    if (t !== null) setPleyhed(t);
+  };
+  const vaqtida = (f: (l: ProjectDoc, id: string, t: number) => ProjectDoc) => {
+    const t = pleyhedOl();
+    tahrir((l) => f(l, klip.id, t));
+  };
   const filtr = typeof klip.sozlama.filtr === 'string' ? klip.sozlama.filtr : '';
   const tavsiya = rasmmi ? missingStyleFilter(loyiha) : null;
   const xira = typeof klip.sozlama.xiraFon === 'number' && klip.sozlama.xiraFon > 0;
@@ -62,7 +77,7 @@ function FramePanel({ klip, loyiha, pleyhed, setPleyhed, tahrir, jonli }: PanelP
         </div>
         {transform('olcham', uiText('kadr.olcham'), 0.05, 5, 0.01, foiz)}
         {transform('burilish', uiText('kadr.burilish'), -180, 180, 1)}
-        <button type="button" className="tugma" data-chorak-burish="" onClick={() => tahrir((l) => setClipTransform(l, klip.id, { burilish: quarterTurn(kadr.burilish) }, pleyhed))}>
+        <button type="button" className="tugma" data-chorak-burish="" onClick={() => vaqtida(quarterTurnAt)}>
           <RotateCw size={14} /> {uiText('kadr.burish')}
         </button>
       </details>
@@ -70,7 +85,7 @@ function FramePanel({ klip, loyiha, pleyhed, setPleyhed, tahrir, jonli }: PanelP
         <summary>{uiText('kadr.nuqtalar')}</summary>
         <p className="izoh">{uiText(ichida ? 'kadr.nuqtaIzoh' : 'kadr.oqchaTashqarida')}</p>
         <div className="m-guruh">
-          <button type="button" className="ik-tugma" title={uiText('kadr.oldingi')} aria-label={uiText('kadr.oldingi')} disabled={oldingi === null} onClick={() => oldingi !== null && setPleyhed(oldingi)}>
+          <button type="button" className="ik-tugma" title={uiText('kadr.oldingi')} aria-label={uiText('kadr.oldingi')} disabled={oldingi === null} onClick={() => qoshni(-1)}>
             <ChevronLeft />
           </button>
           <button
@@ -78,11 +93,11 @@ function FramePanel({ klip, loyiha, pleyhed, setPleyhed, tahrir, jonli }: PanelP
             className={nuqtaBor ? 'tugma yoqilgan' : 'tugma'}
             disabled={!ichida}
             data-kalit-kadr=""
-            onClick={() => tahrir((l) => (nuqtaBor ? removeKeyframe(l, klip.id, pleyhed) : addKeyframe(l, klip.id, pleyhed)))}
+            onClick={() => vaqtida(toggleKeyframe)}
           >
             <Diamond size={14} /> {uiText(nuqtaBor ? 'kadr.nuqtaOl' : 'kadr.nuqtaQoy')}
           </button>
-          <button type="button" className="ik-tugma" title={uiText('kadr.keyingi')} aria-label={uiText('kadr.keyingi')} disabled={keyingi === null} onClick={() => keyingi !== null && setPleyhed(keyingi)}>
+          <button type="button" className="ik-tugma" title={uiText('kadr.keyingi')} aria-label={uiText('kadr.keyingi')} disabled={keyingi === null} onClick={() => qoshni(1)}>
             <ChevronRight />
           </button>
         </div>
