@@ -13,7 +13,7 @@ import { buildRenderPlan } from '../reja/reja';
 import type { MediaResolver } from '../reja/turlar';
 import { isPlaybackStalling, qualityShortSide, readQuality, storeQuality, type FrameBox, type PlayerWorkerEvent, type PlayerWorkerMessage, type PreviewQuality } from './turlar';
 import { PlayheadTime, type PlayheadClock } from './pleyhedSoati';
-import { dragTransform, outlineOf, shownFrame, transformAt, type HandleDrag } from './tutqich';
+import { dragStep, outlineOf, shownFrame, startTurnDrag, transformAt, type HandleDrag } from './tutqich';
 
 export interface PlayerPanelProps {
   loyiha: ProjectDoc;
@@ -198,7 +198,7 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
         ? { tur, x0: x, y0: y, joyX: kadrHozir.joyX, joyY: kadrHozir.joyY }
         : tur === 'olcham'
           ? { tur, cx, cy, masofa: Math.max(1, Math.hypot(x - cx, y - cy)), olcham: kadrHozir.olcham }
-          : { tur, cx, cy, burchak: (Math.atan2(y - cy, x - cx) * 180) / Math.PI, burilish: kadrHozir.burilish };
+          : startTurnDrag(x, y, cx, cy, kadrHozir.burilish);
     (e.currentTarget as Element).setPointerCapture(e.pointerId);
     setImo({ d, id: tanlangan.id, qism: null, chiziq: { x: false, y: false } });
   };
@@ -206,8 +206,8 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
   const imoSur = (e: ReactPointerEvent) => {
     if (!imo) return;
     const { x, y } = nuqta(e);
-    const qism = dragTransform(imo.d, x, y, korinish.eni, korinish.boyi, e.altKey);
-    setImo({ ...imo, qism, chiziq: { x: qism.joyX === 0, y: qism.joyY === 0 } });
+    const { d, qism } = dragStep(imo.d, x, y, korinish.eni, korinish.boyi, e.altKey);
+    setImo({ ...imo, d, qism, chiziq: { x: qism.joyX === 0, y: qism.joyY === 0 } });
     p.jonli(imo.id, qism);
   };
 

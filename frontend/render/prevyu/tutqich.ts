@@ -42,17 +42,44 @@ export function outlineOf(
   return { cx: g.cx, cy: g.cy, burchak: g.burchak, eni: g.dw * g.olcham, boyi: g.dh * g.olcham };
 }
 
+/**
+ * A handle drag. A turn keeps the pointer's last angle and the turn so far, which grows by each
+ * move's change taken the short way round, so crossing the pointer angle's ±180° seam is no jump.
+ */
 export type HandleDrag =
   | { tur: 'joy'; x0: number; y0: number; joyX: number; joyY: number }
   | { tur: 'olcham'; cx: number; cy: number; masofa: number; olcham: number }
   | { tur: 'burish'; cx: number; cy: number; burchak: number; burilish: number };
 
-/** The partial transform of a handle drag at a pointer (panel pixels; the shown frame's size for moves). */
-export function dragTransform(d: HandleDrag, x: number, y: number, korinishEni: number, korinishBoyi: number, alt: boolean): Partial<ClipTransform> {
+/** An angle in degrees in the rotation slider's range (−180, 180]. */
+export function wrapDegrees(daraja: number): number {
+  return daraja - 360 * Math.ceil((daraja - 180) / 360);
+}
+
+const pointerAngle = (x: number, y: number, cx: number, cy: number) => (Math.atan2(y - cy, x - cx) * 180) / Math.PI;
+
+/**
+ * A handle drag moved to a pointer (panel pixels; the shown frame's size for moves): the drag as it
+ * goes on and the partial transform it gives.
+ */
+export function dragStep(
+  d: HandleDrag,
+  x: number,
+  y: number,
+  korinishEni: number,
+  korinishBoyi: number,
+  alt: boolean,
+): { d: HandleDrag; qism: Partial<ClipTransform> } {
   if (d.tur === 'joy') {
-    return { joyX: snapCentre(d.joyX + (x - d.x0) / korinishEni, alt), joyY: snapCentre(d.joyY + (y - d.y0) / korinishBoyi, alt) };
+    return { d, qism: { joyX: snapCentre(d.joyX + (x - d.x0) / korinishEni, alt), joyY: snapCentre(d.joyY + (y - d.y0) / korinishBoyi, alt) } };
   }
-  if (d.tur === 'olcham') return { olcham: (d.olcham * Math.hypot(x - d.cx, y - d.cy)) / Math.max(1, d.masofa) };
-  const burchak = (Math.atan2(y - d.cy, x - d.cx) * 180) / Math.PI;
-  return { burilish: snapRotation(d.burilish + burchak - d.burchak, alt) };
+  if (d.tur === 'olcham') return { d, qism: { olcham: (d.olcham * Math.hypot(x - d.cx, y - d.cy)) / Math.max(1, d.masofa) } };
+  const burchak = pointerAngle(x, y, d.cx, d.cy);
+  const burilish = d.burilish + wrapDegrees(burchak - d.burchak);
+  return { d: { ...d, burchak, burilish }, qism: { burilish: wrapDegrees(snapRotation(burilish, alt)) } };
+}
+
+/** A turn drag from a pointer at (x, y) around (cx, cy), starting from the turn `burilish`. */
+export function startTurnDrag(x: number, y: number, cx: number, cy: number, burilish: number): HandleDrag {
+  return { tur: 'burish', cx, cy, burchak: pointerAngle(x, y, cx, cy), burilish };
 }
