@@ -600,7 +600,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           jami={getProjectLength(joriy)}
           resolve={resolve}
           papka={p.papka}
-          suv={joriy.suv ? (p.kanalSuvi ?? null) : null}
+          suv={p.kanalSuvi ?? null}
           yop={() => setDialog(null)}
           suvAlmashtir={() => tahrir((l) => ({ ...l, suv: !l.suv }))}
           klipNomi={klipNomi}
