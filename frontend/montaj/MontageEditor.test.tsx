@@ -2,6 +2,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { uiText } from '../matnlar';
 import { newProject } from '../project/hujjat';
+import { makeLibraryAudioClip } from '../project/tahrir/qoshish';
+import { librarySounds } from './kutubxona';
 import { click, mount, must, settle, unmountAll, $ } from '../ui/sinovYordami';
 import { MontageEditor } from './MontageEditor';
 
@@ -25,5 +27,15 @@ describe('the export dialog opened from the editor', () => {
     await settle();
     expect(tugma()?.checked).toBe(false);
     expect(must('.ek-suv').textContent).not.toContain(uiText('eksport.suvYoqIzoh'));
+  });
+});
+
+describe('the timeline of the editor', () => {
+  it('labels a library sound clip with the sound\'s name', async () => {
+    const tovush = librarySounds.find((t) => t.id === 'whoosh-tez')!;
+    const loyiha = { ...newProject('Tovushli'), kliplar: [makeLibraryAudioClip('k1', 'y-sfx', 0, tovush)], keyingiId: 2 };
+    mount(<MontageEditor papka="/p" loyiha={loyiha} yop={() => undefined} />);
+    await settle();
+    expect(must('[data-klip="k1"] .t-klip-nom').textContent).toBe('Whoosh tez');
   });
 });

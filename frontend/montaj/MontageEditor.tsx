@@ -45,7 +45,7 @@ import { EditorToolbar } from './EditorToolbar';
 import { InspectorTabs } from './InspectorTabs';
 import { KeyboardHelp } from './KeyboardHelp';
 import { describeClip } from './klipNomi';
-import { libraryAccess } from './kutubxona';
+import { libraryAccess, librarySoundName } from './kutubxona';
 import { importSrtFile, SubtitleLookSelect, SubtitlePanel } from './subtitr/SubtitlePanel';
 import { currentOrRecommendedLook, defaultSubtitlePreset, findLook, lookSettings } from './subtitr/korinishlar';
 import { matchScenesToNarration, retimeErrorText, scenesDeletedSince } from './yigish/moslash';
@@ -122,7 +122,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     (k: Clip) => resolveClipMedia(k, royxat, paketRoyxati, kutubxonaKirish),
     [royxat, paketRoyxati, kutubxonaKirish],
   );
-  const klipNomi = useCallback((k: Clip) => describeClip(k), []);
+  const klipNomi = useCallback((k: Clip) => describeClip(k, librarySoundName), []);
   const jami = getProjectLength(korinadi);
   const nutq = useSpeechIntervals(korinadi, resolve);
   const ovoz = useMemo(() => buildAudioPlan(korinadi, resolve, toMediaUrl, nutq.bor), [korinadi, resolve, nutq]);
