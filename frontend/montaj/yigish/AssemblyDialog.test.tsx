@@ -55,7 +55,7 @@ beforeEach(() => {
   mocked.invokeModelHolati.mockResolvedValue({ bor: true } as Awaited<ReturnType<typeof buyruqlar.invokeModelHolati>>);
   mocked.invokeSozlarOqi.mockResolvedValue(null);
   mocked.invokeAqlliOqi.mockResolvedValue(null);
-  mocked.invokeMediaRuxsat.mockResolvedValue(null);
+  mocked.invokeMediaRuxsat.mockImplementation(async (yollar) => yollar);
   vi.mocked(sozVaqti.runWordTiming).mockImplementation(async (so) => ({
     versiya: 1, til: 'uz', tahlil: [heard], natija: buildWordTimingResult(so.skript, 'uz', [heard]),
   }));
