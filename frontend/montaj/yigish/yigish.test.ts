@@ -213,7 +213,7 @@ describe('runAssembly', () => {
   });
 
   /** Runs the assembly from `l0` while `edit` changes the project during the word timing; answers its result and the project as it ends. */
-  async function assembledWhileEdited(l0: ProjectDoc, edit: (l: ProjectDoc) => ProjectDoc) {
+  async function assembledWhileEdited(l0: ProjectDoc, edit: (l: ProjectDoc) => ProjectDoc, ustiga: Partial<AssemblyIo> = {}) {
     const reja = surveyAssemblyInputs(l0, papka);
     let hozir = l0;
     let ochiq = () => {};
@@ -222,7 +222,7 @@ describe('runAssembly', () => {
       l: l0,
       reja,
       tanlov: { sahnalar: true, ovozlar: reja.ovozlar.slice(0, 1), sozVaqti: true, subtitr: null, paketSfx: false },
-      io: { ...io({ [ovozYol]: 9000 }), sozVaqti: async (x) => (await kut, io({}).sozVaqti(x)) },
+      io: { ...io({ [ovozYol]: 9000 }), sozVaqti: async (x) => (await kut, io({}).sozVaqti(x)), ...ustiga },
       nomlar: { ovoz: 'Ovoz', musiqa: 'Musiqa', subtitr: 'Subtitr' },
       holat: () => undefined,
       bekormi: () => false,
@@ -252,36 +252,14 @@ describe('runAssembly', () => {
     const qahramon = newProject('t', { sahnalar: sahnalar.map((x) => ({ ...x, tur: 'hero' as const })) });
     const manbalar: Record<string, number> = { S001: 10000, S002: 3000, S003: 10000 };
     const olchangan: string[] = [];
-    const reja = surveyAssemblyInputs(qahramon, papka);
-    let hozir = qahramon;
-    let ochiq = () => {};
-    const kut = new Promise<void>((r) => (ochiq = r));
-    const ish = runAssembly({
-      l: qahramon,
-      reja,
-      tanlov: { sahnalar: true, ovozlar: reja.ovozlar.slice(0, 1), sozVaqti: true, subtitr: null, paketSfx: false },
-      io: {
-        ...io({ [ovozYol]: 9000 }),
-        sozVaqti: async (x) => (await kut, io({}).sozVaqti(x)),
-        klipUzunliklari: (l) =>
-          measureClipSources(l, async (k) => {
-            olchangan.push(k.id);
-            return k.manba?.tur === 'sahna' ? manbalar[k.manba.sahnaId] : null;
-          }),
-      },
-      nomlar: { ovoz: 'Ovoz', musiqa: 'Musiqa', subtitr: 'Subtitr' },
-      holat: () => undefined,
-      bekormi: () => false,
-      qolla: (f) => {
-        const r = f(hozir);
-        hozir = r.loyiha;
-        return r;
-      },
-    });
     // Generated music lands while the recogniser runs, taking the next clip id.
-    hozir = addMediaClip(hozir, { yol: '/l/musiqa/fon.mp3', turi: 'ovoz', uzunlik: 9000 }, 'y-musiqa', 0).loyiha;
-    ochiq();
-    await ish;
+    const { hozir } = await assembledWhileEdited(qahramon, (l) => addMediaClip(l, { yol: '/l/musiqa/fon.mp3', turi: 'ovoz', uzunlik: 9000 }, 'y-musiqa', 0).loyiha, {
+      klipUzunliklari: (l) =>
+        measureClipSources(l, async (k) => {
+          olchangan.push(k.id);
+          return k.manba?.tur === 'sahna' ? manbalar[k.manba.sahnaId] : null;
+        }),
+    });
     const tezlik = Object.fromEntries(
       hozir.kliplar.flatMap((k) => (k.manba?.tur === 'sahna' ? [[k.manba.sahnaId, k.tezlik]] : [])),
     );
