@@ -1,7 +1,7 @@
 // Small form fields shared by the library screens: a labelled text, number, long text and choice.
 import { Plus } from 'lucide-react';
 import type { ReactElement, ReactNode } from 'react';
-import { uiText } from '../matnlar';
+import { uiText, type TextKey } from '../matnlar';
 import { docStateText, type DocState, type Notice } from './hujjat';
 
 interface Base {
@@ -86,9 +86,12 @@ export function ChoiceField({ yorliq, nom, izoh, qiymat, variantlar, guruhlar, o
   );
 }
 
-/** The options of an enumeration, each labelled by its dictionary key (a prefix, a dot and the value). */
-export function optionsOf(values: readonly string[], kalit: (qiymat: string) => string): Option[] {
-  return values.map((v) => ({ qiymat: v, matn: uiText(kalit(v)) }));
+/**
+ * The options of an enumeration, each labelled by its dictionary key (a prefix, a dot and the value).
+ * The keys of a closed set of values must be in the dictionary.
+ */
+export function optionsOf<V extends string>(values: readonly V[], kalit: (qiymat: V) => string extends V ? string : TextKey): Option[] {
+  return values.map((v) => ({ qiymat: v, matn: uiText<string>(kalit(v)) }));
 }
 
 export function NoticeLine({ xabar }: { xabar: Notice | null }): ReactElement | null {

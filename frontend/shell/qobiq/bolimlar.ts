@@ -10,6 +10,7 @@ import {
   Tv,
   type LucideIcon,
 } from 'lucide-react';
+import type { TextKey } from '../../matnlar';
 import type { UiMode } from './afzalliklar';
 
 export const sectionIds = [
@@ -37,7 +38,7 @@ export const sectionIcons: Record<SectionId, LucideIcon> = {
 };
 
 /** The navigation text of a section. */
-export function sectionTextKey(id: SectionId): string {
+export function sectionTextKey(id: SectionId): TextKey {
   return `nav.${id}`;
 }
 
