@@ -1,7 +1,7 @@
 // The topics document `mavzular.json`: the user's own AI-suggested topics and the per-channel topic
 // history, with the topic comparisons, the gallery's filter and order, and the own-topics request.
 import { templateWithStyle, variantOfTemplate } from '../kutubxona';
-import { apostrophes, folderKey, headingKey, isRecord } from '../project';
+import { apostrophes, folderKey, headingKey, isRecord, replyJson, type ReplyShape } from '../project';
 import { fnv1a } from '../project/tasodif';
 import { categoryEnglish, topicCategories, type CatalogueTopic, type TopicCategory } from './katalog';
 
@@ -345,20 +345,12 @@ export interface OwnTopicsContext {
 
 export type OwnTopicsResult = { ok: true; mavzular: OwnTopic[] } | { ok: false; sabab: 'bosh' | 'json' | 'goyaYoq' };
 
-function findJson(reply: string): unknown {
-  const start = reply.search(/[[{]/);
-  if (start < 0) return undefined;
-  const end = Math.max(reply.lastIndexOf('}'), reply.lastIndexOf(']'));
-  try {
-    return JSON.parse(reply.slice(start, end + 1));
-  } catch {
-    return undefined;
-  }
-}
+/** The `topics` reply (or a bare list of topics). */
+const topicsShape: ReplyShape = { keys: ['topics'], items: ['title', 'hook', 'category'] };
 
 export function parseOwnTopics(reply: string, c: OwnTopicsContext): OwnTopicsResult {
   if (reply.trim() === '') return { ok: false, sabab: 'bosh' };
-  const value = findJson(reply);
+  const value = replyJson(reply, topicsShape);
   const entries = Array.isArray(value) ? value : isRecord(value) && Array.isArray(value.topics) ? value.topics : null;
   if (entries === null) return { ok: false, sabab: 'json' };
   const taken: OwnTopic[] = [];

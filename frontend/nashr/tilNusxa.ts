@@ -2,9 +2,9 @@
 // every scene id, the translation prompt and its reader, the sibling project's name, and the new
 // project, script work and automatic-mode documents built from the merged translation.
 import { aiLanguageNames, countsWords, languageInfo } from '../katalog';
-import { isRecord, newProject, toSafeFolderName, type ProjectDoc, type Scene } from '../project';
+import { isRecord, newProject, replyJson, toSafeFolderName, type ProjectDoc, type Scene } from '../project';
 import { cleanScriptText } from '../project/skriptMatni';
-import { chosenTitle, cleanReply, emptyScriptWork, extractJson, type ScriptWork } from '../ssenariy';
+import { chosenTitle, cleanReply, emptyScriptWork, type ScriptWork } from '../ssenariy';
 import { chapterTitleFor } from './boblar';
 
 export const chunkLimit = 6000;
@@ -110,7 +110,7 @@ export type TranslationResult = { ok: true; value: ChunkTranslation } | { ok: fa
 const collapse = (v: unknown, max: number) => (typeof v === 'string' ? Array.from(v.replace(/\s+/gu, ' ').trim()).slice(0, max).join('') : '');
 
 export function parseTranslation(reply: string, chunk: TranslationChunk): TranslationResult {
-  const json = cleanReply(reply) === '' ? undefined : extractJson(reply);
+  const json = cleanReply(reply) === '' ? undefined : replyJson(reply, { keys: ['scenes', 'title', 'chapters'] });
   if (!isRecord(json)) return { ok: false, muammo: 'json' };
   const byId = new Map<string, Record<string, unknown>>();
   for (const s of Array.isArray(json.scenes) ? json.scenes : []) {

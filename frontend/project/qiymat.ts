@@ -1,4 +1,4 @@
-// What the model's lenient readers ask of a stored JSON value or of an AI reply.
+// What the model's lenient readers ask of a stored JSON value.
 
 /** A plain JSON object: not null and not an array. */
 export function isRecord(qiymat: unknown): qiymat is Record<string, unknown> {
@@ -14,29 +14,6 @@ export function positiveLength(qiymat: unknown): number | null {
   if (!isFiniteNumber(qiymat)) return null;
   const uzunlik = Math.round(qiymat);
   return uzunlik > 0 ? uzunlik : null;
-}
-
-/**
- * The outermost JSON array or object of a reply, else undefined: the bracket kind that opens first
- * is tried first, from its first opening to its last closing bracket.
- */
-export function replyJson(reply: string): unknown {
-  const t = reply.trim();
-  const arrayAt = t.indexOf('[');
-  const objectAt = t.indexOf('{');
-  const arrayFirst = arrayAt >= 0 && (objectAt < 0 || arrayAt < objectAt);
-  const kinds: [string, string][] = arrayFirst ? [['[', ']'], ['{', '}']] : [['{', '}'], ['[', ']']];
-  for (const [open, close] of kinds) {
-    const from = t.indexOf(open);
-    const to = t.lastIndexOf(close);
-    if (from < 0 || to <= from) continue;
-    try {
-      return JSON.parse(t.slice(from, to + 1)) as unknown;
-    } catch {
-      // the other bracket kind may still hold the answer
-    }
-  }
-  return undefined;
 }
 
 /** The JSON object a stored text holds; null when there is no text, it does not parse or holds no object. */

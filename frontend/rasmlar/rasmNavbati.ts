@@ -1,10 +1,9 @@
 // The in-app image queue: scene pictures drawn with the configured image model two at a time, each
 // optionally looked at by an AI check and redrawn at most twice, and the notes of the check.
 import type { AiAnswer, AiImage, AiRequest, ImageRequest } from '../kopruk/buyruqlar/turlar';
-import { groupSceneFiles, isRecord, parseJsonRecord, parsePromptQueue, type ClipSource, type ProjectDoc } from '../project';
+import { groupSceneFiles, isRecord, parseJsonRecord, parsePromptQueue, replyJson, type ClipSource, type ProjectDoc } from '../project';
 import { isTrackLocked } from '../project/tahrir/asos';
 import { uiText } from '../matnlar';
-import { extractJson } from '../ssenariy/javoblar';
 
 export const imageModels = ['gemini-nano-banana-2.1', 'gemini-3-pro-image'] as const;
 export const imageSizes = ['1K', '2K', '4K'] as const;
@@ -167,7 +166,7 @@ const cut = (text: string, n: number) => Array.from(text).slice(0, n).join('');
 
 /** The check's reply, or null when it holds no boolean `ok`. */
 export function readCheckAnswer(reply: string): CheckResult | null {
-  const o = extractJson(reply);
+  const o = replyJson(reply, { keys: ['ok', 'serious', 'fix'] });
   if (!isRecord(o)) return null;
   if (typeof o.ok !== 'boolean') return null;
   const serious = Array.isArray(o.serious) ? o.serious : [];

@@ -5,7 +5,6 @@ import {
   alignNarrations,
   applyStageAnswer,
   cleanReply,
-  extractJson,
   matchHeading,
   parseSceneAnswer,
   parseScriptAnswer,
@@ -18,21 +17,10 @@ function work(patch: Partial<ScriptWork> = {}): ScriptWork {
   return { ...emptyScriptWork(), ...patch };
 }
 
-describe('cleaning replies and finding their JSON', () => {
+describe('cleaning replies', () => {
   it('removes the mark, line-end style, one fence, line-end blanks and extra blank lines', () => {
     expect(cleanReply('\uFEFF  ```json\r\n{"a": 1}   \r\n\r\n\r\n\r\nx\r\n```  ')).toBe('{"a": 1}\n\nx');
     expect(cleanReply('text ```not a fence```')).toBe('text ```not a fence```');
-  });
-
-  it.each([
-    ['Here: {"ideas": []} done', { ideas: [] }],
-    ['[1, {"a": 2}] and {x}', [1, { a: 2 }]],
-    ['{"a": [1]} then [', { a: [1] }],
-    ['prefix [broken {"b": 1}', { b: 1 }],
-    ['nothing here', undefined],
-    ['{"a": ', undefined],
-  ])('%j holds %j', (reply, json) => {
-    expect(extractJson(reply)).toEqual(json);
   });
 });
 

@@ -1,7 +1,8 @@
 // The AI's look at the video archive: which videos already made cover the same subject as a new
 // topic, whatever their wording or language.
 import type { AiRequest } from '../kopruk/buyruqlar/turlar';
-import { extractJson, cleanReply } from './javoblar';
+import { cleanReply } from './javoblar';
+import { replyJson } from '../project/replyJson';
 import { isRecord } from './qiymat';
 import { archiveMatches, archiveScore, otherProjects, type ArchiveEntryLike, type ArchiveMatch } from './tekshiruv';
 
@@ -54,7 +55,7 @@ export interface RepeatFinding<T> {
 /** The duplicates the reply names (at least 80%, best then newest, at most 5), or null when it cannot be read. */
 export function parseRepeatAnswer<T extends ArchiveEntryLike>(reply: string, candidates: readonly T[]): RepeatFinding<T>[] | null {
   if (cleanReply(reply) === '') return null;
-  const json = extractJson(reply);
+  const json = replyJson(reply, { keys: ['matches'], items: ['id', 'percent', 'reason'] });
   const items = Array.isArray(json) ? json : isRecord(json) && Array.isArray(json.matches) ? json.matches : null;
   if (!items) return null;
   const byId = new Map(candidates.map((c) => [c.id, c]));

@@ -3,7 +3,8 @@
 // action, asks once more after an unusable reply and stores the document after every step.
 import { aiLanguageNames } from '../../katalog';
 import { formatRatio } from '../../render/olcham/birlik';
-import { cleanReply, extractJson } from '../../ssenariy/javoblar';
+import { cleanReply } from '../../ssenariy/javoblar';
+import { replyJson } from '../../project/replyJson';
 import { findSizeClaims } from './davo';
 import { addSizeObjects, replaceSizeObject, type NewSizeItem } from './tahrir';
 import { seriousUnconfirmed, sizeLocalEnglish, sizeObjectKey, sizeProblems, sizeTitleKey, type SizeLocalCode } from './tekshiruv';
@@ -289,7 +290,7 @@ export type ParsedSizeList =
 /** Objects, title and outro of a list reply. */
 export function parseSizeListReply(reply: string, tur: SizeTypeId): ParsedSizeList {
   if (cleanReply(reply) === '') return { ok: false, kod: 'bosh' };
-  const json = extractJson(reply);
+  const json = replyJson(reply, { keys: ['items', 'title', 'outro'], items: ['name', 'size_m'] });
   const list = Array.isArray(json) ? json : isRecord(json) && Array.isArray(json.items) ? (json.items as unknown[]) : null;
   if (list === null) return { ok: false, kod: 'json' };
   const items: NewSizeItem[] = [];
@@ -362,7 +363,7 @@ function readIssue(v: unknown, ids: ReadonlySet<string>): SizeProblem | null {
 
 function applyCheck(doc: SizeDoc, step: SizeStep, reply: string, sana: string): { ish: SizeDoc; ok: boolean; kod?: SizeReplyProblem } {
   if (cleanReply(reply) === '') return { ish: doc, ok: false, kod: 'bosh' };
-  const json = extractJson(reply);
+  const json = replyJson(reply, { keys: ['issues', 'summary'] });
   if (!isRecord(json) || !Array.isArray(json.issues)) return { ish: doc, ok: false, kod: 'json' };
   const ids = reviewIds(doc, step);
   const fresh = (json.issues as unknown[]).map((v) => readIssue(v, ids)).filter((p): p is SizeProblem => p !== null);

@@ -1,6 +1,6 @@
 // The AI pick of a Short's sentences: the prompt that lists the narration, and the reading of the
 // reply into a selection that fits the length limit.
-import { extractJson } from '../../ssenariy/javoblar';
+import { replyJson } from '../../project/replyJson';
 import { sentenceLength, shortMaxMs, type Sentence } from './gaplar';
 
 export const shortsPickSystem =
@@ -64,7 +64,7 @@ const problem = (kod: ShortsPickProblem): ShortsPickResult => ({ muammo: { kod }
 
 export function parseShortsPickReply(reply: string, gaplar: readonly Sentence[], max = shortMaxMs): ShortsPickResult {
   if (reply.trim() === '') return problem('bosh');
-  const json = extractJson(reply);
+  const json = replyJson(reply, { keys: ['parts', 'why'], items: ['from', 'to', 'role'] });
   if (json === undefined) return problem('json');
   const obj = typeof json === 'object' && json !== null && !Array.isArray(json) ? (json as Record<string, unknown>) : null;
   const royxat = Array.isArray(json) ? json : Array.isArray(obj?.parts) ? (obj.parts as unknown[]) : [];

@@ -3,7 +3,7 @@
 import { aiLanguageNames } from '../../katalog/tillar';
 import { parsePromptQueue } from '../../project/promptNavbati';
 import type { ProjectDoc } from '../../project/turlar';
-import { findJson } from '../chat/jsonBolak';
+import { replyJson, type ReplyShape } from '../../project/replyJson';
 import { sceneSpans } from './joylash';
 import { detectLanguage } from '../../katalog';
 import {
@@ -239,15 +239,13 @@ export function containsRun(matn: readonly string[], soz: readonly string[]): bo
   return false;
 }
 
+/** The `marks` reply (or a bare list of marks). */
+const marksShape: ReplyShape = { keys: ['marks'], items: ['type', 'words', 'scene', 'text', 'object'] };
+
 /** Reads the AI's marks reply for one section into candidates; every dropped item counts in `tashlandi`. */
 export function parseMarksReply(javob: string, bolim: MarkSection, sozlama: SmartSettings, til: string | null = null): MarksReply {
   if (javob.trim() === '') return { muammo: { kod: 'bosh' } };
-  let v: unknown;
-  try {
-    v = findJson(javob);
-  } catch {
-    v = undefined;
-  }
+  const v = replyJson(javob, marksShape);
   const royxat = Array.isArray(v) ? v : v && typeof v === 'object' && Array.isArray((v as { marks?: unknown }).marks) ? (v as { marks: unknown[] }).marks : null;
   if (royxat === null) return { muammo: { kod: 'json' } };
   const [, max] = markRange(bolim.ms, sozlama);

@@ -2,6 +2,7 @@
 import { containsRun, firstEmoji } from '../aqlli/bolimlar';
 import { isObjectMark, markAiNames, markTypes, markWords, plateKinds, type Candidate, type Density, type MarkType, type PlateKind, type SmartSettings } from '../aqlli/natija';
 import { isRecord } from '../../project/qiymat';
+import { replyJson, type ReplyShape } from '../../project/replyJson';
 import type { SmartCameraLevel } from '../../project/tahrir/aqlliKamera';
 import type { SettingsPatch } from '../../project/turlar';
 import { textSliders } from '../../render/kompozitor/matn';
@@ -92,9 +93,8 @@ export type ReplyResult = { tayyor: ParsedReply } | { muammo: { kod: 'bosh' | 'j
 
 type Raw = Record<string, unknown>;
 
-import { findJson } from './jsonBolak';
-
-export { findJson };
+/** The reply object (or a bare list of actions). */
+const assistantShape: ReplyShape = { keys: ['reply', 'actions', 'advice'], items: ['do'] };
 
 function depthOk(x: unknown, chuqurlik = 0): boolean {
   if (chuqurlik > 16) return false;
@@ -106,7 +106,7 @@ const str = (x: unknown, n: number) => (typeof x === 'string' ? x.trim().slice(0
 
 export function parseAssistantReply(matn: string, ctx: AssistantContext): ReplyResult {
   if (matn.trim() === '') return { muammo: { kod: 'bosh' } };
-  const x = findJson(matn);
+  const x = replyJson(matn, assistantShape);
   if (x === undefined || !depthOk(x)) return { muammo: { kod: 'json' } };
   const d: Raw = Array.isArray(x) ? { actions: x } : isRecord(x) ? x : {};
   const xom = Array.isArray(d.actions) ? d.actions : [];
