@@ -9,8 +9,8 @@ export interface ReplyCase {
   read: boolean;
 }
 
-/** The answer cut inside its last item, as a reply that ran out of tokens ends. */
-const truncated = (answer: string) => answer.slice(0, Math.max(1, answer.length - 6));
+/** The answer cut part-way through, as a reply that ran out of tokens while writing its list ends. */
+const truncated = (answer: string) => answer.slice(0, Math.max(1, Math.floor(answer.length * 0.6)));
 
 export const replyJsonCases: readonly ReplyCase[] = [
   { name: 'the bare answer', reply: (a) => a, read: true },
