@@ -1,7 +1,7 @@
 // The topics document `mavzular.json`: the user's own AI-suggested topics and the per-channel topic
 // history, with the topic comparisons, the gallery's filter and order, and the own-topics request.
 import { templateWithStyle, variantOfTemplate } from '../kutubxona';
-import { apostrophes, folderKey, headingKey, isRecord, replyJson, type ReplyShape } from '../project';
+import { apostrophes, cutChars, folderKey, headingKey, isRecord, replyJson, type ReplyShape } from '../project';
 import { fnv1a } from '../project/tasodif';
 import { categoryEnglish, topicCategories, type CatalogueTopic, type TopicCategory } from './katalog';
 
@@ -40,13 +40,9 @@ export interface TopicsDoc {
 const ownTopicsKept = 500;
 const historyKept = 2000;
 
-function cut(text: string, n: number): string {
-  const chars = [...text];
-  return chars.length <= n ? text : chars.slice(0, n).join('');
-}
 
 function text(v: unknown, n: number): string {
-  return typeof v === 'string' ? cut(v.trim(), n) : '';
+  return typeof v === 'string' ? cutChars(v.trim(), n) : '';
 }
 
 function textOrNull(v: unknown, n: number): string | null {
@@ -413,8 +409,8 @@ export async function backfillTopicHistory(history: readonly TopicHistoryEntry[]
       const [loyiha, ish] = await Promise.all([io.loyiha(r.yol), io.ish(r.yol)]);
       const topic = storedWorkTopic(ish);
       if (!isRecord(loyiha) || topic === null || text(loyiha.skript, 1) === '') continue;
-      const kanalId = typeof loyiha.kanalId === 'string' && loyiha.kanalId !== '' ? loyiha.kanalId.slice(0, 100) : null;
-      out = addTopicHistory(out, { kanalId, ...topic, loyiha: r.yol.slice(0, 1000), sana: r.ochilgan.slice(0, 40) });
+      const kanalId = typeof loyiha.kanalId === 'string' && loyiha.kanalId !== '' ? cutChars(loyiha.kanalId, 100) : null;
+      out = addTopicHistory(out, { kanalId, ...topic, loyiha: cutChars(r.yol, 1000), sana: cutChars(r.ochilgan, 40) });
     } catch {
       // One unreadable project does not stop the others.
     }

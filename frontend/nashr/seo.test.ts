@@ -187,6 +187,12 @@ describe('checks', () => {
     ['WHY THIS', ['sarlavha.kattaHarf']],
     ['WHY', []],
     ['WHY 5 Things', []],
+    ['OʻZBEKISTON SIRLARI', ['sarlavha.kattaHarf']], // ʻ is a letter without case
+    ["O'ZBEKISTON SIRLARI", ['sarlavha.kattaHarf']],
+    ['GʻOʻ', []], // two letters with case
+    ['Oʻzbekiston sirlari', []],
+    ['東京 TOKYO', ['sarlavha.kattaHarf']],
+    ['東京の夜景', []],
   ])('title %j', (title, expected) => {
     expect(codes(titled(title))).toEqual(expected);
   });

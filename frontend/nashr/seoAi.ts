@@ -1,7 +1,7 @@
 // The AI request for the SEO texts: system text, prompt, the script text it reads, and the answer reader.
 import { aiLanguageNames } from '../katalog';
 import type { VideoTemplate } from '../kutubxona';
-import { isRecord, replyJson, type ProjectDoc } from '../project';
+import { cutChars, isRecord, replyJson, type ProjectDoc } from '../project';
 import { chosenTitle, cleanReply, type ScriptWork } from '../ssenariy';
 import { cleanHashtags, cleanTags, cleanText, readScore, type SeoDoc, type TitleOption } from './seoHujjat';
 
@@ -75,7 +75,7 @@ export function buildSeoPrompt(p: SeoPromptInput): string {
     '',
     `Script${cut ? ' (cut, the start only)' : ''}:`,
     '"""',
-    p.skript.trim() === '' ? '(no script)' : p.skript.slice(0, scriptLimit),
+    p.skript.trim() === '' ? '(no script)' : cutChars(p.skript, scriptLimit),
     '"""',
     '',
     'Rules:',

@@ -9,6 +9,29 @@ export function isFiniteNumber(qiymat: unknown): qiymat is number {
   return typeof qiymat === 'number' && Number.isFinite(qiymat);
 }
 
+/**
+ * The first `limit` characters (code points) of a text: a cut by UTF-16 units can leave half of a
+ * surrogate pair (an emoji), which no JSON reader on the other side accepts.
+ */
+export function cutChars(text: string, limit: number): string {
+  if (text.length <= limit) return text;
+  let units = 0;
+  let count = 0;
+  for (const c of text) {
+    if (count === limit) break;
+    units += c.length;
+    count++;
+  }
+  return text.slice(0, units);
+}
+
+/** The first `limit` UTF-16 units, never ending inside a surrogate pair. */
+export function cutUnits(text: string, limit: number): string {
+  if (text.length <= limit) return text;
+  const end = limit > 0 && /[\uD800-\uDBFF]/.test(text[limit - 1]) ? limit - 1 : limit;
+  return text.slice(0, end);
+}
+
 /** A length in whole units: a finite number that rounds to more than 0, else null. */
 export function positiveLength(qiymat: unknown): number | null {
   if (!isFiniteNumber(qiymat)) return null;

@@ -3,7 +3,7 @@
 import { getMediaKind } from './manbalar';
 import { compareNames, getBaseName, getFreeFileName, joinPath, parseSceneFileName, sceneId } from './nomlar';
 import { parsePromptQueue } from './promptNavbati';
-import { isRecord } from './qiymat';
+import { cutChars, isRecord } from './qiymat';
 import { replyJson, type ReplyShape } from './replyJson';
 import type { ProjectDoc } from './turlar';
 
@@ -329,7 +329,7 @@ export function sceneDescriptions(loyiha: ProjectDoc, promptlar: string | null):
   return new Map(
     loyiha.sahnalar.map((s) => {
       const matn = prompts.get(s.id) || [s.caption, s.matn].map((t) => t.trim()).filter((t) => t !== '').join('. ') || '(no description)';
-      return [s.id, matn.replace(/\s+/g, ' ').trim().slice(0, 220)];
+      return [s.id, cutChars(matn.replace(/\s+/g, ' ').trim(), 220)];
     }),
   );
 }

@@ -2,7 +2,7 @@
 // document; an unusable reply becomes a problem that the retry prompt explains.
 import { builtinCharacters, castFromStory, charactersOfKind, type RecurringCharacter } from '../kutubxona';
 import type { AiSource } from '../kopruk/buyruqlar/turlar';
-import { headingKey, replyJson } from '../project';
+import { cutChars, headingKey, replyJson } from '../project';
 import { headedMeasure, headedSections, joinSections, plannedHeadings, spokenSections, splitSections } from './bolimlar';
 import {
   maxSectionScenes,
@@ -354,7 +354,7 @@ export function retryPrompt(prompt: string, reply: string, problem: AnswerProble
     '',
     `Your previous reply could not be used: ${problemReason(problem)}. Your previous reply was:`,
     '',
-    reply.slice(0, 60000),
+    cutChars(reply, 60000),
     '',
     'Reply again, strictly in the required format.',
   ].join('\n');

@@ -5,6 +5,7 @@ import { cleanReply } from './javoblar';
 import { replyJson } from '../project/replyJson';
 import { isRecord } from './qiymat';
 import { archiveMatches, archiveScore, otherProjects, type ArchiveEntryLike, type ArchiveMatch } from './tekshiruv';
+import { cutChars } from '../project/qiymat';
 
 export const repeatCheckSystem =
   "You check a YouTube creator's archive for duplicate video topics. Judge by substance, not wording or language: a translation or rephrasing of the same subject is a duplicate; a merely related subject is not.";
@@ -68,7 +69,7 @@ export function parseRepeatAnswer<T extends ArchiveEntryLike>(reply: string, can
     const yozuv = byId.get(id);
     if (p < 80 || !yozuv || seen.has(id)) continue;
     seen.add(id);
-    out.push({ yozuv, foiz: p, sabab: collapse(typeof m.reason === 'string' ? m.reason : '').slice(0, 200) });
+    out.push({ yozuv, foiz: p, sabab: cutChars(collapse(typeof m.reason === 'string' ? m.reason : ''), 200) });
   }
   return out.sort((a, b) => b.foiz - a.foiz || b.yozuv.id - a.yozuv.id).slice(0, 5);
 }

@@ -21,7 +21,7 @@ import {
   type SizeSource,
   type SizeTypeId,
 } from './turlar';
-import { isRecord } from '../../project/qiymat';
+import { cutChars, isRecord } from '../../project/qiymat';
 
 export type SizeStepKind = SizeBrokenReply['qadam'];
 export type SizeReplyProblem = SizeBrokenReply['muammo']['kod'];
@@ -255,10 +255,10 @@ const reasons: Record<SizeReplyProblem, string> = {
 };
 
 export function sizeRetryPrompt(prompt: string, reply: string, kod: SizeReplyProblem): string {
-  return `${prompt}\n\nYour previous reply could not be used: ${reasons[kod]}. Your previous reply was:\n\n${reply.slice(0, sizeLimits.javob)}\n\nReply again, strictly in the required format.`;
+  return `${prompt}\n\nYour previous reply could not be used: ${reasons[kod]}. Your previous reply was:\n\n${cutChars(reply, sizeLimits.javob)}\n\nReply again, strictly in the required format.`;
 }
 
-const text = (v: unknown, limit: number) => (typeof v === 'string' ? [...v.replace(/\s+/g, ' ').trim()].slice(0, limit).join('') : '');
+const text = (v: unknown, limit: number) => (typeof v === 'string' ? cutChars(v.replace(/\s+/g, ' ').trim(), limit) : '');
 const unquote = (s: string) => s.replace(/^["«“]+/, '').replace(/["»”]+$/, '').trim();
 
 function readSize(v: unknown): number {
@@ -448,7 +448,7 @@ export async function runSizePipeline(run: SizePipelineRun): Promise<SizePipelin
         await run.io.ishYoz(doc);
         return;
       }
-      broken = { qadam: st.qadam, id: st.id === '' ? null : st.id, javob: reply.slice(0, sizeLimits.javob), muammo: { kod: r.kod ?? 'json' } };
+      broken = { qadam: st.qadam, id: st.id === '' ? null : st.id, javob: cutChars(reply, sizeLimits.javob), muammo: { kod: r.kod ?? 'json' } };
       doc = { ...doc, buzuq: broken };
     }
     throw new Stop({ ok: false, ish: doc, sabab: 'buzuq', joy: st });

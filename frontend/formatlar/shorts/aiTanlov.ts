@@ -2,6 +2,7 @@
 // reply into a selection that fits the length limit.
 import { replyJson } from '../../project/replyJson';
 import { sentenceLength, shortMaxMs, type Sentence } from './gaplar';
+import { cutChars } from '../../project/qiymat';
 
 export const shortsPickSystem =
   'You are an experienced YouTube Shorts editor. You pick moments from long videos that hold attention in a short vertical video. You never invent text: you only choose sentence ids from the list.';
@@ -90,6 +91,6 @@ export function parseShortsPickReply(reply: string, gaplar: readonly Sentence[],
   }
   if (qismlar.length === 0) return problem('yoq');
   const belgi = [...new Set(qismlar.flatMap((p) => Array.from({ length: p.gacha - p.dan + 1 }, (_, i) => p.dan + i)))].sort((a, b) => a - b);
-  const why = typeof obj?.why === 'string' ? obj.why.replace(/\s+/gu, ' ').trim().slice(0, 300) : '';
+  const why = typeof obj?.why === 'string' ? cutChars(obj.why.replace(/\s+/gu, ' ').trim(), 300) : '';
   return { tayyor: { belgi, hook: qismlar[0].dan, sabab: why } };
 }
