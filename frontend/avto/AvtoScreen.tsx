@@ -15,6 +15,7 @@ import { avtoSteps } from './hujjat';
 import { readSceneImageCount } from './qadamlar';
 import { useAvto } from './useAvto';
 import './avto.css';
+import { cutChars } from '../project/qiymat';
 
 export interface AvtoScreenProps {
   papka: string;
@@ -103,7 +104,7 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
             maxLength={1000}
             rows={2}
             disabled={skriptTayyor || ishlayapti || yangiroq}
-            onChange={(e) => setIsh({ ...ish, mavzu: e.target.value.slice(0, 1000) })}
+            onChange={(e) => setIsh({ ...ish, mavzu: cutChars(e.target.value, 1000) })}
           />
         </label>
         <label>

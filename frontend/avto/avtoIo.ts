@@ -23,6 +23,7 @@ import { runWordTiming } from '../ovoz/sozVaqti';
 import { probeMediaDurationBounded } from '../ui/mediaPrevyu';
 import { newScriptWork, readScriptWork, type ScriptWork } from '../ssenariy';
 import { avtoDocName, readAvtoDoc, type AvtoDoc } from './hujjat';
+import { cutChars } from '../project/qiymat';
 
 /** What the screen reads once: its document, the script work, the channel, template, characters, keys and AI settings. */
 export interface Loaded {
@@ -64,7 +65,7 @@ export async function load(papka: string, loyiha: ProjectDoc): Promise<Loaded> {
       xizmat,
       ...(kanal ? { madaniyat: kanal.madaniyat } : {}),
     });
-  if (oqilgan.ish === null && ish.mavzu === '') ish.mavzu = loyiha.nom.slice(0, 1000);
+  if (oqilgan.ish === null && ish.mavzu === '') ish.mavzu = cutChars(loyiha.nom, 1000);
   return { hujjat, yangiroq, ish, ishYangiroq: oqilgan.yangiroq, kanal, shablon, personajlar: personajlar?.personajlar ?? [], kalitlar, sozlama };
 }
 

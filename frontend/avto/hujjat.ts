@@ -1,6 +1,6 @@
 // The automatic mode's work document `aqlli/avto.json`: each step's state, the review pause, the image
 // method and the narration files the voice step made.
-import { isRecord } from '../project/qiymat';
+import { cutChars, isRecord } from '../project/qiymat';
 
 export const avtoSteps = ['skript', 'rasmlar', 'ovoz', 'yigish', 'aqlli', 'musiqa'] as const;
 export type AvtoStep = (typeof avtoSteps)[number];
@@ -39,7 +39,7 @@ function readStep(v: unknown): AvtoStepState {
   if (!isRecord(v)) return waitingStep();
   return {
     holat: v.holat === 'tayyor' || v.holat === 'xato' ? v.holat : 'kutmoqda',
-    izoh: typeof v.izoh === 'string' ? v.izoh.slice(0, 500) : '',
+    izoh: typeof v.izoh === 'string' ? cutChars(v.izoh, 500) : '',
     vaqt: typeof v.vaqt === 'string' ? v.vaqt : null,
   };
 }
@@ -78,7 +78,7 @@ export function serializeAvtoDoc(hujjat: AvtoDoc): string {
 
 /** Records a step's outcome at `now`. */
 export function setAvtoStep(hujjat: AvtoDoc, qadam: AvtoStep, holat: AvtoStepStatus, izoh: string, now: Date = new Date()): AvtoDoc {
-  return { ...hujjat, qadamlar: { ...hujjat.qadamlar, [qadam]: { holat, izoh: izoh.slice(0, 500), vaqt: now.toISOString() } } };
+  return { ...hujjat, qadamlar: { ...hujjat.qadamlar, [qadam]: { holat, izoh: cutChars(izoh, 500), vaqt: now.toISOString() } } };
 }
 
 export type NextAvtoStep = AvtoStep | 'korish' | null;

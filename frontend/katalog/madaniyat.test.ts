@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { cultureCountries, cultureFor, culturePrompt, cultures, defaultCulture, normalizeCulture } from './madaniyat';
+import { cultureChoices, cultureCountries, cultureFor, culturePrompt, cultures, defaultCulture, normalizeCulture } from './madaniyat';
 import { narrationLanguages } from './tillar';
 
 describe('viewer cultures', () => {
@@ -70,5 +70,18 @@ describe('culture line', () => {
   it('gives no line without a culture', () => {
     expect(culturePrompt(cultureFor('', 'uz'), 'skript')).toBeNull();
     expect(culturePrompt(null, 'quiz')).toBeNull();
+  });
+});
+
+describe('the culture field', () => {
+  it.each([
+    ['uz', 'avto', ['avto', '']],
+    ['en', 'avto', ['avto', 'gb', 'in', '']],
+    ['en', 'gb', ['avto', 'gb', 'in', '']],
+    ['en', 'ru', ['avto', 'gb', 'in', 'ru', '']],
+    ['en', 'us', ['avto', 'gb', 'in', 'us', '']],
+    ['ru', '', ['avto', 'kz', 'kg', '']],
+  ])('%s with %j stored offers %j: the automatic country only once', (til, stored, choices) => {
+    expect(cultureChoices(til, stored)).toEqual(choices);
   });
 });

@@ -70,6 +70,17 @@ export function cultureCountries(language: string): readonly string[] {
     : countriesByLanguage.en;
 }
 
+/**
+ * The choices of a culture field, in order: "avto" (the language's first country), the language's
+ * other countries, a stored country the language does not list, and the empty text (no culture).
+ */
+export function cultureChoices(language: string, stored: string): string[] {
+  const [, ...others] = cultureCountries(language);
+  const choices = [defaultCulture, ...others];
+  if (stored !== '' && !choices.includes(stored)) choices.push(stored);
+  return [...choices, ''];
+}
+
 /** The empty text (no culture), "avto" or a country code of the table; anything else is "avto". */
 export function normalizeCulture(setting: unknown): string {
   if (setting === '' || (typeof setting === 'string' && byId.has(setting))) return setting;

@@ -2,7 +2,7 @@
 // subtitles, montage style and watermark.
 import { Pencil, Trash2 } from 'lucide-react';
 import { useEffect, useState, type ReactElement } from 'react';
-import { cultureCountries, findVoiceStyle, narrationLanguages, voiceStyleByGenre, voiceStyles } from '../katalog';
+import { cultureChoices, cultureCountries, defaultCulture, findVoiceStyle, narrationLanguages, voiceStyleByGenre, voiceStyles } from '../katalog';
 import {
   type ChannelProfile,
   type VideoTemplate,
@@ -149,12 +149,15 @@ export function ChannelForm({ kanal, yangi, shablonlar, uslublar, saqla, bekor }
       : []),
   ];
 
-  const madaniyatlar: Option[] = [
-    { qiymat: 'avto', matn: uiText('madaniyat.avto', { nom: uiText(`mamlakat.${cultureCountries(k.til)[0]}`) }) },
-    { qiymat: '', matn: uiText('madaniyat.ochiq') },
-    ...cultureCountries(k.til).map((c) => ({ qiymat: c, matn: uiText(`mamlakat.${c}`) })),
-  ];
-  if (!madaniyatlar.some((m) => m.qiymat === k.madaniyat)) madaniyatlar.push({ qiymat: k.madaniyat, matn: uiText(`mamlakat.${k.madaniyat}`) });
+  const madaniyatlar: Option[] = cultureChoices(k.til, k.madaniyat).map((c) => ({
+    qiymat: c,
+    matn:
+      c === defaultCulture
+        ? uiText('madaniyat.avto', { nom: uiText(`mamlakat.${cultureCountries(k.til)[0]}`) })
+        : c === ''
+          ? uiText('madaniyat.ochiq')
+          : uiText(`mamlakat.${c}`),
+  }));
 
   const xizmat = k.ovozManba === 'fayl' ? null : k.ovozManba;
   const shablonUslubi = findVoiceStyle(voiceStyleByGenre(k.shablon));

@@ -1,14 +1,12 @@
 // Small readers shared by the library normalisers: texts cut to a limit, clamped numbers, enums, ids.
-import { isRecord } from '../project/qiymat';
+import { cutChars, isRecord } from '../project/qiymat';
 
 export { isRecord };
 
 /** The value trimmed and cut to `limit` characters (whole code points); anything but text is empty. */
 export function cutText(value: unknown, limit: number): string {
   if (typeof value !== 'string') return '';
-  const trimmed = value.trim();
-  if (trimmed.length <= limit) return trimmed;
-  return Array.from(trimmed).slice(0, limit).join('');
+  return cutChars(value.trim(), limit);
 }
 
 /** A finite number rounded and clamped to lo..hi, else the default. */

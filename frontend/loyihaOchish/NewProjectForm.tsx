@@ -13,6 +13,7 @@ import { useEscapeKey } from '../ui/useEscapeKey';
 import { desktopProjectsBackend } from './buyruqlar';
 import { createProject, type OpenedProject } from './ochish';
 import { ChannelField } from '../ui/KanalMaydoni';
+import { cutChars } from '../project/qiymat';
 
 export const projectNameMax = 100;
 export const formTopicMax = 1000;
@@ -39,7 +40,7 @@ export interface NewProjectFormProps {
 }
 
 export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps): ReactElement {
-  const [nom, setNom] = useState((boshlang.nom ?? '').slice(0, projectNameMax));
+  const [nom, setNom] = useState(cutChars(boshlang.nom ?? '', projectNameMax));
   const [kanallar, setKanallar] = useState<ChannelProfile[]>([]);
   const [shablonlar, setShablonlar] = useState<VideoTemplate[]>(() => allTemplates([]));
   const [kanalId, setKanalId] = useState('');
@@ -74,8 +75,8 @@ export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps
 
   // The topic fills an empty name, or one still equal to the topic's start.
   const mavzuYoz = (yangi: string) => {
-    const t = yangi.slice(0, formTopicMax);
-    if (nom === '' || nom === mavzu.slice(0, projectNameMax)) setNom(t.slice(0, projectNameMax));
+    const t = cutChars(yangi, formTopicMax);
+    if (nom === '' || nom === cutChars(mavzu, projectNameMax)) setNom(cutChars(t, projectNameMax));
     setMavzu(t);
   };
 
@@ -125,7 +126,7 @@ export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps
         )}
         <label className="maydon">
           <span>{uiText('loyiha.nom')}</span>
-          <input type="text" name="nom" value={nom} maxLength={projectNameMax} autoFocus={!avto} onChange={(e) => setNom(e.target.value.slice(0, projectNameMax))} />
+          <input type="text" name="nom" value={nom} maxLength={projectNameMax} autoFocus={!avto} onChange={(e) => setNom(cutChars(e.target.value, projectNameMax))} />
         </label>
         <ChannelField kanallar={kanallar} qiymat={kanalId} tanla={kanalTanla} attrs={{ name: 'kanal' }} />
         <label className="maydon">

@@ -85,6 +85,14 @@ describe('lengths, template and name', () => {
     expect(wizardProjectName(' ', ' ')).toBe('Yangi video');
   });
 
+  it('cuts a name at its limit by characters, so an emoji at the limit stays whole', () => {
+    const topic = 'Qadimgi Misr sirlari va ularning bugungi hayotimizga taʼsiri haqida bilmaganlaringiz '.padEnd(99, '.') + '🏛️ davomi';
+    expect(firstLineTitle(topic)).toBe(topic.slice(0, 99) + '🏛');
+    expect(wizardProjectName('x'.repeat(99) + '😀😀', '')).toBe('x'.repeat(99) + '😀');
+    // The name goes to the back end inside a JSON text, which refuses half of a surrogate pair.
+    expect(JSON.stringify(firstLineTitle(topic))).not.toMatch(/\\ud[89ab]/i);
+  });
+
   it('suggests the zombie look for a zombie topic outside the zombie and own families', () => {
     expect(suggestsZombie('ZOMBI apokalipsis', '2d')).toBe(true);
     expect(suggestsZombie('Зомби в городе', 'blok')).toBe(true);

@@ -16,6 +16,7 @@ import { uiText } from '../matnlar';
 import { pickAiService, type AiTextService } from '../ai/sozlamaModeli';
 import { newScriptWork, type ScriptWork } from '../ssenariy';
 import { createProject, type OpenedProject, type ProjectsBackend } from './ochish';
+import { cutChars } from '../project/qiymat';
 
 export interface WizardReadiness {
   ai: AiTextService | null;
@@ -86,11 +87,11 @@ export const wizardNameMax = 100;
 /** The first non-empty line with white space collapsed, cut to the name's length. */
 export function firstLineTitle(matn: string): string {
   const qator = matn.split(/\r?\n/).map((q) => q.replace(/\s+/g, ' ').trim()).find((q) => q !== '') ?? '';
-  return qator.slice(0, wizardNameMax).trim();
+  return cutChars(qator, wizardNameMax).trim();
 }
 
 export function wizardProjectName(nom: string, mavzu: string): string {
-  const yozilgan = nom.trim().slice(0, wizardNameMax).trim();
+  const yozilgan = cutChars(nom.trim(), wizardNameMax).trim();
   return yozilgan || firstLineTitle(mavzu) || uiText('usta.nomStandart');
 }
 

@@ -48,6 +48,11 @@ describe('reading the wizard topic ideas', () => {
     ]);
   });
 
+  it('reads the ideas after an Uzbek preface with brackets', () => {
+    const reply = `Mana 10 ta gʻoya [oʻzbek tilida]:\n${JSON.stringify({ topics: [{ title: 'Xiva devorlari ortida', hook: 'h', category: 'history' }] })}`;
+    expect(readWizardIdeas(reply, ask, vaqt)?.map((t) => t.sarlavha)).toEqual(['Xiva devorlari ortida']);
+  });
+
   it.each([
     ['a blank reply', '  '],
     ['a reply without JSON', 'Mana mavzular: birinchi, ikkinchi'],

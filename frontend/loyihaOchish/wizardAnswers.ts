@@ -4,6 +4,7 @@
 import { findTemplate, templateWithStyle, variantOfTemplate, type ChannelProfile, type TemplateVariant, type VideoTemplate } from '../kutubxona';
 import type { CatalogueTopic } from '../mavzular/katalog';
 import { initialChannelId, wizardTemplateId } from './usta';
+import { cutChars } from '../project/qiymat';
 
 export type WizardFormat = '16:9' | '9:16';
 export type Family = TemplateVariant | 'oz';
@@ -35,7 +36,7 @@ export interface WizardAnswers {
 
 export function initialAnswers(boshlang?: { mavzu: string; nisbat: WizardFormat }): WizardAnswers {
   return {
-    mavzu: (boshlang?.mavzu ?? '').slice(0, topicMax),
+    mavzu: cutChars(boshlang?.mavzu ?? '', topicMax),
     katalog: null,
     goyaHisob: null,
     nisbat: boshlang?.nisbat ?? '16:9',
@@ -106,7 +107,7 @@ export function chooseLength(j: WizardAnswers, n: number): WizardAnswers {
 
 /** Typing the topic keeps the catalogue idea only while the text is still its title. */
 export function writeTopic(j: WizardAnswers, matn: string): WizardAnswers {
-  const mavzu = matn.slice(0, topicMax);
+  const mavzu = cutChars(matn, topicMax);
   const katalog = j.katalog !== null && mavzu.trim() !== j.katalog.sarlavha ? null : j.katalog;
   return { ...j, mavzu, katalog };
 }

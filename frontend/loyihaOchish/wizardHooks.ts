@@ -43,6 +43,7 @@ import { changeStoredList } from '../kutubxona-ekran/hujjat';
 import type { RunControl } from '../ssenariy/ekranTurlari';
 import { typedLength, wizardDefaultLength, wizardLanguage, wizardNotReady, wizardReadiness, wizardVoiceSource, type LanguageSource, type WizardReadiness } from './usta';
 import { answersFromLibrary, familyOf, initialAnswers, type Family, type WizardAnswers, type WizardFormat } from './wizardAnswers';
+import { cutChars } from '../project/qiymat';
 
 export interface WizardLibrary {
   kalitlar: KeyPresence;
@@ -136,7 +137,7 @@ export function useWizardLibrary(tirik: { current: boolean }, birinchi: (d: Wiza
   const kanalYarat = async (o: { nom: string; til: string; format: WizardFormat }): Promise<ChannelProfile | null> => {
     if (d === null) return null;
     const tayyor = wizardReadiness(d.kalitlar, d.sozlama, d.kanallar);
-    const yangi: ChannelProfile = { ...newChannel(), nom: o.nom.trim().slice(0, 60), til: o.til, format: o.format, ovozManba: wizardVoiceSource(tayyor) };
+    const yangi: ChannelProfile = { ...newChannel(), nom: cutChars(o.nom.trim(), 60), til: o.til, format: o.format, ovozManba: wizardVoiceSource(tayyor) };
     const muammo = checkChannelName(yangi, d.kanallar);
     if (muammo !== null) {
       setXato(uiText(muammo));

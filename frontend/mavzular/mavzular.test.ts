@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { topicCatalogue, topicCategories } from './katalog';
+import { replyJsonCases } from '../project/replyJsonCases';
 import {
   backfillTopicHistory,
   topicProjectTemplate,
@@ -190,6 +191,14 @@ describe('own topic ideas', () => {
         { id: 'oz-1000-4', sarlavha: 'Oltin Orda', ilgak: '', toifa: 'tarix', shablonlar: ['tarixiy'], kanalId: 'k', yaratildi: vaqt.toISOString() },
       ],
     });
+  });
+
+  it.each(replyJsonCases)('an own-topics reply as services send it: $name', ({ reply, read }) => {
+    const c = { kanalId: null, bor: [], vaqt: new Date(0) };
+    const answer = JSON.stringify({ topics: [{ title: 'Oltin Orda qanday qulagan', hook: 'Bir jang hammasini hal qildi', category: 'history' }, { title: 'Ulugʻbek rasadxonasi sirlari', hook: 'h', category: 'mysteries' }] });
+    const bare = parseOwnTopics(answer, c);
+    expect(bare.ok && bare.mavzular).toHaveLength(2);
+    expect(parseOwnTopics(reply(answer, '{"topics":[{"title":"...","hook":"...","category":"one of: history, science"}]}'), c)).toEqual(read ? bare : { ok: false, sabab: expect.stringMatching(/^(bosh|json)$/) });
   });
 
   it.each<[string, string]>([

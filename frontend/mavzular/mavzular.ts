@@ -1,7 +1,7 @@
 // The topics document `mavzular.json`: the user's own AI-suggested topics and the per-channel topic
 // history, with the topic comparisons, the gallery's filter and order, and the own-topics request.
 import { templateWithStyle, variantOfTemplate } from '../kutubxona';
-import { apostrophes, folderKey, headingKey, isRecord } from '../project';
+import { apostrophes, cutChars, folderKey, headingKey, isRecord, replyJson, type ReplyShape } from '../project';
 import { fnv1a } from '../project/tasodif';
 import { categoryEnglish, topicCategories, type CatalogueTopic, type TopicCategory } from './katalog';
 
@@ -40,13 +40,9 @@ export interface TopicsDoc {
 const ownTopicsKept = 500;
 const historyKept = 2000;
 
-function cut(text: string, n: number): string {
-  const chars = [...text];
-  return chars.length <= n ? text : chars.slice(0, n).join('');
-}
 
 function text(v: unknown, n: number): string {
-  return typeof v === 'string' ? cut(v.trim(), n) : '';
+  return typeof v === 'string' ? cutChars(v.trim(), n) : '';
 }
 
 function textOrNull(v: unknown, n: number): string | null {
@@ -345,20 +341,12 @@ export interface OwnTopicsContext {
 
 export type OwnTopicsResult = { ok: true; mavzular: OwnTopic[] } | { ok: false; sabab: 'bosh' | 'json' | 'goyaYoq' };
 
-function findJson(reply: string): unknown {
-  const start = reply.search(/[[{]/);
-  if (start < 0) return undefined;
-  const end = Math.max(reply.lastIndexOf('}'), reply.lastIndexOf(']'));
-  try {
-    return JSON.parse(reply.slice(start, end + 1));
-  } catch {
-    return undefined;
-  }
-}
+/** The `topics` reply (or a bare list of topics). */
+const topicsShape: ReplyShape = { keys: ['topics'], items: ['title', 'hook', 'category'] };
 
 export function parseOwnTopics(reply: string, c: OwnTopicsContext): OwnTopicsResult {
   if (reply.trim() === '') return { ok: false, sabab: 'bosh' };
-  const value = findJson(reply);
+  const value = replyJson(reply, topicsShape);
   const entries = Array.isArray(value) ? value : isRecord(value) && Array.isArray(value.topics) ? value.topics : null;
   if (entries === null) return { ok: false, sabab: 'json' };
   const taken: OwnTopic[] = [];
@@ -421,8 +409,8 @@ export async function backfillTopicHistory(history: readonly TopicHistoryEntry[]
       const [loyiha, ish] = await Promise.all([io.loyiha(r.yol), io.ish(r.yol)]);
       const topic = storedWorkTopic(ish);
       if (!isRecord(loyiha) || topic === null || text(loyiha.skript, 1) === '') continue;
-      const kanalId = typeof loyiha.kanalId === 'string' && loyiha.kanalId !== '' ? loyiha.kanalId.slice(0, 100) : null;
-      out = addTopicHistory(out, { kanalId, ...topic, loyiha: r.yol.slice(0, 1000), sana: r.ochilgan.slice(0, 40) });
+      const kanalId = typeof loyiha.kanalId === 'string' && loyiha.kanalId !== '' ? cutChars(loyiha.kanalId, 100) : null;
+      out = addTopicHistory(out, { kanalId, ...topic, loyiha: cutChars(r.yol, 1000), sana: cutChars(r.ochilgan, 40) });
     } catch {
       // One unreadable project does not stop the others.
     }

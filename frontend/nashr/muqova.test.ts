@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { replyJsonCases } from '../project/replyJsonCases';
 import {
   addVariant,
   defaultVariant,
@@ -163,5 +164,20 @@ describe('AI helpers', () => {
     expect(byPosition.ok && [...byPosition.value.keys()]).toEqual([0, 2]);
     expect(thumbGradePrompt(1, '')).toMatch(/^These 1 images are thumbnail variants for one YouTube video, in order: image 1 is variant 1\.\n\nTitle shown next to the thumbnail: \(no title yet\)/u);
     expect(thumbGradePrompt(3, 'T').split('\n')[0]).toBe('These 3 images are thumbnail variants for one YouTube video, in order: image 1 is variant 1, image 3 is variant 3.');
+  });
+});
+
+describe('thumbnail replies as services send them', () => {
+  const readers: [string, (reply: string) => { ok: boolean }, string, string][] = [
+    ['texts', parseThumbTexts, JSON.stringify({ texts: [{ text: 'MIYA TUZOG‘I', why: 'curiosity' }, 'YOLGʻON XOTIRA'] }), '{"texts":[{"text":"…","why":"…"}]}'],
+    ['grades', (r) => parseThumbGrades(r, 2), JSON.stringify({ thumbnails: [{ variant: 1, score: 71, why: 'w', fix: 'f' }, { variant: 2, score: 55, why: 'w', fix: 'f' }] }), '{"thumbnails":[{"variant":1,"score":0,"why":"…","fix":"…"}]}'],
+  ];
+  describe.each(readers)('%s', (_n, parse, answer, example) => {
+    it.each(replyJsonCases)('$name', ({ reply, read }) => {
+      const bare = parse(answer);
+      expect(bare.ok).toBe(true);
+      const r = parse(reply(answer, example));
+      expect(read ? r : r.ok).toEqual(read ? bare : false);
+    });
   });
 });

@@ -4,6 +4,7 @@
 import { isRecord, parseJsonRecord, type ProjectDoc } from '../project';
 import type { ThumbnailConcept } from '../ssenariy';
 import { cleanText, readScore } from './seoHujjat';
+import { cutChars } from '../project/qiymat';
 
 export const thumbVersion = 1;
 export const maxVariants = 6;
@@ -106,7 +107,7 @@ export function defaultVariant(format: Format): ThumbVariant {
 
 function readBase(v: unknown): ThumbBase | null {
   if (!isRecord(v) || typeof v.yol !== 'string' || v.yol.trim() === '') return null;
-  return { yol: v.yol.slice(0, 2000), video: v.video === true, vaqt: Math.round(clamp(v.vaqt, 0, 86_400_000, 0)) };
+  return { yol: cutChars(v.yol, 2000), video: v.video === true, vaqt: Math.round(clamp(v.vaqt, 0, 86_400_000, 0)) };
 }
 
 function readGrade(v: unknown): ThumbGrade | null {
@@ -125,7 +126,7 @@ export function readVariant(v: unknown, format: Format): ThumbVariant {
     panX: clamp(v.panX, -1, 1, d.panX),
     panY: clamp(v.panY, -1, 1, d.panY),
     shablon: (thumbLooks as readonly unknown[]).includes(v.shablon) ? (v.shablon as ThumbLook) : d.shablon,
-    matn: typeof v.matn === 'string' ? Array.from(v.matn.replace(/\r\n?/gu, '\n')).slice(0, 120).join('') : '',
+    matn: typeof v.matn === 'string' ? cutChars(v.matn.replace(/\r\n?/gu, '\n'), 120) : '',
     x: clamp(v.x, 0, 1, d.x),
     y: clamp(v.y, 0, 1, d.y),
     olcham: clamp(v.olcham, 0.06, 0.4, d.olcham),

@@ -1,6 +1,6 @@
 // The thumbnail editor's AI requests: short text suggestions and grades of the rendered variants.
-import { isRecord } from '../project';
-import { cleanReply, extractJson } from '../ssenariy';
+import { isRecord, replyJson } from '../project';
+import { cleanReply } from '../ssenariy';
 import type { TextSuggestion } from './muqova';
 import { cleanText, readScore } from './seoHujjat';
 
@@ -38,7 +38,7 @@ const unquote = (t: string) => t.replace(/^["'«»“”„‘’]+|["'«»“�
 
 export function parseThumbTexts(reply: string): Parsed<TextSuggestion[]> {
   if (cleanReply(reply) === '') return { ok: false, muammo: 'bosh' };
-  const json = extractJson(reply);
+  const json = replyJson(reply, { keys: ['texts'], items: ['text', 'why'], textItems: true });
   const list = Array.isArray(json) ? json : isRecord(json) && Array.isArray(json.texts) ? json.texts : null;
   if (list === null) return { ok: false, muammo: 'json' };
   const seen = new Set<string>();
@@ -79,7 +79,7 @@ export interface VariantGrade {
 /** Grades by 0-based variant index; the first grade of a variant counts. */
 export function parseThumbGrades(reply: string, n: number): Parsed<Map<number, VariantGrade>> {
   if (cleanReply(reply) === '') return { ok: false, muammo: 'bosh' };
-  const json = extractJson(reply);
+  const json = replyJson(reply, { keys: ['thumbnails'], items: ['variant', 'score', 'why', 'fix'] });
   const list = Array.isArray(json) ? json : isRecord(json) && Array.isArray(json.thumbnails) ? json.thumbnails : null;
   if (list === null) return { ok: false, muammo: 'json' };
   const out = new Map<number, VariantGrade>();

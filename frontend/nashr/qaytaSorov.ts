@@ -1,9 +1,11 @@
 // An unusable AI answer is asked for once more, uncached, with the reason and the reply it gave;
 // the second answer is taken as it is, usable or not.
+import { cutChars } from '../project/qiymat';
+
 export type ReadResult = { ok: true } | { ok: false; muammo: unknown };
 
 export function retryText(prompt: string, reply: string, reason: string): string {
-  return [prompt, '', `Your previous reply could not be used: ${reason}. Your previous reply was:`, '', reply.slice(0, 60000), '', 'Reply again, strictly in the required format.'].join('\n');
+  return [prompt, '', `Your previous reply could not be used: ${reason}. Your previous reply was:`, '', cutChars(reply, 60000), '', 'Reply again, strictly in the required format.'].join('\n');
 }
 
 export interface AskedOnce<R> {

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { replyJsonCases } from '../project/replyJsonCases';
 import { makeClip, type ProjectDoc, type Scene } from '../project';
 import { doc as projectDoc } from '../project/namuna';
 import { emptyScriptWork } from '../ssenariy';
@@ -186,6 +187,12 @@ describe('checks', () => {
     ['WHY THIS', ['sarlavha.kattaHarf']],
     ['WHY', []],
     ['WHY 5 Things', []],
+    ['OʻZBEKISTON SIRLARI', ['sarlavha.kattaHarf']], // ʻ is a letter without case
+    ["O'ZBEKISTON SIRLARI", ['sarlavha.kattaHarf']],
+    ['GʻOʻ', []], // two letters with case
+    ['Oʻzbekiston sirlari', []],
+    ['東京 TOKYO', ['sarlavha.kattaHarf']],
+    ['東京の夜景', []],
   ])('title %j', (title, expected) => {
     expect(codes(titled(title))).toEqual(expected);
   });
@@ -243,5 +250,15 @@ describe('the AI request and answer', () => {
     if (a.ok) expect(a.sarlavhalar.map((s) => [s.matn, s.ball])).toEqual([['A b', null], ['B', 89], ['C', 88]]);
     const unscored = parseSeoAnswer('{"titles":[{"title":"One"},{"title":"Two"}]}');
     expect(unscored.ok && unscored.tanlangan).toBe(0);
+  });
+});
+
+describe('SEO replies as services send them', () => {
+  it.each(replyJsonCases)('$name', ({ reply, read }) => {
+    const answer = JSON.stringify({ titles: [{ title: 'Nega tush koʻramiz?', score: 80, why: 'w' }], hook: 'h', about: 'a', cta: 'c', hashtags: ['#tush'], tags: ['uyqu'] });
+    const bare = parseSeoAnswer(answer);
+    expect(bare.ok).toBe(true);
+    const r = parseSeoAnswer(reply(answer, '{"titles":[{"title":"…","score":0,"why":"…"}],"hook":"…","about":"…","cta":"…","hashtags":["#…"],"tags":["…"]}'));
+    expect(read ? r : r.ok).toEqual(read ? bare : false);
   });
 });

@@ -1,8 +1,8 @@
 // The AI request for the SEO texts: system text, prompt, the script text it reads, and the answer reader.
 import { aiLanguageNames } from '../katalog';
 import type { VideoTemplate } from '../kutubxona';
-import { isRecord, type ProjectDoc } from '../project';
-import { chosenTitle, extractJson, cleanReply, type ScriptWork } from '../ssenariy';
+import { cutChars, isRecord, replyJson, type ProjectDoc } from '../project';
+import { chosenTitle, cleanReply, type ScriptWork } from '../ssenariy';
 import { cleanHashtags, cleanTags, cleanText, readScore, type SeoDoc, type TitleOption } from './seoHujjat';
 
 export function buildSeoSystemPrompt(template: Pick<VideoTemplate, 'nom' | 'tavsif' | 'ohang'> | null, til: string): string {
@@ -75,7 +75,7 @@ export function buildSeoPrompt(p: SeoPromptInput): string {
     '',
     `Script${cut ? ' (cut, the start only)' : ''}:`,
     '"""',
-    p.skript.trim() === '' ? '(no script)' : p.skript.slice(0, scriptLimit),
+    p.skript.trim() === '' ? '(no script)' : cutChars(p.skript, scriptLimit),
     '"""',
     '',
     'Rules:',
@@ -95,7 +95,7 @@ const noBrackets = (v: unknown, max: number) => cleanText(typeof v === 'string' 
 
 export function parseSeoAnswer(reply: string): SeoAnswer {
   if (cleanReply(reply) === '') return { ok: false, muammo: 'bosh' };
-  const json = extractJson(reply);
+  const json = replyJson(reply, { keys: ['titles', 'hook', 'about', 'cta', 'hashtags', 'tags'] });
   if (!isRecord(json)) return { ok: false, muammo: 'json' };
   const sarlavhalar = (Array.isArray(json.titles) ? json.titles : [])
     .filter(isRecord)

@@ -1,7 +1,7 @@
 // The SEO document `seo/seo.json`: title options with AI scores, the description's parts, hashtags,
 // tags and the chapter switch, with the readers that clamp a stored or answered value to its limits.
 import { isNarrationLanguage } from '../katalog';
-import { isRecord, parseJsonRecord } from '../project';
+import { cutChars, isRecord, parseJsonRecord } from '../project';
 
 export const seoVersion = 1;
 
@@ -39,12 +39,7 @@ export const maxTitleOptions = 5;
 /** CRLF and CR made LF, trimmed, cut to `max` code points. */
 export function cleanText(v: unknown, max: number): string {
   if (typeof v !== 'string') return '';
-  return cutCodePoints(v.replace(/\r\n?/g, '\n').trim(), max);
-}
-
-export function cutCodePoints(text: string, max: number): string {
-  const chars = Array.from(text);
-  return chars.length <= max ? text : chars.slice(0, max).join('');
+  return cutChars(v.replace(/\r\n?/g, '\n').trim(), max);
 }
 
 export function codePointLength(text: string): number {
@@ -135,7 +130,7 @@ export function cleanTags(input: string | readonly string[]): string[] {
   const seen = new Set<string>();
   for (const text of typeof input === 'string' ? [input] : input) {
     for (const piece of text.split(/[,\r\n]+/u)) {
-      const tag = cutCodePoints(
+      const tag = cutChars(
         piece.trim().replace(/^#+/u, '').replace(/[<>"]/gu, '').replace(/\s+/gu, ' ').trim(),
         100,
       ).trim();
@@ -161,7 +156,7 @@ export function tagsLength(tags: readonly string[]): number {
 export function setTitleOption(doc: SeoDoc, i: number, matn: string): SeoDoc {
   const old = doc.sarlavhalar[i];
   if (!old) return doc;
-  const text = cutCodePoints(matn, 150);
+  const text = cutChars(matn, 150);
   if (text === old.matn) return doc;
   const sarlavhalar = doc.sarlavhalar.map((s, j) => (j === i ? { matn: text, ball: null, sabab: '' } : s));
   return { ...doc, sarlavhalar };

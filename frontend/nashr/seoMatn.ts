@@ -58,8 +58,9 @@ export function checkSeoTexts(
   else if (titleLength > L.sarlavha) add('sarlavha', 'uzun', true, titleLength);
   else if (titleLength > L.sarlavhaTelefon) add('sarlavha', 'telefon', false, titleLength);
   if (/[<>]/u.test(title)) add('sarlavha', 'belgi', true);
-  const letters = title.match(/\p{L}/gu) ?? [];
-  if (letters.length >= 4 && letters.every((c) => c === c.toLocaleUpperCase() && c !== c.toLocaleLowerCase())) {
+  // Only letters that have case count: the Uzbek ʻ (U+02BB) is a letter without one.
+  const letters = (title.match(/\p{L}/gu) ?? []).filter((c) => c.toLocaleUpperCase() !== c.toLocaleLowerCase());
+  if (letters.length >= 4 && letters.every((c) => c === c.toLocaleUpperCase())) {
     add('sarlavha', 'kattaHarf', false);
   }
 

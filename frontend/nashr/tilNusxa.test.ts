@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { replyJsonCases } from '../project/replyJsonCases';
 import type { Scene } from '../project';
 import { doc as projectDoc } from '../project/namuna';
 import { parseMontageCsv } from '../project/paket';
@@ -131,5 +132,16 @@ describe('language copies', () => {
       katalogId: 'k-7',
       qahramonlar: source.qahramonlar,
     });
+  });
+});
+
+describe('translation replies as services send them', () => {
+  const chunk: TranslationChunk = { sarlavha: null, boblar: [], sahnalar: [{ id: 'S001', matn: 'Salom.', caption: '' }, { id: 'S002', matn: 'Xayr.', caption: '' }] };
+  it.each(replyJsonCases)('$name', ({ reply, read }) => {
+    const answer = JSON.stringify({ scenes: [{ id: 'S001', text: 'Hello.' }, { id: 'S002', text: 'Goodbye.' }] });
+    const bare = parseTranslation(answer, chunk);
+    expect(bare.ok).toBe(true);
+    const r = parseTranslation(reply(answer, '{"scenes":[{"id":"S001","text":"…","caption":"…"}]}'), chunk);
+    expect(read ? r : r.ok).toEqual(read ? bare : false);
   });
 });

@@ -2,9 +2,9 @@
 // every scene id, the translation prompt and its reader, the sibling project's name, and the new
 // project, script work and automatic-mode documents built from the merged translation.
 import { aiLanguageNames, countsWords, languageInfo } from '../katalog';
-import { isRecord, newProject, toSafeFolderName, type ProjectDoc, type Scene } from '../project';
+import { cutChars, isRecord, newProject, replyJson, toSafeFolderName, type ProjectDoc, type Scene } from '../project';
 import { cleanScriptText } from '../project/skriptMatni';
-import { chosenTitle, cleanReply, emptyScriptWork, extractJson, type ScriptWork } from '../ssenariy';
+import { chosenTitle, cleanReply, emptyScriptWork, type ScriptWork } from '../ssenariy';
 import { chapterTitleFor } from './boblar';
 
 export const chunkLimit = 6000;
@@ -107,10 +107,10 @@ export interface ChunkTranslation {
 
 export type TranslationResult = { ok: true; value: ChunkTranslation } | { ok: false; muammo: 'json' } | { ok: false; muammo: 'yoq' | 'bosh'; idlar: string[] };
 
-const collapse = (v: unknown, max: number) => (typeof v === 'string' ? Array.from(v.replace(/\s+/gu, ' ').trim()).slice(0, max).join('') : '');
+const collapse = (v: unknown, max: number) => (typeof v === 'string' ? cutChars(v.replace(/\s+/gu, ' ').trim(), max) : '');
 
 export function parseTranslation(reply: string, chunk: TranslationChunk): TranslationResult {
-  const json = cleanReply(reply) === '' ? undefined : extractJson(reply);
+  const json = cleanReply(reply) === '' ? undefined : replyJson(reply, { keys: ['scenes', 'title', 'chapters'] });
   if (!isRecord(json)) return { ok: false, muammo: 'json' };
   const byId = new Map<string, Record<string, unknown>>();
   for (const s of Array.isArray(json.scenes) ? json.scenes : []) {
@@ -252,8 +252,8 @@ const autoSteps = ['skript', 'rasmlar', 'ovoz', 'yigish', 'aqlli', 'musiqa'] as 
 export function copyAutoDoc(o: { skriptIzoh: string; rasmIzoh: string | null; vaqt: Date }): Record<string, unknown> {
   const qadamlar: Record<string, { holat: string; izoh: string; vaqt: string | null }> = {};
   for (const q of autoSteps) qadamlar[q] = { holat: 'kutmoqda', izoh: '', vaqt: null };
-  qadamlar.skript = { holat: 'tayyor', izoh: o.skriptIzoh.slice(0, 500), vaqt: o.vaqt.toISOString() };
-  if (o.rasmIzoh !== null) qadamlar.rasmlar = { holat: 'tayyor', izoh: o.rasmIzoh.slice(0, 500), vaqt: o.vaqt.toISOString() };
+  qadamlar.skript = { holat: 'tayyor', izoh: cutChars(o.skriptIzoh, 500), vaqt: o.vaqt.toISOString() };
+  if (o.rasmIzoh !== null) qadamlar.rasmlar = { holat: 'tayyor', izoh: cutChars(o.rasmIzoh, 500), vaqt: o.vaqt.toISOString() };
   return { versiya: 1, qadamlar, korildi: false, korishBelgi: false, rasmUsul: 'tizmor', ovozlar: [] };
 }
 

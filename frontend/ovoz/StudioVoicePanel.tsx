@@ -6,7 +6,7 @@ import type { ProjectDoc } from '../project/turlar';
 import { getBaseName } from '../project/nomlar';
 import { allTemplates, normalizeChannelsDoc, normalizeTemplatesDoc } from '../kutubxona';
 import { errorText, invokeKanallarOqi, invokeMediaRuxsat, invokeNusxaYoz, invokeOvozTanla, invokeShablonlarOqi, invokeSsenariyOqi } from '../kopruk/buyruqlar';
-import { isRecord } from '../project';
+import { cutChars, isRecord } from '../project';
 import { uiText } from '../matnlar';
 import { matchFilesToBlocks, type ScriptBlock } from './diktor';
 import { currentStudioFiles, geminiVoices, studioBlocks, studioInstruction, studioSettings, type StudioBlock, type StudioFiles } from './studio';
@@ -74,7 +74,7 @@ export function StudioFileRows({ bloklar, fayllar }: { bloklar: readonly StudioB
           <li key={b.nom} className="dk-qator" data-blok={b.nom} data-fayl={f === undefined ? 'yoq' : joriy ? 'bor' : 'eski'}>
             <span className="dk-raqam">{b.nom}</span>
             <span className="dk-nom" title={b.matn}>
-              {f !== undefined ? getBaseName(f.yol) : b.matn.slice(0, 80)}
+              {f !== undefined ? getBaseName(f.yol) : cutChars(b.matn, 80)}
             </span>
             <span className={joriy ? 'dk-holat' : 'dk-holat xato'}>{joriy ? '✓' : '—'}</span>
             <CopyTextButton matn={b.matn} yorliq={uiText('promptlar.nusxa')} />

@@ -4,6 +4,7 @@
 import { findVoiceStyle } from '../katalog/ovozUslublari';
 import type { SpeechRequest } from '../kopruk/buyruqlar/turlar';
 import { readingCharsPerSecond } from './diktor';
+import { cutChars } from '../project';
 
 export type SpeechService = 'gemini' | 'elevenlabs';
 
@@ -137,7 +138,6 @@ export interface TtsSettings {
 }
 
 const lastCodePoints = (s: string, n: number) => Array.from(s).slice(-n).join('');
-const firstCodePoints = (s: string, n: number) => Array.from(s).slice(0, n).join('');
 
 /** One request per chunk; ElevenLabs requests also carry the language and the neighbouring texts. */
 export function buildTtsRequests(o: TtsSettings, bolaklar: readonly string[]): SpeechRequest[] {
@@ -147,7 +147,7 @@ export function buildTtsRequests(o: TtsSettings, bolaklar: readonly string[]): S
     if (o.xizmat === 'elevenlabs') {
       sorov.til = o.til;
       sorov.oldingi = i === 0 ? '' : lastCodePoints(bolaklar[i - 1], neighbourChars);
-      sorov.keyingi = i === bolaklar.length - 1 ? '' : firstCodePoints(bolaklar[i + 1], neighbourChars);
+      sorov.keyingi = i === bolaklar.length - 1 ? '' : cutChars(bolaklar[i + 1], neighbourChars);
     }
     return sorov;
   });

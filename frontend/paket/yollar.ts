@@ -1,5 +1,6 @@
 // Path helpers of project packages: safe entry names, telling file paths from other texts, and
 // comparing and joining paths written on another computer (either separator).
+import { cutUnits } from '../project/qiymat';
 
 const forbiddenInName = /[<>:"/\\|?*\u0000-\u001f]/g;
 const extensionTail = /\.[A-Za-z0-9]{1,5}$/;
@@ -10,7 +11,7 @@ export function safeFileName(nom: string): string {
   if (s === '') return 'fayl';
   if (s.length > 80) {
     const ext = extensionTail.exec(s)?.[0] ?? '';
-    s = s.slice(0, 80 - ext.length) + ext;
+    s = cutUnits(s, 80 - ext.length) + ext;
   }
   return s;
 }

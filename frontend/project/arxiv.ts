@@ -2,7 +2,7 @@
 // project folder, and written out as the readable table `video-arxiv.md`.
 import { getProjectLength } from './hujjat';
 import { apostrophes, folderKey } from './nomlar';
-import { isRecord, positiveLength } from './qiymat';
+import { cutChars, isRecord, positiveLength } from './qiymat';
 import type { ProjectDoc } from './turlar';
 
 export const archiveVersion = 1;
@@ -40,12 +40,6 @@ export interface VideoArchive {
 
 function emptyArchive(): VideoArchive {
   return { versiya: archiveVersion, keyingiId: 1, yozuvlar: [] };
-}
-
-/** Cuts to n characters (code points, so that no character is split). */
-function cutChars(matn: string, n: number): string {
-  const belgilar = Array.from(matn);
-  return belgilar.length <= n ? matn : belgilar.slice(0, n).join('');
 }
 
 function charCount(matn: string): number {

@@ -4,6 +4,7 @@ export * from './turlar';
 export * from './hujjat';
 export * from './kadr';
 export * from './qiymat';
+export * from './replyJson';
 export * from './nomlar';
 export * from './uslub';
 export * from './tahrir';

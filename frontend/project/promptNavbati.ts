@@ -1,5 +1,6 @@
 // The prompt-queue file `promptlar.txt`: the hand-over of scene, thumbnail and character prompts to
 // the browser extension. One text format, its writer and its reader.
+import { cutChars } from './qiymat';
 
 export const promptQueueRatios = ['16:9', '9:16', '1:1', '3:4', '4:3'] as const;
 
@@ -73,10 +74,6 @@ function length(text: string): number {
   return [...text].length;
 }
 
-function cut(text: string, n: number): string {
-  const chars = [...text];
-  return chars.length <= n ? text : chars.slice(0, n).join('');
-}
 
 function collapseBlanks(text: string): string {
   return text.replace(/\s+/g, ' ').trim();
@@ -187,7 +184,7 @@ function readReferences(list: string | undefined): string[] {
   const out: string[] = [];
   const seen = new Set<string>();
   for (const part of list.split(',')) {
-    const nom = cut(collapseBlanks(part), nameMax);
+    const nom = cutChars(collapseBlanks(part), nameMax);
     if (nom === '' || seen.has(nom.toLowerCase())) continue;
     seen.add(nom.toLowerCase());
     out.push(nom);
@@ -239,7 +236,7 @@ export function parsePromptQueue(text: string): PromptQueue {
     if (line.trim() === '') continue;
     const header = queueHeaderPattern.exec(line);
     if (header === null) {
-      ogohlantirishlar.push(fill("Birinchi blokdan oldingi qator e'tiborsiz qoldirildi: «{}»", cut(line.trim(), 40)));
+      ogohlantirishlar.push(fill("Birinchi blokdan oldingi qator e'tiborsiz qoldirildi: «{}»", cutChars(line.trim(), 40)));
       continue;
     }
     const key = header[1].toLowerCase();

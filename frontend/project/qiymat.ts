@@ -1,4 +1,4 @@
-// What the model's lenient readers ask of a stored JSON value or of an AI reply.
+// What the model's lenient readers ask of a stored JSON value.
 
 /** A plain JSON object: not null and not an array. */
 export function isRecord(qiymat: unknown): qiymat is Record<string, unknown> {
@@ -9,34 +9,34 @@ export function isFiniteNumber(qiymat: unknown): qiymat is number {
   return typeof qiymat === 'number' && Number.isFinite(qiymat);
 }
 
+/**
+ * The first `limit` characters (code points) of a text: a cut by UTF-16 units can leave half of a
+ * surrogate pair (an emoji), which no JSON reader on the other side accepts.
+ */
+export function cutChars(text: string, limit: number): string {
+  if (text.length <= limit) return text;
+  let units = 0;
+  let count = 0;
+  for (const c of text) {
+    if (count === limit) break;
+    units += c.length;
+    count++;
+  }
+  return text.slice(0, units);
+}
+
+/** The first `limit` UTF-16 units, never ending inside a surrogate pair. */
+export function cutUnits(text: string, limit: number): string {
+  if (text.length <= limit) return text;
+  const end = limit > 0 && /[\uD800-\uDBFF]/.test(text[limit - 1]) ? limit - 1 : limit;
+  return text.slice(0, end);
+}
+
 /** A length in whole units: a finite number that rounds to more than 0, else null. */
 export function positiveLength(qiymat: unknown): number | null {
   if (!isFiniteNumber(qiymat)) return null;
   const uzunlik = Math.round(qiymat);
   return uzunlik > 0 ? uzunlik : null;
-}
-
-/**
- * The outermost JSON array or object of a reply, else undefined: the bracket kind that opens first
- * is tried first, from its first opening to its last closing bracket.
- */
-export function replyJson(reply: string): unknown {
-  const t = reply.trim();
-  const arrayAt = t.indexOf('[');
-  const objectAt = t.indexOf('{');
-  const arrayFirst = arrayAt >= 0 && (objectAt < 0 || arrayAt < objectAt);
-  const kinds: [string, string][] = arrayFirst ? [['[', ']'], ['{', '}']] : [['{', '}'], ['[', ']']];
-  for (const [open, close] of kinds) {
-    const from = t.indexOf(open);
-    const to = t.lastIndexOf(close);
-    if (from < 0 || to <= from) continue;
-    try {
-      return JSON.parse(t.slice(from, to + 1)) as unknown;
-    } catch {
-      // the other bracket kind may still hold the answer
-    }
-  }
-  return undefined;
 }
 
 /** The JSON object a stored text holds; null when there is no text, it does not parse or holds no object. */

@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import { replyJsonCases } from './replyJsonCases';
 import { doc } from './namuna';
 import { chooseByHand, keepUniqueChoices, listLooseFiles, matchPicturesWithAi, sceneDescriptions, matchByOrder, noSuggestion, parseMatchReply, planCopies, sceneChoices, sceneIdFromLooseName, suggestByName, type LooseFile, type Suggestion } from './sahnaMoslash';
 
@@ -133,5 +134,15 @@ describe('matching pictures by sight', () => {
     const r = await matchPicturesWithAi({ ...base, io: { rasm: async () => ({ tur: 'image/jpeg', data: '' }), aiYoz }, toxtadimi: () => stop });
     expect(aiYoz).toHaveBeenCalledTimes(1);
     expect(r.toxtadi).toBe(true);
+  });
+});
+
+describe('picture-match replies as services send them', () => {
+  it.each(replyJsonCases)('$name', ({ reply, read }) => {
+    const answer = JSON.stringify({ matches: [{ picture: 1, scene: 'S014', confidence: 0.9 }, { picture: 2, scene: 'S015', confidence: 0.7 }] });
+    const bare = parseMatchReply(answer, 2, ['S014', 'S015']);
+    expect(bare?.map((t) => t?.sahna)).toEqual(['S014', 'S015']);
+    const example = '{"matches":[{"picture":1,"scene":"S014","confidence":0.9},{"picture":2,"scene":null,"confidence":0}]}';
+    expect(parseMatchReply(reply(answer, example), 2, ['S014', 'S015'])).toEqual(read ? bare : null);
   });
 });

@@ -3,7 +3,8 @@
 import { getMediaKind } from './manbalar';
 import { compareNames, getBaseName, getFreeFileName, joinPath, parseSceneFileName, sceneId } from './nomlar';
 import { parsePromptQueue } from './promptNavbati';
-import { isRecord, replyJson } from './qiymat';
+import { cutChars, isRecord } from './qiymat';
+import { replyJson, type ReplyShape } from './replyJson';
 import type { ProjectDoc } from './turlar';
 
 export type LooseKind = 'rasm' | 'video';
@@ -122,9 +123,12 @@ export function planCopies(fayllar: readonly LooseFile[], takliflar: readonly Su
   return reja;
 }
 
+/** A matches reply: pictures (or files, by their names) with their scenes. */
+const matchesShape: ReplyShape = { keys: ['matches'], items: ['picture', 'file', 'scene', 'confidence'] };
+
 /** The `matches` list of a reply (or a bare list), or null when the reply holds none. */
 export function replyMatches(matn: string): unknown[] | null {
-  const x = replyJson(matn);
+  const x = replyJson(matn, matchesShape);
   if (Array.isArray(x)) return x;
   if (isRecord(x) && Array.isArray(x.matches)) return x.matches;
   return null;
@@ -325,7 +329,7 @@ export function sceneDescriptions(loyiha: ProjectDoc, promptlar: string | null):
   return new Map(
     loyiha.sahnalar.map((s) => {
       const matn = prompts.get(s.id) || [s.caption, s.matn].map((t) => t.trim()).filter((t) => t !== '').join('. ') || '(no description)';
-      return [s.id, matn.replace(/\s+/g, ' ').trim().slice(0, 220)];
+      return [s.id, cutChars(matn.replace(/\s+/g, ' ').trim(), 220)];
     }),
   );
 }

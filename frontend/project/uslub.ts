@@ -1,6 +1,6 @@
 // Drawing styles as the project document holds them: the five built-in styles, the reading of a
 // stored style copy, and the style fields that styled text and shape clips carry in `sozlama`.
-import { isRecord } from './qiymat';
+import { cutChars, isRecord } from './qiymat';
 import type { SettingsPatch, VisualStyle } from './turlar';
 
 export const builtinStyles: readonly VisualStyle[] = [
@@ -27,7 +27,7 @@ export function normalizeOwnStyle(qiymat: Record<string, unknown>, id: string): 
   const asos = builtinStyle(typeof qiymat.asos === 'string' ? qiymat.asos : '') ?? builtinStyle('marker')!;
   const tanlov = (q: unknown, royxat: string[], standart: string) => (typeof q === 'string' && royxat.includes(q) ? q : standart);
   const rang = (q: unknown, standart: string) => (typeof q === 'string' && colour.test(q) ? q.toLowerCase() : standart);
-  const nom = typeof qiymat.nom === 'string' ? qiymat.nom.trim().slice(0, 40) : '';
+  const nom = typeof qiymat.nom === 'string' ? cutChars(qiymat.nom.trim(), 40) : '';
   return {
     id,
     nom: nom === '' ? id : nom,

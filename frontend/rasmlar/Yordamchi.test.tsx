@@ -100,6 +100,24 @@ describe('the assistant window', () => {
     expect(must('[data-fy-qator="S003"]').dataset.faza).toBe('tayyor');
   });
 
+  it('↺ on the scene whose prompt was copied last copies its prompt again', async () => {
+    const start = await allDone();
+    const copied = () => vi.mocked(kopruk.invokeCommand).mock.calls.filter((c) => c[0] === 'nusxa_yoz').map((c) => (c[1] as { matn: string }).matn);
+    click(must('[data-fy-qator="S003"] button'));
+    await settle();
+    expect(copied()).toHaveLength(1);
+    entries = [{ yol: `${downloads}/flow-sky.png`, nom: 'flow-sky.png', hajm: 2048, vaqt: start + 500 }];
+    await poll();
+    await poll();
+    await settle();
+    expect(must('[data-fy-qator="S003"]').dataset.faza).toBe('tayyor');
+    click(must('[data-fy-qator="S003"] button'));
+    await settle();
+    expect(copied()).toHaveLength(2);
+    expect(copied()[1]).toBe(copied()[0]);
+    expect($('[data-xabar]')?.textContent).toContain('S003');
+  });
+
   it('a scene whose 999 names are taken refuses the download once, with a message', async () => {
     const start = await allDone(Array.from({ length: 998 }, (_, i) => `S003-${i + 2}.png`));
     click(must('[data-fy-qator="S003"] button'));

@@ -4,6 +4,7 @@
 import { matchPicturesWithAi, noSuggestion, promptSceneText, replyMatches, type LooseFile, type PictureMatchIo } from '../project/sahnaMoslash';
 import { getBaseName, compareNames } from '../project/nomlar';
 import { extensionOf, pendingPhase, type AssistantState, type Phase, type Present, type QueueItem } from './yordamchi';
+import { cutChars } from '../project/qiymat';
 
 const pictureExts = new Set(['png', 'jpg', 'webp']);
 
@@ -89,7 +90,7 @@ function takeBest(cands: readonly Candidate[], proposals: Proposal[], open: Set<
 
 /** The SCENE text of a prompt with blank runs collapsed, at most 260 characters. */
 export function sceneDescription(prompt: string): string {
-  return promptSceneText(prompt).replace(/\s+/g, ' ').slice(0, 260);
+  return cutChars(promptSceneText(prompt).replace(/\s+/g, ' '), 260);
 }
 
 export const nameMatchSystem = 'You match image files to the scenes of a video plan by their file names. You answer with JSON only.';

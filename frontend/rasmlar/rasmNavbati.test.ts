@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import { replyJsonCases } from '../project/replyJsonCases';
 import { makeClip, newProject, type ProjectDoc } from '../project';
 import {
   drawSceneImage,
@@ -250,5 +251,14 @@ describe('running the queue', () => {
     await h.run;
     expect(h.placed.sort()).toEqual(['S001', 'S002']);
     expect(h.state.get('S003')?.holat).toBe('kutmoqda');
+  });
+});
+
+describe('picture-check replies as services send them', () => {
+  it.each(replyJsonCases)('$name', ({ reply, read }) => {
+    const answer = JSON.stringify({ ok: false, serious: ['an extra finger on the left hand'], fix: 'draw five fingers' });
+    const bare = readCheckAnswer(answer);
+    expect(bare?.jiddiy).toEqual(['an extra finger on the left hand']);
+    expect(readCheckAnswer(reply(answer, '{"ok": true|false, "serious": ["short description", "..."], "fix": "..."}'))).toEqual(read ? bare : null);
   });
 });

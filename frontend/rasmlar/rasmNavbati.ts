@@ -1,10 +1,9 @@
 // The in-app image queue: scene pictures drawn with the configured image model two at a time, each
 // optionally looked at by an AI check and redrawn at most twice, and the notes of the check.
 import type { AiAnswer, AiImage, AiRequest, ImageRequest } from '../kopruk/buyruqlar/turlar';
-import { groupSceneFiles, isRecord, parseJsonRecord, parsePromptQueue, type ClipSource, type ProjectDoc } from '../project';
+import { type ClipSource, cutChars, groupSceneFiles, isRecord, parseJsonRecord, parsePromptQueue, type ProjectDoc, replyJson } from '../project';
 import { isTrackLocked } from '../project/tahrir/asos';
 import { uiText } from '../matnlar';
-import { extractJson } from '../ssenariy/javoblar';
 
 export const imageModels = ['gemini-nano-banana-2.1', 'gemini-3-pro-image'] as const;
 export const imageSizes = ['1K', '2K', '4K'] as const;
@@ -120,7 +119,7 @@ export function readImageChecks(text: string | null | undefined): Record<string,
   const value = parseJsonRecord(text);
   if (!value) return out;
   for (const [k, v] of Object.entries(value)) {
-    if (checkKey.test(k) && typeof v === 'string') out[k] = Array.from(v).slice(0, 300).join('');
+    if (checkKey.test(k) && typeof v === 'string') out[k] = cutChars(v, 300);
   }
   return out;
 }
@@ -163,11 +162,10 @@ export function checkPrompt(scenePrompt: string): string {
   ].join('\n');
 }
 
-const cut = (text: string, n: number) => Array.from(text).slice(0, n).join('');
 
 /** The check's reply, or null when it holds no boolean `ok`. */
 export function readCheckAnswer(reply: string): CheckResult | null {
-  const o = extractJson(reply);
+  const o = replyJson(reply, { keys: ['ok', 'serious', 'fix'] });
   if (!isRecord(o)) return null;
   if (typeof o.ok !== 'boolean') return null;
   const serious = Array.isArray(o.serious) ? o.serious : [];
@@ -175,9 +173,9 @@ export function readCheckAnswer(reply: string): CheckResult | null {
     .filter((x): x is string => typeof x === 'string')
     .map((x) => x.trim())
     .filter((x) => x !== '')
-    .map((x) => cut(x, 200))
+    .map((x) => cutChars(x, 200))
     .slice(0, 5);
-  const tuzatish = typeof o.fix === 'string' ? cut(o.fix.trim(), 400) : '';
+  const tuzatish = typeof o.fix === 'string' ? cutChars(o.fix.trim(), 400) : '';
   if (!o.ok && jiddiy.length === 0 && tuzatish !== '') jiddiy.push(tuzatish);
   return { mos: jiddiy.length === 0, jiddiy, tuzatish };
 }

@@ -99,6 +99,8 @@ export function useAssistant(boshPapka: string) {
   const sizes = useRef(new Map<string, number>());
   const polling = useRef(false);
   const lastCopied = useRef('');
+  // Raised by ↺: the step taken again is copied again even when its prompt was the last one copied.
+  const [copyAgain, setCopyAgain] = useState(0);
   const copiedAt = useRef<number | null>(null);
   const takenAt = useRef<number | null>(null);
   const [remind, setRemind] = useState(false);
@@ -325,7 +327,7 @@ export function useAssistant(boshPapka: string) {
         setMessage(uiText(step.faza === 'video' ? 'fy.nusxalandiVideo' : 'fy.nusxalandi', { id: step.item.id }));
       })
       .catch((e: unknown) => setMessage(errorText(e)));
-  }, [mode, step?.item.id, step?.faza, state?.pauza]);
+  }, [mode, step?.item.id, step?.faza, state?.pauza, copyAgain]);
 
   const hoverRef = useRef(hover);
   hoverRef.current = hover;
@@ -360,6 +362,8 @@ export function useAssistant(boshPapka: string) {
     if (!(await save({ ...state, bajarildi, videoBajarildi }))) return;
     setRedone((r) => new Set(r).add(id));
     setPicked(id);
+    lastCopied.current = '';
+    setCopyAgain((n) => n + 1);
   };
 
   const skip = async (id: string) => {

@@ -9,6 +9,7 @@ import { sectionsToFix } from './quvur';
 import type { StageButton, StageRunner } from './ekranTurlari';
 import type { Stage } from './promptlar';
 import { findQuote } from './tekshiruv';
+import { cutUnits } from './qiymat';
 
 export interface EditorPanelProps {
   work: ScriptWork;
@@ -152,7 +153,7 @@ export function EditorModelField({ xizmat, model, band, edit }: { xizmat: AiText
         placeholder={uiText('muharrir.modelBir')}
         disabled={band}
         data-mh-model=""
-        onChange={(e) => set(e.target.value.slice(0, 100))}
+        onChange={(e) => set(cutUnits(e.target.value, 100))}
         onBlur={() => edit((w) => ({ ...w, sozlama: { ...w.sozlama, muharrirModel: w.sozlama.muharrirModel.trim() } }))}
       />
     );

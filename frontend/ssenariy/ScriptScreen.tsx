@@ -33,6 +33,7 @@ import { saveScriptWork, useScriptWorkSave } from './saqlash';
 import { buildSystemText } from './tizim';
 import './ekran.css';
 import { useReportBusy } from '../ui/bandHisobot';
+import { cutChars } from '../project/qiymat';
 
 export interface ScriptScreenProps {
   papka: string;
@@ -211,7 +212,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
   const recordWorkTopic = (w: ScriptWork) =>
     w.mavzu.trim() === ''
       ? Promise.resolve()
-      : recordTopic({ kanalId: project.kanalId, mavzu: w.mavzu.trim().slice(0, 500), sarlavha: chosenTitle(w.reja).slice(0, 150), katalogId: w.katalogId || null, loyiha: papka }).catch(() => {});
+      : recordTopic({ kanalId: project.kanalId, mavzu: cutChars(w.mavzu.trim(), 500), sarlavha: cutChars(chosenTitle(w.reja), 150), katalogId: w.katalogId || null, loyiha: papka }).catch(() => {});
 
   const switchView = (v: ScriptView) => {
     saveView(v);

@@ -13,6 +13,7 @@ import type { PipelineResult } from './quvur';
 import { stageStatusText } from './holat';
 import { workNarration } from './sahnaPromptlari';
 import { readStored, writeStored } from '../ui/xotira';
+import { cutUnits } from './qiymat';
 
 const noKeys: KeyPresence = { gemini: false, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
 
@@ -103,7 +104,7 @@ export const scriptLimit = 200000;
 
 /** A hand edit of the script: cut to the limit; a first script records the plan it was written from. */
 export function editScript(work: ScriptWork, text: string): ScriptWork {
-  const skript = text.slice(0, scriptLimit);
+  const skript = cutUnits(text, scriptLimit);
   const first = work.skript.trim() === '';
   return { ...work, skript, ...(first ? { skriptRejasi: planFingerprint(work.reja) } : {}) };
 }

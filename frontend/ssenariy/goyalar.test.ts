@@ -38,6 +38,13 @@ describe('topic ideas of the script screen', () => {
     ]);
   });
 
+  it('an Uzbek preface with brackets before the topics is read, never stored as unusable', () => {
+    const reply = `Mana 10 ta gʻoya [oʻzbek tilida]:\n\n${JSON.stringify({ topics: [{ title: 'Tanholigimiz qayerdan keladi', hook: 'h', category: 'psychology' }] })}`;
+    const before = { ...work, buzuq: { qadam: 'ozMavzu' as const, bob: 0, javob: 'x', muammo: { kod: 'json' as const } } };
+    const r = applyOwnTopics(before, emptyTopicsFile(), reply, ask, vaqt);
+    expect([r.ok, r.ish.buzuq, r.ok && r.fayl.oz.map((t) => t.sarlavha)]).toEqual([true, null, ['Tanholigimiz qayerdan keladi']]);
+  });
+
   it.each([
     ['blank', '  ', 'bosh'],
     ['no JSON', 'mana', 'json'],

@@ -5,6 +5,7 @@ import { categoryEnglish, topicCatalogue, type CatalogueTopic, type TopicCategor
 import { ownTopicsPrompt, parseOwnTopics, type OwnTopic, type TopicsFile } from '../mavzular/mavzular';
 import type { ScriptWork } from './ish';
 import { catalogueTakesPrompt, topicIdeasPrompt } from './promptlar';
+import { cutUnits } from './qiymat';
 
 /** The channel's own topics (topics of no channel when the project has none). */
 export function channelOwnTopics(oz: readonly OwnTopic[], kanalId: string | null): OwnTopic[] {
@@ -55,12 +56,12 @@ export type OwnTopicsApplied = { ok: true; ish: ScriptWork; fayl: TopicsFile; so
  */
 export function applyOwnTopics(work: ScriptWork, fayl: TopicsFile, reply: string, a: OwnTopicsAsk, vaqt: Date): OwnTopicsApplied {
   const r = parseOwnTopics(reply, { shablon: work.sozlama.shablon || null, kanalId: a.kanalId, bor: knownTopics(a), toifa: a.toifa, vaqt });
-  if (!r.ok) return { ok: false, ish: { ...work, buzuq: { qadam: 'ozMavzu', bob: 0, javob: reply.slice(0, 200000), muammo: { kod: r.sabab } } } };
+  if (!r.ok) return { ok: false, ish: { ...work, buzuq: { qadam: 'ozMavzu', bob: 0, javob: cutUnits(reply, 200000), muammo: { kod: r.sabab } } } };
   const ish = work.buzuq?.qadam === 'ozMavzu' ? { ...work, buzuq: null } : work;
   return { ok: true, ish, fayl: { ...fayl, oz: [...fayl.oz, ...r.mavzular] }, son: r.mavzular.length };
 }
 
 /** The work on a picked topic: a catalogue topic is remembered by its id, any other topic clears it. */
 export function pickTopic(work: ScriptWork, sarlavha: string, katalogId: string | null): ScriptWork {
-  return { ...work, mavzu: sarlavha.trim().slice(0, 500), katalogId: (katalogId ?? '').slice(0, 60) };
+  return { ...work, mavzu: cutUnits(sarlavha.trim(), 500), katalogId: cutUnits(katalogId ?? '', 60) };
 }

@@ -1,15 +1,21 @@
 import { describe, expect, it } from 'vitest';
 import { emptyScriptWork, readPlan, textFingerprint, type ScriptWork } from './ish';
 import { sectionsNeedingScenes } from './quvur';
+import { replyJsonCases } from '../project/replyJsonCases';
 import {
   alignNarrations,
   applyStageAnswer,
   cleanReply,
-  extractJson,
   matchHeading,
+  parseEditorAnswer,
+  parseFactAnswer,
+  parseIdeasAnswer,
+  parsePlanAnswer,
   parseSceneAnswer,
   parseScriptAnswer,
+  parseThumbnailAnswer,
   retryPrompt,
+  type Parsed,
 } from './javoblar';
 
 const plan = readPlan({ sarlavhalar: ['T'], hook: 'h', boblar: [{ nom: 'Uyqu' }, { nom: 'Tush' }, { nom: 'Orzu' }] })!;
@@ -18,21 +24,10 @@ function work(patch: Partial<ScriptWork> = {}): ScriptWork {
   return { ...emptyScriptWork(), ...patch };
 }
 
-describe('cleaning replies and finding their JSON', () => {
+describe('cleaning replies', () => {
   it('removes the mark, line-end style, one fence, line-end blanks and extra blank lines', () => {
     expect(cleanReply('\uFEFF  ```json\r\n{"a": 1}   \r\n\r\n\r\n\r\nx\r\n```  ')).toBe('{"a": 1}\n\nx');
     expect(cleanReply('text ```not a fence```')).toBe('text ```not a fence```');
-  });
-
-  it.each([
-    ['Here: {"ideas": []} done', { ideas: [] }],
-    ['[1, {"a": 2}] and {x}', [1, { a: 2 }]],
-    ['{"a": [1]} then [', { a: [1] }],
-    ['prefix [broken {"b": 1}', { b: 1 }],
-    ['nothing here', undefined],
-    ['{"a": ', undefined],
-  ])('%j holds %j', (reply, json) => {
-    expect(extractJson(reply)).toEqual(json);
   });
 });
 
@@ -322,5 +317,27 @@ describe('asking again', () => {
     expect(retryPrompt('P', 'r', { kod: 'matn', foiz: 80 })).toContain(
       'the narrations together matched only 80% of the section text; copy the section word for word.',
     );
+  });
+});
+
+describe('stage replies as services send them', () => {
+  const section = { sarlavha: 'Uyqu', matn: 'Biz har kecha uxlaymiz. Uyqu miyani tiklaydi.' };
+  const scripted = work({ skript: '## Uyqu\n\nBiz har kecha uxlaymiz.' });
+  const stages: [string, (reply: string) => Parsed<unknown>, unknown, string][] = [
+    ['ideas', parseIdeasAnswer, { ideas: [{ title: 'Uyqu nega kerak', why: 'w', angle: 'a' }, { title: 'Tushlar', why: 'w', angle: 'a' }] }, '{"ideas":[{"title":"...","why":"...","angle":"..."}]}'],
+    ['plan', parsePlanAnswer, { titles: ['Uyqu'], hook: 'Nega?', chapters: [{ name: 'Bir', idea: 'i', place: 'uy' }], conclusion: 'c', cta: 'obuna' }, '{"titles":["...","...","..."],"hook":"...","chapters":[{"name":"...","idea":"...","place":"..."}],"conclusion":"...","cta":"..."}'],
+    ['scenes', (r) => parseSceneAnswer(r, section), { scenes: [{ narration: 'Biz har kecha uxlaymiz.', scene: 's1' }, { narration: 'Uyqu miyani tiklaydi.', scene: 's2' }] }, '{"scenes":[{"narration":"...","type":"hero","scene":"...","framing":"..."}]}'],
+    ['thumbnails', parseThumbnailAnswer, { thumbnails: [{ scene: 'A sleeping brain', framing: 'close', text: 'UYQU' }, { scene: 'Moon', text: 'TUN' }] }, '{"thumbnails":[{"scene":"...","framing":"...","avoid":"","text":"...","main":true}]}'],
+    ['editor', (r) => parseEditorAnswer(r, scripted), { score: 7, summary: 's', issues: [{ section: 'Uyqu', type: 'logic', severity: 'major', quote: 'q', problem: 'p', fix: 'f' }] }, '{"score":0,"summary":"...","issues":[{"section":"...","type":"logic","problem":"...","fix":"..."}]}'],
+    ['facts', (r) => parseFactAnswer(r, scripted), { summary: 's', claims: [{ section: 'Uyqu', verdict: 'false', quote: 'q', problem: 'p', fix: 'f' }] }, '{"summary":"...","claims":[{"section":"...","verdict":"doubtful|false","problem":"...","fix":"..."}]}'],
+  ];
+  describe.each(stages)('%s', (_stage, parse, json, example) => {
+    it.each(replyJsonCases)('$name', ({ reply, read }) => {
+      const answer = JSON.stringify(json);
+      const bare = parse(answer);
+      expect(bare.ok).toBe(true);
+      const r = parse(reply(answer, example));
+      expect(read ? r : r.ok).toEqual(read ? bare : false);
+    });
   });
 });

@@ -2,7 +2,7 @@
 // document; an unusable reply becomes a problem that the retry prompt explains.
 import { builtinCharacters, castFromStory, charactersOfKind, type RecurringCharacter } from '../kutubxona';
 import type { AiSource } from '../kopruk/buyruqlar/turlar';
-import { headingKey, replyJson } from '../project';
+import { cutChars, headingKey, replyJson } from '../project';
 import { headedMeasure, headedSections, joinSections, plannedHeadings, spokenSections, splitSections } from './bolimlar';
 import {
   maxSectionScenes,
@@ -41,36 +41,33 @@ export function cleanReply(reply: string): string {
   return t.replace(/[ \t]+$/gm, '').replace(/\n{3,}/g, '\n\n');
 }
 
-/** The outermost JSON array or object of a cleaned reply, else undefined. */
-export function extractJson(reply: string): unknown {
-  return replyJson(cleanReply(reply));
-}
-
 const joinedAvoid = (v: unknown) => (Array.isArray(v) ? v.filter((x) => typeof x === 'string').join(', ') : v);
 
-function jsonList(reply: string, key: string): Parsed<unknown[]> {
+/** The `key` list of a reply object, or a bare list of items holding `items` keys. */
+function jsonList(reply: string, key: string, items: readonly string[]): Parsed<unknown[]> {
   if (cleanReply(reply) === '') return fail({ kod: 'bosh' });
-  const json = extractJson(reply);
+  const json = replyJson(reply, { keys: [key], items });
   if (Array.isArray(json)) return done(json);
   if (isRecord(json) && Array.isArray(json[key])) return done(json[key] as unknown[]);
   return fail({ kod: 'json' });
 }
 
-function jsonObject(reply: string): Parsed<Record<string, unknown>> {
+/** The reply object holding some of `keys`. */
+function jsonObject(reply: string, keys: readonly string[]): Parsed<Record<string, unknown>> {
   if (cleanReply(reply) === '') return fail({ kod: 'bosh' });
-  const json = extractJson(reply);
+  const json = replyJson(reply, { keys });
   return isRecord(json) ? done(json) : fail({ kod: 'json' });
 }
 
 export function parseIdeasAnswer(reply: string): Parsed<TopicIdea[]> {
-  const items = jsonList(reply, 'ideas');
+  const items = jsonList(reply, 'ideas', ['title', 'why', 'angle']);
   if (!items.ok) return items;
   const ideas = readIdeas(items.value.filter(isRecord).map((g) => ({ sarlavha: g.title, nega: g.why, burchak: g.angle })));
   return ideas.length > 0 ? done(ideas) : fail({ kod: 'goyaYoq' });
 }
 
 export function parsePlanAnswer(reply: string): Parsed<ScriptPlan> {
-  const obj = jsonObject(reply);
+  const obj = jsonObject(reply, ['titles', 'hook', 'promise', 'chapters', 'conclusion', 'cta', 'characters', 'places', 'twist']);
   if (!obj.ok) return obj;
   const v = obj.value;
   const plan = readPlan({
@@ -185,7 +182,7 @@ export function alignNarrations(sectionText: string, narrations: readonly string
 
 /** The scene split of one section, its narrations realigned to the section's own words. */
 export function parseSceneAnswer(reply: string, section: { sarlavha: string; matn: string }): Parsed<SectionScenes> {
-  const items = jsonList(reply, 'scenes');
+  const items = jsonList(reply, 'scenes', ['narration', 'scene', 'type', 'framing']);
   if (!items.ok) return items;
   const scenes: ScenePlan[] = [];
   for (const raw of items.value) {
@@ -223,7 +220,7 @@ export function parseSceneAnswer(reply: string, section: { sarlavha: string; mat
 }
 
 export function parseThumbnailAnswer(reply: string): Parsed<ScriptWork['prevyular']> {
-  const items = jsonList(reply, 'thumbnails');
+  const items = jsonList(reply, 'thumbnails', ['scene', 'framing', 'text']);
   if (!items.ok) return items;
   const thumbs = readThumbnails(
     items.value
@@ -266,7 +263,7 @@ function reportIssue(v: Record<string, unknown>, headings: readonly string[], tu
 const isMajor = (v: unknown) => typeof v === 'string' && v.trim().toLowerCase() === 'major';
 
 export function parseEditorAnswer(reply: string, work: ScriptWork): Parsed<EditorReport> {
-  const obj = jsonObject(reply);
+  const obj = jsonObject(reply, ['issues', 'score', 'summary']);
   if (!obj.ok) return obj;
   if (!Array.isArray(obj.value.issues)) return fail({ kod: 'json' });
   const headings = headedSections(work.skript).map((s) => s.sarlavha);
@@ -292,7 +289,7 @@ export function parseEditorAnswer(reply: string, work: ScriptWork): Parsed<Edito
 }
 
 export function parseFactAnswer(reply: string, work: ScriptWork): Parsed<EditorReport> {
-  const obj = jsonObject(reply);
+  const obj = jsonObject(reply, ['claims', 'summary']);
   if (!obj.ok) return obj;
   if (!Array.isArray(obj.value.claims)) return fail({ kod: 'json' });
   const headings = headedSections(work.skript).map((s) => s.sarlavha);
@@ -357,7 +354,7 @@ export function retryPrompt(prompt: string, reply: string, problem: AnswerProble
     '',
     `Your previous reply could not be used: ${problemReason(problem)}. Your previous reply was:`,
     '',
-    reply.slice(0, 60000),
+    cutChars(reply, 60000),
     '',
     'Reply again, strictly in the required format.',
   ].join('\n');

@@ -1,14 +1,7 @@
 // Small readers of the script work document: texts cut in UTF-16 units, clamped numbers, flags.
-import { isRecord } from '../project/qiymat';
+import { cutUnits, isRecord } from '../project/qiymat';
 
-export { isRecord };
-
-/** The first `limit` UTF-16 units, never ending inside a surrogate pair. */
-export function cutUnits(text: string, limit: number): string {
-  if (text.length <= limit) return text;
-  const end = limit > 0 && /[\uD800-\uDBFF]/.test(text[limit - 1]) ? limit - 1 : limit;
-  return text.slice(0, end);
-}
+export { cutUnits, isRecord };
 
 /** A text trimmed and cut to `limit`; anything else is empty. */
 export function trimmedText(value: unknown, limit: number): string {

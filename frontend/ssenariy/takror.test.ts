@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { allowedTopicKey, parseRepeatAnswer, repeatCandidates, repeatCheckRequest, repeatGuardMatches } from './takror';
+import { replyJsonCases } from '../project/replyJsonCases';
 
 const entry = (id: number, mavzu: string, sarlavha = '', loyiha = `/p/${id}`) => ({ id, mavzu, sarlavha, kanalId: null, loyiha });
 
@@ -63,5 +64,15 @@ describe('the repetition guard before a plan', () => {
     ['at most three look-alikes of other projects, newest first', archive, 'Qadimgi Misr piramidalari sirlari', [4, 3, 2]],
   ] as const)('%s', (_n, arxiv, mavzu, ids) => {
     expect(repeatGuardMatches(arxiv, topic(mavzu), allowed).map((m) => m.yozuv.id)).toEqual(ids);
+  });
+});
+
+describe('repeat-check replies as services send them', () => {
+  it.each(replyJsonCases)('$name', ({ reply, read }) => {
+    const c = [entry(3, 'Why we dream'), entry(5, 'Our dreams')];
+    const answer = JSON.stringify({ matches: [{ id: 3, percent: 92, reason: 'same question' }, { id: 5, percent: 85, reason: 'close' }] });
+    const bare = parseRepeatAnswer(answer, c);
+    expect(bare).toHaveLength(2);
+    expect(parseRepeatAnswer(reply(answer, '{"matches":[{"id":12,"percent":90,"reason":"..."}]}'), c)).toEqual(read ? bare : null);
   });
 });

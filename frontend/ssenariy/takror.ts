@@ -1,9 +1,11 @@
 // The AI's look at the video archive: which videos already made cover the same subject as a new
 // topic, whatever their wording or language.
 import type { AiRequest } from '../kopruk/buyruqlar/turlar';
-import { extractJson, cleanReply } from './javoblar';
+import { cleanReply } from './javoblar';
+import { replyJson } from '../project/replyJson';
 import { isRecord } from './qiymat';
 import { archiveMatches, archiveScore, otherProjects, type ArchiveEntryLike, type ArchiveMatch } from './tekshiruv';
+import { cutChars } from '../project/qiymat';
 
 export const repeatCheckSystem =
   "You check a YouTube creator's archive for duplicate video topics. Judge by substance, not wording or language: a translation or rephrasing of the same subject is a duplicate; a merely related subject is not.";
@@ -54,7 +56,7 @@ export interface RepeatFinding<T> {
 /** The duplicates the reply names (at least 80%, best then newest, at most 5), or null when it cannot be read. */
 export function parseRepeatAnswer<T extends ArchiveEntryLike>(reply: string, candidates: readonly T[]): RepeatFinding<T>[] | null {
   if (cleanReply(reply) === '') return null;
-  const json = extractJson(reply);
+  const json = replyJson(reply, { keys: ['matches'], items: ['id', 'percent', 'reason'] });
   const items = Array.isArray(json) ? json : isRecord(json) && Array.isArray(json.matches) ? json.matches : null;
   if (!items) return null;
   const byId = new Map(candidates.map((c) => [c.id, c]));
@@ -67,7 +69,7 @@ export function parseRepeatAnswer<T extends ArchiveEntryLike>(reply: string, can
     const yozuv = byId.get(id);
     if (p < 80 || !yozuv || seen.has(id)) continue;
     seen.add(id);
-    out.push({ yozuv, foiz: p, sabab: collapse(typeof m.reason === 'string' ? m.reason : '').slice(0, 200) });
+    out.push({ yozuv, foiz: p, sabab: cutChars(collapse(typeof m.reason === 'string' ? m.reason : ''), 200) });
   }
   return out.sort((a, b) => b.foiz - a.foiz || b.yozuv.id - a.yozuv.id).slice(0, 5);
 }

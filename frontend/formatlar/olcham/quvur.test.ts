@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { replyJsonCases } from '../../project/replyJsonCases';
 import { newSizeDoc } from './hujjat';
 import { applySizeReply, parseSizeListReply, runSizePipeline, sizeStepPrompt, type SizeAction, type SizeAiRequest, type SizePipelineIo } from './quvur';
 import { addSizeObjects } from './tahrir';
@@ -236,5 +237,16 @@ describe('size-comparison reply readers', () => {
     const p = sizeStepPrompt(d, { qadam: 'davom', id: '' });
     expect(p.startsWith('List 10 objects')).toBe(true);
     expect(p).toContain('These objects are already in the video — do not repeat them:\n- Obyekt 1 (1 m)');
+  });
+});
+
+describe('size-list replies as services send them', () => {
+  it.each(replyJsonCases)('$name', ({ reply, read }) => {
+    const answer = JSON.stringify({ title: 'Eng katta hayvonlar', outro: 'o', items: [{ name: 'Koʻk kit', size_m: 30, measure: 'length', source: 'real', note: 'n', picture: 'p' }, { name: 'Fil', size_m: 4, measure: 'height', source: 'real' }] });
+    const bare = parseSizeListReply(answer, 'hayvon');
+    expect(bare.ok).toBe(true);
+    const example = '{"title":"...","outro":"...","items":[{"name":"...","size_m":0,"measure":"height","source":"real","note":"...","picture":"..."}]}';
+    const r = parseSizeListReply(reply(answer, example), 'hayvon');
+    expect(read ? r : r.ok).toEqual(read ? bare : false);
   });
 });

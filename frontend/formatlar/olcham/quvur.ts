@@ -3,7 +3,8 @@
 // action, asks once more after an unusable reply and stores the document after every step.
 import { aiLanguageNames } from '../../katalog';
 import { formatRatio } from '../../render/olcham/birlik';
-import { cleanReply, extractJson } from '../../ssenariy/javoblar';
+import { cleanReply } from '../../ssenariy/javoblar';
+import { replyJson } from '../../project/replyJson';
 import { findSizeClaims } from './davo';
 import { addSizeObjects, replaceSizeObject, type NewSizeItem } from './tahrir';
 import { seriousUnconfirmed, sizeLocalEnglish, sizeObjectKey, sizeProblems, sizeTitleKey, type SizeLocalCode } from './tekshiruv';
@@ -20,7 +21,7 @@ import {
   type SizeSource,
   type SizeTypeId,
 } from './turlar';
-import { isRecord } from '../../project/qiymat';
+import { cutChars, isRecord } from '../../project/qiymat';
 
 export type SizeStepKind = SizeBrokenReply['qadam'];
 export type SizeReplyProblem = SizeBrokenReply['muammo']['kod'];
@@ -254,10 +255,10 @@ const reasons: Record<SizeReplyProblem, string> = {
 };
 
 export function sizeRetryPrompt(prompt: string, reply: string, kod: SizeReplyProblem): string {
-  return `${prompt}\n\nYour previous reply could not be used: ${reasons[kod]}. Your previous reply was:\n\n${reply.slice(0, sizeLimits.javob)}\n\nReply again, strictly in the required format.`;
+  return `${prompt}\n\nYour previous reply could not be used: ${reasons[kod]}. Your previous reply was:\n\n${cutChars(reply, sizeLimits.javob)}\n\nReply again, strictly in the required format.`;
 }
 
-const text = (v: unknown, limit: number) => (typeof v === 'string' ? [...v.replace(/\s+/g, ' ').trim()].slice(0, limit).join('') : '');
+const text = (v: unknown, limit: number) => (typeof v === 'string' ? cutChars(v.replace(/\s+/g, ' ').trim(), limit) : '');
 const unquote = (s: string) => s.replace(/^["«“]+/, '').replace(/["»”]+$/, '').trim();
 
 function readSize(v: unknown): number {
@@ -289,7 +290,7 @@ export type ParsedSizeList =
 /** Objects, title and outro of a list reply. */
 export function parseSizeListReply(reply: string, tur: SizeTypeId): ParsedSizeList {
   if (cleanReply(reply) === '') return { ok: false, kod: 'bosh' };
-  const json = extractJson(reply);
+  const json = replyJson(reply, { keys: ['items', 'title', 'outro'], items: ['name', 'size_m'] });
   const list = Array.isArray(json) ? json : isRecord(json) && Array.isArray(json.items) ? (json.items as unknown[]) : null;
   if (list === null) return { ok: false, kod: 'json' };
   const items: NewSizeItem[] = [];
@@ -362,7 +363,7 @@ function readIssue(v: unknown, ids: ReadonlySet<string>): SizeProblem | null {
 
 function applyCheck(doc: SizeDoc, step: SizeStep, reply: string, sana: string): { ish: SizeDoc; ok: boolean; kod?: SizeReplyProblem } {
   if (cleanReply(reply) === '') return { ish: doc, ok: false, kod: 'bosh' };
-  const json = extractJson(reply);
+  const json = replyJson(reply, { keys: ['issues', 'summary'] });
   if (!isRecord(json) || !Array.isArray(json.issues)) return { ish: doc, ok: false, kod: 'json' };
   const ids = reviewIds(doc, step);
   const fresh = (json.issues as unknown[]).map((v) => readIssue(v, ids)).filter((p): p is SizeProblem => p !== null);
@@ -447,7 +448,7 @@ export async function runSizePipeline(run: SizePipelineRun): Promise<SizePipelin
         await run.io.ishYoz(doc);
         return;
       }
-      broken = { qadam: st.qadam, id: st.id === '' ? null : st.id, javob: reply.slice(0, sizeLimits.javob), muammo: { kod: r.kod ?? 'json' } };
+      broken = { qadam: st.qadam, id: st.id === '' ? null : st.id, javob: cutChars(reply, sizeLimits.javob), muammo: { kod: r.kod ?? 'json' } };
       doc = { ...doc, buzuq: broken };
     }
     throw new Stop({ ok: false, ish: doc, sabab: 'buzuq', joy: st });

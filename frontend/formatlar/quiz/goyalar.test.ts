@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { replyJsonCases } from '../../project/replyJsonCases';
 import { earlierQuizTopics, parseQuizTopicIdeas, quizTopicIdeasPrompt } from './goyalar';
 import type { QuizHistoryEntry } from './tarix';
 
@@ -49,5 +50,15 @@ describe('quiz topic ideas', () => {
   it('a reply without a usable idea is "yoq"', () => {
     expect(parseQuizTopicIdeas('{"topics":[]}', [])).toEqual({ ok: false, sabab: 'yoq' });
     expect(parseQuizTopicIdeas('not json', [])).toEqual({ ok: false, sabab: 'yoq' });
+  });
+});
+
+describe('quiz topic replies as services send them', () => {
+  it.each(replyJsonCases)('$name', ({ reply, read }) => {
+    const answer = JSON.stringify({ topics: [{ title: 'Okean tubidagi jonzotlar', hook: 'h' }, { title: 'Qadimgi shaharlar', hook: 'h' }] });
+    const bare = parseQuizTopicIdeas(answer, []);
+    expect(bare.ok && bare.goyalar).toHaveLength(2);
+    const r = parseQuizTopicIdeas(reply(answer, '{"topics":[{"title":"...","hook":"..."}]}'), []);
+    expect(read ? r : r.ok).toEqual(read ? bare : false);
   });
 });

@@ -2,7 +2,7 @@
 // reply reader that drops ideas repeating an earlier or already offered topic.
 import { aiLanguageNames, cultureFor, culturePrompt } from '../../katalog';
 import { isSameTopic } from '../../mavzular/mavzular';
-import { extractJson } from '../../ssenariy/javoblar';
+import { replyJson } from '../../project/replyJson';
 import type { QuizHistoryEntry } from './tarix';
 import { folderKey } from './tarix';
 
@@ -70,7 +70,7 @@ const cutTo = (s: string, n: number) => [...s].slice(0, n).join('').trim();
 
 /** At most 10 ideas whose titles repeat neither an earlier nor an already taken topic; "yoq" when none is left. */
 export function parseQuizTopicIdeas(reply: string, band: readonly string[]): { ok: true; goyalar: QuizTopicIdea[] } | { ok: false; sabab: 'yoq' } {
-  const v = extractJson(reply);
+  const v = replyJson(reply, { keys: ['topics'], items: ['title', 'hook'] });
   const list = Array.isArray(v) ? v : v !== null && typeof v === 'object' ? (v as { topics?: unknown }).topics : null;
   const goyalar: QuizTopicIdea[] = [];
   for (const item of Array.isArray(list) ? list : []) {

@@ -18,6 +18,7 @@ import {
 } from './diktor';
 import { resolveQuizLook } from './hujjat';
 import { correctAnswer, isOpenQuestion, questionNumber, type QuizDoc } from './turlar';
+import { cutChars } from '../../project/qiymat';
 
 export const quizTiming = {
   introMin: 2500,
@@ -203,7 +204,7 @@ export function buildQuizMontage(project: ProjectDoc, o: QuizMontageInput): Quiz
   add({
     yolakId: tracks.sarlavha.id, turi: 'matn', element: 'quiz-intro', boshlanish: 0, davomiylik: vaqtlar.intro,
     matn: `${title}\n${ekran1} · ${phrases.har(doc.sozlama.soniya)}`,
-    sozlama: { ...intro, kartalar: cards.length, kartaUrug: doc.sozlama.urug, kanal: (o.kanal ?? '').trim().slice(0, 60), ...mavzu },
+    sozlama: { ...intro, kartalar: cards.length, kartaUrug: doc.sozlama.urug, kanal: cutChars((o.kanal ?? '').trim(), 60), ...mavzu },
   });
   cards.forEach((c, i) => {
     const yolak = i === 0 ? tracks.video : findGeneratedTrack(ish, hisob, 'video', `${n.introRasm} ${i + 1}`);

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { replyJsonCases } from '../../project/replyJsonCases';
 import { newQuizDoc } from './hujjat';
 import { parseQuestionsReply, runQuizPipeline, type PipelineIo } from './quvur';
 import type { QuizDoc } from './turlar';
@@ -78,5 +79,16 @@ describe('the quiz writing pipeline', () => {
     const f = fakeIo((p) => reply(Number(/Write (\d+)/.exec(p)![1])));
     const r = await run({ ...d, savollar: [], keyingi: 1 }, f.io, 'yana');
     expect(r.ok && r.ish.savollar.map((q) => q.id)).toEqual(['Q01', 'Q02', 'Q03', 'Q04', 'Q05']);
+  });
+});
+
+describe('question replies as services send them', () => {
+  it.each(replyJsonCases)('$name', ({ reply, read }) => {
+    const doc = newQuizDoc({ tur: 'bilim' });
+    const answer = JSON.stringify({ hook: 'h', questions: [{ question: 'Eng katta okean?', options: ['Tinch', 'Atlantika', 'Hind', 'Shimoliy'], explanation: 'e', picture: 'p' }] });
+    const bare = parseQuestionsReply(answer, doc);
+    expect(bare.ok).toBe(true);
+    const r = parseQuestionsReply(reply(answer, '{"hook":"...","questions":[{"question":"...","options":["...","...","...","..."],"explanation":"...","picture":"..."}]}'), doc);
+    expect(read ? r : r.ok).toEqual(read ? bare : false);
   });
 });

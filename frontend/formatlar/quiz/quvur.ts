@@ -3,7 +3,8 @@
 // after every step so that an interrupted run loses nothing.
 import { aiLanguageNames, cultureFor, culturePrompt } from '../../katalog';
 import { countryNames } from '../../matnlar';
-import { extractJson, cleanReply } from '../../ssenariy/javoblar';
+import { cleanReply } from '../../ssenariy/javoblar';
+import { replyJson } from '../../project/replyJson';
 import { shuffleAnswers } from './aralash';
 import { addQuestions, replaceQuestion } from './tahrir';
 import { localCheckEnglish, questionFingerprint, quizProblems, seriousProblemIds, type LocalCheckCode } from './tekshiruv';
@@ -194,7 +195,7 @@ export type ParsedCheck = { ok: true; xulosa: string; kamchiliklar: QuizProblem[
 /** The problems of a check reply that belong to the reviewed questions. */
 export function parseCheckReply(reply: string, reviewed: readonly string[]): ParsedCheck {
   if (cleanReply(reply) === '') return { ok: false, kod: 'bosh' };
-  const json = extractJson(reply);
+  const json = replyJson(reply, { keys: ['issues', 'summary'] });
   if (typeof json !== 'object' || json === null || Array.isArray(json)) return { ok: false, kod: 'json' };
   const r = json as Record<string, unknown>;
   if (!Array.isArray(r.issues)) return { ok: false, kod: 'json' };
@@ -250,7 +251,7 @@ const text = (v: unknown, limit: number) => (typeof v === 'string' ? [...v.repla
 /** Questions from a writing reply; the first option is the correct one. */
 export function parseQuestionsReply(reply: string, doc: QuizDoc): ParsedQuestions {
   if (cleanReply(reply) === '') return { ok: false, kod: 'bosh' };
-  const json = extractJson(reply);
+  const json = replyJson(reply, { keys: ['questions', 'hook'], items: ['question', 'answer', 'options'] });
   const rec = typeof json === 'object' && json !== null && !Array.isArray(json) ? (json as Record<string, unknown>) : null;
   const list = Array.isArray(json) ? json : Array.isArray(rec?.questions) ? (rec!.questions as unknown[]) : null;
   if (list === null) return { ok: false, kod: 'json' };

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { replyJsonCases } from '../../project/replyJsonCases';
 import { newQuizDoc } from './hujjat';
 import { applyCheck, normalizeQuestionId, parseCheckReply, quizCheckPrompt, quizRedoPrompt, runQuizPipeline, type PipelineAction, type PipelineIo } from './quvur';
 import { addQuestions } from './tahrir';
@@ -208,5 +209,15 @@ describe('the review-and-fix loop', () => {
     const r = await run(d, f.io, { tur: 'yoz' });
     expect(r.ok && uncheckedQuestions(r.ish)).toEqual([]);
     expect(f.calls.filter(isCheck).map((c) => reviewedIds(c).length)).toEqual([10]);
+  });
+});
+
+describe('check replies as services send them', () => {
+  it.each(replyJsonCases)('$name', ({ reply, read }) => {
+    const answer = JSON.stringify({ summary: 's', issues: [{ id: 'Q01', type: 'fact', severity: 'major', problem: 'wrong year', fix: '1492' }] });
+    const bare = parseCheckReply(answer, ['Q01']);
+    expect(bare.ok && bare.kamchiliklar).toHaveLength(1);
+    const r = parseCheckReply(reply(answer, '{"summary":"...","issues":[{"id":"Q01","type":"fact","severity":"major","problem":"...","fix":"..."}]}'), ['Q01']);
+    expect(read ? r : r.ok).toEqual(read ? bare : false);
   });
 });

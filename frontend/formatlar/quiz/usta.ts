@@ -1,6 +1,7 @@
 // The quiz creation wizard's steps and what each one needs before the next one opens.
 import { narrationLanguages } from '../../katalog';
 import { isQuizType, quizLimits, quizTemplateOf } from './turlar';
+import { cutChars } from '../../project/qiymat';
 
 /** The steps in order, each with its question as the title. */
 export const quizWizardSteps = [
@@ -66,5 +67,5 @@ export function firstIncompleteStep(d: QuizWizardDraft): number | null {
 
 /** The project's name: the typed one, else the topic's first line (100 characters), else the type's name. */
 export function quizProjectName(nom: string, mavzu: string, turNomi: string): string {
-  return nom.trim() || mavzu.trim().split('\n')[0]!.slice(0, projectNameLimit).trim() || turNomi;
+  return nom.trim() || cutChars(mavzu.trim().split('\n')[0]!, projectNameLimit).trim() || turNomi;
 }

@@ -1,7 +1,8 @@
 // The AI pick of a Short's sentences: the prompt that lists the narration, and the reading of the
 // reply into a selection that fits the length limit.
-import { extractJson } from '../../ssenariy/javoblar';
+import { replyJson } from '../../project/replyJson';
 import { sentenceLength, shortMaxMs, type Sentence } from './gaplar';
+import { cutChars } from '../../project/qiymat';
 
 export const shortsPickSystem =
   'You are an experienced YouTube Shorts editor. You pick moments from long videos that hold attention in a short vertical video. You never invent text: you only choose sentence ids from the list.';
@@ -64,7 +65,7 @@ const problem = (kod: ShortsPickProblem): ShortsPickResult => ({ muammo: { kod }
 
 export function parseShortsPickReply(reply: string, gaplar: readonly Sentence[], max = shortMaxMs): ShortsPickResult {
   if (reply.trim() === '') return problem('bosh');
-  const json = extractJson(reply);
+  const json = replyJson(reply, { keys: ['parts', 'why'], items: ['from', 'to', 'role'] });
   if (json === undefined) return problem('json');
   const obj = typeof json === 'object' && json !== null && !Array.isArray(json) ? (json as Record<string, unknown>) : null;
   const royxat = Array.isArray(json) ? json : Array.isArray(obj?.parts) ? (obj.parts as unknown[]) : [];
@@ -90,6 +91,6 @@ export function parseShortsPickReply(reply: string, gaplar: readonly Sentence[],
   }
   if (qismlar.length === 0) return problem('yoq');
   const belgi = [...new Set(qismlar.flatMap((p) => Array.from({ length: p.gacha - p.dan + 1 }, (_, i) => p.dan + i)))].sort((a, b) => a - b);
-  const why = typeof obj?.why === 'string' ? obj.why.replace(/\s+/gu, ' ').trim().slice(0, 300) : '';
+  const why = typeof obj?.why === 'string' ? cutChars(obj.why.replace(/\s+/gu, ' ').trim(), 300) : '';
   return { tayyor: { belgi, hook: qismlar[0].dan, sabab: why } };
 }

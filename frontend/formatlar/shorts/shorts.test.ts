@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { replyJsonCases } from '../../project/replyJsonCases';
 import { clipOf, doc, matn, ovoz, rasm } from '../../project/namuna';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import { buildShortsPickPrompt, parseShortsPickReply } from './aiTanlov';
@@ -315,5 +316,17 @@ describe('file copies', () => {
     expect([yol('v1'), yol('v2'), yol('v3'), yol('tashqi')]).toEqual(['/q/ovoz/diktor.wav', '/q/ovoz/diktor-2.wav', '/q/ovoz/diktor.wav', '/boshqa/diktor.wav']);
     // a copy that failed leaves its clip on the source file
     expect(clipOf(rewriteCopiedSounds(l, '/q', nusxalar.slice(0, 2)), 'v2').manba).toEqual({ tur: 'fayl', yol: '/p/ovoz/tts/diktor.wav' });
+  });
+});
+
+describe('Shorts pick replies as services send them', () => {
+  it.each(replyJsonCases)('$name', ({ reply, read }) => {
+    const g = sentences(Array.from({ length: 20 }, () => 2));
+    const answer = JSON.stringify({ parts: [{ from: 2, to: 5, role: 'hook' }, { from: 10, to: 14, role: 'body' }], why: 'a clear question' });
+    const bare = parseShortsPickReply(answer, g);
+    expect('tayyor' in bare).toBe(true);
+    const example = '{"parts":[{"from":12,"to":14,"role":"hook"},{"from":40,"to":47,"role":"body"},{"from":88,"to":89,"role":"ending"}],"why":"one short sentence"}';
+    const r = parseShortsPickReply(reply(answer, example), g);
+    expect(read ? r : 'muammo' in r).toEqual(read ? bare : true);
   });
 });

@@ -14,6 +14,7 @@ import { isSmartMark, placeSmartMarks } from './joylash';
 import { candidateKey, defaultSmartSettings, emptySmartMarks, parseSmartMarks, requestFingerprint, serializeSmartMarks, type Candidate, type SmartMarksDoc, type SmartSettings } from './natija';
 import { parseLocateReply, pictureSizeFor } from './obyekt';
 import { followAttachedSounds, isAutoSound } from '../avto/avtoSfx';
+import { replyJsonCases } from '../../project/replyJsonCases';
 
 const sahna = (id: string, matnT: string, extra: Partial<Scene> = {}): Scene => ({
   id, bob: '', tur: 'still', davomiylik: 5000, caption: '', harakat: '', sfx: [], fayl: '', matn: matnT, ...extra,
@@ -151,6 +152,21 @@ describe('sections and the marks reply', () => {
     expect(r.tayyor.tashlandi).toBe(8);
   });
 
+  const marksAnswer = JSON.stringify({
+    marks: [
+      { type: 'big_word', scene: 'S001', words: 'apple tree', text: 'APPLE', reason: 'the famous tree' },
+      { type: 'emoji', scene: 'S001', words: 'Woolsthorpe', text: '🍎', reason: 'place' },
+    ],
+  });
+  const marksExample = '{"marks":[{"type":"big_word","scene":"S001","words":"...","text":"...","subtitle":"","plate":"","object":"","reason":"..."}]}';
+
+  it.each(replyJsonCases)('a marks reply as services send it: $name', ({ reply, read }) => {
+    const bare = parseMarksReply(marksAnswer, b1, defaultSmartSettings());
+    expect('tayyor' in bare && bare.tayyor.nomzodlar.map((c) => c.yozuv)).toEqual(['APPLE', '🍎']);
+    const r = parseMarksReply(reply(marksAnswer, marksExample), b1, defaultSmartSettings());
+    expect(r).toEqual(read ? bare : { muammo: { kod: expect.stringMatching(/^(bosh|json)$/) } });
+  });
+
   it('a person plate stays when its long name word is spoken with an added "s", and a switched-off type is dropped', () => {
     const b = bolim([{ id: 'S001', matn: 'The Curies won twice.', caption: '', ms: 60000 }]);
     const javob = JSON.stringify([
@@ -224,6 +240,14 @@ describe('object boxes per service', () => {
       { 'red car': { quti: { x0: 0, y0: 0, x1: 0.5, y1: 0.5 } }, tree: { quti: null } }],
   ] as const)('%s', (_, javob, format, kutilgan) => {
     expect(Object.fromEntries(parseLocateReply(javob, obj, format, size)!)).toEqual(kutilgan);
+  });
+
+  it.each(replyJsonCases)('a locate reply as services send it: $name', ({ reply, read }) => {
+    const answer = JSON.stringify({ objects: [{ name: 'red car', box_2d: [100, 200, 300, 600], free_side: 'left' }, { name: 'tree', box_2d: [0, 0, 500, 500] }] });
+    const example = '{"objects":[{"name":"...","box_2d":[0,0,0,0],"free_side":"right"}]}';
+    const bare = parseLocateReply(answer, obj, 'box2d', size);
+    expect(bare?.size).toBe(2);
+    expect(parseLocateReply(reply(answer, example), obj, 'box2d', size)).toEqual(read ? bare : null);
   });
 
   it.each(['', 'no boxes here', '{"objects": 3}', '['.repeat(20000)])('a reply without a list gives nothing: %#', (javob) => {
@@ -423,6 +447,25 @@ describe('asking for marks', () => {
     expect(io.so.every((m) => m.includes('S002 ('))).toBe(true);
     await run(io, true);
     expect(parseSmartMarks(io.fayl).guruhlar[0].nomzodlar.map((c) => c.tur)).toEqual(['katta']);
+  });
+
+  it('a reply with a reference mark before truncated marks is asked again and never empties the stored marks', async () => {
+    const stored = (await (async () => {
+      const io = fakeIo(reply);
+      await run(io);
+      return io.fayl;
+    })())!;
+    const cut = 'Based on the guidelines [1], here is my answer:\n{"marks":[{"type":"big_word","scene":"S001","words":"apple tree","text":"APP';
+    for (const second of [cut, JSON.stringify({ marks: [{ type: 'big_word', scene: 'S001', words: 'apple tree', text: 'TREE' }] })]) {
+      const io = fakeIo((m) => (!m.includes('S001 (') ? 'sorry' : io.so.filter((x) => x.includes('S001 (')).length === 1 ? cut : second), stored);
+      const r = await run(io, true);
+      expect(io.so.filter((m) => m.includes('S001 ('))).toHaveLength(2);
+      const boshi = parseSmartMarks(io.fayl).guruhlar.find((g) => g.nom === 'Boshi')!;
+      if (second === cut) {
+        expect(r.xatolar).toContainEqual({ nom: 'Boshi', muammo: { kod: 'json' } });
+        expect(boshi.nomzodlar.map((c) => c.yozuv)).toEqual(['APPLE', '🍎']);
+      } else expect(boshi.nomzodlar.map((c) => c.yozuv)).toEqual(['TREE']);
+    }
   });
 
   it("a newer program's marks document is never written over", async () => {

@@ -3,7 +3,7 @@
 import { aiLanguageNames } from '../../katalog/tillar';
 import { parsePromptQueue } from '../../project/promptNavbati';
 import type { ProjectDoc } from '../../project/turlar';
-import { findJson } from '../chat/jsonBolak';
+import { replyJson, type ReplyShape } from '../../project/replyJson';
 import { sceneSpans } from './joylash';
 import { detectLanguage } from '../../katalog';
 import {
@@ -19,6 +19,7 @@ import {
   type PlateKind,
   type SmartSettings,
 } from './natija';
+import { cutChars } from '../../project/qiymat';
 
 export interface SectionScene {
   id: string;
@@ -79,7 +80,7 @@ export function sceneDescription(prompt: string): string {
   }
   matn = matn.replace(/\s+/g, ' ').trim();
   if (matn.length <= descriptionMax) return matn;
-  let kes = matn.slice(0, descriptionMax);
+  let kes = cutChars(matn, descriptionMax);
   const bosh = kes.lastIndexOf(' ');
   if (bosh > descriptionMax / 2) kes = kes.slice(0, bosh);
   return kes.replace(/[\s\p{P}]+$/u, '') + '…';
@@ -221,7 +222,7 @@ export type MarksReply = { tayyor: { nomzodlar: Candidate[]; tashlandi: number }
 
 const fromAiName = new Map(markTypes.map((t) => [markAiNames[t], t]));
 const plateFromAi = new Map<string, PlateKind>((Object.keys(plateKinds) as PlateKind[]).map((k) => [plateKinds[k], k]));
-const field = (v: unknown, max: number) => (typeof v === 'string' ? v.replace(/\s+/g, ' ').trim().slice(0, max) : '');
+const field = (v: unknown, max: number) => (typeof v === 'string' ? cutChars(v.replace(/\s+/g, ' ').trim(), max) : '');
 
 /** The first grapheme of a text when it is a pictograph or a flag, else empty. */
 export function firstEmoji(matn: string): string {
@@ -239,15 +240,13 @@ export function containsRun(matn: readonly string[], soz: readonly string[]): bo
   return false;
 }
 
+/** The `marks` reply (or a bare list of marks). */
+const marksShape: ReplyShape = { keys: ['marks'], items: ['type', 'words', 'scene', 'text', 'object'] };
+
 /** Reads the AI's marks reply for one section into candidates; every dropped item counts in `tashlandi`. */
 export function parseMarksReply(javob: string, bolim: MarkSection, sozlama: SmartSettings, til: string | null = null): MarksReply {
   if (javob.trim() === '') return { muammo: { kod: 'bosh' } };
-  let v: unknown;
-  try {
-    v = findJson(javob);
-  } catch {
-    v = undefined;
-  }
+  const v = replyJson(javob, marksShape);
   const royxat = Array.isArray(v) ? v : v && typeof v === 'object' && Array.isArray((v as { marks?: unknown }).marks) ? (v as { marks: unknown[] }).marks : null;
   if (royxat === null) return { muammo: { kod: 'json' } };
   const [, max] = markRange(bolim.ms, sozlama);

@@ -11,6 +11,7 @@ import type { WordTimingFile, WordTimingResult } from '../../ovoz/sozlarHujjati'
 import { isBoxTooLarge, placeArrowMark, placeCircleMark, projectBoxToFrame, type MotionEvaluator } from '../../render/katalog';
 import { isAutoSubtitle, placeWordsOnTimeline } from '../subtitr/joylash';
 import { isObjectMark, markShowMs, markWords, shortestMarkMs, type Candidate, type FreeSide, type MarkType } from './natija';
+import { cutChars } from '../../project/qiymat';
 
 /** Why a candidate was not placed; 'ochirildi': its scene was on the timeline when the run began and is gone now. */
 export type DropReason = 'bosh' | 'sahnaYoq' | 'ochirildi' | 'sozYoq' | 'takror' | 'ustma';
@@ -224,8 +225,8 @@ export function placeSmartMarks(loyiha: ProjectDoc, nomzodlar: readonly Candidat
       aqlliTur: c.tur,
       aqlliId: c.id ?? '',
       aqlliSahna: c.sahna,
-      aqlliSoz: c.soz.slice(0, 80),
-      aqlliSabab: c.sabab.slice(0, 200),
+      aqlliSoz: cutChars(c.soz, 80),
+      aqlliSabab: cutChars(c.sabab, 200),
     };
     if (p.taxminiy) sozlama.aqlliTaxminiy = 1;
     let kadr: ClipTransform = { joyX: 0, joyY: 0, olcham: 1, burilish: 0 };
@@ -233,7 +234,7 @@ export function placeSmartMarks(loyiha: ProjectDoc, nomzodlar: readonly Candidat
     let turi: Clip['turi'] = 'matn';
     if (isObjectMark(c.tur)) {
       turi = 'shakl';
-      sozlama.aqlliObyekt = c.obyekt.slice(0, 40);
+      sozlama.aqlliObyekt = cutChars(c.obyekt, 40);
       const placed = placeObjectMark(c, mainClips, (p.bosh + p.oxir) / 2, W, H, o.hisob);
       element = placed.element;
       kadr = placed.kadr;

@@ -1,6 +1,6 @@
 // The smart-marks work document `aqlli/natija.json`: settings, per-section candidates, the user's
 // deletions and candidate ids. The reader never fails: anything unusable reads as the empty default.
-import { isRecord, parseJsonRecord } from '../../project/qiymat';
+import { cutChars, isRecord, parseJsonRecord } from '../../project/qiymat';
 import { normalizeWordForMatch, scriptWords } from '../../project/sozMoslash';
 import { defaultMaxShotMs, smartShotRange, type SmartCameraLevel, smartCameraLevels } from '../../project/tahrir/aqlliKamera';
 
@@ -89,7 +89,7 @@ export const defaultSmartSettings = (): SmartSettings => ({
 export const emptySmartMarks = (): SmartMarksDoc => ({ versiya: smartMarksVersion, sozlama: defaultSmartSettings(), guruhlar: [] });
 
 const bool = (v: unknown, d: boolean) => (typeof v === 'boolean' ? v : d);
-const str = (v: unknown, max: number) => (typeof v === 'string' ? v.slice(0, max) : '');
+const str = (v: unknown, max: number) => (typeof v === 'string' ? cutChars(v, max) : '');
 const oneOf = <T extends string>(v: unknown, royxat: readonly T[], d: T): T => (royxat.includes(v as T) ? (v as T) : d);
 
 /** The longest shot clamped to 3000..8000 ms and rounded. */
@@ -153,7 +153,7 @@ function readCandidate(v: unknown): Candidate | null {
 function readGroup(v: unknown): MarkGroup | null {
   if (!isRecord(v) || typeof v.nom !== 'string') return null;
   const g: MarkGroup = {
-    nom: v.nom.slice(0, 200),
+    nom: cutChars(v.nom, 200),
     izi: str(v.izi, 40),
     nomzodlar: (Array.isArray(v.nomzodlar) ? v.nomzodlar : []).map(readCandidate).filter((c): c is Candidate => c !== null),
   };

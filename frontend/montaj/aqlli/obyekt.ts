@@ -2,7 +2,7 @@
 // request in the service's box format and the reading of its boxes.
 import type { AiSettings } from '../../kopruk/buyruqlar/turlar';
 export { pictureSizeFor } from '../../rasmlar/aiRasm';
-import { findJson } from '../chat/javob';
+import { replyJson, type ReplyShape } from '../../project/replyJson';
 import type { FreeSide, ObjectBox } from './natija';
 
 export type BoxFormat = 'box2d' | 'piksel';
@@ -63,17 +63,15 @@ function readBox(b: Record<string, unknown>, format: BoxFormat, olcham: { w: num
   return { x0: xa, y0: ya, x1: xb, y1: yb };
 }
 
+/** The `objects` reply (or a bare list of the found objects). */
+const locateShape: ReplyShape = { keys: ['objects'], items: ['name', 'box_2d', 'box', 'bbox', 'free_side'] };
+
 /**
  * The boxes of a locate reply per asked object, matched by normalised name, else by position when
  * the counts agree; null when the reply holds no JSON list.
  */
 export function parseLocateReply(javob: string, obyektlar: readonly string[], format: BoxFormat, olcham: { w: number; h: number }): Map<string, LocatedObject> | null {
-  let v: unknown;
-  try {
-    v = findJson(javob);
-  } catch {
-    return null;
-  }
+  const v = replyJson(javob, locateShape);
   const royxat = Array.isArray(v) ? v : v && typeof v === 'object' && Array.isArray((v as { objects?: unknown }).objects) ? (v as { objects: unknown[] }).objects : null;
   if (royxat === null) return null;
   const yozuvlar = royxat.map((x) => (x && typeof x === 'object' && !Array.isArray(x) ? (x as Record<string, unknown>) : {}));

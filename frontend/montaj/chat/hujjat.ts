@@ -1,5 +1,5 @@
 // The assistant's conversation document `aqlli/chat.json`.
-import { parseJsonRecord } from '../../project/qiymat';
+import { cutChars, parseJsonRecord } from '../../project/qiymat';
 
 export interface ChatMessage {
   kim: 'men' | 'ai';
@@ -27,15 +27,15 @@ export function emptyChat(): SmartChat {
 
 /** White space collapsed, cut to the instruction length; empty when nothing is left. */
 export function normaliseInstruction(matn: string): string {
-  return matn.replace(/\s+/g, ' ').trim().slice(0, maxInstructionLength);
+  return cutChars(matn.replace(/\s+/g, ' ').trim(), maxInstructionLength);
 }
 
 function readMessage(x: unknown): ChatMessage | null {
   if (typeof x !== 'object' || x === null) return null;
   const m = x as Record<string, unknown>;
   if ((m.kim !== 'men' && m.kim !== 'ai') || typeof m.matn !== 'string' || m.matn === '') return null;
-  const xabar: ChatMessage = { kim: m.kim, matn: m.matn.slice(0, maxChatText), vaqt: typeof m.vaqt === 'string' ? m.vaqt : '' };
-  if (typeof m.natija === 'string' && m.natija !== '') xabar.natija = m.natija.slice(0, maxChatText);
+  const xabar: ChatMessage = { kim: m.kim, matn: cutChars(m.matn, maxChatText), vaqt: typeof m.vaqt === 'string' ? m.vaqt : '' };
+  if (typeof m.natija === 'string' && m.natija !== '') xabar.natija = cutChars(m.natija, maxChatText);
   return xabar;
 }
 
@@ -66,7 +66,7 @@ export function setChatResult(chat: SmartChat, indeks: number, natija: string): 
   const xabarlar = chat.xabarlar.map((m, i) => {
     if (i !== indeks) return m;
     const { natija: _eski, ...qolgan } = m;
-    return natija === '' ? qolgan : { ...qolgan, natija: natija.slice(0, maxChatText) };
+    return natija === '' ? qolgan : { ...qolgan, natija: cutChars(natija, maxChatText) };
   });
   return { ...chat, xabarlar };
 }

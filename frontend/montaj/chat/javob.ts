@@ -1,7 +1,8 @@
 // The assistant's JSON reply: reading it and validating each action against the montage snapshot.
 import { containsRun, firstEmoji } from '../aqlli/bolimlar';
 import { isObjectMark, markAiNames, markTypes, markWords, plateKinds, type Candidate, type Density, type MarkType, type PlateKind, type SmartSettings } from '../aqlli/natija';
-import { isRecord } from '../../project/qiymat';
+import { cutChars, isRecord } from '../../project/qiymat';
+import { replyJson, type ReplyShape } from '../../project/replyJson';
 import type { SmartCameraLevel } from '../../project/tahrir/aqlliKamera';
 import type { SettingsPatch } from '../../project/turlar';
 import { textSliders } from '../../render/kompozitor/matn';
@@ -92,9 +93,8 @@ export type ReplyResult = { tayyor: ParsedReply } | { muammo: { kod: 'bosh' | 'j
 
 type Raw = Record<string, unknown>;
 
-import { findJson } from './jsonBolak';
-
-export { findJson };
+/** The reply object (or a bare list of actions). */
+const assistantShape: ReplyShape = { keys: ['reply', 'actions', 'advice'], items: ['do'] };
 
 function depthOk(x: unknown, chuqurlik = 0): boolean {
   if (chuqurlik > 16) return false;
@@ -102,11 +102,11 @@ function depthOk(x: unknown, chuqurlik = 0): boolean {
   return Object.values(x).every((v) => depthOk(v, chuqurlik + 1));
 }
 
-const str = (x: unknown, n: number) => (typeof x === 'string' ? x.trim().slice(0, n) : '');
+const str = (x: unknown, n: number) => (typeof x === 'string' ? cutChars(x.trim(), n) : '');
 
 export function parseAssistantReply(matn: string, ctx: AssistantContext): ReplyResult {
   if (matn.trim() === '') return { muammo: { kod: 'bosh' } };
-  const x = findJson(matn);
+  const x = replyJson(matn, assistantShape);
   if (x === undefined || !depthOk(x)) return { muammo: { kod: 'json' } };
   const d: Raw = Array.isArray(x) ? { actions: x } : isRecord(x) ? x : {};
   const xom = Array.isArray(d.actions) ? d.actions : [];
@@ -232,7 +232,7 @@ function targetMark(a: Raw, v: Validation, t: { vaqt?: string }): ContextMark {
 
 const fromAiName = new Map<string, MarkType>(markTypes.map((x) => [markAiNames[x], x]));
 const plateFromAi = new Map<string, PlateKind>((Object.keys(plateKinds) as PlateKind[]).map((k) => [plateKinds[k], k]));
-const field = (x: unknown, n: number) => (typeof x === 'string' ? x.replace(/\s+/g, ' ').trim().slice(0, n) : '');
+const field = (x: unknown, n: number) => (typeof x === 'string' ? cutChars(x.replace(/\s+/g, ' ').trim(), n) : '');
 
 const saysWords = (matn: string, soz: string) => containsRun(markWords(matn), markWords(soz));
 
@@ -342,7 +342,7 @@ function validateOne(a: Raw, v: Validation): AssistantAction {
       if (!ctx.sahnalar.find((s) => s.id === id)?.kliplar.some((k) => k.turi === 'rasm')) fail('rasmKlipYoq', id);
       if (v.chizish >= maxRedraws) fail('kopChizish', id);
       v.chizish++;
-      return timed({ do: 'image', sahna: id, izoh: typeof a.note === 'string' ? a.note.trim().slice(0, maxNote) : '' });
+      return timed({ do: 'image', sahna: id, izoh: typeof a.note === 'string' ? cutChars(a.note.trim(), maxNote) : '' });
     }
     case 'filter': {
       const sahnalar = need(targetScenes(a, ctx, t));
@@ -468,7 +468,7 @@ function validateOne(a: Raw, v: Validation): AssistantAction {
       const [id] = need(targetScenes(a, ctx, t));
       const s = sceneById(ctx, id);
       if (typeof a.text !== 'string') fail('qiymat');
-      const matn = (a.text as string).trim().slice(0, maxCaption);
+      const matn = cutChars((a.text as string).trim(), maxCaption);
       if (s.caption.trim() === '' && !ctx.loyiha.kliplar.some((k) => k.turi === 'matn' && s.kliplar[0]?.guruh && k.guruh === s.kliplar[0].guruh && k.id !== s.kliplar[0].id)) fail('captionYoq', s.id);
       return timed({ do: 'caption', sahna: s.id, matn });
     }
@@ -483,7 +483,7 @@ export function validateAssistantActions(xom: readonly unknown[], ctx: Assistant
   const amallar: AssistantAction[] = [];
   const rad: Rejection[] = [];
   for (const a of xom.slice(0, maxActions)) {
-    const nom = isRecord(a) && typeof a.do === 'string' ? a.do.slice(0, 40) : '?';
+    const nom = isRecord(a) && typeof a.do === 'string' ? cutChars(a.do, 40) : '?';
     if (!isRecord(a)) {
       rad.push({ amal: nom, sabab: 'nomalum' });
       continue;
@@ -492,7 +492,7 @@ export function validateAssistantActions(xom: readonly unknown[], ctx: Assistant
       amallar.push(validateOne(a, v));
     } catch (e) {
       if (!(e instanceof Rejected)) throw e;
-      rad.push(e.belgi ? { amal: nom, sabab: e.sabab, belgi: e.belgi.slice(0, 40) } : { amal: nom, sabab: e.sabab });
+      rad.push(e.belgi ? { amal: nom, sabab: e.sabab, belgi: cutChars(e.belgi, 40) } : { amal: nom, sabab: e.sabab });
     }
   }
   return { amallar, rad };

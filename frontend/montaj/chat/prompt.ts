@@ -3,12 +3,13 @@ import { markAiNames, markTypes, plateKinds } from '../aqlli/natija';
 import { subtitleLookFields } from '../subtitr/joylash';
 import type { AssistantContext, AutomaticCheck } from './kontekst';
 import type { CharacterProblem, Gender } from './qahramon';
+import { cutChars } from '../../project/qiymat';
 
 export const assistantSystemPrompt =
   'You are the assistant inside a video editor. The user edits a narrated YouTube video that was marked up automatically (labels, big words, emojis, arrows, circles, camera moves, transitions). You change only those automatic marks and settings, through the allowed actions. You reply with JSON only.';
 
 const sec = (ms: number) => (ms / 1000).toFixed(1);
-const cut = (t: string, n: number) => (t.length > n ? `${t.slice(0, n)}…` : t);
+const cut = (t: string, n: number) => (t.length > n ? `${cutChars(t, n)}…` : t);
 const moveNames: Record<string, string> = { 'zoom-kirish': 'zoom_in', 'zoom-chiqish': 'zoom_out', 'pan-chap': 'pan_left', 'pan-ong': 'pan_right', 'pan-tepa': 'pan_up', 'pan-past': 'pan_down' };
 const transitionNames: Record<string, string> = { crossfade: 'crossfade', doira: 'circle', surilish: 'slide', yuqoriga: 'up' };
 const soundModes: Record<string, string> = { aqlli: 'smart', kamroq: 'fewer', yoq: 'off' };

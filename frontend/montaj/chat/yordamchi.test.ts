@@ -8,6 +8,7 @@ import { parseAssistantReply, validateAssistantActions, type ParsedReply } from 
 import { buildAssistantContext, type AssistantContext } from './kontekst';
 import { buildAssistantPrompt } from './prompt';
 import { assistantResultSummary, describeAssistantAction, rejectionText } from './tavsif';
+import { replyJsonCases } from '../../project/replyJsonCases';
 
 const sahna = (id: string, bob: string, extra: Partial<Scene> = {}): Scene => ({ id, bob, tur: 'still', davomiylik: 10, caption: '', harakat: '', sfx: [], fayl: '', matn: `Narration of ${id}.`, ...extra });
 const manba = (id: string) => ({ manba: { tur: 'sahna' as const, sahnaId: id } });
@@ -105,6 +106,13 @@ describe('reply reading', () => {
     [`${'['.repeat(40)}${']'.repeat(40)}`, 'json'],
   ])('%j is the problem %s', (matn, kod) => {
     expect(parseAssistantReply(matn, context())).toEqual({ muammo: { kod } });
+  });
+
+  it.each(replyJsonCases)('a reply as services send it: $name', ({ reply: wrap, read }) => {
+    const answer = JSON.stringify({ reply: 'Removed the emoji and kept the rest.', actions: [{ do: 'remember', instruction: 'fewer emojis' }, { do: 'auto_sfx', mode: 'off' }] });
+    const bare = parseAssistantReply(answer, context());
+    expect('tayyor' in bare && bare.tayyor.amallar).toHaveLength(2);
+    expect(parseAssistantReply(wrap(answer, '{"reply":"...","actions":[],"advice":[]}'), context())).toEqual(read ? bare : { muammo: { kod: expect.stringMatching(/^(bosh|json)$/) } });
   });
 
   it('reads a fenced reply, a bare list, and only the first 60 actions', () => {

@@ -1,7 +1,7 @@
 // Reading the news document: its video entry and its social links. Nothing in it is trusted;
 // every field is checked, cut to its limit or dropped.
 import { isSafeLinkUrl, isSecureOrLocalUrl, sameOriginMediaUrl } from './manzillar';
-import { isRecord } from '../../project/qiymat';
+import { cutChars, isRecord } from '../../project/qiymat';
 
 /** The video entry as the home page shows it. Exactly one of `youtube` and `video` is set. */
 export interface NewsItem {
@@ -29,7 +29,7 @@ const duration = /^[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?$/;
 
 /** A text field trimmed and cut to `uzunlik` UTF-16 units; anything else reads as empty. */
 function cutText(qiymat: unknown, uzunlik: number): string {
-  return typeof qiymat === 'string' ? qiymat.trim().slice(0, uzunlik) : '';
+  return typeof qiymat === 'string' ? cutChars(qiymat.trim(), uzunlik) : '';
 }
 
 function parseSource(manba: string): URL | null {

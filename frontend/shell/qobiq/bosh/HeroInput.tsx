@@ -1,6 +1,7 @@
 // The hero's topic field: an ordinary text input whose own caret is transparent, with a drawn caret
 // in its place. The drawn caret is rebuilt on every move or keystroke so its blink restarts lit.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactElement, type RefObject } from 'react';
+import { cutChars } from '../../../project/qiymat';
 
 export interface HeroInputProps {
   /** Lets the owner reach the input element (to focus it). */
@@ -70,7 +71,7 @@ export function HeroInput({ kirish, value, disabled, placeholder, maxLength, onC
         aria-label={placeholder}
         maxLength={maxLength}
         onChange={(hodisa) => {
-          onChange(hodisa.target.value.slice(0, maxLength));
+          onChange(cutChars(hodisa.target.value, maxLength));
           oqi();
         }}
         onFocus={oqi}

@@ -1,0 +1,53 @@
+import { describe, expect, it } from 'vitest';
+import { replyJson, type ReplyShape } from './replyJson';
+import { replyJsonCases } from './replyJsonCases';
+
+const marks: ReplyShape = { keys: ['marks'], items: ['type', 'words', 'scene'] };
+const answer = JSON.stringify({ marks: [{ type: 'big_word', scene: 'S001', words: 'oltin davr', text: 'OLTIN DAVR', reason: 'key idea' }, { type: 'emoji', scene: 'S002', words: 'yulduzlar', text: '⭐' }] });
+const example = '{"marks":[{"type":"big_word","scene":"S001","words":"...","text":"...","reason":"..."}]}';
+
+describe('the JSON answer of an AI reply', () => {
+  it.each(replyJsonCases)('$name', ({ reply, read }) => {
+    expect(replyJson(reply(answer, example), marks)).toEqual(read ? JSON.parse(answer) : undefined);
+  });
+
+  it.each([
+    ['a reference mark before the marks object', 'Based on the guidelines [1], here is my answer:\n{"marks":[{"type":"emoji","words":"a"}]}', marks, { marks: [{ type: 'emoji', words: 'a' }] }],
+    ['an empty list before the assistant object', 'There are no marks to change [] so only:\n{"reply":"Done.","actions":[{"do":"remove_mark","id":"b1"}]}', { keys: ['reply', 'actions', 'advice'], items: ['do'] }, { reply: 'Done.', actions: [{ do: 'remove_mark', id: 'b1' }] }],
+    ['a bare list of the asked items', 'Here: [{"type":"emoji","words":"a"}]', marks, [{ type: 'emoji', words: 'a' }]],
+    ['an empty list when nothing fits better', 'No marks fit this section: []', marks, []],
+    ['a list of numbers is no list of marks', 'See [1] and [2, 3].', marks, undefined],
+    ['an object without the asked keys is no answer', '{"note":"no marks"}', marks, undefined],
+    ['plain strings count where the shape allows them', 'Texts: ["BIG", "BOLD"]', { keys: ['texts'], items: ['text'], textItems: true }, ['BIG', 'BOLD']],
+    ['the asked shape wins over a later list in the words', '{"marks":[]} — that is [1] answer', marks, { marks: [] }],
+    ['a fenced answer wins over a later one of the same shape', '```json\n{"marks":[{"type":"emoji","words":"x"}]}\n```\nor shorter: {"marks":[]}', marks, { marks: [{ type: 'emoji', words: 'x' }] }],
+    ['a bracket inside a string does not end the piece', 'Answer: {"marks":[{"type":"big_word","words":"a ] b }","text":"\\"[x]\\""}]}', marks, { marks: [{ type: 'big_word', words: 'a ] b }', text: '"[x]"' }] }],
+  ])('%s', (_nom, reply, shape, kutilgan) => {
+    expect(replyJson(reply, shape)).toEqual(kutilgan);
+  });
+
+  it.each([
+    ['Here: {"ideas": []} done', { ideas: [] }],
+    ['[1, {"a": 2}] and {x}', [1, { a: 2 }]],
+    ['{"a": [1]} then [', { a: [1] }],
+    ['prefix [broken {"b": 1}', { b: 1 }],
+    ['nothing here', undefined],
+    ['{"a": ', undefined],
+  ])('without a shape %j holds %j', (reply, json) => {
+    expect(replyJson(reply)).toEqual(json);
+  });
+
+  it('reads a reply of megabytes in bounded time', () => {
+    const cutLongList = 'Answer: {"marks":[' + '{"type":"emoji","words":"a b"},'.repeat(50_000) + '{"type":"em';
+    const longList = 'Answer: {"marks":[' + '{"type":"emoji","words":"a b"},'.repeat(50_000) + '{"type":"emoji","words":"c"}]}';
+    const deep = '{"a":['.repeat(100_000) + ' {"marks":[]}';
+    const nested = '[x'.repeat(200_000) + ']'.repeat(200_000) + ' {"marks":[]}';
+    const started = performance.now();
+    expect(replyJson(cutLongList, marks)).toBeUndefined();
+    expect((replyJson(longList, marks) as { marks: unknown[] }).marks).toHaveLength(50_001);
+    replyJson(deep, marks);
+    replyJson(nested, marks);
+    // work that grows with the square of the length would take minutes here
+    expect(performance.now() - started).toBeLessThan(10_000);
+  });
+});
