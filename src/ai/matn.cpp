@@ -7,6 +7,7 @@
 #include "lib/fd_io.hpp"
 #include "lib/json_oqish.hpp"
 #include "lib/xesh.hpp"
+#include "tarmoq/yuborish.hpp"
 
 
 
@@ -52,7 +53,7 @@ Natija<std::optional<Javob>> lookup_cached_answer(const fs::path& papka, const S
     using Bor = std::optional<Javob>;
     if (auto r = validate_text_request(s); !r) return xato(r.error());
     if (s.yangidan) return Bor();
-    const auto matn = fd_io::read_file(answer_cache_path(papka, s, boshqaUrl));
+    const auto matn = fd_io::read_file(answer_cache_path(papka, s, boshqaUrl), tarmoq::kJavobChegarasi);
     if (!matn) return Bor();
     const auto j = json_yoki_bekor(*matn);
     if (j.is_discarded()) return Bor();

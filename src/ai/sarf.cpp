@@ -92,7 +92,7 @@ void roll_usage_day(Xizmat& x, std::string_view bugun) {
 }
 
 Hisob load_usage(const fs::path& papka) {
-    auto hujjat = read_json_doc(papka, std::string(kSarfFayli));
+    auto hujjat = read_json_doc(papka, std::string(kSarfFayli), kFoydalanuvchiHujjatiChegarasi);
     if (!hujjat || !*hujjat || !(*hujjat)->is_object()) return {};
     const json& v = **hujjat;
     const auto xizmatlar = v.find("xizmatlar");
@@ -124,7 +124,7 @@ void record_usage(const Ilova& ilova, std::string_view xizmat, std::uint64_t sor
         qosh(x.bugun, sorov, token);
         qosh(x.shuOy, sorov, token);
         qosh(x.jami, sorov, token);
-        if (!write_json_files(*papka, std::string(kSarfFayli), hisob_json(h))) return;
+        if (!write_json_files(*papka, std::string(kSarfFayli), hisob_json(h), kFoydalanuvchiHujjatiChegarasi)) return;
         if (ilova.oynalar) ilova.oynalar->olay("ai-sarf", nullptr);
     } catch (const std::exception&) {
     }

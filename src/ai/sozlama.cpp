@@ -227,7 +227,7 @@ Natija<Sozlama> load_ai_settings(const Papkalar& papkalar) {
     auto papka = app_data_dir(papkalar);
     if (!papka) return xato(papka.error());
     std::vector<json::json_pointer> takrorlar;
-    auto hujjat = read_json_doc(*papka, std::string(kSozlamaFayli), takrorlar);
+    auto hujjat = read_json_doc(*papka, std::string(kSozlamaFayli), kFoydalanuvchiHujjatiChegarasi, takrorlar);
     if (!hujjat) return xato(hujjat.error());
     if (!*hujjat) return default_ai_settings();
 

@@ -27,7 +27,7 @@ Natija<bool> ai_sozlama_yoz(const Papkalar& papkalar, Sirlar& sirlar, const Sozl
 
     auto papka = app_data_dir(papkalar);
     if (!papka) return xato(papka.error());
-    if (auto y = write_json_files(*papka, std::string(kSozlamaFayli), sozlama_json(*tekshirilgan)); !y)
+    if (auto y = write_json_files(*papka, std::string(kSozlamaFayli), sozlama_json(*tekshirilgan), kFoydalanuvchiHujjatiChegarasi); !y)
         return xato(y.error());
     return ochirildi;
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,15 +70,19 @@ std::expected<Descriptor, FileError> open_regular(const std::filesystem::path& y
     // would block or never end, so it is refused before any read.
     if (S_ISDIR(st.st_mode)) return std::unexpected(FileError{EISDIR, system_text(EISDIR)});
     if (!S_ISREG(st.st_mode)) return std::unexpected(FileError{0, kOddiyEmas});
-    ::fcntl(fd->get(), F_SETFL, ::fcntl(fd->get(), F_GETFL) & ~O_NONBLOCK);
     return std::move(*fd);
 }
 
 std::expected<std::string, FileError> read_file(const std::filesystem::path& yol, std::size_t limit) {
     auto fd = open_regular(yol);
     if (!fd) return std::unexpected(std::move(fd.error()));
+    const FileError katta{EFBIG, system_text(EFBIG)};
+    struct stat st {};
+    if (::fstat(fd->get(), &st) != 0) return std::unexpected(FileError{0, system_text(errno)});
+    if (static_cast<std::uintmax_t>(st.st_size) > limit) return std::unexpected(katta);
     auto baytlar = read_all(*fd, limit);
     if (!baytlar) return std::unexpected(FileError{0, std::move(baytlar.error())});
+    if (baytlar->size() > limit) return std::unexpected(katta);
     return std::move(*baytlar);
 }
 

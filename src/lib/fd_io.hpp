@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -61,15 +60,16 @@ struct FileError {
 // folder).
 inline constexpr const char* kOddiyEmas = "oddiy fayl emas";
 
-// Opens a regular file for reading. The open never waits (a pipe or device planted under the name
-// cannot hang it, nor become the controlling terminal); anything but a regular file is refused with
-// `kOddiyEmas` and `err` 0.
+// Opens a regular file for reading. Neither the open nor a later read ever waits: the descriptor
+// stays non-blocking, so a pipe or device planted under the name cannot hang it (nor become the
+// controlling terminal), and a kernel file that looks regular but would wait for data (/proc/kmsg)
+// fails with EAGAIN instead. Anything but a regular file is refused with `kOddiyEmas` and `err` 0.
 std::expected<Descriptor, FileError> open_regular(const std::filesystem::path& yol);
 
-// Opens the regular file (as `open_regular`) and reads it to the end, stopping once more than `limit`
-// bytes have arrived.
-std::expected<std::string, FileError> read_file(const std::filesystem::path& yol,
-                                                std::size_t limit = std::numeric_limits<std::size_t>::max());
+// Opens the regular file (as `open_regular`) and reads it whole when it holds at most `limit` bytes.
+// A larger file is refused by its size before any byte is read, and one that grows past `limit`
+// while being read stops there; both fail with `err` EFBIG.
+std::expected<std::string, FileError> read_file(const std::filesystem::path& yol, std::size_t limit);
 
 // Creates the file exclusively, writes the bytes and closes it; a partly written file is removed.
 // `err` is EEXIST when the name is taken.

@@ -74,9 +74,10 @@ std::optional<std::uint64_t> versiya(const json& qiymat) {
     return std::nullopt;
 }
 
-Natija<std::optional<std::string>> read_bytes(const fs::path& yol, const std::string& nom) {
-    auto baytlar = fd_io::read_file(yol);
+Natija<std::optional<std::string>> read_bytes(const fs::path& yol, const std::string& nom, std::size_t chegara) {
+    auto baytlar = fd_io::read_file(yol, chegara);
     if (!baytlar && baytlar.error().err == ENOENT) return std::nullopt;
+    if (!baytlar && baytlar.error().err == EFBIG) return xato(shablon(kBuzilgan, nom, katta_fayl_matni(chegara)));
     if (!baytlar) return xato(shablon(kOqibBolmadi, nom, baytlar.error().matn));
     return std::move(*baytlar);
 }
@@ -99,8 +100,8 @@ fs::path backup_name(const std::string& nom, std::uint64_t eski) {
 
 // Keeps the stored bytes once per stored version before a higher version replaces them. A stored
 // document that is missing, unreadable, broken or unversioned is simply written over.
-Natija<> keep_backup(const fs::path& papka, const std::string& nom, std::uint64_t yangi) {
-    auto saqlangan = read_bytes(papka / nom, nom);
+Natija<> keep_backup(const fs::path& papka, const std::string& nom, std::uint64_t yangi, std::size_t chegara) {
+    auto saqlangan = read_bytes(papka / nom, nom, chegara);
     if (!saqlangan || !*saqlangan) return {};
     auto qiymat = parse_document(**saqlangan, nom);
     if (!qiymat) return {};
@@ -119,7 +120,7 @@ Natija<> keep_backup(const fs::path& papka, const std::string& nom, std::uint64_
 Natija<json> read_user_doc(const Papkalar& papkalar, const std::string& nom) {
     auto papka = app_data_dir(papkalar);
     if (!papka) return xato(papka.error());
-    auto hujjat = read_json_doc(*papka, nom);
+    auto hujjat = read_json_doc(*papka, nom, kFoydalanuvchiHujjatiChegarasi);
     if (!hujjat) return xato(hujjat.error());
     if (!*hujjat) return json(nullptr);
     return std::move(**hujjat);
@@ -128,7 +129,11 @@ Natija<json> read_user_doc(const Papkalar& papkalar, const std::string& nom) {
 Natija<> write_user_doc(const Papkalar& papkalar, const std::string& nom, const json& qiymat) {
     auto papka = app_data_dir(papkalar);
     if (!papka) return xato(papka.error());
-    return write_json_files(*papka, nom, qiymat);
+    return write_json_files(*papka, nom, qiymat, kFoydalanuvchiHujjatiChegarasi);
+}
+
+std::string katta_fayl_matni(std::size_t chegara) {
+    return shablon("fayl {} MB dan katta", std::to_string(chegara >> 20));
 }
 
 Natija<fs::path> app_data_dir(const Papkalar& papkalar) {
@@ -143,14 +148,14 @@ Natija<fs::path> whisper_dir(const Papkalar& papkalar) {
     return *papka / "whisper";
 }
 
-Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::string& nom) {
+Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::string& nom, std::size_t chegara) {
     std::vector<json::json_pointer> takrorlar;
-    return read_json_doc(papka, nom, takrorlar);
+    return read_json_doc(papka, nom, chegara, takrorlar);
 }
 
-Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::string& nom,
+Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::string& nom, std::size_t chegara,
                                           std::vector<json::json_pointer>& takrorlar) {
-    auto baytlar = read_bytes(papka / nom, nom);
+    auto baytlar = read_bytes(papka / nom, nom, chegara);
     if (!baytlar) return xato(baytlar.error());
     if (!*baytlar) return std::nullopt;
     auto qiymat = parse_document(**baytlar, nom, &takrorlar);
@@ -158,16 +163,17 @@ Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::stri
     return std::move(*qiymat);
 }
 
-Natija<> write_json_files(const fs::path& papka, const std::string& nom, const json& qiymat) {
+Natija<> write_json_files(const fs::path& papka, const std::string& nom, const json& qiymat, std::size_t chegara) {
     std::error_code ec;
     fs::create_directories(papka, ec);
     if (ec) return xato(shablon(kYozibBolmadi, nom, ec.message()));
 
     auto matn = serialise(qiymat);
     if (!matn) return xato(matn.error());
+    if (matn->size() > chegara) return xato(shablon(kYozibBolmadi, nom, katta_fayl_matni(chegara)));
 
     if (auto yangi = versiya(qiymat)) {
-        if (auto zaxira = keep_backup(papka, nom, *yangi); !zaxira) return zaxira;
+        if (auto zaxira = keep_backup(papka, nom, *yangi, chegara); !zaxira) return zaxira;
     }
 
     auto yozildi = replace_file(papka / nom, *matn, ".yozilmoqda");

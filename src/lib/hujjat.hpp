@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,22 +22,38 @@ using json = nlohmann::json;
 Natija<fs::path> app_data_dir(const Papkalar& papkalar);
 Natija<fs::path> whisper_dir(const Papkalar& papkalar);  // app_data_dir / "whisper"
 
-// Reads `nom` in `papka`. std::nullopt when the file (or the folder) does not exist; otherwise
-// "{} faylini o'qib bo'lmadi: {}" or "{} fayli buzilgan: {}" with `nom` and the description.
-Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::string& nom);
+// The largest document of each kind. Its reader refuses a larger file by its size before reading a
+// byte of it, and its writer never writes one, so that nothing it stores becomes unreadable.
+// A project's documents (loyiha.json, the script work, the narration's words, the prompt list, work
+// files): a script file may be 16 MiB, and the project keeps it whole and again cut into its scenes;
+// realistic projects are a few MiB.
+inline constexpr std::size_t kLoyihaHujjatiChegarasi = std::size_t{32} << 20;
+// Per-user documents (settings, lists, the library): the library documents travel in packages, whose
+// reader takes them up to 5 MiB; the others are far smaller.
+inline constexpr std::size_t kFoydalanuvchiHujjatiChegarasi = std::size_t{5} << 20;
+
+// The description of a file over its kind's limit: "fayl 32 MB dan katta".
+std::string katta_fayl_matni(std::size_t chegara);
+
+// Reads `nom` in `papka`, a document of at most `chegara` bytes. std::nullopt when the file (or the
+// folder) does not exist; otherwise "{} faylini o'qib bo'lmadi: {}" or "{} fayli buzilgan: {}" with
+// `nom` and the description (a larger file is "buzilgan" with katta_fayl_matni, and is never read).
+Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::string& nom, std::size_t chegara);
 // As above, noting where a key was given again in its object (see json_oqi).
-Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::string& nom,
+Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::string& nom, std::size_t chegara,
                                           std::vector<json::json_pointer>& takrorlar);
 
 // Writes `qiymat` as `nom` in `papka` through a temporary "<nom>.<random>.yozilmoqda" of its own and a
-// rename, creating the folder.
+// rename, creating the folder; a text over `chegara` bytes (the reader's limit) is refused with
+// "{} faylini yozib bo'lmadi: {}" and katta_fayl_matni.
 // When the value's `versiya` rises above the stored one, the stored bytes are first kept as
 // "<nom less .json>.v<old>.bak.json", never overwriting an existing backup.
 // A version is a plain non-negative integer: parsed digits, or a positive integer built in code
 // (json(0) built in code is indistinguishable from a parsed -0 and counts as none; use 0u).
-Natija<> write_json_files(const fs::path& papka, const std::string& nom, const json& qiymat);
+Natija<> write_json_files(const fs::path& papka, const std::string& nom, const json& qiymat, std::size_t chegara);
 
-// A per-user document `nom` in the app-data folder: its value, or null when it does not exist yet.
+// A per-user document `nom` in the app-data folder (at most kFoydalanuvchiHujjatiChegarasi bytes):
+// its value, or null when it does not exist yet.
 Natija<json> read_user_doc(const Papkalar& papkalar, const std::string& nom);
 // Writes a per-user document `nom` in the app-data folder with write_json_files.
 Natija<> write_user_doc(const Papkalar& papkalar, const std::string& nom, const json& qiymat);

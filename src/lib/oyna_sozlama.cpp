@@ -18,7 +18,7 @@ std::optional<std::string> brauzer_argumentlari(const std::optional<std::string>
 bool read_strong_gpu_flag(const Papkalar& papkalar) {
     auto papka = app_data_dir(papkalar);
     if (!papka) return false;
-    auto hujjat = read_json_doc(*papka, kOynaHujjati);
+    auto hujjat = read_json_doc(*papka, kOynaHujjati, kFoydalanuvchiHujjatiChegarasi);
     if (!hujjat || !*hujjat) return false;
     const json& qiymat = **hujjat;
     if (!qiymat.is_object()) return false;
@@ -31,7 +31,7 @@ bool karta_oqi(const Papkalar& papkalar) { return read_strong_gpu_flag(papkalar)
 Natija<> karta_yoz(const Papkalar& papkalar, bool kuchli) {
     auto papka = app_data_dir(papkalar);
     if (!papka) return xato(papka.error());
-    return write_json_files(*papka, kOynaHujjati, json{{"kuchliKarta", kuchli}});
+    return write_json_files(*papka, kOynaHujjati, json{{"kuchliKarta", kuchli}}, kFoydalanuvchiHujjatiChegarasi);
 }
 
 std::string versiya() { return kVersiya; }

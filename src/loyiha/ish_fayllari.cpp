@@ -59,8 +59,8 @@ Natija<std::optional<std::string>> ish_fayli_oqi(const fs::path& papka, std::str
 
     auto matn = fd_io::read_file(yol, kIshFayliChegarasi);
     if (!matn && fd_io::missing(matn.error().err)) return std::nullopt;
+    if (!matn && matn.error().err == EFBIG) return xato(shablon("{} juda katta.", nom));  // grew since the look-up
     if (!matn) return oqib_bolmadi(matn.error().matn);
-    if (matn->size() > kIshFayliChegarasi) return xato(shablon("{} juda katta.", nom));  // grew since the look-up
     if (!valid_utf8(*matn)) return oqib_bolmadi("not valid UTF-8 text");
     return std::move(*matn);
 }

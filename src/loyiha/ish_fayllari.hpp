@@ -2,6 +2,7 @@
 // A project's work files: small documents and pictures kept by bare name in one of its work
 // subfolders (aqlli, seo, prevyu, olcham), so that no caller can reach outside that subfolder.
 // The aqlli commands are here; the other subfolders' commands use the same rule and procedures.
+#include "lib/hujjat.hpp"
 #include "lib/natija.hpp"
 #include "lib/xizmatlar.hpp"
 
@@ -20,7 +21,7 @@ namespace lumivar::loyiha {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-inline constexpr std::uint64_t kIshFayliChegarasi = 32ull * 1024 * 1024;  // bytes, for reading and writing
+inline constexpr std::uint64_t kIshFayliChegarasi = kLoyihaHujjatiChegarasi;  // bytes, for reading and writing
 
 using Kengaytmalar = std::span<const std::string_view>;
 inline constexpr std::array<std::string_view, 3> kMatnKengaytmalari{"json", "html", "txt"};

@@ -28,7 +28,9 @@ bool fayl_bormi(const fs::path& yol) {
 
 // The stored document copied whole to the backup; the old backup stays until the copy is complete.
 Natija<> zaxira_ol(const fs::path& papka) {
-    auto baytlar = fd_io::read_file(papka / kHujjat);
+    auto baytlar = fd_io::read_file(papka / kHujjat, kLoyihaHujjatiChegarasi);
+    if (!baytlar && baytlar.error().err == EFBIG)
+        return xato(shablon("Zaxira yozib bo'lmadi: {}", katta_fayl_matni(kLoyihaHujjatiChegarasi)));
     if (!baytlar) return xato(shablon("Zaxira yozib bo'lmadi: {}", baytlar.error().matn));
     auto yozildi = replace_file(papka / kZaxira, *baytlar, ".yozilmoqda");
     if (!yozildi) return xato(shablon("Zaxira yozib bo'lmadi: {}", yozildi.error()));
@@ -38,8 +40,9 @@ Natija<> zaxira_ol(const fs::path& papka) {
 // promptlar.txt as text, or null when the folder has none.
 Natija<json> promptlar_matni(const fs::path& papka) {
     auto xatolik = [](const std::string& sabab) { return xato(shablon("{} faylini o'qib bo'lmadi: {}", "promptlar.txt", sabab)); };
-    auto matn = fd_io::read_file(papka / "promptlar.txt");
+    auto matn = fd_io::read_file(papka / "promptlar.txt", kLoyihaHujjatiChegarasi);
     if (!matn && fd_io::missing(matn.error().err)) return json(nullptr);
+    if (!matn && matn.error().err == EFBIG) return xatolik(katta_fayl_matni(kLoyihaHujjatiChegarasi));
     if (!matn) return xatolik(matn.error().matn);
     if (!valid_utf8(*matn)) return xatolik(std::string(kUtf8Emas));
     return json(std::move(*matn));
@@ -61,7 +64,7 @@ std::uint64_t unix_ms(const std::timespec& vaqt) {
 }
 
 Natija<json> loyiha_oqi(const fs::path& papka) {
-    auto hujjat = read_json_doc(papka, kHujjat);
+    auto hujjat = read_json_doc(papka, kHujjat, kLoyihaHujjatiChegarasi);
     if (!hujjat) return xato(hujjat.error());
     if (!*hujjat) return json(nullptr);
     // Opening a project is its start: what a killed save left behind goes.
@@ -76,13 +79,13 @@ Natija<> loyiha_yarat(const fs::path& papka, const json& malumot) {
         fs::create_directories(papka / ichki, ec);
         if (ec) return xato(shablon("Papka ochib bo'lmadi: {}", ec.message()));
     }
-    return write_json_files(papka, kHujjat, malumot);
+    return write_json_files(papka, kHujjat, malumot, kLoyihaHujjatiChegarasi);
 }
 
 Natija<> loyiha_saqla(const fs::path& papka, const json& malumot) {
     if (!fayl_bormi(papka / kHujjat)) return xato("Bu papkada loyiha topilmadi.");
     if (auto zaxira = zaxira_ol(papka); !zaxira) return zaxira;
-    return write_json_files(papka, kHujjat, malumot);
+    return write_json_files(papka, kHujjat, malumot, kLoyihaHujjatiChegarasi);
 }
 
 Natija<json> papka_holati(const fs::path& papka) {

@@ -4,6 +4,7 @@
 #include "lib/fd_io.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <string>
 #include <system_error>
@@ -23,11 +24,10 @@ struct Qoldiq {
 };
 
 Natija<std::string> matn_oqi(const fs::path& yol, Qoldiq& qoldiq) {
-    const std::size_t chegara = std::min(kFaylChegarasi, qoldiq.bayt);
-    auto baytlar = fd_io::read_file(yol, chegara);
+    auto baytlar = fd_io::read_file(yol, kFaylChegarasi);
+    if (!baytlar && baytlar.error().err == EFBIG) return xato("fayl 16 MB dan katta");
     if (!baytlar) return xato(std::move(baytlar.error().matn));
-    if (baytlar->size() > kFaylChegarasi) return xato("fayl 16 MB dan katta");
-    if (baytlar->size() > chegara) return xato("paket 64 MB dan katta");
+    if (baytlar->size() > qoldiq.bayt) return xato("paket 64 MB dan katta");
     qoldiq.bayt -= baytlar->size();
     return utf8_lossy(*baytlar);
 }

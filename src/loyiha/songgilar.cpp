@@ -32,7 +32,7 @@ Natija<json> arxiv_oqi(const Papkalar& papkalar) { return read_user_doc(papkalar
 Natija<std::string> arxiv_yoz(const Papkalar& papkalar, const json& malumot, const std::string& md) {
     auto papka = app_data_dir(papkalar);
     if (!papka) return xato(papka.error());
-    if (auto yozildi = write_json_files(*papka, kArxiv, malumot); !yozildi) return xato(yozildi.error());
+    if (auto yozildi = write_json_files(*papka, kArxiv, malumot, kFoydalanuvchiHujjatiChegarasi); !yozildi) return xato(yozildi.error());
     const fs::path yol = *papka / kArxivMd;
     if (auto yozildi = replace_file(yol, md, ".yozilmoqda"); !yozildi)
         return xato(shablon("{} faylini yozib bo'lmadi: {}", kArxivMd, yozildi.error()));

@@ -2,6 +2,7 @@
 
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
+#include "lib/hujjat.hpp"
 #include "paket/yol.hpp"
 #include "zipfayl/zipfayl.hpp"
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <limits>
@@ -33,15 +35,15 @@ using Zip = std::unique_ptr<zip_t, ZipTashla>;
 std::string zip_matni(zip_t* z) { return zip_strerror(z); }
 
 Natija<Zip> arxiv_och(const fs::path& yol) {
-    // Non-blocking, so a pipe planted under the name cannot hang the open.
-    const int fd = ::open(yol.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Non-blocking for good, so neither a pipe planted under the name nor a kernel file that waits for
+    // data (/proc/kmsg) can hang the open or a read.
+    const int fd = ::open(yol.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return xato(shablon("Paketni ochib bo'lmadi: {}", fd_io::system_text(errno)));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return xato("Bu fayl Lumivar paketi emas (ZIP o'qilmadi).");
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     int kod = 0;
     zip_t* z = zip_fdopen(fd, 0, &kod);  // owns the descriptor from here on
     if (z == nullptr) {
@@ -69,6 +71,19 @@ Natija<Yozuv> yozuv_oqi(zip_t* z, zip_uint64_t i) {
 }
 
 bool global_hujjatmi(std::string_view nom) { return nom.starts_with("global/") && nom.ends_with(".json"); }
+
+// The project's documents, which the program reads whole: bounded here as their readers bound them,
+// so that a small archive that inflates them is refused by the check, before anything is unpacked.
+bool loyiha_hujjatimi(std::string_view nom) {
+    constexpr std::array<std::string_view, 4> kHujjatlar{"loyiha/loyiha.json", "loyiha/promptlar.txt",
+                                                         "loyiha/ssenariy/ish.json", "loyiha/ovoz/sozlar.json"};
+    constexpr std::array<std::string_view, 4> kIshPapkalari{"loyiha/aqlli/", "loyiha/seo/", "loyiha/prevyu/",
+                                                            "loyiha/olcham/"};
+    if (std::ranges::find(kHujjatlar, nom) != kHujjatlar.end()) return true;
+    return std::ranges::any_of(kIshPapkalari, [&](std::string_view p) {
+        return nom.starts_with(p) && nom.find('/', p.size()) == std::string_view::npos;
+    });
+}
 
 bool ruxsat_etilganmi(std::string_view nom) {
     return package_entry_path_ok(nom) && (nom == "paket.json" || global_hujjatmi(nom) || map_package_entry(nom));
@@ -135,6 +150,8 @@ Natija<Tekshiruv> check_package_archive(zip_t* z) {
         if (y->papka) continue;
         if (!ruxsat_etilganmi(y->nom) || !zipfayl::oddiy_faylmi(z, y->indeks))
             return xato(shablon("Paketda ruxsat etilmagan fayl: {}", y->nom));
+        if (loyiha_hujjatimi(y->nom) && y->hajm > kLoyihaHujjatiChegarasi)
+            return xato(shablon("{} juda katta.", y->nom));
         if (y->nom == "loyiha/loyiha.json") loyiha_bor = true;
         if (y->nom == "paket.json" && !manifest) manifest = *y;
         t.hajm = y->hajm > std::numeric_limits<std::uint64_t>::max() - t.hajm ? std::numeric_limits<std::uint64_t>::max()

@@ -27,7 +27,7 @@ bool bosh_joy(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 }  // namespace
 
 Natija<json> ssenariy_oqi(const fs::path& papka) {
-    auto hujjat = read_json_doc(papka / kIchki, std::string(kIsh));
+    auto hujjat = read_json_doc(papka / kIchki, std::string(kIsh), kLoyihaHujjatiChegarasi);
     if (!hujjat) return xato(hujjat.error());
     if (!*hujjat) return json(nullptr);
     return std::move(**hujjat);
@@ -36,13 +36,13 @@ Natija<json> ssenariy_oqi(const fs::path& papka) {
 Natija<> ssenariy_yoz(const fs::path& papka, const json& malumot, const std::string& manbalar) {
     const fs::path joy = papka / kIchki;
     // Only a readable stored document written by a newer program blocks the write.
-    if (auto saqlangan = read_json_doc(joy, std::string(kIsh)); saqlangan && *saqlangan) {
+    if (auto saqlangan = read_json_doc(joy, std::string(kIsh), kLoyihaHujjatiChegarasi); saqlangan && *saqlangan) {
         if (auto eski = versiya(**saqlangan)) {
             if (versiya(malumot).value_or(0) < *eski)
                 return xato("ssenariy/ish.json dasturning yangiroq versiyasida yozilgan: dasturni yangilang.");
         }
     }
-    if (auto yozildi = write_json_files(joy, std::string(kIsh), malumot); !yozildi) return yozildi;
+    if (auto yozildi = write_json_files(joy, std::string(kIsh), malumot, kLoyihaHujjatiChegarasi); !yozildi) return yozildi;
     if (std::all_of(manbalar.begin(), manbalar.end(), bosh_joy)) return {};
     if (!write_file_atomically(joy / "manbalar.md", manbalar)) return xato("manbalar.md faylini yozib bo'lmadi.");
     return {};

@@ -85,7 +85,7 @@ json tts_vaqt(const fs::path& papka, const fs::path& yol) {
     if (ec || yol_asl.parent_path() != papka_asl) return nullptr;
     const std::string nom = yol_asl.filename().native();
     if (!valid_utf8(nom) || nom.size() <= 10 || !nom.starts_with("elevenlabs-") || !nom.ends_with(".mp3")) return nullptr;
-    const auto matn = fd_io::read_file(sidecar_path(yol_asl));
+    const auto matn = fd_io::read_file(sidecar_path(yol_asl), tarmoq::kJavobChegarasi);
     if (!matn) return nullptr;
     json j = json_yoki_bekor(*matn);
     if (j.is_discarded()) return nullptr;

@@ -359,9 +359,8 @@ Natija<tartibli_json> tanib_ol(Whisper& holat, const Sozlama& sozlama, std::stri
                 return xato(ikkinchi.error());
         }
         auto matn = fd_io::read_file(chiqish, sozlama.natija_chegarasi);
+        if (!matn && matn.error().err == EFBIG) return xato("Whisper natijasi juda katta, o'qib bo'lmadi.");
         if (!matn) return xato(shablon("Whisper natijasi o'qilmadi: {}", matn.error().matn));
-        if (matn->size() > sozlama.natija_chegarasi)
-            return xato("Whisper natijasi juda katta, o'qib bo'lmadi.");
         return tartibli_json{{"json", utf8_lossy(*matn)}, {"dtw", dtw}};
     }();
     fs::remove(wav, ec);

@@ -47,8 +47,15 @@ std::vector<std::string> buyruq_qatori(std::string_view id, std::string_view til
 // A progress line's percentage ("... progress =  42%"), or none when the line is not one.
 std::optional<std::uint64_t> foiz_satri(std::string_view satr);
 
+// The largest result read back. The longest narration the program takes is one upload of at most
+// 512 MiB of 16 kHz 16-bit samples: 16,777 s, some 4.7 hours. Fast narration is 3 words a second,
+// an Uzbek word some 3 of the recogniser's tokens, and its full JSON output spends 254 bytes on a
+// token with its times, offsets, id, probability and DTW time: 16,777 x 3 x 3 x 254 B = 37 MiB, plus
+// about 1 MiB for the segments around them. 64 MiB leaves room beyond that; anything larger is no
+// honest result, and would come back to the page as a JSON answer larger still.
+inline constexpr std::size_t kNatijaChegarasi = std::size_t{64} << 20;
+
 // How one recognition runs: where, with which program, and its limits (tests shorten them).
-inline constexpr std::size_t kNatijaChegarasi = std::size_t{256} << 20;
 
 struct Sozlama {
     fs::path papka;   // the whisper folder: the working folder, with the model and ish/

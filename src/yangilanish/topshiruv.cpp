@@ -49,7 +49,8 @@ Natija<pid_t> tugagach_boshla(const std::filesystem::path& dastur, const std::ve
 }
 
 std::vector<std::string> joriy_argumentlar() {
-    auto matn = fd_io::read_file("/proc/self/cmdline");
+    // More than the kernel ever gives a program's arguments (6 MiB).
+    auto matn = fd_io::read_file("/proc/self/cmdline", std::size_t{8} << 20);
     std::vector<std::string> out;
     if (!matn) return out;
     std::string_view qolgan = *matn;

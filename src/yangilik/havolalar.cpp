@@ -39,7 +39,7 @@ bool foydali_havola(std::string_view havola) {
 std::optional<std::string> published_link(const Papkalar& papkalar, const std::string& id) {
     auto papka = yangilik_papkasi(papkalar);
     if (!papka) return std::nullopt;
-    auto hujjat = read_json_doc(*papka, std::string(kKeshNomi));
+    auto hujjat = read_json_doc(*papka, std::string(kKeshNomi), kFoydalanuvchiHujjatiChegarasi);
     if (!hujjat || !*hujjat) return std::nullopt;
     const json& kesh = **hujjat;
     if (!kesh.is_object() || !kesh.contains("json")) return std::nullopt;

@@ -33,7 +33,7 @@ Natija<json> hujjat_ol(const std::string& manba) {
 
 // The cached document, only when it was fetched from exactly this address.
 std::optional<json> keshdan(const fs::path& papka, const std::string& manba) {
-    auto kesh = read_json_doc(papka, std::string(kKeshNomi));
+    auto kesh = read_json_doc(papka, std::string(kKeshNomi), kFoydalanuvchiHujjatiChegarasi);
     if (!kesh || !*kesh) return std::nullopt;
     const json& k = **kesh;
     if (!k.is_object() || !k.contains("json")) return std::nullopt;

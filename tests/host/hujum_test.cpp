@@ -170,6 +170,44 @@ TEST(Hujum, AFloodOfHalfOpenConnectionsNeitherBlocksARealRequestNorSpinsTheProce
     EXPECT_TRUE(dastur.tirikmi());
 }
 
+TEST(Hujum, AGibibyteUnderADocumentsNameIsRefusedAndVersiyaAnswersMeanwhile) {
+    lumivar::test::TempDir d;
+    Dastur dastur(d.path(), 4096, 4096);
+    const fs::path papka = d / "loyiha";
+    struct Hol {
+        fs::path fayl;
+        std::string buyruq;
+        json args;
+        std::string xato;
+    };
+    const std::vector<Hol> hollar{
+        {papka / "loyiha.json", "loyiha_oqi", {{"papka", papka.string()}}, "loyiha.json fayli buzilgan: fayl 32 MB dan katta"},
+        {d / "data" / "uz.lumivar.app" / "kanallar.json", "kanallar_oqi", json::object(),
+         "kanallar.json fayli buzilgan: fayl 5 MB dan katta"},
+    };
+    const long oldin = dastur.rss_kib();
+    for (const Hol& h : hollar) {
+        SCOPED_TRACE(h.buyruq);
+        // Sparse: no disk is used, but a read of it takes seconds and a gibibyte of memory.
+        fs::create_directories(h.fayl.parent_path());
+        const int fd = ::open(h.fayl.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);
+        ::close(fd);
+
+        sinov::Javob javob;
+        std::thread oquvchi([&] { javob = dastur.post(h.buyruq, h.args.dump()); });
+        std::this_thread::sleep_for(20ms);
+        const auto boshi = std::chrono::steady_clock::now();
+        EXPECT_TRUE(dastur.javob_beradimi());
+        EXPECT_LT(std::chrono::steady_clock::now() - boshi, 1s) << "versiya waited for the read";
+        oquvchi.join();
+        EXPECT_EQ(javob.holat, 400u);
+        EXPECT_EQ(json::parse(javob.tana), h.xato);
+    }
+    EXPECT_LT(dastur.rss_kib() - oldin, 256 * 1024) << "a document was read whole";
+}
+
 TEST(Hujum, ALargeBodyIsNeverReadBeforeTheHeadPassedItsChecks) {
     lumivar::test::TempDir d;
     Dastur dastur(d.path(), 4096, 4096);

@@ -29,6 +29,9 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
+// Limits of their own are shown by the tests of the limits; the others take the project's.
+constexpr std::size_t kChegara = kLoyihaHujjatiChegarasi;
+
 TEST(AppDataDir, IsTheDataRootJoinedWithTheIdentifierAndIsNeverCreated) {
     TempDir d;
     PapkalarDublyori papkalar;
@@ -77,7 +80,7 @@ TEST(JsonWriter, WritesTwoSpaceIndentSortedKeysUnescapedTextAndNoFinalNewline) {
     EXPECT_EQ(json_matni(qiymat), kutilgan);
 
     TempDir d;
-    ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", qiymat));
+    ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", qiymat, kChegara));
     EXPECT_EQ(read_bytes(d / "kanallar.json"), kutilgan);
     EXPECT_EQ(entries(d.path()), std::set<std::string>{"kanallar.json"});
 }
@@ -111,7 +114,7 @@ TEST(JsonWriter, WritesNumbersInTheShortestFormThatReadsBack) {
 TEST(JsonWriter, AStringThatIsNotUtf8FailsWithTheSerialiserTextAndWritesNothing) {
     TempDir d;
     write_bytes(d / "kanallar.json", R"({"versiya": 3})");
-    auto natija = write_json_files(d.path(), "kanallar.json", json{{"versiya", 4u}, {"nom", "\xFF"}});
+    auto natija = write_json_files(d.path(), "kanallar.json", json{{"versiya", 4u}, {"nom", "\xFF"}}, kChegara);
     EXPECT_EQ(natija, xato("invalid UTF-8 byte at index 0: 0xFF"));
     EXPECT_EQ(entries(d.path()), std::set<std::string>{"kanallar.json"});
     EXPECT_EQ(read_bytes(d / "kanallar.json"), R"({"versiya": 3})");
@@ -157,7 +160,7 @@ TEST(JsonWriter, TakesABackupOnlyWhenAPlainIntegerVersionRises) {
         SCOPED_TRACE(r.saqlangan + " <- " + r.yangi.dump());
         TempDir d;
         write_bytes(d / "kanallar.json", r.saqlangan);
-        ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", r.yangi));
+        ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", r.yangi, kChegara));
         EXPECT_EQ(read_bytes(d / "kanallar.json"), json_matni(r.yangi));
         std::set<std::string> kutilgan{"kanallar.json"};
         if (r.zaxira) kutilgan.insert(*r.zaxira);
@@ -170,7 +173,7 @@ TEST(JsonWriter, TakesABackupOnlyWhenAPlainIntegerVersionRises) {
 
 TEST(JsonWriter, KeepsOneBackupPerStoredVersionAndNeverOverwritesOne) {
     TempDir d;
-    auto yoz = [&](const json& q) { ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", q)); };
+    auto yoz = [&](const json& q) { ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", q, kChegara)); };
     yoz(json{{"versiya", 3u}, {"k", "uch"}});
     yoz(json{{"versiya", 4u}, {"k", "to'rt"}});
     EXPECT_EQ(read_bytes(d / "kanallar.v3.bak.json"), json_matni(json{{"versiya", 3u}, {"k", "uch"}}));
@@ -198,9 +201,9 @@ TEST(JsonWriter, KeepsOneBackupPerStoredVersionAndNeverOverwritesOne) {
 TEST(JsonWriter, ABackupNameIsTheDocumentNameLessJson) {
     TempDir d;
     write_bytes(d / "ish", R"({"versiya": 1})");
-    ASSERT_TRUE(write_json_files(d.path(), "ish", json{{"versiya", 2u}}));
+    ASSERT_TRUE(write_json_files(d.path(), "ish", json{{"versiya", 2u}}, kChegara));
     write_bytes(d / "ai-sarf.json", R"({"versiya": 8})");
-    ASSERT_TRUE(write_json_files(d.path(), "ai-sarf.json", json{{"versiya", 9u}}));
+    ASSERT_TRUE(write_json_files(d.path(), "ai-sarf.json", json{{"versiya", 9u}}, kChegara));
     EXPECT_EQ(entries(d.path()), (std::set<std::string>{"ish", "ish.v1.bak.json", "ai-sarf.json", "ai-sarf.v8.bak.json"}));
 }
 
@@ -210,14 +213,14 @@ TEST(JsonWriter, AFailedBackupStopsTheWriteAndLeavesNoPartialBackupBehind) {
     write_bytes(d / "kanallar.json", saqlangan);
     {
         test::FileSizeLimit chegara(4096);
-        EXPECT_EQ(write_json_files(d.path(), "kanallar.json", json{{"versiya", 4u}}),
+        EXPECT_EQ(write_json_files(d.path(), "kanallar.json", json{{"versiya", 4u}}, kChegara),
                   xato("kanallar.json zaxirasini yozib bo'lmadi: File too large"));
     }
     EXPECT_EQ(entries(d.path()), std::set<std::string>{"kanallar.json"});
     EXPECT_EQ(read_bytes(d / "kanallar.json"), saqlangan);
 
     // A truncated copy left behind would have stood for version 3 from now on.
-    ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", json{{"versiya", 4u}}));
+    ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", json{{"versiya", 4u}}, kChegara));
     EXPECT_EQ(read_bytes(d / "kanallar.v3.bak.json"), saqlangan);
 }
 
@@ -230,7 +233,7 @@ void killed_while_writing(const fs::path& papka, const std::string& nom, const j
         std::signal(SIGXFSZ, SIG_DFL);
         rlimit r{baytlar, baytlar};
         ::setrlimit(RLIMIT_FSIZE, &r);
-        (void)write_json_files(papka, nom, qiymat);
+        (void)write_json_files(papka, nom, qiymat, kChegara);
         ::_exit(0);
     }
     int holat = 0;
@@ -246,7 +249,7 @@ TEST(JsonWriter, AWriterKilledWhileCopyingTheBackupLeavesNoTornBackup) {
     EXPECT_FALSE(fs::exists(d / "kanallar.v3.bak.json"));
     EXPECT_EQ(read_bytes(d / "kanallar.json"), saqlangan);
 
-    ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", json{{"versiya", 4u}}));
+    ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", json{{"versiya", 4u}}, kChegara));
     EXPECT_EQ(read_bytes(d / "kanallar.v3.bak.json"), saqlangan);
 }
 
@@ -301,7 +304,7 @@ TEST(JsonWriter, APipeUnderTheDocumentsNameNeitherBlocksNorIsReadAsTheStoredDocu
         fs::remove(d / "kanallar.json", ec);
         ASSERT_EQ(::mkfifo((d / "kanallar.json").c_str(), 0600), 0);
         ReaderProbe probe(d / "kanallar.json");
-        ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", hujjat));
+        ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", hujjat, kChegara));
         EXPECT_FALSE(probe.stop()) << hujjat;
         EXPECT_EQ(read_bytes(d / "kanallar.json"), json_matni(hujjat));
     }
@@ -312,7 +315,7 @@ TEST(JsonWriter, APipeUnderTheDocumentsNameNeitherBlocksNorIsReadAsTheStoredDocu
 TEST(JsonWriter, CreatesTheFolderAndItsMissingParents) {
     TempDir d;
     auto papka = d / "bir" / "ikki" / "ssenariy";
-    ASSERT_TRUE(write_json_files(papka, "ish.json", json::object()));
+    ASSERT_TRUE(write_json_files(papka, "ish.json", json::object(), kChegara));
     EXPECT_EQ(read_bytes(papka / "ish.json"), "{}");
     EXPECT_EQ(entries(papka), std::set<std::string>{"ish.json"});
 }
@@ -320,7 +323,7 @@ TEST(JsonWriter, CreatesTheFolderAndItsMissingParents) {
 TEST(JsonWriter, ALeftoverTemporaryFileDoesNotDisturbTheNextWrite) {
     TempDir d;
     write_bytes(d / "kanallar.json.yozilmoqda", std::string(5000, 'z'));
-    ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", json::array({1})));
+    ASSERT_TRUE(write_json_files(d.path(), "kanallar.json", json::array({1}), kChegara));
     EXPECT_EQ(read_bytes(d / "kanallar.json"), "[\n  1\n]");
     EXPECT_EQ(entries(d.path()), (std::set<std::string>{"kanallar.json", "kanallar.json.yozilmoqda"}));
 }
@@ -334,7 +337,7 @@ TEST(JsonWriter, EachWriteHasATemporaryFileOfItsOwnSoConcurrentWritersNeverFail)
     for (int i = 0; i < 2; ++i)
         iplar.emplace_back([&, i] {
             for (int k = 0; k < 200; ++k)
-                if (!write_json_files(d.path(), "loyiha.json", json{{"yozuvchi", i}, {"k", k}})) ++xatolar;
+                if (!write_json_files(d.path(), "loyiha.json", json{{"yozuvchi", i}, {"k", k}}, kChegara)) ++xatolar;
         });
     for (auto& t : iplar) t.join();
     EXPECT_EQ(xatolar, 0);
@@ -346,12 +349,12 @@ TEST(JsonWriter, ALinkLeftUnderTheTemporaryNameIsNeverWrittenThrough) {
     fs::create_directory(d / "loyiha");
     write_bytes(d / "boshqa.txt", "tegilmasin");
     fs::create_symlink(d / "boshqa.txt", d / "loyiha" / "loyiha.json.yozilmoqda");
-    ASSERT_TRUE(write_json_files(d / "loyiha", "loyiha.json", json{{"k", 1}}));
+    ASSERT_TRUE(write_json_files(d / "loyiha", "loyiha.json", json{{"k", 1}}, kChegara));
     EXPECT_EQ(read_bytes(d / "boshqa.txt"), "tegilmasin");
 
     fs::remove(d / "loyiha" / "loyiha.json.yozilmoqda");  // a write leaves a planted name as it is
     fs::create_hard_link(d / "boshqa.txt", d / "loyiha" / "loyiha.json.yozilmoqda");
-    ASSERT_TRUE(write_json_files(d / "loyiha", "loyiha.json", json{{"k", 2}}));
+    ASSERT_TRUE(write_json_files(d / "loyiha", "loyiha.json", json{{"k", 2}}, kChegara));
     EXPECT_EQ(read_bytes(d / "boshqa.txt"), "tegilmasin");
     EXPECT_EQ(read_bytes(d / "loyiha" / "loyiha.json"), json_matni(json{{"k", 2}}));
 }
@@ -359,18 +362,18 @@ TEST(JsonWriter, ALinkLeftUnderTheTemporaryNameIsNeverWrittenThrough) {
 TEST(JsonWriter, FailuresNameTheDocumentAndLeaveItAsItWas) {
     TempDir d;
     write_bytes(d / "fayl", "");
-    EXPECT_EQ(write_json_files(d / "fayl" / "ichki", "kanallar.json", json::object()),
+    EXPECT_EQ(write_json_files(d / "fayl" / "ichki", "kanallar.json", json::object(), kChegara),
               xato("kanallar.json faylini yozib bo'lmadi: Not a directory"));
 
     fs::create_directories(d / "kanallar.json" / "ichida");
-    EXPECT_EQ(write_json_files(d.path(), "kanallar.json", json::object()),
+    EXPECT_EQ(write_json_files(d.path(), "kanallar.json", json::object(), kChegara),
               xato("kanallar.json faylini yozib bo'lmadi: Is a directory"));
     EXPECT_EQ(entries(d.path()), (std::set<std::string>{"fayl", "kanallar.json"}));
 
     write_bytes(d / "ai.json", R"({"eski": true})");
     {
         test::FileSizeLimit chegara(16);
-        EXPECT_EQ(write_json_files(d.path(), "ai.json", json{{"yangi", std::string(100, 'y')}}),
+        EXPECT_EQ(write_json_files(d.path(), "ai.json", json{{"yangi", std::string(100, 'y')}}, kChegara),
                   xato("ai.json faylini yozib bo'lmadi: File too large"));
     }
     EXPECT_EQ(read_bytes(d / "ai.json"), R"({"eski": true})");
@@ -381,15 +384,15 @@ TEST(JsonWriter, FailuresNameTheDocumentAndLeaveItAsItWas) {
 TEST(JsonReader, AMissingDocumentOrFolderGivesNothing) {
     TempDir d;
     const Natija<std::optional<json>> hech_narsa = std::nullopt;
-    EXPECT_EQ(read_json_doc(d.path(), "kanallar.json"), hech_narsa);
-    EXPECT_EQ(read_json_doc(d / "yoq" / "papka", "kanallar.json"), hech_narsa);
+    EXPECT_EQ(read_json_doc(d.path(), "kanallar.json", kChegara), hech_narsa);
+    EXPECT_EQ(read_json_doc(d / "yoq" / "papka", "kanallar.json", kChegara), hech_narsa);
 }
 
 TEST(JsonReader, ReadsOneValueWithWhiteSpaceAroundItAndTheLaterOfTwoEqualKeys) {
     TempDir d;
     write_bytes(d / "kanallar.json", "\n  {\"a\": 1, \"ism\": \"Ёж o'q\", \"a\": 2}\r\n\t ");
     const Natija<std::optional<json>> kutilgan = json{{"a", 2}, {"ism", "Ёж o'q"}};
-    EXPECT_EQ(read_json_doc(d.path(), "kanallar.json"), kutilgan);
+    EXPECT_EQ(read_json_doc(d.path(), "kanallar.json", kChegara), kutilgan);
 }
 
 TEST(JsonReader, ABrokenDocumentFailsWithItsNameAndThePosition) {
@@ -408,45 +411,45 @@ TEST(JsonReader, ABrokenDocumentFailsWithItsNameAndThePosition) {
     for (const char* matn : jadval) {
         SCOPED_TRACE(matn);
         write_bytes(d / "kanallar.json", matn);
-        auto natija = read_json_doc(d.path(), "kanallar.json");
+        auto natija = read_json_doc(d.path(), "kanallar.json", kChegara);
         ASSERT_FALSE(natija);
         EXPECT_THAT(natija.error(), StartsWith("kanallar.json fayli buzilgan: "));
         EXPECT_THAT(natija.error(), Not(HasSubstr(d.path().string())));
     }
     write_bytes(d / "kanallar.json", "{\n  \"a\": 1,\n}");
-    EXPECT_THAT(read_json_doc(d.path(), "kanallar.json").error(),
+    EXPECT_THAT(read_json_doc(d.path(), "kanallar.json", kChegara).error(),
                 StartsWith("kanallar.json fayli buzilgan: parse error at line 3, column 1:"));
     write_bytes(d / "kanallar.json", "\xEF\xBB\xBF{}");
-    EXPECT_EQ(read_json_doc(d.path(), "kanallar.json"),
+    EXPECT_EQ(read_json_doc(d.path(), "kanallar.json", kChegara),
               xato("kanallar.json fayli buzilgan: parse error at line 1, column 1: byte-order mark before the value"));
 }
 
 TEST(JsonReader, ADocumentNestedTooDeeplyIsBrokenAndNothingDeeperIsEverWritten) {
     TempDir d;
     write_bytes(d / "loyiha.json", std::string(10000, '[') + std::string(10000, ']'));
-    EXPECT_EQ(read_json_doc(d.path(), "loyiha.json"),
+    EXPECT_EQ(read_json_doc(d.path(), "loyiha.json", kChegara),
               xato("loyiha.json fayli buzilgan: parse error at line 1, column 513: nesting deeper than 512 levels"));
 
     // The indented form of 10,000 levels would be about 100 MiB; 512 levels stay small.
     json chuqur = json::array();
     json* ichi = &chuqur;
     for (int i = 1; i < 10000; ++i) ichi = &ichi->emplace_back(json::array());
-    EXPECT_EQ(write_json_files(d.path(), "boshqa.json", chuqur), xato("nesting deeper than 512 levels"));
+    EXPECT_EQ(write_json_files(d.path(), "boshqa.json", chuqur, kChegara), xato("nesting deeper than 512 levels"));
     EXPECT_FALSE(fs::exists(d / "boshqa.json"));
 
     json sayoz = json::array();
     ichi = &sayoz;
     for (int i = 1; i < 512; ++i) ichi = &ichi->emplace_back(json::array());
-    ASSERT_TRUE(write_json_files(d.path(), "boshqa.json", sayoz));
-    EXPECT_EQ(read_json_doc(d.path(), "boshqa.json"), Natija<std::optional<json>>(sayoz));
+    ASSERT_TRUE(write_json_files(d.path(), "boshqa.json", sayoz, kChegara));
+    EXPECT_EQ(read_json_doc(d.path(), "boshqa.json", kChegara), Natija<std::optional<json>>(sayoz));
 }
 
 TEST(JsonReader, AFolderOfThatNameCannotBeRead) {
     TempDir d;
     fs::create_directory(d / "kanallar.json");
-    EXPECT_EQ(read_json_doc(d.path(), "kanallar.json"), xato("kanallar.json faylini o'qib bo'lmadi: Is a directory"));
+    EXPECT_EQ(read_json_doc(d.path(), "kanallar.json", kChegara), xato("kanallar.json faylini o'qib bo'lmadi: Is a directory"));
     write_bytes(d / "fayl", "");
-    EXPECT_EQ(read_json_doc(d / "fayl", "kanallar.json"), xato("kanallar.json faylini o'qib bo'lmadi: Not a directory"));
+    EXPECT_EQ(read_json_doc(d / "fayl", "kanallar.json", kChegara), xato("kanallar.json faylini o'qib bo'lmadi: Not a directory"));
 }
 
 }  // namespace

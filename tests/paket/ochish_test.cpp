@@ -175,6 +175,19 @@ TEST_F(PaketOchish, HostilePackagesAreRefusedAndLeaveNothing) {
         {"manifest not UTF-8",
          {{.nom = "paket.json", .malumot = "{\"nom\":\"\xFF\"}"}, {.nom = "loyiha/loyiha.json", .malumot = "{}"}},
          "paket.json o'qilmadi: "},
+        // The project's documents are bounded as their readers bound them (32 MiB).
+        {"project document inflating to a gibibyte",
+         {{.nom = "paket.json", .malumot = "{}"},
+          {.nom = "loyiha/loyiha.json", .malumot = "{}", .hajm = 1ull << 30, .zip64 = true}},
+         "loyiha/loyiha.json juda katta."},
+        {"script work just over 32 MiB",
+         {{.nom = "paket.json", .malumot = "{}"}, {.nom = "loyiha/loyiha.json", .malumot = "{}"},
+          {.nom = "loyiha/ssenariy/ish.json", .malumot = std::string((32 << 20) + 1, ' '), .siqilgan = true}},
+         "loyiha/ssenariy/ish.json juda katta."},
+        {"work file over 32 MiB",
+         {{.nom = "paket.json", .malumot = "{}"}, {.nom = "loyiha/loyiha.json", .malumot = "{}"},
+          {.nom = "loyiha/aqlli/sahifa.html", .malumot = "x", .hajm = 40ull << 20, .zip64 = true}},
+         "loyiha/aqlli/sahifa.html juda katta."},
     };
     for (const Hol& h : tekshiruvda) {
         SCOPED_TRACE(h.nomi);
@@ -183,6 +196,11 @@ TEST_F(PaketOchish, HostilePackagesAreRefusedAndLeaveNothing) {
         EXPECT_TRUE(rad("paket_och", och_args()).starts_with(h.xato));
         izsiz();
     }
+
+    // Media are no documents: a large picture passes the check.
+    yoz({{.nom = "paket.json", .malumot = "{}"}, {.nom = "loyiha/loyiha.json", .malumot = "{}"},
+         {.nom = "loyiha/rasm/S1.png", .malumot = "x", .hajm = 40ull << 20, .zip64 = true}});
+    EXPECT_EQ(hal("paket_tekshir", {{"yol", paket.string()}})["hajm"], (40ull << 20) + 4);
 
     write_bytes(paket, "bu ZIP emas");
     EXPECT_EQ(rad("paket_och", och_args()), "Bu fayl Lumivar paketi emas (ZIP o'qilmadi).");

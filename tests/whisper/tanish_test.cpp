@@ -223,6 +223,18 @@ TEST_F(Tanish, OutputsAreBounded) {
     EXPECT_EQ(foizlar, std::vector<std::uint64_t>{100});
 }
 
+TEST_F(Tanish, AResultPastTheLargestHonestOneIsRefusedUnread) {
+    // The longest narration (a 512 MiB upload, some 4.7 hours) at fast speech comes to some 40 MiB of
+    // output; a result past 64 MiB is no honest one, and is refused by its size alone.
+    rejim("ulkan-natija");
+    write_bytes(sozlama.papka / "hajm", std::to_string((std::uint64_t{64} << 20) + 1));
+    ish_yoz("5");
+    auto javob = ishla();
+    ASSERT_FALSE(javob);
+    EXPECT_EQ(javob.error(), "Whisper natijasi juda katta, o'qib bo'lmadi.");
+    EXPECT_FALSE(ish_fayllari_bor("5"));
+}
+
 TEST_F(Tanish, ALineThatIsNotUtf8DoesNotStopTheReading) {
     // More than a pipe's worth follows the bad line: a reader that stopped would leave the
     // recogniser blocked until the time-out.
