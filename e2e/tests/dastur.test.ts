@@ -1,4 +1,5 @@
-import { writeFile, mkdir, access, readFile } from 'node:fs/promises';
+import { writeFile, mkdir, mkdtemp, access, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test, expect, startLumivar } from './lumivar';
 
@@ -122,19 +123,29 @@ test('the next start listens on the same port, so the pages keep their origin an
   }
 });
 
-test('a start whose remembered port is taken falls back to a free one and remembers that', async () => {
-  const band = await startLumivar();
-  const bandPort = new URL(band.manzil).port;
+test('a start whose remembered port is taken runs on a free one and leaves the remembered port alone', async () => {
+  const home = await mkdtemp(path.join(tmpdir(), 'lumivar-e2e-uy-'));
   try {
-    const boshqa = await startLumivar({ prepare: (d) => eslat(d.dataDir, bandPort) });
+    const birinchi = await startLumivar({ home });
+    const port = new URL(birinchi.manzil).port;
     try {
-      const port = new URL(boshqa.manzil).port;
-      expect(port).not.toBe(bandPort);
-      expect(await readFile(path.join(boshqa.dataDir, 'port'), 'utf8')).toBe(port);
+      const ikkinchi = await startLumivar({ home });
+      try {
+        expect(new URL(ikkinchi.manzil).port).not.toBe(port);
+      } finally {
+        await ikkinchi.stop('SIGTERM');
+      }
     } finally {
-      await boshqa.stop('SIGTERM');
+      await birinchi.stop('SIGTERM');
+    }
+    expect(await readFile(path.join(birinchi.dataDir, 'port'), 'utf8')).toBe(port);
+    const uchinchi = await startLumivar({ home });
+    try {
+      expect(new URL(uchinchi.manzil).port).toBe(port);
+    } finally {
+      await uchinchi.stop('SIGTERM');
     }
   } finally {
-    await band.stop('SIGTERM');
+    await rm(home, { recursive: true, force: true });
   }
 });

@@ -20,6 +20,8 @@ export interface LumivarOptions {
   dialogAnswers?: unknown[];
   /** Record opened links and shown files (see `opened()`). On by default. */
   openerLog?: boolean;
+  /** A home folder of the caller's, kept after the stop (one home for several starts); a fresh one by default. */
+  home?: string;
   /** Runs before the start, e.g. to put documents into `dataDir`. */
   prepare?: (dirs: { home: string; dataDir: string }) => Promise<void> | void;
   /** Extra environment, e.g. LUMIVAR_URL_GEMINI for a loopback fake. */
@@ -76,7 +78,8 @@ export function lumivarBinary(): string {
 }
 
 export async function startLumivar(options: LumivarOptions = {}): Promise<Lumivar> {
-  const home = await mkdtemp(path.join(tmpdir(), 'lumivar-e2e-'));
+  const ownHome = options.home === undefined;
+  const home = options.home ?? (await mkdtemp(path.join(tmpdir(), 'lumivar-e2e-')));
   const dataHome = path.join(home, '.local', 'share');
   const dataDir = path.join(dataHome, 'uz.lumivar.app');
   await mkdir(dataHome, { recursive: true });
@@ -147,7 +150,7 @@ export async function startLumivar(options: LumivarOptions = {}): Promise<Lumiva
     manzil = await windowAddress('main', options.startTimeoutMs);
   } catch (e) {
     child.kill('SIGKILL');
-    await rm(home, { recursive: true, force: true });
+    if (ownHome) await rm(home, { recursive: true, force: true });
     throw e;
   }
   const url = new URL(manzil);
@@ -174,7 +177,7 @@ export async function startLumivar(options: LumivarOptions = {}): Promise<Lumiva
       const timer = setTimeout(() => child.kill('SIGKILL'), 10_000);
       const status = await exited;
       clearTimeout(timer);
-      await rm(home, { recursive: true, force: true });
+      if (ownHome) await rm(home, { recursive: true, force: true });
       return status;
     })();
     return stopping;

@@ -127,7 +127,7 @@ std::optional<fs::path> veb_papkasi(const Ilova& ilova) {
     return *papka / "veb";
 }
 
-// The port of the previous run, kept in the app-data folder so the pages keep their origin.
+// The port of the first run, kept in the app-data folder so the pages keep their origin.
 constexpr const char* kPortFayli = "port";
 
 std::uint16_t oldingi_port(const Ilova& ilova) {
@@ -208,7 +208,9 @@ void start_server(Dastur& d) {
     try {
         const std::uint16_t afzal = s.afzal_port;
         d.server = std::make_unique<Server>(std::move(s));
-        if (d.server->port() != afzal) portni_eslab_qol(ilova, d.server->port());
+        // Only a first start picks the origin: a remembered port that was busy this once (another
+        // instance, another program) stays remembered, or the pages would lose their stored preferences.
+        if (afzal == 0) portni_eslab_qol(ilova, d.server->port());
     } catch (const std::exception& e) {
         fatal(std::string("dasturni ishga tushirib bo'lmadi: ") + e.what());
     }

@@ -29,7 +29,8 @@ Natija<std::string> matn_oqi(const fs::path& yol, Qoldiq& qoldiq) {
     if (!baytlar) return xato(std::move(baytlar.error().matn));
     if (baytlar->size() > qoldiq.bayt) return xato("paket 64 MB dan katta");
     qoldiq.bayt -= baytlar->size();
-    return utf8_lossy(*baytlar);
+    if (!valid_utf8(*baytlar)) return xato("matn UTF-8 emas");
+    return std::move(*baytlar);
 }
 
 json ixtiyoriy_matn(const fs::path& yol, Qoldiq& qoldiq) {

@@ -33,7 +33,7 @@ std::chrono::seconds sovish(std::uint64_t soniya) {
 std::string key_digest(std::string_view kalit) { return sha256(kalit); }
 
 std::optional<std::size_t> find_usable_key(const Navbat& navbat, const std::vector<std::string>& digestlar, Lahza hozir,
-                                           std::optional<std::size_t> tashla) {
+                                           std::optional<std::size_t> tashla, const std::vector<bool>& chetla) {
     const std::size_t soni = digestlar.size();
     std::size_t boshi = 0;
     if (navbat.joriy) {
@@ -42,14 +42,14 @@ std::optional<std::size_t> find_usable_key(const Navbat& navbat, const std::vect
     }
     for (std::size_t q = 0; q < soni; ++q) {
         const std::size_t i = (boshi + q) % soni;
-        if (i == tashla) continue;
+        if (i == tashla || (i < chetla.size() && chetla[i])) continue;
         auto it = navbat.kalitlar.find(digestlar[i]);
         if (it == navbat.kalitlar.end() || ishlaydimi(it->second, hozir)) return i;
     }
     return std::nullopt;
 }
 
-Tanlov pick_key(const KalitTuplami& t) {
+Tanlov pick_key(const KalitTuplami& t, const std::vector<bool>& chetla) {
     if (t.kalitlar.empty()) return {};
     if (t.navbat == nullptr || t.kalitlar.size() < 2) return {0, t.kalitlar[0]};
     const auto d = digestlar(t.kalitlar);
@@ -57,7 +57,7 @@ Tanlov pick_key(const KalitTuplami& t) {
     {
         std::lock_guard lock(t.navbat->mu);
         const Lahza h = hozir(*t.navbat);
-        if (auto i = find_usable_key(*t.navbat, d, h, std::nullopt)) {
+        if (auto i = find_usable_key(*t.navbat, d, h, std::nullopt, chetla)) {
             tanlangan = *i;
         } else {
             // Nothing usable: the key whose cool-down ends first (the lower index on a tie); index 0
@@ -76,7 +76,8 @@ Tanlov pick_key(const KalitTuplami& t) {
     return {tanlangan, t.kalitlar[tanlangan]};
 }
 
-bool report_key_failure(const KalitTuplami& t, std::size_t indeks, XatoSinfi sinf, std::uint64_t soniya) {
+bool report_key_failure(const KalitTuplami& t, std::size_t indeks, XatoSinfi sinf, std::uint64_t soniya,
+                        const std::vector<bool>& chetla) {
     if (sinf != XatoSinfi::limit && sinf != XatoSinfi::rad) return false;
     if (t.navbat == nullptr || indeks >= t.kalitlar.size()) return false;
     const auto d = digestlar(t.kalitlar);
@@ -89,7 +90,7 @@ bool report_key_failure(const KalitTuplami& t, std::size_t indeks, XatoSinfi sin
     std::optional<std::size_t> boshqasi;
     {
         std::lock_guard lock(t.navbat->mu);
-        boshqasi = find_usable_key(*t.navbat, d, hozir(*t.navbat), indeks);
+        boshqasi = find_usable_key(*t.navbat, d, hozir(*t.navbat), indeks, chetla);
     }
     if (!boshqasi) return false;
     if (t.almashdi) t.almashdi(*boshqasi + 1);

@@ -45,13 +45,15 @@ struct Tanlov {
 std::string key_digest(std::string_view kalit);
 
 // The key for the next call. The key may still be cooling down when none is usable: the request is
-// sent anyway and its own failure decides what follows.
-Tanlov pick_key(const KalitTuplami& t);
+// sent anyway and its own failure decides what follows. Indices set in `chetla` are passed over while
+// looking for a usable key.
+Tanlov pick_key(const KalitTuplami& t, const std::vector<bool>& chetla = {});
 
 // Records a failure of the key at `indeks` (class 0 with its cool-down seconds, class 1 rejected,
-// class 2 nothing). True when another key is usable now; the switch callback has then been told
-// which. The caller sends again at once on true; on false the attempt is spent.
-bool report_key_failure(const KalitTuplami& t, std::size_t indeks, XatoSinfi sinf, std::uint64_t soniya);
+// class 2 nothing). True when another key, not one set in `chetla`, is usable now; the switch callback
+// has then been told which. The caller sends again at once on true; on false the attempt is spent.
+bool report_key_failure(const KalitTuplami& t, std::size_t indeks, XatoSinfi sinf, std::uint64_t soniya,
+                        const std::vector<bool>& chetla = {});
 
 // The call with the key at `indeks` succeeded: its entry goes and it becomes the current key.
 void release_key(const KalitTuplami& t, std::size_t indeks);
@@ -74,10 +76,10 @@ std::vector<KeyStatus> key_statuses(Navbat& navbat, const std::vector<std::strin
 // is ignored.
 void emit_key_switched(Oynalar& oynalar, std::size_t raqam);
 
-// The first usable key, starting from the current key and wrapping, skipping `tashla`. The caller
-// holds `navbat.mu`. Exposed for the tests.
+// The first usable key, starting from the current key and wrapping, skipping `tashla` and the indices
+// set in `chetla`. The caller holds `navbat.mu`. Exposed for the tests.
 std::optional<std::size_t> find_usable_key(const Navbat& navbat, const std::vector<std::string>& digestlar, Lahza hozir,
-                                           std::optional<std::size_t> tashla);
+                                           std::optional<std::size_t> tashla, const std::vector<bool>& chetla = {});
 
 }  // namespace navbat
 }  // namespace lumivar

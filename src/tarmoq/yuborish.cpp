@@ -68,13 +68,18 @@ std::expected<json, ChaqiruvXatosi> post_json(const std::string& manzil, const H
 
 Natija<json> send_with_retries(UrinishSozlamasi& u, const Urinish& urinish) {
     using namespace std::chrono_literals;
-    // A switch to another key repeats the attempt without counting it; within one attempt each stored
-    // key is tried at most once, so a run makes at most `urinishlar` x keys calls.
+    // A switch to another key repeats the attempt without counting it. An attempt makes one call per stored
+    // key in the pool's own order (a key whose cool-down ran out may come again); past that it goes on only
+    // to keys not yet tried in it, so it is never spent while such a key is usable, and makes at most two
+    // calls per key.
     const std::size_t kalit_soni = std::max<std::size_t>(1, u.kalitlar.kalitlar.size());
+    const std::vector<bool> hech_biri;
     for (unsigned n = 0;; ++n) {
         if (bekor_qilindi(u)) return xato("bekor");
-        for (std::size_t shu_urinishda = 1;; ++shu_urinishda) {
-            const auto tanlov = navbat::pick_key(u.kalitlar);
+        std::vector<bool> sinalgan(kalit_soni, false);
+        for (std::size_t chaqiruv = 1;; ++chaqiruv) {
+            const auto tanlov = navbat::pick_key(u.kalitlar, chaqiruv > kalit_soni ? sinalgan : hech_biri);
+            if (tanlov.indeks < kalit_soni) sinalgan[tanlov.indeks] = true;
             auto javob = urinish(tanlov.kalit, n);
             if (javob) {
                 navbat::release_key(u.kalitlar, tanlov.indeks);
@@ -83,7 +88,8 @@ Natija<json> send_with_retries(UrinishSozlamasi& u, const Urinish& urinish) {
             const ChaqiruvXatosi& x = javob.error();
             u.band = x.band;
             u.kvota = x.sinf == XatoSinfi::limit;
-            if (navbat::report_key_failure(u.kalitlar, tanlov.indeks, x.sinf, x.sovish) && shu_urinishda < kalit_soni) {
+            if (navbat::report_key_failure(u.kalitlar, tanlov.indeks, x.sinf, x.sovish,
+                                           chaqiruv >= kalit_soni ? sinalgan : hech_biri)) {
                 if (bekor_qilindi(u)) return xato("bekor");
                 continue;  // another key is ready: the same attempt, at once
             }

@@ -55,8 +55,8 @@ using Urinish = std::function<std::expected<json, ChaqiruvXatosi>(const std::str
 
 // Up to `urinishlar` attempts of `urinish`: another stored key at once when the pool has one ready, else the
 // failure's own wait (reported first), every 100 ms looking at the cancel signal ("bekor"). A key switch
-// does not count an attempt, and within one attempt each key is tried at most once: the run makes at
-// most `urinishlar` x keys calls and `urinishlar` - 1 waits. `u.kvota` tells
+// does not count an attempt; an attempt makes one call per key in the pool's order, then goes on only to
+// keys not yet tried in it: the run makes at most `urinishlar` x 2 x keys calls and `urinishlar` - 1 waits. `u.kvota` tells
 // afterwards whether the last failure was a rate limit or spent quota.
 Natija<json> send_with_retries(UrinishSozlamasi& u, const Urinish& urinish);
 

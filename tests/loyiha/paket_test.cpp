@@ -58,14 +58,28 @@ TEST_F(PaketOqi, ReadsTheTableChaptersScriptAndPromptFilesByName) {
     write_bytes(paket / "rasm" / "S001.png", "png");
     write_bytes(paket / "rasm" / "eslatma.TXT", "katta harf");
     fs::create_directories(paket / "rasm" / "papka.txt");
-    write_bytes(paket / "video" / "S001.txt", "harakat \xFF");
+    write_bytes(paket / "video" / "S001.txt", "harakat");
 
     const json p = hal("paket_oqi", {{"papka", paket.string()}});
     EXPECT_EQ(p["montaj"], "id,bob\nS001,Kirish\n");
     EXPECT_EQ(p["boblar"], "0:00 Kirish\n");
     EXPECT_EQ(p["skript"], nullptr);
     EXPECT_EQ(p["rasmPromptlari"], (json{{"S001.txt", "bir"}, {"S002.txt", "ikki"}}));
-    EXPECT_EQ(p["videoPromptlari"], (json{{"S001.txt", "harakat \xEF\xBF\xBD"}}));
+    EXPECT_EQ(p["videoPromptlari"], (json{{"S001.txt", "harakat"}}));
+}
+
+TEST_F(PaketOqi, TextThatIsNotUtf8IsNotReadAsText) {
+    write_bytes(paket / "montaj.csv", "id\n");
+    write_bytes(paket / "boblar.txt", "0:00 Kiri\xFE\n");
+    fs::create_directories(paket / "video");
+    write_bytes(paket / "video" / "S001.txt", "harakat \xFF");
+    EXPECT_EQ(rad("paket_oqi", {{"papka", paket.string()}}), "S001.txt faylini o'qib bo'lmadi: matn UTF-8 emas");
+
+    fs::remove(paket / "video" / "S001.txt");
+    EXPECT_EQ(hal("paket_oqi", {{"papka", paket.string()}})["boblar"], nullptr);
+
+    write_bytes(paket / "montaj.csv", "id,bob\nS001,Kiri\xFE\n");
+    EXPECT_EQ(rad("paket_oqi", {{"papka", paket.string()}}), "montaj.csv faylini o'qib bo'lmadi: matn UTF-8 emas");
 }
 
 TEST_F(PaketOqi, AFolderWithoutTheTableIsNoPackage) {
