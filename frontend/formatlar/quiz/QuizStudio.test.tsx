@@ -7,6 +7,7 @@ import { newQuizDoc, parseQuizDoc, serializeQuizDoc } from './hujjat';
 import { addQuestions } from './tahrir';
 import type { QuizDoc } from './turlar';
 import { QuizStudio } from './QuizStudio';
+import { defaultAiSettings } from '../../kopruk/buyruqlar/ai';
 
 vi.mock('../../kopruk/kopruk', async (asl) => ({
   ...(await asl<typeof import('../../kopruk/kopruk')>()),
@@ -156,5 +157,44 @@ describe('the quiz studio of an approved quiz', () => {
     choose('[data-quiz-tur]', 'detektiv');
     expect(lastWritten().sozlama.tur).toBe('detektiv');
     expect(lastWritten().sozlama.soniya).toBe(10);
+  });
+});
+
+describe('the quiz studio’s header and failures', () => {
+  const aiKeys = { gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
+
+  /** The program's answers; `ai_yoz` answers each request with the next reply. */
+  function program(replies: string[]): void {
+    vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
+      const a = (args ?? {}) as Record<string, unknown>;
+      if (buyruq === 'aqlli_oqi') return a.nom === 'quiz.json' ? quiz : null;
+      if (buyruq === 'aqlli_yoz') return '';
+      if (buyruq === 'kalit_holati') return aiKeys;
+      if (buyruq === 'ai_sozlama_oqi') return defaultAiSettings;
+      if (buyruq === 'ai_yoz') return { matn: replies.shift() ?? '' };
+      throw new Error(`${buyruq} kutilmagan`);
+    }) as typeof kopruk.invokeCommand);
+  }
+
+  it('names the quiz language in Uzbek, not by its code', async () => {
+    const d = newQuizDoc({ tur: 'bilim' });
+    quiz = serializeQuizDoc({ ...d, sozlama: { ...d.sozlama, til: 'en' } });
+    program([]);
+    mount(<QuizStudio papka="/loyihalar/Quiz" kanal={null} yozishBilan={false} montajOch={() => {}} orqaga={() => {}} />);
+    await settle();
+    expect(text('.qz-studio .sarlavha .izoh')).toBe("Umumiy bilim · 10 ta savol · Inglizcha");
+  });
+
+  it('an AI reply it could not read twice is a failure: red, and read out as an alert', async () => {
+    quiz = serializeQuizDoc(newQuizDoc({ tur: 'bilim' }));
+    program(['Kechirasiz, hozir savol yoza olmayman.', 'Uzr, yana bir bor: savollar tayyor emas.']);
+    mount(<QuizStudio papka="/loyihalar/Quiz" kanal={null} yozishBilan={false} montajOch={() => {}} orqaga={() => {}} />);
+    await settle();
+    click('[data-yoz]');
+    await settle();
+    const line = must('[data-quiz-xabar]');
+    expect(line.textContent).toBe("AI javobini tushunib bo'lmadi (savollar). Qayta urinib ko'ring yoki boshqa model tanlang.");
+    expect(line.getAttribute('role')).toBe('alert');
+    expect(line.classList.contains('xato')).toBe(true);
   });
 });

@@ -38,6 +38,7 @@ import { addEmptyQuestion, moveQuestion, patchQuestion, removeQuestion } from '.
 import { quizProblems, seriousProblemIds, uncheckedQuestions } from './tekshiruv';
 import { quizLimits, quizTemplateOf, quizTemplates, quizTypeOf, type QuizDoc } from './turlar';
 import { TextSelect } from '../Tanlovlar';
+import { languageName } from '../../ui/TilTanlovlari';
 import { hasQuizClips, quizStepStates, quizStudioSteps } from './bosqich';
 
 export interface QuizStudioProps {
@@ -169,7 +170,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         const jiddiy = seriousProblemIds(quizProblems(r.ish, oldingi)).size;
         sayXabar(jiddiy > 0 ? uiText('qz.tayyorKamchilik', { soni: r.ish.savollar.length, jiddiy }) : uiText('qz.tayyor', { soni: r.ish.savollar.length }));
       } else if (r.sabab === 'toxtadi') sayXabar(uiText('qz.toxtatildi'));
-      else if (r.sabab === 'buzuq') sayXabar(uiText('qz.buzuq', { joy: r.ish.buzuq?.qadam ?? '' }));
+      else if (r.sabab === 'buzuq') sayXabar(uiText('qz.buzuq', { joy: r.ish.buzuq?.qadam ?? '' }), true);
       else sayXabar(uiText('qz.sorovsiz'));
     } catch (e) {
       if (tirik.current && errorText(e) !== 'bekor') sayXabar(errorText(e), true);
@@ -325,7 +326,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
       <div className="sarlavha">
         <div>
           <h1>{uiText('qz.sarlavha')}</h1>
-          <p className="izoh">{uiText('qz.sozlamaQisqa', { tur: uiText(type.nom), soni: doc.sozlama.savolSoni, til: doc.sozlama.til })}</p>
+          <p className="izoh">{uiText('qz.sozlamaQisqa', { tur: uiText(type.nom), soni: doc.sozlama.savolSoni, til: languageName(doc.sozlama.til) })}</p>
         </div>
         <button type="button" className="tugma" onClick={p.orqaga}>{uiText('loyiha.orqaga')}</button>
       </div>
@@ -549,7 +550,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
             </div>
           </>
         )}
-        {xabar !== null && <p className={xabarXato ? 'xabar xato' : 'xabar qz-holat'} role="status" data-quiz-xabar="">{xabar}</p>}
+        {xabar !== null && <p className={xabarXato ? 'xabar xato' : 'xabar qz-holat'} role={xabarXato ? 'alert' : 'status'} data-quiz-xabar="">{xabar}</p>}
       </section>
       {chizish !== null && (
         <RasmNavbatiDialog
