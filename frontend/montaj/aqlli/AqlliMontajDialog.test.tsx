@@ -3,7 +3,8 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../../kopruk/kopruk';
 import { doc } from '../../project/namuna';
-import type { Ms, Scene } from '../../project/turlar';
+import type { Ms } from '../../project/birlik';
+import type { Scene } from '../../project/turlar';
 import { click, mount, unmountAll } from '../../ui/sinovYordami';
 import { AqlliMontajDialog } from './AqlliMontajDialog';
 
@@ -41,7 +42,7 @@ beforeEach(() => {
     if (buyruq === 'ai_yoz') {
       asked += 1;
       // Each section's answer arrives only when the test lets it.
-      return new Promise((hal) => (answer = (matn) => hal({ matn })));
+      return new Promise<{ matn: string }>((hal) => (answer = (matn) => hal({ matn })));
     }
     throw new Error(`${buyruq} kutilmagan`);
   }) as typeof kopruk.invokeCommand);

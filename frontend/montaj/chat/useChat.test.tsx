@@ -2,8 +2,7 @@
 import { act, type ReactElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../../kopruk/kopruk';
-import { makeClip } from '../../project/hujjat';
-import { doc } from '../../project/namuna';
+import { doc, ovoz } from '../../project/namuna';
 import { mount, unmountAll } from '../../ui/sinovYordami';
 import { parseSmartChat } from './hujjat';
 import { useChat, type ChatInputs } from './useChat';
@@ -15,7 +14,7 @@ vi.mock('../../kopruk/kopruk', async (asl) => ({
   listenEvent: vi.fn(async () => () => {}),
 }));
 
-const project = doc({ kliplar: [makeClip({ id: 'm1', yolakId: 'y-musiqa', turi: 'musiqa', boshlanish: 0, davomiylik: 30000 })] });
+const project = doc({ kliplar: [ovoz('m1', 0, 30000, { yolakId: 'y-musiqa' })] });
 const settle = () => act(async () => {
   for (let i = 0; i < 30; i += 1) await Promise.resolve();
 });
@@ -34,7 +33,7 @@ beforeEach(() => {
     if (buyruq === 'papka_holati') return { rasm: [], video: [], promptlar: null };
     if (buyruq === 'ai_yoz') return { matn: 'Musiqani pasaytiraman.\n```json\n{"reply":"Musiqa 40% ga tushirildi.","actions":[{"do":"music","volume":0.4}]}\n```' };
     // The word timing is read while the result is being laid: it answers only when the test lets it.
-    if (buyruq === 'sozlar_oqi') return new Promise((hal) => (wordTimes = () => hal(null)));
+    if (buyruq === 'sozlar_oqi') return new Promise<null>((hal) => (wordTimes = () => hal(null)));
     throw new Error(`${buyruq} kutilmagan`);
   }) as typeof kopruk.invokeCommand);
 });
@@ -46,11 +45,11 @@ afterEach(() => {
 
 describe('the chat panel', () => {
   it('an editor closed while a result is being laid leaves the project as it was, and the conversation says it was not applied', async () => {
-    const amal = vi.fn<ChatInputs['amal']>((f) => f(project));
+    const amal = vi.fn((f: Parameters<ChatInputs['amal']>[0]) => f(project));
     let chat: ReturnType<typeof useChat> | null = null;
     function Editor(): ReactElement {
       chat = useChat({
-        papka: '/loyihalar/Misr', loyiha: project, tahrir: () => {}, amal, hozir: () => project, pleyhedOl: () => 0,
+        papka: '/loyihalar/Misr', loyiha: project, tahrir: () => {}, amal: amal as ChatInputs['amal'], hozir: () => project, pleyhedOl: () => 0,
         tanlanganKlip: null, setPleyhed: () => {}, klipYoli: () => null, yangila: () => {},
       });
       return <div />;
