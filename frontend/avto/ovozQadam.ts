@@ -12,6 +12,7 @@ import {
   expectedSpeechMs,
   isValidVoiceId,
   otherTtsService,
+  planNarration,
   runNarration,
   serviceNames,
   splitTextForTts,
@@ -141,8 +142,7 @@ export function voiceStep(d: VoiceStepDeps): StepRoutine {
 
     const { sozlama, reja } = d.api();
     if (reja.sorovlar.length === 0) return { holat: 'xato', izoh: uiText('av.o.ovozYoq', { xizmat: serviceNames[sozlama.xizmat] }) };
-    const plan: NarrationPlan =
-      amal.zaxira && reja.reja.zaxira !== null ? { ...reja.reja.zaxira, zaxira: null, avto: false } : reja.reja;
+    const plan = planNarration(reja.reja, amal.zaxira);
     d.taklif(null);
     let yollar: string[] = [];
     const bekor = () => d.toxtat();

@@ -109,20 +109,35 @@ describe('ManualVoicePanel', () => {
       expect(vi.mocked(formatlar.invokeQuizOvozQoy).mock.calls.map((c) => c[2])).toEqual(['intro.wav', 'O01.wav']);
     });
 
-    it('a failed check is shown and the watch goes on', async () => {
+    it('a Downloads scan that fails is shown and ends the watch', async () => {
+      await watching();
+      vi.mocked(rasmlar.invokeYuklamalarOvoz).mockRejectedValue("Yuklamalar papkasini o'qib bo'lmadi: Permission denied");
+      await tick();
+      expect(text('[data-ovoz-xabar]')).toBe("Yuklamalar papkasini o'qib bo'lmadi: Permission denied");
+      expect(document.querySelector<HTMLInputElement>('[data-kuzat]')!.checked).toBe(false);
+      const scans = vi.mocked(rasmlar.invokeYuklamalarOvoz).mock.calls.length;
+      await tick();
+      await tick();
+      expect(vi.mocked(rasmlar.invokeYuklamalarOvoz).mock.calls.length).toBe(scans);
+    });
+
+    it('a file that cannot be stored is shown and the watch goes on with the next one', async () => {
       const start = await watching();
-      vi.mocked(rasmlar.invokeYuklamalarOvoz).mockRejectedValueOnce(new Error("Yuklamalar papkasini o'qib bo'lmadi: band"));
-      vi.mocked(rasmlar.invokeYuklamalarOvoz).mockResolvedValue([download('ovoz1.wav', start + 100)]);
+      vi.mocked(rasmlar.invokeYuklamalarOvoz).mockResolvedValue([download('ovoz1.wav', start + 100), download('ovoz2.wav', start + 200)]);
+      vi.mocked(formatlar.invokeQuizOvozQoy).mockRejectedValueOnce("Faylni nusxalab bo'lmadi: disk to'la");
       vi.mocked(formatlar.invokeQuizOvozQoy).mockImplementation(async (_p, _m, nom) => {
         stored.push(nom);
         return nom;
       });
-      await tick();
-      expect(text('[data-ovoz-xabar]')).toContain("Yuklamalar papkasini o'qib bo'lmadi");
+      await tick(); // sizes seen
+      await tick(); // the older file fails to be stored
+      expect(text('[data-ovoz-xabar]')).toContain("Faylni nusxalab bo'lmadi");
       expect(document.querySelector<HTMLInputElement>('[data-kuzat]')!.checked).toBe(true);
       await tick();
-      await tick();
-      expect(vi.mocked(formatlar.invokeQuizOvozQoy).mock.calls.map((c) => c[2])).toEqual(['intro.wav']);
+      expect(vi.mocked(formatlar.invokeQuizOvozQoy).mock.calls.map((c) => [c[1], c[2]])).toEqual([
+        ['/home/u/Downloads/ovoz1.wav', 'intro.wav'],
+        ['/home/u/Downloads/ovoz2.wav', 'intro.wav'],
+      ]);
     });
   });
 });

@@ -157,7 +157,17 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
       if (band) return;
       band = true;
       try {
-        const list = await invokeYuklamalarOvoz(boshlandi - 1000);
+        let list;
+        try {
+          list = await invokeYuklamalarOvoz(boshlandi - 1000);
+        } catch (e) {
+          // The Downloads folder itself cannot be read: watching it any longer only repeats the failure.
+          if (!stop && tirik.current) {
+            setXabar(errorText(e));
+            setKuzat(false);
+          }
+          return;
+        }
         if (stop) return;
         const ready = list
           .filter((f) => f.hajm > 0 && sizes.get(f.yol) === f.hajm && !taken.has(f.yol) && f.vaqt >= boshlandi - 1000)
@@ -193,7 +203,7 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
           void copyText(bolaklar[navbat]!.matn).catch(() => {});
         }
       } catch (e) {
-        // The failure is shown and the watch goes on with the next check.
+        // A failure to store one file is shown and the watch goes on with the next check.
         if (!stop && tirik.current) setXabar(errorText(e));
       } finally {
         band = false;

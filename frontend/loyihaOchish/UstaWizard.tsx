@@ -31,12 +31,14 @@ export interface UstaWizardProps {
   /** Hands the topic and object type over to the size-comparison wizard; without it that family is not offered. */
   olchamga?: (mavzu: string, tur: SizeTypeId) => void;
   yop: () => void;
+  /** Opens another project (the repetition guard's archived one). */
+  boshqaLoyihaOch?: (papka: string) => void;
 }
 
-export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop }: UstaWizardProps): ReactElement {
+export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop, boshqaLoyihaOch }: UstaWizardProps): ReactElement {
   const oddiy = boshlang !== undefined;
   const tirik = useTirik();
-  const guard = useRepeatGuard();
+  const guard = useRepeatGuard(boshqaLoyihaOch);
   const aiRun = useAiRun(tirik);
   const [yangiQahramon, setYangiQahramon] = useState<RecurringCharacter | null>(null);
   const { j, ozgar, boshla: kutubxonadan } = useWizardAnswers(oddiy, boshlang);

@@ -147,6 +147,7 @@ export default {
   "chat.x.chizTekshiring": "{sahna} rasmini tekshiring: {izoh}.",
   "chat.x.chizXato": "{sahna} chizilmadi: {xato}.",
   "chat.x.soraldi": "AI'dan {soni} ta bob qayta so'raldi.",
+  "chat.x.qollanmadi": "Montaj oynasi yopilgan edi: o'zgarishlar loyihaga qo'llanmadi.",
   "chat.zaxira": "{model} hozir band (Google: haddan tashqari yuklangan) — javobni zaxira model {zaxira} berdi.",
   "chat.ogoh.belgiQulf": "Aqlli montaj yo'lagi qulflangan: belgilar qayta qo'yilmadi.",
   "chat.ogoh.sfxQulf": "SFX yo'lagi qulflangan: avtomatik tovushlar yangilanmadi.",

@@ -379,7 +379,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "rasmAi.olcham.4K", "rasmAi.izoh", "rasmAi.chiz", "rasmAi.chizilmoqda", "rasmAi.chizIzoh",
     "rasmAi.kutish", "rasmAi.promptYoq", "rasmAi.tayyor",
   ] },
-  { file: 'ai', group: 'chat', count: 183, keys: [
+  { file: 'ai', group: 'chat', count: 184, keys: [
     "chat.qolda", "chat.muammo.bosh", "chat.muammo.json", "chat.izohsiz", "chat.qaytarildi", "chat.korsatmalar",
     "chat.korsatmalarIzoh", "chat.korsatmaYoq", "chat.korsatmaTahrir", "chat.korsatmaOchir", "chat.bosh",
     "chat.qaytar", "chat.qaytarIzoh", "chat.qaytarYoq", "chat.kutish", "chat.yozmoqda", "chat.qoldaIzoh",
@@ -388,7 +388,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "chat.x.uslub", "chat.x.kamera", "chat.x.bolish", "chat.x.filtr", "chat.x.otish", "chat.x.musiqa",
     "chat.x.avtoSfx", "chat.x.sfxQoshildi", "chat.x.sfxOchdi", "chat.x.caption", "chat.x.subtitr",
     "chat.x.subtitrQayta", "chat.x.eslandi", "chat.x.unutildi", "chat.x.rasmKerak", "chat.x.rad",
-    "chat.x.chizildi", "chat.x.chizTekshiring", "chat.x.chizXato", "chat.x.soraldi", "chat.zaxira",
+    "chat.x.chizildi", "chat.x.chizTekshiring", "chat.x.chizXato", "chat.x.soraldi", "chat.x.qollanmadi", "chat.zaxira",
     "chat.ogoh.belgiQulf", "chat.ogoh.sfxQulf", "chat.ogoh.subtitrSoz", "chat.ogoh.subtitrQulf",
     "chat.rad.nomalum", "chat.rad.belgiYoq", "chat.rad.sahnaYoq", "chat.rad.bobYoq", "chat.rad.oraliq",
     "chat.rad.uslubYoq", "chat.rad.qiymat", "chat.rad.korsatmaYoq", "chat.rad.takror", "chat.rad.rasmsiz",
@@ -502,7 +502,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 136, loyiha: 76, render: 151, montaj: 659, ai: 276, kutubxona: 229,
+  qobiq: 136, loyiha: 76, render: 151, montaj: 659, ai: 277, kutubxona: 229,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

@@ -196,7 +196,7 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
     ].join(' ')],
   ],
   formatlar: [
-    ['qz', 270, [
+    ['qz', 268, [
       'sarlavha bosh hujjatYoq hujjatOqilmadi u.sarlavha u.sarlavhaIzoh u.aiYoq u.turSavol u.mavzuSavol u.mavzuIzoh u.til',
       'u.tilKanaldan u.goyaTop u.goyaYana u.goyaIzoh u.goyaAiYoq u.soniSavol u.standart u.qoshimchaIzoh',
       'u.keyin u.boshla u.shablonSavol u.shablonIzoh sozlamaQisqa sozlamaOch sozlamaYop batafsil',
@@ -216,7 +216,7 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
       'tayyorKamchilik y.subtitrOlcham.kichik y.subtitrOlcham.orta y.subtitrOlcham.katta y.subtitrQayta',
       'y.yolak.subtitr y.yolak.introRasm y.yolak.sarlavha y.yolak.karta y.yolak.taymer y.yolak.fon',
       'y.subtitrBelgi y.subtitrDiktorsiz y.pauza y.qoldaTaklif y.sarlavha y.taymer y.musiqaBelgi',
-      'y.tasdiq y.diktorsiz y.yig y.ovozBilan y.qayta y.ovoz y.ovozYoq y.toxtadi y.olchash y.uzunlikYoq',
+      'y.tasdiq y.diktorsiz y.yig y.ovozBilan y.qayta y.ovoz y.ovozYoq y.olchash',
       'y.yigilmoqda y.musiqa y.musiqaQoyildi y.musiqaXato y.tayyor y.rasmsiz y.rad.band y.rad.qulf',
       'y.rad.savolYoq r.sarlavha r.tasdiqKerak r.uslub r.tavsiya r.quizUslublari r.kanalUslubi r.diktor',
       'r.diktorBor r.diktorQolda r.diktorsiz r.hisob r.ovozHisob r.diktorsizIzoh r.yoz r.bor',
@@ -323,7 +323,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1745);
+    expect(total).toBe(1743);
   });
 
   it('leave only the AI-filled check hints empty', () => {

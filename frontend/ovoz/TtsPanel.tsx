@@ -20,6 +20,7 @@ import {
   fallbackVoice,
   isValidVoiceId,
   otherTtsService,
+  planNarration,
   runNarration,
   sampleText,
   serviceNames,
@@ -32,6 +33,7 @@ import {
   type SpeechService,
 } from './sintez';
 import { geminiVoices } from './studio';
+import { fallbackOfferTexts, narrationOutcomeLines } from './sintezXabarlari';
 import { LanguageOptions } from '../ui/TilTanlovlari';
 
 export interface TtsPanelProps {
@@ -179,11 +181,10 @@ export function TtsPanel(p: TtsPanelProps): ReactElement {
   });
 
   const show = (r: NarrationRunResult) => {
-    if (r.tur === 'toxtadi') setOgoh(uiText('tts.toxtadi', { n: r.n, jami: r.jami }));
-    else if (r.tur === 'oqilmadi') setXato(uiText('tts.oqilmadi', { raqamlar: r.raqamlar.join(', ') }));
-    else if (r.tur === 'xato') {
-      if (r.n > 0 && r.n < r.jami) setOgoh(uiText('tts.qismanSaqlandi', { n: r.n, jami: r.jami }));
-      if (r.xato !== 'bekor') setXato(r.xato);
+    if (r.tur !== 'tayyor') {
+      const q = narrationOutcomeLines(r);
+      setOgoh(q.ogoh);
+      setXato(q.xato);
       setTaklif(r.taklif);
     } else {
       const q = [uiText('tts.natija', { jami: r.jami })];
@@ -197,9 +198,7 @@ export function TtsPanel(p: TtsPanelProps): ReactElement {
     start(async (signal) => {
       const skript = p.skript;
       const z = fallbackVoice(xizmat, kalitlar, ovozlar);
-      const reja = zaxiraRun && z !== null
-        ? { xizmat: z.xizmat, sorovlar: requestsFor(z.xizmat, z.ovoz), zaxira: null, avto: false }
-        : { xizmat, sorovlar, zaxira: z === null ? null : { xizmat: z.xizmat, sorovlar: requestsFor(z.xizmat, z.ovoz) }, avto };
+      const reja = planNarration({ xizmat, sorovlar, zaxira: z === null ? null : { xizmat: z.xizmat, sorovlar: requestsFor(z.xizmat, z.ovoz) }, avto }, zaxiraRun);
       const r = await runNarration(reja, io(skript), signal, zaxiraRun);
       if (!tirik.current) return;
       if (r.zaxiraIshladi && r.xizmat !== xizmat) setXizmat(r.xizmat);
@@ -359,11 +358,9 @@ export function TtsPanel(p: TtsPanelProps): ReactElement {
       )}
       {taklif !== null && !ishlayapti && (
         <div className="ustun" data-tts-taklif="">
-          <p className="ogoh-matn">
-            {uiText('tts.zaxiraTaklif', { xizmat: serviceNames[xizmat], bor: taklif.bor, jami: taklif.jami, belgi, zaxira: serviceNames[taklif.xizmat] })}
-          </p>
+          <p className="ogoh-matn">{fallbackOfferTexts(xizmat, taklif, belgi).matn}</p>
           <button type="button" className="tugma" data-tts-zaxiraga="" disabled={p.kutish} onClick={() => void yarat(true)}>
-            {uiText('tts.zaxiraga', { xizmat: serviceNames[taklif.xizmat] })}
+            {fallbackOfferTexts(xizmat, taklif, belgi).tugma}
           </button>
         </div>
       )}

@@ -278,6 +278,11 @@ export type NarrationRunResult = NarrationOutcome & {
   taklif: { xizmat: SpeechService; bor: number; jami: number } | null;
 };
 
+/** What one press runs: the chosen service with its backup, or for a backup run the backup alone. */
+export function planNarration(asosiy: NarrationPlan, zaxiraRun: boolean): NarrationPlan {
+  return zaxiraRun && asosiy.zaxira !== null ? { ...asosiy.zaxira, zaxira: null, avto: false } : asosiy;
+}
+
 /**
  * A generation with the chosen service; a spent quota re-reads the whole text with the backup at
  * once when `avto`, else leaves an offer. A backup run never offers a further switch.

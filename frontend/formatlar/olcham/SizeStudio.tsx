@@ -3,7 +3,7 @@
 import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { useKeyPresence } from '../../ai/KalitlarKartasi';
 import { isAiServiceReady, pickAiService, supportsWebSearch, type AiTextService } from '../../ai/sozlamaModeli';
-import { languageInfo } from '../../katalog';
+import { languageName } from '../../ui/TilTanlovlari';
 import { errorText } from '../../kopruk/buyruqlar';
 import { invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz } from '../../kopruk/buyruqlar/ai';
 import { uiText } from '../../matnlar';
@@ -313,7 +313,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
       <div className="sarlavha">
         <div>
           <h1>{uiText('ol.tugma')}</h1>
-          <p className="izoh">{uiText('ol.sozlamaQisqa', { tur: uiText(`ol.tur.${s.tur}`), soni: s.soni, til: languageInfo(s.til).nom })}</p>
+          <p className="izoh">{uiText('ol.sozlamaQisqa', { tur: uiText(`ol.tur.${s.tur}`), soni: s.soni, til: languageName(s.til) })}</p>
         </div>
         <button
           type="button"

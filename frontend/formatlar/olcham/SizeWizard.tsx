@@ -24,12 +24,14 @@ export interface SizeWizardProps {
   mavzu?: string;
   /** The object type chosen in the first-project wizard. */
   tur?: SizeTypeId;
+  /** Opens another project (the repetition guard's archived one). */
+  boshqaLoyihaOch?: (papka: string) => void;
 }
 
 const countChips = [10, 15, 20, 25] as const;
 
 export function SizeWizard(p: SizeWizardProps): ReactElement {
-  const guard = useRepeatGuard();
+  const guard = useRepeatGuard(p.boshqaLoyihaOch);
   const [tur, setTur] = useState<SizeTypeId>(p.tur ?? 'hayvon');
   const [til, setTil] = useState('uz');
   const [tilQolda, setTilQolda] = useState(false);

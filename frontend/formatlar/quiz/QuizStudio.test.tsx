@@ -7,7 +7,18 @@ import { newQuizDoc, parseQuizDoc, serializeQuizDoc } from './hujjat';
 import { addQuestions } from './tahrir';
 import type { QuizDoc } from './turlar';
 import { QuizStudio } from './QuizStudio';
+import { defaultAiSettings } from '../../kopruk/buyruqlar/ai';
+import type { Channel } from '../../kopruk/kanal';
+import { doc as project } from '../../project/namuna';
 
+vi.mock('../../ui/mediaPrevyu', async (asl) => ({
+  ...(await asl<typeof import('../../ui/mediaPrevyu')>()),
+  probeMediaDurationBounded: vi.fn(async () => 2500),
+}));
+vi.mock('./pauzalar', async (asl) => ({
+  ...(await asl<typeof import('./pauzalar')>()),
+  measurePauses: vi.fn(async (yollar: string[]) => yollar.map(() => [])),
+}));
 vi.mock('../../kopruk/kopruk', async (asl) => ({
   ...(await asl<typeof import('../../kopruk/kopruk')>()),
   isDesktopShell: () => true,
@@ -156,5 +167,126 @@ describe('the quiz studio of an approved quiz', () => {
     choose('[data-quiz-tur]', 'detektiv');
     expect(lastWritten().sozlama.tur).toBe('detektiv');
     expect(lastWritten().sozlama.soniya).toBe(10);
+  });
+});
+
+describe('the quiz studio’s header and failures', () => {
+  const aiKeys = { gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
+
+  /** The program's answers; `ai_yoz` answers each request with the next reply. */
+  function program(replies: string[]): void {
+    vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
+      const a = (args ?? {}) as Record<string, unknown>;
+      if (buyruq === 'aqlli_oqi') return a.nom === 'quiz.json' ? quiz : null;
+      if (buyruq === 'aqlli_yoz') return '';
+      if (buyruq === 'kalit_holati') return aiKeys;
+      if (buyruq === 'ai_sozlama_oqi') return defaultAiSettings;
+      if (buyruq === 'ai_yoz') return { matn: replies.shift() ?? '' };
+      throw new Error(`${buyruq} kutilmagan`);
+    }) as typeof kopruk.invokeCommand);
+  }
+
+  it('names the quiz language in Uzbek, not by its code', async () => {
+    const d = newQuizDoc({ tur: 'bilim' });
+    quiz = serializeQuizDoc({ ...d, sozlama: { ...d.sozlama, til: 'en' } });
+    program([]);
+    mount(<QuizStudio papka="/loyihalar/Quiz" kanal={null} yozishBilan={false} montajOch={() => {}} orqaga={() => {}} />);
+    await settle();
+    expect(text('.qz-studio .sarlavha .izoh')).toBe("Umumiy bilim · 10 ta savol · Inglizcha");
+  });
+
+  it('an AI reply it could not read twice is a failure: red, and read out as an alert', async () => {
+    quiz = serializeQuizDoc(newQuizDoc({ tur: 'bilim' }));
+    program(['Kechirasiz, hozir savol yoza olmayman.', 'Uzr, yana bir bor: savollar tayyor emas.']);
+    mount(<QuizStudio papka="/loyihalar/Quiz" kanal={null} yozishBilan={false} montajOch={() => {}} orqaga={() => {}} />);
+    await settle();
+    click('[data-yoz]');
+    await settle();
+    const line = must('[data-quiz-xabar]');
+    expect(line.textContent).toBe("AI javobini tushunib bo'lmadi (savollar). Qayta urinib ko'ring yoki boshqa model tanlang.");
+    expect(line.getAttribute('role')).toBe('alert');
+    expect(line.classList.contains('xato')).toBe(true);
+  });
+});
+
+describe('the quiz studio’s narration by speech synthesis', () => {
+  const keys = { gemini: true, elevenlabs: true, chatgpt: false, claude: false, boshqa: false };
+  const channel = { id: 'k-1', nom: 'Bilimdon', til: 'uz', ovozManba: 'elevenlabs', ovozNomi: 'pNInz6obpgDQGcFmaJgB', zaxiraOvoz: 'Puck', zaxiraAvto: false };
+  let asked: { xizmat: string; ovoz: string }[];
+  let saved: unknown[];
+
+  beforeEach(() => {
+    asked = [];
+    saved = [];
+    const start = addQuestions(newQuizDoc({ tur: 'bilim' }), [
+      { savol: 'Eng katta sayyora qaysi?', variantlar: ['Yupiter', 'Mars', 'Venera', 'Yer'], togri: 0, izoh: '', rasm: '' },
+    ]).ish;
+    quiz = serializeQuizDoc({ ...start, tasdiqlandi: true, sozlama: { ...start.sozlama, diktor: true, ovozManba: 'tts', musiqa: false } });
+    vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
+      const a = (args ?? {}) as Record<string, unknown>;
+      if (buyruq === 'aqlli_oqi') return a.nom === 'quiz.json' ? quiz : null;
+      if (buyruq === 'aqlli_yoz' || buyruq === 'tts_bekor') return '';
+      if (buyruq === 'kalit_holati') return keys;
+      if (buyruq === 'kanallar_oqi') return { versiya: 4, kanallar: [channel] };
+      if (buyruq === 'loyiha_oqi') return saved.at(-1) ?? project({ kanalId: 'k-1' });
+      if (buyruq === 'loyiha_saqla') return void saved.push(a.loyiha);
+      if (buyruq === 'papka_holati') return { rasm: [], video: [], promptlar: null };
+      if (buyruq === 'media_ruxsat') return [];
+      if (buyruq === 'tts_yarat') {
+        const sorov = a.sorov as { xizmat: string; ovoz: string };
+        asked.push({ xizmat: sorov.xizmat, ovoz: sorov.ovoz });
+        if (sorov.xizmat === 'elevenlabs') {
+          // The first piece waits once for a busy service; the second meets the spent credit.
+          if (asked.length === 1) (a.kanal as Channel).deliver(7);
+          if (asked.length === 2) throw '[limit] ElevenLabs krediti yetmadi: quota_exceeded';
+        }
+        return { yol: `/loyihalar/Quiz/ovoz/tts/${asked.length}.wav`, keshda: false };
+      }
+      throw new Error(`${buyruq} kutilmagan`);
+    }) as typeof kopruk.invokeCommand);
+  });
+
+  it('a spent quota shows the service’s words without the marker and offers the backup voice, which then reads every piece', async () => {
+    mount(<QuizStudio papka="/loyihalar/Quiz" kanal={null} yozishBilan={false} montajOch={() => {}} orqaga={() => {}} />);
+    await settle();
+    const waits: string[] = [];
+    const seen = new MutationObserver(() => {
+      const ish = document.querySelector('[data-quiz-ish]')?.textContent;
+      if (ish) waits.push(ish);
+    });
+    seen.observe(document.body, { subtree: true, childList: true, characterData: true });
+    click('[data-yig]');
+    await settle();
+    seen.disconnect();
+    expect(waits).toContain('Xizmat band: 7 soniyadan keyin qayta uriniladi…');
+    const line = must('[data-quiz-xabar]');
+    expect(line.textContent).toMatch(/^1 \/ \d+ bo'lak saqlandi: qayta bossangiz, qolganidan davom etadi\. ElevenLabs krediti yetmadi: quota_exceeded$/);
+    expect(line.getAttribute('role')).toBe('alert');
+    expect(text('[data-tts-taklif]')).toContain('ElevenLabs limiti yoki krediti tugadi (1/');
+    expect(text('[data-tts-zaxiraga]')).toBe("Gemini bilan qayta o'qish");
+
+    const primary = asked.length;
+    click('[data-tts-zaxiraga]');
+    await settle();
+    const backup = asked.slice(primary);
+    expect(backup.length).toBeGreaterThan(2);
+    expect(new Set(backup.map((x) => `${x.xizmat}:${x.ovoz}`))).toEqual(new Set(['gemini:Puck']));
+    expect(text('[data-quiz-xabar]')).toContain('Zaxira xizmat ishlatildi: butun matn Gemini bilan o\'qildi.');
+    expect(document.querySelector('[data-tts-taklif]')).toBeNull();
+  });
+
+  it('with the channel’s automatic backup the whole text is re-read at once, without showing the error', async () => {
+    channel.zaxiraAvto = true;
+    try {
+      mount(<QuizStudio papka="/loyihalar/Quiz" kanal={null} yozishBilan={false} montajOch={() => {}} orqaga={() => {}} />);
+      await settle();
+      click('[data-yig]');
+      await settle();
+      expect(asked.slice(2).every((x) => x.xizmat === 'gemini' && x.ovoz === 'Puck')).toBe(true);
+      expect(text('[data-quiz-xabar]')).toContain('Zaxira xizmat ishlatildi');
+      expect(must('[data-quiz-xabar]').getAttribute('role')).toBe('status');
+    } finally {
+      channel.zaxiraAvto = false;
+    }
   });
 });

@@ -18,7 +18,7 @@ import { quizNarrationParts, quizPartDuration, type VoiceMap } from './diktor';
 import { Field, QuestionRow } from './QuestionRow';
 import { runQuizPipeline, type PipelineAction } from './quvur';
 import { historyForPrompt, parseQuizHistory, updateQuizHistory, type QuizHistoryEntry } from './tarix';
-import { buildAndSaveMontage, measureVoices, placeQuizMusic, synthesizeQuizVoices, readOwnTemplates, readQuizChannel, readQuizDoc, readQuizHistory, saveQuizHistory, scenesWithFiles, writeQuizDoc, writeQuizPictures } from './studioIsh';
+import { buildAndSaveMontage, measureVoices, narrateQuiz, placeQuizMusic, readOwnTemplates, readQuizChannel, readQuizDoc, readQuizHistory, saveQuizHistory, scenesWithFiles, writeQuizDoc, writeQuizPictures } from './studioIsh';
 import { quizImagePrompts, quizPictureStyles, resolveQuizPictureStyle } from './rasm';
 import { quizSceneId } from './montaj';
 import type { VideoTemplate } from '../../kutubxona/shablon';
@@ -29,8 +29,9 @@ import { RasmNavbatiDialog } from '../../rasmlar/RasmNavbatiDialog';
 import { savingProjectEdit } from '../../rasmlar/loyihaTahrir';
 import type { ChannelProfile } from '../../kutubxona/kanal';
 import { invokeTtsBekor } from '../../kopruk/buyruqlar/ovoz';
-import { serviceNames } from '../../ovoz/sintez';
-import { quizTtsRequests, quizVoiceSettings } from './ovozSintez';
+import { planNarration, serviceNames, type NarrationRunResult } from '../../ovoz/sintez';
+import { fallbackOfferTexts, narrationOutcomeLines } from '../../ovoz/sintezXabarlari';
+import { quizNarrationPlan, quizVoiceSettings } from './ovozSintez';
 import { quizRequestService, resolveQuizLook, withQuizTemplate } from './hujjat';
 import { SavolSozlamalari } from './SavolSozlamalari';
 import { VideoSozlamalari } from './VideoSozlamalari';
@@ -38,6 +39,7 @@ import { addEmptyQuestion, moveQuestion, patchQuestion, removeQuestion } from '.
 import { quizProblems, seriousProblemIds, uncheckedQuestions } from './tekshiruv';
 import { quizLimits, quizTemplateOf, quizTemplates, quizTypeOf, type QuizDoc } from './turlar';
 import { TextSelect } from '../Tanlovlar';
+import { languageName } from '../../ui/TilTanlovlari';
 import { hasQuizClips, quizStepStates, quizStudioSteps } from './bosqich';
 
 export interface QuizStudioProps {
@@ -80,6 +82,9 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   }, []);
   const toxta = useRef(false);
   const boshlandi = useRef(false);
+  // The narration run's stop, and the backup re-reading offered after a spent quota.
+  const ovozBekor = useRef<AbortController | null>(null);
+  const [taklif, setTaklif] = useState<NonNullable<NarrationRunResult['taklif']> | null>(null);
   const [kanal, setKanal] = useState<{ id: string | null; nom: string | null; profil: ChannelProfile | null; nisbat: '16:9' | '9:16' }>({ id: null, nom: p.kanal, profil: null, nisbat: '16:9' });
   const [tarix, setTarix] = useState<QuizHistoryEntry[]>([]);
 
@@ -169,7 +174,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         const jiddiy = seriousProblemIds(quizProblems(r.ish, oldingi)).size;
         sayXabar(jiddiy > 0 ? uiText('qz.tayyorKamchilik', { soni: r.ish.savollar.length, jiddiy }) : uiText('qz.tayyor', { soni: r.ish.savollar.length }));
       } else if (r.sabab === 'toxtadi') sayXabar(uiText('qz.toxtatildi'));
-      else if (r.sabab === 'buzuq') sayXabar(uiText('qz.buzuq', { joy: r.ish.buzuq?.qadam ?? '' }));
+      else if (r.sabab === 'buzuq') sayXabar(uiText('qz.buzuq', { joy: r.ish.buzuq?.qadam ?? '' }), true);
       else sayXabar(uiText('qz.sorovsiz'));
     } catch (e) {
       if (tirik.current && errorText(e) !== 'bekor') sayXabar(errorText(e), true);
@@ -239,34 +244,42 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const pieces = useMemo(() => (doc ? quizNarrationParts(doc, kanal.nom) : []), [doc, kanal.nom]);
   const voicePieces = useMemo(() => pieces.map((x) => ({ id: x.id, matn: x.matn })), [pieces]);
 
-  const build = async () => {
+  /** Lays the quiz onto the timeline; `zaxiraRun` narrates it all with the backup voice. */
+  const build = async (zaxiraRun = false) => {
     if (!doc) return;
     sayXabar(null);
+    setTaklif(null);
     try {
       let ovozlar: VoiceMap = null;
+      let zaxiraIshladi: string | null = null;
       if (voice === 'qolda') {
         setIsh(uiText('qz.q.oqilmoqda'));
         ovozlar = await measureVoices(match?.papka ?? '', pieces, match?.m.bor ?? {});
       } else if (voice === 'tts') {
         const sozlama = quizVoiceSettings(kanal.profil, kalitlar, doc.sozlama.til);
-        const sorovlar = quizTtsRequests(sozlama, pieces);
-        if (sorovlar.length === 0) {
+        const reja = quizNarrationPlan(sozlama, pieces);
+        if (planNarration(reja, zaxiraRun).sorovlar.length === 0) {
           sayXabar(uiText('qz.y.ovozYoq', { xizmat: serviceNames[sozlama.xizmat] }), true);
           return;
         }
-        toxta.current = false;
-        const jami = sorovlar.length;
-        let tayyor = 0;
-        setIsh(uiText('qz.y.ovoz', { n: 0, jami }));
-        const r = await synthesizeQuizVoices(papka, pieces, sorovlar, (n) => {
-          tayyor = n;
-          if (tirik.current) setIsh(uiText('qz.y.ovoz', { n, jami }));
-        }, () => toxta.current);
-        if (r === null) {
-          if (tirik.current) sayXabar(uiText('qz.y.toxtadi', { n: tayyor, jami }));
+        const bekor = new AbortController();
+        bekor.signal.addEventListener('abort', () => void invokeTtsBekor().catch(() => undefined));
+        ovozBekor.current = bekor;
+        const r = await narrateQuiz(papka, pieces, reja, {
+          zaxiraRun,
+          bekor: bekor.signal,
+          holat: (h) => tirik.current && setIsh('kutish' in h ? uiText('tts.kutilmoqda', { s: h.kutish }) : uiText('qz.y.ovoz', { n: h.n, jami: h.jami })),
+        }).finally(() => (ovozBekor.current = null));
+        if (!tirik.current) return;
+        if (r.ovozlar === null) {
+          const q = narrationOutcomeLines(r.natija);
+          setTaklif(r.natija.taklif);
+          if (q.xato !== null) sayXabar([q.ogoh, q.xato].filter((x) => x !== null).join(' '), true);
+          else if (q.ogoh !== null) sayXabar(q.ogoh);
           return;
         }
-        ovozlar = r;
+        ovozlar = r.ovozlar;
+        if (r.natija.zaxiraIshladi) zaxiraIshladi = uiText('tts.zaxiraIshladi', { xizmat: serviceNames[r.natija.xizmat] });
       }
       if (ovozlar) setIsh(uiText('qz.y.olchash'));
       if (ovozlar) ovozlar = await withPauses(ovozlar, piecesWithOptionSpans(doc, pieces).map((x) => x.id), measurePauses);
@@ -279,6 +292,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
       }
       setYigilgan(hasQuizClips(natija.loyiha));
       const lines = [uiText('qz.y.tayyor', { soni: natija.soni, uzunlik: formatDuration(natija.vaqtlar.jami) })];
+      if (zaxiraIshladi !== null) lines.push(zaxiraIshladi);
       if (natija.rasmsiz > 0) lines.push(uiText('qz.y.rasmsiz', { soni: natija.rasmsiz }));
       sayXabar(lines.join(' '));
       if (doc.sozlama.musiqa) {
@@ -325,7 +339,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
       <div className="sarlavha">
         <div>
           <h1>{uiText('qz.sarlavha')}</h1>
-          <p className="izoh">{uiText('qz.sozlamaQisqa', { tur: uiText(type.nom), soni: doc.sozlama.savolSoni, til: doc.sozlama.til })}</p>
+          <p className="izoh">{uiText('qz.sozlamaQisqa', { tur: uiText(type.nom), soni: doc.sozlama.savolSoni, til: languageName(doc.sozlama.til) })}</p>
         </div>
         <button type="button" className="tugma" onClick={p.orqaga}>{uiText('loyiha.orqaga')}</button>
       </div>
@@ -543,13 +557,19 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
                 {uiText(yigilgan ? 'qz.y.qayta' : voice === 'qolda' ? 'qz.q.yig' : voice === 'tts' ? 'qz.y.ovozBilan' : 'qz.y.diktorsiz')}
               </button>
               {band && voice === 'tts' && (
-                <button type="button" className="tugma" onClick={() => { toxta.current = true; void invokeTtsBekor(); }} data-ovoz-toxta="">{uiText('shorts.ai.bekor')}</button>
+                <button type="button" className="tugma" onClick={() => ovozBekor.current?.abort()} data-ovoz-toxta="">{uiText('shorts.ai.bekor')}</button>
               )}
               <button type="button" className="tugma" disabled={band} onClick={p.montajOch} data-montaj-och="">{uiText('loyiha.montaj')}</button>
             </div>
           </>
         )}
-        {xabar !== null && <p className={xabarXato ? 'xabar xato' : 'xabar qz-holat'} role="status" data-quiz-xabar="">{xabar}</p>}
+        {xabar !== null && <p className={xabarXato ? 'xabar xato' : 'xabar qz-holat'} role={xabarXato ? 'alert' : 'status'} data-quiz-xabar="">{xabar}</p>}
+        {taklif !== null && !band && ttsSozlama !== null && (
+          <div className="qz-amallar" data-tts-taklif="">
+            <p className="ogoh-matn">{fallbackOfferTexts(ttsSozlama.xizmat, taklif, duration.belgi).matn}</p>
+            <button type="button" className="tugma" onClick={() => void build(true)} data-tts-zaxiraga="">{fallbackOfferTexts(ttsSozlama.xizmat, taklif, duration.belgi).tugma}</button>
+          </div>
+        )}
       </section>
       {chizish !== null && (
         <RasmNavbatiDialog

@@ -8,7 +8,7 @@ import { pickAiService, supportsWebSearch } from '../../ai/sozlamaModeli';
 import { errorText } from '../../kopruk/buyruqlar';
 import { defaultAiSettings, invokeAiSozlamaOqi, invokeAiYoz } from '../../kopruk/buyruqlar/ai';
 import { invokeUstaAiPapka } from '../../kopruk/buyruqlar/ssenariy';
-import { languageInfo } from '../../katalog';
+import { languageName } from '../../ui/TilTanlovlari';
 import type { ChannelProfile } from '../../kutubxona/kanal';
 import { uiText } from '../../matnlar';
 import { elementCatalogue } from '../../render/katalog';
@@ -41,6 +41,8 @@ export interface QuizWizardProps {
   mavzu?: string;
   /** The quiz type chosen in the first-project wizard: the wizard opens on the next step. */
   tur?: QuizTypeId;
+  /** Opens another project (the repetition guard's archived one). */
+  boshqaLoyihaOch?: (papka: string) => void;
 }
 
 function TemplatePreview(p: { shablon: QuizTemplate; tur: QuizTypeId; nisbat: Shape; shriftlar: number }): ReactElement {
@@ -87,7 +89,7 @@ function useTopicIdeas(tur: QuizTypeId, til: string, kanal: ChannelProfile | nul
 export function QuizWizard(p: QuizWizardProps): ReactElement {
   const tirik = useTirik();
   const { kalitlar } = useKeyPresence();
-  const guard = useRepeatGuard();
+  const guard = useRepeatGuard(p.boshqaLoyihaOch);
   const [qadam, setQadam] = useState(p.tur === undefined ? 0 : 1);
   const [tur, setTur] = useState<QuizTypeId>(p.tur ?? 'bilim');
   const [til, setTil] = useState('uz');
@@ -178,7 +180,7 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
     </>,
     <>
       <NarrationLanguageSelect value={til} onChange={(k) => { setTil(k); setTilQolda(true); }} invalid={invalid('til')} />
-      {kanal !== null && kanal.til !== til && <p className="izoh" data-til-farq="">{uiText('qz.u.tilKanaldan', { til: languageInfo(kanal.til).nom })}</p>}
+      {kanal !== null && kanal.til !== til && <p className="izoh" data-til-farq="">{uiText('qz.u.tilKanaldan', { til: languageName(kanal.til) })}</p>}
       <label>
         {uiText('qz.mavzu')}
         <textarea rows={3} value={mavzu} maxLength={quizLimits.mavzu} placeholder={uiText('qz.mavzuMisol')} onChange={(e) => setMavzu(e.target.value)} aria-invalid={invalid('mavzu')} data-mavzu="" />
@@ -228,7 +230,7 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
           <button key={n} type="button" className={n === nisbat ? 'usta-chip faol' : 'usta-chip'} aria-pressed={n === nisbat} onClick={() => setNisbat(n)} data-nisbat={n}>{uiText(`format.${n}`)}</button>
         ))}
       </div>
-      <p className="izoh" data-standart="">{uiText('qz.u.standart', { soniya: soniyaKorinadi, til: languageInfo(til).nom, kanal: kanal?.nom ?? uiText('loyiha.kanalYoq') })}</p>
+      <p className="izoh" data-standart="">{uiText('qz.u.standart', { soniya: soniyaKorinadi, til: languageName(til), kanal: kanal?.nom ?? uiText('loyiha.kanalYoq') })}</p>
       <details className="qz-batafsil" open={muammolar.some((m) => m !== 'soni') || undefined}>
         <summary>{uiText('qz.u.qoshimchaIzoh')}</summary>
         <label>

@@ -1,14 +1,16 @@
 // Narration of a quiz by speech synthesis: one request per narration piece in the channel's voice.
 import type { KeyPresence, SpeechRequest } from '../../kopruk/buyruqlar/turlar';
 import type { ChannelProfile } from '../../kutubxona/kanal';
-import { buildTtsRequests, chooseTtsService, defaultGeminiVoice, isValidVoiceId, otherTtsService, ttsModels, type SpeechService, type TtsSettings } from '../../ovoz/sintez';
+import { buildTtsRequests, chooseTtsService, defaultGeminiVoice, fallbackVoice, isValidVoiceId, otherTtsService, ttsModels, type NarrationPlan, type SpeechService, type TtsSettings } from '../../ovoz/sintez';
 import type { NarrationPiece } from './diktor';
 
 export interface QuizVoiceSettings extends TtsSettings {
   zaxira: { xizmat: SpeechService; ovoz: string } | null;
+  /** Re-read with the backup without asking when the quota is spent (the channel's choice). */
+  avto: boolean;
 }
 
-/** The channel's voice and style, else the service with a key and its default voice. */
+/** The channel's voice, backup voice and style, else the service with a key and its default voice. */
 export function quizVoiceSettings(kanal: ChannelProfile | null, kalitlar: Pick<KeyPresence, 'gemini' | 'elevenlabs'>, til: string): QuizVoiceSettings {
   const keys = { gemini: kalitlar.gemini, elevenlabs: kalitlar.elevenlabs };
   const xizmat = chooseTtsService(kanal?.ovozManba, keys);
@@ -18,14 +20,14 @@ export function quizVoiceSettings(kanal: ChannelProfile | null, kalitlar: Pick<K
     if (kanal.ovozNomi.trim() !== '') ovozlar[manba] = kanal.ovozNomi.trim();
     if (kanal.zaxiraOvoz.trim() !== '') ovozlar[otherTtsService(manba)] = kanal.zaxiraOvoz.trim();
   }
-  const boshqa = otherTtsService(xizmat);
   return {
     xizmat,
     model: ttsModels[xizmat][0]!.id,
     ovoz: ovozlar[xizmat],
     til,
     uslub: kanal?.ovozUslubi ?? null,
-    zaxira: keys[boshqa] && isValidVoiceId(ovozlar[boshqa]) ? { xizmat: boshqa, ovoz: ovozlar[boshqa] } : null,
+    zaxira: fallbackVoice(xizmat, keys, ovozlar),
+    avto: kanal?.zaxiraAvto ?? false,
   };
 }
 
@@ -34,4 +36,14 @@ export function quizTtsRequests(o: QuizVoiceSettings, pieces: readonly Narration
   const s: TtsSettings = zaxira && o.zaxira ? { ...o, xizmat: o.zaxira.xizmat, ovoz: o.zaxira.ovoz, model: ttsModels[o.zaxira.xizmat][0]!.id } : o;
   if (!isValidVoiceId(s.ovoz)) return [];
   return buildTtsRequests(s, pieces.map((p) => p.matn));
+}
+
+/** The run of one press: the pieces in the chosen voice with the backup voice's run, or the backup alone. */
+export function quizNarrationPlan(o: QuizVoiceSettings, pieces: readonly NarrationPiece[]): NarrationPlan {
+  return {
+    xizmat: o.xizmat,
+    sorovlar: quizTtsRequests(o, pieces),
+    zaxira: o.zaxira === null ? null : { xizmat: o.zaxira.xizmat, sorovlar: quizTtsRequests(o, pieces, true) },
+    avto: o.avto,
+  };
 }

@@ -2,6 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { replyJsonCases } from '../../project/replyJsonCases';
 import { newQuizDoc } from './hujjat';
 import { parseQuestionsReply, runQuizPipeline, type PipelineIo } from './quvur';
+import { quizProblems } from './tekshiruv';
+import { addQuestions } from './tahrir';
 import type { QuizDoc } from './turlar';
 
 const reply = (n: number, from = 0) =>
@@ -72,6 +74,28 @@ describe('the quiz writing pipeline', () => {
     expect(flags.ok && flags.savollar[0]).toMatchObject({ variantlar: ['a', 'b', 'c', 'd'], bayroq: 'fr' });
     expect(parseQuestionsReply('{"questions":[{"question":"Bir variant?","options":["a"]}]}', newQuizDoc({ tur: 'bilim' }))).toEqual({ ok: false, kod: 'savolYoq' });
     expect(parseQuestionsReply('  ', open)).toEqual({ ok: false, kod: 'bosh' });
+  });
+
+  it('takes a flag only when it is exactly two letters; a three-letter code leaves the question without one, named by the check', () => {
+    const doc = newQuizDoc({ tur: 'bayroq' });
+    const reply = [
+      'Here are the flag questions:',
+      '```json',
+      JSON.stringify({
+        hook: '*Bayroqlar*',
+        questions: [
+          { question: 'Bu qaysi davlat bayrog\'i?', options: ['Avstriya', 'Avstraliya', 'Latviya', 'Peru'], explanation: '', picture: '', flag: 'AUT' },
+          { question: 'Bu-chi?', options: ['Irlandiya', 'Eron', 'Italiya', 'Hindiston'], explanation: '', picture: '', flag: 'IRL' },
+          { question: 'Va bu?', options: ['Fransiya', 'Niderlandiya', 'Rossiya', 'Lyuksemburg'], explanation: '', picture: '', flag: ' fr ' },
+        ],
+      }),
+      '```',
+    ].join('\n');
+    const r = parseQuestionsReply(reply, doc);
+    expect(r.ok && r.savollar.map((q) => q.bayroq)).toEqual([undefined, undefined, 'fr']);
+    if (!r.ok) return;
+    const ish = addQuestions(doc, r.savollar).ish;
+    expect(quizProblems(ish).filter((p) => p.kod === 'bayroqYoq').map((p) => p.id)).toEqual(['Q01', 'Q02']);
   });
 
   it('adds five more questions on request', async () => {

@@ -280,7 +280,8 @@ export function parseQuestionsReply(reply: string, doc: QuizDoc): ParsedQuestion
       izoh: text(r.explanation, quizLimits.izoh),
       rasm: text(r.picture, quizLimits.rasm),
     };
-    const flag = text(r.flag, 2).toLowerCase();
+    // Only an exact two-letter code is a flag: cutting "AUT" to "au" would draw another country's.
+    const flag = text(r.flag, quizLimits.variant).toLowerCase();
     if (/^[a-z]{2}$/.test(flag)) q.bayroq = flag;
     savollar.push(q);
   }

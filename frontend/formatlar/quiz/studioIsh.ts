@@ -4,7 +4,7 @@ import { invokeAqlliOqi, invokeAqlliYoz, invokeLoyihaOqi, invokeLoyihaSaqla, inv
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
 import { invokeTtsYarat } from '../../kopruk/buyruqlar/ovoz';
-import type { SpeechRequest } from '../../kopruk/buyruqlar/turlar';
+import { planNarration, runNarration, type NarrationIo, type NarrationPlan, type NarrationRunResult } from '../../ovoz/sintez';
 import type { ChannelProfile } from '../../kutubxona/kanal';
 import { defaultMusicVolume, placeGeneratedMusic } from '../../montaj/musiqa/musiqa';
 import { makeMusicFile } from '../../montaj/musiqa/musiqaFayl';
@@ -161,30 +161,32 @@ export async function writeQuizPictures(papka: string, doc: QuizDoc, templates: 
 }
 
 /**
- * Synthesises every piece in order (cached pieces come back at once, so a stopped run resumes) and
- * measures the files; `null` when stopped.
+ * Narrates every piece as the narration panel does (cached pieces come back at once, so a stopped run
+ * resumes; a spent quota re-reads all with the backup voice, at once or on offer) and measures the
+ * files; `ovozlar` only when the run finished.
  */
-export async function synthesizeQuizVoices(
+export async function narrateQuiz(
   papka: string,
   pieces: readonly NarrationPiece[],
-  sorovlar: readonly SpeechRequest[],
-  qadam: (n: number) => void,
-  toxtadimi: () => boolean,
-): Promise<NonNullable<VoiceMap> | null> {
-  const yollar: string[] = [];
-  for (const sorov of sorovlar) {
-    if (toxtadimi()) return null;
-    yollar.push((await invokeTtsYarat(papka, sorov, () => {})).yol);
-    qadam(yollar.length);
-  }
-  await invokeMediaRuxsat(yollar);
-  const out: NonNullable<VoiceMap> = {};
-  for (const [i, p] of pieces.entries()) {
-    const uzunlik = (await probeMediaDurationBounded(yollar[i]!, 'ovoz')) ?? 0;
-    if (uzunlik <= 0) throw new Error(uiText('qz.y.uzunlikYoq', { bolak: p.id }));
-    out[p.id] = { yol: yollar[i]!, uzunlik };
-  }
-  return out;
+  reja: NarrationPlan,
+  o: { zaxiraRun: boolean; holat: NarrationIo['holat']; bekor: AbortSignal },
+): Promise<{ natija: NarrationRunResult; ovozlar: NonNullable<VoiceMap> | null }> {
+  let ovozlar: NonNullable<VoiceMap> | null = null;
+  const io: NarrationIo = {
+    yarat: (sorov, kutishda) => invokeTtsYarat(papka, sorov, kutishda),
+    ruxsat: async (yollar) => void (await invokeMediaRuxsat(yollar)),
+    uzunlik: async (yol) => {
+      const ms = await probeMediaDurationBounded(yol, 'ovoz');
+      return ms !== null && ms > 0 ? ms : null;
+    },
+    qosh: (fayllar) => {
+      ovozlar = Object.fromEntries(pieces.map((p, i) => [p.id, fayllar[i]!]));
+      return null;
+    },
+    holat: o.holat,
+  };
+  const natija = await runNarration(planNarration(reja, o.zaxiraRun), io, o.bekor, o.zaxiraRun);
+  return { natija, ovozlar: natija.tur === 'tayyor' ? ovozlar : null };
 }
 
 /** Generated music of the look's mood under the whole quiz, unless the project already has music. */

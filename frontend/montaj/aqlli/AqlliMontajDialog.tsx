@@ -55,6 +55,12 @@ interface Loaded {
   yangiroq: boolean;
 }
 
+/** Sets the run's stop flag and cancels the AI request under way. */
+function stopRun(toxta: { current: boolean }): void {
+  toxta.current = true;
+  void invokeAiBekor().catch(() => {});
+}
+
 const serviceLabel = (x: Service) => (x === 'qolda' ? uiText('ai.qolda') : uiText(`kalit.${x}`));
 const messageOf = (x: unknown) => errorText(x).replace(/^Error: /, '');
 
@@ -120,6 +126,15 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
   useEscapeKey(() => {
     if (!ishlayapti) p.yop();
   });
+  // Closing the window during a run stops it as «To'xtatish» does: no further paid request goes out.
+  const ishlayaptiRef = useRef(false);
+  ishlayaptiRef.current = ishlayapti;
+  useEffect(
+    () => () => {
+      if (ishlayaptiRef.current) stopRun(toxta);
+    },
+    [],
+  );
 
   const bolimlar = useMemo(
     () => (yuklandi ? groupScenesForMarks(p.loyiha, (n) => uiText('aqlli.qism', { n }), yuklandi.tavsiflar) : []),
@@ -243,10 +258,7 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
     setOgohlar([]);
   };
 
-  const stop = () => {
-    toxta.current = true;
-    void invokeAiBekor().catch(() => {});
-  };
+  const stop = () => stopRun(toxta);
 
   const copyPrompt = async (nom: string, matn: string) => {
     await invokeNusxaYoz(`${marksSystemPrompt}\n---\n${matn}`).catch(() => {});

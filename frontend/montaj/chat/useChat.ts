@@ -314,6 +314,12 @@ export function useChat(p: ChatInputs) {
         uslublar,
         yolaklar: { belgi: uiText('aqlli.yolak'), sfx: uiText('avto.yolak'), subtitr: uiText('srt.yolak') },
       };
+      if (!tirik.current) {
+        // The editor closed during the work: its project no longer takes the result, and the message says
+        // so instead of listing changes that were never made. The work kept on disk is still named.
+        const xulosa = [...notes, uiText('chat.x.qollanmadi'), ...rad.map(rejectionText)].join(' ');
+        return { d: setChatResult(d, indeks, xulosa), ok: false };
+      }
       // The work above awaited: the result is laid on the project as it is now, edits made meanwhile kept.
       const r = p.amal((oldin) => {
         const x = applyAssistantResult(oldin, ctx, { ...natija, fayl }, env);

@@ -418,6 +418,10 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
             setOlchamStudio(papka);
           }}
           yop={() => setOlchamUsta(false)}
+          boshqaLoyihaOch={(boshqa) => {
+            setOlchamUsta(false);
+            void och(boshqa);
+          }}
         />
       )}
       {karta !== null && rasmEkran !== false && (
@@ -449,6 +453,10 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
             setUsta(null);
             setKarta(l);
           }}
+          boshqaLoyihaOch={(boshqa) => {
+            setUsta(null);
+            void och(boshqa);
+          }}
         />
       )}
       {quizUsta !== null && (
@@ -462,6 +470,10 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
             setStudio({ papka, yangi: true });
           }}
           yop={() => setQuizUsta(null)}
+          boshqaLoyihaOch={(boshqa) => {
+            setQuizUsta(null);
+            void och(boshqa);
+          }}
         />
       )}
       {karta !== null && <OpenError xato={xato} />}
