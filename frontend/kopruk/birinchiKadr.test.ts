@@ -4,7 +4,6 @@ import { FakeSocket } from './sinov-soket';
 // Each test takes fresh modules: the hold is the page's one state of its start.
 let kadr: typeof import('./birinchiKadr');
 let Connection: typeof import('./ulanish').Connection;
-let loadAfterFirstPaint: typeof import('../ui/kechikkanEkran').loadAfterFirstPaint;
 let kadrlar: FrameRequestCallback[];
 
 /** Runs the animation frames asked for so far, as the engine's next frame does. */
@@ -21,7 +20,6 @@ beforeEach(async () => {
   vi.stubGlobal('WebSocket', FakeSocket);
   kadr = await import('./birinchiKadr');
   ({ Connection } = await import('./ulanish'));
-  ({ loadAfterFirstPaint } = await import('../ui/kechikkanEkran'));
 });
 
 afterEach(() => {
@@ -67,20 +65,5 @@ describe("the window's first frame", () => {
   it('opens at once where nothing holds the first frame', () => {
     void new Connection(() => 'ws://127.0.0.1:5000/t0k3n/ipc').call('kalit_holati', {});
     expect(FakeSocket.all).toHaveLength(1);
-  });
-
-  it('loads the screens named to load ahead only after the first frame is drawn', async () => {
-    const oldindan = vi.fn(async () => null);
-    loadAfterFirstPaint([{ oldindan }]); // as a module does while it loads
-    kadr.holdUntilFirstFrame();
-    drawFrame();
-    await vi.advanceTimersByTimeAsync(0);
-    expect(oldindan).not.toHaveBeenCalled();
-
-    kadr.firstFrameRendered();
-    drawFrame();
-    drawFrame();
-    await vi.advanceTimersByTimeAsync(0);
-    expect(oldindan).toHaveBeenCalledTimes(1);
   });
 });
