@@ -129,6 +129,7 @@ async function once(work, nomi) {
           birinchi = { kadr, ...k };
         }
         if (vaqtlar.mazmun !== null && t >= vaqtlar.mazmun + afterMs && keyingi === null) keyingi = { kadr, ...k };
+        if ((keyingi !== null && vaqtlar.yuklandi !== null) || t > 30_000) tayyor();
       }
     });
     await tugadi;
