@@ -1,6 +1,7 @@
 // The window's one WebSocket to its host: commands and uploads out, answers, channel messages and
-// events in. Opened on the first call; when it drops, the calls in flight are rejected and the
+// events in. Opened on the first call (once the window's first frame is drawn, see birinchiKadr); when it drops, the calls in flight are rejected and the
 // next call opens a new one (event subscriptions are renewed on it).
+import { firstFrameHold } from './birinchiKadr';
 import { Channel } from './kanal';
 import { commandFrame, readHostFrame, uploadFrame, type HostFrame } from './kadr';
 
@@ -111,7 +112,13 @@ export class Connection {
   private connect(): Promise<WebSocket> {
     if (this.socket) return Promise.resolve(this.socket);
     if (this.opening) return this.opening;
-    this.opening = new Promise<WebSocket>((resolve, reject) => {
+    const kadr = firstFrameHold();
+    this.opening = kadr ? kadr.then(() => this.open()) : this.open();
+    return this.opening;
+  }
+
+  private open(): Promise<WebSocket> {
+    return new Promise<WebSocket>((resolve, reject) => {
       let socket: WebSocket;
       try {
         socket = new WebSocket(this.manzil());
@@ -140,7 +147,6 @@ export class Connection {
         }
       };
     });
-    return this.opening;
   }
 
   private renewSubscriptions(): void {

@@ -1,8 +1,9 @@
 // The page's start, once per window: the stored theme and the brand go in place before anything is
 // drawn, then the window's root is mounted. The assistant window is told apart only by its folder.
-import { StrictMode, type ReactElement } from 'react';
+import { StrictMode, useLayoutEffect, type ReactElement } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { applyBrand } from './brend';
+import { firstFrameRendered, holdUntilFirstFrame } from '../kopruk/birinchiKadr';
 import { assistantFolderFromPage, takeAssistantFolderMark } from '../kopruk/sahifa';
 import { uiText } from '../matnlar';
 import { applyTheme, readTheme } from './mavzu';
@@ -14,6 +15,12 @@ export function windowRoot(papka: string | null): ReactElement {
   return papka === null ? <AppShell /> : <Yordamchi papka={papka} />;
 }
 
+/** Reports the root's first render, after which the window's held commands go out. */
+function FirstFrame({ children }: { children: ReactElement }): ReactElement {
+  useLayoutEffect(firstFrameRendered, []);
+  return children;
+}
+
 /** Mounts this window's root and hands it back (the page never unmounts it; tests do). */
 export function startPage(): Root {
   takeAssistantFolderMark();
@@ -23,7 +30,13 @@ export function startPage(): Root {
   if (papka !== null) document.title = uiText('fy.sarlavha');
   const joy = document.getElementById('root');
   if (!joy) throw new Error("Sahifada #root yo'q");
+  // The first answers wait for the first frame: the frame needs none of them, and they fill in.
+  holdUntilFirstFrame();
   const ildiz = createRoot(joy);
-  ildiz.render(<StrictMode>{windowRoot(papka)}</StrictMode>);
+  ildiz.render(
+    <StrictMode>
+      <FirstFrame>{windowRoot(papka)}</FirstFrame>
+    </StrictMode>,
+  );
   return ildiz;
 }

@@ -34,3 +34,34 @@ describe('lazyScreen', () => {
     expect(yukla).toHaveBeenCalledTimes(2);
   });
 });
+
+describe('loadAfterFirstPaint', () => {
+  it('loads the screens named to load ahead only after the first frame is drawn', async () => {
+    vi.useFakeTimers();
+    vi.resetModules();
+    const kadrlar: FrameRequestCallback[] = [];
+    vi.stubGlobal('requestAnimationFrame', (f: FrameRequestCallback) => kadrlar.push(f));
+    const drawFrame = () => {
+      for (const f of kadrlar.splice(0)) f(performance.now());
+    };
+    try {
+      const kadr = await import('../kopruk/birinchiKadr');
+      const { loadAfterFirstPaint } = await import('./kechikkanEkran');
+      const oldindan = vi.fn(async () => null);
+      loadAfterFirstPaint([{ oldindan }]); // as a module does while it loads
+      kadr.holdUntilFirstFrame();
+      drawFrame();
+      await vi.advanceTimersByTimeAsync(0);
+      expect(oldindan).not.toHaveBeenCalled();
+
+      kadr.firstFrameRendered();
+      drawFrame();
+      drawFrame();
+      await vi.advanceTimersByTimeAsync(0);
+      expect(oldindan).toHaveBeenCalledTimes(1);
+    } finally {
+      vi.useRealTimers();
+      vi.unstubAllGlobals();
+    }
+  });
+});

@@ -2,6 +2,7 @@
 // first screen draws. `oldindan` starts the load ahead (after the first paint), and a screen already
 // loaded shows at once.
 import { lazy, Suspense, type ComponentType, type ReactElement } from 'react';
+import { afterFirstFrame } from '../kopruk/birinchiKadr';
 
 export interface LazyScreen<P> {
   (props: P): ReactElement;
@@ -28,9 +29,10 @@ export function lazyScreen<P extends object>(yukla: () => Promise<ComponentType<
 
 /** Loads the given screens once the page has painted its first frame. */
 export function loadAfterFirstPaint(ekranlar: readonly { oldindan(): Promise<unknown> }[]): void {
-  requestAnimationFrame(() =>
-    setTimeout(() => {
-      for (const e of ekranlar) void e.oldindan().catch(() => {});
-    }, 0),
-  );
+  const yukla = () => {
+    for (const e of ekranlar) void e.oldindan().catch(() => {});
+  };
+  // A module calls this as it loads, before the page's start holds the first frame; by the first
+  // animation frame the hold is in place, and parsing the screens' code then waits for the frame.
+  requestAnimationFrame(() => void afterFirstFrame().then(() => setTimeout(yukla, 0)));
 }
