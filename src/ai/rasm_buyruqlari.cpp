@@ -16,7 +16,7 @@ Natija<Javob> rasm_yarat(Kirish& k) {
 
 void ai_rasm_buyruqlari(BuyruqJadvali& j) {
     using enum Joy;
-    const std::vector<ArgTavsif> argumentlar = {arg::matn("papka"), arg::matn("sahna"),
+    const std::vector<ArgTavsif> argumentlar = {arg::yol("papka"), arg::matn("sahna"),
                                                 arg::yozuv("sorov", ai::rasm_sorov_oqi), arg::kanal("kanal")};
     // clang-format off
     //       command        keyed arguments  also receives             runs

@@ -1,6 +1,7 @@
 #include "eksport/eksport_fayl.hpp"
 
 #include "lib/ascii.hpp"
+#include "lib/fayl.hpp"
 
 #include <cerrno>
 #include <charconv>
@@ -18,6 +19,7 @@ namespace lumivar::eksport {
 
 namespace {
 
+constexpr std::string_view kAlmashtirilgan = "Eksportning ishchi fayli o'rniga boshqa narsa qo'yilgan.";
 constexpr std::uint64_t kEngKattaOrin = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
 
 // Plain decimal, at most one leading "+", no sign alone and nothing that overflows 64 bits.
@@ -32,7 +34,7 @@ std::optional<std::uint64_t> pozitsiya_oqi(std::string_view matn) {
 // Closes and deletes the working file of a dropped export; there is nobody to tell of a failure.
 void tashla(EksportFayl& e) {
     (void)e.fayl.close();
-    ::unlink(e.ishchi.c_str());
+    ::unlinkat(e.papka.get(), e.ishchi.c_str(), 0);
 }
 
 Natija<> pwrite_all(int fd, std::string_view baytlar, std::uint64_t orin) {
@@ -53,8 +55,14 @@ Natija<std::uint64_t> tugat(EksportFayl& e) {
     if (::fsync(e.fayl.get()) != 0) return xato(fd_io::system_text(errno));
     struct stat st;
     if (::fstat(e.fayl.get(), &st) != 0) return xato(fd_io::system_text(errno));
+    // Only the file written here takes the target's name: never a link or file put in its place.
+    struct stat nom_st;
+    if (::fstatat(e.papka.get(), e.ishchi.c_str(), &nom_st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(nom_st.st_mode) ||
+        nom_st.st_dev != st.st_dev || nom_st.st_ino != st.st_ino)
+        return xato(std::string(kAlmashtirilgan));
     if (auto yopildi = e.fayl.close(); !yopildi) return xato(yopildi.error());
-    if (::rename(e.ishchi.c_str(), e.manzil.c_str()) != 0) return xato(fd_io::system_text(errno));
+    if (::renameat(e.papka.get(), e.ishchi.c_str(), e.papka.get(), e.manzil.filename().c_str()) != 0)
+        return xato(fd_io::system_text(errno));
     return static_cast<std::uint64_t>(st.st_size);
 }
 
@@ -78,11 +86,16 @@ Natija<> eksport_och(Eksport& holat, const std::string& yol) {
         fs::create_directories(manzil.parent_path(), ec);
         if (ec) return xato(ec.message());
     }
-    fs::path ishchi = manzil;
-    ishchi.replace_extension("mp4.qism");
-    auto fayl = fd_io::open(ishchi, O_WRONLY | O_CREAT | O_TRUNC);
-    if (!fayl) return xato(fd_io::system_text(fayl.error()));
-    holat.ochiq = std::make_shared<EksportFayl>(EksportFayl{std::move(*fayl), std::move(ishchi), manzil});
+    auto papka = fd_io::open(manzil.has_parent_path() ? manzil.parent_path() : fs::path("."), O_RDONLY | O_DIRECTORY);
+    if (!papka) return xato(fd_io::system_text(papka.error()));
+    // A fresh name, created exclusively: a link planted beside the target is never written through,
+    // and two exports to one target never share a working file.
+    fs::path nom = manzil.filename();
+    nom.replace_extension("mp4");
+    auto ishchi = create_fresh_sibling(papka->get(), nom.native(), ".qism");
+    if (!ishchi) return xato(fd_io::system_text(ishchi.error()));
+    holat.ochiq = std::make_shared<EksportFayl>(
+        EksportFayl{std::move(*papka), std::move(ishchi->fd), std::move(ishchi->nom), manzil});
     return {};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The export file sink: at most one export open at a time, written at whatever positions the muxer
-// asks for into a ".qism" working file beside the target, which takes the final name only when the
-// export is complete, so a half-written video never carries it.
+// asks for into a ".qism" working file of its own beside the target, which takes the final name only
+// when the export is complete, so a half-written video never carries it.
 #include "lib/chaqiruv.hpp"
 #include "lib/fd_io.hpp"
 #include "eksport/holat.hpp"
@@ -18,8 +18,9 @@ namespace lumivar {
 
 // The open export, held by `Eksport` and touched only under its lock.
 struct EksportFayl {
+    fd_io::Descriptor papka;       // the target's folder, held so that the final move stays in it
     fd_io::Descriptor fayl;        // the working file
-    std::filesystem::path ishchi;  // the working path: "<target less extension>.mp4.qism"
+    std::string ishchi;            // its name in `papka`: "<target less extension>.mp4.<random>.qism"
     std::filesystem::path manzil;  // the target, as eksport_och was given it
 };
 

@@ -22,7 +22,7 @@ void kutubxona_buyruqlari(BuyruqJadvali& j) {
     hujjat_juftligi(j, "shablonlar_oqi", "shablonlar_yoz", "shablonlar.json");
     hujjat_juftligi(j, "uslublar_oqi", "uslublar_yoz", "uslublar.json");
     hujjat_juftligi(j, "personajlar_oqi", "personajlar_yoz", "personajlar.json");
-    j.qosh({"logo_saqla", {arg::matn("id"), arg::matn("manba")}, Oladi::ilova, Joy::asosiy, [](Kirish& k) {
+    j.qosh({"logo_saqla", {arg::matn("id"), arg::yol("manba")}, Oladi::ilova, Joy::asosiy, [](Kirish& k) {
                 return javob(kutubxona::logo_saqla(*k.ilova().papkalar, k.matn("id"), k.matn("manba")));
             }});
 }

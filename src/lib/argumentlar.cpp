@@ -26,6 +26,11 @@ std::string tur_xatosi(const json& qiymat, std::string_view kutilgan) {
     return "invalid type: " + json_turi(qiymat) + ", expected " + std::string(kutilgan);
 }
 
+std::optional<std::string> nisbiy_yol_xatosi(std::string_view kalit, std::string_view qiymat) {
+    if (qiymat.empty() || qiymat.starts_with('/')) return std::nullopt;
+    return std::string(kalit) + " to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)";
+}
+
 std::string yoq_maydon(std::string_view maydon) { return "missing field `" + std::string(maydon) + "`"; }
 
 std::string arg_xatosi(std::string_view buyruq, std::string_view kalit, std::string_view sabab) {
@@ -58,7 +63,6 @@ std::optional<std::string> takror_ichida(const std::vector<json::json_pointer>& 
     return std::nullopt;
 }
 
-constexpr std::string_view kNisbiyPapka = "papka to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)";
 constexpr std::string_view kButunKutilgan = "a whole number from 0 to 18446744073709551615";
 
 }  // namespace
@@ -82,10 +86,8 @@ std::expected<ArgQiymat, std::string> arg_ol(const ArgTavsif& tavsif, const json
     switch (tavsif.tur) {
         case ArgTuri::matn:
             if (!v.is_string()) return std::unexpected(tur_xatosi(v, "a string"));
-            // A relative folder would be taken against whatever the working folder happens to be.
-            if (tavsif.kalit == "papka" && !v.get_ref<const std::string&>().empty() &&
-                !v.get_ref<const std::string&>().starts_with('/'))
-                return std::unexpected(std::string(kNisbiyPapka));
+            if (tavsif.yol)
+                if (auto x = nisbiy_yol_xatosi(tavsif.kalit, v.get_ref<const std::string&>())) return std::unexpected(*x);
             return ok(v.get<std::string>());
         case ArgTuri::bayroq:
             if (!v.is_boolean()) return std::unexpected(tur_xatosi(v, "a boolean"));
@@ -109,6 +111,9 @@ std::expected<ArgQiymat, std::string> arg_ol(const ArgTavsif& tavsif, const json
                 if (!v[i].is_string())
                     return std::unexpected("invalid type: " + json_turi(v[i]) + " at index " + std::to_string(i) +
                                            ", expected a string");
+                if (tavsif.yol)
+                    if (auto x = nisbiy_yol_xatosi(tavsif.kalit, v[i].get_ref<const std::string&>()))
+                        return std::unexpected(*x);
                 out.push_back(v[i].get<std::string>());
             }
             return ok(std::move(out));

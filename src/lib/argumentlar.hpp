@@ -40,9 +40,12 @@ struct ArgTavsif {
     std::string kalit;
     ArgTuri tur;
     YozuvOqigich yozuv = {};
+    // A file system path (or, for `matnlar`, paths): a relative one is refused, since it would be
+    // taken against whatever the working folder happens to be.
+    bool yol = false;
 };
 
-// Declarations as the command table writes them: arg::matn("papka"), arg::yozuv("sorov", ai::sorov_oqi).
+// Declarations as the command table writes them: arg::yol("papka"), arg::yozuv("sorov", ai::sorov_oqi).
 namespace arg {
 inline ArgTavsif matn(std::string k) { return {std::move(k), ArgTuri::matn}; }
 inline ArgTavsif bayroq(std::string k) { return {std::move(k), ArgTuri::bayroq}; }
@@ -52,6 +55,8 @@ inline ArgTavsif ixtiyoriy_matn(std::string k) { return {std::move(k), ArgTuri::
 inline ArgTavsif ixtiyoriy_bayroq(std::string k) { return {std::move(k), ArgTuri::ixtiyoriy_bayroq}; }
 inline ArgTavsif matnlar(std::string k) { return {std::move(k), ArgTuri::matnlar}; }
 inline ArgTavsif kanal(std::string k) { return {std::move(k), ArgTuri::kanal}; }
+inline ArgTavsif yol(std::string k) { return {std::move(k), ArgTuri::matn, {}, true}; }
+inline ArgTavsif yollar(std::string k) { return {std::move(k), ArgTuri::matnlar, {}, true}; }
 
 // `oqi(const json&)` gives Natija<T>: the record, or the reason it cannot be read (see tur_xatosi,
 // yoq_maydon). The body reads it back with yozuv<T>(key).
@@ -70,6 +75,10 @@ ArgTavsif yozuv(std::string k, F oqi) {
 std::string tur_xatosi(const json& qiymat, std::string_view kutilgan);  // "invalid type: number, expected a string"
 std::string yoq_maydon(std::string_view maydon);                      // "missing field `maydon`"
 std::string json_turi(const json& qiymat);                            // "number", "negative number", ...
+
+// A path argument or header `kalit` that is not empty and does not start at the root:
+// "papka to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)". Nothing for a path that may be used.
+std::optional<std::string> nisbiy_yol_xatosi(std::string_view kalit, std::string_view qiymat);
 
 // "invalid args `papka` for command `loyiha_oqi`: missing required key papka"
 std::string arg_xatosi(std::string_view buyruq, std::string_view kalit, std::string_view sabab);

@@ -58,6 +58,7 @@ enum class Joy {
 struct Sarlavha {
     std::string nom;
     bool kodlangan = true;  // percent-encoded by the page (papka, nom, sahna); pozitsiya is plain
+    bool yol = false;       // a file system path, refused when relative (as a path argument is)
 };
 struct Yuklama {
     std::string kelmadi;  // the sentence for a JSON payload: "rasm kelmadi", ...

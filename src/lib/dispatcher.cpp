@@ -73,6 +73,8 @@ public:
             for (const Sarlavha& s : y.sarlavhalar) {
                 auto qiymat = s.kodlangan ? upload_header(ch.sarlavhalar, s.nom) : xom_sarlavha(ch.sarlavhalar, s.nom);
                 if (!qiymat) return xato(qiymat.error());
+                if (s.yol)
+                    if (auto x = nisbiy_yol_xatosi(s.nom, *qiymat)) return xato(std::move(*x));
                 k.sarlavhalar_.emplace_back(s.nom, std::move(*qiymat));
             }
             k.kelmadi_ = y.kelmadi;

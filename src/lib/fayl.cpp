@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -91,16 +93,15 @@ fs::path temp_sibling(const fs::path& yol) {
     return yol.parent_path() / (nom + qism);
 }
 
-// "<yol>.<random><qoshimcha>": a name no other writer of the same file uses at the same time.
-fs::path fresh_sibling(const fs::path& yol, std::string_view qoshimcha) {
+// "<nom>.<random><qoshimcha>": a name no other writer of the same file uses at the same time.
+std::string fresh_name(const std::string& nom, std::string_view qoshimcha) {
     thread_local std::mt19937_64 tasodif{std::random_device{}()};
     char qism[24];
     std::snprintf(qism, sizeof qism, ".%012llx", static_cast<unsigned long long>(tasodif() & 0xFFFFFFFFFFFFull));
-    fs::path p = yol;
-    p += qism;
-    p += std::string(qoshimcha);
-    return p;
+    return nom + qism + std::string(qoshimcha);
 }
+
+fs::path fresh_sibling(const fs::path& yol, std::string_view qoshimcha) { return fresh_name(yol.native(), qoshimcha); }
 
 }  // namespace
 
@@ -168,21 +169,31 @@ Natija<bool> write_new_file(const fs::path& yol, std::string_view baytlar, std::
 
 Natija<bool> write_new_file_with(const fs::path& yol, std::string_view qoshimcha,
                                  const std::function<Natija<>(const fd_io::Descriptor&)>& yoz) {
+    auto ishchi = create_fresh_sibling(AT_FDCWD, yol.native(), qoshimcha);
+    if (!ishchi) return xato(fd_io::system_text(ishchi.error()));
+    const fs::path vaqtincha = ishchi->nom;
+    auto yozildi = yoz(ishchi->fd);
+    if (yozildi) yozildi = ishchi->fd.close();
+    if (!yozildi) {
+        ::unlink(vaqtincha.c_str());
+        return xato(yozildi.error());
+    }
+    auto kochdi = fd_io::move_new(vaqtincha, yol);
+    if (kochdi) return true;
+    if (kochdi.error().err == EEXIST) return false;
+    return xato(std::move(kochdi.error().matn));
+}
+
+std::expected<IshchiFayl, int> create_fresh_sibling(int papka, const std::string& nom, std::string_view qoshimcha,
+                                                    int flags) {
     for (int urinish = 0;; ++urinish) {
-        const fs::path vaqtincha = fresh_sibling(yol, qoshimcha);
-        auto fd = fd_io::open(vaqtincha, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
-        if (!fd && fd.error() == EEXIST && urinish < 16) continue;
-        if (!fd) return xato(fd_io::system_text(fd.error()));
-        auto yozildi = yoz(*fd);
-        if (yozildi) yozildi = fd->close();
-        if (!yozildi) {
-            ::unlink(vaqtincha.c_str());
-            return xato(yozildi.error());
-        }
-        auto kochdi = fd_io::move_new(vaqtincha, yol);
-        if (kochdi) return true;
-        if (kochdi.error().err == EEXIST) return false;
-        return xato(std::move(kochdi.error().matn));
+        std::string vaqtincha = fresh_name(nom, qoshimcha);
+        int fd;
+        do {
+            fd = ::openat(papka, vaqtincha.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0) return IshchiFayl{fd_io::Descriptor(fd), std::move(vaqtincha)};
+        if (errno != EEXIST || urinish >= 16) return std::unexpected(errno);
     }
 }
 
@@ -197,22 +208,81 @@ bool temp_name(std::string_view nom, std::string_view qoshimcha) {
                                [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
+int open_folder_at(int papka, const char* nom) {
+    int fd;
+    do {
+        fd = ::openat(papka, nom, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Each entry of the open folder with its own type (links not followed); the folder is read from
+// its start and stays open.
+void each_entry(int papka, const std::function<void(const char*, const struct stat&)>& qil) {
+    const int nusxa = ::dup(papka);
+    if (nusxa < 0) return;
+    DIR* dir = ::fdopendir(nusxa);
+    if (dir == nullptr) {
+        ::close(nusxa);
+        return;
+    }
+    ::rewinddir(dir);
+    std::vector<std::string> nomlar;
+    while (const dirent* e = ::readdir(dir))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) nomlar.emplace_back(e->d_name);
+    ::closedir(dir);
+    for (const std::string& nom : nomlar) {
+        struct stat st;
+        if (::fstatat(papka, nom.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) qil(nom.c_str(), st);
+    }
+}
+
+// Removes the folder `nom` of the open folder `papka` with all it holds, relative to descriptors
+// opened without following links, so nothing outside it is touched even when an entry is swapped.
+void remove_tree_at(int papka, const char* nom) {
+    const int fd = open_folder_at(papka, nom);
+    if (fd < 0) return;
+    {
+        fd_io::Descriptor ichi(fd);
+        each_entry(ichi.get(), [&](const char* n, const struct stat& st) {
+            if (S_ISDIR(st.st_mode)) remove_tree_at(ichi.get(), n);
+            else ::unlinkat(ichi.get(), n, 0);
+        });
+    }
+    ::unlinkat(papka, nom, AT_REMOVEDIR);
+}
+
+void remove_stale_in(int papka, std::chrono::system_clock::time_point chegara) {
+    each_entry(papka, [&](const char* n, const struct stat& st) {
+        const std::string_view nom = n;
+        const bool fayl = temp_name(nom, ".yozilmoqda") || temp_name(nom, ".qism") || temp_name(nom, ".yangi") ||
+                          temp_name(nom, ".wav.yangi");
+        const bool papkami = nom.starts_with(".zip.") && nom.size() == 22 && temp_name(nom, ".qism");
+        if (!fayl && !papkami) return;
+        if (std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec) > chegara) return;
+        if (S_ISREG(st.st_mode)) ::unlinkat(papka, n, 0);
+        else if (S_ISDIR(st.st_mode) && papkami) remove_tree_at(papka, n);
+    });
+}
+
 }  // namespace
 
-void remove_stale_temporaries(const fs::path& papka, std::chrono::seconds yosh) {
+void remove_stale_temporaries(const fs::path& papka, const std::vector<std::string>& ichkilar, std::chrono::seconds yosh) {
     const auto chegara = std::chrono::system_clock::now() - yosh;
-    std::error_code ec;
-    for (fs::directory_iterator it(papka, ec), oxir; !ec && it != oxir; it.increment(ec)) {
-        const std::string nom = it->path().filename().native();
-        const bool fayl = temp_name(nom, ".yozilmoqda") || temp_name(nom, ".qism");
-        const bool papkami = nom.starts_with(".zip.") && nom.size() == 22 && temp_name(nom, ".qism");
-        if (!fayl && !papkami) continue;
-        struct stat st;
-        if (::lstat(it->path().c_str(), &st) != 0) continue;
-        if (std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec) > chegara) continue;
-        std::error_code e;
-        if (S_ISREG(st.st_mode)) fs::remove(it->path(), e);
-        else if (S_ISDIR(st.st_mode) && papkami) fs::remove_all(it->path(), e);
+    // The folder itself is the caller's choice; below it, every step is a real folder.
+    auto ildiz = fd_io::open(papka, O_RDONLY | O_DIRECTORY);
+    if (!ildiz) return;
+    remove_stale_in(ildiz->get(), chegara);
+    for (const std::string& ichki : ichkilar) {
+        std::optional<fd_io::Descriptor> joriy;
+        int fd = ildiz->get();
+        for (const auto& qism : fs::path(ichki)) {
+            fd = open_folder_at(fd, qism.c_str());
+            if (fd < 0) break;
+            joriy.reset();
+            joriy.emplace(fd);
+        }
+        if (fd >= 0 && joriy) remove_stale_in(joriy->get(), chegara);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "lib/xizmatlar.hpp"
 
 #include <chrono>
+#include <expected>
+#include <fcntl.h>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -43,11 +45,25 @@ Natija<bool> write_new_file(const fs::path& yol, std::string_view baytlar, std::
 Natija<bool> write_new_file_with(const fs::path& yol, std::string_view qoshimcha,
                                  const std::function<Natija<>(const fd_io::Descriptor&)>& yoz);
 
-// Removes from `papka` (not its subfolders) what a killed write of this program left behind: files
-// named "<name>.<12 hex digits>.yozilmoqda" or ".qism", and unpacking folders ".zip.<12 hex>.qism",
-// last changed at least `yosh` ago (a younger one may belong to a write still running). Links and
-// anything else are left alone; failures are ignored.
-void remove_stale_temporaries(const fs::path& papka, std::chrono::seconds yosh = std::chrono::hours(1));
+// A working file of its own for `nom` (a name in the open folder `papka`, or a path with AT_FDCWD):
+// "<nom>.<random><qoshimcha>", created exclusively and never through a link, so a link planted under
+// any name is never written through and two writers of one file never share one. Answers the open
+// file and its name; the error is the errno value.
+struct IshchiFayl {
+    fd_io::Descriptor fd;
+    std::string nom;
+};
+std::expected<IshchiFayl, int> create_fresh_sibling(int papka, const std::string& nom, std::string_view qoshimcha,
+                                                    int flags = O_WRONLY);
+
+// Removes from `papka` and from each of its subfolders `ichkilar` ("ovoz/musiqa" names a folder two
+// levels down) what a killed write of this program left behind: files named
+// "<name>.<12 hex digits>" followed by ".yozilmoqda", ".qism", ".yangi" or ".wav.yangi", and
+// unpacking folders ".zip.<12 hex>.qism", last changed at least `yosh` ago (a younger one may belong
+// to a write still running). A subfolder that is a link is never entered, nor is anything inside an
+// unpacking folder followed; links and anything else are left alone; failures are ignored.
+void remove_stale_temporaries(const fs::path& papka, const std::vector<std::string>& ichkilar = {},
+                              std::chrono::seconds yosh = std::chrono::hours(1));
 
 // Reads a whole file of at most 16 MiB whose extension is one of `kengaytmalar` (no dot; ASCII case
 // ignored). Wrong or missing extension: `notogri_tur`; too big: `juda_katta`; otherwise a failure is

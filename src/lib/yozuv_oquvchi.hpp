@@ -25,6 +25,12 @@ public:
         if (!a->is_string()) return qoy(tur_xatosi(*a, "a string")), std::string();
         return a->get<std::string>();
     }
+    // A file system path, refused when relative (as a path argument is).
+    std::string yol(std::string_view k, bool kerak) {
+        std::string qiymat = matn(k, kerak);
+        if (auto x = nisbiy_yol_xatosi(k, qiymat)) qoy(std::move(*x));
+        return qiymat;
+    }
     // Absent or null: no value.
     std::optional<std::string> ixtiyoriy_matn(std::string_view k) {
         const json* a = azo(k, false);

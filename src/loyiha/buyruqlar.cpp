@@ -32,23 +32,23 @@ void loyiha_buyruqlari(BuyruqJadvali& j) {
     namespace l = loyiha;
     // clang-format off
     //       command           keyed arguments                                                     also receives  runs
-    j.qosh({"loyiha_oqi",    {arg::matn("papka")},                                                 Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::loyiha_oqi(k.matn("papka"))); }});
-    j.qosh({"loyiha_yarat",  {arg::matn("papka"), arg::istalgan("malumot")},                       Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::loyiha_yarat(k.matn("papka"), k.istalgan("malumot"))); }});
-    j.qosh({"loyiha_saqla",  {arg::matn("papka"), arg::istalgan("malumot")},                       Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::loyiha_saqla(k.matn("papka"), k.istalgan("malumot"))); }});
-    j.qosh({"papka_holati",  {arg::matn("papka")},                                                 Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::papka_holati(k.matn("papka"))); }});
-    j.qosh({"sahna_nusxa",   {arg::matn("papka"), arg::matn("manba"), arg::matn("ichki"), arg::matn("nom")}, Oladi::hech, vazifa, [](Kirish& k) { return javob(l::sahna_nusxa(k.matn("papka"), k.matn("manba"), k.matn("ichki"), k.matn("nom"))); }});
-    j.qosh({"aqlli_oqi",     {arg::matn("papka"), arg::matn("nom")},                               Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::aqlli_oqi(k.matn("papka"), k.matn("nom"))); }});
-    j.qosh({"aqlli_yoz",     {arg::matn("papka"), arg::matn("nom"), arg::matn("matn")},            Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::aqlli_yoz(k.matn("papka"), k.matn("nom"), k.matn("matn"))); }});
-    j.qosh({"aqlli_och",     {arg::matn("papka"), arg::matn("nom")},                               Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::aqlli_och(*k.ilova().ochuvchi, k.matn("papka"), k.matn("nom"))); }});
-    j.qosh({"seo_oqi",       {arg::matn("papka"), arg::matn("nom")},                               Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::nashr_oqi(k.matn("papka"), "seo", k.matn("nom"))); }});
-    j.qosh({"seo_yoz",       {arg::matn("papka"), arg::matn("nom"), arg::matn("matn")},            Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::ish_fayli_yoz(k.matn("papka"), "seo", k.matn("nom"), k.matn("matn"))); }});
-    j.qosh({"prevyu_oqi",    {arg::matn("papka"), arg::matn("nom")},                               Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::nashr_oqi(k.matn("papka"), "prevyu", k.matn("nom"))); }});
-    j.qosh({"prevyu_yoz",    {arg::matn("papka"), arg::matn("nom"), arg::matn("matn")},            Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::ish_fayli_yoz(k.matn("papka"), "prevyu", k.matn("nom"), k.matn("matn"))); }});
-    j.qosh({"prevyu_korsat", {arg::matn("papka"), arg::matn("nom")},                               Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::prevyu_korsat(*k.ilova().ochuvchi, k.matn("papka"), k.matn("nom"))); }});
+    j.qosh({"loyiha_oqi",    {arg::yol("papka")},                                                  Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::loyiha_oqi(k.matn("papka"))); }});
+    j.qosh({"loyiha_yarat",  {arg::yol("papka"), arg::istalgan("malumot")},                        Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::loyiha_yarat(k.matn("papka"), k.istalgan("malumot"))); }});
+    j.qosh({"loyiha_saqla",  {arg::yol("papka"), arg::istalgan("malumot")},                        Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::loyiha_saqla(k.matn("papka"), k.istalgan("malumot"))); }});
+    j.qosh({"papka_holati",  {arg::yol("papka")},                                                  Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::papka_holati(k.matn("papka"))); }});
+    j.qosh({"sahna_nusxa",   {arg::yol("papka"), arg::yol("manba"), arg::matn("ichki"), arg::matn("nom")}, Oladi::hech, vazifa, [](Kirish& k) { return javob(l::sahna_nusxa(k.matn("papka"), k.matn("manba"), k.matn("ichki"), k.matn("nom"))); }});
+    j.qosh({"aqlli_oqi",     {arg::yol("papka"), arg::matn("nom")},                                Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::aqlli_oqi(k.matn("papka"), k.matn("nom"))); }});
+    j.qosh({"aqlli_yoz",     {arg::yol("papka"), arg::matn("nom"), arg::matn("matn")},             Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::aqlli_yoz(k.matn("papka"), k.matn("nom"), k.matn("matn"))); }});
+    j.qosh({"aqlli_och",     {arg::yol("papka"), arg::matn("nom")},                                Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::aqlli_och(*k.ilova().ochuvchi, k.matn("papka"), k.matn("nom"))); }});
+    j.qosh({"seo_oqi",       {arg::yol("papka"), arg::matn("nom")},                                Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::nashr_oqi(k.matn("papka"), "seo", k.matn("nom"))); }});
+    j.qosh({"seo_yoz",       {arg::yol("papka"), arg::matn("nom"), arg::matn("matn")},             Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::ish_fayli_yoz(k.matn("papka"), "seo", k.matn("nom"), k.matn("matn"))); }});
+    j.qosh({"prevyu_oqi",    {arg::yol("papka"), arg::matn("nom")},                                Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::nashr_oqi(k.matn("papka"), "prevyu", k.matn("nom"))); }});
+    j.qosh({"prevyu_yoz",    {arg::yol("papka"), arg::matn("nom"), arg::matn("matn")},             Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::ish_fayli_yoz(k.matn("papka"), "prevyu", k.matn("nom"), k.matn("matn"))); }});
+    j.qosh({"prevyu_korsat", {arg::yol("papka"), arg::matn("nom")},                                Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::prevyu_korsat(*k.ilova().ochuvchi, k.matn("papka"), k.matn("nom"))); }});
     j.qosh({"prevyu_rasm_yoz", {},                                                                 Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::ish_rasmi_yoz(k.sarlavha("papka"), "prevyu", k.sarlavha("nom"), k.baytlar())); },
-            Yuklama{"rasm kelmadi", {{"papka"}, {"nom"}}}});
+            Yuklama{"rasm kelmadi", {{.nom = "papka", .yol = true}, {"nom"}}}});
     j.qosh({"olcham_rasm_yoz", {},                                                                 Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::ish_rasmi_yoz(k.sarlavha("papka"), "olcham", k.sarlavha("nom"), k.baytlar())); },
-            Yuklama{"rasm kelmadi", {{"papka"}, {"nom"}}}});
+            Yuklama{"rasm kelmadi", {{.nom = "papka", .yol = true}, {"nom"}}}});
     j.qosh({"arxiv_oqi",     {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::arxiv_oqi(*k.ilova().papkalar)); }});
     j.qosh({"arxiv_yoz",     {arg::istalgan("malumot"), arg::matn("md")},                          Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::arxiv_yoz(*k.ilova().papkalar, k.istalgan("malumot"), k.matn("md"))); }});
     j.qosh({"arxiv_korsat",  {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::arxiv_korsat(*k.ilova().papkalar, *k.ilova().ochuvchi)); }});
@@ -57,25 +57,25 @@ void loyiha_buyruqlari(BuyruqJadvali& j) {
     j.qosh({"standart_joy",  {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::standart_joy(*k.ilova().papkalar)); }});
     j.qosh({"mavzular_oqi",  {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::mavzular_oqi(*k.ilova().papkalar)); }});
     j.qosh({"mavzular_yoz",  {arg::istalgan("malumot")},                                           Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::mavzular_yoz(*k.ilova().papkalar, k.istalgan("malumot"))); }});
-    j.qosh({"promptlar_yoz", {arg::matn("papka"), arg::matn("matn"), arg::ixtiyoriy_bayroq("ustiga")}, Oladi::hech, asosiy, [](Kirish& k) { return javob(l::promptlar_yoz(k.matn("papka"), k.matn("matn"), k.ixtiyoriy_bayroq("ustiga").value_or(false))); }});
+    j.qosh({"promptlar_yoz", {arg::yol("papka"), arg::matn("matn"), arg::ixtiyoriy_bayroq("ustiga")}, Oladi::hech, asosiy, [](Kirish& k) { return javob(l::promptlar_yoz(k.matn("papka"), k.matn("matn"), k.ixtiyoriy_bayroq("ustiga").value_or(false))); }});
 
     // Opening and import: prompt packages, the pickers and ZIP archives of media.
-    j.qosh({"paket_oqi",     {arg::matn("papka")},                                                 Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::paket_oqi(k.matn("papka"))); }});
+    j.qosh({"paket_oqi",     {arg::yol("papka")},                                                  Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::paket_oqi(k.matn("papka"))); }});
     j.qosh({"fayllar_tanla", {arg::matn("sarlavha")},                                              Oladi::ilova,  vazifa, [](Kirish& k) { return javob(l::fayllar_tanla(*k.ilova().dialoglar, k.matn("sarlavha"))); }});
     j.qosh({"papka_tanla",   {arg::matn("sarlavha")},                                              Oladi::ilova,  vazifa, [](Kirish& k) { return javob(l::papka_tanla(*k.ilova().dialoglar, k.matn("sarlavha"))); }});
-    j.qosh({"zip_och",       {arg::matn("yol"), arg::matn("papka")},                               Oladi::hech,   vazifa, [](Kirish& k) { return javob(l::zip_och(k.matn("yol"), k.matn("papka"))); }});
-    j.qosh({"fayl_izi",      {arg::matn("yol")},                                                   Oladi::hech,   vazifa, [](Kirish& k) { return javob(l::fayl_izi(k.matn("yol"))); }});
+    j.qosh({"zip_och",       {arg::yol("yol"), arg::yol("papka")},                                 Oladi::hech,   vazifa, [](Kirish& k) { return javob(l::zip_och(k.matn("yol"), k.matn("papka"))); }});
+    j.qosh({"fayl_izi",      {arg::yol("yol")},                                                    Oladi::hech,   vazifa, [](Kirish& k) { return javob(l::fayl_izi(k.matn("yol"))); }});
 
     // Scene images: the Downloads scans and the scene-picture saver (a byte upload; headers papka, sahna).
     j.qosh({"yuklamalar_yangi", {arg::butun("dan")},                                               Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::yuklamalar_yangi(*k.ilova().papkalar, k.butun("dan"))); }});
     j.qosh({"yuklamalar_ovoz",  {arg::butun("dan")},                                               Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::yuklamalar_ovoz(*k.ilova().papkalar, k.butun("dan"))); }});
     j.qosh({"sahna_rasm_saqla", {},                                                                Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::sahna_rasm_saqla(k.sarlavha("papka"), k.sarlavha("sahna"), k.baytlar())); },
-            Yuklama{"rasm kelmadi", {{"papka"}, {"sahna"}}}});
+            Yuklama{"rasm kelmadi", {{.nom = "papka", .yol = true}, {"sahna"}}}});
 
     // Recorded-voice folders of the quiz, size-comparison and narrator videos (`joy` defaults to "quiz").
-    j.qosh({"quiz_ovoz_papka",  {arg::matn("papka"), arg::ixtiyoriy_matn("matn"), arg::ixtiyoriy_matn("joy")}, Oladi::hech, asosiy, [](Kirish& k) { return javob(l::quiz_ovoz_papka(k.matn("papka"), k.ixtiyoriy_matn("matn"), k.ixtiyoriy_matn("joy").value_or("quiz"))); }});
-    j.qosh({"quiz_ovoz_korsat", {arg::matn("papka"), arg::ixtiyoriy_matn("joy")},                  Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::quiz_ovoz_korsat(*k.ilova().ochuvchi, k.matn("papka"), k.ixtiyoriy_matn("joy").value_or("quiz"))); }});
-    j.qosh({"quiz_ovoz_qoy",    {arg::matn("papka"), arg::matn("manba"), arg::matn("nom"), arg::ixtiyoriy_matn("joy")}, Oladi::hech, vazifa, [](Kirish& k) { return javob(l::quiz_ovoz_qoy(k.matn("papka"), k.matn("manba"), k.matn("nom"), k.ixtiyoriy_matn("joy").value_or("quiz"), hozir_ms())); }});
+    j.qosh({"quiz_ovoz_papka",  {arg::yol("papka"), arg::ixtiyoriy_matn("matn"), arg::ixtiyoriy_matn("joy")}, Oladi::hech, asosiy, [](Kirish& k) { return javob(l::quiz_ovoz_papka(k.matn("papka"), k.ixtiyoriy_matn("matn"), k.ixtiyoriy_matn("joy").value_or("quiz"))); }});
+    j.qosh({"quiz_ovoz_korsat", {arg::yol("papka"), arg::ixtiyoriy_matn("joy")},                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::quiz_ovoz_korsat(*k.ilova().ochuvchi, k.matn("papka"), k.ixtiyoriy_matn("joy").value_or("quiz"))); }});
+    j.qosh({"quiz_ovoz_qoy",    {arg::yol("papka"), arg::yol("manba"), arg::matn("nom"), arg::ixtiyoriy_matn("joy")}, Oladi::hech, vazifa, [](Kirish& k) { return javob(l::quiz_ovoz_qoy(k.matn("papka"), k.matn("manba"), k.matn("nom"), k.ixtiyoriy_matn("joy").value_or("quiz"), hozir_ms())); }});
     // clang-format on
 }
 

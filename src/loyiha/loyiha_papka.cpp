@@ -68,7 +68,8 @@ Natija<json> loyiha_oqi(const fs::path& papka) {
     if (!hujjat) return xato(hujjat.error());
     if (!*hujjat) return json(nullptr);
     // Opening a project is its start: what a killed save left behind goes.
-    for (const char* ichki : {"", "ssenariy", "rasm", "video", "ovoz"}) remove_stale_temporaries(papka / ichki);
+    remove_stale_temporaries(papka, {"ssenariy", "rasm", "video", "ovoz", "eksport", "aqlli", "prevyu", "seo", "olcham",
+                                     "ovoz/musiqa", "ovoz/quiz", "ovoz/olcham", "ovoz/diktor"});
     return std::move(**hujjat);
 }
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdio>
 #include <cerrno>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -82,26 +83,41 @@ std::optional<std::string> xavfsiz_fayl_nomi(std::string nom) {
 // The archive's entries are unpacked into a hidden folder of the project first and take their
 // names only when every one of them is complete: a failure (or a killed program) leaves none.
 constexpr std::string_view kQism = ".qism";
+constexpr const char* kOraliqXato = "Arxivni ochish uchun vaqtinchalik fayl yozib bo'lmadi: {}";
+constexpr const char* kQoyibBolmadi = "Arxivdagi faylni loyihaga qo'yib bo'lmadi: {}";
 
-std::string nom_xatosi(int err) { return err == ENAMETOOLONG ? kUzunNom : fd_io::system_text(err); }
-
-// "name.ext", then "name (1).ext", "name (2).ext", ...: moves the finished file to the first free
-// one, never replacing anything (a link included).
-Natija<fs::path> joyiga_qoy(const fs::path& tayyor, const fs::path& papka, const std::string& nom) {
-    const auto nuqta = nom.rfind('.');
-    std::string ozak = nom.substr(0, nuqta);
-    const std::string kengaytma = nom.substr(nuqta + 1);
-    if (ozak.empty()) ozak = "fayl";
-    for (unsigned n = 0;; ++n) {
-        const std::string tanlov = n == 0 ? ozak + "." + kengaytma : shablon("{} ({}).{}", ozak, std::to_string(n), kengaytma);
-        const fs::path yol = papka / tanlov;
-        int err = ::renameat2(AT_FDCWD, tayyor.c_str(), AT_FDCWD, yol.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
-        // A file system without the flag: a second hard link never replaces either.
-        if (err == EINVAL || err == ENOSYS) err = ::link(tayyor.c_str(), yol.c_str()) == 0 ? 0 : errno;
-        if (err == 0) return yol;
-        if (err != EEXIST) return xato(nom_xatosi(err));
+// The free-name search: "name.ext", then "name (1).ext", "name (2).ext", ... A name once given is
+// not tried again, so many entries of one name cost one attempt each.
+class BoshNomlar {
+public:
+    // Moves the finished file `tayyor` of the open staging folder to the first free name in the
+    // open folder `papka` (`tur` names it), never replacing anything (a link included).
+    Natija<std::string> joyiga_qoy(int oraliq, const std::string& tayyor, int papka, std::string_view tur,
+                                   const std::string& nom) {
+        const auto nuqta = nom.rfind('.');
+        std::string ozak = nom.substr(0, nuqta);
+        const std::string kengaytma = nom.substr(nuqta + 1);
+        if (ozak.empty()) ozak = "fayl";
+        unsigned& n = keyingi_[std::string(tur) + '/' + ozak + '.' + kengaytma];
+        for (;; ++n) {
+            std::string tanlov = n == 0 ? ozak + "." + kengaytma : shablon("{} ({}).{}", ozak, std::to_string(n), kengaytma);
+            int err = ::renameat2(oraliq, tayyor.c_str(), papka, tanlov.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+            // A file system without the flag: a second hard link never replaces either.
+            if (err == EINVAL || err == ENOSYS) {
+                err = ::linkat(oraliq, tayyor.c_str(), papka, tanlov.c_str(), 0) == 0 ? 0 : errno;
+                if (err == 0) ::unlinkat(oraliq, tayyor.c_str(), 0);
+            }
+            if (err == EEXIST) continue;
+            if (err == ENAMETOOLONG) return xato(kUzunNom);
+            if (err != 0) return xato(shablon(kQoyibBolmadi, fd_io::system_text(err)));
+            ++n;
+            return tanlov;
+        }
     }
-}
+
+private:
+    std::map<std::string, unsigned> keyingi_;
+};
 
 // Copies one entry in 8 KiB blocks, never more than it declares; a checksum that does not match is
 // reported by libzip when the entry is closed.
@@ -135,31 +151,56 @@ Natija<Zip> och(const fs::path& zip) {
     return Zip(z);
 }
 
-// A hidden folder in the project for the unpacked entries, removed with all it holds when it goes.
+// A hidden folder in the project for the unpacked entries, held open: every entry is written and
+// moved relative to it, so swapping its name for a link sends nothing elsewhere. What it holds is
+// removed with it when it goes.
 class StagingFolder {
 public:
-    static Natija<StagingFolder> och(const fs::path& papka) {
+    static Natija<StagingFolder> och(int loyiha) {
         thread_local std::mt19937_64 tasodif{std::random_device{}()};
         for (int urinish = 0;; ++urinish) {
             char nom[40];
             std::snprintf(nom, sizeof nom, ".zip.%012llx%s", static_cast<unsigned long long>(tasodif() & 0xFFFFFFFFFFFFull),
                           kQism.data());
-            fs::path yol = papka / nom;
-            if (::mkdir(yol.c_str(), 0700) == 0) return StagingFolder(std::move(yol));
-            if (errno != EEXIST || urinish >= 16) return xato(fd_io::system_text(errno));
+            if (::mkdirat(loyiha, nom, 0700) == 0) {
+                const int fd = ::openat(loyiha, nom, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (fd < 0) return xato(shablon(kOraliqXato, fd_io::system_text(errno)));
+                return StagingFolder(loyiha, nom, fd);
+            }
+            if (errno != EEXIST || urinish >= 16) return xato(shablon(kOraliqXato, fd_io::system_text(errno)));
         }
     }
-    StagingFolder(StagingFolder&& o) noexcept : yol_(std::move(o.yol_)) { o.yol_.clear(); }
+    StagingFolder(StagingFolder&& o) noexcept
+        : loyiha_(o.loyiha_), nom_(std::move(o.nom_)), fd_(std::move(o.fd_)), fayllar_(std::move(o.fayllar_)) {}
     ~StagingFolder() {
-        std::error_code ec;
-        if (!yol_.empty()) fs::remove_all(yol_, ec);
+        if (fd_.get() < 0) return;
+        for (const std::string& f : fayllar_) ::unlinkat(fd_.get(), f.c_str(), 0);
+        ::unlinkat(loyiha_, nom_.c_str(), AT_REMOVEDIR);  // not a link put in its place
     }
-    const fs::path& yol() const { return yol_; }
+    int fd() const { return fd_.get(); }
+    // A new file `nom` in the folder, for writing.
+    Natija<fd_io::Descriptor> yarat(const std::string& nom) {
+        const int fd = ::openat(fd_.get(), nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) return xato(shablon(kOraliqXato, fd_io::system_text(errno)));
+        fayllar_.push_back(nom);
+        return fd_io::Descriptor(fd);
+    }
 
 private:
-    explicit StagingFolder(fs::path yol) : yol_(std::move(yol)) {}
-    fs::path yol_;
+    StagingFolder(int loyiha, std::string nom, int fd) : loyiha_(loyiha), nom_(std::move(nom)), fd_(fd) {}
+    int loyiha_;
+    std::string nom_;
+    fd_io::Descriptor fd_;
+    std::vector<std::string> fayllar_;
 };
+
+// The kind folder `tur` of the open project folder, checked (a link is refused) and held open.
+Natija<fd_io::Descriptor> tur_papkasini_och(const fs::path& papka, int loyiha, std::string_view tur) {
+    if (auto p = ichki_papka(papka, std::string(tur)); !p) return xato(p.error());
+    const int fd = ::openat(loyiha, std::string(tur).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return xato(shablon("Papka ochib bo'lmadi: {}", fd_io::system_text(errno)));
+    return fd_io::Descriptor(fd);
+}
 
 json natija(int rasm, int video, json ovoz, int otkazildi) {
     json out = json::object();
@@ -179,13 +220,14 @@ struct Olinadigan {
 
 }  // namespace
 
-Natija<json> zip_och(const fs::path& zip, const fs::path& papka) {
+Natija<json> zip_och(const fs::path& zip, const fs::path& papka, const std::function<void()>& har_yozuvdan_keyin) {
     const auto joy = free_disk_space(papka);
     auto z = och(zip);
     if (!z) return xato(z.error());
 
     const zip_int64_t soni = zip_get_num_entries(z->get(), 0);
     if (soni < 0) return xato(kBuzilgan);
+    if (zip_uint64_t(soni) > zipfayl::kYozuvlarChegarasi) return xato("Arxivda fayllar juda ko'p.");
     std::vector<zip_stat_t> statlar(static_cast<std::size_t>(soni));
     zip_uint64_t jami = 0;
     for (zip_int64_t i = 0; i < soni; ++i) {
@@ -217,40 +259,46 @@ Natija<json> zip_och(const fs::path& zip, const fs::path& papka) {
     }
     if (olinadi.empty()) return natija(0, 0, json::array(), otkazildi);
 
-    // Every kind folder is checked (a link is refused) before anything is written.
-    std::map<std::string_view, fs::path> tur_papkalari;
+    // The project folder and every kind folder are opened (a link is refused) before anything is
+    // written, and everything from here on goes relative to them.
+    auto loyiha = fd_io::open(papka, O_RDONLY | O_DIRECTORY);
+    if (!loyiha) return xato(shablon("Papka ochib bo'lmadi: {}", fd_io::system_text(loyiha.error())));
+    std::map<std::string_view, fd_io::Descriptor> tur_papkalari;
     for (const Olinadigan& o : olinadi) {
         if (tur_papkalari.contains(o.tur)) continue;
-        auto p = ichki_papka(papka, std::string(o.tur));
+        auto p = tur_papkasini_och(papka, loyiha->get(), o.tur);
         if (!p) return xato(p.error());
         tur_papkalari.emplace(o.tur, std::move(*p));
     }
-    auto oraliq = StagingFolder::och(papka);
+    auto oraliq = StagingFolder::och(loyiha->get());
     if (!oraliq) return xato(oraliq.error());
-    std::vector<fs::path> tayyorlar;
+    std::vector<std::string> tayyorlar;
     for (const Olinadigan& o : olinadi) {
-        fs::path tayyor = oraliq->yol() / std::to_string(tayyorlar.size());
-        auto fd = fd_io::open(tayyor, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
-        if (!fd) return xato(nom_xatosi(fd.error()));
+        std::string tayyor = std::to_string(tayyorlar.size());
+        auto fd = oraliq->yarat(tayyor);
+        if (!fd) return xato(fd.error());
         auto kochirildi = kochir(z->get(), o.indeks, o.hajm, *fd);
         if (kochirildi) kochirildi = fd->close();
         if (!kochirildi) return xato(kochirildi.error());
         tayyorlar.push_back(std::move(tayyor));
+        if (har_yozuvdan_keyin) har_yozuvdan_keyin();
     }
 
     // Each finished file is moved to its free name; a failure takes back the names given.
-    std::vector<fs::path> qoyilgan;
+    BoshNomlar nomlar;
+    std::vector<std::pair<int, std::string>> qoyilgan;
     json ovoz = json::array();
     for (std::size_t k = 0; k < olinadi.size(); ++k) {
-        auto yol = joyiga_qoy(tayyorlar[k], tur_papkalari.at(olinadi[k].tur), olinadi[k].nom);
-        if (!yol) {
-            for (const fs::path& q : qoyilgan) ::unlink(q.c_str());
-            return xato(yol.error());
+        const int tur_papka = tur_papkalari.at(olinadi[k].tur).get();
+        auto nom = nomlar.joyiga_qoy(oraliq->fd(), tayyorlar[k], tur_papka, olinadi[k].tur, olinadi[k].nom);
+        if (!nom) {
+            for (const auto& [p, q] : qoyilgan) ::unlinkat(p, q.c_str(), 0);
+            return xato(nom.error());
         }
         if (olinadi[k].tur == "rasm") ++rasm;
         else if (olinadi[k].tur == "video") ++video;
-        else ovoz.push_back(yol->string());
-        qoyilgan.push_back(std::move(*yol));
+        else ovoz.push_back((papka / olinadi[k].tur / *nom).string());
+        qoyilgan.emplace_back(tur_papka, std::move(*nom));
     }
     return natija(rasm, video, std::move(ovoz), otkazildi);
 }

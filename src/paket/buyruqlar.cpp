@@ -38,14 +38,14 @@ void paket_buyruqlari(BuyruqJadvali& j) {
     using enum Joy;
     // clang-format off
     //       command            keyed arguments                                                       also receives                  runs
-    j.qosh({"paket_yoz",       {arg::matn("chiqish"), arg::matn("papka"), arg::bayroq("eksport"),
+    j.qosh({"paket_yoz",       {arg::yol("chiqish"), arg::yol("papka"), arg::bayroq("eksport"),
                                 arg::yozuv("qoshimcha", paket::qoshimchalar_oqi), arg::yozuv("matnlar", paket::matnlar_oqi),
                                 arg::kanal("kanal")},                                                oladi<Paket>(),                vazifa, [](Kirish& k) { return javob(paket_yoz(k)); }});
-    j.qosh({"paket_hajm",      {arg::matn("papka"), arg::bayroq("eksport")},                         Oladi::hech,                   vazifa, [](Kirish& k) { return javob(paket::paket_hajm(k.matn("papka"), k.bayroq("eksport"))); }});
+    j.qosh({"paket_hajm",      {arg::yol("papka"), arg::bayroq("eksport")},                          Oladi::hech,                   vazifa, [](Kirish& k) { return javob(paket::paket_hajm(k.matn("papka"), k.bayroq("eksport"))); }});
     j.qosh({"paket_joy_tanla", {arg::matn("sarlavha"), arg::matn("nom")},                            Oladi::ilova,                  vazifa, [](Kirish& k) { return javob(paket::paket_joy_tanla(*k.ilova().dialoglar, k.matn("sarlavha"), k.matn("nom"))); }});
     j.qosh({"paket_tanla",     {arg::matn("sarlavha")},                                              Oladi::ilova,                  vazifa, [](Kirish& k) { return javob(paket::paket_tanla(*k.ilova().dialoglar, k.matn("sarlavha"))); }});
-    j.qosh({"paket_tekshir",   {arg::matn("yol")},                                                   Oladi::hech,                   vazifa, [](Kirish& k) { return javob(paket::paket_tekshir(k.matn("yol"))); }});
-    j.qosh({"paket_och",       {arg::matn("yol"), arg::matn("manzil"), arg::kanal("kanal")},         oladi<Paket>(),                vazifa, [](Kirish& k) { return javob(paket_och(k)); }});
+    j.qosh({"paket_tekshir",   {arg::yol("yol")},                                                    Oladi::hech,                   vazifa, [](Kirish& k) { return javob(paket::paket_tekshir(k.matn("yol"))); }});
+    j.qosh({"paket_och",       {arg::yol("yol"), arg::yol("manzil"), arg::kanal("kanal")},           oladi<Paket>(),                vazifa, [](Kirish& k) { return javob(paket_och(k)); }});
     // clang-format on
 }
 

@@ -260,7 +260,7 @@ Natija<std::vector<T>> yozuvlar_oqi(const json& v, std::string_view tur, F maydo
 
 Natija<std::vector<Qoshimcha>> qoshimchalar_oqi(const json& v) {
     return yozuvlar_oqi<Qoshimcha>(v, "struct Qoshimcha with 2 elements", [](YozuvOquvchi& o) {
-        return Qoshimcha{.yol = o.matn("yol", true), .ichida = o.matn("ichida", true)};
+        return Qoshimcha{.yol = o.yol("yol", true), .ichida = o.matn("ichida", true)};
     });
 }
 

@@ -3,6 +3,7 @@
 // one ZIP through a working file that takes its final name only when complete.
 #include "lib/bekor.hpp"
 #include "lib/natija.hpp"
+#include "zipfayl/zipfayl.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,7 @@ namespace lumivar::paket {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-inline constexpr std::size_t kFayllarChegarasi = 100'000;
+inline constexpr std::size_t kFayllarChegarasi = zipfayl::kYozuvlarChegarasi;
 inline constexpr std::uint64_t kJarayonOraligi = 8ull << 20;
 inline constexpr std::uint64_t kZaxiraJoy = 200ull << 20;
 inline constexpr std::size_t kBlok = 1 << 20;

@@ -1,5 +1,6 @@
 #include "yangilanish/tekshir_ornat.hpp"
 
+#include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
 #include "yangilanish/yangilovchi.hpp"
@@ -19,12 +20,11 @@ namespace {
 constexpr std::string_view kSozlanmagan = "The updater is not set up";
 
 // A file of its own in the app-data folder for this run's download, so two installs never share one.
+// Its name is a working file's, which the start of a later run removes when a killed run left it.
 Natija<fs::path> qism_yarat(const fs::path& papka) {
-    std::string nom = (papka / "yangilanish-XXXXXX.qism").string();
-    const int fd = ::mkostemps(nom.data(), 5, O_CLOEXEC);
-    if (fd < 0) return xato(fd_io::system_text(errno));
-    ::close(fd);
-    return fs::path(nom);
+    auto ishchi = create_fresh_sibling(AT_FDCWD, (papka / "yangilanish").native(), ".qism");
+    if (!ishchi) return xato(fd_io::system_text(ishchi.error()));
+    return fs::path(std::move(ishchi->nom));
 }
 
 }  // namespace

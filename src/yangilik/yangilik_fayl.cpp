@@ -1,5 +1,6 @@
 // yangilik_fayl: a media file the news names, downloaded once into the news folder.
 #include "lib/ascii.hpp"
+#include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
 #include "lib/xesh.hpp"
 #include "yangilik/yangilik.hpp"
@@ -9,35 +10,12 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
-#include <random>
 
 namespace lumivar::yangilik {
 
 namespace {
 
 constexpr std::array<std::string_view, 6> kKengaytmalar = {"mp4", "webm", "jpg", "jpeg", "png", "webp"};
-
-struct IshchiFayl {
-    fs::path yol;
-    fd_io::Descriptor fd;
-};
-
-// "<yol>.<random>.qism", created exclusively so that two downloads of one address never write one file.
-Natija<IshchiFayl> ishchi_fayl_och(const fs::path& yol) {
-    thread_local std::mt19937_64 tasodif{std::random_device{}()};
-    for (int urinish = 0;; ++urinish) {
-        char qoshimcha[32];
-        std::snprintf(qoshimcha, sizeof qoshimcha, ".%012llx.qism",
-                      static_cast<unsigned long long>(tasodif() & 0xFFFFFFFFFFFFull));
-        fs::path ishchi = yol;
-        ishchi += qoshimcha;
-        auto fd = fd_io::open(ishchi, O_WRONLY | O_CREAT | O_EXCL);
-        if (fd) return IshchiFayl{std::move(ishchi), std::move(*fd)};
-        if (fd.error() == EEXIST && urinish < 16) continue;
-        return xato(fd_io::system_text(fd.error()));
-    }
-}
 
 // The download into the open working file; it takes its final name only when the body has come whole.
 Natija<> qabul_qil(IshchiFayl& ishchi, const fs::path& yol, std::string_view manzil, std::uint64_t soniya,
@@ -63,7 +41,7 @@ Natija<> qabul_qil(IshchiFayl& ishchi, const fs::path& yol, std::string_view man
     if (toxtash) return xato(*toxtash);
     if (auto yopildi = ishchi.fd.close(); !yopildi) return yopildi;
     std::error_code ec;
-    fs::rename(ishchi.yol, yol, ec);
+    fs::rename(ishchi.nom, yol, ec);
     if (ec) return xato(ec.message());
     return {};
 }
@@ -86,10 +64,11 @@ std::string media_file_name(std::string_view manzil, std::string_view kengaytma)
 }
 
 Natija<> media_yuklash(const fs::path& yol, std::string_view manzil, std::uint64_t soniya, std::uint64_t chegara) {
-    auto ishchi = ishchi_fayl_och(yol);
-    if (!ishchi) return xato(ishchi.error());
+    // Created exclusively under a name of its own, so two downloads of one address never write one file.
+    auto ishchi = create_fresh_sibling(AT_FDCWD, yol.native(), ".qism");
+    if (!ishchi) return xato(fd_io::system_text(ishchi.error()));
     auto natija = qabul_qil(*ishchi, yol, manzil, soniya, chegara);
-    if (!natija) ::unlink(ishchi->yol.c_str());
+    if (!natija) ::unlink(ishchi->nom.c_str());
     return natija;
 }
 

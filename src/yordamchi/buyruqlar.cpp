@@ -21,7 +21,7 @@ void yordamchi_buyruqlari(BuyruqJadvali& j) {
     using enum Joy;
     // clang-format off
     //       command          keyed arguments       also receives  runs
-    j.qosh({"yordamchi_och", {arg::matn("papka")},  Oladi::ilova,  vazifa, [](Kirish& k) { return javob(yordamchi::yordamchi_och(*k.ilova().oynalar, k.matn("papka"))); }});
+    j.qosh({"yordamchi_och", {arg::yol("papka")},   Oladi::ilova,  vazifa, [](Kirish& k) { return javob(yordamchi::yordamchi_och(*k.ilova().oynalar, k.matn("papka"))); }});
     // clang-format on
 }
 

@@ -3,10 +3,15 @@
 // inside the folder they are unpacked into, and libzip's words for an open failure.
 #include <zip.h>
 
+#include <cstddef>
+
 #include <string>
 #include <string_view>
 
 namespace lumivar::zipfayl {
+
+// The most entries an archive the program reads may hold, and the most files a package may take.
+inline constexpr std::size_t kYozuvlarChegarasi = 100'000;
 
 // False for an entry the archive records as a Unix link, device or pipe.
 bool oddiy_faylmi(zip_t* z, zip_uint64_t indeks);

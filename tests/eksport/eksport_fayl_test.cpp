@@ -1,10 +1,13 @@
 // The export file sink: open, positional writes, close under the final name, cancel and restart.
 #include "eksport/eksport_sinovi.hpp"
 
+#include "eksport/eksport_fayl.hpp"
 #include "lib/fd_io.hpp"
 
 #include <cerrno>
 #include <filesystem>
+#include <regex>
+#include <unistd.h>
 
 namespace lumivar::test {
 namespace {
@@ -15,7 +18,20 @@ using nlohmann::json;
 class EksportFaylTest : public EksportSinovi {
 protected:
     fs::path manzil = d / "eksport" / "Video.mp4";
-    fs::path ishchi = d / "eksport" / "Video.mp4.qism";
+
+    // The names in `papka`, with a working file's random part shown as "<r>".
+    std::set<std::string> nomlar(const fs::path& papka) {
+        std::set<std::string> out;
+        for (const std::string& nom : entries(papka)) out.insert(std::regex_replace(nom, kTasodif, ".<r>.qism"));
+        return out;
+    }
+    // The one working file in the target's folder.
+    fs::path ishchi() {
+        for (const std::string& nom : entries(manzil.parent_path()))
+            if (std::regex_match(nom, std::regex(R"(Video\.mp4\.[0-9a-f]{12}\.qism)"))) return manzil.parent_path() / nom;
+        return manzil.parent_path() / "<no working file>";
+    }
+    const std::regex kTasodif{R"(\.[0-9a-f]{12}\.qism$)"};
 
     void och(const fs::path& yol) { EXPECT_EQ(qiymat(chaqir("eksport_och", {{"yol", yol.string()}})), nullptr); }
     void yozildi(const std::string& bolak, const std::string& pozitsiya) {
@@ -25,7 +41,7 @@ protected:
 
 TEST_F(EksportFaylTest, ChunksWrittenOutOfOrderGiveTheExactFileUnderTheFinalNameOnlyAfterClosing) {
     och(manzil);  // the folder does not exist yet
-    EXPECT_TRUE(fs::is_regular_file(ishchi));
+    EXPECT_TRUE(fs::is_regular_file(ishchi()));
     EXPECT_FALSE(fs::exists(manzil));
 
     // As the muxer does: the body in chunks, then back to the start to finish the header.
@@ -43,7 +59,7 @@ TEST_F(EksportFaylTest, ChunksWrittenOutOfOrderGiveTheExactFileUnderTheFinalName
 
 TEST_F(EksportFaylTest, AnUpperCaseTargetIsWrittenAsLowerCaseMp4Qism) {
     och(d / "Video.MP4");
-    EXPECT_EQ(entries(d.path()), (std::set<std::string>{"Video.mp4.qism"}));
+    EXPECT_EQ(nomlar(d.path()), (std::set<std::string>{"Video.mp4.<r>.qism"}));
     yozildi("x", "0");
     EXPECT_EQ(qiymat(chaqir("eksport_yop")), (json{{"fayl", (d / "Video.MP4").string()}, {"baytlar", 1}}));
     EXPECT_EQ(entries(d.path()), (std::set<std::string>{"Video.MP4"}));
@@ -152,11 +168,12 @@ TEST_F(EksportFaylTest, OpeningAgainDropsTheOpenExportAndItsWorkingFile) {
     och(manzil);
     yozildi("first try", "0");
     och(manzil);  // the runner's restart after a failed encoder path: afresh and empty
-    EXPECT_EQ(fs::file_size(ishchi), 0u);
+    EXPECT_EQ(fs::file_size(ishchi()), 0u);
+    EXPECT_EQ(entries(d / "eksport").size(), 1u);
     yozildi("second", "0");
 
     och(boshqa);
-    EXPECT_EQ(entries(d / "eksport"), (std::set<std::string>{"Boshqa.mp4.qism"}));
+    EXPECT_EQ(nomlar(d / "eksport"), (std::set<std::string>{"Boshqa.mp4.<r>.qism"}));
     yozildi("third", "0");
     EXPECT_EQ(qiymat(chaqir("eksport_yop")), (json{{"fayl", boshqa.string()}, {"baytlar", 5}}));
     EXPECT_EQ(entries(d / "eksport"), (std::set<std::string>{"Boshqa.mp4"}));
@@ -168,9 +185,48 @@ TEST_F(EksportFaylTest, AFailedCloseDeletesTheWorkingFileAndLeavesNothingOpen) {
     och(manzil);
     yozildi("a whole video", "0");
     EXPECT_EQ(matn(chaqir("eksport_yop")), fd_io::system_text(EISDIR));
-    EXPECT_FALSE(fs::exists(ishchi));
+    EXPECT_EQ(entries(d / "eksport"), (std::set<std::string>{"Video.mp4"}));
     EXPECT_TRUE(fs::is_directory(manzil / "inside"));
     EXPECT_EQ(matn(chaqir("eksport_yop")), "eksport boshlanmagan");
+}
+
+TEST_F(EksportFaylTest, ALinkPlantedAtTheWorkingNameIsNeverWrittenThroughNorLeftAsTheTarget) {
+    // Today's predictable names and the new form alike: nothing reaches the link's target.
+    fs::create_directories(manzil.parent_path());
+    write_bytes(d / "boshqa.dat", "someone else's file");
+    fs::create_symlink(d / "boshqa.dat", manzil.parent_path() / "Video.mp4.qism");
+    och(manzil);
+    yozildi("the video", "0");
+    EXPECT_EQ(read_bytes(d / "boshqa.dat"), "someone else's file");
+
+    // A link put in place of the working file before closing does not take the target's name.
+    const fs::path ish = ishchi();
+    fs::rename(ish, d / "olingan");
+    fs::create_symlink(d / "boshqa.dat", ish);
+    EXPECT_EQ(matn(chaqir("eksport_yop")), "Eksportning ishchi fayli o'rniga boshqa narsa qo'yilgan.");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(manzil)));
+    EXPECT_EQ(read_bytes(d / "boshqa.dat"), "someone else's file");
+
+    fs::remove(ish);
+    och(manzil);
+    yozildi("the video", "0");
+    EXPECT_EQ(qiymat(chaqir("eksport_yop"))["baytlar"], 9);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(manzil)));
+    EXPECT_EQ(read_bytes(manzil), "the video");
+    EXPECT_EQ(read_bytes(d / "boshqa.dat"), "someone else's file");
+}
+
+TEST_F(EksportFaylTest, TwoExportsToOneTargetNeverShareAWorkingFile) {
+    // Two program instances: each has its own state.
+    Eksport birinchi, ikkinchi;
+    ASSERT_TRUE(eksport::eksport_och(birinchi, manzil.string()));
+    ASSERT_TRUE(eksport::eksport_och(ikkinchi, manzil.string()));
+    EXPECT_EQ(nomlar(manzil.parent_path()), (std::set<std::string>{"Video.mp4.<r>.qism"}));
+    EXPECT_EQ(entries(manzil.parent_path()).size(), 2u);
+    eksport::eksport_bekor(ikkinchi);
+    EXPECT_EQ(entries(manzil.parent_path()), (std::set<std::string>{birinchi.ochiq->ishchi}));
+    eksport::eksport_bekor(birinchi);
+    EXPECT_TRUE(entries(manzil.parent_path()).empty());
 }
 
 TEST_F(EksportFaylTest, TheFileCommandsRunAsTasksAndTheNameAndSpaceQueriesAtOnce) {

@@ -51,7 +51,10 @@ TEST_F(EksportJoyTest, EksportDiskMeasuresTheNearestExistingFolder) {
     // Same volume; other programs may write meanwhile.
     EXPECT_NEAR(double(javob.get<std::uint64_t>()), double(*bevosita), 256.0 * 1024 * 1024);
 
-    EXPECT_EQ(qiymat(chaqir("eksport_disk", {{"yol", "hech-qayerda-yoq/Video.mp4"}})), nullptr);
+    EXPECT_EQ(qiymat(chaqir("eksport_disk", {{"yol", (d / "hech-qayerda-yoq" / "Video.mp4").string()}})).is_number(), true);
+    // A relative path is refused like every path argument, rather than measured in the working folder.
+    EXPECT_EQ(matn(chaqir("eksport_disk", {{"yol", "hech-qayerda-yoq/Video.mp4"}})),
+              "invalid args `yol` for command `eksport_disk`: yol to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)");
 }
 
 // Records what the save dialog was asked with.

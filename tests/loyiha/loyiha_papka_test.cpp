@@ -74,6 +74,53 @@ TEST_F(LoyihaPapka, OpeningRemovesWhatKilledSavesLeftBehindAndNothingElse) {
     EXPECT_TRUE(entries(papka / "ssenariy").empty());
 }
 
+TEST_F(LoyihaPapka, OpeningNeverRemovesAnythingThroughALinkedSubfolder) {
+    const fs::path papka = loyiha();
+    const fs::path boshqa = d / "boshqa";
+    fs::create_directories(boshqa / "ichki");
+    fs::create_directories(papka / "ovoz");
+    fs::create_directory_symlink(boshqa, papka / "video");
+    fs::create_directory_symlink(boshqa, papka / "ovoz" / "musiqa");
+    // An unpacking folder left behind, with a link inside it to a folder elsewhere.
+    fs::create_directories(papka / ".zip.0123456789ab.qism");
+    fs::create_directory_symlink(boshqa / "ichki", papka / ".zip.0123456789ab.qism" / "0");
+    const std::vector<fs::path> begona{boshqa / "S1.0123456789ab.qism", boshqa / "ish.json.0123456789ab.yozilmoqda",
+                                       boshqa / "m.wav.0123456789ab.wav.yangi", boshqa / "ichki" / "S2.0123456789ab.qism"};
+    for (const fs::path& yol : begona) write_bytes(yol, "boshqaniki");
+    const timespec t{::time(nullptr) - 7200, 0};
+    const timespec ikki[2] = {t, t};
+    for (const fs::path& yol : begona) ASSERT_EQ(::utimensat(AT_FDCWD, yol.c_str(), ikki, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, (papka / ".zip.0123456789ab.qism").c_str(), ikki, 0), 0);
+
+    ASSERT_EQ(hal("loyiha_oqi", {{"papka", papka.string()}}), json({{"versiya", 13}}));
+    for (const fs::path& yol : begona) EXPECT_EQ(read_bytes(yol), "boshqaniki") << yol;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(papka / ".zip.0123456789ab.qism")));
+}
+
+TEST_F(LoyihaPapka, OpeningRemovesStaleWorkingFilesOfTextsExportsAndRecordedVoices) {
+    const fs::path papka = loyiha();
+    const timespec t{::time(nullptr) - 7200, 0};
+    const timespec ikki[2] = {t, t};
+    const std::vector<fs::path> eski{
+        papka / "promptlar.txt.0123456789ab.yangi",      papka / "ovoz" / "tts-matn.txt.00000000abcd.yangi",
+        papka / "ovoz" / "musiqa" / "fon.wav.0123456789ab.wav.yangi", papka / "ovoz" / "quiz" / "matnlar.txt.0123456789ab.yangi",
+        papka / "seo" / "tavsif.md.0123456789ab.yangi", papka / "eksport" / "Video.mp4.0123456789ab.qism"};
+    for (const fs::path& yol : eski) {
+        fs::create_directories(yol.parent_path());
+        write_bytes(yol, "yarim");
+        ASSERT_EQ(::utimensat(AT_FDCWD, yol.c_str(), ikki, 0), 0);
+    }
+    // Kept: a text still being written, and a user's own file of a like name.
+    write_bytes(papka / "ovoz" / "tts-matn.txt.abcdefabcdef.yangi", "hozir yozilmoqda");
+    write_bytes(papka / "ovoz" / "eski.yangi", "foydalanuvchiniki");
+    ASSERT_EQ(::utimensat(AT_FDCWD, (papka / "ovoz" / "eski.yangi").c_str(), ikki, 0), 0);
+
+    ASSERT_EQ(hal("loyiha_oqi", {{"papka", papka.string()}}), json({{"versiya", 13}}));
+    for (const fs::path& yol : eski) EXPECT_FALSE(fs::exists(yol)) << yol;
+    EXPECT_EQ(entries(papka / "ovoz"),
+              (std::set<std::string>{"eski.yangi", "musiqa", "quiz", "tts-matn.txt.abcdefabcdef.yangi"}));
+}
+
 TEST_F(LoyihaPapka, CreatingMakesTheFourSubfoldersWithParentsAndWritesTheDocument) {
     auto papka = d / "Yuklamalar" / "Lumivar" / "Xiva";
     json malumot = {{"versiya", 13}, {"nom", "Xiva"}, {"kliplar", json::array()}};

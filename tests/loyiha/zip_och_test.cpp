@@ -1,8 +1,10 @@
 #include "loyiha/loyiha_sinovi.hpp"
+#include "loyiha/zip_och.hpp"
 
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -179,6 +181,64 @@ TEST_F(ZipOch, ALinkedKindFolderOrAPipeArchiveIsRefused) {
     fs::remove(zip);
     ASSERT_EQ(::mkfifo(zip.c_str(), 0600), 0);
     EXPECT_EQ(rad_et(), "bu ZIP fayl emas yoki buzilgan");
+}
+
+TEST_F(ZipOch, FoldersSwappedForLinksWhileUnpackingSendNothingOutsideTheProject) {
+    zip_yoz(zip, {{"S001.png", "bir"}, {"S002.png", "ikki"}, {"S003.png", "uch"}});
+    const fs::path boshqa = d / "boshqa";
+    fs::create_directories(boshqa);
+    fs::create_directories(papka / "rasm");
+    int n = 0;
+    // After the first entry, rasm/ and the unpacking folder are moved away and links to another
+    // folder put in their places.
+    auto natija = loyiha::zip_och(zip, papka, [&] {
+        if (++n != 1) return;
+        fs::rename(papka / "rasm", papka / "rasm.asl");
+        fs::create_directory_symlink(boshqa, papka / "rasm");
+        for (const std::string& nom : entries(papka))
+            if (nom.starts_with(".zip.")) {
+                fs::rename(papka / nom, papka / "oraliq.asl");
+                fs::create_directory_symlink(boshqa, papka / nom);
+            }
+    });
+    ASSERT_TRUE(natija) << natija.error();
+    EXPECT_EQ(n, 3);
+    EXPECT_TRUE(entries(boshqa).empty());
+    EXPECT_EQ(entries(papka / "rasm.asl"), (std::set<std::string>{"S001.png", "S002.png", "S003.png"}));
+    EXPECT_EQ(read_bytes(papka / "rasm.asl" / "S003.png"), "uch");
+    EXPECT_TRUE(entries(papka / "oraliq.asl").empty());
+}
+
+TEST_F(ZipOch, ManyEntriesOfOneNameGetTheNextFreeNamesInOrderQuickly) {
+    constexpr int kSoni = 4000;
+    std::vector<Yozuv> yozuvlar;
+    for (int i = 0; i < kSoni; ++i) yozuvlar.push_back({"k" + std::to_string(i) + "/a.png", std::to_string(i), 0, false});
+    zip_yoz(zip, yozuvlar);
+    fs::create_directories(papka / "rasm");
+    write_bytes(papka / "rasm" / "a.png", "bor edi");
+    write_bytes(papka / "rasm" / "a (2).png", "bor edi");
+
+    const auto boshi = std::chrono::steady_clock::now();
+    EXPECT_EQ(och(), (json{{"rasm", kSoni}, {"video", 0}, {"ovoz", json::array()}, {"otkazildi", 0}}));
+    EXPECT_LT(std::chrono::steady_clock::now() - boshi, std::chrono::seconds(10));
+    EXPECT_EQ(entries(papka / "rasm").size(), std::size_t(kSoni + 2));
+    EXPECT_EQ(read_bytes(papka / "rasm" / "a.png"), "bor edi");
+    EXPECT_EQ(read_bytes(papka / "rasm" / "a (1).png"), "0");
+    EXPECT_EQ(read_bytes(papka / "rasm" / "a (2).png"), "bor edi");
+    EXPECT_EQ(read_bytes(papka / "rasm" / "a (3).png"), "1");
+    EXPECT_EQ(read_bytes(papka / "rasm" / "a (4001).png"), "3999");
+}
+
+TEST_F(ZipOch, AnArchiveOfMoreEntriesThanAPackageMayHoldIsRefusedBeforeAnythingIsWritten) {
+    std::vector<Yozuv> yozuvlar(100'000);
+    for (std::size_t i = 0; i < yozuvlar.size(); ++i) yozuvlar[i] = {std::to_string(i) + ".txt", "", 0, false};
+    zip_yoz(zip, yozuvlar);
+    EXPECT_EQ(och()["otkazildi"], 100'000);
+
+    yozuvlar.push_back({"S001.png", "rasm", 0, false});
+    zip_yoz(zip, yozuvlar);
+    EXPECT_EQ(rad_et(), "Arxivda fayllar juda ko'p.");
+    EXPECT_EQ(entries(papka), (std::set<std::string>{"loyiha.json"}));
 }
 
 TEST_F(ZipOch, BrokenArchivesAndChecksumsAreRefused) {

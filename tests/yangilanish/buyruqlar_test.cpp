@@ -1,5 +1,6 @@
 // yangilanish_tekshir and yangilanish_ornat through the dispatcher, against a loopback fake of the update
 // server and a test key pair; the hand-over is a recording double, so nothing is re-executed.
+#include "lib/fayl.hpp"
 #include "lib/kontekst.hpp"
 #include "support/buyruq_sinovi.hpp"
 #include "support/sinov_server.hpp"
@@ -12,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
 #include <map>
 
 namespace lumivar {
@@ -165,6 +170,30 @@ TEST_F(YangilanishBuyruqlari, AFailedCheckKeepsTheEarlierUpdateInstallable) {
     EXPECT_EQ(topshiruv->chiqishlar, 1);
     EXPECT_TRUE(test::entries(app_data).empty()) << "the download is gone";
     EXPECT_EQ(server.sorovlar().back().yol, kArxivYoli);
+}
+
+TEST_F(YangilanishBuyruqlari, ADownloadLeftByAKilledRunIsRemovedAtTheNextStart) {
+    const std::string baytlar = arxiv();
+    server.yol("/yangilanish/latest.json",
+               sinov::Javob{.tana = manifest("0.11.0", kalit.sig_base64(baytlar)).dump()});
+    std::set<std::string> yuklanayotgan;
+    server.yol(kArxivYoli, [&](const sinov::Sorov&) {
+        yuklanayotgan = test::entries(app_data);
+        return sinov::Javob{.tana = baytlar};
+    });
+    ASSERT_TRUE(hal("yangilanish_tekshir", json::object()).is_object());
+    EXPECT_EQ(qiymat(ornat().first), json(nullptr));
+    ASSERT_EQ(yuklanayotgan.size(), 1u);
+
+    // The same file, left behind by a run killed two hours ago, and one still being written.
+    const fs::path qolgan = app_data / *yuklanayotgan.begin();
+    write_bytes(qolgan, "half an update");
+    const timespec eski[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, qolgan.c_str(), eski, 0), 0);
+    const fs::path yangi_yuklama = app_data / ("x" + *yuklanayotgan.begin());
+    write_bytes(yangi_yuklama, "being written");
+    remove_stale_temporaries(app_data);  // what the start does
+    EXPECT_EQ(test::entries(app_data), (std::set<std::string>{yangi_yuklama.filename().string()}));
 }
 
 // Each message after the first 256 KiB step comes with the piece that crossed it (curl hands over at most
