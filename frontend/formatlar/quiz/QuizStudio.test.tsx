@@ -177,7 +177,7 @@ describe('the quiz studio while its AI review runs', () => {
       }
       if (buyruq === 'kalit_holati') return { gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
       if (buyruq === 'ai_sozlama_oqi') return { gemini: '', chatgpt: '', claude: '', boshqa: '', boshqaUrl: '', rasmModel: '', rasmOlcham: '', boshqaKoordinata: '', boshqaParam: '', asosiyXizmat: 'gemini' };
-      if (buyruq === 'ai_yoz') return new Promise((tayyor) => (reply = (matn) => tayyor({ matn })));
+      if (buyruq === 'ai_yoz') return new Promise<{ matn: string }>((tayyor) => (reply = (matn) => tayyor({ matn })));
       throw new Error(`${buyruq} kutilmagan`);
     }) as typeof kopruk.invokeCommand);
     mount(<QuizStudio papka="/loyihalar/Quiz" kanal={null} yozishBilan={false} montajOch={() => {}} orqaga={() => {}} />);

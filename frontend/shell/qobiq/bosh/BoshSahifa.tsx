@@ -132,6 +132,10 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
       setKarta(await createProjectFromTopic(t, topicProjectDeps));
     });
   }, [p.mavzuBilan]);
+  // A pushed idea fills the hero once: a hero built again (after a project, a studio or the editor) starts empty.
+  useEffect(() => {
+    if (karta !== null || studio !== null || montaj !== null) setTashqiMavzu(null);
+  }, [karta, studio, montaj]);
   useEffect(() => {
     if (!p.ustaOch) return;
     setUsta({});
