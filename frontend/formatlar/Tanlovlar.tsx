@@ -1,7 +1,8 @@
 // Labelled selects shared by the format screens.
 import type { ReactElement } from 'react';
-import { languageInfo, narrationLanguages } from '../katalog';
+import { narrationLanguages } from '../katalog';
 import { uiText } from '../matnlar';
+import { LanguageOptions } from '../ui/TilTanlovlari';
 
 export interface TextSelectProps<T extends string> {
   label: string;
@@ -36,9 +37,7 @@ export function NarrationLanguageSelect(p: { value: string; onChange: (til: stri
     <label className="maydon">
       <span>{uiText('qz.u.til')}</span>
       <select value={p.value} onChange={(e) => p.onChange(e.target.value)} aria-invalid={p.invalid} data-til="">
-        {narrationLanguages.map((k) => (
-          <option key={k} value={k}>{languageInfo(k).nom}</option>
-        ))}
+        <LanguageOptions kodlar={narrationLanguages} />
       </select>
     </label>
   );

@@ -280,7 +280,7 @@ const families: Record<string, string> = {
     'fy fy-bosh fy-ustida fy-chiziq fy-amallar fy-maslahat fy-joriy fy-joriy-bosh fy-prompt fy-xabar fy-tanlov fy-royxat fy-qator ustida fy-belgi fy-qisqa fy-id fy-namunalar fy-namuna fy-toplam fy-toplamlar fy-toplam-karta fy-toplam-idlar fy-toplam-qadamlar fy-papkasiz fy-tz-eski fy-moslash fy-m-royxat fy-m-qator shubhali sahnasiz fy-m-matn fy-m-nom fy-qadamlar fy-qadam fy-boshqa',
   'image queue': 'rn-royxat rn-chizilmoqda rn-tekshirilmoqda rn-tayyor rn-tekshiring rn-xato rn-bor rn-promptsiz',
   'quiz and size studios':
-    'qz-turlar qz-tur qz-yonal qz-yonal-bosh qz-yonal-matn qz-shablonlar qz-shablon qz-belgilar qz-sorov qz-royxat qz-savol qz-bosh qz-amallar qz-matn qz-variantlar qz-variant togri qz-rasm qz-pastki qz-panel qz-mavzu-tanlov qz-kartalar qz-korish qz-korish-royxat qz-bosqichlar qz-bosqich qz-sozlama-qisqa qz-batafsil',
+    'qz-turlar qz-tur qz-yonal qz-yonal-bosh qz-yonal-matn qz-shablonlar qz-shablon qz-belgilar qz-sorov qz-royxat qz-savol qz-bosh qz-amallar qz-matn qz-variantlar qz-variant togri qz-rasm qz-panel qz-mavzu-tanlov qz-kartalar qz-korish qz-korish-royxat qz-bosqichlar qz-bosqich qz-sozlama-qisqa qz-batafsil',
   'size comparison': 'ol-obyekt ol-tasdiq ol-qator ol-olcham-ichi ol-chiziq ol-kesiklar ol-kesik eski ol-kesik-bosh ol-kesik-rasmlar ol-sezgirlik ol-kesik-amallar ol-kesik-fon katak soya-fon',
   'Shorts dialog':
     'sh-ai sh-gaplar-bosh sh-gap-royxat sh-gap hook sh-gap-belgi sh-gap-vaqt sh-gap-matn sh-hook-belgi sh-boshiga sh-royxat sh-kadr sh-namuna sh-namuna-fon sh-namuna-rasm',
