@@ -265,7 +265,7 @@ const families: Record<string, string> = {
   'video-service mock-up':
     'yt-bolim yt-ajratgich yt-juft yt-juft-ogoh yt-sahna yt-royxat yt-kartochka bizniki yt-shorts yt-rasm-joy yt-rasm yt-belgi yt-tana yt-avatar yt-matn yt-sarlavha bir yt-meta yt-kul-qator qisqa oq yt-kanal-qator yt-tavsif yt-ustki pleyer yt-uch yt-obuna yt-tugmalar yt-bosh yt-telefon yt-yon yt-qidiruv yt-shortsQator yt-shortsTelefon yt-shortsPleyer yt-qorongi',
   'automatic mode': 'av-qadamlar av-qadam av-tayyor av-xato av-ish av-keyin av-holat av-korish-belgi av-batafsil av-hisob av-chiziq av-usul av-chiz-royxat',
-  'copies in other languages': 'nx-tillar nx-qator nx-til nx-tayyor nx-moslash',
+  'copies in other languages': 'nx-tillar nx-qator nx-til nx-tayyor nx-songgi nx-moslash',
   'image-making method': 're-kartalar re-karta re-karta-bosh re-belgi re-sabab re-panel re-qadamlar re-kengaytma',
   'first-project wizard':
     'usta usta-ai usta-ai-tanlov usta-ai-royxat usta-ai-mavzu usta-qadamlar usta-savollar usta-tayyorlik usta-raqam usta-mavzu usta-goya usta-chiplar usta-chip usta-qator usta-sozlamalar usta-qolda-uzunlik usta-format-til usta-til qz-usta-til usta-shablonlar usta-oilalar usta-shablon usta-qahramon-kartalar usta-yangi-qahramon usta-shablon-nom usta-shablon-tavsif usta-belgi usta-qoshimcha usta-standart usta-pastki usta-boshla usta-shart usta-shart-bosh usta-belgi-holat usta-shart-forma usta-shart-yordam usta-boshqa-davom',

@@ -354,7 +354,6 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           rasmlarOch={(usul) => setRasmEkran({ usul })}
           mediaQosh={() => void mediaQosh()}
           avtoOch={oynada ? () => setAvto('toliq') : undefined}
-          avtoOddiyOch={oynada ? () => setAvto('oddiy') : undefined}
           yordamchiOch={oynada ? () => void ish(async () => void (await invokeYordamchiOch(karta.papka))) : undefined}
           tillarOch={oynada ? () => void montajOch('tillar') : undefined}
           ozgartir={(l) =>
@@ -467,7 +466,8 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           yaratildi={(l) => {
             setForma(null);
             setKarta(l);
-            if (forma.avto === true) setAvto('toliq');
+            // The home page's one-request video is the automatic mode's simple variant.
+            if (forma.avto === true) setAvto('oddiy');
           }}
         />
       )}
