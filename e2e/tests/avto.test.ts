@@ -167,6 +167,6 @@ test("the home page's one-request video opens the automatic mode's simple varian
   const screen = page.locator('[data-avto]');
   await expect(screen.locator('h2')).toHaveText("Bitta so'rovdan video");
   // Script, images, voice and the one line for assembly, smart montage and music.
-  await expect(screen.locator('[data-avto-qadam]')).toHaveCount(4);
+  await expect(screen.locator('[data-avto-qadam]:visible')).toHaveCount(4);
   await page.screenshot({ path: path.join(shots, 'bitta-sorov.png') });
 });

@@ -47,6 +47,7 @@ test('a quiz studio stays open across sections while its review runs, and the re
     // Another section: the studio is the open project and its review keeps it busy.
     await page.locator('aside [data-nav="mavzular"]').click();
     await expect(page.locator('aside [data-yon-davom]')).toHaveAttribute('data-yon-davom', papka);
+    await page.screenshot({ path: test.info().outputPath('quiz-ochiq-mavzular.png') });
     await page.locator('[data-mavzu-yarat]').first().click();
     await expect(page.locator('[data-band-ogoh]')).toHaveText('Ochiq loyihada ish ketyapti. U tugagach yangi loyiha boshlang.');
     await expect(page.locator('aside [data-nav="mavzular"]')).toHaveAttribute('aria-current', 'page');
@@ -63,6 +64,7 @@ test('a quiz studio stays open across sections while its review runs, and the re
     expect(stored.tekshiruv.xulosa).toBe('Bitta kamchilik');
     expect(stored.tekshiruv.kamchiliklar.map((k) => k.id)).toEqual(['Q02']);
     await expect(studio.locator('[data-hook]')).toHaveValue('Yangi *ilgak*');
+    await page.screenshot({ path: test.info().outputPath('quiz-ochiq-studio.png') });
   } finally {
     release();
     await stopWithGeminiKey(program);

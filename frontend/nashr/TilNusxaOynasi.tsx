@@ -71,6 +71,10 @@ function CopyToLanguagesScreen({ papka, loyiha, ctx, och }: LanguageCopyWindowPr
   const [holat, setHolat] = useState<Record<string, RowState>>({});
   // The language whose row changed last: its state is repeated beside the button, where the user looks.
   const [oxirgi, setOxirgi] = useState<string | null>(null);
+  const songgiRef = useRef<HTMLParagraphElement>(null);
+  useEffect(() => {
+    if (oxirgi !== null) songgiRef.current?.scrollIntoView({ block: 'nearest' });
+  }, [oxirgi, holat]);
   const [ishlamoqda, setIshlamoqda] = useState(false);
   const toxta = useRef(false);
   const xizmat: WorkService = defaultService(ctx);
@@ -224,7 +228,7 @@ function CopyToLanguagesScreen({ papka, loyiha, ctx, och }: LanguageCopyWindowPr
         })}
       </div>
       {oxirgi !== null && holat[oxirgi] !== undefined && (
-        <p className="nx-songgi" role="status" data-nx-songgi={oxirgi}>
+        <p className="nx-songgi" role="status" data-nx-songgi={oxirgi} ref={songgiRef}>
           <strong>{uiText(`til.${oxirgi}`)}</strong> <RowStatus r={holat[oxirgi]} tanlangan och={och} />
         </p>
       )}
