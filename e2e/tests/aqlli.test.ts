@@ -81,6 +81,8 @@ test('the smart montage lays marks, camera moves and transitions as one edit tha
     await expect(dialog.locator('[data-aqlli-xizmat]')).toHaveValue('gemini');
     await expect(dialog.locator('[data-aqlli-reja]')).toHaveText("4 ta bob, 4 ta so'rov ketadi (qolgani avvalgi javobdan)");
     await expect(dialog.locator('[data-aqlli-boshla]')).toHaveText("Boshlash (4 ta so'rov)");
+    // Nothing is saved yet, so there is nothing to apply from a saved answer.
+    await expect(dialog.locator('[data-aqlli-qoy]')).toBeDisabled();
     await dialog.locator('[data-aqlli-sfx]').uncheck();
     await page.screenshot({ path: info.outputPath('aqlli-oyna.png') });
     await dialog.locator('[data-aqlli-boshla]').click();
@@ -94,6 +96,10 @@ test('the smart montage lays marks, camera moves and transitions as one edit tha
     await expect(hisobot).toContainText("3 ta o'tish.");
     // The report is brought into sight, not left under the settings.
     await expect(hisobot).toBeInViewport();
+    // Every answer is saved now: nothing is left to ask, and applying the saved answers is the main button.
+    await expect(dialog.locator('[data-aqlli-boshla]')).toHaveCount(0);
+    await expect(dialog.locator('[data-aqlli-qoy]')).toBeEnabled();
+    await expect(dialog.locator('[data-aqlli-qoy]')).toHaveClass('tugma asosiy-tugma');
     expect(asked.filter((a) => a.startsWith('Locate these objects'))).toHaveLength(1);
     await dialog.locator('[data-aqlli-belgilar] summary').click();
     await expect(dialog.locator('[data-aqlli-belgi]')).toHaveCount(4);

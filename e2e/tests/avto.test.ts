@@ -155,3 +155,18 @@ test('automatic mode: stop mid-script, resume after a restart, review pause, ima
     await rm(root, { recursive: true, force: true });
   }
 });
+
+test("the home page's one-request video opens the automatic mode's simple variant under that title", async ({ lumivar, page }) => {
+  test.setTimeout(90_000);
+  await openReturning(page, lumivar.manzil);
+  await page.locator('[data-bitta-sorov]').click();
+  const form = page.getByRole('dialog', { name: "Bitta so'rovdan video" });
+  await form.locator('textarea[name="mavzu"]').fill('Nega tush koramiz');
+  await form.locator('input[name="nom"]').fill('Tushlar');
+  await form.locator('[data-yarat]').click();
+  const screen = page.locator('[data-avto]');
+  await expect(screen.locator('h2')).toHaveText("Bitta so'rovdan video");
+  // Script, images, voice and the one line for assembly, smart montage and music.
+  await expect(screen.locator('[data-avto-qadam]:visible')).toHaveCount(4);
+  await page.screenshot({ path: path.join(shots, 'bitta-sorov.png') });
+});

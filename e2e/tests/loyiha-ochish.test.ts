@@ -45,7 +45,7 @@ test('a prompt package opens as a project and a ZIP of pictures lands in its fol
     const karta = page.locator('[data-ochilgan-loyiha]');
     await expect(karta.locator('h2')).toHaveText('Stickman Tarix');
     await expect(karta).toHaveAttribute('data-ochilgan-loyiha', loyiha);
-    await expect(karta.locator('[data-xabar]')).toHaveText(["promptlar.txt yozildi: uni Lumivar'da ochish mumkin."]);
+    await expect(karta.locator('[data-xabar]')).toHaveText(["promptlar.txt yozildi: uni Flow yordamchisi'da ochish mumkin."]);
     await expect(karta.locator('[data-sahnalar]')).toHaveText('2');
     await expect(karta.locator('[data-rasmlar]')).toHaveText('0 / 2');
     await expect(karta).toContainText(`Stickman paketi (faqat o'qiladi): ${paket}`);

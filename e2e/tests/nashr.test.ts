@@ -300,6 +300,10 @@ test('a language copy to English is made beside the project and opens at its voi
     await page.locator('[data-nx-til="en"] input[type=checkbox]').check();
     await page.locator('[data-nx-boshla]').click();
     await expect(page.locator('[data-nx-til="en"] [data-nx-holat]')).toHaveAttribute('data-nx-holat', 'tayyor');
+    // The result is repeated beside the button, in sight, not only in its row at the top of the list.
+    const songgi = page.locator('[data-nx-songgi="en"]');
+    await expect(songgi).toContainText('Inglizcha Tayyor: «Tushlar (EN)»');
+    await expect(songgi).toBeInViewport({ ratio: 0.9 });
     expect(asked).toEqual(['Translate the narration of a YouTube video from Uzbek into the output language, scene by scene.']);
     await page.screenshot({ path: test.info().outputPath('nashr-tillar.png') });
 
@@ -318,7 +322,7 @@ test('a language copy to English is made beside the project and opens at its voi
     const avto = JSON.parse(await readFile(path.join(copy, 'aqlli', 'avto.json'), 'utf8'));
     expect([avto.qadamlar.skript.holat, avto.qadamlar.rasmlar.holat, avto.qadamlar.ovoz.holat]).toEqual(['tayyor', 'tayyor', 'kutmoqda']);
 
-    await page.locator('[data-nx-och]').click();
+    await songgi.locator('[data-nx-och]').click();
     const card = page.locator(`[data-ochilgan-loyiha="${copy}"]`);
     await expect(card).toBeVisible();
     await expect(card.locator('[data-qadam][aria-current="step"]')).toHaveAttribute('data-qadam', 'ovoz');

@@ -88,12 +88,15 @@ test('a size-comparison list is written by hand, sorted, confirmed and stored', 
 test('a built-in topic starts the project with its objects in the chosen language', async ({ page }, info) => {
   test.setTimeout(120_000);
   const program = await startLumivar({ env: quietServices.env });
+  await page.setViewportSize({ width: 1366, height: 768 });
   const wizard = await openSizeWizard(page, program.manzil);
   await expect(wizard.locator('[data-tayyor="hayvonlar"]')).toContainText('13 ta · Chumoli → Jirafa');
   await wizard.locator('[data-tayyor="dengiz-yirtqichlari"]').click();
   await expect(wizard.locator('[data-mavzu]')).toHaveValue('Okean yirtqichlari: eng kichigidan eng kattasigacha');
   await wizard.locator('[data-til]').selectOption('en');
   await expect(wizard.locator('[data-mavzu]')).toHaveValue('Ocean predators from smallest to largest');
+  // Languages are named in the UI's language.
+  await expect(wizard.locator('[data-til] option:checked')).toHaveText('Inglizcha');
   await expect(wizard.locator('[data-tayyor-soni]')).toHaveText("Tayyor ro'yxat: 10 ta obyekt");
   // Each type card draws three objects of its list on the stage, over its gradient cover.
   await expect(wizard.locator('[data-tur-korinish="tayyor"]')).toHaveCount(6);
@@ -107,6 +110,8 @@ test('a built-in topic starts the project with its objects in the chosen languag
   await expect(wizard.locator('[data-mavzu]')).toHaveValue('');
   await wizard.locator('[data-tayyor="hayvonlar"]').click();
   await expect(wizard.locator('[data-olcham-boshla]')).toHaveText('Loyihani yaratish');
+  // The dialog's one action stays in sight while its long body scrolls.
+  await expect(wizard.locator('[data-olcham-boshla]')).toBeInViewport({ ratio: 1 });
   await wizard.locator('[data-olcham-boshla]').click();
 
   const studio = page.locator('[data-olcham-studio]');

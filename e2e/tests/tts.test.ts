@@ -67,6 +67,10 @@ test('the script is read by the speech service chunk by chunk into the voice tra
     await expect(panel.locator('[data-tts-hisob]')).toContainText("Tayyor: 3 ta, xizmatdan so'raladi: 0 ta.");
     // The result is in sight, and no warning speaks of the clips this run just placed.
     await expect(panel.locator('[data-tts-natija]')).toBeInViewport();
+    // In sight above the dialog's actions, not under them.
+    const natija = (await panel.locator('[data-tts-natija]').boundingBox())!;
+    const amallar = (await page.locator('[data-diktor] + .ek-amallar').boundingBox())!;
+    expect(natija.y + natija.height).toBeLessThanOrEqual(amallar.y);
     await expect(panel.getByText("Ovoz yo'lagida klip bor")).toHaveCount(0);
     await page.screenshot({ path: path.join(shots, 'tayyor.png') });
 

@@ -84,6 +84,8 @@ test('a planned project is assembled in one step, undone in one step and exporte
   await expect(dialog.locator('[data-yigish-sozvaqti]')).toBeChecked();
   await expect(dialog).toContainText('(skript sahna matnlaridan olinadi)');
   await expect(dialog.locator('[data-yigish-til]')).toHaveValue('en');
+  // Languages are named in the UI's language.
+  await expect(dialog.locator('[data-yigish-til] option:checked')).toHaveText('Inglizcha');
   await dialog.locator('[data-yigish-subtitr]').check();
   await page.screenshot({ path: info.outputPath('yigish-oyna.png') });
   await dialog.locator('[data-yigish-boshla]').click();

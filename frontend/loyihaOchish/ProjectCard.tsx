@@ -40,10 +40,8 @@ export interface ProjectCardProps {
   ssenariyOch: () => void;
   mediaQosh: () => void;
   orqaga: () => void;
-  /** Opens the automatic mode. */
+  /** Opens the automatic mode (the card's button and the road map's current step). */
   avtoOch?: () => void;
-  /** The automatic mode's simple variant, offered on the road map's current step. */
-  avtoOddiyOch?: () => void;
   /** Opens the assistant window beside the generation site (desktop only). */
   yordamchiOch?: () => void;
   /** Opens the language-copy window. */
@@ -55,7 +53,7 @@ export interface ProjectCardProps {
 }
 
 export function ProjectCard(p: ProjectCardProps): ReactElement {
-  const { loyiha: l, band, oynalar, montajOch, rasmlarOch, ssenariyOch, mediaQosh, orqaga, avtoOch, avtoOddiyOch } = p;
+  const { loyiha: l, band, oynalar, montajOch, rasmlarOch, ssenariyOch, mediaQosh, orqaga, avtoOch } = p;
   const [paketla, setPaketla] = useState(false);
   const [sinov, setSinov] = useState(false);
   const [korinish, setKorinish] = useState<ProjectView>(readProjectView);
@@ -150,7 +148,7 @@ export function ProjectCard(p: ProjectCardProps): ReactElement {
         </div>
       )}
       {p.oddiy && <p className="izoh">{uiText('yx.oddiyIzoh')}</p>}
-      {xarita && <RoadMap papka={l.papka} loyiha={loyiha} band={band} och={stepOpener} chiz={() => rasmlarOch('gemini')} {...(avtoOddiyOch !== undefined ? { avto: avtoOddiyOch } : {})} />}
+      {xarita && <RoadMap papka={l.papka} loyiha={loyiha} band={band} och={stepOpener} chiz={() => rasmlarOch('gemini')} {...(avtoOch !== undefined ? { avto: avtoOch } : {})} />}
       <dl className="hisob">
         <div>
           <dt>{uiText('loyiha.sahnalar')}</dt>

@@ -69,6 +69,12 @@ function CopyToLanguagesScreen({ papka, loyiha, ctx, och }: LanguageCopyWindowPr
   const [kanal, setKanal] = useState<Record<string, string>>(() => Object.fromEntries(tillar.map((t) => [t, defaultChannel(ctx.kanallar, t)])));
   const [moslash, setMoslash] = useState(true);
   const [holat, setHolat] = useState<Record<string, RowState>>({});
+  // The language whose row changed last: its state is repeated beside the button, where the user looks.
+  const [oxirgi, setOxirgi] = useState<string | null>(null);
+  const songgiRef = useRef<HTMLParagraphElement>(null);
+  useEffect(() => {
+    if (oxirgi !== null) songgiRef.current?.scrollIntoView({ block: 'nearest' });
+  }, [oxirgi, holat]);
   const [ishlamoqda, setIshlamoqda] = useState(false);
   const toxta = useRef(false);
   const xizmat: WorkService = defaultService(ctx);
@@ -78,7 +84,9 @@ function CopyToLanguagesScreen({ papka, loyiha, ctx, och }: LanguageCopyWindowPr
   useEffect(() => () => void (toxta.current = true), []);
 
   const setRow = (til: string, r: RowState): void => {
-    if (tirik.current) setHolat((h) => ({ ...h, [til]: r }));
+    if (!tirik.current) return;
+    setHolat((h) => ({ ...h, [til]: r }));
+    setOxirgi(til);
   };
 
   const copyOne = async (til: string): Promise<void> => {
@@ -213,23 +221,17 @@ function CopyToLanguagesScreen({ papka, loyiha, ctx, och }: LanguageCopyWindowPr
                 )}
               </select>
               <span data-nx-holat={r?.holat ?? ''}>
-                {on && (r === undefined || r.holat === 'kutmoqda') && <span className="izoh">{uiText('av.h.kutmoqda')}</span>}
-                {r?.holat === 'ishlamoqda' && <span className="izoh">{r.matn}</span>}
-                {r?.holat === 'xato' && <span className="xabar xato">{r.matn}</span>}
-                {r?.holat === 'tayyor' && (
-                  <span className="nx-tayyor">
-                    {uiText('nx.tayyor', { nom: r.nom, soz: r.soz })} · {uiText('nx.hajmFarq', { foiz: r.foiz })}
-                    {r.rasmlarYoq && <span className="ogoh-matn"> {uiText('nx.rasmYoq')}</span>}{' '}
-                    <button type="button" className="tugma" data-nx-och="" onClick={() => och(r.papka)}>
-                      {uiText('nx.och')}
-                    </button>
-                  </span>
-                )}
+                <RowStatus r={r} tanlangan={on} och={och} />
               </span>
             </div>
           );
         })}
       </div>
+      {oxirgi !== null && holat[oxirgi] !== undefined && (
+        <p className="nx-songgi" role="status" data-nx-songgi={oxirgi} ref={songgiRef}>
+          <strong>{uiText(`til.${oxirgi}`)}</strong> <RowStatus r={holat[oxirgi]} tanlangan och={och} />
+        </p>
+      )}
       <div className="seo-tugmalar">
         {ishlamoqda ? (
           <button
@@ -249,5 +251,21 @@ function CopyToLanguagesScreen({ papka, loyiha, ctx, och }: LanguageCopyWindowPr
         )}
       </div>
     </div>
+  );
+}
+
+/** A language row's state: waiting, the step running, the failure, or the new project with its open button. */
+function RowStatus({ r, tanlangan, och }: { r: RowState | undefined; tanlangan: boolean; och: (papka: string) => void }): ReactElement | null {
+  if (r === undefined || r.holat === 'kutmoqda') return tanlangan ? <span className="izoh">{uiText('av.h.kutmoqda')}</span> : null;
+  if (r.holat === 'ishlamoqda') return <span className="izoh">{r.matn}</span>;
+  if (r.holat === 'xato') return <span className="xabar xato">{r.matn}</span>;
+  return (
+    <span className="nx-tayyor">
+      {uiText('nx.tayyor', { nom: r.nom, soz: r.soz })} · {uiText('nx.hajmFarq', { foiz: r.foiz })}
+      {r.rasmlarYoq && <span className="ogoh-matn"> {uiText('nx.rasmYoq')}</span>}{' '}
+      <button type="button" className="tugma" data-nx-och="" onClick={() => och(r.papka)}>
+        {uiText('nx.och')}
+      </button>
+    </span>
   );
 }

@@ -76,7 +76,8 @@ describe('applyBrand', () => {
     const ogohlantirish = vi.spyOn(console, 'warn').mockImplementation(() => {});
     applyBrand();
     expect(document.title).toBe('Lumivar');
-    expect(uiTextDefaults).toEqual({ dastur: 'Lumivar', kengaytma: 'Lumivar' });
+    expect(uiTextDefaults).toEqual({ dastur: 'Lumivar', kengaytma: 'Flow yordamchisi' });
+    expect(uiText('loyiha.tizmor')).toBe("Rasmlar yetishmayapti: promptlar.txt ni Flow yordamchisi'da oching, rasmlar shu papkaga tushadi.");
     expect(uiText('tn.salom.nom')).toBe('Lumivarga xush kelibsiz');
     const ildiz = document.documentElement.style;
     expect(ildiz.getPropertyValue('--asosiy')).toBe('#635bff');

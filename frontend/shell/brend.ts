@@ -33,7 +33,8 @@ export const brandConfig: BrandConfig = {
   nom: 'Lumivar',
   identifikator: 'uz.lumivar.app',
   kdp: false,
-  kengaytmaNomi: 'Lumivar',
+  // The tool that opens a project's promptlar.txt beside the generation site: the assistant window.
+  kengaytmaNomi: 'Flow yordamchisi',
   kengaytmaIkonkasi: true,
   papka: 'Lumivar',
   fonRangi: '#060c18',

@@ -10,6 +10,8 @@ import { uiText } from '../../matnlar';
 import { formatDuration } from '../../project';
 import { formatMetricLength } from '../../render/olcham/birlik';
 import { useTirik } from '../../ui/useTirik';
+import { useReportBusy } from '../../ui/bandHisobot';
+import { rebaseJobWrite } from '../jobRebase';
 import { setStageStyle, withService } from './hujjat';
 import { ObjectRow, problemText } from './ObjectRow';
 import { SizePictures } from './SizePictures';
@@ -127,11 +129,17 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
     });
   };
 
-  // Whatever is still waiting is written when the screen closes; music being made stops.
+  useReportBusy(ish !== null || yigish);
+  const aiRef = useRef(false);
+  aiRef.current = ish !== null;
+  // Whatever is still waiting is written when the screen closes; music being made and a running AI job stop.
   useEffect(
     () => () => {
       void flush();
       yigToxta.current?.abort();
+      if (!aiRef.current) return;
+      toxta.current = true;
+      void invokeAiBekor().catch(() => {});
     },
     [],
   );
@@ -170,15 +178,24 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         return;
       }
       await flush();
-      const start = xizmat === own ? doc : withService(doc, xizmat);
+      // What the job last wrote: its next write lays only its own changes since onto the document.
+      let base = docRef.current ?? doc;
+      const land = (d: SizeDoc) => {
+        const now = rebaseJobWrite(base, d, docRef.current ?? base, 'obyektlar');
+        base = d;
+        docRef.current = now;
+        setDoc(now);
+        return now;
+      };
+      const start = xizmat === own ? base : withService(base, xizmat);
       toxta.current = false;
       setIsh({ qadam: { qadam: 'royxat', id: '' }, kutish: 0, bosh: Date.now() });
       const r = await runSizePipeline({
         io: {
           aiYoz: async (sorov, kutish) => (await invokeAiYoz(papka, sorov, kutish)).matn,
+          // A job that outlives the studio writes nothing: the studio read afresh may hold newer edits.
           ishYoz: async (d) => {
-            if (tirik.current) setDoc(d);
-            await writeSizeDoc(papka, d);
+            if (tirik.current) await writeSizeDoc(papka, land(d));
           },
         },
         ish: start,
@@ -190,7 +207,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         sana: () => new Date().toISOString(),
       });
       if (!tirik.current) return;
-      setDoc(r.ish);
+      land(r.ish);
       sayXabar(resultText(r));
     } catch (e) {
       if (tirik.current && errorText(e) !== 'bekor') sayXabar(errorText(e), true);

@@ -144,8 +144,8 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
         <button type="button" onClick={() => void chooseFolder()} data-joy-tanla="">{uiText('loyiha.joyOzgartirish')}</button>
       </div>
       {xato !== null && <p className="xato" role="alert" data-usta-xato="">{xato}</p>}
-      <div className="qz-pastki">
-        <button type="button" className="asosiy-tugma" disabled={band} onClick={() => void start()} data-olcham-boshla="">
+      <div className="ek-amallar qz-usta-pastki">
+        <button type="button" className="tugma asosiy-tugma" disabled={band} onClick={() => void start()} data-olcham-boshla="">
           {uiText(preset ? 'ol.u.boshlaTayyor' : 'ol.u.boshla')}
         </button>
       </div>

@@ -72,8 +72,8 @@ function choose(selector: string, value: string): void {
 }
 
 function commitText(selector: string, value: string): void {
-  const el = must(selector) as HTMLInputElement;
-  const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
+  const el = must(selector) as HTMLInputElement | HTMLTextAreaElement;
+  const setter = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(el) as object, 'value')!.set!;
   act(() => {
     setter.call(el, value);
     el.dispatchEvent(new Event('input', { bubbles: true }));
@@ -288,5 +288,47 @@ describe('the quiz studio’s narration by speech synthesis', () => {
     } finally {
       channel.zaxiraAvto = false;
     }
+  });
+});
+
+describe('the quiz studio while its AI review runs', () => {
+  it('keeps what the user edits meanwhile: the review lands on the document as it is when it ends', async () => {
+    const written: QuizDoc[] = [];
+    const start = addQuestions(newQuizDoc({ tur: 'bilim' }), [
+      { savol: 'Quyosh tizimidagi eng katta sayyora qaysi?', variantlar: ['Yupiter', 'Mars', 'Venera', 'Yer'], togri: 0, izoh: '', rasm: '' },
+      { savol: 'Qaysi sayyora qizil?', variantlar: ['Mars', 'Neptun', 'Saturn', 'Uran'], togri: 0, izoh: '', rasm: '' },
+    ]).ish;
+    quiz = serializeQuizDoc({ ...start, hook: 'Eski ilgak' });
+    let reply: (matn: string) => void = () => {};
+    vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
+      const a = (args ?? {}) as Record<string, unknown>;
+      if (buyruq === 'aqlli_oqi') return a.nom === 'quiz.json' ? quiz : null;
+      if (buyruq === 'aqlli_yoz' && a.nom === 'quiz.json') {
+        written.push(parseQuizDoc(a.matn as string).ish!);
+        return '';
+      }
+      if (buyruq === 'kalit_holati') return { gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
+      if (buyruq === 'ai_sozlama_oqi') return { gemini: '', chatgpt: '', claude: '', boshqa: '', boshqaUrl: '', rasmModel: '', rasmOlcham: '', boshqaKoordinata: '', boshqaParam: '', asosiyXizmat: 'gemini' };
+      if (buyruq === 'ai_yoz') return new Promise<{ matn: string }>((tayyor) => (reply = (matn) => tayyor({ matn })));
+      throw new Error(`${buyruq} kutilmagan`);
+    }) as typeof kopruk.invokeCommand);
+    mount(<QuizStudio papka="/loyihalar/Quiz" kanal={null} yozishBilan={false} montajOch={() => {}} orqaga={() => {}} />);
+    await settle();
+
+    click('[data-tekshir]');
+    await settle();
+    expect(text('[data-quiz-ish]')).toContain('AI tekshiruvi');
+    commitText('[data-hook]', 'Yangi *ilgak*');
+    commitText('[data-savol="Q02"] [data-savol-matn]', 'Qaysi sayyora qizil rangda?');
+    // The AI's review, with the prose and fence a model puts around its JSON.
+    reply('Mana natija:\n```json\n{"summary":"Bitta kamchilik","issues":[{"id":"q1","type":"fact","severity":"minor","problem":"Aniqroq yozing.","fix":""}]}\n```');
+    await settle();
+
+    const last = written[written.length - 1]!;
+    expect(last.hook).toBe('Yangi *ilgak*');
+    expect(last.savollar.map((q) => q.savol)).toEqual(['Quyosh tizimidagi eng katta sayyora qaysi?', 'Qaysi sayyora qizil rangda?']);
+    expect(last.tekshiruv?.xulosa).toBe('Bitta kamchilik');
+    expect(last.tekshiruv?.kamchiliklar.map((k) => k.id)).toEqual(['Q01']);
+    expect((must('[data-hook]') as HTMLInputElement).value).toBe('Yangi *ilgak*');
   });
 });

@@ -8,6 +8,8 @@ import { invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz } from '../../kopruk/buy
 import { uiText } from '../../matnlar';
 import { formatDuration } from '../../project';
 import { useTirik } from '../../ui/useTirik';
+import { useReportBusy } from '../../ui/bandHisobot';
+import { rebaseJobWrite } from '../jobRebase';
 import '../quiz.css';
 import { ManualVoicePanel } from '../ManualVoicePanel';
 import { StudioNotOpened } from '../StudioOchilmadi';
@@ -85,6 +87,21 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   // The narration run's stop, and the backup re-reading offered after a spent quota.
   const ovozBekor = useRef<AbortController | null>(null);
   const [taklif, setTaklif] = useState<NonNullable<NarrationRunResult['taklif']> | null>(null);
+  const band = ish !== null;
+  useReportBusy(band);
+  const bandRef = useRef(band);
+  bandRef.current = band;
+  // Leaving the studio stops its running job.
+  useEffect(
+    () => () => {
+      if (!bandRef.current) return;
+      toxta.current = true;
+      void invokeAiBekor().catch(() => {});
+      ovozBekor.current?.abort();
+      void invokeTtsBekor().catch(() => {});
+    },
+    [],
+  );
   const [kanal, setKanal] = useState<{ id: string | null; nom: string | null; profil: ChannelProfile | null; nisbat: '16:9' | '9:16' }>({ id: null, nom: p.kanal, profil: null, nisbat: '16:9' });
   const [tarix, setTarix] = useState<QuizHistoryEntry[]>([]);
 
@@ -132,8 +149,15 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     );
   }, [papka]);
 
-  const save = (d: QuizDoc) => {
+  // The document as it is now, for a job that lays its result onto it when it ends.
+  const docRef = useRef<QuizDoc | null>(null);
+  docRef.current = doc;
+  const commit = (d: QuizDoc) => {
+    docRef.current = d;
     setDoc(d);
+  };
+  const save = (d: QuizDoc) => {
+    commit(d);
     if (!yangiroq) void writeQuizDoc(papka, d).catch((e) => sayXabar(errorText(e), true));
   };
 
@@ -142,6 +166,14 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
 
   const write = async (amal: PipelineAction) => {
     if (!doc) return;
+    // What the job last wrote: its next write lays only its own changes since onto the document.
+    let base = doc;
+    const land = (d: QuizDoc) => {
+      const now = rebaseJobWrite(base, d, docRef.current ?? base, 'savollar');
+      base = d;
+      commit(now);
+      return now;
+    };
     sayXabar(null);
     try {
       const sozlama = await invokeAiSozlamaOqi();
@@ -160,16 +192,16 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         qidiruvBor: supportsWebSearch(xizmat),
         io: {
           aiYoz: async (s) => (await invokeAiYoz(papka, { xizmat, model: model || undefined, tizim: s.tizim, matn: s.matn, yangidan: s.yangidan, qidiruv: s.qidiruv }, () => {})).matn,
+          // A job that outlives the studio writes nothing: the studio read afresh may hold newer edits.
           ishYoz: async (d) => {
-            if (tirik.current) setDoc(d);
-            await writeQuizDoc(papka, d);
+            if (tirik.current) await writeQuizDoc(papka, land(d));
           },
         },
         holat: (kalit, qiymatlar) => tirik.current && setIsh(uiText(kalit, qiymatlar)),
         toxtadimi: () => toxta.current,
       });
       if (!tirik.current) return;
-      setDoc(r.ish);
+      land(r.ish);
       if (r.ok) {
         const jiddiy = seriousProblemIds(quizProblems(r.ish, oldingi)).size;
         sayXabar(jiddiy > 0 ? uiText('qz.tayyorKamchilik', { soni: r.ish.savollar.length, jiddiy }) : uiText('qz.tayyor', { soni: r.ish.savollar.length }));
@@ -325,7 +357,6 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     ttsSozlama === null
       ? null
       : uiText('qz.y.tasdiq', { belgi: duration.belgi, bolak: duration.bolaklar, daqiqa: (duration.ovozMs / 60000).toFixed(1).replace('.', ','), xizmat: serviceNames[ttsSozlama.xizmat], ovoz: ttsSozlama.ovoz || '—' });
-  const band = ish !== null;
   const sahnalar = doc.savollar.map((q) => quizSceneId(q.id));
   const rasmBor = sahnalar.filter((id) => rasmli.has(id)).length;
   const rasmlarTayyor = sahnalar.length > 0 && rasmBor === sahnalar.length;

@@ -292,6 +292,10 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
 
   const band = ishlayapti;
   const yozilmaydi = band || sahnaYoq || yuklandi.yangiroq;
+  // Once every section's answer is saved there is nothing to ask: applying the saved answers is the main action.
+  const sorovKerak = sorovlar + rasmSorov;
+  const saqlanganBor = yuklandi.fayl.guruhlar.length > 0;
+  const faqatQollash = xizmat === 'qolda' || sorovKerak === 0;
   const [minShot, maxShot] = smartShotRange;
   return (
     <ModalDialog sarlavha={uiText('aqlli.sarlavha')} klass="aq-oyna" yop={p.yop}>
@@ -476,18 +480,25 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
         <button type="button" className="tugma" data-aqlli-olib="" disabled={band || belgilar.length === 0} onClick={remove}>
           {uiText('aqlli.olibTashla')}
         </button>
-        <button type="button" className="tugma" data-aqlli-qoy="" title={uiText('aqlli.qoyIzoh')} disabled={yozilmaydi} onClick={() => void applySaved()}>
+        {xizmat !== 'qolda' && (
+          <button type="button" className="tugma" data-aqlli-yangidan="" title={uiText('aqlli.yangidanIzoh')} disabled={yozilmaydi} onClick={() => void run(true)}>
+            {uiText('aqlli.yangidan')}
+          </button>
+        )}
+        <button
+          type="button"
+          className={faqatQollash && saqlanganBor ? 'tugma asosiy-tugma' : 'tugma'}
+          data-aqlli-qoy=""
+          title={uiText('aqlli.qoyIzoh')}
+          disabled={yozilmaydi || !saqlanganBor}
+          onClick={() => void applySaved()}
+        >
           {uiText('aqlli.qoy')}
         </button>
-        {xizmat !== 'qolda' && (
-          <>
-            <button type="button" className="tugma" data-aqlli-yangidan="" title={uiText('aqlli.yangidanIzoh')} disabled={yozilmaydi} onClick={() => void run(true)}>
-              {uiText('aqlli.yangidan')}
-            </button>
-            <button type="button" className="tugma asosiy-tugma" data-aqlli-boshla="" disabled={yozilmaydi} onClick={() => void run(false)}>
-              {uiText('aqlli.boshla', { soni: sorovlar + rasmSorov })}
-            </button>
-          </>
+        {!faqatQollash && (
+          <button type="button" className="tugma asosiy-tugma" data-aqlli-boshla="" disabled={yozilmaydi} onClick={() => void run(false)}>
+            {uiText('aqlli.boshla', { soni: sorovKerak })}
+          </button>
         )}
       </div>
     </ModalDialog>

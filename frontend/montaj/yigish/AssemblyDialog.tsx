@@ -1,6 +1,6 @@
 // The one-step assembly window: what the folder offers, the choices, the running steps and the report.
 import { useEffect, useRef, useState, type ReactElement } from 'react';
-import { languageInfo, narrationLanguages } from '../../katalog/tillar';
+import { narrationLanguages } from '../../katalog/tillar';
 import { errorText, invokeAqlliOqi, invokeKanallarOqi, invokeMediaRuxsat, invokeModelHolati, invokePapkaHolati, invokeSozlarOqi } from '../../kopruk/buyruqlar';
 import { normalizeChannelsDoc } from '../../kutubxona/kanal';
 import { uiText } from '../../matnlar';
@@ -12,6 +12,7 @@ import { readWordTimingDoc } from '../../ovoz/sozlarHujjati';
 import { LoadingDialog, ModalDialog } from '../../ui/ModalDialog';
 import { probeMediaDurationBounded } from '../../ui/mediaPrevyu';
 import { useEscapeKey } from '../../ui/useEscapeKey';
+import { LanguageOptions } from '../../ui/TilTanlovlari';
 import { allCandidates, parseSmartMarks, smartMarksFile, type Candidate } from '../aqlli/natija';
 import type { FolderStatus } from '../../kopruk/buyruqlar/turlar';
 import { SceneMatchPanel } from './SceneMatchPanel';
@@ -298,11 +299,7 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
           <label className="maydon">
             <span>{uiText('yigish.til')}</span>
             <select value={til} disabled={qulf} onChange={(e) => setTil(e.target.value)} data-yigish-til="">
-              {narrationLanguages.map((k) => (
-                <option key={k} value={k}>
-                  {languageInfo(k).nom}
-                </option>
-              ))}
+              <LanguageOptions kodlar={narrationLanguages} />
             </select>
           </label>
         )}

@@ -265,7 +265,7 @@ const families: Record<string, string> = {
   'video-service mock-up':
     'yt-bolim yt-ajratgich yt-juft yt-juft-ogoh yt-sahna yt-royxat yt-kartochka bizniki yt-shorts yt-rasm-joy yt-rasm yt-belgi yt-tana yt-avatar yt-matn yt-sarlavha bir yt-meta yt-kul-qator qisqa oq yt-kanal-qator yt-tavsif yt-ustki pleyer yt-uch yt-obuna yt-tugmalar yt-bosh yt-telefon yt-yon yt-qidiruv yt-shortsQator yt-shortsTelefon yt-shortsPleyer yt-qorongi',
   'automatic mode': 'av-qadamlar av-qadam av-tayyor av-xato av-ish av-keyin av-holat av-korish-belgi av-batafsil av-hisob av-chiziq av-usul av-chiz-royxat',
-  'copies in other languages': 'nx-tillar nx-qator nx-til nx-tayyor nx-moslash',
+  'copies in other languages': 'nx-tillar nx-qator nx-til nx-tayyor nx-songgi nx-moslash',
   'image-making method': 're-kartalar re-karta re-karta-bosh re-belgi re-sabab re-panel re-qadamlar re-kengaytma',
   'first-project wizard':
     'usta usta-ai usta-ai-tanlov usta-ai-royxat usta-ai-mavzu usta-qadamlar usta-savollar usta-tayyorlik usta-raqam usta-mavzu usta-goya usta-chiplar usta-chip usta-qator usta-sozlamalar usta-qolda-uzunlik usta-format-til usta-til qz-usta-til usta-shablonlar usta-oilalar usta-shablon usta-qahramon-kartalar usta-yangi-qahramon usta-shablon-nom usta-shablon-tavsif usta-belgi usta-qoshimcha usta-standart usta-pastki usta-boshla usta-shart usta-shart-bosh usta-belgi-holat usta-shart-forma usta-shart-yordam usta-boshqa-davom',
@@ -280,7 +280,7 @@ const families: Record<string, string> = {
     'fy fy-bosh fy-ustida fy-chiziq fy-amallar fy-maslahat fy-joriy fy-joriy-bosh fy-prompt fy-xabar fy-tanlov fy-royxat fy-qator ustida fy-belgi fy-qisqa fy-id fy-namunalar fy-namuna fy-toplam fy-toplamlar fy-toplam-karta fy-toplam-idlar fy-toplam-qadamlar fy-papkasiz fy-tz-eski fy-moslash fy-m-royxat fy-m-qator shubhali sahnasiz fy-m-matn fy-m-nom fy-qadamlar fy-qadam fy-boshqa',
   'image queue': 'rn-royxat rn-chizilmoqda rn-tekshirilmoqda rn-tayyor rn-tekshiring rn-xato rn-bor rn-promptsiz',
   'quiz and size studios':
-    'qz-turlar qz-tur qz-yonal qz-yonal-bosh qz-yonal-matn qz-shablonlar qz-shablon qz-belgilar qz-sorov qz-royxat qz-savol qz-bosh qz-amallar qz-matn qz-variantlar qz-variant togri qz-rasm qz-pastki qz-panel qz-mavzu-tanlov qz-kartalar qz-korish qz-korish-royxat qz-bosqichlar qz-bosqich qz-sozlama-qisqa qz-batafsil',
+    'qz-turlar qz-tur qz-yonal qz-yonal-bosh qz-yonal-matn qz-shablonlar qz-shablon qz-belgilar qz-sorov qz-royxat qz-savol qz-bosh qz-amallar qz-matn qz-variantlar qz-variant togri qz-rasm qz-panel qz-mavzu-tanlov qz-kartalar qz-korish qz-korish-royxat qz-bosqichlar qz-bosqich qz-sozlama-qisqa qz-batafsil',
   'size comparison': 'ol-obyekt ol-tasdiq ol-qator ol-olcham-ichi ol-chiziq ol-kesiklar ol-kesik eski ol-kesik-bosh ol-kesik-rasmlar ol-sezgirlik ol-kesik-amallar ol-kesik-fon katak soya-fon',
   'Shorts dialog':
     'sh-ai sh-gaplar-bosh sh-gap-royxat sh-gap hook sh-gap-belgi sh-gap-vaqt sh-gap-matn sh-hook-belgi sh-boshiga sh-royxat sh-kadr sh-namuna sh-namuna-fon sh-namuna-rasm',

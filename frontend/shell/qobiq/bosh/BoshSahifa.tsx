@@ -17,7 +17,7 @@ import { ProjectStepLine } from '../../../loyihaOchish/RoadMap';
 import { OpenError, ProjectOpenings } from '../../../loyihaOchish/ProjectOpenings';
 import { RecentProjects } from '../../../loyihaOchish/RecentProjects';
 import { archiveKeeper } from '../../../render/eksport/arxiv';
-import type { EditorWindow } from '../../../project';
+import type { EditorWindow, ProjectDoc } from '../../../project';
 import { uiText } from '../../../matnlar';
 import { useBusyAction } from '../../../ui/useBusyAction';
 import { BusyReportContext } from '../../../ui/bandHisobot';
@@ -68,6 +68,14 @@ interface OpenEditor extends EditorProject {
   dialog: EditorDialog | null;
 }
 
+/** A quiz or size-comparison project open in its studio; `yangi`: just made, so the studio starts writing. */
+interface OpenStudio {
+  tur: 'quiz' | 'olcham';
+  papka: string;
+  loyiha: ProjectDoc;
+  yangi: boolean;
+}
+
 /** A screen the home page shows in its place, with the line of its last opening failure. */
 function ScreenFrame({ xato, children }: { xato: string | null; children: ReactNode }): ReactElement {
   return (
@@ -87,15 +95,13 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const [quizUsta, setQuizUsta] = useState<{ mavzu: string; tur?: QuizTypeId } | null>(null);
   const [rasmEkran, setRasmEkran] = useState<{ usul: 'gemini' | null } | false>(false);
   const [usta, setUsta] = useState<{ boshlang?: { mavzu: string; nisbat: '16:9' | '9:16' } } | null>(null);
-  const [studio, setStudio] = useState<{ papka: string; yangi: boolean } | null>(null);
+  const [studio, setStudio] = useState<OpenStudio | null>(null);
   const [quizBor, setQuizBor] = useState(false);
   const [avto, setAvto] = useState<'toliq' | 'oddiy' | false>(false);
   const [olchamUsta, setOlchamUsta] = useState<{ mavzu: string; tur?: SizeTypeId } | false>(false);
-  const [olchamStudio, setOlchamStudio] = useState<string | null>(null);
-  const [olchamYangi, setOlchamYangi] = useState(false);
   const [olchamBor, setOlchamBor] = useState(false);
   const [ssenariy, setSsenariy] = useState(false);
-  // The automatic-mode or script screen of the open project runs a job.
+  // The automatic-mode, script or studio screen of the open project runs a job.
   const [ekranBand, setEkranBand] = useState(false);
   // The idea of the day chosen in the top bar, pushed into the hero's field.
   const [tashqiMavzu, setTashqiMavzu] = useState<PushedTopic | null>(null);
@@ -106,9 +112,9 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
 
   useEffect(() => {
     tolaEkran(montaj !== null);
-    const ochiq = montaj ?? karta;
+    const ochiq = montaj ?? studio ?? karta;
     ochiqOzgar(ochiq === null ? null : { papka: ochiq.papka, loyiha: ochiq.loyiha, band: ekranBand });
-  }, [montaj, karta, ekranBand]);
+  }, [montaj, studio, karta, ekranBand]);
 
   // A new project asked for from outside (a template, the tour) opens the form here.
   useEffect(() => {
@@ -126,6 +132,10 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
       setKarta(await createProjectFromTopic(t, topicProjectDeps));
     });
   }, [p.mavzuBilan]);
+  // A pushed idea fills the hero once: a hero built again (after a project, a studio or the editor) starts empty.
+  useEffect(() => {
+    if (karta !== null || studio !== null || montaj !== null) setTashqiMavzu(null);
+  }, [karta, studio, montaj]);
   useEffect(() => {
     if (!p.ustaOch) return;
     setUsta({});
@@ -157,10 +167,13 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
         readQuizDoc(papka).then((r) => r.ish !== null || r.yangiroq, () => false),
         readSizeDoc(papka).then((r) => r.ish !== null || r.yangiroq, () => false),
       ]);
-      if (quiz) setStudio({ papka, yangi: false });
-      else if (olcham) setOlchamStudio(papka);
+      if (quiz || olcham) setStudio({ tur: quiz ? 'quiz' : 'olcham', papka, loyiha: loyiha.loyiha, yangi: false });
       else setKarta(loyiha);
     });
+
+  /** The studio of a project the wizard has just made; it starts writing at once. */
+  const yangiStudio = (tur: OpenStudio['tur'], papka: string) =>
+    ish(async () => setStudio({ tur, papka, loyiha: (await loadProject(desktopProjectsBackend(), papka)).loyiha, yangi: true }));
 
   const montajOch = (oyna: EditorWindow | 'rasmNavbat' | 'tillar' | null) =>
     ish(async () => {
@@ -189,38 +202,21 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
       setKarta(await recordOpenedProject(desktopProjectsBackend(), karta.papka, r.loyiha, r.xabarlar));
     });
 
-  if (olchamStudio !== null && montaj === null) {
-    return (
-      <ScreenFrame xato={xato}>
-        <SizeStudio
-          key={olchamStudio}
-          papka={olchamStudio}
-          yozishBilan={olchamYangi}
-          montajOch={() => void studioMontajOch(olchamStudio)}
-          orqaga={() => {
-            setOlchamStudio(null);
-            setOlchamYangi(false);
-            setKarta(null);
-          }}
-        />
-      </ScreenFrame>
-    );
-  }
-
   if (studio !== null && montaj === null) {
+    const orqaga = () => {
+      setStudio(null);
+      setKarta(null);
+    };
+    const montajga = () => void studioMontajOch(studio.papka);
     return (
       <ScreenFrame xato={xato}>
-        <QuizStudio
-          key={studio.papka}
-          papka={studio.papka}
-          kanal={null}
-          yozishBilan={studio.yangi}
-          montajOch={() => void studioMontajOch(studio.papka)}
-          orqaga={() => {
-            setStudio(null);
-            setKarta(null);
-          }}
-        />
+        <BusyReportContext.Provider value={setEkranBand}>
+          {studio.tur === 'olcham' ? (
+            <SizeStudio key={studio.papka} papka={studio.papka} yozishBilan={studio.yangi} montajOch={montajga} orqaga={orqaga} />
+          ) : (
+            <QuizStudio key={studio.papka} papka={studio.papka} kanal={null} yozishBilan={studio.yangi} montajOch={montajga} orqaga={orqaga} />
+          )}
+        </BusyReportContext.Provider>
       </ScreenFrame>
     );
   }
@@ -358,7 +354,6 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           rasmlarOch={(usul) => setRasmEkran({ usul })}
           mediaQosh={() => void mediaQosh()}
           avtoOch={oynada ? () => setAvto('toliq') : undefined}
-          avtoOddiyOch={oynada ? () => setAvto('oddiy') : undefined}
           yordamchiOch={oynada ? () => void ish(async () => void (await invokeYordamchiOch(karta.papka))) : undefined}
           tillarOch={oynada ? () => void montajOch('tillar') : undefined}
           ozgartir={(l) =>
@@ -395,14 +390,14 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
       )}
       {karta !== null && quizBor && (
         <div className="qz-amallar" data-quiz-studiya="">
-          <button type="button" className="asosiy-tugma" onClick={() => setStudio({ papka: karta.papka, yangi: false })}>
+          <button type="button" className="asosiy-tugma" onClick={() => setStudio({ tur: 'quiz', papka: karta.papka, loyiha: karta.loyiha, yangi: false })}>
             {uiText('qz.sarlavha')}
           </button>
         </div>
       )}
       {karta !== null && olchamBor && (
         <div className="qz-amallar" data-olcham-studiya="">
-          <button type="button" className="asosiy-tugma" onClick={() => setOlchamStudio(karta.papka)}>
+          <button type="button" className="asosiy-tugma" onClick={() => setStudio({ tur: 'olcham', papka: karta.papka, loyiha: karta.loyiha, yangi: false })}>
             {uiText('ol.tugma')}
           </button>
         </div>
@@ -414,8 +409,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           yarat={yaratQuizKanalda}
           ochildi={(papka) => {
             setOlchamUsta(false);
-            setOlchamYangi(true);
-            setOlchamStudio(papka);
+            void yangiStudio('olcham', papka);
           }}
           yop={() => setOlchamUsta(false)}
           boshqaLoyihaOch={(boshqa) => {
@@ -467,7 +461,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           yarat={yaratQuizKanalda}
           ochildi={(papka) => {
             setQuizUsta(null);
-            setStudio({ papka, yangi: true });
+            void yangiStudio('quiz', papka);
           }}
           yop={() => setQuizUsta(null)}
           boshqaLoyihaOch={(boshqa) => {
@@ -484,7 +478,8 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           yaratildi={(l) => {
             setForma(null);
             setKarta(l);
-            if (forma.avto === true) setAvto('toliq');
+            // The home page's one-request video is the automatic mode's simple variant.
+            if (forma.avto === true) setAvto('oddiy');
           }}
         />
       )}

@@ -133,7 +133,9 @@ describe('the idea of the day', () => {
     await bar(null, vi.fn(), goyaTanla);
     const bugun = pickBySeed(topicCatalogue, new Date())!;
     expect(must('.kun-goya').dataset.kunGoya).toBe(bugun.id);
-    expect(text('.kun-goya b')).toBe(bugun.sarlavha);
+    // The title is the element the stylesheet sets in bold (`.kun-goya-matn strong`).
+    expect(text('.kun-goya-matn strong')).toBe(bugun.sarlavha);
+    expect(must('.kun-goya-matn strong').title).toBe(bugun.ilgak);
     expect(text('.kun-goya small')).toMatch(/^Kun g'oyasi · /);
     click('[data-goya-boshqa]');
     const ertaga = pickBySeed(topicCatalogue, new Date(), 1)!;

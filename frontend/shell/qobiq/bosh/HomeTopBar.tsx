@@ -92,7 +92,7 @@ function IdeaOfTheDay({ yopiq, tanla }: { yopiq: boolean; tanla: (sarlavha: stri
         <small>
           {uiText('tepa.goya')} · {uiText(`mavzu.toifa.${goya.toifa}`)}
         </small>
-        <b title={goya.ilgak}>{goya.sarlavha}</b>
+        <strong title={goya.ilgak}>{goya.sarlavha}</strong>
       </div>
       <button type="button" className="ik-tugma kun-goya-boshqa" aria-label={uiText('tepa.boshqasi')} title={uiText('tepa.boshqasi')} data-goya-boshqa="" onClick={() => setOffset((n) => n + 1)}>
         <RefreshCw size={16} aria-hidden="true" />
