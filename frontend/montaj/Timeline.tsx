@@ -24,12 +24,10 @@ import {
   pxToMs,
   rowBoxes,
   rowHeight,
-  rulerHeight,
   rulerStep,
   touchPanThreshold,
   trimGesture,
   type Band,
-  type RowBox,
 } from './holat/imo';
 import { scrollForZoom, wheelZoom } from './holat/masshtab';
 import { TimelineClip } from './TimelineClip';
@@ -122,10 +120,6 @@ export function Timeline(p: TimelineProps): ReactElement {
   const ichkiEni = bosh + msToPx(jamiMs, p.zoom);
   const qatorlar = shownTracks(p.loyiha, p.qoshilganYolaklar, boshidagi, p.panelSudrov ?? false);
   const qutilar = rowBoxes(qatorlar);
-  // The rows a panel drag adds may come above the shown ones; the view then scrolls by their
-  // height, so that no lane moves under the pointer, and this much room below lets it.
-  const pasti = (q: readonly RowBox[]) => q.at(-1)?.past ?? rulerHeight;
-  const sudrovZaxira = p.panelSudrov ? pasti(qutilar) - pasti(rowBoxes(shownTracks(p.loyiha, p.qoshilganYolaklar, boshidagi, false))) : 0;
 
   useLayoutEffect(() => {
     const t = tRef.current!;
@@ -140,17 +134,21 @@ export function Timeline(p: TimelineProps): ReactElement {
     return () => k.disconnect();
   }, []);
 
-  // Rows shown or hidden for a panel drag leave the lanes in view where they were.
+  // The rows a panel drag shows may come above the shown ones: while the drag lasts the rows are
+  // drawn that much higher, so that no lane moves under the pointer (those rows stay above the view).
+  const ichkiRef = useRef<HTMLDivElement>(null);
   const tepa = useRef(0);
-  const oldingiQutilar = useRef(qutilar);
+  const drawnRows = () =>
+    [...ichkiRef.current!.querySelectorAll<HTMLElement>('[data-yolak]')].map((el) => ({ yolakId: el.dataset.yolak!, tepa: el.offsetTop, past: el.offsetTop + el.offsetHeight }));
+  const oldingiQatorlar = useRef<ReturnType<typeof drawnRows>>([]);
   useLayoutEffect(() => {
-    const t = tRef.current!;
-    const d = anchoredScroll(oldingiQutilar.current, qutilar, tepa.current);
-    if (d !== 0) t.scrollTop = tepa.current + d;
-    tepa.current = t.scrollTop;
+    const ichki = ichkiRef.current!;
+    ichki.style.marginTop = '';
+    const d = p.panelSudrov ? anchoredScroll(oldingiQatorlar.current, drawnRows(), tepa.current) : 0;
+    if (d > 0) ichki.style.marginTop = `${-d}px`;
   }, [p.panelSudrov]);
   useLayoutEffect(() => {
-    oldingiQutilar.current = qutilar;
+    if (!p.panelSudrov) oldingiQatorlar.current = drawnRows();
   });
 
   const setScrollX = (x: number) => {
@@ -478,7 +476,7 @@ export function Timeline(p: TimelineProps): ReactElement {
             tepa.current = (e.target as HTMLElement).scrollTop;
           }}
         >
-          <div className="t-ichki" style={{ width: ichkiEni, paddingBottom: sudrovZaxira }}>
+          <div className="t-ichki" ref={ichkiRef} style={{ width: ichkiEni }}>
             <div className="t-olchagich-qator">
               <div className="t-burchak" data-pleyhed-vaqt="">
                 <PlayheadTime soat={p.soat} />
