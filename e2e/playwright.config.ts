@@ -3,6 +3,8 @@ import { availableParallelism } from 'node:os';
 
 export default defineConfig({
   testDir: './tests',
+  globalSetup: './global-setup.ts',
+  globalTeardown: './global-teardown.ts',
   timeout: 60_000,
   // A worker per core the run may use (its CPU affinity, not the machine's count), at most four:
   // each worker drives a browser and a program of its own.

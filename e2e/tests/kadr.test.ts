@@ -2,13 +2,13 @@
 // pictures, plus pixel probes of what the frames must show. The page under test is built from
 // e2e/kadr-namuna/sahifa with the page's own Vite (fonts and the element catalogue as in the app).
 // LUMIVAR_KADR_YANGILA=1 rewrites the reference pictures; look at them before committing.
-import { expect, test, type Page } from '@playwright/test';
+import type { Page } from '@playwright/test';
 import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 // @ts-expect-error a plain JavaScript module, shared with the benchmark
 import { kadrSahifasi } from '../kadr-namuna/xizmat.mjs';
-import { watchErrors } from './sahifaXatolari';
+import { expect, test, watchErrors } from './sahifaXatolari';
 
 const namunaPapka = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../kadr-namuna');
 const yangila = process.env.LUMIVAR_KADR_YANGILA === '1';

@@ -5,13 +5,13 @@
 //   test('...', async ({ lumivar, page }) => { await page.goto(lumivar.manzil); });
 //
 // or, for a program prepared in a special way, `startLumivar({ ... })` and `stop()` yourself.
-import { test as base, expect } from '@playwright/test';
 import { spawn, type ChildProcess } from 'node:child_process';
 import { appendFile, mkdtemp, mkdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startVitePreview } from './sahifa-modul';
+import { test as base, expect } from './sahifaXatolari';
 
 export { expect };
 
@@ -77,6 +77,15 @@ export function lumivarBinary(): string {
   return process.env.LUMIVAR_BIN ?? path.resolve(here, '../../build/lumivar');
 }
 
+/** The programs this worker started and has not seen end, with their stop. */
+const running = new Map<ChildProcess, () => Promise<ExitStatus>>();
+
+// A worker that ends (its last test done, or torn down after a failure) takes its programs with it;
+// a worker killed outright leaves them to the run's global teardown.
+process.on('exit', () => {
+  for (const child of running.keys()) child.kill('SIGKILL');
+});
+
 export async function startLumivar(options: LumivarOptions = {}): Promise<Lumivar> {
   const ownHome = options.home === undefined;
   const home = options.home ?? (await mkdtemp(path.join(tmpdir(), 'lumivar-e2e-')));
@@ -117,9 +126,20 @@ export async function startLumivar(options: LumivarOptions = {}): Promise<Lumiva
   });
   const exited = new Promise<ExitStatus>((resolve) => {
     child.on('exit', (code, signal) => {
+      running.delete(child);
       for (const w of lineWaiters) w();
       resolve({ code, signal });
     });
+    // A binary that could not be started never exits.
+    child.on('error', () => {
+      if (child.pid !== undefined) return;
+      running.delete(child);
+      resolve({ code: null, signal: null });
+    });
+  });
+  running.set(child, () => {
+    child.kill('SIGKILL');
+    return exited;
   });
   let ended = false;
   void exited.then(() => {
@@ -182,6 +202,7 @@ export async function startLumivar(options: LumivarOptions = {}): Promise<Lumiva
     })();
     return stopping;
   };
+  running.set(child, stop);
 
   return {
     manzil,
@@ -217,7 +238,19 @@ export async function startLumivar(options: LumivarOptions = {}): Promise<Lumiva
  * Playwright's `test` with a `lumivar` fixture, a fresh headless program per test, and
  * `plainAddress`, the built page served without the program (one server per worker).
  */
-export const test = base.extend<{ lumivar: Lumivar; lumivarOptions: LumivarOptions }, { plainAddress: string }>({
+export const test = base.extend<{ lumivar: Lumivar; lumivarOptions: LumivarOptions; programsEnded: void }, { plainAddress: string }>({
+  // A program a test started itself and left running is stopped when the test ends; a test that
+  // passed with one left fails, so that it learns to stop it in a `finally`.
+  programsEnded: [
+    async ({}, use, testInfo) => {
+      const before = new Set(running.keys());
+      await use();
+      const left = [...running].filter(([child]) => !before.has(child));
+      await Promise.all(left.map(([, stop]) => stop()));
+      if (left.length > 0 && testInfo.status === 'passed') throw new Error(`the test left ${left.length} program(s) running`);
+    },
+    { auto: true },
+  ],
   plainAddress: [
     async ({}, use) => {
       const preview = await startVitePreview();

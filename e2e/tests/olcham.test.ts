@@ -5,7 +5,7 @@ import type { Locator, Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import { readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { expect, startLumivar, test } from './lumivar';
+import { expect, test } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { startFakeGemini } from './soxtaServer';
@@ -35,9 +35,10 @@ async function openAnimalsWizard(page: Page, manzil: string): Promise<Locator> {
   return wizard;
 }
 
-test('a size-comparison list is written by hand, sorted, confirmed and stored', async ({ page }, info) => {
+test.use({ lumivarOptions: quietServices });
+
+test('a size-comparison list is written by hand, sorted, confirmed and stored', async ({ lumivar: program, page }, info) => {
   test.setTimeout(120_000);
-  const program = await startLumivar({ env: quietServices.env });
   const wizard = await openAnimalsWizard(page, program.manzil);
   // The project goes into the default projects folder, which the wizard shows.
   await expect(wizard.locator('[data-joy]')).toHaveText(path.join(program.home, 'Downloads', 'Lumivar'));
@@ -85,9 +86,8 @@ test('a size-comparison list is written by hand, sorted, confirmed and stored', 
   await expect(page.locator('[data-olcham-studio] [data-obyekt]')).toHaveCount(5);
 });
 
-test('a built-in topic starts the project with its objects in the chosen language', async ({ page }, info) => {
+test('a built-in topic starts the project with its objects in the chosen language', async ({ lumivar: program, page }, info) => {
   test.setTimeout(120_000);
-  const program = await startLumivar({ env: quietServices.env });
   await page.setViewportSize({ width: 1366, height: 768 });
   const wizard = await openSizeWizard(page, program.manzil);
   await expect(wizard.locator('[data-tayyor="hayvonlar"]')).toContainText('13 ta · Chumoli → Jirafa');

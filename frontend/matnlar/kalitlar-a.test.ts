@@ -251,8 +251,8 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "tugmaAmal.sigdir", "tugmaAmal.butunEkran", "tugmaAmal.yopishish", "tugmaAmal.magnit", "tugmaAmal.alt",
     "tugmaAmal.esc",
   ] },
-  { file: 'montaj', group: 'taymlayn', count: 1, keys: [
-    "taymlayn.siljitish",
+  { file: 'montaj', group: 'taymlayn', count: 2, keys: [
+    "taymlayn.siljitish", "taymlayn.magnitTutdi",
   ] },
   { file: 'montaj', group: 'yigish', count: 45, keys: [
     "yigish.tugma", "yigish.tugmaIzoh", "yigish.sarlavha", "yigish.izoh", "yigish.sahnalar",
@@ -502,7 +502,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 136, loyiha: 76, render: 151, montaj: 659, ai: 277, kutubxona: 229,
+  qobiq: 136, loyiha: 76, render: 151, montaj: 660, ai: 277, kutubxona: 229,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

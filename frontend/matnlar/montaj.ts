@@ -353,6 +353,7 @@ export default {
   "tugmaAmal.esc": "Butun ekrandan chiqish, yordamni yopish yoki tanlovni bekor qilish",
   // taymlayn
   "taymlayn.siljitish": "Ctrl + g'ildirak — kattalashtirish, Shift + g'ildirak — yonga surish",
+  "taymlayn.magnitTutdi": "Magnit yo'lak yoqiq: asosiy video yo'lagida klip faqat boshqa klip oldiga yoki ortiga o'tadi, bo'sh joy qolmaydi. Erkin surish uchun magnitni o'chiring (M).",
   // yigish
   "yigish.tugma": "Bir tugmada yig'ish",
   "yigish.tugmaIzoh": "Sahnalar, ovozlar, so'z vaqti, subtitr va aqlli belgilar bir yo'la taymlaynga tushadi",

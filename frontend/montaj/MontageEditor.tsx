@@ -106,6 +106,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const [yordam, setYordam] = useState(false);
   const [tolaEkran, setTolaEkran] = useState(false);
   const [taymlaynEni, setTaymlaynEni] = useState<number | null>(null);
+  // Each fit is counted, so that the timeline also goes back to the start when the zoom stays.
+  const [sigdirish, setSigdirish] = useState(0);
   const [qoshilgan, setQoshilgan] = useState<ReadonlySet<string>>(new Set());
   const [ongTab, setOngTab] = useState<'xususiyat' | 'chat'>('xususiyat');
   const { olcham, ajratgich, faol } = usePanelSizes();
@@ -141,6 +143,11 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const yozuvYolagi = uiText('yolakTur.matn');
   const yozuvShabloni = p.yozuvShabloni ?? 'oddiy';
 
+  const sigdir = () => {
+    s.setZoom(fitZoom(taymlaynEni, jami));
+    setSigdirish((n) => n + 1);
+  };
+
   useEditorKeys({
     joriy,
     tahrir,
@@ -155,7 +162,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     setPleyhed: ijro.setPleyhed,
     setTezlik: ijro.setTezlik,
     setZoom: s.setZoom,
-    taymlaynEni,
+    sigdir,
     setYopishish: s.setYopishish,
     tolaEkran,
     setTolaEkran,
@@ -497,7 +504,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             <button type="button" className="ik-tugma" title={uiText('montaj.kattalashtir')} aria-label={uiText('montaj.kattalashtir')} onClick={() => s.setZoom(zoomIn)}>
               <Plus />
             </button>
-            <button type="button" className="ik-tugma" title={uiText('montaj.sigdir')} aria-label={uiText('montaj.sigdir')} onClick={() => s.setZoom(fitZoom(taymlaynEni, jami))}>
+            <button type="button" className="ik-tugma" title={uiText('montaj.sigdir')} aria-label={uiText('montaj.sigdir')} onClick={sigdir}>
               <Scan />
             </button>
           </div>
@@ -516,6 +523,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           setOtish={s.setOtish}
           setPleyhed={ijro.setPleyhed}
           setZoom={s.setZoom}
+          sigdirish={sigdirish}
           vaqtincha={s.vaqtincha}
           saqla={tahrir}
           yolakOzgar={(id, m) => tahrir((l) => updateTrack(l, id, m))}
@@ -537,6 +545,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             return m && m.turi === 'ovoz' ? toMediaUrl(m.yol) : null;
           }}
           eniOzgar={setTaymlaynEni}
+          magnitTutdi={() => setXabar(uiText('taymlayn.magnitTutdi'))}
         />
       </div>
       {yordam && <KeyboardHelp yop={() => setYordam(false)} />}

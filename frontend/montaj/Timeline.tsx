@@ -10,6 +10,7 @@ import { findTransitions } from '../project/tahrir/otish';
 import type { Clip, ProjectDoc, Track, TrackKind } from '../project/turlar';
 import { uiText } from '../matnlar';
 import {
+  anchoredScroll,
   autoScrollEdge,
   autoScrollPx,
   bandSelection,
@@ -21,13 +22,12 @@ import {
   msToPx,
   pinchZoom,
   pxToMs,
+  rowBoxes,
   rowHeight,
-  rulerHeight,
   rulerStep,
   touchPanThreshold,
   trimGesture,
   type Band,
-  type RowBox,
 } from './holat/imo';
 import { scrollForZoom, wheelZoom } from './holat/masshtab';
 import { TimelineClip } from './TimelineClip';
@@ -53,6 +53,8 @@ export interface TimelineProps {
   setOtish: (klipId: string | null) => void;
   setPleyhed: (ms: number) => void;
   setZoom: (z: number) => void;
+  /** How many times the whole project was fitted: each fit shows it from its start. */
+  sigdirish?: number;
   /** The temporary project of a gesture in progress, or null to drop it. */
   vaqtincha: (loyiha: ProjectDoc | null) => void;
   /** A finished gesture's project: one edit. */
@@ -68,6 +70,8 @@ export interface TimelineProps {
   videoUrl?: (klip: Clip) => string | null;
   /** The timeline's width once measured. */
   eniOzgar?: (eni: number) => void;
+  /** A move ended where the magnetic main track kept the grabbed clip in its place. */
+  magnitTutdi?: () => void;
 }
 
 type Gesture =
@@ -106,7 +110,7 @@ export function Timeline(p: TimelineProps): ReactElement {
   const imo = useRef<Gesture | null>(null);
   const asl = useRef<ProjectDoc>(p.loyiha);
   // The gesture's preview and the same gesture as an edit of whatever project it ends on.
-  const oxirgi = useRef<{ loyiha: ProjectDoc; amal: (l: ProjectDoc) => ProjectDoc } | null>(null);
+  const oxirgi = useRef<{ loyiha: ProjectDoc; amal: (l: ProjectDoc) => ProjectDoc; magnitTutdi?: boolean } | null>(null);
   const teginish = useRef<TouchState>({ nuqtalar: new Map(), pinch: null, bosish: null, boshX: 0, boshY: 0, kochdi: false, nishon: null });
   const propsRef = useRef(p);
   propsRef.current = p;
@@ -115,15 +119,7 @@ export function Timeline(p: TimelineProps): ReactElement {
   const jamiMs = p.loyiha.kliplar.reduce((e, k) => Math.max(e, clipEnd(k)), 0) + emptyTailMs;
   const ichkiEni = bosh + msToPx(jamiMs, p.zoom);
   const qatorlar = shownTracks(p.loyiha, p.qoshilganYolaklar, boshidagi, p.panelSudrov ?? false);
-  const qutilar: RowBox[] = [];
-  {
-    let y = rulerHeight;
-    for (const q of qatorlar) {
-      const b = rowHeight(q.tur);
-      qutilar.push({ yolakId: q.id, tepa: y, past: y + b });
-      y += b + 1;
-    }
-  }
+  const qutilar = rowBoxes(qatorlar);
 
   useLayoutEffect(() => {
     const t = tRef.current!;
@@ -137,6 +133,23 @@ export function Timeline(p: TimelineProps): ReactElement {
     k.observe(t);
     return () => k.disconnect();
   }, []);
+
+  // The rows a panel drag shows may come above the shown ones: while the drag lasts the rows are
+  // drawn that much higher, so that no lane moves under the pointer (those rows stay above the view).
+  const ichkiRef = useRef<HTMLDivElement>(null);
+  const tepa = useRef(0);
+  const drawnRows = () =>
+    [...ichkiRef.current!.querySelectorAll<HTMLElement>('[data-yolak]')].map((el) => ({ yolakId: el.dataset.yolak!, tepa: el.offsetTop, past: el.offsetTop + el.offsetHeight }));
+  const oldingiQatorlar = useRef<ReturnType<typeof drawnRows>>([]);
+  useLayoutEffect(() => {
+    const ichki = ichkiRef.current!;
+    ichki.style.marginTop = '';
+    const d = p.panelSudrov ? anchoredScroll(oldingiQatorlar.current, drawnRows(), tepa.current) : 0;
+    if (d > 0) ichki.style.marginTop = `${-d}px`;
+  }, [p.panelSudrov]);
+  useLayoutEffect(() => {
+    if (!p.panelSudrov) oldingiQatorlar.current = drawnRows();
+  });
 
   const setScrollX = (x: number) => {
     const t = tRef.current;
@@ -159,17 +172,25 @@ export function Timeline(p: TimelineProps): ReactElement {
     [p.soat, p.zoom, eni, bosh, scroll, ichkiEni],
   );
 
-  // A zoom change from elsewhere keeps the playhead's screen position.
+  // A zoom change from elsewhere keeps the playhead's screen position; a fit shows the start.
   const oldingiZoom = useRef(p.zoom);
+  const oldingiSigdir = useRef(p.sigdirish);
   const zoomNuqta = useRef<number | null>(null);
   useLayoutEffect(() => {
     const eski = oldingiZoom.current;
     oldingiZoom.current = p.zoom;
+    const sigdirildi = oldingiSigdir.current !== p.sigdirish;
+    oldingiSigdir.current = p.sigdirish;
+    if (sigdirildi) {
+      zoomNuqta.current = null;
+      setScrollX(0);
+      return;
+    }
     if (eski === p.zoom) return;
     const nuqta = zoomNuqta.current ?? msToPx(p.soat.get(), eski) - scroll;
     zoomNuqta.current = null;
     setScrollX(scrollForZoom(scroll, nuqta, eski, p.zoom));
-  }, [p.zoom]);
+  }, [p.zoom, p.sigdirish]);
 
   useEffect(() => {
     const t = tRef.current!;
@@ -300,7 +321,7 @@ export function Timeline(p: TimelineProps): ReactElement {
       const harakat = { tutilgan: g.id, idlar: g.idlar, surilish: pxToMs(n.x - g.x0, p.zoom), qatorSurilish, vaqt: pxToMs(n.x, p.zoom) };
       const o = snapOpts(alt);
       const r = moveGesture(asl.current, harakat, o);
-      oxirgi.current = { loyiha: r.loyiha, amal: (l) => moveGesture(l, harakat, o).loyiha };
+      oxirgi.current = { loyiha: r.loyiha, amal: (l) => moveGesture(l, harakat, o).loyiha, magnitTutdi: r.magnitTutdi };
       setYopish(r.yopish);
       p.vaqtincha(r.loyiha);
     }
@@ -318,6 +339,7 @@ export function Timeline(p: TimelineProps): ReactElement {
       oxirgi.current = null;
       p.vaqtincha(null);
       if (!bekor && natija && natija.loyiha !== asl.current) p.saqla(natija.amal);
+      else if (!bekor && natija?.magnitTutdi) p.magnitTutdi?.();
     }
   };
 
@@ -449,9 +471,12 @@ export function Timeline(p: TimelineProps): ReactElement {
           onPointerMove={onPointerMove}
           onPointerUp={onPointerUp}
           onPointerCancel={() => finish(true)}
-          onScroll={(e) => setScroll((e.target as HTMLElement).scrollLeft)}
+          onScroll={(e) => {
+            setScroll((e.target as HTMLElement).scrollLeft);
+            tepa.current = (e.target as HTMLElement).scrollTop;
+          }}
         >
-          <div className="t-ichki" style={{ width: ichkiEni }}>
+          <div className="t-ichki" ref={ichkiRef} style={{ width: ichkiEni }}>
             <div className="t-olchagich-qator">
               <div className="t-burchak" data-pleyhed-vaqt="">
                 <PlayheadTime soat={p.soat} />

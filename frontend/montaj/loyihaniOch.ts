@@ -8,7 +8,9 @@ import type { WatermarkSettings } from '../render/kompozitor';
 import { errorText, toMediaUrl } from '../kopruk/buyruqlar/asos';
 import { invokeKanallarOqi } from '../kopruk/buyruqlar/katalog';
 import { invokeLoyihaOqi, invokeSonggilarOqi, invokeSonggilarYoz } from '../kopruk/buyruqlar/loyiha';
+import { invokeMediaRuxsat } from '../kopruk/buyruqlar/yadro';
 import { uiText } from '../matnlar';
+import { mediaPaths } from './useMediaRefresh';
 
 export interface OpenedProject {
   papka: string;
@@ -47,6 +49,8 @@ export async function openProjectFolder(papka: string): Promise<OpenedProject | 
       // Without the channel list the project opens without its watermark.
     }
   }
+  // The editor asks for its pictures and sounds as it mounts: the files are served only once granted.
+  await invokeMediaRuxsat(mediaPaths(papka, loyiha)).catch(() => []);
   try {
     const royxat = parseRecentProjects(await invokeSonggilarOqi());
     await invokeSonggilarYoz(addRecentProject(royxat, papka, loyiha.nom, new Date()));

@@ -6,7 +6,7 @@ import { getProjectLength } from '../project/hujjat';
 import type { ProjectDoc } from '../project/turlar';
 import { addTextAtPlayhead, clipboardEnd, deleteSelection, pasteAt, splitAtPlayhead, toggleMagnet } from './holat/amallar';
 import { frameStepMs, nextEdge, previousEdge, shuttleBack, shuttleForward, togglePlay } from './holat/ijro';
-import { fitZoom, zoomIn, zoomOut } from './holat/masshtab';
+import { zoomIn, zoomOut } from './holat/masshtab';
 import { isTextField, keyAction, type KeyAction } from './holat/tugmalar';
 import type { Edit, Operation } from './useEditorState';
 
@@ -25,7 +25,8 @@ export interface KeyTargets {
   setPleyhed: (ms: number) => void;
   setTezlik: (f: (eski: number) => number) => void;
   setZoom: (f: (eski: number) => number) => void;
-  taymlaynEni: number | null;
+  /** Fits the whole project into the timeline, from its start. */
+  sigdir: () => void;
   setYopishish: (f: (eski: boolean) => boolean) => void;
   tolaEkran: boolean;
   setTolaEkran: (v: boolean) => void;
@@ -150,7 +151,7 @@ function run(amal: KeyAction, s: KeyTargets, bufer: { current: ClipBoard | null 
       s.setZoom(zoomOut);
       return;
     case 'sigdir':
-      s.setZoom(() => fitZoom(s.taymlaynEni, jami));
+      s.sigdir();
       return;
     case 'butunEkran':
       s.setTolaEkran(!s.tolaEkran);

@@ -1,6 +1,6 @@
 // A saved picture as an image attachment for an AI request: JPEG at the size the service is sent
 // (never enlarged), read through the page's media address of the file.
-import { toMediaUrl } from '../kopruk/buyruqlar/asos';
+import { grantedMediaUrl } from '../kopruk/buyruqlar/yadro';
 import type { AiImage } from '../kopruk/buyruqlar/turlar';
 import { uiText } from '../matnlar';
 import { bytesToBase64 } from '../ui/base64';
@@ -63,7 +63,7 @@ export async function sizedJpegForAi(source: CanvasImageSource, w: number, h: nu
 
 /** A picture file as JPEG at the size the service is sent, with that size. */
 export async function loadSizedImageForAi(yol: string, xizmat: string, model = '', quality = 0.9): Promise<{ rasm: AiImage; w: number; h: number }> {
-  const url = toMediaUrl(yol);
+  const url = await grantedMediaUrl(yol);
   if (url === null) throw new Error(yol);
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${yol}: ${response.status}`);
@@ -85,7 +85,7 @@ async function jpegOf(source: CanvasImageSource, w: number, h: number, xizmat: s
 
 /** A picture file as a JPEG attachment, with the matching panel's messages on failure. */
 export async function loadPictureForAi(yol: string, xizmat = 'gemini', model = ''): Promise<AiImage> {
-  const url = toMediaUrl(yol);
+  const url = await grantedMediaUrl(yol);
   if (url === null) throw new Error(uiText('moslash.faqatRasm'));
   const response = await fetch(url);
   if (!response.ok) throw new Error(uiText('moslash.rasmOqilmadi', { status: response.status, yol }));
@@ -102,9 +102,9 @@ export async function loadPictureForAi(yol: string, xizmat = 'gemini', model = '
 const videoWaitMs = 8000;
 
 /** One frame of a video (at `soniya`, at most half its length) as a JPEG attachment. */
-export function loadVideoFrameForAi(yol: string, xizmat = 'gemini', model = '', soniya = 0.3): Promise<AiImage> {
-  const url = toMediaUrl(yol);
-  if (url === null) return Promise.reject(new Error(uiText('moslash.faqatVideo')));
+export async function loadVideoFrameForAi(yol: string, xizmat = 'gemini', model = '', soniya = 0.3): Promise<AiImage> {
+  const url = await grantedMediaUrl(yol);
+  if (url === null) throw new Error(uiText('moslash.faqatVideo'));
   return new Promise<AiImage>((resolve, reject) => {
     const video = document.createElement('video');
     const fail = () => finish(() => reject(new Error(uiText('moslash.videoOqilmadi', { yol }))));

@@ -1,5 +1,6 @@
 // The program's own commands: window settings, version, clipboard, links and the media scope.
 import { invokeCommand } from '../kopruk';
+import { toMediaUrl } from './asos';
 
 /** Whether the web view asks for the high-performance graphics card (`oyna.json`). */
 export function invokeKartaOqi(): Promise<boolean> {
@@ -32,4 +33,16 @@ export function invokeYoutubeOch(id: string): Promise<null> {
 /** Lets the window load these local files; answers the paths that were not added. */
 export function invokeMediaRuxsat(yollar: string[]): Promise<string[]> {
   return invokeCommand('media_ruxsat', { yollar });
+}
+
+/**
+ * A local file's address for a request made at once (a fetch, a probe), given only after the
+ * window may load the file: the program serves nothing it was not granted. Null outside a window
+ * of the program.
+ */
+export async function grantedMediaUrl(yol: string): Promise<string | null> {
+  const url = toMediaUrl(yol);
+  if (url === null) return null;
+  await invokeMediaRuxsat([yol]).catch(() => []);
+  return url;
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { doc, matn, ovoz, rasm, spans, video } from '../../project/namuna';
-import { bandSelection, clickSelection, hasTrimHandles, moveGesture, pinchZoom, rulerStep, trimGesture } from './imo';
+import { anchoredScroll, bandSelection, clickSelection, hasTrimHandles, moveGesture, pinchZoom, rowBoxes, rulerStep, trimGesture } from './imo';
 
 const yopiq = { yopishish: false, alt: false, pleyhed: 0, zoom: 100 };
 const yoqiq = { ...yopiq, yopishish: true };
@@ -82,6 +82,23 @@ describe('moving', () => {
     expect(spans(r.loyiha)).toEqual(['a@0+2000', 't@500+1000']);
   });
 
+  it('the magnetic main track keeps its last clip when it is dragged past the end, and says so', () => {
+    const m = doc({ magnit: true, kliplar: [rasm('a', 0, 2000), rasm('b', 2000, 1000)] });
+    const surish = (id: string, surilish: number, vaqt: number) => moveGesture(m, { tutilgan: id, idlar: [id], surilish, qatorSurilish: 0, vaqt }, yopiq);
+    // b dragged 3 s to the right: the track only reorders, so nothing changes
+    const r = surish('b', 3000, 5500);
+    expect(r.loyiha).toBe(m);
+    expect(r.magnitTutdi).toBe(true);
+    // a wiggle inside the clip itself is no attempt to move it
+    expect(surish('b', 100, 2600).magnitTutdi).toBe(false);
+    // a reorder is a change
+    expect(surish('a', 2500, 3000).magnitTutdi).toBe(false);
+    // without the magnet the clip goes where it is dragged
+    const erkin = moveGesture({ ...m, magnit: false }, { tutilgan: 'b', idlar: ['b'], surilish: 3000, qatorSurilish: 0, vaqt: 5500 }, yopiq);
+    expect(spans(erkin.loyiha)).toEqual(['a@0+2000', 'b@5000+1000']);
+    expect(erkin.magnitTutdi).toBeFalsy();
+  });
+
   it('a clip on a locked track never moves', () => {
     const q = { ...l, yolaklar: l.yolaklar.map((y) => (y.id === 'y-matn' ? { ...y, qulf: true } : y)) };
     expect(kochir(q, 't', 1500).loyiha).toBe(q);
@@ -110,6 +127,22 @@ describe('selection and touch', () => {
     // at 100 px/s the band 250..350 px covers 2.5..3.5 s across both rows
     expect(bandSelection(l, qatorlar, { x0: 350, x1: 250, y0: 40, y1: 100 }, 100)).toEqual(['b']);
     expect(bandSelection(l, qatorlar, { x0: 0, x1: 50, y0: 40, y1: 60 }, 100)).toEqual(['t']);
+  });
+
+  it('rows shown for a panel drag keep the rows in view on their pixels', () => {
+    const yolak = (id: string, tur: string) => ({ id, tur });
+    const oldin = rowBoxes([yolak('y-video', 'video'), yolak('y-ovoz', 'ovoz')]);
+    const hammasi = rowBoxes([yolak('y-matn', 'matn'), yolak('y-video', 'video'), yolak('y-ovoz', 'ovoz'), yolak('y-sfx', 'sfx')]);
+    expect(oldin[0]).toEqual({ yolakId: 'y-video', tepa: 30, past: 88 });
+    // the text row above the video row pushes it down by its height and the pixel between rows
+    expect(anchoredScroll(oldin, hammasi, 0)).toBe(39);
+    // and back when the drag ends, from the scroll that kept it
+    expect(anchoredScroll(hammasi, oldin, 39)).toBe(-39);
+    // scrolled past the video row, the narration row is the one kept
+    expect(anchoredScroll(oldin, hammasi, 60)).toBe(39);
+    // rows added only below change nothing; no row in common, nothing to keep
+    expect(anchoredScroll(oldin, rowBoxes([yolak('y-video', 'video'), yolak('y-ovoz', 'ovoz'), yolak('y-sfx', 'sfx')]), 0)).toBe(0);
+    expect(anchoredScroll([], hammasi, 0)).toBe(0);
   });
 
   it('a pinch from 100 px to 200 px doubles the zoom, up to 300 px/s; tiny starts are ignored', () => {

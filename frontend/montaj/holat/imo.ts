@@ -52,6 +52,9 @@ export interface GestureResult {
   loyiha: ProjectDoc;
   /** The time a snap line is drawn at, or null. */
   yopish: number | null;
+  /** The magnetic main track kept the grabbed clip in its place though the pointer left it: the
+   *  track only reorders, it leaves no gap. */
+  magnitTutdi?: boolean;
 }
 
 /** A trim of one edge to the pointer's time; on the magnetic main track the gaps close. */
@@ -91,7 +94,9 @@ export function moveGesture(loyiha: ProjectDoc, m: MoveInput, o: SnapOptions): G
   const magnitda = isMagnetTrack(loyiha, tutilgan.yolakId);
   if (magnitda && m.qatorSurilish === 0) {
     const asosiyda = m.idlar.filter((id) => loyiha.kliplar.find((k) => k.id === id)?.yolakId === tutilgan.yolakId);
-    return { loyiha: moveMainTrackClips(loyiha, asosiyda, Math.max(0, m.vaqt)), yopish: null };
+    const keyin = moveMainTrackClips(loyiha, asosiyda, Math.max(0, m.vaqt));
+    const tashqarida = m.vaqt < tutilgan.boshlanish || m.vaqt > clipEnd(tutilgan);
+    return { loyiha: keyin, yopish: null, magnitTutdi: keyin === loyiha && tashqarida };
   }
   let idlar = m.idlar;
   if (m.qatorSurilish !== 0) idlar = idlar.filter((id) => loyiha.kliplar.find((k) => k.id === id)?.yolakId === tutilgan.yolakId);
@@ -157,6 +162,32 @@ export function bandSelection(loyiha: ProjectDoc, qatorlar: readonly RowBox[], b
   const y1 = Math.max(band.y0, band.y1);
   const yolaklar = new Set(qatorlar.filter((q) => q.past > y0 && q.tepa < y1).map((q) => q.yolakId));
   return loyiha.kliplar.filter((k) => yolaklar.has(k.yolakId) && k.boshlanish < t1 && clipEnd(k) > t0).map((k) => k.id);
+}
+
+/** The rows of tracks laid out top down under the ruler, each a pixel apart. */
+export function rowBoxes(yolaklar: readonly { id: string; tur: string }[]): RowBox[] {
+  const qutilar: RowBox[] = [];
+  let y = rulerHeight;
+  for (const q of yolaklar) {
+    const b = rowHeight(q.tur);
+    qutilar.push({ yolakId: q.id, tepa: y, past: y + b });
+    y += b + 1;
+  }
+  return qutilar;
+}
+
+/**
+ * The change of the vertical scroll that keeps the rows in view where they were when rows are
+ * shown or hidden around them: the first row seen below the ruler before the change, when it is
+ * still shown, stays on the same pixel.
+ */
+export function anchoredScroll(oldin: readonly RowBox[], keyin: readonly RowBox[], tepa: number): number {
+  for (const q of oldin) {
+    if (q.past <= tepa + rulerHeight) continue;
+    const yangi = keyin.find((k) => k.yolakId === q.yolakId);
+    if (yangi) return yangi.tepa - q.tepa;
+  }
+  return 0;
 }
 
 /** Two-finger zoom: start zoom × current distance / start distance; null below a 10 px start distance. */
