@@ -8,6 +8,9 @@ import { fileURLToPath } from 'node:url';
 import { ranglar, writeSampleProject } from '../eksport-namuna/namuna';
 import { PSNR_MIN, buildTestEntry, decodedFrame, decodedPixels, decodeWhole, expectColoursClose, probe, removeTestEntry, testEntryAddress, topLevelBoxes, lumaPsnr, videoBitrate } from './eksportSahifa';
 
+// The test's own decoding module (sinov.js) brings a second copy of the media library into the page.
+test.use({ expectedPageErrors: [/Mediabunny was loaded twice[\s\S]*\/sinov\.js\)$/] });
+
 const driver = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../eksport-namuna/webkit_oyna.py');
 
 /** Why this machine cannot run the test, or null. */

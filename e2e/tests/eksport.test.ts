@@ -10,6 +10,15 @@ import path from 'node:path';
 import { ranglar, writeSampleProject } from '../eksport-namuna/namuna';
 import { PSNR_MIN, buildTestEntry, decodedFrame, decodedFrameAt, decodedPixels, frameTimes, decodeWhole, expectColoursClose, probe, lumaPsnr, removeTestEntry, testEntryAddress, topLevelBoxes, videoBitrate } from './eksportSahifa';
 
+// The test's own decoding module (sinov.js) brings a second copy of the media library into the page,
+// and the graphics card's encoder is made to fail on purpose in one test, which the export logs.
+test.use({
+  expectedPageErrors: [
+    /Mediabunny was loaded twice[\s\S]*\/sinov\.js\)$/,
+    /^console: Eksport yo'li karta ishlamadi: bu o'lchamni qo'llamaydi \(/,
+  ],
+});
+
 test.describe.configure({ mode: 'serial' });
 
 /** Times (s) of the detailed export's picture check: the first picture zooming in, the text over it, the crossfade, the second picture panning. */

@@ -9,7 +9,11 @@ import { fileURLToPath } from 'node:url';
 import { expect, startLumivar, test } from './lumivar';
 import { openSettings, quietServices } from './qobiq-sahifa';
 
-test.use({ lumivarOptions: quietServices });
+test.use({
+  lumivarOptions: quietServices,
+  // The notices chunk's first load is cut on purpose.
+  expectedPageErrors: [/ERR_CONNECTION_RESET \(\S*\/assets\/litsenziyalar-/],
+});
 
 /** The number of all entries, read from the count line. */
 async function entryCount(page: Page): Promise<number> {

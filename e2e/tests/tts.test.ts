@@ -13,6 +13,9 @@ import { openReturning } from './qobiq-sahifa';
 import { startFakeGemini } from './soxtaServer';
 import { toneWav } from './tovush';
 
+// One test's picture clip names a scene picture that is not drawn yet.
+test.use({ expectedPageErrors: [/status of 404 \(Not Found\) \(\S*\/tahrirli\/rasm\/S001\.png\)$/] });
+
 const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/tts-ekran');
 
 /** Three paragraphs of about 1,000 characters: each closes its own chunk. */

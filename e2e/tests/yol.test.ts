@@ -251,7 +251,7 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
   }
 });
 
-test('the road map\'s Avto button opens the simple variant: no review pause unless asked, the montage steps folded into one line', async ({ page }) => {
+test('the road map\'s Avto button opens the full automatic screen: every step on its own line, and it stops for the script review', async ({ page }) => {
   test.setTimeout(120_000);
   await mkdir(shots, { recursive: true });
   await takeKeyringLock();
@@ -274,16 +274,15 @@ test('the road map\'s Avto button opens the simple variant: no review pause unle
     await page.locator(`[data-songgi="${papka}"]`).click();
     await page.locator('[data-qadam-avto="ovoz"]').click();
     const avto = page.locator(`[data-avto="${papka}"]`);
-    await expect(avto.locator('h2')).toHaveText("Bitta so'rovdan video");
-    // Without the review mark the script's pause is passed: the pictures are all there, the voice waits.
-    await expect(avto.locator('[data-avto-korish]')).toHaveCount(0);
-    await expect(avto.locator('[data-avto-qadam="rasmlar"]')).toHaveAttribute('data-holat', 'tayyor', { timeout: 15_000 });
-    await expect(avto.locator('[data-avto-qadam="ovoz"]')).toHaveAttribute('data-holat', 'ishlamoqda');
-    await expect(avto.locator('[data-avto-korish-belgi]')).toBeDisabled();
-    const montaj = avto.locator('[data-avto-qadam="montaj"]');
-    await expect(montaj).toHaveAttribute('data-holat', 'kutmoqda');
-    await expect(montaj.locator('[data-avto-qadam]')).toHaveCount(3);
-    await page.screenshot({ path: path.join(shots, '6-oddiy.png'), fullPage: true });
+    await expect(avto.locator('h2')).toHaveText('Avtomatik rejim');
+    // The full screen always reviews: with the script done and not yet reviewed, it waits for the user.
+    await expect(avto.locator('[data-avto-korish]')).toHaveCount(1, { timeout: 15_000 });
+    await expect(avto.locator('[data-avto-korish-belgi]')).toHaveCount(0);
+    // Every step has its own line; nothing is folded into a montage line.
+    await expect(avto.locator('[data-avto-qadam]')).toHaveCount(6);
+    await expect(avto.locator('[data-avto-qadam="montaj"]')).toHaveCount(0);
+    await expect(avto.locator('[data-avto-qadam="rasmlar"]')).toHaveAttribute('data-holat', 'kutmoqda');
+    await page.screenshot({ path: path.join(shots, '6-avto.png'), fullPage: true });
   } finally {
     await clearKeys(program, 'gemini').catch(() => {});
     await program.stop();
