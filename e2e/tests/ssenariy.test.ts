@@ -146,7 +146,7 @@ test('a topic becomes a plan, a checked script and a scene split in ish.json; a 
               buyruqlar.invokeSsenariyYoz(
                 papka,
                 ssenariy.scriptWorkDoc(w),
-                ssenariy.sourcesMarkdown(w, { goyalar: "G'oyalar", reja: 'Reja', skript: 'Skript' }),
+                ssenariy.sourcesMarkdown(w, { goyalar: "G'oyalar", reja: 'Reja', skript: 'Skript', manbalar: 'Manbalar' }),
               ).then(() => undefined),
           },
           holat: (stage, soniya) => progress.push(`${stage.qadam}:${stage.bob}:${soniya}`),
