@@ -12,11 +12,9 @@ import { PSNR_MIN, buildTestEntry, decodedFrame, decodedFrameAt, decodedPixels, 
 
 // The test's own decoding module (sinov.js) brings a second copy of the media library into the page,
 // and the graphics card's encoder is made to fail on purpose in one test, which the export logs.
+// (One pattern: an array of two would be read as a value and its fixture options.)
 test.use({
-  expectedPageErrors: [
-    /Mediabunny was loaded twice[\s\S]*\/sinov\.js\)$/,
-    /^console: Eksport yo'li karta ishlamadi: bu o'lchamni qo'llamaydi \(/,
-  ],
+  expectedPageErrors: [/Mediabunny was loaded twice[\s\S]*\/sinov\.js\)$|^console: Eksport yo'li karta ishlamadi: bu o'lchamni qo'llamaydi \(/],
 });
 
 test.describe.configure({ mode: 'serial' });
@@ -211,7 +209,9 @@ test('stopping a running export deletes its unfinished file and says so', async 
   // The first progress comes once the first run between key frames is muxed.
   await expect(dialog.locator('[data-eksport="holat"]')).toHaveText(/^([1-9]\d?)% · Protsessor$/, { timeout: 150_000 });
   const eksport = path.join(papka, 'eksport');
-  expect(await readdir(eksport)).toEqual(['Namuna eksport.mp4.qism']);
+  const ishchi = await readdir(eksport);
+  expect(ishchi).toHaveLength(1);
+  expect(ishchi[0]).toMatch(/^Namuna eksport\.mp4\.[0-9a-f]{12}\.qism$/);
   await dialog.getByRole('button', { name: "To'xtatish" }).click();
   await expect(dialog.locator('[data-eksport="xato"]')).toHaveText("Eksport to'xtatildi, chala fayl o'chirildi.");
   expect(await readdir(eksport)).toEqual([]);
