@@ -5,6 +5,13 @@ import { test as base, type BrowserContext, type Page } from '@playwright/test';
 /** The browser's own icon request at an origin's root, made by no page of ours. */
 const browserOwn = (url: string) => new URL(url, 'http://x/').pathname === '/favicon.ico';
 
+/**
+ * A page still open when its test stops the program tries to reconnect, and the browser logs the
+ * refused connection: the program is gone, not at fault.
+ */
+const reconnectAfterStop = (text: string) =>
+  /^WebSocket connection to 'ws:\/\/127\.0\.0\.1:\d+\/[0-9a-f]{64}\/ipc' failed: Error in connection establishment: net::ERR_CONNECTION_REFUSED$/.test(text);
+
 /** Collects from now on; the browser's own favicon request at the origin's root aside. */
 export function watchErrors(page: Page): string[] {
   const xatolar: string[] = [];
@@ -20,7 +27,8 @@ function watchContext(context: BrowserContext): string[] {
   const xatolar: string[] = [];
   const kuzat = (page: Page) => {
     page.on('console', (m) => {
-      if (m.type() === 'error' && !browserOwn(m.location().url)) xatolar.push(`console: ${m.text()} (${m.location().url || page.url()})`);
+      if (m.type() === 'error' && !browserOwn(m.location().url) && !reconnectAfterStop(m.text()))
+        xatolar.push(`console: ${m.text()} (${m.location().url || page.url()})`);
     });
     page.on('pageerror', (e) => xatolar.push(`pageerror: ${e.name}: ${e.message} (${page.url()})`));
   };
