@@ -9,7 +9,8 @@ import { ranglar, writeSampleProject } from '../eksport-namuna/namuna';
 import { PSNR_MIN, buildTestEntry, decodedFrame, decodedPixels, decodeWhole, expectColoursClose, probe, removeTestEntry, testEntryAddress, topLevelBoxes, lumaPsnr, videoBitrate } from './eksportSahifa';
 
 // The test's own decoding module (sinov.js) brings a second copy of the media library into the page.
-test.use({ expectedPageErrors: [/Mediabunny was loaded twice[\s\S]*\/sinov\.js\)$/] });
+// Whichever copy runs second logs it: the test's module, or the editor's code the page loads ahead.
+test.use({ expectedPageErrors: [/^console: \[WARNING\]\nMediabunny was loaded twice\./] });
 
 const driver = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../eksport-namuna/webkit_oyna.py');
 

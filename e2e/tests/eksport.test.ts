@@ -14,7 +14,7 @@ import { PSNR_MIN, buildTestEntry, decodedFrame, decodedFrameAt, decodedPixels, 
 // and the graphics card's encoder is made to fail on purpose in one test, which the export logs.
 // (One pattern: an array of two would be read as a value and its fixture options.)
 test.use({
-  expectedPageErrors: [/Mediabunny was loaded twice[\s\S]*\/sinov\.js\)$|^console: Eksport yo'li karta ishlamadi: bu o'lchamni qo'llamaydi \(/],
+  expectedPageErrors: [/^console: \[WARNING\]\nMediabunny was loaded twice\.|^console: Eksport yo'li karta ishlamadi: bu o'lchamni qo'llamaydi \(/],
 });
 
 test.describe.configure({ mode: 'serial' });

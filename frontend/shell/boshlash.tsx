@@ -8,7 +8,10 @@ import { assistantFolderFromPage, takeAssistantFolderMark } from '../kopruk/sahi
 import { uiText } from '../matnlar';
 import { applyTheme, readTheme } from './mavzu';
 import { AppShell } from './qobiq/AppShell';
-import { Yordamchi } from '../rasmlar/Yordamchi';
+import { lazyScreen } from '../ui/kechikkanEkran';
+
+// The assistant window's page loads its own code; the main window's start never parses it.
+const Yordamchi = lazyScreen(() => import('../rasmlar/Yordamchi').then((m) => m.Yordamchi));
 
 /** The root component of this window: the assistant page for a window with a folder, else the main one. */
 export function windowRoot(papka: string | null): ReactElement {

@@ -1,8 +1,8 @@
 // @vitest-environment happy-dom
-import { act } from 'react';
+import { act, useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { lazyScreen } from './kechikkanEkran';
-import { $, mount, unmountAll } from './sinovYordami';
+import { $, click, mount, unmountAll } from './sinovYordami';
 
 function Ekran({ nom }: { nom: string }) {
   return <p data-ekran={nom}>{nom}</p>;
@@ -24,6 +24,29 @@ describe('lazyScreen', () => {
     await act(async () => {});
     expect($('[data-ekran="ikkinchi"]')).not.toBeNull();
     expect(yukla).toHaveBeenCalledTimes(1);
+  });
+
+  it('a screen loaded ahead shows in the render that mounts it; one mounted while loading keeps its state when the load ends', async () => {
+    let tugat: (e: typeof Sanoq) => void = () => {};
+    const E = lazyScreen<{ nom: string }>(() => new Promise((r) => (tugat = r)));
+    function Sanoq({ nom }: { nom: string }) {
+      const [n, setN] = useState(0);
+      return (
+        <button type="button" data-ekran={nom} onClick={() => setN(n + 1)}>
+          {n}
+        </button>
+      );
+    }
+    const birinchi = mount(<E nom="oldin" />);
+    expect($('[data-ekran="oldin"]')).toBeNull();
+    await act(async () => tugat(Sanoq));
+    click('[data-ekran="oldin"]');
+    act(() => birinchi.render(<E nom="oldin" />));
+    expect($('[data-ekran="oldin"]')?.textContent).toBe('1');
+
+    mount(<E nom="keyin" />); // no act: the first render already holds the screen
+    expect($('[data-ekran="keyin"]')).not.toBeNull();
+    expect($('[data-ekran="oldin"]')?.textContent).toBe('1');
   });
 
   it('tries a failed load again the next time', async () => {

@@ -3,6 +3,7 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as buyruqlar from '../../kopruk/buyruqlar';
 import { AppShell } from './AppShell';
+import { loadedAhead } from '../../ui/kechikkanEkran';
 import { $, $$, click, mount, must, settle, text, unmountAll } from '../../ui/sinovYordami';
 
 vi.mock('../../kopruk/buyruqlar', async (asl) => ({
@@ -32,6 +33,7 @@ afterEach(() => {
 
 async function start(): Promise<void> {
   mount(<AppShell />);
+  await act(() => loadedAhead());
   await settle();
 }
 

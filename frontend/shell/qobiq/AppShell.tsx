@@ -7,13 +7,24 @@ import { uiText } from '../../matnlar';
 import { markTourSeen, readSavedMode, saveMode, type UiMode } from './afzalliklar';
 import { type SectionId } from './bolimlar';
 import { BoshSahifa } from './bosh/BoshSahifa';
-import { ChannelsFrame, CharactersFrame, SettingsFrame, StylesFrame, TemplatesFrame, TopicsFrame, VoicesFrame } from './Bolimlar';
+import { lazyScreen, loadAfterFirstPaint } from '../../ui/kechikkanEkran';
 import { useFirstRun, useKeySwitchToast, useUpdateCheck } from './ishgaTushish';
 import type { PendingTopic } from './loyihalarKorinishi';
 import { BottomBar } from './PastkiPanel';
 import { FirstRunTour } from './Tanishuv';
 import { ProjectFlushContext, useNewProjectGuard } from './yangiLoyiha';
 import { SidePanel } from './YonPanel';
+
+// The other sections load after the home page's first paint.
+const bolimlar = () => import('./Bolimlar');
+const TopicsFrame = lazyScreen(() => bolimlar().then((m) => m.TopicsFrame));
+const CharactersFrame = lazyScreen(() => bolimlar().then((m) => m.CharactersFrame));
+const VoicesFrame = lazyScreen(() => bolimlar().then((m) => m.VoicesFrame));
+const ChannelsFrame = lazyScreen(() => bolimlar().then((m) => m.ChannelsFrame));
+const TemplatesFrame = lazyScreen(() => bolimlar().then((m) => m.TemplatesFrame));
+const StylesFrame = lazyScreen(() => bolimlar().then((m) => m.StylesFrame));
+const SettingsFrame = lazyScreen(() => bolimlar().then((m) => m.SettingsFrame));
+loadAfterFirstPaint([TopicsFrame, CharactersFrame, VoicesFrame, ChannelsFrame, TemplatesFrame, StylesFrame, SettingsFrame]);
 
 export function AppShell(): ReactElement {
   const [currentSection, setCurrentSection] = useState<SectionId>('loyihalar');

@@ -8,9 +8,6 @@ import { isDesktopShell } from '../../../kopruk/buyruqlar';
 import { desktopMediaImport, desktopProjectsBackend, invokeFayllarTanla } from '../../../loyihaOchish/buyruqlar';
 import { importMediaFiles } from '../../../loyihaOchish/import';
 import { LastProjectCard } from '../../../loyihaOchish/LastProjectCard';
-import { NewProjectForm, type NewProjectStart } from '../../../loyihaOchish/NewProjectForm';
-import { UstaWizard } from '../../../loyihaOchish/UstaWizard';
-import { ImagesStepScreen } from '../../../loyihaOchish/ImagesStepScreen';
 import { loadProject, recordOpenedProject, type OpenedProject } from '../../../loyihaOchish/ochish';
 import { ProjectCard } from '../../../loyihaOchish/ProjectCard';
 import { ProjectStepLine } from '../../../loyihaOchish/RoadMap';
@@ -27,34 +24,46 @@ import { HelpVideoPanel } from './HelpVideoPanel';
 import { HomeHero, type PushedTopic } from './HomeHero';
 import { HomeTopBar } from './HomeTopBar';
 import { ProcessSteps } from './ProcessSteps';
-import { QuizWizard } from '../../../formatlar/quiz/QuizWizard';
-import { readQuizDoc } from '../../../formatlar/quiz/studioIsh';
-import { SizeWizard } from '../../../formatlar/olcham/SizeWizard';
-import { readSizeDoc } from '../../../formatlar/olcham/studioIsh';
 import type { SizeTypeId } from '../../../formatlar/olcham/turlar';
 import type { QuizTypeId } from '../../../formatlar/quiz/turlar';
 import { createProject } from '../../../loyihaOchish/ochish';
 import { useKeyPresence } from '../../../ai/KalitlarKartasi';
 import { invokeLoyihaSaqla, invokeStandartJoy } from '../../../kopruk/buyruqlar/loyiha';
 import { invokeYordamchiOch } from '../../../kopruk/buyruqlar/rasmlar';
-import { ScriptScreen } from '../../../ssenariy/ScriptScreen';
-import { saveScriptWork } from '../../../ssenariy';
-import { createProjectFromTopic, type TopicProjectDeps } from '../../../loyihaOchish/usta';
 import { allTemplates, readChannels, readStyles, readTemplates, styleCatalogue } from '../../../kutubxona';
 import { invokeAiSozlamaOqi, invokeKalitHolati } from '../../../kopruk/buyruqlar';
 import { lazyScreen, loadAfterFirstPaint } from '../../../ui/kechikkanEkran';
+import type { NewProjectStart } from '../../../loyihaOchish/NewProjectForm';
+import type { TopicProjectDeps } from '../../../loyihaOchish/usta';
 
 // The editor, the studios and the automatic mode load after the home page's first paint.
 const MontageEditor = lazyScreen(() => import('../../../montaj/MontageEditor').then((m) => m.MontageEditor));
 const QuizStudio = lazyScreen(() => import('../../../formatlar/quiz/QuizStudio').then((m) => m.QuizStudio));
 const SizeStudio = lazyScreen(() => import('../../../formatlar/olcham/SizeStudio').then((m) => m.SizeStudio));
 const AvtoScreen = lazyScreen(() => import('../../../avto/AvtoScreen').then((m) => m.AvtoScreen));
-loadAfterFirstPaint([MontageEditor, QuizStudio, SizeStudio, AvtoScreen]);
+// So do the wizards, the new-project form and the script and images steps.
+const NewProjectForm = lazyScreen(() => import('../../../loyihaOchish/NewProjectForm').then((m) => m.NewProjectForm));
+const UstaWizard = lazyScreen(() => import('../../../loyihaOchish/UstaWizard').then((m) => m.UstaWizard));
+const ImagesStepScreen = lazyScreen(() => import('../../../loyihaOchish/ImagesStepScreen').then((m) => m.ImagesStepScreen));
+const QuizWizard = lazyScreen(() => import('../../../formatlar/quiz/QuizWizard').then((m) => m.QuizWizard));
+const SizeWizard = lazyScreen(() => import('../../../formatlar/olcham/SizeWizard').then((m) => m.SizeWizard));
+const ScriptScreen = lazyScreen(() => import('../../../ssenariy/ScriptScreen').then((m) => m.ScriptScreen));
+loadAfterFirstPaint([MontageEditor, QuizStudio, SizeStudio, AvtoScreen, NewProjectForm, UstaWizard, ImagesStepScreen, QuizWizard, SizeWizard, ScriptScreen]);
+
+/** Whether the project in `papka` has a quiz and a size-comparison document: each opens its studio. */
+async function formatDocs(papka: string): Promise<{ quiz: boolean; olcham: boolean }> {
+  const [{ readQuizDoc }, { readSizeDoc }] = await Promise.all([import('../../../formatlar/quiz/studioIsh'), import('../../../formatlar/olcham/studioIsh')]);
+  const [quiz, olcham] = await Promise.all([
+    readQuizDoc(papka).then((r) => r.ish !== null || r.yangiroq, () => false),
+    readSizeDoc(papka).then((r) => r.ish !== null || r.yangiroq, () => false),
+  ]);
+  return { quiz, olcham };
+}
 
 const topicProjectDeps: TopicProjectDeps = {
   loyihalar: desktopProjectsBackend(),
   sozlamalar: async () => ({ kalitlar: await invokeKalitHolati(), sozlama: await invokeAiSozlamaOqi() }),
-  ishYoz: saveScriptWork,
+  ishYoz: async (papka, ish) => (await import('../../../ssenariy')).saveScriptWork(papka, ish),
   kutubxona: async () => {
     // An unreadable library document leaves its list empty, as the wizard does.
     const orNull = <T,>(p: Promise<T>): Promise<T | null> => p.catch(() => null);
@@ -129,6 +138,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
     p.shablonTozala();
     void ish(async () => {
       setMontaj(null);
+      const { createProjectFromTopic } = await import('../../../loyihaOchish/usta');
       setKarta(await createProjectFromTopic(t, topicProjectDeps));
     });
   }, [p.mavzuBilan]);
@@ -148,8 +158,14 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
     setOlchamBor(false);
     if (karta === null) return;
     let tirik = true;
-    void readQuizDoc(karta.papka).then((r) => tirik && setQuizBor(r.ish !== null || r.yangiroq), () => {});
-    void readSizeDoc(karta.papka).then((r) => tirik && setOlchamBor(r.ish !== null || r.yangiroq), () => {});
+    void formatDocs(karta.papka).then(
+      (r) => {
+        if (!tirik) return;
+        setQuizBor(r.quiz);
+        setOlchamBor(r.olcham);
+      },
+      () => {},
+    );
     return () => {
       tirik = false;
     };
@@ -163,10 +179,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const och = (papka: string) =>
     ish(async () => {
       const loyiha = await loadProject(desktopProjectsBackend(), papka);
-      const [quiz, olcham] = await Promise.all([
-        readQuizDoc(papka).then((r) => r.ish !== null || r.yangiroq, () => false),
-        readSizeDoc(papka).then((r) => r.ish !== null || r.yangiroq, () => false),
-      ]);
+      const { quiz, olcham } = await formatDocs(papka);
       if (quiz || olcham) setStudio({ tur: quiz ? 'quiz' : 'olcham', papka, loyiha: loyiha.loyiha, yangi: false });
       else setKarta(loyiha);
     });
