@@ -63,8 +63,6 @@ test('a prompt package opens as a project and a ZIP of pictures lands in its fol
     const songgilar = (await lumivar.invoke('songgilar_oqi')).body as { loyihalar: Array<{ yol: string; nom: string }> };
     expect(songgilar.loyihalar.map((l) => [l.yol, l.nom])).toEqual([[loyiha, 'Stickman Tarix']]);
   } finally {
-    // The page goes first: a page left open would log its reconnection attempts to the stopped program.
-    await page.close();
     await lumivar.stop();
   }
 });

@@ -41,6 +41,24 @@ afterEach(() => {
   vi.clearAllMocks();
 });
 
+/**
+ * The program with the quiz document: `quiz.json` reads as `quiz` and each write of it is kept in
+ * `written`; `more` answers the other commands a test expects, and any other one fails.
+ */
+function hostKeepingWrites(written: QuizDoc[], more: Record<string, (a: Record<string, unknown>) => unknown> = {}): void {
+  vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
+    const a = (args ?? {}) as Record<string, unknown>;
+    if (buyruq === 'aqlli_oqi') return a.nom === 'quiz.json' ? quiz : null;
+    if (buyruq === 'aqlli_yoz' && a.nom === 'quiz.json') {
+      written.push(parseQuizDoc(a.matn as string).ish!);
+      return '';
+    }
+    const javob = more[buyruq];
+    if (javob) return javob(a);
+    throw new Error(`${buyruq} kutilmagan`);
+  }) as typeof kopruk.invokeCommand);
+}
+
 const settle = () => act(async () => {
   for (let i = 0; i < 30; i += 1) await Promise.resolve();
 });
@@ -92,15 +110,7 @@ describe('the quiz studio of an approved quiz', () => {
       { savol: 'Bu-chi?', variantlar: ['Peru', 'Chili', 'Kuba', 'Laos'], togri: 0, izoh: '', rasm: '' },
     ]).ish;
     quiz = serializeQuizDoc({ ...start, tasdiqlandi: true });
-    vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
-      const a = (args ?? {}) as Record<string, unknown>;
-      if (buyruq === 'aqlli_oqi') return a.nom === 'quiz.json' ? quiz : null;
-      if (buyruq === 'aqlli_yoz' && a.nom === 'quiz.json') {
-        written.push(parseQuizDoc(a.matn as string).ish!);
-        return '';
-      }
-      throw new Error(`${buyruq} kutilmagan`);
-    }) as typeof kopruk.invokeCommand);
+    hostKeepingWrites(written);
   });
 
   const open = async () => {
@@ -300,18 +310,11 @@ describe('the quiz studio while its AI review runs', () => {
     ]).ish;
     quiz = serializeQuizDoc({ ...start, hook: 'Eski ilgak' });
     let reply: (matn: string) => void = () => {};
-    vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
-      const a = (args ?? {}) as Record<string, unknown>;
-      if (buyruq === 'aqlli_oqi') return a.nom === 'quiz.json' ? quiz : null;
-      if (buyruq === 'aqlli_yoz' && a.nom === 'quiz.json') {
-        written.push(parseQuizDoc(a.matn as string).ish!);
-        return '';
-      }
-      if (buyruq === 'kalit_holati') return { gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
-      if (buyruq === 'ai_sozlama_oqi') return { gemini: '', chatgpt: '', claude: '', boshqa: '', boshqaUrl: '', rasmModel: '', rasmOlcham: '', boshqaKoordinata: '', boshqaParam: '', asosiyXizmat: 'gemini' };
-      if (buyruq === 'ai_yoz') return new Promise<{ matn: string }>((tayyor) => (reply = (matn) => tayyor({ matn })));
-      throw new Error(`${buyruq} kutilmagan`);
-    }) as typeof kopruk.invokeCommand);
+    hostKeepingWrites(written, {
+      kalit_holati: () => ({ gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false }),
+      ai_sozlama_oqi: () => ({ gemini: '', chatgpt: '', claude: '', boshqa: '', boshqaUrl: '', rasmModel: '', rasmOlcham: '', boshqaKoordinata: '', boshqaParam: '', asosiyXizmat: 'gemini' }),
+      ai_yoz: () => new Promise<{ matn: string }>((tayyor) => (reply = (matn) => tayyor({ matn }))),
+    });
     mount(<QuizStudio papka="/loyihalar/Quiz" kanal={null} yozishBilan={false} montajOch={() => {}} orqaga={() => {}} />);
     await settle();
 

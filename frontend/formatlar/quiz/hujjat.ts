@@ -19,7 +19,7 @@ import {
   type QuizTemplate,
   type QuizTypeId,
 } from './turlar';
-import { isRecord } from '../../project/qiymat';
+import { cutChars, isRecord } from '../../project/qiymat';
 import { cut, flag, pick, readDocRecord, readNumberedList, readProblemTexts, readStoredCheck, whole } from '../oqish';
 
 export const quizDocName = 'quiz.json';
@@ -193,7 +193,7 @@ function readBroken(v: unknown): BrokenReply | null {
   return {
     qadam,
     id: typeof v.id === 'string' ? v.id : null,
-    javob: typeof v.javob === 'string' ? v.javob.slice(0, quizLimits.aiJavob) : '',
+    javob: typeof v.javob === 'string' ? cutChars(v.javob, quizLimits.aiJavob) : '',
     muammo: { kod: pick(v.muammo.kod, brokenCodes, 'json') },
   };
 }

@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { replyJsonCases } from '../../project/replyJsonCases';
-import { newQuizDoc } from './hujjat';
+import { newQuizDoc, parseQuizDoc, serializeQuizDoc } from './hujjat';
 import { parseQuestionsReply, runQuizPipeline, type PipelineIo } from './quvur';
 import { quizProblems } from './tekshiruv';
 import { addQuestions } from './tahrir';
-import type { QuizDoc } from './turlar';
+import { quizLimits, type QuizDoc } from './turlar';
 
 const reply = (n: number, from = 0) =>
   JSON.stringify({
@@ -103,6 +103,26 @@ describe('the quiz writing pipeline', () => {
     const f = fakeIo((p) => reply(Number(/Write (\d+)/.exec(p)![1])));
     const r = await run({ ...d, savollar: [], keyingi: 1 }, f.io, 'yana');
     expect(r.ok && r.ish.savollar.map((q) => q.id)).toEqual(['Q01', 'Q02', 'Q03', 'Q04', 'Q05']);
+  });
+});
+
+/** Prose of `n` characters, as a model writes when it will not answer in JSON. */
+const prose = (n: number) => 'Uzr, bu mavzuda savol yoza olmayman. '.repeat(Math.ceil(n / 37)).slice(0, n);
+
+describe('an unusable reply cut to its limit keeps whole characters', () => {
+  const limit = quizLimits.aiJavob;
+  it.each([
+    ['a reply of exactly the limit that ends in an emoji is kept whole', `${prose(limit - 1)}🙏`, `${prose(limit - 1)}🙏`],
+    ['a longer reply is cut after the emoji at the limit', `${prose(limit - 1)}🙏 Rahmat!`, `${prose(limit - 1)}🙏`],
+  ])('%s: in the second request, the stored broken state and quiz.json read back', async (_nom, javob, kutilgan) => {
+    const f = fakeIo(() => javob);
+    await run(newQuizDoc({ tur: 'bilim' }), f.io);
+    expect(f.prompts[1]).toContain(`Your previous reply was:\n${kutilgan}\n\nReply again, strictly in the required format.`);
+    const buzuq = f.saved.at(-1)!.buzuq!;
+    expect(buzuq.javob).toBe(kutilgan);
+
+    const yozilgan = serializeQuizDoc({ ...newQuizDoc({ tur: 'bilim' }), buzuq: { ...buzuq, javob } });
+    expect(parseQuizDoc(yozilgan).ish?.buzuq?.javob).toBe(kutilgan);
   });
 });
 

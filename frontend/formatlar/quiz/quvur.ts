@@ -4,6 +4,7 @@
 import { aiLanguageNames, cultureFor, culturePrompt } from '../../katalog';
 import { countryNames } from '../../matnlar';
 import { cleanReply } from '../../ssenariy/javoblar';
+import { cutChars } from '../../project/qiymat';
 import { replyJson } from '../../project/replyJson';
 import { shuffleAnswers } from './aralash';
 import { addQuestions, replaceQuestion } from './tahrir';
@@ -297,7 +298,7 @@ const reasons: Record<ReplyProblem, string> = {
 };
 
 export function retryPrompt(prompt: string, reply: string, kod: ReplyProblem): string {
-  return `${prompt}\n\nYour previous reply could not be used: ${reasons[kod]}. Your previous reply was:\n${reply.slice(0, quizLimits.aiJavob)}\n\nReply again, strictly in the required format.`;
+  return `${prompt}\n\nYour previous reply could not be used: ${reasons[kod]}. Your previous reply was:\n${cutChars(reply, quizLimits.aiJavob)}\n\nReply again, strictly in the required format.`;
 }
 
 export interface PipelineIo {
@@ -352,7 +353,7 @@ async function askParsed<T>(
     parsed = parse(reply);
   }
   if (!parsed.ok) {
-    const ish: QuizDoc = { ...doc, buzuq: { qadam, id, javob: reply.slice(0, quizLimits.aiJavob), muammo: { kod: parsed.kod } } };
+    const ish: QuizDoc = { ...doc, buzuq: { qadam, id, javob: cutChars(reply, quizLimits.aiJavob), muammo: { kod: parsed.kod } } };
     save(ish);
     await run.io.ishYoz(ish);
     throw new Stop('buzuq');
