@@ -75,8 +75,8 @@ describe('the idea of the day pushed into the hero', () => {
     expect(field().value).toBe(goya);
 
     click(`[data-songgi="${papka}"]`);
-    await settle();
-    expect($('.hero')).toBeNull();
+    // The project's format documents are read by code loaded on demand.
+    await vi.waitFor(() => expect($('.hero')).toBeNull(), { timeout: 10_000 });
     click(orqaga);
     await settle();
     expect(field().value).toBe('');
