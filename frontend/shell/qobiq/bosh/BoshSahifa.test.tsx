@@ -1,4 +1,5 @@
 // @vitest-environment happy-dom
+import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../../../kopruk/kopruk';
 import { newQuizDoc, serializeQuizDoc } from '../../../formatlar/quiz/hujjat';
@@ -76,7 +77,8 @@ describe('the idea of the day pushed into the hero', () => {
 
     click(`[data-songgi="${papka}"]`);
     // The project's format documents are read by code loaded on demand.
-    await vi.waitFor(() => expect($('.hero')).toBeNull(), { timeout: 10_000 });
+    for (let i = 0; i < 200 && $('.hero') !== null; i += 1) await act(() => new Promise((r) => setTimeout(r, 50)));
+    expect($('.hero')).toBeNull();
     click(orqaga);
     await settle();
     expect(field().value).toBe('');
