@@ -65,6 +65,11 @@ std::expected<IshchiFayl, int> create_fresh_sibling(int papka, const std::string
 void remove_stale_temporaries(const fs::path& papka, const std::vector<std::string>& ichkilar = {},
                               std::chrono::seconds yosh = std::chrono::hours(1));
 
+// Removes from `papka` the regular files whose names `olinadi` picks, last changed at least `yosh` ago.
+// Links, folders and anything else are left alone and no link is followed; failures are ignored.
+void remove_stale_files(const fs::path& papka, const std::function<bool(std::string_view)>& olinadi,
+                        std::chrono::seconds yosh = std::chrono::hours(1));
+
 // Reads a whole file of at most 16 MiB whose extension is one of `kengaytmalar` (no dot; ASCII case
 // ignored). Wrong or missing extension: `notogri_tur`; too big: `juda_katta`; otherwise a failure is
 // the system's description.
