@@ -300,6 +300,29 @@ void remove_stale_files(const fs::path& papka, const std::function<bool(std::str
     });
 }
 
+void remove_own_folder(int papka, const std::string& nom, int fd) {
+    struct stat ozi;
+    if (::fstat(fd, &ozi) != 0) return;
+    auto bizniki = [&](const struct stat& st) {
+        return S_ISDIR(st.st_mode) && st.st_dev == ozi.st_dev && st.st_ino == ozi.st_ino;
+    };
+    struct stat st;
+    if (::fstatat(papka, nom.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (bizniki(st)) {
+            ::unlinkat(papka, nom.c_str(), AT_REMOVEDIR);
+            return;
+        }
+        // The name was fresh and ours: a link under it was put there by whoever moved the folder.
+        if (S_ISLNK(st.st_mode)) ::unlinkat(papka, nom.c_str(), 0);
+    }
+    bool topildi = false;
+    each_entry(papka, [&](const char* n, const struct stat& e) {
+        if (topildi || !bizniki(e)) return;
+        topildi = true;
+        ::unlinkat(papka, n, AT_REMOVEDIR);
+    });
+}
+
 Natija<Baytlar> read_checked_file(const fs::path& yol, const std::vector<std::string>& kengaytmalar,
                                   const std::string& notogri_tur, const std::string& juda_katta) {
     auto kengaytma = extension_of(yol.filename().native());
