@@ -1,5 +1,6 @@
 #pragma once
-// The two update commands over the kept update in `Yangilanish`.
+// The two update commands over the kept update in `Yangilanish`, and the sweep of the downloads that
+// earlier versions left behind.
 #include "lib/chaqiruv.hpp"
 #include "yangilanish/holat.hpp"
 #include "lib/natija.hpp"
