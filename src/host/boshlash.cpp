@@ -23,6 +23,7 @@
 #include "lib/oyna_sozlama.hpp"
 #include "lib/ruxsatlar.hpp"
 #include "whisper/bekor.hpp"
+#include "yangilanish/tekshir_ornat.hpp"
 #include "yangilanish/yangilovchi.hpp"
 
 #include <boost/asio/signal_set.hpp>
@@ -149,7 +150,10 @@ void install_services(Dastur& d) {
     ilovani_ula(ilova);
     ilova.papkalar = std::make_shared<XdgPapkalar>(process_environment(), executable_dir());
     // What a killed save of an earlier run left behind goes.
-    if (auto papka = app_data_dir(*ilova.papkalar)) remove_stale_temporaries(*papka);
+    if (auto papka = app_data_dir(*ilova.papkalar)) {
+        remove_stale_temporaries(*papka);
+        yangilanish::eski_yuklamalarni_ochir(*papka);
+    }
     ilova.media = std::make_shared<Doira>();
     // Headless runs too: tests run a real keyring in their private session.
     ilova.sirlar = std::make_shared<LibsecretSirlar>();

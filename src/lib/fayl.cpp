@@ -252,6 +252,10 @@ void remove_tree_at(int papka, const char* nom) {
     ::unlinkat(papka, nom, AT_REMOVEDIR);
 }
 
+bool changed_before(const struct stat& st, std::chrono::system_clock::time_point chegara) {
+    return std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec) <= chegara;
+}
+
 void remove_stale_in(int papka, std::chrono::system_clock::time_point chegara) {
     each_entry(papka, [&](const char* n, const struct stat& st) {
         const std::string_view nom = n;
@@ -259,7 +263,7 @@ void remove_stale_in(int papka, std::chrono::system_clock::time_point chegara) {
                           temp_name(nom, ".wav.yangi");
         const bool papkami = nom.starts_with(".zip.") && nom.size() == 22 && temp_name(nom, ".qism");
         if (!fayl && !papkami) return;
-        if (std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec) > chegara) return;
+        if (!changed_before(st, chegara)) return;
         if (S_ISREG(st.st_mode)) ::unlinkat(papka, n, 0);
         else if (S_ISDIR(st.st_mode) && papkami) remove_tree_at(papka, n);
     });
@@ -284,6 +288,39 @@ void remove_stale_temporaries(const fs::path& papka, const std::vector<std::stri
         }
         if (fd >= 0 && joriy) remove_stale_in(joriy->get(), chegara);
     }
+}
+
+void remove_stale_files(const fs::path& papka, const std::function<bool(std::string_view)>& olinadi,
+                        std::chrono::seconds yosh) {
+    const auto chegara = std::chrono::system_clock::now() - yosh;
+    auto fd = fd_io::open(papka, O_RDONLY | O_DIRECTORY);
+    if (!fd) return;
+    each_entry(fd->get(), [&](const char* nom, const struct stat& st) {
+        if (S_ISREG(st.st_mode) && changed_before(st, chegara) && olinadi(nom)) ::unlinkat(fd->get(), nom, 0);
+    });
+}
+
+void remove_own_folder(int papka, const std::string& nom, int fd) {
+    struct stat ozi;
+    if (::fstat(fd, &ozi) != 0) return;
+    auto bizniki = [&](const struct stat& st) {
+        return S_ISDIR(st.st_mode) && st.st_dev == ozi.st_dev && st.st_ino == ozi.st_ino;
+    };
+    struct stat st;
+    if (::fstatat(papka, nom.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (bizniki(st)) {
+            ::unlinkat(papka, nom.c_str(), AT_REMOVEDIR);
+            return;
+        }
+        // The name was fresh and ours: a link under it was put there by whoever moved the folder.
+        if (S_ISLNK(st.st_mode)) ::unlinkat(papka, nom.c_str(), 0);
+    }
+    bool topildi = false;
+    each_entry(papka, [&](const char* n, const struct stat& e) {
+        if (topildi || !bizniki(e)) return;
+        topildi = true;
+        ::unlinkat(papka, n, AT_REMOVEDIR);
+    });
 }
 
 Natija<Baytlar> read_checked_file(const fs::path& yol, const std::vector<std::string>& kengaytmalar,

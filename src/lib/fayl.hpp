@@ -65,6 +65,17 @@ std::expected<IshchiFayl, int> create_fresh_sibling(int papka, const std::string
 void remove_stale_temporaries(const fs::path& papka, const std::vector<std::string>& ichkilar = {},
                               std::chrono::seconds yosh = std::chrono::hours(1));
 
+// Removes from `papka` the regular files whose names `olinadi` picks, last changed at least `yosh` ago.
+// Links, folders and anything else are left alone and no link is followed; failures are ignored.
+void remove_stale_files(const fs::path& papka, const std::function<bool(std::string_view)>& olinadi,
+                        std::chrono::seconds yosh = std::chrono::hours(1));
+
+// Removes the empty folder held open as `fd` that was made as `nom` in the open folder `papka`, by
+// what it is rather than by its name: when another entry took the name (the folder moved aside), a
+// link there goes (never what it names) and the folder is looked for among the entries of `papka`.
+// Nothing else is removed: a folder that is not empty, or no longer in `papka`, stays.
+void remove_own_folder(int papka, const std::string& nom, int fd);
+
 // Reads a whole file of at most 16 MiB whose extension is one of `kengaytmalar` (no dot; ASCII case
 // ignored). Wrong or missing extension: `notogri_tur`; too big: `juda_katta`; otherwise a failure is
 // the system's description.

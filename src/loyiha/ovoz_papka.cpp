@@ -52,33 +52,44 @@ Natija<std::vector<std::string>> ovoz_fayllari(const fs::path& joy) {
     return folder_file_names(joy, [](const std::string& nom) { return ovoz_faylimi(nom); });
 }
 
-Natija<> nusxala(const fs::path& manba, const fs::path& nishon) {
+// Copies the regular file `manba` into the open file `nishon`.
+Natija<> nusxala(const fs::path& manba, const fd_io::Descriptor& nishon) {
     auto kirish = fd_io::open_regular(manba);
     if (!kirish) return xato(std::move(kirish.error().matn));
-    // A leftover of an interrupted store is replaced; exclusive creation never writes through a link.
-    ::unlink(nishon.c_str());
-    auto chiqish = fd_io::open(nishon, O_WRONLY | O_CREAT | O_EXCL);
-    if (!chiqish) return xato(fd_io::system_text(chiqish.error()));
     std::vector<char> blok(kBlok);
     while (true) {
         ssize_t n = ::read(kirish->get(), blok.data(), blok.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::unlink(nishon.c_str());
-            return xato(fd_io::system_text(errno));
-        }
-        if (n == 0) break;
-        if (auto y = fd_io::write_all(*chiqish, std::string_view(blok.data(), static_cast<std::size_t>(n))); !y) {
-            ::unlink(nishon.c_str());
-            return y;
-        }
+        if (n < 0) return xato(fd_io::system_text(errno));
+        if (n == 0) return {};
+        if (auto y = fd_io::write_all(nishon, std::string_view(blok.data(), static_cast<std::size_t>(n))); !y) return y;
     }
-    if (auto y = chiqish->close(); !y) {
-        ::unlink(nishon.c_str());
-        return y;
-    }
-    return {};
 }
+
+// The take's working file in the open voice folder, removed when it goes unless it was moved into
+// place.
+class IshchiNusxa {
+public:
+    IshchiNusxa(int papka, IshchiFayl fayl) : papka_(papka), fayl_(std::move(fayl)) {}
+    IshchiNusxa(const IshchiNusxa&) = delete;
+    IshchiNusxa& operator=(const IshchiNusxa&) = delete;
+    ~IshchiNusxa() {
+        if (!joyida_) ::unlinkat(papka_, fayl_.nom.c_str(), 0);
+    }
+    const fd_io::Descriptor& fd() const { return fayl_.fd; }
+    Natija<> yop() { return fayl_.fd.close(); }
+    // Renames the finished copy over `nom` in the same folder.
+    Natija<> joyiga_qoy(const std::string& nom) {
+        if (::renameat(papka_, fayl_.nom.c_str(), papka_, nom.c_str()) != 0) return xato(fd_io::system_text(errno));
+        joyida_ = true;
+        return {};
+    }
+
+private:
+    int papka_;
+    IshchiFayl fayl_;
+    bool joyida_ = false;
+};
 
 // eski/{stem}-{ms}.{ext}, one millisecond later while the name is taken.
 fs::path eski_nomi(const fs::path& eski, const std::string& nom, std::uint64_t ms) {
@@ -121,37 +132,34 @@ Natija<std::string> quiz_ovoz_qoy(const fs::path& papka, const std::string& manb
     // The scene-file name rule as well: the name can neither leave the folder nor hide in it.
     if (!ovoz_faylimi(nom) || !ovoz_nomimi(nom)) return xato(shablon("Noto'g'ri fayl nomi: {}", nom));
     if (auto bor = loyiha_bormi(papka); !bor) return xato(bor.error());
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(manba, ec))) return xato(shablon("Fayl topilmadi: {}", manba));
+    std::error_code tur;
+    if (!fs::is_regular_file(fs::symlink_status(manba, tur))) return xato(shablon("Fayl topilmadi: {}", manba));
     auto joy_yoli = papka_yarat(papka, joy);
     if (!joy_yoli) return xato(joy_yoli.error());
 
-    const fs::path vaqtincha = *joy_yoli / (nom + ".yangi");
-    if (auto n = nusxala(manba, vaqtincha); !n) return xato(shablon("Faylni nusxalab bo'lmadi: {}", n.error()));
+    // The copy is written relative to the held folder, under a fresh name created exclusively: a link
+    // planted beside the take is never written through, and two stores of one name never share a file.
+    auto joy_fd = fd_io::open(*joy_yoli, O_RDONLY | O_DIRECTORY);
+    if (!joy_fd) return xato(shablon("Faylni nusxalab bo'lmadi: {}", fd_io::system_text(joy_fd.error())));
+    auto ishchi = create_fresh_sibling(joy_fd->get(), nom, ".yangi");
+    if (!ishchi) return xato(shablon("Faylni nusxalab bo'lmadi: {}", fd_io::system_text(ishchi.error())));
+    IshchiNusxa nusxa(joy_fd->get(), std::move(*ishchi));
+    auto n = nusxala(manba, nusxa.fd());
+    if (n) n = nusxa.yop();
+    if (!n) return xato(shablon("Faylni nusxalab bo'lmadi: {}", n.error()));
 
     auto fayllar = ovoz_fayllari(*joy_yoli);
-    if (!fayllar) {
-        fs::remove(vaqtincha, ec);
-        return xato(shablon("Eski {} faylini eski/ ga o'tkazib bo'lmadi: {}", nom, fayllar.error()));
-    }
+    if (!fayllar) return xato(shablon("Eski {} faylini eski/ ga o'tkazib bo'lmadi: {}", nom, fayllar.error()));
     const std::string kalit = ascii_lower(ozak(nom));
     const fs::path eski = *joy_yoli / "eski";
+    std::error_code ec;
     for (const auto& bor : *fayllar) {
         if (ascii_lower(ozak(bor)) != kalit) continue;
         fs::create_directories(eski, ec);
         if (!ec) fs::rename(*joy_yoli / bor, eski_nomi(eski, bor, hozir_ms), ec);
-        if (ec) {
-            std::error_code e2;
-            fs::remove(vaqtincha, e2);
-            return xato(shablon("Eski {} faylini eski/ ga o'tkazib bo'lmadi: {}", bor, ec.message()));
-        }
+        if (ec) return xato(shablon("Eski {} faylini eski/ ga o'tkazib bo'lmadi: {}", bor, ec.message()));
     }
-    fs::rename(vaqtincha, *joy_yoli / nom, ec);
-    if (ec) {
-        std::error_code e2;
-        fs::remove(vaqtincha, e2);
-        return xato(shablon("Faylni saqlab bo'lmadi: {}", ec.message()));
-    }
+    if (auto q = nusxa.joyiga_qoy(nom); !q) return xato(shablon("Faylni saqlab bo'lmadi: {}", q.error()));
     return nom;
 }
 

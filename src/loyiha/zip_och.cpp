@@ -153,7 +153,7 @@ Natija<Zip> och(const fs::path& zip) {
 
 // A hidden folder in the project for the unpacked entries, held open: every entry is written and
 // moved relative to it, so swapping its name for a link sends nothing elsewhere. What it holds is
-// removed with it when it goes.
+// removed with it when it goes, and so is a link put under its name.
 class StagingFolder {
 public:
     static Natija<StagingFolder> och(int loyiha) {
@@ -175,7 +175,7 @@ public:
     ~StagingFolder() {
         if (fd_.get() < 0) return;
         for (const std::string& f : fayllar_) ::unlinkat(fd_.get(), f.c_str(), 0);
-        ::unlinkat(loyiha_, nom_.c_str(), AT_REMOVEDIR);  // not a link put in its place
+        remove_own_folder(loyiha_, nom_, fd_.get());
     }
     int fd() const { return fd_.get(); }
     // A new file `nom` in the folder, for writing.

@@ -1,5 +1,6 @@
 #pragma once
-// The two update commands over the kept update in `Yangilanish`.
+// The two update commands over the kept update in `Yangilanish`, and the sweep of the downloads that
+// earlier versions left behind.
 #include "lib/chaqiruv.hpp"
 #include "yangilanish/holat.hpp"
 #include "lib/natija.hpp"
@@ -7,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <string_view>
 
 namespace lumivar {
@@ -28,6 +30,12 @@ Natija<nlohmann::json> yangilanish_tekshir(const YangilanishPlagini* plagin, Yan
 // program then ends and the new version starts.
 Natija<> yangilanish_ornat(const YangilanishPlagini* plagin, const Papkalar& papkalar, Yangilanish& holat,
                            const Kanal& kanal);
+
+// Removes from the app-data folder `papka` the downloads that earlier versions named
+// "yangilanish-XXXXXX.qism" (six letters or digits), once they are an hour old: regular files of
+// exactly that name, never through a link. The downloads of this version are working files that the
+// start's usual sweep removes.
+void eski_yuklamalarni_ochir(const std::filesystem::path& papka);
 
 }  // namespace yangilanish
 }  // namespace lumivar

@@ -2,6 +2,7 @@
 // child process with a low open-file limit, and a bounded number of hostile connections from here.
 #include "host/sinov_mijozi.hpp"
 #include "lib/temp_dir.hpp"
+#include "support/katta_hujjat.hpp"
 
 #include <gtest/gtest.h>
 
@@ -174,26 +175,15 @@ TEST(Hujum, AGibibyteUnderADocumentsNameIsRefusedAndVersiyaAnswersMeanwhile) {
     lumivar::test::TempDir d;
     Dastur dastur(d.path(), 4096, 4096);
     const fs::path papka = d / "loyiha";
-    struct Hol {
-        fs::path fayl;
-        std::string buyruq;
-        json args;
-        std::string xato;
-    };
-    const std::vector<Hol> hollar{
+    const std::vector<lumivar::test::KattaHujjatHoli> hollar{
         {papka / "loyiha.json", "loyiha_oqi", {{"papka", papka.string()}}, "loyiha.json fayli buzilgan: fayl 32 MB dan katta"},
         {d / "data" / "uz.lumivar.app" / "kanallar.json", "kanallar_oqi", json::object(),
          "kanallar.json fayli buzilgan: fayl 5 MB dan katta"},
     };
     const long oldin = dastur.rss_kib();
-    for (const Hol& h : hollar) {
+    for (const auto& h : hollar) {
         SCOPED_TRACE(h.buyruq);
-        // Sparse: no disk is used, but a read of it takes seconds and a gibibyte of memory.
-        fs::create_directories(h.fayl.parent_path());
-        const int fd = ::open(h.fayl.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);
-        ::close(fd);
+        lumivar::test::sparse_file(h.fayl, lumivar::test::kGiB);
 
         sinov::Javob javob;
         std::thread oquvchi([&] { javob = dastur.post(h.buyruq, h.args.dump()); });

@@ -4,6 +4,7 @@
 #include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
 #include "loyiha/loyiha_sinovi.hpp"
+#include "support/katta_hujjat.hpp"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -12,18 +13,6 @@
 
 namespace lumivar {
 namespace {
-
-constexpr off_t kGiB = off_t{1} << 30;
-
-// A sparse file of `hajm` bytes: it takes no disk, but reading it would take seconds and as much
-// memory as its size.
-void sparse_file(const fs::path& yol, off_t hajm) {
-    fs::create_directories(yol.parent_path());
-    const int fd = ::open(yol.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0) << yol;
-    ASSERT_EQ(::ftruncate(fd, hajm), 0);
-    ::close(fd);
-}
 
 // The largest resident size this process has had, in KiB.
 long peak_kib() {
@@ -40,13 +29,7 @@ protected:
 TEST_F(KattaHujjat, EachDocumentReaderRefusesAGibibyteByItsSizeWithoutReadingIt) {
     const fs::path ildiz = *app_data_dir(*app.papkalar);
     const std::string p = papka.string();
-    struct Hol {
-        fs::path fayl;
-        std::string buyruq;
-        json args;
-        std::string xato;
-    };
-    const std::vector<Hol> hollar{
+    const std::vector<test::KattaHujjatHoli> hollar{
         {papka / "loyiha.json", "loyiha_oqi", {{"papka", p}}, "loyiha.json fayli buzilgan: fayl 32 MB dan katta"},
         {papka / "loyiha.json", "loyiha_saqla", {{"papka", p}, {"malumot", {{"versiya", 13}}}},
          "Zaxira yozib bo'lmadi: fayl 32 MB dan katta"},
@@ -65,10 +48,10 @@ TEST_F(KattaHujjat, EachDocumentReaderRefusesAGibibyteByItsSizeWithoutReadingIt)
         {ildiz / "ai.json", "ai_sozlama_oqi", json::object(), "ai.json fayli buzilgan: fayl 5 MB dan katta"},
     };
     const long oldin = peak_kib();
-    for (const Hol& h : hollar) {
-        sparse_file(h.fayl, kGiB);
+    for (const auto& h : hollar) {
+        test::sparse_file(h.fayl, test::kGiB);
         EXPECT_EQ(rad(h.buyruq, h.args), h.xato) << h.buyruq;
-        EXPECT_EQ(fs::file_size(h.fayl), std::uintmax_t(kGiB)) << h.buyruq << " changed the file";
+        EXPECT_EQ(fs::file_size(h.fayl), std::uintmax_t(test::kGiB)) << h.buyruq << " changed the file";
         fs::remove(h.fayl);
     }
     // Reading even one of them would have raised the peak by a gibibyte.

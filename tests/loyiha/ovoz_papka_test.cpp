@@ -1,7 +1,11 @@
 #include "lib/fsize_limit.hpp"
 #include "loyiha/loyiha_sinovi.hpp"
+#include "loyiha/ovoz_papka.hpp"
 
+#include <array>
+#include <functional>
 #include <regex>
+#include <thread>
 
 namespace lumivar {
 namespace {
@@ -120,6 +124,60 @@ TEST_F(QuizOvozPapka, AFailedCopyLeavesTheEarlierTakeInPlace) {
     }
     EXPECT_EQ(entries(ovoz), std::set<std::string>{"intro.wav"});
     EXPECT_EQ(read_bytes(ovoz / "intro.wav"), "eski");
+}
+
+TEST_F(QuizOvozPapka, WhatLiesAtTheTakesPlainWorkingNameIsNeitherWrittenThroughNorInTheWay) {
+    const fs::path tashqi = d / "tashqi.txt";
+    write_bytes(tashqi, "begona");
+    struct Hol {
+        const char* nom;
+        std::function<void(const fs::path&)> qoy;
+    };
+    const std::vector<Hol> hollar{
+        {"a link to a file outside", [&](const fs::path& yol) { fs::create_symlink(tashqi, yol); }},
+        {"a folder", [](const fs::path& yol) { fs::create_directories(yol / "ichi"); }},
+    };
+    for (const Hol& h : hollar) {
+        SCOPED_TRACE(h.nom);
+        fs::remove_all(ovoz);
+        fs::create_directories(ovoz);
+        const fs::path ekilgan = ovoz / "intro.mp3.yangi";
+        h.qoy(ekilgan);
+        const auto tur = fs::symlink_status(ekilgan).type();
+
+        EXPECT_EQ(hal("quiz_ovoz_qoy", qoy("intro.mp3")), "intro.mp3");
+        EXPECT_EQ(read_bytes(ovoz / "intro.mp3"), "ID3 yangi ovoz");
+        EXPECT_EQ(read_bytes(tashqi), "begona");
+        EXPECT_EQ(fs::symlink_status(ekilgan).type(), tur);
+        EXPECT_EQ(entries(ovoz), (std::set<std::string>{"intro.mp3", "intro.mp3.yangi"}));
+    }
+}
+
+TEST_F(QuizOvozPapka, TwoStoresOfOneNameNeverShareAWorkingFile) {
+    // Each source is large enough that the copies overlap; the take that stays is one of them whole.
+    const std::string birinchi(4 << 20, '1'), ikkinchi(4 << 20, '2');
+    const fs::path manba2 = d / "Yuklamalar" / "ikkinchi.mp3";
+    write_bytes(manba, birinchi);
+    write_bytes(manba2, ikkinchi);
+    fs::create_directories(ovoz);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        std::array<Natija<std::string>, 2> javoblar{xato(""), xato("")};
+        std::thread a([&] { javoblar[0] = loyiha::quiz_ovoz_qoy(papka, manba.string(), "intro.mp3", "quiz", 1); });
+        std::thread b([&] { javoblar[1] = loyiha::quiz_ovoz_qoy(papka, manba2.string(), "intro.mp3", "quiz", 2); });
+        a.join();
+        b.join();
+        for (const auto& j : javoblar) {
+            // Both may try to move the earlier take; only one of them can.
+            if (!j) {
+                EXPECT_TRUE(j.error().starts_with("Eski intro.mp3 faylini")) << j.error();
+            }
+        }
+        ASSERT_TRUE(javoblar[0] || javoblar[1]);
+        const std::string qolgan = read_bytes(ovoz / "intro.mp3");
+        EXPECT_TRUE(qolgan == birinchi || qolgan == ikkinchi) << qolgan.size() << " bytes";
+        for (const auto& nom : entries(ovoz)) EXPECT_FALSE(nom.ends_with(".yangi")) << nom;
+    }
 }
 
 TEST_F(QuizOvozPapka, ShowsMatnlarTxtInTheFileManager) {

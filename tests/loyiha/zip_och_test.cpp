@@ -184,29 +184,56 @@ TEST_F(ZipOch, ALinkedKindFolderOrAPipeArchiveIsRefused) {
 }
 
 TEST_F(ZipOch, FoldersSwappedForLinksWhileUnpackingSendNothingOutsideTheProject) {
-    zip_yoz(zip, {{"S001.png", "bir"}, {"S002.png", "ikki"}, {"S003.png", "uch"}});
     const fs::path boshqa = d / "boshqa";
     fs::create_directories(boshqa);
-    fs::create_directories(papka / "rasm");
-    int n = 0;
-    // After the first entry, rasm/ and the unpacking folder are moved away and links to another
-    // folder put in their places.
-    auto natija = loyiha::zip_och(zip, papka, [&] {
-        if (++n != 1) return;
-        fs::rename(papka / "rasm", papka / "rasm.asl");
-        fs::create_directory_symlink(boshqa, papka / "rasm");
-        for (const std::string& nom : entries(papka))
-            if (nom.starts_with(".zip.")) {
-                fs::rename(papka / nom, papka / "oraliq.asl");
-                fs::create_directory_symlink(boshqa, papka / nom);
-            }
-    });
-    ASSERT_TRUE(natija) << natija.error();
-    EXPECT_EQ(n, 3);
-    EXPECT_TRUE(entries(boshqa).empty());
-    EXPECT_EQ(entries(papka / "rasm.asl"), (std::set<std::string>{"S001.png", "S002.png", "S003.png"}));
-    EXPECT_EQ(read_bytes(papka / "rasm.asl" / "S003.png"), "uch");
-    EXPECT_TRUE(entries(papka / "oraliq.asl").empty());
+    write_bytes(boshqa / "begona.png", "begona");
+    struct Hol {
+        const char* nom;
+        bool buzilgan;  // the third entry fails its checksum once read whole
+        bool havola;    // a link, else an empty folder of someone else, is put under the unpacking folder's name
+    };
+    for (const Hol h : {Hol{"an archive that unpacks whole", false, true}, Hol{"an archive failing after the swap", true, true},
+                        Hol{"a folder under the unpacking folder's name", false, false}}) {
+        SCOPED_TRACE(h.nom);
+        fs::remove_all(papka);
+        papka = loyiha();
+        fs::create_directories(papka / "rasm");
+        zip_yoz(zip, {{"S001.png", "bir", 0, false}, {"S002.png", "ikki", 0, false}, {"S003.png", "uch", 0, false}});
+        if (h.buzilgan) maydon_almashtir(zip, 14, 16, 0xDEADBEEF, 2);
+        int n = 0;
+        std::string begona;
+        // After the first entry, rasm/ and the unpacking folder are moved away and links to another
+        // folder put in their places.
+        auto natija = loyiha::zip_och(zip, papka, [&] {
+            if (++n != 1) return;
+            fs::rename(papka / "rasm", papka / "rasm.asl");
+            fs::create_directory_symlink(boshqa, papka / "rasm");
+            for (const std::string& nom : entries(papka))
+                if (nom.starts_with(".zip.")) {
+                    fs::rename(papka / nom, papka / "oraliq.asl");
+                    if (h.havola) fs::create_directory_symlink(boshqa, papka / nom);
+                    else fs::create_directory(papka / nom);
+                    begona = nom;
+                }
+        });
+        if (h.buzilgan) {
+            ASSERT_FALSE(natija);
+            EXPECT_EQ(natija.error(), "bu ZIP fayl emas yoki buzilgan");
+            EXPECT_TRUE(entries(papka / "rasm.asl").empty());
+        } else {
+            ASSERT_TRUE(natija) << natija.error();
+            EXPECT_EQ(n, 3);
+            EXPECT_EQ(entries(papka / "rasm.asl"), (std::set<std::string>{"S001.png", "S002.png", "S003.png"}));
+            EXPECT_EQ(read_bytes(papka / "rasm.asl" / "S003.png"), "uch");
+        }
+        EXPECT_EQ(entries(boshqa), std::set<std::string>{"begona.png"});
+        EXPECT_EQ(read_bytes(boshqa / "begona.png"), "begona");
+        // The unpacking folder went by what it is, and a link under its name with it; rasm is the
+        // user's own, as is a folder under that name.
+        std::set<std::string> qolgan{"loyiha.json", "rasm", "rasm.asl"};
+        if (!h.havola) qolgan.insert(begona);
+        EXPECT_EQ(entries(papka), qolgan);
+    }
 }
 
 TEST_F(ZipOch, ManyEntriesOfOneNameGetTheNextFreeNamesInOrderQuickly) {

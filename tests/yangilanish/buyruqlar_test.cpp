@@ -196,6 +196,37 @@ TEST_F(YangilanishBuyruqlari, ADownloadLeftByAKilledRunIsRemovedAtTheNextStart) 
     EXPECT_EQ(test::entries(app_data), (std::set<std::string>{yangi_yuklama.filename().string()}));
 }
 
+TEST(EskiYuklamalar, OnlyOldRegularFilesOfTheEarlierDownloadNameAreRemoved) {
+    test::TempDir d;
+    const fs::path app_data = d / "uz.lumivar.app", tashqi = d / "tashqi.bin";
+    fs::create_directories(app_data / "yangilanish-papka1.qism");
+    write_bytes(app_data / "yangilanish-papka1.qism" / "ichi", "x");
+    write_bytes(tashqi, "not ours");
+    fs::create_symlink(tashqi, app_data / "yangilanish-havola.qism");
+    const std::vector<std::string> olinadi{"yangilanish-a1B2c3.qism", "yangilanish-ZZZZZZ.qism", "yangilanish-000000.qism"};
+    const std::vector<std::string> qoladi{
+        "yangilanish-abc12.qism",   "yangilanish-abc1234.qism", "yangilanish-ab_12c.qism", "yangilanish-ab.12c.qism",
+        "yangilanish-abc123.qism.x", "Yangilanish-abc123.qism", "xyangilanish-abc123.qism", "yangilanish-abc123.zip",
+        "yangilanish-abc123",        "yangilanish.0123456789ab.qism.bak", "kanallar.json"};
+    for (const auto& nom : olinadi) write_bytes(app_data / nom, "half an update");
+    for (const auto& nom : qoladi) write_bytes(app_data / nom, "x");
+    // Everything two hours old, the link and what it names included.
+    const timespec eski[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+    for (const auto& nom : test::entries(app_data))
+        ASSERT_EQ(::utimensat(AT_FDCWD, (app_data / nom).c_str(), eski, AT_SYMLINK_NOFOLLOW), 0) << nom;
+    ASSERT_EQ(::utimensat(AT_FDCWD, tashqi.c_str(), eski, 0), 0);
+    // One still being written by an earlier version that runs meanwhile.
+    write_bytes(app_data / "yangilanish-Ab12Cd.qism", "being written");
+
+    std::set<std::string> kutilgan(qoladi.begin(), qoladi.end());
+    kutilgan.insert({"yangilanish-papka1.qism", "yangilanish-havola.qism", "yangilanish-Ab12Cd.qism"});
+    yangilanish::eski_yuklamalarni_ochir(app_data);
+    EXPECT_EQ(test::entries(app_data), kutilgan);
+    EXPECT_EQ(read_bytes(tashqi), "not ours");
+    EXPECT_TRUE(fs::is_symlink(app_data / "yangilanish-havola.qism"));
+    EXPECT_EQ(read_bytes(app_data / "yangilanish-papka1.qism" / "ichi"), "x");
+}
+
 // Each message after the first 256 KiB step comes with the piece that crossed it (curl hands over at most
 // 16 KiB at a time); with a known length the last one reports the whole download.
 void qadamlarni_tekshir(const std::vector<json>& xabarlar, std::uint64_t hajm, const json& jami) {
