@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startVitePreview } from './sahifa-modul';
-import { test as base, expect } from './sahifaXatolari';
+import { test as base, expect, programStarted, programStopping } from './sahifaXatolari';
 
 export { expect };
 
@@ -176,6 +176,7 @@ export async function startLumivar(options: LumivarOptions = {}): Promise<Lumiva
   const url = new URL(manzil);
   const port = Number(url.port);
   const origin = url.origin;
+  programStarted(origin);
 
   const post = async (address: string, buyruq: string, body: BodyInit, contentType: string, headers: Record<string, string> = {}) => {
     const res = await fetch(`${address}ipc/${buyruq}`, {
@@ -193,6 +194,7 @@ export async function startLumivar(options: LumivarOptions = {}): Promise<Lumiva
   let stopping: Promise<ExitStatus> | undefined;
   const stop = (signal: NodeJS.Signals = 'SIGTERM'): Promise<ExitStatus> => {
     stopping ??= (async () => {
+      programStopping(origin);
       if (!ended) child.kill(signal);
       const timer = setTimeout(() => child.kill('SIGKILL'), 10_000);
       const status = await exited;

@@ -6,11 +6,27 @@ import { test as base, type BrowserContext, type Page } from '@playwright/test';
 const browserOwn = (url: string) => new URL(url, 'http://x/').pathname === '/favicon.ico';
 
 /**
- * A page still open when its test stops the program tries to reconnect, and the browser logs the
- * refused connection: the program is gone, not at fault.
+ * The origins whose program has been stopped. A page still open there tries to reconnect and its
+ * commands fail: the program is gone, not at fault, so what its pages log from then on is not counted.
+ * A program started later on the same origin counts again.
  */
-const reconnectAfterStop = (text: string) =>
-  /^WebSocket connection to 'ws:\/\/127\.0\.0\.1:\d+\/[0-9a-f]{64}\/ipc' failed: Error in connection establishment: net::ERR_CONNECTION_REFUSED$/.test(text);
+const stoppedOrigins = new Set<string>();
+
+export function programStopping(origin: string): void {
+  stoppedOrigins.add(origin);
+}
+
+export function programStarted(origin: string): void {
+  stoppedOrigins.delete(origin);
+}
+
+const afterStop = (page: Page): boolean => {
+  try {
+    return stoppedOrigins.has(new URL(page.url()).origin);
+  } catch {
+    return false;
+  }
+};
 
 /** Collects from now on; the browser's own favicon request at the origin's root aside. */
 export function watchErrors(page: Page): string[] {
@@ -27,10 +43,12 @@ function watchContext(context: BrowserContext): string[] {
   const xatolar: string[] = [];
   const kuzat = (page: Page) => {
     page.on('console', (m) => {
-      if (m.type() === 'error' && !browserOwn(m.location().url) && !reconnectAfterStop(m.text()))
+      if (m.type() === 'error' && !browserOwn(m.location().url) && !afterStop(page))
         xatolar.push(`console: ${m.text()} (${m.location().url || page.url()})`);
     });
-    page.on('pageerror', (e) => xatolar.push(`pageerror: ${e.name}: ${e.message} (${page.url()})`));
+    page.on('pageerror', (e) => {
+      if (!afterStop(page)) xatolar.push(`pageerror: ${e.name}: ${e.message} (${page.url()})`);
+    });
   };
   context.pages().forEach(kuzat);
   context.on('page', kuzat);
