@@ -87,6 +87,8 @@ test.describe('on a phone', () => {
 test('the tour button keeps clear of the mode switch above it', async ({ lumivar, page }) => {
   await openHome(page, lumivar.manzil);
   await page.locator('aside [data-nav="sozlamalar"]').click();
+  // The section's code may still be loading when the button is clicked.
+  await expect(page.locator('[data-tanishuv-och]')).toBeVisible();
   const gap = await page.evaluate(() => {
     const segment = document.querySelector('[data-rejim-tanlov]')!.getBoundingClientRect();
     const button = document.querySelector('[data-tanishuv-och]')!.getBoundingClientRect();
