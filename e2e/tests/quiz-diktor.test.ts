@@ -8,7 +8,7 @@ import { decodedFrame, exportFromEditor, probe } from './eksportSahifa';
 import { expect, test } from './lumivar';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
 import { openReturning } from './qobiq-sahifa';
-import { writeQuizProject } from './quizLoyiha';
+import { koinotQuiz, koinotSavollari, writeQuizProject } from './quizLoyiha';
 import { startFakeGemini } from './soxtaServer';
 import { pausedToneWav, toneWav } from './tovush';
 
@@ -21,18 +21,7 @@ function markerShares(text: string): number[] {
   return ['A', 'B', 'C', 'D'].map((l) => text.indexOf(`${l} — `)).filter((i) => i >= 0).map((i) => cum[[...text.slice(0, i)].length]! / total);
 }
 
-const quizDoc = {
-  versiya: 1,
-  mavzu: 'Koinot',
-  hook: 'Koinot haqida *savol*',
-  sozlama: { tur: 'bilim', til: 'uz', savolSoni: 5, soniya: 3, diktor: true, ovozManba: 'tts', musiqa: false, subtitr: true, urug: 'sinov123' },
-  savollar: [{ id: 'Q01', savol: 'Quyosh tizimidagi eng katta sayyora qaysi?', variantlar: ['Yupiter', 'Saturn', 'Neptun', 'Yer'], togri: 0, izoh: '', rasm: '' }],
-  keyingi: 2,
-  tekshiruv: null,
-  tasdiqlandi: true,
-  rasmlarTayyor: false,
-  buzuq: null,
-};
+const quizDoc = koinotQuiz({ sozlama: { diktor: true, ovozManba: 'tts' }, savollar: koinotSavollari.slice(0, 1), keyingi: 2, tasdiqlandi: true });
 
 test('a quiz narrated by speech synthesis lights its options at the pauses and exports to MP4', async ({ page }, info) => {
   test.setTimeout(300_000);

@@ -6,24 +6,10 @@ import path from 'node:path';
 import { expect, test } from './lumivar';
 import { openReturning } from './qobiq-sahifa';
 import { startWithGeminiKey, stopWithGeminiKey } from './kalitOmbori';
-import { writeQuizProject } from './quizLoyiha';
+import { koinotQuiz, writeQuizProject } from './quizLoyiha';
 import { startFakeGemini } from './soxtaServer';
 
-const quizDoc = {
-  versiya: 1,
-  mavzu: 'Koinot',
-  hook: 'Koinot haqida *savol*',
-  sozlama: { tur: 'bilim', til: 'uz', savolSoni: 5, soniya: 3, diktor: false, musiqa: false, subtitr: true, urug: 'sinov123' },
-  savollar: [
-    { id: 'Q01', savol: 'Quyosh tizimidagi eng katta sayyora qaysi?', variantlar: ['Yupiter', 'Saturn', 'Neptun', 'Yer'], togri: 0, izoh: '', rasm: '' },
-    { id: 'Q02', savol: 'Qaysi sayyora qizil rangda ko‘rinadi?', variantlar: ['Mars', 'Venera', 'Merkuriy', 'Uran'], togri: 0, izoh: '', rasm: '' },
-  ],
-  keyingi: 3,
-  tekshiruv: null,
-  tasdiqlandi: false,
-  rasmlarTayyor: false,
-  buzuq: null,
-};
+const quizDoc = koinotQuiz();
 
 test('a quiz studio stays open across sections while its review runs, and the review keeps the edits made meanwhile', async ({ page }) => {
   test.setTimeout(150_000);

@@ -7,26 +7,12 @@ import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { expect, test } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
-import { writeQuizProject } from './quizLoyiha';
+import { koinotQuiz, writeQuizProject } from './quizLoyiha';
 import { toneWav } from './tovush';
 
 test.use({ lumivarOptions: quietServices });
 
-const quizDoc = {
-  versiya: 1,
-  mavzu: 'Koinot',
-  hook: 'Koinot haqida *savol*',
-  sozlama: { tur: 'bilim', til: 'uz', savolSoni: 5, soniya: 3, diktor: true, ovozManba: 'qolda', musiqa: false, subtitr: true, urug: 'sinov123' },
-  savollar: [
-    { id: 'Q01', savol: 'Quyosh tizimidagi eng katta sayyora qaysi?', variantlar: ['Yupiter', 'Saturn', 'Neptun', 'Yer'], togri: 0, izoh: '', rasm: '' },
-    { id: 'Q02', savol: 'Qaysi sayyora qizil rangda ko‘rinadi?', variantlar: ['Mars', 'Venera', 'Merkuriy', 'Uran'], togri: 0, izoh: '', rasm: '' },
-  ],
-  keyingi: 3,
-  tekshiruv: null,
-  tasdiqlandi: true,
-  rasmlarTayyor: false,
-  buzuq: null,
-};
+const quizDoc = koinotQuiz({ sozlama: { diktor: true, ovozManba: 'qolda' }, tasdiqlandi: true });
 
 test('audio files dropped on the manual-voice panel are stored as the drop plan says', async ({ lumivar, page }, info) => {
   test.setTimeout(120_000);

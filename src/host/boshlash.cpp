@@ -149,11 +149,9 @@ void install_services(Dastur& d) {
     Ilova& ilova = d.ilova;
     ilovani_ula(ilova);
     ilova.papkalar = std::make_shared<XdgPapkalar>(process_environment(), executable_dir());
-    // What a killed save of an earlier run left behind goes.
-    if (auto papka = app_data_dir(*ilova.papkalar)) {
-        remove_stale_temporaries(*papka);
-        yangilanish::eski_yuklamalarni_ochir(*papka);
-    }
+    // What a killed save or download of an earlier run left behind goes.
+    if (auto papka = app_data_dir(*ilova.papkalar))
+        remove_stale_temporaries(*papka, {}, std::chrono::hours(1), yangilanish::eski_yuklama_nomimi);
     ilova.media = std::make_shared<Doira>();
     // Headless runs too: tests run a real keyring in their private session.
     ilova.sirlar = std::make_shared<LibsecretSirlar>();

@@ -256,11 +256,11 @@ bool changed_before(const struct stat& st, std::chrono::system_clock::time_point
     return std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec) <= chegara;
 }
 
-void remove_stale_in(int papka, std::chrono::system_clock::time_point chegara) {
+void remove_stale_in(int papka, std::chrono::system_clock::time_point chegara, const NomTanlovi& yana = {}) {
     each_entry(papka, [&](const char* n, const struct stat& st) {
         const std::string_view nom = n;
         const bool fayl = temp_name(nom, ".yozilmoqda") || temp_name(nom, ".qism") || temp_name(nom, ".yangi") ||
-                          temp_name(nom, ".wav.yangi");
+                          temp_name(nom, ".wav.yangi") || (yana && yana(nom));
         const bool papkami = nom.starts_with(".zip.") && nom.size() == 22 && temp_name(nom, ".qism");
         if (!fayl && !papkami) return;
         if (!changed_before(st, chegara)) return;
@@ -271,12 +271,13 @@ void remove_stale_in(int papka, std::chrono::system_clock::time_point chegara) {
 
 }  // namespace
 
-void remove_stale_temporaries(const fs::path& papka, const std::vector<std::string>& ichkilar, std::chrono::seconds yosh) {
+void remove_stale_temporaries(const fs::path& papka, const std::vector<std::string>& ichkilar, std::chrono::seconds yosh,
+                              const NomTanlovi& yana) {
     const auto chegara = std::chrono::system_clock::now() - yosh;
     // The folder itself is the caller's choice; below it, every step is a real folder.
     auto ildiz = fd_io::open(papka, O_RDONLY | O_DIRECTORY);
     if (!ildiz) return;
-    remove_stale_in(ildiz->get(), chegara);
+    remove_stale_in(ildiz->get(), chegara, yana);
     for (const std::string& ichki : ichkilar) {
         std::optional<fd_io::Descriptor> joriy;
         int fd = ildiz->get();
@@ -288,16 +289,6 @@ void remove_stale_temporaries(const fs::path& papka, const std::vector<std::stri
         }
         if (fd >= 0 && joriy) remove_stale_in(joriy->get(), chegara);
     }
-}
-
-void remove_stale_files(const fs::path& papka, const std::function<bool(std::string_view)>& olinadi,
-                        std::chrono::seconds yosh) {
-    const auto chegara = std::chrono::system_clock::now() - yosh;
-    auto fd = fd_io::open(papka, O_RDONLY | O_DIRECTORY);
-    if (!fd) return;
-    each_entry(fd->get(), [&](const char* nom, const struct stat& st) {
-        if (S_ISREG(st.st_mode) && changed_before(st, chegara) && olinadi(nom)) ::unlinkat(fd->get(), nom, 0);
-    });
 }
 
 void remove_own_folder(int papka, const std::string& nom, int fd) {

@@ -60,15 +60,12 @@ std::expected<IshchiFayl, int> create_fresh_sibling(int papka, const std::string
 // levels down) what a killed write of this program left behind: files named
 // "<name>.<12 hex digits>" followed by ".yozilmoqda", ".qism", ".yangi" or ".wav.yangi", and
 // unpacking folders ".zip.<12 hex>.qism", last changed at least `yosh` ago (a younger one may belong
-// to a write still running). A subfolder that is a link is never entered, nor is anything inside an
-// unpacking folder followed; links and anything else are left alone; failures are ignored.
+// to a write still running). `yana` picks more names of regular files in `papka` itself to remove
+// alike. A subfolder that is a link is never entered, nor is anything inside an unpacking folder
+// followed; links and anything else are left alone; failures are ignored.
+using NomTanlovi = std::function<bool(std::string_view)>;
 void remove_stale_temporaries(const fs::path& papka, const std::vector<std::string>& ichkilar = {},
-                              std::chrono::seconds yosh = std::chrono::hours(1));
-
-// Removes from `papka` the regular files whose names `olinadi` picks, last changed at least `yosh` ago.
-// Links, folders and anything else are left alone and no link is followed; failures are ignored.
-void remove_stale_files(const fs::path& papka, const std::function<bool(std::string_view)>& olinadi,
-                        std::chrono::seconds yosh = std::chrono::hours(1));
+                              std::chrono::seconds yosh = std::chrono::hours(1), const NomTanlovi& yana = {});
 
 // Removes the empty folder held open as `fd` that was made as `nom` in the open folder `papka`, by
 // what it is rather than by its name: when another entry took the name (the folder moved aside), a

@@ -28,7 +28,8 @@ Natija<fs::path> qism_yarat(const fs::path& papka) {
     return fs::path(std::move(ishchi->nom));
 }
 
-// "yangilanish-" and six characters of mkstemp's alphabet, then ".qism".
+}  // namespace
+
 bool eski_yuklama_nomimi(std::string_view nom) {
     constexpr std::string_view bosh = "yangilanish-", oxir = ".qism";
     if (nom.size() != bosh.size() + 6 + oxir.size() || !nom.starts_with(bosh) || !nom.ends_with(oxir)) return false;
@@ -36,10 +37,6 @@ bool eski_yuklama_nomimi(std::string_view nom) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     });
 }
-
-}  // namespace
-
-void eski_yuklamalarni_ochir(const fs::path& papka) { remove_stale_files(papka, eski_yuklama_nomimi); }
 
 Natija<nlohmann::json> yangilanish_tekshir(const YangilanishPlagini* plagin, Yangilanish& holat) {
     if (plagin == nullptr) return xato(std::string(kSozlanmagan));

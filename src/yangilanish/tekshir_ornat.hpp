@@ -1,5 +1,5 @@
 #pragma once
-// The two update commands over the kept update in `Yangilanish`, and the sweep of the downloads that
+// The two update commands over the kept update in `Yangilanish`, and the name of the downloads that
 // earlier versions left behind.
 #include "lib/chaqiruv.hpp"
 #include "yangilanish/holat.hpp"
@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <string_view>
 
 namespace lumivar {
@@ -31,11 +30,10 @@ Natija<nlohmann::json> yangilanish_tekshir(const YangilanishPlagini* plagin, Yan
 Natija<> yangilanish_ornat(const YangilanishPlagini* plagin, const Papkalar& papkalar, Yangilanish& holat,
                            const Kanal& kanal);
 
-// Removes from the app-data folder `papka` the downloads that earlier versions named
-// "yangilanish-XXXXXX.qism" (six letters or digits), once they are an hour old: regular files of
-// exactly that name, never through a link. The downloads of this version are working files that the
-// start's usual sweep removes.
-void eski_yuklamalarni_ochir(const std::filesystem::path& papka);
+// Whether `nom` is a download of an earlier version, "yangilanish-XXXXXX.qism" (six letters or
+// digits of mkstemp's alphabet), for the start's sweep of the app-data folder; this version's
+// downloads are working files the sweep knows anyway.
+bool eski_yuklama_nomimi(std::string_view nom);
 
 }  // namespace yangilanish
 }  // namespace lumivar

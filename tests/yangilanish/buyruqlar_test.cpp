@@ -220,7 +220,7 @@ TEST(EskiYuklamalar, OnlyOldRegularFilesOfTheEarlierDownloadNameAreRemoved) {
 
     std::set<std::string> kutilgan(qoladi.begin(), qoladi.end());
     kutilgan.insert({"yangilanish-papka1.qism", "yangilanish-havola.qism", "yangilanish-Ab12Cd.qism"});
-    yangilanish::eski_yuklamalarni_ochir(app_data);
+    remove_stale_temporaries(app_data, {}, std::chrono::hours(1), yangilanish::eski_yuklama_nomimi);  // what the start does
     EXPECT_EQ(test::entries(app_data), kutilgan);
     EXPECT_EQ(read_bytes(tashqi), "not ours");
     EXPECT_TRUE(fs::is_symlink(app_data / "yangilanish-havola.qism"));
