@@ -112,7 +112,8 @@ export function parseAssistantReply(matn: string, ctx: AssistantContext): ReplyR
   const xom = Array.isArray(d.actions) ? d.actions : [];
   const izoh = str(d.reply, 600);
   const maslahatXom = Array.isArray(d.advice) ? d.advice.filter((a): a is Raw => isRecord(a) && str(a.title, 120) !== '').slice(0, maxAdvice) : [];
-  if (!Array.isArray(d.actions) && izoh === '' && maslahatXom.length === 0) return { muammo: { kod: 'json' } };
+  // An empty list is no answer: the AI asked or said something outside the format.
+  if (xom.length === 0 && izoh === '' && maslahatXom.length === 0) return { muammo: { kod: 'json' } };
   const { amallar, rad } = validateAssistantActions(xom, ctx);
   const maslahatlar = maslahatXom.map((a) => {
     const amallarXom = Array.isArray(a.actions) ? a.actions.slice(0, maxActions) : [];

@@ -104,6 +104,11 @@ describe('reply reading', () => {
     ['{"foo":1}', 'json'],
     ['{"reply":"","advice":[{"why":"no title"}]}', 'json'],
     [`${'['.repeat(40)}${']'.repeat(40)}`, 'json'],
+    // Only an empty list: the AI's question or remark outside the format, not a done reply.
+    ['Which scene do you mean? actions: []', 'json'],
+    ['[]', 'json'],
+    ['I could not find that emoji.\n```json\n[]\n```', 'json'],
+    ['{"reply":"","actions":[],"advice":[]}', 'json'],
   ])('%j is the problem %s', (matn, kod) => {
     expect(parseAssistantReply(matn, context())).toEqual({ muammo: { kod } });
   });
