@@ -1,4 +1,5 @@
 import { writeFile, mkdir, mkdtemp, access, readFile, rm } from 'node:fs/promises';
+import { connect, type Socket } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test, expect, startLumivar } from './lumivar';
@@ -146,6 +147,41 @@ test('a start whose remembered port is taken runs on a free one and leaves the r
       await uchinchi.stop('SIGTERM');
     }
   } finally {
+    await rm(home, { recursive: true, force: true });
+  }
+});
+
+// A page request on a connection that stays open, as a browser tab keeps it; the program's close of
+// it is not answered, so its end of the connection lingers after the program exits.
+async function openTab(manzil: string): Promise<Socket> {
+  const url = new URL(manzil);
+  const socket = connect({ host: url.hostname, port: Number(url.port), allowHalfOpen: true });
+  await new Promise<void>((resolve, reject) => {
+    socket.once('error', reject);
+    socket.once('data', () => resolve());
+    socket.write(`GET ${url.pathname} HTTP/1.1\r\nHost: ${url.host}\r\n\r\n`);
+  });
+  socket.on('error', () => {});
+  return socket;
+}
+
+test('a quick restart while the last run still has connections open listens on the same port', async () => {
+  const home = await mkdtemp(path.join(tmpdir(), 'lumivar-e2e-uy-'));
+  const tabs: Socket[] = [];
+  try {
+    const birinchi = await startLumivar({ home });
+    const port = new URL(birinchi.manzil).port;
+    for (let i = 0; i < 3; i++) tabs.push(await openTab(birinchi.manzil));
+    expect(await birinchi.stop('SIGTERM')).toEqual({ code: 0, signal: null });
+
+    const ikkinchi = await startLumivar({ home });
+    try {
+      expect(new URL(ikkinchi.manzil).port).toBe(port);
+    } finally {
+      await ikkinchi.stop('SIGTERM');
+    }
+  } finally {
+    for (const t of tabs) t.destroy();
     await rm(home, { recursive: true, force: true });
   }
 });

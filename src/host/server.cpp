@@ -50,11 +50,26 @@ Server::Ichki::Ichki(ServerSozlamalari s)
     if (!sozlamalar.dispatch || !sozlamalar.buyruq_bormi || !sozlamalar.ruxsat_bormi)
         throw std::invalid_argument("server: dispatch, buyruq_bormi and ruxsat_bormi are required");
     const auto loopback = net::ip::make_address_v4("127.0.0.1");
-    acceptor.open(tcp::v4());
-    beast::error_code band;
-    if (sozlamalar.afzal_port != 0) acceptor.bind({loopback, sozlamalar.afzal_port}, band);
-    if (sozlamalar.afzal_port == 0 || band) acceptor.bind({loopback, 0});
-    acceptor.listen(net::socket_base::max_listen_connections);
+    // Address reuse lets a quick restart take the port while the last run's connections are still
+    // closing; on Linux a port that another socket listens on is still refused, by the bind or, when
+    // two starts race, by the listen. The connections inherit it, so a first run that picked any
+    // port sets it too.
+    const auto soket_och = [&] {
+        acceptor.open(tcp::v4());
+        acceptor.set_option(tcp::acceptor::reuse_address(true));
+    };
+    if (sozlamalar.afzal_port != 0) {
+        beast::error_code band;
+        soket_och();
+        acceptor.bind({loopback, sozlamalar.afzal_port}, band);
+        if (!band) acceptor.listen(net::socket_base::max_listen_connections, band);
+        if (band) acceptor.close(band);
+    }
+    if (!acceptor.is_open()) {
+        soket_och();
+        acceptor.bind({loopback, 0});
+        acceptor.listen(net::socket_base::max_listen_connections);
+    }
     port = acceptor.local_endpoint().port();
     host = "127.0.0.1:" + std::to_string(port);
     origin = "http://" + host;

@@ -47,7 +47,16 @@ std::string yoz(const fs::path& p, const std::string& matn) {
 class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        server = std::make_unique<Server>(sozlamalar());
+        port = server->port();
+        origin = "http://127.0.0.1:" + std::to_string(port);
+        main = yol(server->oyna_qosh("main"));
+        yordamchi = yol(server->oyna_qosh("yordamchi", "/tmp/loyiha \"bir\" & <ikki>"));
+    }
+
+    lumivar::host::ServerSozlamalari sozlamalar(std::uint16_t afzal_port = 0) {
         lumivar::host::ServerSozlamalari s;
+        s.afzal_port = afzal_port;
         s.dispatch = [this](Chaqiruv c) { dispatch(std::move(c)); };
         s.buyruq_bormi = [](std::string_view b) {
             static const std::set<std::string_view> kBuyruqlar{"versiya", "aks",       "baytlar",
@@ -62,11 +71,7 @@ protected:
             return oyna == "yordamchi" && kYordamchi.contains(b);
         };
         s.media = doira;
-        server = std::make_unique<Server>(std::move(s));
-        port = server->port();
-        origin = "http://127.0.0.1:" + std::to_string(port);
-        main = yol(server->oyna_qosh("main"));
-        yordamchi = yol(server->oyna_qosh("yordamchi", "/tmp/loyiha \"bir\" & <ikki>"));
+        return s;
     }
 
     void TearDown() override {
@@ -643,4 +648,29 @@ TEST_F(ServerTest, AnAcceptThatFailsForWantOfDescriptorsBacksOffAndRecovers) {
     sinov::http::response<sinov::http::string_body> javob;
     sinov::http::read(m, buf, javob);
     EXPECT_EQ(javob.result_int(), 200u);
+}
+
+// --- the remembered port ---
+
+TEST_F(ServerTest, ARestartTakesTheSamePortWhileTheLastRunsConnectionsCloseButNotAPortAnotherProgramListensOn) {
+    // Open tabs of the last run: the server closes its ends at the stop, the clients keep theirs.
+    std::vector<std::unique_ptr<sinov::Soket>> sekmalar;
+    for (int i = 0; i < 3; ++i) sekmalar.push_back(std::make_unique<sinov::Soket>(port, main));
+    for (auto& s : sekmalar) ASSERT_EQ(s->chaqir(1, "versiya"), json({{"id", 1}, {"javob", "0.10.3"}}));
+    server->toxtat();
+    server.reset();
+
+    server = std::make_unique<Server>(sozlamalar(port));
+    EXPECT_EQ(server->port(), port);
+
+    // Another instance at the same time, and a program of any kind listening on a port.
+    Server ikkinchi(sozlamalar(port));
+    EXPECT_NE(ikkinchi.port(), port);
+    EXPECT_NE(ikkinchi.port(), 0);
+    sinov::net::io_context ioc;
+    sinov::tcp::acceptor boshqa(ioc, {sinov::net::ip::make_address_v4("127.0.0.1"), 0});
+    const std::uint16_t band = boshqa.local_endpoint().port();
+    Server uchinchi(sozlamalar(band));
+    EXPECT_NE(uchinchi.port(), band);
+    EXPECT_NE(uchinchi.port(), 0);
 }
