@@ -209,9 +209,7 @@ test('stopping a running export deletes its unfinished file and says so', async 
   // The first progress comes once the first run between key frames is muxed.
   await expect(dialog.locator('[data-eksport="holat"]')).toHaveText(/^([1-9]\d?)% · Protsessor$/, { timeout: 150_000 });
   const eksport = path.join(papka, 'eksport');
-  const ishchi = await readdir(eksport);
-  expect(ishchi).toHaveLength(1);
-  expect(ishchi[0]).toMatch(/^Namuna eksport\.mp4\.[0-9a-f]{12}\.qism$/);
+  expect(await readdir(eksport)).toEqual(['Namuna eksport.mp4.qism']);
   await dialog.getByRole('button', { name: "To'xtatish" }).click();
   await expect(dialog.locator('[data-eksport="xato"]')).toHaveText("Eksport to'xtatildi, chala fayl o'chirildi.");
   expect(await readdir(eksport)).toEqual([]);

@@ -1,7 +1,6 @@
 #include "eksport/eksport_fayl.hpp"
 
 #include "lib/ascii.hpp"
-#include "lib/fayl.hpp"
 
 #include <cerrno>
 #include <charconv>
@@ -31,10 +30,39 @@ std::optional<std::uint64_t> pozitsiya_oqi(std::string_view matn) {
     return qiymat;
 }
 
-// Closes and deletes the working file of a dropped export; there is nobody to tell of a failure.
+// Whether the working name in the folder is still this export's own file, not a link or file put in
+// its place.
+bool oz_faylimi(const EksportFayl& e) {
+    struct stat st, nom_st;
+    return ::fstat(e.fayl.get(), &st) == 0 &&
+           ::fstatat(e.papka.get(), e.ishchi.c_str(), &nom_st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(nom_st.st_mode) &&
+           nom_st.st_dev == st.st_dev && nom_st.st_ino == st.st_ino;
+}
+
+// Closes and deletes the working file of a dropped export, unless its name now holds another one's;
+// there is nobody to tell of a failure.
 void tashla(EksportFayl& e) {
+    const bool ozi = oz_faylimi(e);
     (void)e.fayl.close();
-    ::unlinkat(e.papka.get(), e.ishchi.c_str(), 0);
+    if (ozi) ::unlinkat(e.papka.get(), e.ishchi.c_str(), 0);
+}
+
+// Clears the working name of whatever holds it (a killed export's file, a link, an empty folder)
+// without following it, then creates the working file there exclusively, never through a link.
+Natija<fd_io::Descriptor> ishchi_yarat(int papka, const std::string& nom) {
+    if (::unlinkat(papka, nom.c_str(), 0) != 0 && errno != ENOENT) {
+        if (errno != EISDIR) return xato(fd_io::system_text(errno));
+        // A folder goes only when it is empty: what it holds is not ours to delete.
+        if (::unlinkat(papka, nom.c_str(), AT_REMOVEDIR) != 0)
+            return xato(errno == ENOTEMPTY || errno == EEXIST ? std::string(kAlmashtirilgan) : fd_io::system_text(errno));
+    }
+    int fd;
+    do {
+        fd = ::openat(papka, nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    // Taken again between the two steps: something else put there.
+    if (fd < 0) return xato(errno == EEXIST ? std::string(kAlmashtirilgan) : fd_io::system_text(errno));
+    return fd_io::Descriptor(fd);
 }
 
 Natija<> pwrite_all(int fd, std::string_view baytlar, std::uint64_t orin) {
@@ -56,10 +84,7 @@ Natija<std::uint64_t> tugat(EksportFayl& e) {
     struct stat st;
     if (::fstat(e.fayl.get(), &st) != 0) return xato(fd_io::system_text(errno));
     // Only the file written here takes the target's name: never a link or file put in its place.
-    struct stat nom_st;
-    if (::fstatat(e.papka.get(), e.ishchi.c_str(), &nom_st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(nom_st.st_mode) ||
-        nom_st.st_dev != st.st_dev || nom_st.st_ino != st.st_ino)
-        return xato(std::string(kAlmashtirilgan));
+    if (!oz_faylimi(e)) return xato(std::string(kAlmashtirilgan));
     if (auto yopildi = e.fayl.close(); !yopildi) return xato(yopildi.error());
     if (::renameat(e.papka.get(), e.ishchi.c_str(), e.papka.get(), e.manzil.filename().c_str()) != 0)
         return xato(fd_io::system_text(errno));
@@ -88,14 +113,15 @@ Natija<> eksport_och(Eksport& holat, const std::string& yol) {
     }
     auto papka = fd_io::open(manzil.has_parent_path() ? manzil.parent_path() : fs::path("."), O_RDONLY | O_DIRECTORY);
     if (!papka) return xato(fd_io::system_text(papka.error()));
-    // A fresh name, created exclusively: a link planted beside the target is never written through,
-    // and two exports to one target never share a working file.
+    // One working name per target, so an export killed midway leaves one file that the next export
+    // to that target replaces.
     fs::path nom = manzil.filename();
     nom.replace_extension("mp4");
-    auto ishchi = create_fresh_sibling(papka->get(), nom.native(), ".qism");
-    if (!ishchi) return xato(fd_io::system_text(ishchi.error()));
-    holat.ochiq = std::make_shared<EksportFayl>(
-        EksportFayl{std::move(*papka), std::move(ishchi->fd), std::move(ishchi->nom), manzil});
+    std::string ishchi = nom.native() + ".qism";
+    auto fayl = ishchi_yarat(papka->get(), ishchi);
+    if (!fayl) return xato(fayl.error());
+    holat.ochiq =
+        std::make_shared<EksportFayl>(EksportFayl{std::move(*papka), std::move(*fayl), std::move(ishchi), manzil});
     return {};
 }
 
@@ -118,11 +144,10 @@ Natija<json> eksport_yop(Eksport& holat) {
     std::lock_guard lock(holat.mu);
     auto e = std::exchange(holat.ochiq, nullptr);
     if (!e) return xato("eksport boshlanmagan");
+    // A failure keeps the working file under its name: a complete video whose rename failed is not
+    // lost.
     auto baytlar = tugat(*e);
-    if (!baytlar) {
-        tashla(*e);
-        return xato(baytlar.error());
-    }
+    if (!baytlar) return xato(baytlar.error());
     return json{{"fayl", e->manzil.string()}, {"baytlar", *baytlar}};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The export file sink: at most one export open at a time, written at whatever positions the muxer
-// asks for into a ".qism" working file of its own beside the target, which takes the final name only
-// when the export is complete, so a half-written video never carries it.
+// asks for into the working file "<target less extension>.mp4.qism" beside the target, which takes the
+// final name only when the export is complete, so a half-written video never carries it.
 #include "lib/chaqiruv.hpp"
 #include "lib/fd_io.hpp"
 #include "eksport/holat.hpp"
@@ -20,7 +20,7 @@ namespace lumivar {
 struct EksportFayl {
     fd_io::Descriptor papka;       // the target's folder, held so that the final move stays in it
     fd_io::Descriptor fayl;        // the working file
-    std::string ishchi;            // its name in `papka`: "<target less extension>.mp4.<random>.qism"
+    std::string ishchi;            // its name in `papka`: "<target less extension>.mp4.qism"
     std::filesystem::path manzil;  // the target, as eksport_och was given it
 };
 
@@ -34,7 +34,9 @@ using json = nlohmann::json;
 bool mp4_nomimi(const fs::path& yol);
 
 // Starts the target afresh: an export already open is dropped with its working file, then the
-// target's folders and an empty working file are created. A target that is not an .mp4 name is
+// target's folders and an empty working file are created, replacing what held the working name (a
+// link is removed, never followed; a folder only when empty, else the export is refused, as it is
+// when the name is taken again before the create). A target that is not an .mp4 name is
 // "fayl .mp4 bo'lishi kerak".
 Natija<> eksport_och(Eksport& holat, const std::string& yol);
 
@@ -46,11 +48,12 @@ Natija<> eksport_yoz(Eksport& holat, std::string_view pozitsiya,
                      const Natija<std::reference_wrapper<Baytlar>>& bolak);
 
 // Flushes the working file to disk and renames it over the target; answers {fayl, baytlar}. The
-// state is empty afterwards whatever happens, and on a failure the working file is deleted too,
-// since nothing could cancel it any more.
+// state is empty afterwards whatever happens; on a failure the working file stays on disk under its
+// working name.
 Natija<json> eksport_yop(Eksport& holat);
 
-// Drops the open export, if any, and deletes its working file; errors are ignored.
+// Drops the open export, if any, and deletes its working file (unless another export's file took
+// the name); errors are ignored.
 void eksport_bekor(Eksport& holat);
 
 }  // namespace eksport

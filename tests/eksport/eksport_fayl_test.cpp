@@ -6,7 +6,8 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <regex>
+#include <functional>
+#include <vector>
 #include <unistd.h>
 
 namespace lumivar::test {
@@ -19,19 +20,8 @@ class EksportFaylTest : public EksportSinovi {
 protected:
     fs::path manzil = d / "eksport" / "Video.mp4";
 
-    // The names in `papka`, with a working file's random part shown as "<r>".
-    std::set<std::string> nomlar(const fs::path& papka) {
-        std::set<std::string> out;
-        for (const std::string& nom : entries(papka)) out.insert(std::regex_replace(nom, kTasodif, ".<r>.qism"));
-        return out;
-    }
-    // The one working file in the target's folder.
-    fs::path ishchi() {
-        for (const std::string& nom : entries(manzil.parent_path()))
-            if (std::regex_match(nom, std::regex(R"(Video\.mp4\.[0-9a-f]{12}\.qism)"))) return manzil.parent_path() / nom;
-        return manzil.parent_path() / "<no working file>";
-    }
-    const std::regex kTasodif{R"(\.[0-9a-f]{12}\.qism$)"};
+    // The working file of `manzil`.
+    fs::path ishchi() const { return manzil.parent_path() / "Video.mp4.qism"; }
 
     void och(const fs::path& yol) { EXPECT_EQ(qiymat(chaqir("eksport_och", {{"yol", yol.string()}})), nullptr); }
     void yozildi(const std::string& bolak, const std::string& pozitsiya) {
@@ -59,7 +49,7 @@ TEST_F(EksportFaylTest, ChunksWrittenOutOfOrderGiveTheExactFileUnderTheFinalName
 
 TEST_F(EksportFaylTest, AnUpperCaseTargetIsWrittenAsLowerCaseMp4Qism) {
     och(d / "Video.MP4");
-    EXPECT_EQ(nomlar(d.path()), (std::set<std::string>{"Video.mp4.<r>.qism"}));
+    EXPECT_EQ(entries(d.path()), (std::set<std::string>{"Video.mp4.qism"}));
     yozildi("x", "0");
     EXPECT_EQ(qiymat(chaqir("eksport_yop")), (json{{"fayl", (d / "Video.MP4").string()}, {"baytlar", 1}}));
     EXPECT_EQ(entries(d.path()), (std::set<std::string>{"Video.MP4"}));
@@ -173,60 +163,99 @@ TEST_F(EksportFaylTest, OpeningAgainDropsTheOpenExportAndItsWorkingFile) {
     yozildi("second", "0");
 
     och(boshqa);
-    EXPECT_EQ(nomlar(d / "eksport"), (std::set<std::string>{"Boshqa.mp4.<r>.qism"}));
+    EXPECT_EQ(entries(d / "eksport"), (std::set<std::string>{"Boshqa.mp4.qism"}));
     yozildi("third", "0");
     EXPECT_EQ(qiymat(chaqir("eksport_yop")), (json{{"fayl", boshqa.string()}, {"baytlar", 5}}));
     EXPECT_EQ(entries(d / "eksport"), (std::set<std::string>{"Boshqa.mp4"}));
     EXPECT_EQ(matn(chaqir("eksport_yop")), "eksport boshlanmagan");
 }
 
-TEST_F(EksportFaylTest, AFailedCloseDeletesTheWorkingFileAndLeavesNothingOpen) {
+TEST_F(EksportFaylTest, AFailedCloseKeepsTheWorkingFileUnderItsNameAndLeavesNothingOpen) {
     fs::create_directories(manzil / "inside");  // a folder where the file should go
     och(manzil);
     yozildi("a whole video", "0");
     EXPECT_EQ(matn(chaqir("eksport_yop")), fd_io::system_text(EISDIR));
-    EXPECT_EQ(entries(d / "eksport"), (std::set<std::string>{"Video.mp4"}));
+    EXPECT_EQ(entries(d / "eksport"), (std::set<std::string>{"Video.mp4", "Video.mp4.qism"}));
+    EXPECT_EQ(read_bytes(ishchi()), "a whole video");
     EXPECT_TRUE(fs::is_directory(manzil / "inside"));
+    EXPECT_EQ(matn(chaqir("eksport_yop")), "eksport boshlanmagan");
+    EXPECT_EQ(matn(yoz("more", "0")), "eksport boshlanmagan");
+}
+
+TEST_F(EksportFaylTest, WhatHoldsTheWorkingNameIsReplacedWithoutFollowingIt) {
+    struct Holat {
+        const char* nom;
+        std::function<void(const fs::path&)> qoy;
+    };
+    const fs::path boshqa = d / "boshqa.dat", boshqa_papka = d / "boshqa-papka";
+    const std::vector<Holat> holatlar{
+        {"a killed export's working file", [](const fs::path& p) { write_bytes(p, "half a video"); }},
+        {"a link to another file", [&](const fs::path& p) { fs::create_symlink(boshqa, p); }},
+        {"a link to a folder", [&](const fs::path& p) { fs::create_directory_symlink(boshqa_papka, p); }},
+        {"a dangling link", [&](const fs::path& p) { fs::create_symlink(d / "yoq.mp4", p); }},
+        {"an empty folder", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    fs::create_directories(manzil.parent_path());
+    fs::create_directories(boshqa_papka);
+    for (const auto& h : holatlar) {
+        write_bytes(boshqa, "someone else's file");
+        h.qoy(ishchi());
+        och(manzil);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(ishchi()))) << h.nom;
+        EXPECT_EQ(fs::file_size(ishchi()), 0u) << h.nom;
+        yozildi("the video", "0");
+        EXPECT_EQ(qiymat(chaqir("eksport_yop"))["baytlar"], 9) << h.nom;
+        EXPECT_EQ(entries(manzil.parent_path()), (std::set<std::string>{"Video.mp4"})) << h.nom;
+        EXPECT_EQ(read_bytes(manzil), "the video") << h.nom;
+        EXPECT_EQ(read_bytes(boshqa), "someone else's file") << h.nom;
+        EXPECT_TRUE(fs::is_empty(boshqa_papka)) << h.nom;
+        EXPECT_FALSE(fs::exists(d / "yoq.mp4")) << h.nom;
+    }
+}
+
+TEST_F(EksportFaylTest, AFolderWithContentAtTheWorkingNameRefusesTheExportAndStays) {
+    fs::create_directories(ishchi());
+    write_bytes(ishchi() / "kerakli.txt", "keep me");
+    EXPECT_EQ(matn(chaqir("eksport_och", {{"yol", manzil.string()}})),
+              "Eksportning ishchi fayli o'rniga boshqa narsa qo'yilgan.");
+    EXPECT_EQ(read_bytes(ishchi() / "kerakli.txt"), "keep me");
     EXPECT_EQ(matn(chaqir("eksport_yop")), "eksport boshlanmagan");
 }
 
-TEST_F(EksportFaylTest, ALinkPlantedAtTheWorkingNameIsNeverWrittenThroughNorLeftAsTheTarget) {
-    // Today's predictable names and the new form alike: nothing reaches the link's target.
+TEST_F(EksportFaylTest, ALinkPutInPlaceOfTheWorkingFileBeforeClosingNeverTakesTheTargetsName) {
     fs::create_directories(manzil.parent_path());
     write_bytes(d / "boshqa.dat", "someone else's file");
-    fs::create_symlink(d / "boshqa.dat", manzil.parent_path() / "Video.mp4.qism");
     och(manzil);
     yozildi("the video", "0");
-    EXPECT_EQ(read_bytes(d / "boshqa.dat"), "someone else's file");
-
-    // A link put in place of the working file before closing does not take the target's name.
-    const fs::path ish = ishchi();
-    fs::rename(ish, d / "olingan");
-    fs::create_symlink(d / "boshqa.dat", ish);
+    fs::rename(ishchi(), d / "olingan");
+    fs::create_symlink(d / "boshqa.dat", ishchi());
     EXPECT_EQ(matn(chaqir("eksport_yop")), "Eksportning ishchi fayli o'rniga boshqa narsa qo'yilgan.");
     EXPECT_FALSE(fs::exists(fs::symlink_status(manzil)));
-    EXPECT_EQ(read_bytes(d / "boshqa.dat"), "someone else's file");
-
-    fs::remove(ish);
-    och(manzil);
-    yozildi("the video", "0");
-    EXPECT_EQ(qiymat(chaqir("eksport_yop"))["baytlar"], 9);
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(manzil)));
-    EXPECT_EQ(read_bytes(manzil), "the video");
+    EXPECT_TRUE(fs::is_symlink(ishchi()));
     EXPECT_EQ(read_bytes(d / "boshqa.dat"), "someone else's file");
 }
 
-TEST_F(EksportFaylTest, TwoExportsToOneTargetNeverShareAWorkingFile) {
+TEST_F(EksportFaylTest, AnExportToATargetAnotherInstanceIsWritingTakesTheWorkingNameAndNeitherTakesTheOthersFile) {
     // Two program instances: each has its own state.
     Eksport birinchi, ikkinchi;
     ASSERT_TRUE(eksport::eksport_och(birinchi, manzil.string()));
     ASSERT_TRUE(eksport::eksport_och(ikkinchi, manzil.string()));
-    EXPECT_EQ(nomlar(manzil.parent_path()), (std::set<std::string>{"Video.mp4.<r>.qism"}));
-    EXPECT_EQ(entries(manzil.parent_path()).size(), 2u);
-    eksport::eksport_bekor(ikkinchi);
-    EXPECT_EQ(entries(manzil.parent_path()), (std::set<std::string>{birinchi.ochiq->ishchi}));
+    EXPECT_EQ(entries(manzil.parent_path()), (std::set<std::string>{"Video.mp4.qism"}));
+    // The earlier one's file lost its name: neither its close nor its cancel touches the later one's.
+    auto yopildi = eksport::eksport_yop(birinchi);
+    ASSERT_FALSE(yopildi);
+    EXPECT_EQ(yopildi.error(), "Eksportning ishchi fayli o'rniga boshqa narsa qo'yilgan.");
+    EXPECT_FALSE(fs::exists(manzil));
+    ASSERT_TRUE(eksport::eksport_och(birinchi, manzil.string()));
+    ASSERT_TRUE(eksport::eksport_och(ikkinchi, manzil.string()));
     eksport::eksport_bekor(birinchi);
-    EXPECT_TRUE(entries(manzil.parent_path()).empty());
+    EXPECT_EQ(entries(manzil.parent_path()), (std::set<std::string>{"Video.mp4.qism"}));
+
+    Baytlar bolak = "later";
+    ASSERT_TRUE(eksport::eksport_yoz(ikkinchi, "0", std::ref(bolak)));
+    ASSERT_TRUE(eksport::eksport_yop(ikkinchi));
+    EXPECT_EQ(read_bytes(manzil), "later");
+    EXPECT_EQ(entries(manzil.parent_path()), (std::set<std::string>{"Video.mp4"}));
 }
 
 TEST_F(EksportFaylTest, TheFileCommandsRunAsTasksAndTheNameAndSpaceQueriesAtOnce) {
