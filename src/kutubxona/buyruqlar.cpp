@@ -10,9 +10,14 @@ namespace {
 // The reader and writer rows of one library document.
 void hujjat_juftligi(BuyruqJadvali& j, const std::string& oqish, const std::string& yozish, std::string fayl) {
     j.qosh({oqish, {}, Oladi::ilova, Joy::asosiy,
-            [fayl](Kirish& k) { return javob(read_user_doc(*k.ilova().papkalar, fayl)); }});
+            [fayl](Kirish& k) {
+                return javob(read_user_doc(*k.ilova().papkalar, fayl, kFoydalanuvchiHujjatiChegarasi));
+            }});
     j.qosh({yozish, {arg::istalgan("malumot")}, Oladi::ilova, Joy::asosiy,
-            [fayl](Kirish& k) { return javob(write_user_doc(*k.ilova().papkalar, fayl, k.istalgan("malumot"))); }});
+            [fayl](Kirish& k) {
+                return javob(
+                    write_user_doc(*k.ilova().papkalar, fayl, k.istalgan("malumot"), kFoydalanuvchiHujjatiChegarasi));
+            }});
 }
 
 }  // namespace

@@ -117,19 +117,19 @@ Natija<> keep_backup(const fs::path& papka, const std::string& nom, std::uint64_
 
 }  // namespace
 
-Natija<json> read_user_doc(const Papkalar& papkalar, const std::string& nom) {
+Natija<json> read_user_doc(const Papkalar& papkalar, const std::string& nom, std::size_t chegara) {
     auto papka = app_data_dir(papkalar);
     if (!papka) return xato(papka.error());
-    auto hujjat = read_json_doc(*papka, nom, kFoydalanuvchiHujjatiChegarasi);
+    auto hujjat = read_json_doc(*papka, nom, chegara);
     if (!hujjat) return xato(hujjat.error());
     if (!*hujjat) return json(nullptr);
     return std::move(**hujjat);
 }
 
-Natija<> write_user_doc(const Papkalar& papkalar, const std::string& nom, const json& qiymat) {
+Natija<> write_user_doc(const Papkalar& papkalar, const std::string& nom, const json& qiymat, std::size_t chegara) {
     auto papka = app_data_dir(papkalar);
     if (!papka) return xato(papka.error());
-    return write_json_files(*papka, nom, qiymat, kFoydalanuvchiHujjatiChegarasi);
+    return write_json_files(*papka, nom, qiymat, chegara);
 }
 
 std::string katta_fayl_matni(std::size_t chegara) {

@@ -28,8 +28,8 @@ Natija<fs::path> whisper_dir(const Papkalar& papkalar);  // app_data_dir / "whis
 // files): a script file may be 16 MiB, and the project keeps it whole and again cut into its scenes;
 // realistic projects are a few MiB.
 inline constexpr std::size_t kLoyihaHujjatiChegarasi = std::size_t{32} << 20;
-// Per-user documents (settings, lists, the library): the library documents travel in packages, whose
-// reader takes them up to 5 MiB; the others are far smaller.
+// Per-user documents (settings, lists, the library) unless their owner keeps more: the library
+// documents travel in packages, whose reader takes them up to 5 MiB; the others are far smaller.
 inline constexpr std::size_t kFoydalanuvchiHujjatiChegarasi = std::size_t{5} << 20;
 
 // The description of a file over its kind's limit: "fayl 32 MB dan katta".
@@ -52,11 +52,11 @@ Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::stri
 // (json(0) built in code is indistinguishable from a parsed -0 and counts as none; use 0u).
 Natija<> write_json_files(const fs::path& papka, const std::string& nom, const json& qiymat, std::size_t chegara);
 
-// A per-user document `nom` in the app-data folder (at most kFoydalanuvchiHujjatiChegarasi bytes):
-// its value, or null when it does not exist yet.
-Natija<json> read_user_doc(const Papkalar& papkalar, const std::string& nom);
+// A per-user document `nom` of at most `chegara` bytes in the app-data folder: its value, or null
+// when it does not exist yet.
+Natija<json> read_user_doc(const Papkalar& papkalar, const std::string& nom, std::size_t chegara);
 // Writes a per-user document `nom` in the app-data folder with write_json_files.
-Natija<> write_user_doc(const Papkalar& papkalar, const std::string& nom, const json& qiymat);
+Natija<> write_user_doc(const Papkalar& papkalar, const std::string& nom, const json& qiymat, std::size_t chegara);
 
 // The writer's exact bytes: two-space indent, keys in ascending byte order, non-ASCII unescaped,
 // numbers in shortest round-trip form, no final newline. Invalid UTF-8 in a string becomes U+FFFD

@@ -15,24 +15,28 @@ constexpr const char* kMavzular = "mavzular.json";
 
 }  // namespace
 
-Natija<json> songgilar_oqi(const Papkalar& papkalar) { return read_user_doc(papkalar, kSonggilar); }
+Natija<json> songgilar_oqi(const Papkalar& papkalar) {
+    return read_user_doc(papkalar, kSonggilar, kFoydalanuvchiHujjatiChegarasi);
+}
 
 Natija<> songgilar_yoz(const Papkalar& papkalar, const json& malumot) {
-    return write_user_doc(papkalar, kSonggilar, malumot);
+    return write_user_doc(papkalar, kSonggilar, malumot, kFoydalanuvchiHujjatiChegarasi);
 }
 
-Natija<json> mavzular_oqi(const Papkalar& papkalar) { return read_user_doc(papkalar, kMavzular); }
+Natija<json> mavzular_oqi(const Papkalar& papkalar) {
+    return read_user_doc(papkalar, kMavzular, kMavzularChegarasi);
+}
 
 Natija<> mavzular_yoz(const Papkalar& papkalar, const json& malumot) {
-    return write_user_doc(papkalar, kMavzular, malumot);
+    return write_user_doc(papkalar, kMavzular, malumot, kMavzularChegarasi);
 }
 
-Natija<json> arxiv_oqi(const Papkalar& papkalar) { return read_user_doc(papkalar, kArxiv); }
+Natija<json> arxiv_oqi(const Papkalar& papkalar) { return read_user_doc(papkalar, kArxiv, kArxivChegarasi); }
 
 Natija<std::string> arxiv_yoz(const Papkalar& papkalar, const json& malumot, const std::string& md) {
     auto papka = app_data_dir(papkalar);
     if (!papka) return xato(papka.error());
-    if (auto yozildi = write_json_files(*papka, kArxiv, malumot, kFoydalanuvchiHujjatiChegarasi); !yozildi) return xato(yozildi.error());
+    if (auto yozildi = write_json_files(*papka, kArxiv, malumot, kArxivChegarasi); !yozildi) return xato(yozildi.error());
     const fs::path yol = *papka / kArxivMd;
     if (auto yozildi = replace_file(yol, md, ".yozilmoqda"); !yozildi)
         return xato(shablon("{} faylini yozib bo'lmadi: {}", kArxivMd, yozildi.error()));

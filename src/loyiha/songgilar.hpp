@@ -6,11 +6,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <string>
 
 namespace lumivar::loyiha {
 
 using json = nlohmann::json;
+
+// The largest video-arxiv.json: 20,000 entries. An entry with every text at its limit in a three-byte
+// script (Devanagari) and a project folder named at the file system's 255 bytes is 3.5 KB as
+// written, so the whole archive is 66 MiB.
+inline constexpr std::size_t kArxivChegarasi = std::size_t{80} << 20;
+// The largest mavzular.json: 500 own topics (1.6 KB each at every limit, as above), 2,000 history
+// entries (2.4 KB) and 2,000 quiz questions (2.9 KB), 11 MiB in all.
+inline constexpr std::size_t kMavzularChegarasi = std::size_t{16} << 20;
 
 // songgi-loyihalar.json: the stored value, or null when there is none.
 Natija<json> songgilar_oqi(const Papkalar& papkalar);

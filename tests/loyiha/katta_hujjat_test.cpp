@@ -43,8 +43,8 @@ TEST_F(KattaHujjat, EachDocumentReaderRefusesAGibibyteByItsSizeWithoutReadingIt)
         {ildiz / "personajlar.json", "personajlar_oqi", json::object(), "personajlar.json fayli buzilgan: fayl 5 MB dan katta"},
         {ildiz / "songgi-loyihalar.json", "songgilar_oqi", json::object(),
          "songgi-loyihalar.json fayli buzilgan: fayl 5 MB dan katta"},
-        {ildiz / "mavzular.json", "mavzular_oqi", json::object(), "mavzular.json fayli buzilgan: fayl 5 MB dan katta"},
-        {ildiz / "video-arxiv.json", "arxiv_oqi", json::object(), "video-arxiv.json fayli buzilgan: fayl 5 MB dan katta"},
+        {ildiz / "mavzular.json", "mavzular_oqi", json::object(), "mavzular.json fayli buzilgan: fayl 16 MB dan katta"},
+        {ildiz / "video-arxiv.json", "arxiv_oqi", json::object(), "video-arxiv.json fayli buzilgan: fayl 80 MB dan katta"},
         {ildiz / "ai.json", "ai_sozlama_oqi", json::object(), "ai.json fayli buzilgan: fayl 5 MB dan katta"},
     };
     const long oldin = peak_kib();
