@@ -206,9 +206,14 @@ test('a picture dragged from the media panel onto an empty project finds a lane'
   await page.mouse.move(l.x + 40, l.y + l.height / 2, { steps: 8 });
   await page.mouse.up();
   await expect(page.locator('[data-lane="y-video"] [data-klip]')).toHaveCount(1);
+  // A report, not a warning: it has no close button and goes by itself.
+  const xabar = page.locator('.m-xabar');
+  await expect(xabar).toHaveText("1 ta fayl taymlaynga qo'shildi.");
+  await expect(xabar).toHaveClass('m-xabar');
   await expect
     .poll(async () => JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')).kliplar.length, { timeout: 10_000 })
     .toBe(1);
+  await expect(xabar).toHaveCount(0, { timeout: 12_000 });
 });
 
 test('music rises in a narration pause in the exported file, and a stored mark lands in its scene over two narration files', async ({ lumivar, page }) => {
