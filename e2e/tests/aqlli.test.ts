@@ -81,8 +81,8 @@ test('the smart montage lays marks, camera moves and transitions as one edit tha
     await expect(dialog.locator('[data-aqlli-xizmat]')).toHaveValue('gemini');
     await expect(dialog.locator('[data-aqlli-reja]')).toHaveText("4 ta bob, 4 ta so'rov ketadi (qolgani avvalgi javobdan)");
     await expect(dialog.locator('[data-aqlli-boshla]')).toHaveText("Boshlash (4 ta so'rov)");
-    // Nothing is saved yet, so there is nothing to apply from a saved answer.
-    await expect(dialog.locator('[data-aqlli-qoy]')).toBeDisabled();
+    // Nothing is saved yet: applying still runs the camera, transitions and sounds, which need no answer.
+    await expect(dialog.locator('[data-aqlli-qoy]')).toBeEnabled();
     await dialog.locator('[data-aqlli-sfx]').uncheck();
     await page.screenshot({ path: info.outputPath('aqlli-oyna.png') });
     await dialog.locator('[data-aqlli-boshla]').click();

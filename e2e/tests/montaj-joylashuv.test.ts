@@ -9,7 +9,7 @@ import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { exportFromEditor } from './eksportSahifa';
 import { expect, test } from './lumivar';
-import { openSample } from './montajOch';
+import { openSample, storedClip } from './montajOch';
 import { quietServices } from './qobiq-sahifa';
 
 test.use({ lumivarOptions: quietServices });
@@ -135,6 +135,59 @@ test('a 9:16 project preview fills its panel at both sizes', async ({ lumivar, p
   }
 });
 
+/** The on-frame handles that are not whole inside the preview panel, 8 px from its edges at their centres, or that another element covers. */
+async function handlesOutOfReach(page: Page): Promise<string[]> {
+  return page.evaluate(() => {
+    const panel = document.querySelector('.m-ekran')!.getBoundingClientRect();
+    return [...document.querySelectorAll<HTMLElement>('.ku-tutqich, .ku-burish')]
+      .filter((t) => {
+        const r = t.getBoundingClientRect();
+        const x = r.left + r.width / 2;
+        const y = r.top + r.height / 2;
+        const ichida = r.left >= panel.left && r.right <= panel.right && r.top >= panel.top && r.bottom <= panel.bottom;
+        const chetdan = Math.min(x - panel.left, panel.right - x, y - panel.top, panel.bottom - y);
+        return !ichida || chetdan < 7.5 || document.elementFromPoint(x, y) !== t;
+      })
+      .map((t) => t.className);
+  });
+}
+
+test("a full-frame picture's handles stand inside the preview at both sizes, and its turn handle turns it past a half turn", async ({ lumivar, page }, info) => {
+  test.setTimeout(120_000);
+  const papka = await openSample(lumivar, page, 'qorongi', (l) => {
+    // The first picture (the frame's own shape) without its motion, alone at the playhead.
+    delete (l.kliplar as Record<string, unknown>[])[0].harakat;
+  });
+  await expect(page.locator('canvas[data-prevyu]')).toHaveAttribute('data-aniq', 'true', { timeout: 20_000 });
+  await page.locator('.m-ekran').click();
+  await expect(page.locator('.ku-burish')).toBeVisible();
+  for (const size of sizes) {
+    await page.setViewportSize(size);
+    await expect(page.locator('.ku-tutqich')).toHaveCount(4);
+    await expect.poll(() => handlesOutOfReach(page)).toEqual([]);
+    await page.screenshot({ path: info.outputPath(`tutqichlar-${size.width}.png`) });
+  }
+
+  // 200° clockwise around the picture's centre, in steps: stored as 200°, not as its opposite.
+  await page.setViewportSize(sizes[0]);
+  await expect.poll(() => handlesOutOfReach(page)).toEqual([]);
+  const panel = (await page.locator('.m-ekran').boundingBox())!;
+  const tutqich = (await page.locator('.ku-burish').boundingBox())!;
+  const [cx, cy] = [panel.x + panel.width / 2, panel.y + panel.height / 2];
+  const [hx, hy] = [tutqich.x + tutqich.width / 2, tutqich.y + tutqich.height / 2];
+  const r = Math.hypot(hx - cx, hy - cy);
+  const a0 = Math.atan2(hy - cy, hx - cx);
+  await page.mouse.move(hx, hy);
+  await page.mouse.down();
+  for (let d = 20; d <= 200; d += 20) {
+    const a = a0 + (d * Math.PI) / 180;
+    await page.mouse.move(cx + r * Math.cos(a), cy + r * Math.sin(a), { steps: 2 });
+  }
+  await page.screenshot({ path: info.outputPath('burilish-200.png') });
+  await page.mouse.up();
+  await expect.poll(async () => ((await storedClip(papka, 'k1')).kadr as { burilish: number } | undefined)?.burilish, { timeout: 10_000 }).toBeCloseTo(200, 0);
+});
+
 test('a picture dragged from the media panel onto an empty project finds a lane', async ({ lumivar, page }) => {
   test.setTimeout(120_000);
   const papka = await openSample(lumivar, page, 'qorongi', (l) => {
@@ -153,9 +206,14 @@ test('a picture dragged from the media panel onto an empty project finds a lane'
   await page.mouse.move(l.x + 40, l.y + l.height / 2, { steps: 8 });
   await page.mouse.up();
   await expect(page.locator('[data-lane="y-video"] [data-klip]')).toHaveCount(1);
+  // A report, not a warning: it has no close button and goes by itself.
+  const xabar = page.locator('.m-xabar');
+  await expect(xabar).toHaveText("1 ta fayl taymlaynga qo'shildi.");
+  await expect(xabar).toHaveClass('m-xabar');
   await expect
     .poll(async () => JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')).kliplar.length, { timeout: 10_000 })
     .toBe(1);
+  await expect(xabar).toHaveCount(0, { timeout: 12_000 });
 });
 
 test('music rises in a narration pause in the exported file, and a stored mark lands in its scene over two narration files', async ({ lumivar, page }) => {

@@ -205,7 +205,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const tashlaTexts = { yangiYozuv, yozuvYolagi, shaklYolagi: uiText('yolakTur.matn'), tasodifiy };
   const tashla = (yuk: PanelPayload, yolakId: string | null, ms: number) => {
     const r = s.amal((l) => applyDrop(l, yuk, yolakId, ms, tashlaTexts));
-    if (r.xabar) ogohlantir(uiText(r.xabar.kalit, r.xabar.qiymatlar));
+    if (r.xabar) (r.xabar.ogoh ? ogohlantir : setXabar)(uiText(r.xabar.kalit, r.xabar.qiymatlar));
   };
 
   const faylQosh = async () => {

@@ -2,39 +2,44 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { doc, rasm } from '../project/namuna';
+import type { ProjectDoc } from '../project/turlar';
 import { PlayheadClock } from '../render/prevyu/pleyhedSoati';
-import { must, mount, unmountAll } from '../ui/sinovYordami';
+import { $$, must, mount, unmountAll } from '../ui/sinovYordami';
 import { Timeline } from './Timeline';
 
 afterEach(unmountAll);
 
 const hech = () => undefined;
 
+function mountTimeline(loyiha: ProjectDoc, soat = new PlayheadClock()): void {
+  mount(
+    <Timeline
+      loyiha={loyiha}
+      zoom={10}
+      soat={soat}
+      tanlov={[]}
+      otish={null}
+      yopishish={false}
+      qoshilganYolaklar={new Set()}
+      setTanlov={hech}
+      setOtish={hech}
+      setPleyhed={hech}
+      setZoom={hech}
+      vaqtincha={hech}
+      saqla={hech}
+      yolakOzgar={hech}
+      yolakOchir={hech}
+      klipNomi={() => 'a'}
+      rasmUrl={() => null}
+    />,
+  );
+}
+
 describe("the timeline's playhead line", () => {
   it('is drawn over the scrolling area, not inside it, and follows the moving playhead', () => {
     const soat = new PlayheadClock();
     soat.set(5000);
-    mount(
-      <Timeline
-        loyiha={doc({ kliplar: [rasm('a', 0, 10_000)] })}
-        zoom={10}
-        soat={soat}
-        tanlov={[]}
-        otish={null}
-        yopishish={false}
-        qoshilganYolaklar={new Set()}
-        setTanlov={hech}
-        setOtish={hech}
-        setPleyhed={hech}
-        setZoom={hech}
-        vaqtincha={hech}
-        saqla={hech}
-        yolakOzgar={hech}
-        yolakOchir={hech}
-        klipNomi={() => 'a'}
-        rasmUrl={() => null}
-      />,
-    );
+    mountTimeline(doc({ kliplar: [rasm('a', 0, 10_000)] }), soat);
     // Moving a box inside the scrolling area has the desktop engine repaint all of it.
     const chiziq = must('.t-oqcha');
     expect(chiziq.closest('.t')).toBeNull();
@@ -43,5 +48,21 @@ describe("the timeline's playhead line", () => {
     expect(chiziq.style.left).toBe('56px');
     act(() => soat.yur(8000, 1000));
     expect(must('.t-oqcha').style.left).toBe('86px');
+  });
+});
+
+describe("the timeline's transition markers", () => {
+  it('are named by the transition, not by its id; a transition this program does not know says so', () => {
+    mountTimeline(
+      doc({
+        kliplar: [
+          rasm('a', 0, 2000),
+          rasm('b', 2000, 2000, { otish: { id: 'itarish-ong', davomiylik: 500 } }),
+          rasm('c', 4000, 2000, { otish: { id: 'crossfade', davomiylik: 500 } }),
+          rasm('d', 6000, 2000, { otish: { id: 'kelajakdagi', davomiylik: 500 } }),
+        ],
+      }),
+    );
+    expect($$('[data-otish]').map((o) => o.title)).toEqual(["O'ngga itarish", 'Crossfade', "Notanish o'tish (dasturni yangilang)"]);
   });
 });

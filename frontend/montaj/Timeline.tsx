@@ -31,6 +31,7 @@ import {
 } from './holat/imo';
 import { scrollForZoom, wheelZoom } from './holat/masshtab';
 import { TimelineClip } from './TimelineClip';
+import { elementCatalogue } from '../render/katalog';
 import { PlayheadTime, useLivePlayhead, type PlayheadClock } from '../render/prevyu/pleyhedSoati';
 
 const trackIcons: Record<TrackKind, LucideIcon> = { video: Film, matn: Type, ovoz: AudioLines, sfx: Zap, musiqa: Music };
@@ -557,7 +558,7 @@ export function Timeline(p: TimelineProps): ReactElement {
                           key={o.klipId}
                           className={p.otish === o.klipId ? 't-otish tanlangan' : 't-otish'}
                           data-otish={o.klipId}
-                          title={o.id}
+                          title={elementCatalogue.otish.get(o.id)?.nom ?? uiText('otish.notanish')}
                           style={{ left: msToPx(o.vaqt, p.zoom), width: Math.max(10, msToPx(o.davomiylik, p.zoom)) }}
                         />
                       ))}

@@ -2,10 +2,10 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../../kopruk/kopruk';
-import { doc } from '../../project/namuna';
+import { doc, rasm } from '../../project/namuna';
 import type { Ms } from '../../project/birlik';
-import type { Scene } from '../../project/turlar';
-import { click, mount, unmountAll } from '../../ui/sinovYordami';
+import type { ProjectDoc, Scene } from '../../project/turlar';
+import { $, $$, click, mount, unmountAll } from '../../ui/sinovYordami';
 import { AqlliMontajDialog } from './AqlliMontajDialog';
 
 vi.mock('../../kopruk/kopruk', async (asl) => ({
@@ -30,11 +30,15 @@ const settle = () => act(async () => {
 
 let asked: number;
 let answer: (matn: string) => void;
+/** The stored `natija.json`, when there is one. */
+let saved: string | null;
 
 beforeEach(() => {
   asked = 0;
-  vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string) => {
-    if (buyruq === 'aqlli_oqi' || buyruq === 'sozlar_oqi') return null;
+  saved = null;
+  vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: { nom?: string }) => {
+    if (buyruq === 'aqlli_oqi') return args?.nom === 'natija.json' ? saved : null;
+    if (buyruq === 'sozlar_oqi') return null;
     if (buyruq === 'aqlli_yoz' || buyruq === 'ai_bekor') return null;
     if (buyruq === 'kalit_holati') return { gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
     if (buyruq === 'ai_sozlama_oqi') return { gemini: 'gemini-3.8-flash', chatgpt: '', claude: '', boshqa: '', boshqaUrl: '', rasmModel: '', rasmOlcham: '2K', boshqaKoordinata: '1000', boshqaParam: '', asosiyXizmat: '' };
@@ -66,5 +70,52 @@ describe('the smart-montage window', () => {
     await act(async () => answer('```json\n{"marks":[]}\n```'));
     await settle();
     expect(asked).toBe(1);
+  });
+
+  /** A stored answer holding one big word for a scene. */
+  const bigWord = (sahna: string) =>
+    JSON.stringify({ versiya: 1, guruhlar: [{ nom: 'Kirish', izi: '', nomzodlar: [{ tur: 'katta', sahna, soz: 'Piramidalar qanday', yozuv: 'Piramidalar', sabab: '' }] }] });
+  // The first scene on the timeline as a picture, so that its marks can be placed.
+  const shown = { ...project, kliplar: [rasm('k1', 0, 4000, { manba: { tur: 'sahna', sahnaId: 'S001' } })] };
+
+  it.each([
+    ['with no answer saved', null, project, "0 ta belgi qo'yildi.", false],
+    ["with a saved mark for a scene that is not in the project", bigWord('S009'), shown, "0 ta belgi qo'yildi.", false],
+    ['with a saved mark for a scene on the timeline', bigWord('S001'), shown, "1 ta belgi qo'yildi.", true],
+  ])('«Qo\'llash (saqlangan javobdan)» runs the pass %s; it says the marks are on the timeline only when one is', async (_n, natija, loyiha, qoyildi, tayyor) => {
+    saved = natija;
+    let laid = 0;
+    const qollash = <R extends { loyiha: ProjectDoc }>(f: (l: ProjectDoc) => R) => {
+      laid += 1;
+      return f(loyiha);
+    };
+    mount(<AqlliMontajDialog papka="/loyihalar/Misr" loyiha={loyiha} klipYoli={() => null} qollash={qollash} setPleyhed={() => {}} yop={() => {}} />);
+    await settle();
+    const qoy = $('[data-aqlli-qoy]') as HTMLButtonElement;
+    expect(qoy.textContent).toBe("Qo'llash (saqlangan javobdan)");
+    expect(qoy.disabled).toBe(false);
+    click(qoy);
+    await settle();
+    expect(laid).toBe(1);
+    expect(asked).toBe(0);
+    const lines = $$('[data-aqlli-hisobot] p').map((e) => e.textContent);
+    expect(lines).toContain(qoyildi);
+    expect(lines.includes('Tayyor: belgilar taymlaynda.')).toBe(tayyor);
+  });
+
+  it('«Boshlash» counts the requests left, and once every answer is saved it is gone and applying is the main action', async () => {
+    mount(<AqlliMontajDialog papka="/loyihalar/Misr" loyiha={project} klipYoli={() => null} qollash={(f) => f(project)} setPleyhed={() => {}} yop={() => {}} />);
+    await settle();
+    expect($('[data-aqlli-boshla]')?.textContent).toBe("Boshlash (3 ta so'rov)");
+    expect($('[data-aqlli-qoy]')?.className).toBe('tugma');
+    click('[data-aqlli-boshla]');
+    for (let i = 0; i < 3; i += 1) {
+      await settle();
+      await act(async () => answer('{"marks":[]}'));
+    }
+    await settle();
+    expect(asked).toBe(3);
+    expect($('[data-aqlli-boshla]')).toBeNull();
+    expect($('[data-aqlli-qoy]')?.className).toBe('tugma asosiy-tugma');
   });
 });

@@ -188,7 +188,7 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
     if (r === null) return;
     await markSmartApplied(p.papka).catch(() => {});
     if (!tirik.current) return;
-    setQatorlar([...r.qismlar, uiText('aqlli.tayyor')]);
+    setQatorlar(r.loyiha.kliplar.some(isSmartMark) ? [...r.qismlar, uiText('aqlli.tayyor')] : r.qismlar);
     setOgohlar(r.ogoh);
   };
 
@@ -292,9 +292,8 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
 
   const band = ishlayapti;
   const yozilmaydi = band || sahnaYoq || yuklandi.yangiroq;
-  // Once every section's answer is saved there is nothing to ask: applying the saved answers is the main action.
+  // With nothing left to ask, the pass over the saved answers (camera, transitions, sounds need none) is the main action.
   const sorovKerak = sorovlar + rasmSorov;
-  const saqlanganBor = yuklandi.fayl.guruhlar.length > 0;
   const faqatQollash = xizmat === 'qolda' || sorovKerak === 0;
   const [minShot, maxShot] = smartShotRange;
   return (
@@ -487,10 +486,10 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
         )}
         <button
           type="button"
-          className={faqatQollash && saqlanganBor ? 'tugma asosiy-tugma' : 'tugma'}
+          className={faqatQollash ? 'tugma asosiy-tugma' : 'tugma'}
           data-aqlli-qoy=""
           title={uiText('aqlli.qoyIzoh')}
-          disabled={yozilmaydi || !saqlanganBor}
+          disabled={yozilmaydi}
           onClick={() => void applySaved()}
         >
           {uiText('aqlli.qoy')}

@@ -21,7 +21,8 @@ export interface DropTexts {
   tasodifiy: () => string;
 }
 
-export type DropReport = { kalit: string; qiymatlar?: Record<string, string | number> } | null;
+/** The report line's text key; `ogoh` when the drop was refused (a warning stays until closed, a report goes by itself). */
+export type DropReport = { kalit: string; qiymatlar?: Record<string, string | number>; ogoh: boolean } | null;
 
 /** The project after a drop at a time on a lane (null: the main video track), and the report line's text key. */
 export function applyDrop(loyiha: ProjectDoc, yuk: PanelPayload, yolakId: string | null, ms: number, t: DropTexts): { loyiha: ProjectDoc; xabar: DropReport } {
@@ -30,8 +31,8 @@ export function applyDrop(loyiha: ProjectDoc, yuk: PanelPayload, yolakId: string
   switch (yuk.tur) {
     case 'media': {
       const r = addMediaClips(loyiha, yuk.fayllar, yolak, vaqt);
-      if (r.idlar.length === 0) return { loyiha, xabar: { kalit: 'media.qulf' } };
-      return { loyiha: r.loyiha, xabar: { kalit: 'media.taymlaynga', qiymatlar: { son: r.idlar.length } } };
+      if (r.idlar.length === 0) return { loyiha, xabar: { kalit: 'media.qulf', ogoh: true } };
+      return { loyiha: r.loyiha, xabar: { kalit: 'media.taymlaynga', qiymatlar: { son: r.idlar.length }, ogoh: false } };
     }
     case 'yozuv': {
       const soni = loyiha.yolaklar.filter((y) => y.tur === 'matn').length;
@@ -43,11 +44,11 @@ export function applyDrop(loyiha: ProjectDoc, yuk: PanelPayload, yolakId: string
       return { loyiha: addElementClip(loyiha, yuk.turi, yuk.element, yuk.matn, vaqt, yuk.yolakNomi, yuk.sozlama, yuk.uzunlik).loyiha, xabar: null };
     case 'tovush': {
       const r = addAudioClip(loyiha, yuk.tovush, yolakId ?? '', vaqt);
-      return { loyiha: r.loyiha, xabar: r.id === null ? { kalit: 'media.qulf' } : null };
+      return { loyiha: r.loyiha, xabar: r.id === null ? { kalit: 'media.qulf', ogoh: true } : null };
     }
     case 'otish': {
       const klip = findNearestJoint(loyiha, yolak, vaqt);
-      if (!klip) return { loyiha, xabar: { kalit: 'otish.joyYoq' } };
+      if (!klip) return { loyiha, xabar: { kalit: 'otish.joyYoq', ogoh: true } };
       const id = yuk.id === 'tasodifiy' ? t.tasodifiy() : yuk.id;
       return { loyiha: setTransition(loyiha, klip.id, { id, davomiylik: klip.otish?.davomiylik ?? 500 }), xabar: null };
     }

@@ -13,7 +13,7 @@ import { buildRenderPlan } from '../reja/reja';
 import type { MediaResolver } from '../reja/turlar';
 import { isPlaybackStalling, qualityShortSide, readQuality, storeQuality, type FrameBox, type PlayerWorkerEvent, type PlayerWorkerMessage, type PreviewQuality } from './turlar';
 import { PlayheadTime, type PlayheadClock } from './pleyhedSoati';
-import { dragStep, outlineOf, shownFrame, startTurnDrag, transformAt, type HandleDrag } from './tutqich';
+import { dragStep, outlineOf, placeHandles, shownFrame, startTurnDrag, transformAt, type HandleDrag } from './tutqich';
 
 export interface PlayerPanelProps {
   loyiha: ProjectDoc;
@@ -174,6 +174,15 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
   const kadrHozir = tanlangan ? transformAt(tanlangan, ms) : null;
   const kadrKorinadi = kadrHozir && imo?.qism ? { ...kadrHozir, ...imo.qism } : kadrHozir;
   const chiziq = tutqichBor && kadrKorinadi ? outlineOf(W, H, kadrKorinadi, tanlangan.kesish, mediaOlcham.get(tanlangan.id), qutilar.get(tanlangan.id)) : null;
+  // The outline in panel pixels, where it is; its handles kept inside the panel.
+  const ramka = chiziq && {
+    cx: korinish.x + chiziq.cx * olchov,
+    cy: korinish.y + chiziq.cy * olchov,
+    eni: Math.abs(chiziq.eni) * olchov,
+    boyi: Math.abs(chiziq.boyi) * olchov,
+    burchak: chiziq.burchak,
+  };
+  const tutqichlar = ramka && placeHandles(ramka, ekranOlcham.eni, ekranOlcham.boyi);
 
   const nuqta = (e: ReactPointerEvent) => {
     const r = ekranRef.current!.getBoundingClientRect();
@@ -181,11 +190,10 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
   };
 
   const imoBoshla = (e: ReactPointerEvent, tur: HandleDrag['tur']) => {
-    if (!tanlangan || !kadrHozir || !chiziq || e.button !== 0) return;
+    if (!tanlangan || !kadrHozir || !ramka || e.button !== 0) return;
     e.stopPropagation();
     const { x, y } = nuqta(e);
-    const cx = korinish.x + chiziq.cx * olchov;
-    const cy = korinish.y + chiziq.cy * olchov;
+    const { cx, cy } = ramka;
     if (tur === 'joy') {
       const boshqa = bosilgan(x, y);
       if (boshqa !== null && boshqa !== tanlangan.id && qutilar.has(boshqa)) {
@@ -249,36 +257,28 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
               {imo?.chiziq.x && <div className="ku-chiziq tik" style={{ left: korinish.x + korinish.eni / 2 }} />}
               {imo?.chiziq.y && <div className="ku-chiziq yotiq" style={{ top: korinish.y + korinish.boyi / 2 }} />}
             </div>
-            {chiziq && (
-              <div
-                className="ku"
-                data-tutqich=""
-                style={{
-                  left: Math.min(Math.max(korinish.x + chiziq.cx * olchov, 8), ekranOlcham.eni - 8),
-                  top: Math.min(Math.max(korinish.y + chiziq.cy * olchov, 8), ekranOlcham.boyi - 8),
-                }}
-                onPointerMove={imoSur}
-                onPointerUp={imoTugat}
-                onPointerCancel={imoTugat}
-              >
+            {ramka && tutqichlar && (
+              <div className="ku" data-tutqich="" onPointerMove={imoSur} onPointerUp={imoTugat} onPointerCancel={imoTugat}>
                 <div
                   className="ku-ramka"
                   style={{
-                    width: Math.abs(chiziq.eni) * olchov,
-                    height: Math.abs(chiziq.boyi) * olchov,
-                    left: (-Math.abs(chiziq.eni) * olchov) / 2,
-                    top: (-Math.abs(chiziq.boyi) * olchov) / 2,
-                    transform: `rotate(${chiziq.burchak}rad)`,
+                    width: ramka.eni,
+                    height: ramka.boyi,
+                    left: ramka.cx - ramka.eni / 2,
+                    top: ramka.cy - ramka.boyi / 2,
+                    transform: `rotate(${ramka.burchak}rad)`,
                   }}
                   onPointerDown={(e) => imoBoshla(e, 'joy')}
-                  onPointerMove={imoSur}
-                  onPointerUp={imoTugat}
-                >
-                  {(['cn', 'ce', 'cs', 'cw'] as const).map((c) => (
-                    <div key={c} className={`ku-tutqich ${c}`} onPointerDown={(e) => imoBoshla(e, 'olcham')} onPointerMove={imoSur} onPointerUp={imoTugat} />
-                  ))}
-                  <div className="ku-burish" style={{ top: 'auto', bottom: -22 }} onPointerDown={(e) => imoBoshla(e, 'burish')} onPointerMove={imoSur} onPointerUp={imoTugat} />
-                </div>
+                />
+                {(['cn', 'ce', 'cs', 'cw'] as const).map((c, i) => (
+                  <div
+                    key={c}
+                    className={`ku-tutqich ${c}`}
+                    style={{ left: tutqichlar.burchaklar[i].x, top: tutqichlar.burchaklar[i].y }}
+                    onPointerDown={(e) => imoBoshla(e, 'olcham')}
+                  />
+                ))}
+                <div className="ku-burish" style={{ left: tutqichlar.burish.x, top: tutqichlar.burish.y }} onPointerDown={(e) => imoBoshla(e, 'burish')} />
               </div>
             )}
           </div>

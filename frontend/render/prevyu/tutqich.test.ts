@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { dragStep, shownFrame, snapCentre, snapRotation, startTurnDrag, type HandleDrag } from './tutqich';
+import { dragStep, placeHandles, shownFrame, snapCentre, snapRotation, startTurnDrag, type HandleDrag } from './tutqich';
 import { isPlaybackStalling } from './turlar';
 
 describe('on-frame handles', () => {
@@ -39,12 +39,46 @@ describe('on-frame handles', () => {
     ['101° clockwise across the pointer seam, in steps', 0, [170, 180, 200, 230, 250, 271.3], false, 101.3],
     ['101° clockwise across the seam in one move', 0, [170, 271.3], false, 101.3],
     ['30° counter-clockwise across the seam', 0, [-170, 170, 160], false, -30],
-    ['20° clockwise from 170 wraps to −170', 170, [10, 20, 30], false, -170],
-    ['a whole turn but half a degree clockwise, with Alt, is −0.5', 0, [0, 90, 180, 270, 359.5], true, -0.5],
+    ['20° clockwise from 170 goes on to 190, not round through 0', 170, [10, 20, 30], false, 190],
+    ['200° clockwise stays 200, never its opposite −160', 0, [0, 50, 100, 150, 200], false, 200],
+    ['a whole turn clockwise is 360, not no turn', 0, [0, 90, 180, 270, 360], false, 360],
+    ['a whole turn but half a degree clockwise, with Alt, is 359.5', 0, [0, 90, 180, 270, 359.5], true, 359.5],
     ['a turn ending 1.5° short of a half turn snaps to 180', 0, [0, 90, 178.5], false, 180],
-    ['a half turn counter-clockwise is 180, never −180', 0, [0, -90, -180], false, 180],
+    ['a half turn counter-clockwise is −180', 0, [0, -90, -180], false, -180],
+    ['a turn of −30 taken 400° clockwise ends at 370', -30, [0, 100, 200, 300, 400], false, 370],
   ])('%s', (_n, burilish, burchaklar, alt, kutilgan) => {
     expect(turned(burilish, burchaklar as number[], alt as boolean)).toBe(kutilgan);
+  });
+
+  /** The handles as [x, y] pairs, corners from the top left clockwise, then the turn handle, to 0.01 px. */
+  function handles(o: Parameters<typeof placeHandles>[0], eni: number, boyi: number): number[][] {
+    const h = placeHandles(o, eni, boyi);
+    return [...h.burchaklar, h.burish].map((n) => [Math.round(n.x * 100) / 100, Math.round(n.y * 100) / 100]);
+  }
+
+  it.each([
+    [
+      'a small outline keeps its corners, and the turn handle 22 px below it',
+      { cx: 500, cy: 300, eni: 100, boyi: 50, burchak: 0 },
+      [[450, 275], [550, 275], [550, 325], [450, 325], [500, 347]],
+    ],
+    [
+      'a turned outline turns its handles with it',
+      { cx: 500, cy: 300, eni: 100, boyi: 50, burchak: Math.PI / 2 },
+      [[525, 250], [525, 350], [475, 350], [475, 250], [453, 300]],
+    ],
+    [
+      'a full-frame outline has every handle 8 px inside the panel',
+      { cx: 500, cy: 281.25, eni: 1000, boyi: 562.5, burchak: 0 },
+      [[8, 8], [992, 8], [992, 554.5], [8, 554.5], [500, 554.5]],
+    ],
+    [
+      'an outline turned half way and pushed past the left edge keeps its handles inside',
+      { cx: -60, cy: 281.25, eni: 200, boyi: 100, burchak: Math.PI / 2 },
+      [[8, 181.25], [8, 381.25], [8, 381.25], [8, 181.25], [8, 281.25]],
+    ],
+  ])('%s', (_n, o, kutilgan) => {
+    expect(handles(o, 1000, 562.5)).toEqual(kutilgan);
   });
 
   it('the shown frame fits the panel at the aspect, centred', () => {

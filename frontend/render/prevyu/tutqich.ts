@@ -1,11 +1,16 @@
 // The arithmetic of the on-frame handles: moving with the centre snap, scaling by distance from
-// the centre, turning with the right-angle snap, and the shown frame inside the panel.
+// the centre, turning with the right-angle snap, the shown frame inside the panel and where the
+// handles stand in it.
 import { computeBoxGeometry, computeDrawGeometry, evalKeyframesAt, type BoxGeometry } from '../kompozitor';
 import type { ClipCrop, ClipTransform, Keyframe } from '../reja/turlar';
 import type { FrameBox } from './turlar';
 
 export const centreSnap = 0.012;
 export const rotationSnap = 2;
+/** How far every handle stays inside the panel's edges, px. */
+export const handleInset = 8;
+/** How far the turn handle stands beyond the outline's lower edge, px. */
+export const turnHandleGap = 22;
 
 export const snapCentre = (v: number, alt: boolean): number => (!alt && Math.abs(v) < centreSnap ? 0 : v);
 
@@ -42,16 +47,46 @@ export function outlineOf(
   return { cx: g.cx, cy: g.cy, burchak: g.burchak, eni: g.dw * g.olcham, boyi: g.dh * g.olcham };
 }
 
+/** A point in panel pixels. */
+export interface PanelPoint {
+  x: number;
+  y: number;
+}
+
+/**
+ * The five handles of an outline given in panel pixels (centre, size, angle in radians): the
+ * corners from the top left clockwise and the turn handle beyond the lower edge, turned with the
+ * outline, each then kept `handleInset` inside the panel so that an outline as large as the panel
+ * can still be scaled and turned.
+ */
+export function placeHandles(
+  o: { cx: number; cy: number; eni: number; boyi: number; burchak: number },
+  panelEni: number,
+  panelBoyi: number,
+): { burchaklar: [PanelPoint, PanelPoint, PanelPoint, PanelPoint]; burish: PanelPoint } {
+  const cos = Math.cos(o.burchak);
+  const sin = Math.sin(o.burchak);
+  const clamp = (v: number, max: number) => Math.min(Math.max(v, handleInset), Math.max(handleInset, max - handleInset));
+  const at = (dx: number, dy: number): PanelPoint => ({
+    x: clamp(o.cx + dx * cos - dy * sin, panelEni),
+    y: clamp(o.cy + dx * sin + dy * cos, panelBoyi),
+  });
+  const w = Math.abs(o.eni) / 2;
+  const h = Math.abs(o.boyi) / 2;
+  return { burchaklar: [at(-w, -h), at(w, -h), at(w, h), at(-w, h)], burish: at(0, h + turnHandleGap) };
+}
+
 /**
  * A handle drag. A turn keeps the pointer's last angle and the turn so far, which grows by each
- * move's change taken the short way round, so crossing the pointer angle's ±180° seam is no jump.
+ * move's change taken the short way round, so crossing the pointer angle's ±180° seam is no jump
+ * and a turn past a half turn stays the turn it is.
  */
 export type HandleDrag =
   | { tur: 'joy'; x0: number; y0: number; joyX: number; joyY: number }
   | { tur: 'olcham'; cx: number; cy: number; masofa: number; olcham: number }
   | { tur: 'burish'; cx: number; cy: number; burchak: number; burilish: number };
 
-/** An angle in degrees in the rotation slider's range (−180, 180]. */
+/** An angle in degrees as the same direction within (−180, 180]. */
 export function wrapDegrees(daraja: number): number {
   return daraja - 360 * Math.ceil((daraja - 180) / 360);
 }
@@ -76,7 +111,7 @@ export function dragStep(
   if (d.tur === 'olcham') return { d, qism: { olcham: (d.olcham * Math.hypot(x - d.cx, y - d.cy)) / Math.max(1, d.masofa) } };
   const burchak = pointerAngle(x, y, d.cx, d.cy);
   const burilish = d.burilish + wrapDegrees(burchak - d.burchak);
-  return { d: { ...d, burchak, burilish }, qism: { burilish: wrapDegrees(snapRotation(burilish, alt)) } };
+  return { d: { ...d, burchak, burilish }, qism: { burilish: snapRotation(burilish, alt) } };
 }
 
 /** A turn drag from a pointer at (x, y) around (cx, cy), starting from the turn `burilish`. */

@@ -50,37 +50,57 @@ afterEach(() => {
 
 const field = () => must('.hero-kiritish input') as HTMLInputElement;
 
+const home = () => (
+  <BoshSahifa
+    tolaEkran={() => {}}
+    bolimgaOt={() => {}}
+    yangiVersiya={null}
+    shablonBilan={null}
+    mavzuBilan={null}
+    shablonTozala={() => {}}
+    ustaOch={false}
+    ustaTozala={() => {}}
+    oddiy={false}
+    ochiqOzgar={() => {}}
+  />
+);
+
+/** Opens the recent project by its card and waits until the home page has made way for it. */
+async function openRecent(): Promise<void> {
+  click(`[data-songgi="${papka}"]`);
+  // The project's format documents are read by code loaded on demand.
+  for (let i = 0; i < 200 && $('.hero') !== null; i += 1) await act(() => new Promise((r) => setTimeout(r, 50)));
+  expect($('.hero')).toBeNull();
+}
+
 describe('the idea of the day pushed into the hero', () => {
   it.each([
     ['its card', null, '[data-orqaga]'],
     ['its quiz studio', serializeQuizDoc(newQuizDoc({ tur: 'bilim' })), '[data-ekran-orqaga]'],
   ])('fills the field once: the hero built again after a project opened in %s starts empty', async (_nom, quizMatn, orqaga) => {
     quiz = quizMatn;
-    mount(
-      <BoshSahifa
-        tolaEkran={() => {}}
-        bolimgaOt={() => {}}
-        yangiVersiya={null}
-        shablonBilan={null}
-        mavzuBilan={null}
-        shablonTozala={() => {}}
-        ustaOch={false}
-        ustaTozala={() => {}}
-        oddiy={false}
-        ochiqOzgar={() => {}}
-      />,
-    );
+    mount(home());
     await settle();
     const goya = must('.kun-goya strong').textContent;
     click('[data-goya-yarat]');
     expect(field().value).toBe(goya);
 
-    click(`[data-songgi="${papka}"]`);
-    // The project's format documents are read by code loaded on demand.
-    for (let i = 0; i < 200 && $('.hero') !== null; i += 1) await act(() => new Promise((r) => setTimeout(r, 50)));
-    expect($('.hero')).toBeNull();
+    await openRecent();
     click(orqaga);
     await settle();
     expect(field().value).toBe('');
+  });
+
+  it('chosen while a project card is open, leaves the card as «Loyihalarga qaytish» does and fills the field', async () => {
+    quiz = null;
+    mount(home());
+    await settle();
+    await openRecent();
+    expect($('[data-orqaga]')).not.toBeNull();
+    const goya = must('.kun-goya strong').textContent;
+    click('[data-goya-yarat]');
+    await settle();
+    expect($('[data-orqaga]')).toBeNull();
+    expect(field().value).toBe(goya);
   });
 });

@@ -354,9 +354,21 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
     );
   }
 
+  const kartadanChiq = () => {
+    setXato(null);
+    setSsenariy(false);
+    setRasmEkran(false);
+    setKarta(null);
+  };
+  // The idea goes into the hero's field, so an open card is left first.
+  const goyaTanla = (matn: string) => {
+    if (karta !== null) kartadanChiq();
+    setTashqiMavzu((t) => ({ matn, n: (t?.n ?? 0) + 1 }));
+  };
+
   return (
     <div className="bosh" data-bosh-sahifa="">
-      <HomeTopBar yangiVersiya={yangiVersiya} bolimgaOt={bolimgaOt} yopiq={!oynada || band} goyaTanla={(matn) => setTashqiMavzu((t) => ({ matn, n: (t?.n ?? 0) + 1 }))} />
+      <HomeTopBar yangiVersiya={yangiVersiya} bolimgaOt={bolimgaOt} yopiq={!oynada || band} goyaTanla={goyaTanla} />
       {karta !== null ? (
         <ProjectCard
           loyiha={karta}
@@ -376,12 +388,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
             })
           }
           oddiy={p.oddiy}
-          orqaga={() => {
-            setXato(null);
-            setSsenariy(false);
-            setRasmEkran(false);
-            setKarta(null);
-          }}
+          orqaga={kartadanChiq}
         />
       ) : (
         <>
