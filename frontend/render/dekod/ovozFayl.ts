@@ -6,6 +6,20 @@ import { registerMp3Decoder } from './mp3';
 
 const readCache = 16 * 1024 * 1024;
 
+/** Codecs that mediabunny and ./mp3 decode in the page itself, not through the engine's decoder. */
+const decodedHere = (codec: string) => codec === 'mp3' || codec.startsWith('pcm-') || codec === 'ulaw' || codec === 'alaw';
+
+/**
+ * WebKit aborts its web process on any copy of the engine's decoded sound with more than two
+ * channels (as floats, and mediabunny copies such sound as floats first), so there such a track
+ * is unreadable rather than fatal.
+ */
+function copiesSafely(codec: string, kanallar: number): boolean {
+  if (kanallar <= 2 || decodedHere(codec)) return true;
+  const ua = typeof navigator === 'undefined' ? '' : navigator.userAgent;
+  return !(ua.includes('AppleWebKit') && !ua.includes('Chrome'));
+}
+
 /** A file whose sound cannot be read: not a media file, or a sound track that cannot be decoded. */
 export class SoundUnreadable extends Error {
   constructor(
@@ -47,6 +61,7 @@ export async function openSoundFile(url: string): Promise<SoundFile | null> {
       return null;
     }
     if (!(await track.canDecode())) throw new Error(`${track.codec ?? 'kodek'} ochilmaydi`);
+    if (!copiesSafely(track.codec!, track.numberOfChannels)) throw new Error(`${track.numberOfChannels} kanalli ${track.codec} bu dvigatelda ochilmaydi`);
     const sink = new AudioSampleSink(track);
     return {
       pieces: (dan = 0, gacha = Infinity, kanalGacha = Infinity) => readPieces(url, sink.samples(dan, gacha), kanalGacha),
