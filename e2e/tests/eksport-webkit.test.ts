@@ -129,15 +129,22 @@ test("WebKitGTK exports MP3 narration and a video's AAC sound, each heard where 
   }
 });
 
-test('a sound file that cannot be read fails the export in WebKitGTK, naming the file', async ({ lumivar }) => {
-  test.skip(missing() !== null, missing() ?? '');
-  test.setTimeout(240_000);
-  const papka = path.join(lumivar.home, 'Buzuq');
-  await writeNarratedVideoProject(papka, true);
-  const { qator, out } = await exportLine(lumivar, papka, small);
-  expect(qator, out).toMatch(/^xato Eksport bo'lmadi: hikoya\.mp3 faylining ovozini o'qib bo'lmadi \(fayl buzuq yoki formati qo'llanmaydi\)\. \| /);
-  expect(existsSync(path.join(papka, 'eksport', 'Namuna eksport.mp4'))).toBe(false);
-});
+// Text in place of the narration; a video whose AAC sound has six channels, which the engine cannot
+// hand over without ending its page.
+for (const [buzuq, fayl] of [
+  ['matn', 'hikoya.mp3'],
+  ['kanallar', 'telefon.mp4'],
+] as const) {
+  test(`a sound file that cannot be read fails the export in WebKitGTK, naming the file (${buzuq})`, async ({ lumivar }) => {
+    test.skip(missing() !== null, missing() ?? '');
+    test.setTimeout(240_000);
+    const papka = path.join(lumivar.home, 'Buzuq');
+    await writeNarratedVideoProject(papka, buzuq);
+    const { qator, out } = await exportLine(lumivar, papka, small);
+    expect(qator, out).toMatch(new RegExp(`^xato Eksport bo'lmadi: ${fayl.replace('.', '\\.')} faylining ovozini o'qib bo'lmadi \\(fayl buzuq yoki formati qo'llanmaydi\\)\\. \\| `));
+    expect(existsSync(path.join(papka, 'eksport', 'Namuna eksport.mp4'))).toBe(false);
+  });
+}
 
 test("playing the editor's preview over MP3 narration and a video's AAC sound in WebKitGTK plays both and keeps the page alive", async ({ lumivar }) => {
   test.skip(missing() !== null, missing() ?? '');
