@@ -72,7 +72,7 @@ async function webkitPlayback(manzil, papka, work, glKanvas) {
   return performance.now() - s.bosh >= ${soniya * 1000} ? 'natija ' + JSON.stringify({ rates: s.rates, sahifa: s.sahifa / ${soniya} }) : '';
 })()`,
   );
-  const p = spawn('xvfb-run', ['-a', '-s', '-screen 0 1920x1080x24', '/usr/bin/python3', path.join(root, 'bench/webkit_sahifa.py'), manzil, qadam, String(soniya + 120), '1920', '1080'], {
+  const p = spawn('xvfb-run', ['-a', '-s', '-screen 0 1920x1080x24', '/usr/bin/python3', path.join(root, 'e2e/eksport-namuna/webkit_sahifa.py'), manzil, qadam, String(soniya + 120), '1920', '1080'], {
     env: { ...process.env, HOME: path.join(work, 'home'), ...(glKanvas ? { LUMIVAR_KANVAS_GL: '1' } : {}) },
     stdio: ['ignore', 'pipe', 'inherit'],
     detached: true,

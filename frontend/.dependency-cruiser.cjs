@@ -15,6 +15,7 @@ const featurePairs = [
   ['rasmlar', 'ai'], // picked pictures are matched through the ready AI text and picture services
   ['kutubxona-ekran', 'render'], // the styles screen's sample is drawn by the frame compositor
   ['montaj', 'render'], // the montage editor shows and exports through the compositor, the preview and the export dialog
+  ['ovoz', 'render'], // the voice analysis decodes sound with the shared sound decoding
   ['montaj', 'ovoz'], // the editor hosts the narrator window; subtitles and the silence cut are redone from the stored word timing
   ['formatlar', 'ai'], // the quiz studio writes through the chosen AI service and shows whether a key is there
   ['formatlar', 'mavzular'], // quiz questions are compared by the topic similarity and kept in the topics document

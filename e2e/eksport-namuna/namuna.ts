@@ -58,3 +58,32 @@ function writeColourFields(papka: string): void {
     '-filter_complex', '[0][1]hstack,format=rgb24', '-frames:v', '1', path.join(papka, 'rasm', 'S002.png'),
   );
 }
+
+/**
+ * The sample project narrated by a speech service and holding a phone video: the narration is an MP3
+ * at 0–3 s, the music is left out, and after the pictures comes a 3 s video with AAC sound at 4–7 s.
+ * With `buzuq` "matn" the narration file holds text, not sound; with "kanallar" the video's sound has
+ * six channels.
+ */
+export async function writeNarratedVideoProject(papka: string, buzuq?: 'matn' | 'kanallar'): Promise<void> {
+  await writeSampleProject(papka, 4000);
+  await mkdir(path.join(papka, 'video'), { recursive: true });
+  const hikoya = path.join(papka, 'ovoz', 'hikoya.mp3');
+  const video = path.join(papka, 'video', 'telefon.mp4');
+  if (buzuq === 'matn') await writeFile(hikoya, "Bu ovoz emas, faylga yozilgan matn.\n".repeat(200));
+  else ffmpeg('-f', 'lavfi', '-i', 'sine=frequency=440:sample_rate=44100:duration=3', '-ac', '1', '-c:a', 'libmp3lame', '-b:a', '64k', hikoya);
+  ffmpeg(
+    '-f', 'lavfi', '-i', 'testsrc2=s=320x180:r=30:d=3', '-f', 'lavfi', '-i', 'sine=frequency=660:sample_rate=48000:duration=3',
+    ...(buzuq === 'kanallar' ? ['-af', 'pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0'] : ['-ac', '2']),
+    '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-c:a', 'aac', '-b:a', '96k', '-shortest', video,
+  );
+  const fayl = path.join(papka, 'loyiha.json');
+  const loyiha = JSON.parse(await readFile(fayl, 'utf8')) as { kliplar: Record<string, unknown>[]; keyingiId: number };
+  loyiha.kliplar = loyiha.kliplar.filter((k) => k.id !== 'k5').map((k) => (k.id === 'k4' ? { ...k, manba: { tur: 'fayl', yol: hikoya } } : k));
+  loyiha.kliplar.push({
+    id: 'k6', yolakId: 'y-video', turi: 'video', boshlanish: 4000, davomiylik: 3000, kesim: 0, tezlik: 1, manbaUzunlik: 3000,
+    manba: { tur: 'fayl', yol: video },
+  });
+  loyiha.keyingiId = 7;
+  await writeFile(fayl, JSON.stringify(loyiha));
+}

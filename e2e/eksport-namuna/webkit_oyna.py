@@ -3,9 +3,9 @@
 window, set up as the program sets up its own view. The page is the program's window page (served by
 the program in headless mode); the export dialog's test entry is loaded into it and driven through
 its buttons. Prints one line "natija <text> | <time estimate> | <export ms>" with the dialog's
-result, or "xato <reason>".
+result, or "xato <reason>". The dialog's stored choices may be given as JSON.
 
-    webkit_oyna.py <page address> <test entry address> <project folder> [seconds]
+    webkit_oyna.py <page address> <test entry address> <project folder> [seconds] [choices]
 """
 import json
 import os
@@ -22,6 +22,7 @@ from webkit_sozlama import window_settings  # noqa: E402
 
 page, entry, folder = sys.argv[1:4]
 limit = float(sys.argv[4]) if len(sys.argv) > 4 else 240.0
+choices = sys.argv[5] if len(sys.argv) > 5 else ""
 
 settings = window_settings(console_to_stdout=True)
 
@@ -55,6 +56,7 @@ STEP = """(() => {
   const s = globalThis.__eksport ??= { bosqich: 'yukla' };
   const q = (n) => document.querySelector(`[data-eksport="${n}"]`);
   if (s.bosqich === 'yukla') {
+    if (%s) localStorage.setItem('eksport:sozlama', %s);
     const t = document.createElement('script'); t.type = 'module'; t.src = %s;
     t.onerror = () => { s.bosqich = 'tamom'; s.natija = 'xato test sahifasi yuklanmadi'; };
     document.head.append(t); s.bosqich = 'kut'; return '';
@@ -77,7 +79,7 @@ STEP = """(() => {
     return '';
   }
   return s.natija ?? '';
-})()""" % (json.dumps(entry), json.dumps(folder))
+})()""" % (json.dumps(bool(choices)), json.dumps(choices), json.dumps(entry), json.dumps(folder))
 
 
 def poll():

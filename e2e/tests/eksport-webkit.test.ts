@@ -1,18 +1,26 @@
 // The export in WebKitGTK 4.1, the engine of the program's desktop window, set up as the program
 // sets up its own view: under Xvfb the sample project is exported through the dialog with the
-// engine's own H.264 and AAC encoders (GStreamer), and the file is checked like Chromium's.
+// engine's own H.264 and AAC encoders (GStreamer), and the file is checked like Chromium's. The
+// engine's own sound decoding is met too: MP3 narration and a video's AAC sound, exported and played.
 import { test, expect, type Lumivar } from './lumivar';
 import { spawn, spawnSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { ranglar, writeSampleProject } from '../eksport-namuna/namuna';
-import { PSNR_MIN, buildTestEntry, decodedFrame, decodedPixels, decodeWhole, expectColoursClose, probe, removeTestEntry, testEntryAddress, topLevelBoxes, lumaPsnr, videoBitrate } from './eksportSahifa';
+import { ranglar, writeNarratedVideoProject, writeSampleProject } from '../eksport-namuna/namuna';
+import { PSNR_MIN, buildTestEntry, decodedFrame, decodedPixels, decodeWhole, expectColoursClose, loudestBetween, probe, removeTestEntry, testEntryAddress, topLevelBoxes, lumaPsnr, videoBitrate } from './eksportSahifa';
 
 // The test's own decoding module (sinov.js) brings a second copy of the media library into the page.
 // Whichever copy runs second logs it: the test's module, or the editor's code the page loads ahead.
 test.use({ expectedPageErrors: [/^console: \[WARNING\]\nMediabunny was loaded twice\./] });
 
-const driver = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../eksport-namuna/webkit_oyna.py');
+const namunalar = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../eksport-namuna');
+const driver = path.join(namunalar, 'webkit_oyna.py');
+const pageDriver = path.join(namunalar, 'webkit_sahifa.py');
+/** The dialog's stored choices for the sound exports: the smallest size keeps them quick. */
+const small = { olcham: '720p', fps: 30, kodlash: 'avto' };
 
 /** Why this machine cannot run the test, or null. */
 function missing(): string | null {
@@ -30,22 +38,32 @@ test.beforeAll(async () => {
 
 test.afterAll(() => removeTestEntry(entry));
 
-/** Exports the project in `papka` through the dialog in a WebKitGTK window; answers the file. */
-async function exportInWebKit(lumivar: Lumivar, papka: string): Promise<string> {
-  const manzil = await testEntryAddress(lumivar, entry);
-  const natija = await new Promise<{ code: number | null; out: string }>((resolve) => {
-    const p = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', '/usr/bin/python3', driver, lumivar.manzil, manzil, papka, '200'], {
+/** Runs a WebKitGTK driver under Xvfb; answers its output. */
+function runUnderXvfb(lumivar: Lumivar, args: string[]): Promise<string> {
+  return new Promise((resolve) => {
+    const p = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', '/usr/bin/python3', ...args], {
       env: { ...process.env, HOME: lumivar.home },
       stdio: ['ignore', 'pipe', 'pipe'],
     });
     let out = '';
     p.stdout.setEncoding('utf8').on('data', (s: string) => (out += s));
     p.stderr.setEncoding('utf8').on('data', (s: string) => (out += s));
-    p.on('exit', (code) => resolve({ code, out }));
+    p.on('exit', () => resolve(out));
   });
+}
+
+/** Exports the project in `papka` through the dialog in a WebKitGTK window; answers the dialog's result line and the driver's output. */
+async function exportLine(lumivar: Lumivar, papka: string, tanlov?: object): Promise<{ qator: string | undefined; out: string }> {
+  const manzil = await testEntryAddress(lumivar, entry);
+  const out = await runUnderXvfb(lumivar, [driver, lumivar.manzil, manzil, papka, '200', ...(tanlov ? [JSON.stringify(tanlov)] : [])]);
+  return { qator: out.split('\n').find((l) => l.startsWith('natija ') || l.startsWith('xato ')), out };
+}
+
+/** Exports the project in `papka` through the dialog in a WebKitGTK window; answers the file. */
+async function exportInWebKit(lumivar: Lumivar, papka: string, tanlov?: object): Promise<string> {
+  const { qator, out } = await exportLine(lumivar, papka, tanlov);
   const fayl = path.join(papka, 'eksport', 'Namuna eksport.mp4');
-  const qator = natija.out.split('\n').find((l) => l.startsWith('natija ') || l.startsWith('xato '));
-  expect(qator, natija.out).toMatch(new RegExp(`^natija Tayyor: ${fayl.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')} \\| `));
+  expect(qator, out).toMatch(new RegExp(`^natija Tayyor: ${fayl.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')} \\| `));
   expect(await topLevelBoxes(fayl)).toEqual(['ftyp', 'moov', 'free', 'mdat']);
   return fayl;
 }
@@ -90,5 +108,100 @@ test("WebKitGTK's detailed 1080p30 export has its index ahead of the media and f
     const still = Buffer.from(await page.evaluate(([p, ms]) => globalThis.eksportSinovi.rasm(p, 1080, ms), [papka, t * 1000] as const), 'base64');
     const dB = lumaPsnr(decodedFrame(fayl, t), still);
     expect(dB, `PSNR at ${t} s`).toBeGreaterThan(PSNR_MIN);
+  }
+});
+
+test("WebKitGTK exports MP3 narration and a video's AAC sound, each heard where it sits", async ({ lumivar }) => {
+  test.skip(missing() !== null, missing() ?? '');
+  test.setTimeout(240_000);
+  const papka = path.join(lumivar.home, 'Hikoya');
+  await writeNarratedVideoProject(papka);
+  const fayl = await exportInWebKit(lumivar, papka, small);
+  expect(probe(fayl).duration).toBeGreaterThan(6.9);
+  // Both tones sit at -18 dBFS; a lost sound measures about -91 dB.
+  for (const [dan, gacha] of [
+    [0.3, 2.7],
+    [4.3, 6.7],
+  ]) {
+    const dB = loudestBetween(fayl, dan, gacha);
+    expect(dB, `${dan}-${gacha} s`).toBeGreaterThan(-21);
+    expect(dB, `${dan}-${gacha} s`).toBeLessThan(-15);
+  }
+});
+
+// Text in place of the narration; a video whose AAC sound has six channels, which the engine cannot
+// hand over without ending its page.
+for (const [buzuq, fayl] of [
+  ['matn', 'hikoya.mp3'],
+  ['kanallar', 'telefon.mp4'],
+] as const) {
+  test(`a sound file that cannot be read fails the export in WebKitGTK, naming the file (${buzuq})`, async ({ lumivar }) => {
+    test.skip(missing() !== null, missing() ?? '');
+    test.setTimeout(240_000);
+    const papka = path.join(lumivar.home, 'Buzuq');
+    await writeNarratedVideoProject(papka, buzuq);
+    const { qator, out } = await exportLine(lumivar, papka, small);
+    expect(qator, out).toMatch(new RegExp(`^xato Eksport bo'lmadi: ${fayl.replace('.', '\\.')} faylining ovozini o'qib bo'lmadi \\(fayl buzuq yoki formati qo'llanmaydi\\)\\. \\| `));
+    expect(existsSync(path.join(papka, 'eksport', 'Namuna eksport.mp4'))).toBe(false);
+  });
+}
+
+test("playing the editor's preview over MP3 narration and a video's AAC sound in WebKitGTK plays both and keeps the page alive", async ({ lumivar }) => {
+  test.skip(missing() !== null, missing() ?? '');
+  test.setTimeout(180_000);
+  const papka = path.join(lumivar.home, 'Loyihalar', 'Hikoya');
+  await writeNarratedVideoProject(papka);
+  expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Hikoya', ochilgan: '' }] } })).status).toBe(200);
+  const ish = await mkdtemp(path.join(tmpdir(), 'lumivar-ijro-'));
+  try {
+    // Opens the project from its card into the editor, plays from the start past the video's middle
+    // and answers the sample rates of the sound buffers started: 44.1 kHz is the MP3, 48 kHz the AAC.
+    const qadam = path.join(ish, 'qadam.js');
+    await writeFile(
+      qadam,
+      `(() => {
+  const papka = ${JSON.stringify(papka)};
+  const s = (globalThis.__ijro ??= { bosqich: localStorage.getItem('ijro:sozlandi') ? 'karta' : 'sozla' });
+  const q = (t) => document.querySelector(t);
+  if (s.bosqich === 'sozla') {
+    localStorage.setItem('zentovira:tanishuv-korildi', '1');
+    localStorage.setItem('pleyer:sifat', 'past');
+    localStorage.setItem('ijro:sozlandi', '1');
+    s.bosqich = 'qayta';
+    location.reload();
+    return '';
+  }
+  if (s.bosqich === 'karta') {
+    const k = q('[data-songgi="' + CSS.escape(papka) + '"]');
+    if (k) { k.click(); s.bosqich = 'montaj'; }
+    return '';
+  }
+  if (s.bosqich === 'montaj') {
+    const m = q('[data-ochilgan-loyiha="' + CSS.escape(papka) + '"] [data-montaj-och]');
+    if (m) { m.click(); s.bosqich = 'kut'; }
+    return '';
+  }
+  const c = q('canvas[data-prevyu]');
+  if (s.bosqich === 'kut') {
+    if (c?.getAttribute('data-aniq') !== 'true') return '';
+    s.tezliklar = [];
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...a) { s.tezliklar.push(this.buffer?.sampleRate ?? 0); return start.apply(this, a); };
+    q('[data-ijro]').click();
+    s.bosqich = 'ijro';
+    return '';
+  }
+  const ms = Number(c?.getAttribute('data-ms') ?? 0);
+  const oqilmadi = q('[data-ovoz-oqilmadi]')?.textContent ?? null;
+  if (ms < 6000 && oqilmadi === null) return '';
+  return 'natija ' + JSON.stringify({ ms, tezliklar: [...new Set(s.tezliklar)].sort(), oqilmadi });
+})()`,
+    );
+    const out = await runUnderXvfb(lumivar, [pageDriver, lumivar.manzil, qadam, '150']);
+    const m = /^natija (.*)$/m.exec(out);
+    expect(m, out).not.toBeNull();
+    expect(JSON.parse(m![1])).toMatchObject({ tezliklar: [44100, 48000], oqilmadi: null });
+  } finally {
+    await rm(ish, { recursive: true, force: true });
   }
 });

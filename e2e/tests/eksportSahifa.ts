@@ -170,3 +170,9 @@ export async function topLevelBoxes(fayl: string): Promise<string[]> {
     await f.close();
   }
 }
+
+/** The loudest sample (dB) of the file's sound between two times in seconds. */
+export function loudestBetween(fayl: string, dan: number, gacha: number): number {
+  const chiqish = spawnSync('ffmpeg', ['-hide_banner', '-ss', String(dan), '-t', String(gacha - dan), '-i', fayl, '-vn', '-af', 'volumedetect', '-f', 'null', '-'], { encoding: 'utf8' }).stderr;
+  return Number(/max_volume: (-?[\d.]+) dB/.exec(chiqish)?.[1]);
+}

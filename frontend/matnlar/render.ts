@@ -42,6 +42,7 @@ export default {
   "eksport.oqilmadi": "{son} ta klip o'qilmadi, o'rnida qora kadr bor: {royxat}",
   "eksport.bekor": "Eksport to'xtatildi, chala fayl o'chirildi.",
   "eksport.xato": "Eksport bo'lmadi: {xato}",
+  "eksport.ovozOqilmadi": "Eksport bo'lmadi: {fayl} faylining ovozini o'qib bo'lmadi (fayl buzuq yoki formati qo'llanmaydi).",
   "eksport.yolYoq": "Bu kompyuterda H.264 kodlovchi topilmadi. GStreamer kodeklari (gstreamer1.0-libav, gstreamer1.0-plugins-bad) o'rnatilganini tekshiring.",
   "eksport.suv": "Suv belgisi",
   "eksport.suvLogo": "kanal logosi",
@@ -61,6 +62,7 @@ export default {
   "pleyer.kichik": "Butun ekrandan chiqish",
   "pleyer.sekin": "Ijro qotyapti: pastroq sifatni tanlang. Tayyor videoga bu ta'sir qilmaydi.",
   "pleyer.oqilmadi": "Faylni o'qib bo'lmadi",
+  "pleyer.ovozOqilmadi": "{fayl} faylining ovozini o'qib bo'lmadi: ijroda eshitilmaydi.",
   "pleyer.sarlavha": "Oldindan ko'rish",
   // emoji
   "emoji.izoh": "Matnga emoji yozing: har biri katta bo'lib, yumshoq soya bilan paydo bo'ladi.",

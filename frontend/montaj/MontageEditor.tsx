@@ -422,6 +422,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           soat={ijro.soat}
           jami={jami}
           tezlik={ijro.tezlik}
+          ovozOqilmadi={ijro.ovozOqilmadi}
           ijroAlmashtir={() => ijro.setTezlik((v) => (v === 0 ? 1 : 0))}
           tolaEkran={tolaEkran}
           setTolaEkran={setTolaEkran}

@@ -4,12 +4,14 @@ import { ovoz } from '../project/namuna';
 import { $$, mount, unmountAll } from '../ui/sinovYordami';
 import { Waveform } from './Waveform';
 
-vi.mock('./tepalar/usePeaks', () => ({ usePeaks: () => new Uint8Array(30000).fill(128) }));
+const peaks = vi.hoisted(() => ({ tepalar: null as Uint8Array | null, oqilmadi: false }));
+vi.mock('./tepalar/usePeaks', () => ({ usePeaks: () => peaks.tepalar, isSoundUnreadable: () => peaks.oqilmadi }));
 afterEach(unmountAll);
 
 describe('the waveform of a clip', () => {
   it('covers the whole width of a 10-minute narration at the opening zoom, in tiles', () => {
     // 600 s at 24 px per second: 14,400 px.
+    Object.assign(peaks, { tepalar: new Uint8Array(30000).fill(128), oqilmadi: false });
     const klip = ovoz('n', 0, 600_000);
     mount(<Waveform klip={klip} url="media:n" eni={14_400} zoom={24} />);
     const tiles = $$('canvas[data-toklin]');
@@ -17,5 +19,15 @@ describe('the waveform of a clip', () => {
     expect(tiles.every((c) => (c as HTMLCanvasElement).width <= 8192)).toBe(true);
     const last = tiles.at(-1)!;
     expect(parseFloat(last.style.left) + (last as HTMLCanvasElement).width).toBe(14_400);
+  });
+
+  it.each([
+    [false, null],
+    [true, "Faylni o'qib bo'lmadi"],
+  ])('without peaks draws nothing, and says so when the sound could not be read (%s)', (oqilmadi, matn) => {
+    Object.assign(peaks, { tepalar: null, oqilmadi });
+    mount(<Waveform klip={ovoz('n', 0, 3000)} url="media:n" eni={72} zoom={24} />);
+    expect($$('canvas[data-toklin]')).toHaveLength(0);
+    expect($$('[data-ovoz-oqilmadi]')[0]?.textContent ?? null).toBe(matn);
   });
 });

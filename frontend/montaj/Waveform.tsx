@@ -1,9 +1,10 @@
 // An audio clip's waveform, drawn from the file's peaks over the source span the clip plays, in
 // tiles side by side: a single canvas has a size limit, a long clip needs its whole width.
 import { useEffect, useRef, type ReactElement } from 'react';
+import { uiText } from '../matnlar';
 import { resamplePeaks } from '../project/tahrir/korinish';
 import type { Clip } from '../project/turlar';
-import { usePeaks } from './tepalar/usePeaks';
+import { isSoundUnreadable, usePeaks } from './tepalar/usePeaks';
 
 const waveformTilePx = 4096;
 
@@ -35,6 +36,13 @@ function Tile({ tepalar, klip, zoom, x, w }: { tepalar: Uint8Array; klip: Clip; 
 
 export function Waveform({ klip, url, eni, zoom }: { klip: Clip; url: string; eni: number; zoom: number }): ReactElement | null {
   const tepalar = usePeaks(url);
+  if (tepalar === null && isSoundUnreadable(url)) {
+    return (
+      <span className="t-toklin-xato" data-ovoz-oqilmadi="">
+        {uiText('pleyer.oqilmadi')}
+      </span>
+    );
+  }
   if (!tepalar) return null;
   return (
     <>

@@ -20,6 +20,8 @@ export interface Playback {
   tezlik: number;
   setTezlik: (s: number | ((eski: number) => number)) => void;
   engine: AudioEngine;
+  /** Ids of the sound clips whose files could not be read while playing. */
+  ovozOqilmadi: readonly string[];
 }
 
 export function usePlayback(jami: number, ovoz: AudioLayer[], otishOraligi: { bosh: number; oxir: number } | null): Playback {
@@ -60,6 +62,13 @@ export function usePlayback(jami: number, ovoz: AudioLayer[], otishOraligi: { bo
     } else if (eski === 1) engine.toxta();
   }, []);
 
+  const [ovozOqilmadi, setOvozOqilmadi] = useState<readonly string[]>([]);
+  useEffect(() => {
+    engine.onUnreadable = setOvozOqilmadi;
+    return () => {
+      engine.onUnreadable = null;
+    };
+  }, []);
   useEffect(() => engine.setReja(ovoz), [ovoz]);
   useEffect(() => () => engine.yop(), []);
 
@@ -116,5 +125,5 @@ export function usePlayback(jami: number, ovoz: AudioLayer[], otishOraligi: { bo
     };
   }, [bosh, oxir]);
 
-  return { pleyhed, soat, setPleyhed, tezlik, setTezlik, engine };
+  return { pleyhed, soat, setPleyhed, tezlik, setTezlik, engine, ovozOqilmadi };
 }

@@ -1,32 +1,23 @@
 // Silences in recorded speech: decodes the first channel of each file at its own rate and finds the
 // pauses. Request {urllar}; answer {pauzalar} with one list per file (empty when a file is unreadable).
-import { ALL_FORMATS, AudioSampleSink, Input, UrlSource } from 'mediabunny';
+import { openSoundFile } from '../../render/dekod/ovozFayl';
 import type { Span } from '../../render/quiz/yordamchi';
 import { detectPauses } from './diktor';
 
-const readCache = 16 * 1024 * 1024;
 /** A narration piece is seconds long; anything past ten minutes is not read. */
 const maxSeconds = 600;
 
 async function firstChannel(url: string): Promise<{ namunalar: Float32Array; tezlik: number } | null> {
-  const input = new Input({ formats: ALL_FORMATS, source: new UrlSource(url, { maxCacheSize: readCache }) });
+  const fayl = await openSoundFile(url);
+  if (!fayl) return null;
   try {
-    const trek = await input.getPrimaryAudioTrack();
-    if (!trek || !(await trek.canDecode())) return null;
     const bolaklar: Float32Array[] = [];
     let tezlik = 0;
     let jami = 0;
-    for await (const namuna of new AudioSampleSink(trek).samples()) {
-      try {
-        tezlik ||= namuna.sampleRate;
-        if (jami >= tezlik * maxSeconds) continue;
-        const kanal = new Float32Array(namuna.numberOfFrames);
-        namuna.copyTo(kanal, { planeIndex: 0, format: 'f32-planar' });
-        bolaklar.push(kanal);
-        jami += kanal.length;
-      } finally {
-        namuna.close();
-      }
+    for await (const b of fayl.pieces(0, maxSeconds, 1)) {
+      tezlik ||= b.tezlik;
+      bolaklar.push(b.kanallar[0]);
+      jami += b.kanallar[0].length;
     }
     const namunalar = new Float32Array(jami);
     let at = 0;
@@ -36,7 +27,7 @@ async function firstChannel(url: string): Promise<{ namunalar: Float32Array; tez
     }
     return tezlik > 0 ? { namunalar, tezlik } : null;
   } finally {
-    input.dispose();
+    fayl.yop();
   }
 }
 

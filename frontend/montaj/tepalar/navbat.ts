@@ -4,13 +4,14 @@
 
 export interface PeakWorker {
   postMessage(xabar: { id: number; url: string }): void;
-  onmessage: ((e: MessageEvent<{ tur: 'javob'; id: number; url: string; tepalar: Uint8Array | null }>) => void) | null;
+  onmessage: ((e: MessageEvent<{ tur: 'javob'; id: number; url: string; tepalar: Uint8Array | null; oqilmadi?: boolean }>) => void) | null;
   onerror: ((e: ErrorEvent) => void) | null;
   terminate(): void;
 }
 
 export function createPeakQueue(yarat: () => PeakWorker) {
   const kesh = new Map<string, Uint8Array | null>();
+  const oqilmadi = new Set<string>();
   const kutayotgan = new Map<string, ((t: Uint8Array | null) => void)[]>();
   let ishchi: PeakWorker | null = null;
   let zanjir: Promise<void> = Promise.resolve();
@@ -22,7 +23,9 @@ export function createPeakQueue(yarat: () => PeakWorker) {
       ishchi ??= yarat();
       const id = keyingiId++;
       ishchi.onmessage = (e) => {
-        if (e.data.id === id) hal(e.data.tepalar ?? null);
+        if (e.data.id !== id) return;
+        if (e.data.oqilmadi) oqilmadi.add(url);
+        hal(e.data.tepalar ?? null);
       };
       // A worker that fails is replaced for the next request.
       ishchi.onerror = () => {
@@ -58,5 +61,10 @@ export function createPeakQueue(yarat: () => PeakWorker) {
     });
   }
 
-  return { requestPeaks, cached: (url: string) => kesh.get(url) };
+  return {
+    requestPeaks,
+    cached: (url: string) => kesh.get(url),
+    /** Whether the file's sound could not be read (its peaks are then null). */
+    unreadable: (url: string) => oqilmadi.has(url),
+  };
 }

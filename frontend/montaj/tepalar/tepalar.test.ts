@@ -31,12 +31,14 @@ class FakeWorker implements PeakWorker {
   ended = false;
   onmessage: PeakWorker['onmessage'] = null;
   onerror: PeakWorker['onerror'] = null;
-  constructor(private answer: (url: string) => Uint8Array | null) {
+  constructor(private answer: (url: string) => Uint8Array | null | 'oqilmadi') {
     FakeWorker.made.push(this);
   }
   postMessage(x: { id: number; url: string }): void {
     this.sent.push(x.url);
-    queueMicrotask(() => this.onmessage?.({ data: { tur: 'javob', id: x.id, url: x.url, tepalar: this.answer(x.url) } } as MessageEvent));
+    const javob = this.answer(x.url);
+    const data = { tur: 'javob', id: x.id, url: x.url, tepalar: javob === 'oqilmadi' ? null : javob, oqilmadi: javob === 'oqilmadi' };
+    queueMicrotask(() => this.onmessage?.({ data } as MessageEvent));
   }
   terminate(): void {
     this.ended = true;
@@ -58,5 +60,11 @@ describe('the shared waveform worker', () => {
     // Cached answers need no worker.
     expect(await q.requestPeaks('jim')).toBeNull();
     expect(FakeWorker.made).toHaveLength(1);
+  });
+
+  it('tells a file whose sound could not be read from a file without sound', async () => {
+    const q = createPeakQueue(() => new FakeWorker((url) => (url === 'buzuq' ? 'oqilmadi' : null)));
+    expect(await Promise.all([q.requestPeaks('buzuq'), q.requestPeaks('jim')])).toEqual([null, null]);
+    expect([q.unreadable('buzuq'), q.unreadable('jim')]).toEqual([true, false]);
   });
 });

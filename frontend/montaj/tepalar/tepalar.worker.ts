@@ -1,40 +1,29 @@
 // The waveform worker: decodes a file's primary audio track and answers its peaks.
-// Request {url, id}; answer {tur: "javob", id, url, tepalar} with the peaks transferred, or null
-// peaks when the file has no decodable audio.
-import { ALL_FORMATS, AudioSampleSink, Input, UrlSource } from 'mediabunny';
+// Request {url, id}; answer {tur: "javob", id, url, tepalar, oqilmadi} with the peaks transferred,
+// or null peaks when the file has no audio track (oqilmadi false) or its sound cannot be read (true).
+import { openSoundFile } from '../../render/dekod/ovozFayl';
 import { PeakCollector } from './tepalar';
 
-const readCache = 16 * 1024 * 1024;
-
 async function peaksOf(url: string): Promise<Uint8Array | null> {
-  const input = new Input({ formats: ALL_FORMATS, source: new UrlSource(url, { maxCacheSize: readCache }) });
+  const fayl = await openSoundFile(url);
+  if (!fayl) return null;
   try {
-    const trek = await input.getPrimaryAudioTrack();
-    if (!trek || !(await trek.canDecode())) return null;
     const yiguvchi = new PeakCollector();
-    for await (const namuna of new AudioSampleSink(trek).samples()) {
-      try {
-        const n = namuna.numberOfFrames;
-        const kanallar: Float32Array[] = [];
-        for (let c = 0; c < namuna.numberOfChannels; c++) {
-          const kanal = new Float32Array(n);
-          namuna.copyTo(kanal, { planeIndex: c, format: 'f32-planar' });
-          kanallar.push(kanal);
-        }
-        yiguvchi.add(kanallar, namuna.timestamp, namuna.sampleRate);
-      } finally {
-        namuna.close();
-      }
-    }
+    for await (const b of fayl.pieces()) yiguvchi.add(b.kanallar, b.vaqt, b.tezlik);
     return yiguvchi.finish();
-  } catch {
-    return null;
   } finally {
-    input.dispose();
+    fayl.yop();
   }
 }
 
 self.onmessage = async (e: MessageEvent<{ id: number; url: string }>) => {
-  const tepalar = await peaksOf(e.data.url);
-  (self as unknown as Worker).postMessage({ tur: 'javob', id: e.data.id, url: e.data.url, tepalar }, tepalar ? [tepalar.buffer] : []);
+  const { id, url } = e.data;
+  let tepalar: Uint8Array | null = null;
+  let oqilmadi = false;
+  try {
+    tepalar = await peaksOf(url);
+  } catch {
+    oqilmadi = true;
+  }
+  (self as unknown as Worker).postMessage({ tur: 'javob', id, url, tepalar, oqilmadi }, tepalar ? [tepalar.buffer] : []);
 };

@@ -13,6 +13,11 @@ export function requestPeaks(url: string): Promise<Uint8Array | null> {
   return queue.requestPeaks(url);
 }
 
+/** Whether the file's sound could not be read; known once its peaks have come as null. */
+export function isSoundUnreadable(url: string): boolean {
+  return queue.unreadable(url);
+}
+
 /** The file's speech intervals in file time; null when it has no decodable audio. */
 export function getSpeechIntervals(url: string): Promise<Oraliq[] | null> {
   let p = intervals.get(url);

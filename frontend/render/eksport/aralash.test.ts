@@ -162,14 +162,25 @@ describe('the sound reader of one layer', () => {
     expect(o.holat.olindi).toBe(3);
   });
 
-  test.each([
-    ['no decodable sound track', null],
-    ['a file that fails to open', 'xato' as const],
-  ])('%s is silent and is not opened again', async (_, bolaklar) => {
-    const o = opener(bolaklar);
+  test('a file without a sound track is silent and is not opened again', async () => {
+    const o = opener(null);
     const reader = new LayerSoundReader('u', 0, o.och);
     expect(await reader.oqi(0, 1)).toBeNull();
     expect(await reader.oqi(1, 2)).toBeNull();
     expect(o.holat.ochildi).toBe(1);
+  });
+
+  test.each([
+    ['cannot be opened', opener('xato').och],
+    [
+      'fails while decoding',
+      async (): Promise<OpenSound> => ({
+        bolaklar: { next: () => Promise.reject(new Error('EncodingError: Decode error')) },
+        yop: () => undefined,
+      }),
+    ],
+  ])('a file whose sound %s fails the mix with its clip, never leaving it silent', async (_, och) => {
+    const mixer = new AudioMixer([layer({ id: 'k7', boshlanish: 500 })], (l) => new LayerSoundReader(l.url, 0, och));
+    await expect(mixer.blok(0)).rejects.toMatchObject({ name: 'UnreadableSoundLayer', klip: 'k7' });
   });
 });

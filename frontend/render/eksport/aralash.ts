@@ -13,7 +13,18 @@ export interface DecodedSound {
   tezlik: number;
 }
 
-/** Gives a layer's decoded sound between two source times (seconds), or null when it has none. */
+/** A layer whose sound file cannot be read; the export fails with it rather than leave the layer silent. */
+export class UnreadableSoundLayer extends Error {
+  constructor(
+    readonly klip: string,
+    sabab: unknown,
+  ) {
+    super("ovoz o'qilmadi", { cause: sabab });
+    this.name = 'UnreadableSoundLayer';
+  }
+}
+
+/** Gives a layer's decoded sound between two source times (seconds), or null when it has none; fails when its file cannot be read. */
 export interface SoundReader {
   oqi(dan: number, gacha: number): Promise<DecodedSound | null>;
   yop(): void;
@@ -71,7 +82,12 @@ export class AudioMixer {
       let oquvchi = this.oquvchilar.get(layer);
       if (!oquvchi) this.oquvchilar.set(layer, (oquvchi = this.och(layer)));
       const oxiri = layer.boshlanish + layer.davomiylik;
-      const ovoz = await oquvchi.oqi(layerSourceSeconds(layer, Math.max(a, layer.boshlanish)), layerSourceSeconds(layer, Math.min(b, oxiri)));
+      let ovoz: DecodedSound | null;
+      try {
+        ovoz = await oquvchi.oqi(layerSourceSeconds(layer, Math.max(a, layer.boshlanish)), layerSourceSeconds(layer, Math.min(b, oxiri)));
+      } catch (xato) {
+        throw new UnreadableSoundLayer(layer.id, xato);
+      }
       if (ovoz) addLayer(chap, ong, layer, ovoz, a);
     }
     for (let i = 0; i < blockFrames; i++) {

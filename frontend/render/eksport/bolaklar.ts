@@ -2,7 +2,7 @@
 // their own, so several helpers (each with its own canvas and encoder) draw and encode runs side by
 // side while this one muxer takes them strictly in order, mixes the one sound stream ahead of the
 // pictures and reports progress once what is reported has reached the muxer.
-import { AudioMixer } from './aralash';
+import { AudioMixer, UnreadableSoundLayer } from './aralash';
 import { frameCount, noConfigText } from './kodek';
 import { encodeWithPath, errorMessage, findConfig, untilEnd, type EncodedSegment, type ExportPlatform, type PathResult, type SegmentEncoder } from './kodlash';
 import { nalLengthSize, withParameterSets } from './rang';
@@ -190,6 +190,7 @@ export async function encodeInSegments(
   } catch (xato) {
     helperlarniYop();
     await chiqish?.muxer.bekor();
+    if (xato instanceof UnreadableSoundLayer) throw xato;
     throw new Error(`${errorMessage(xato)} (kadr ${Math.min(n + 1, Math.max(jami, 1))}/${jami})`);
   } finally {
     helperlarniYop();

@@ -7,7 +7,7 @@ import { errorText, toMediaUrl } from '../../kopruk/buyruqlar/asos';
 import { invokeEksportDisk, invokeEksportNom } from '../../kopruk/buyruqlar/eksport';
 import { uiText } from '../../matnlar';
 import type { WatermarkSettings } from '../kompozitor';
-import { buildAudioPlan } from '../reja/ovoz';
+import { buildAudioPlan, soundFileName } from '../reja/ovoz';
 import { getDuckingSourceUrls } from '../reja/pasayish';
 import type { MediaResolver, Oraliq, RenderLayer } from '../reja/turlar';
 import { readImageSize } from '../yuklovchi/rasmOlcham';
@@ -15,7 +15,7 @@ import { isLowEndDevice, isOutOfMemory, readChoices, remainingTime, sanitizeExpo
 import { orderEncoderPaths } from './kodek';
 import { exportFolder } from './maqsad';
 import { pathName, progressLine, speedSummary } from './matnlar';
-import { ExportCancelled, NoEncoderError, runExport, runExportBenchmark } from './runExport';
+import { ExportCancelled, NoEncoderError, runExport, runExportBenchmark, UnreadableSoundError } from './runExport';
 import type { Benchmark, EncoderPath, ExportProgressEvent, ExportResult } from './turlar';
 import { readStored, writeStored } from '../../ui/xotira';
 
@@ -253,6 +253,8 @@ export function useExportRun(m: RunSource) {
         xatoda(uiText('eksport.bekor'));
       } else if (e instanceof NoEncoderError) {
         xatoda(uiText('eksport.yolYoq'));
+      } else if (e instanceof UnreadableSoundError) {
+        xatoda(uiText('eksport.ovozOqilmadi', { fayl: soundFileName(loyiha, resolve, e.klip) }));
       } else {
         const matn = errorText(e);
         xatoda(uiText('eksport.xato', { xato: matn }));

@@ -27,6 +27,8 @@ interface FakeOptions {
   buzilish?: Partial<Record<string, number>>;
   oqilmadi?: string[];
   sinov?: Partial<Record<string, number | Error>>;
+  /** The sound files cannot be read. */
+  ovozBuzuq?: boolean;
 }
 
 function fakePlatform(o: FakeOptions = {}) {
@@ -47,7 +49,10 @@ function fakePlatform(o: FakeOptions = {}) {
     }),
     mixer: (s) =>
       new AudioMixer(s.ovoz, () => ({
-        oqi: async () => ({ kanallar: [new Float32Array(100_000)], boshlanish: 0, tezlik: 48_000 }),
+        oqi: async () => {
+          if (o.ovozBuzuq) throw new Error('EncodingError: Decode error');
+          return { kanallar: [new Float32Array(100_000)], boshlanish: 0, tezlik: 48_000 };
+        },
         yop: () => undefined,
       })),
     session: async (nomzod, ovozBor, _canvas, yoz): Promise<EncodeSession> => {
@@ -125,6 +130,15 @@ describe('the export job', () => {
     expect(g.sessiyalar[0].ovozBor).toBe(true);
     expect(g.sessiyalar[0].ovoz).toEqual([0, 1_000_000, 2_000_000]);
     expect(g.sessiyalar[0].namunalar).toEqual([48_000, 48_000, 24_000]);
+  });
+
+  test('a sound file that cannot be read ends the export with its clip at once, without trying the other path', async () => {
+    const f = fakePlatform({ ovozBuzuq: true });
+    const ovoz: AudioLayer[] = [{ id: 'k4', url: 'u', boshlanish: 0, davomiylik: 2500, kesim: 0, tezlik: 1, balandlik: 1, fadeKirish: 0, fadeChiqish: 0 }];
+    const x = await run({ ...base, kodlash: 'karta', jamiMs: 2500, ovoz }, f.p);
+    expect(f.sessiyalar.map((s) => [s.bekor, s.tugadi])).toEqual([[true, false]]);
+    expect(x.some((m) => m.tur === 'qayta')).toBe(false);
+    expect(x.at(-1)).toEqual({ tur: 'xato', ovozOqilmadi: 'k4' });
   });
 
   test('when the card settles on half the rate of a 60 fps export, the whole video is drawn, encoded and muxed at 30 fps', async () => {

@@ -1,6 +1,7 @@
 // What the export worker does with a request: the whole export with its path order and fallback,
 // or the speed measurement alone. Platform-free; the worker file binds it to the real one.
 import { choosePaths, frameTiming, noConfigText, orderEncoderPaths } from './kodek';
+import { UnreadableSoundLayer } from './aralash';
 import { encodeVideo } from './bolaklar';
 import { errorMessage, findConfig, type ExportPlatform } from './kodlash';
 import type { Benchmark, EncoderPath, ExportSettings, ExportWorkerEvent } from './turlar';
@@ -72,6 +73,11 @@ export async function runExportJob(s: ExportSettings, p: JobPlatform, send: (x: 
       send({ tur: 'tugadi', yol, kodek, oqilmadi });
       return;
     } catch (xato) {
+      // Another encoder would meet the same file.
+      if (xato instanceof UnreadableSoundLayer) {
+        send({ tur: 'xato', ovozOqilmadi: xato.klip });
+        return;
+      }
       oldingi = { yol, sabab: errorMessage(xato) };
       console.error(`Eksport yo'li ${yol} ishlamadi:`, oldingi.sabab);
     }

@@ -1,7 +1,8 @@
 // The export worker's real platform: fonts and logo, the frame drawer over an off-screen canvas and
-// the layer media loader, the sound readers over mediabunny, WebCodecs encoders and the muxer.
+// the layer media loader, the sound readers over the shared sound decoding, WebCodecs encoders and the muxer.
 import { registerAacEncoder } from '@mediabunny/aac-encoder';
-import { ALL_FORMATS, AudioSampleSink, EncodedPacket, Input, UrlSource, type AudioSample } from 'mediabunny';
+import { EncodedPacket } from 'mediabunny';
+import { openSoundFile } from '../dekod/ovozFayl';
 import { elementCatalogue } from '../katalog';
 import { activeLayersAt, drawFrame, drawWatermark, type WatermarkLogo } from '../kompozitor';
 import { loadStyleFonts } from '../shriftlar';
@@ -12,11 +13,10 @@ import { chooseFrameMaking, FrameMaker } from './diapazon';
 import type { JobPlatform } from './ishchi';
 import { aacConfig, memoryProfile } from './kodek';
 import type { FrameDrawer, SegmentEncoder, SegmentMuxer } from './kodlash';
-import { LayerSoundReader, type OpenSound, type SoundPiece } from './ovozOquvchi';
+import { LayerSoundReader, type OpenSound } from './ovozOquvchi';
 import type { ExportSettings } from './turlar';
 import { helperEncoder, type HelperPlatform, type HelperWorker } from './yordamchi';
 
-const readCache = 16 * 1024 * 1024;
 /** What starts within this many ms after a frame starts loading once the frame is drawn. */
 const preloadMs = 2000;
 
@@ -50,41 +50,17 @@ async function loadLogo(s: ExportSettings): Promise<WatermarkLogo | null> {
 }
 
 async function openSound(url: string, dan: number): Promise<OpenSound | null> {
-  const input = new Input({ formats: ALL_FORMATS, source: new UrlSource(url, { maxCacheSize: readCache }) });
-  try {
-    const track = await input.getPrimaryAudioTrack();
-    if (!track || !(await track.canDecode())) {
-      input.dispose();
-      return null;
-    }
-    const bolaklar = pieces(new AudioSampleSink(track).samples(dan));
-    return {
-      bolaklar,
-      yop: () => {
-        // Ending the iteration closes the samples the sink has decoded ahead.
-        void bolaklar.return(undefined).catch(() => undefined);
-        input.dispose();
-      },
-    };
-  } catch {
-    input.dispose();
-    return null;
-  }
-}
-
-async function* pieces(namunalar: AsyncGenerator<AudioSample, void, unknown>): AsyncGenerator<SoundPiece, void, undefined> {
-  for await (const namuna of namunalar) {
-    try {
-      const kanallar = Array.from({ length: Math.min(2, namuna.numberOfChannels) }, (_, i) => {
-        const kanal = new Float32Array(namuna.numberOfFrames);
-        namuna.copyTo(kanal, { planeIndex: i, format: 'f32-planar' });
-        return kanal;
-      });
-      yield { vaqt: namuna.timestamp, tezlik: namuna.sampleRate, kanallar };
-    } finally {
-      namuna.close();
-    }
-  }
+  const fayl = await openSoundFile(url);
+  if (!fayl) return null;
+  const bolaklar = fayl.pieces(dan, Infinity, 2);
+  return {
+    bolaklar,
+    yop: () => {
+      // Ending the iteration closes the samples the sink has decoded ahead.
+      void bolaklar.return(undefined).catch(() => undefined);
+      fayl.yop();
+    },
+  };
 }
 
 function deviceMemory(): number | undefined {

@@ -1,7 +1,7 @@
 // Encoding a whole video with one encoder path: draw every frame, encode it, mix and encode the
 // sound a second ahead of the pictures, and report progress only once what is reported has reached
 // the muxer. The platform (canvas, encoders, muxer) comes in through small interfaces.
-import { AudioMixer } from './aralash';
+import { AudioMixer, UnreadableSoundLayer } from './aralash';
 import { frameCount, frameTiming, isKeyFrame, noConfigText, sampleRate, videoCandidates, type VideoCandidate } from './kodek';
 import type { EncoderPath, ExportSettings, ExportWorkerEvent } from './turlar';
 
@@ -174,6 +174,7 @@ export async function encodeWithPath(
     return { kodek: nomzod.config.codec, oqilmadi: [...drawer.oqilmadi] };
   } catch (xato) {
     await session?.bekor();
+    if (xato instanceof UnreadableSoundLayer) throw xato;
     throw new Error(`${errorMessage(xato)} (kadr ${Math.min(n + 1, Math.max(jami, 1))}/${jami})`);
   } finally {
     mixer?.yop();

@@ -1,14 +1,10 @@
 // The sound reader of one layer in the export: it decodes forward from the layer's source start and
-// keeps just enough decoded sound to answer the mixer's next second. A file without a decodable
-// sound track, or one that fails, is silent.
+// keeps just enough decoded sound to answer the mixer's next second. A file without a sound track is
+// silent; one whose sound cannot be read fails the read.
+import type { SoundPiece } from '../dekod/ovozFayl';
 import type { DecodedSound, SoundReader } from './aralash';
 
-/** One decoded piece of sound: its start (source seconds), rate, and at most two channels. */
-export interface SoundPiece {
-  vaqt: number;
-  tezlik: number;
-  kanallar: Float32Array[];
-}
+export type { SoundPiece };
 
 /** An open sound file decoding forward from a time. */
 export interface OpenSound {
@@ -16,7 +12,7 @@ export interface OpenSound {
   yop(): void;
 }
 
-/** Opens a URL's primary sound track decoding from `dan` seconds; null when there is none it can decode. */
+/** Opens a URL's primary sound track decoding from `dan` seconds; null when there is none; fails when it cannot be read. */
 export type SoundOpener = (url: string, dan: number) => Promise<OpenSound | null>;
 
 const pieceEnd = (b: SoundPiece) => b.vaqt + (b.kanallar[0]?.length ?? 0) / b.tezlik;
@@ -25,7 +21,6 @@ export class LayerSoundReader implements SoundReader {
   private ochiq: OpenSound | null = null;
   private ochildi = false;
   private tugadi = false;
-  private buzildi = false;
   private bufer: SoundPiece[] = [];
 
   constructor(
@@ -36,20 +31,15 @@ export class LayerSoundReader implements SoundReader {
   ) {}
 
   async oqi(dan: number, gacha: number): Promise<DecodedSound | null> {
-    if (this.buzildi) return null;
-    try {
-      if (!this.ochildi) {
-        this.ochildi = true;
-        this.ochiq = await this.och(this.url, this.boshlanish);
-        if (!this.ochiq) return this.fail();
-      }
-      while (!this.tugadi && (this.bufer.length === 0 || pieceEnd(this.bufer[this.bufer.length - 1]) < gacha)) {
-        const keyingi = await this.ochiq!.bolaklar.next();
-        if (keyingi.done) this.tugadi = true;
-        else this.bufer.push(keyingi.value);
-      }
-    } catch {
-      return this.fail();
+    if (!this.ochildi) {
+      this.ochildi = true;
+      this.ochiq = await this.och(this.url, this.boshlanish);
+      if (!this.ochiq) this.tugadi = true;
+    }
+    while (!this.tugadi && (this.bufer.length === 0 || pieceEnd(this.bufer[this.bufer.length - 1]) < gacha)) {
+      const keyingi = await this.ochiq!.bolaklar.next();
+      if (keyingi.done) this.tugadi = true;
+      else this.bufer.push(keyingi.value);
     }
     while (this.bufer.length > 1 && pieceEnd(this.bufer[0]) < dan - 0.01) this.bufer.shift();
     return this.bufer.length === 0 ? null : joinPieces(this.bufer);
@@ -59,12 +49,6 @@ export class LayerSoundReader implements SoundReader {
     this.ochiq?.yop();
     this.ochiq = null;
     this.bufer = [];
-  }
-
-  private fail(): null {
-    this.buzildi = true;
-    this.yop();
-    return null;
   }
 }
 

@@ -21,6 +21,14 @@ export class NoEncoderError extends Error {
   }
 }
 
+/** The sound file of a clip cannot be read. */
+export class UnreadableSoundError extends Error {
+  constructor(readonly klip: string) {
+    super("ovoz o'qilmadi");
+    this.name = 'UnreadableSoundError';
+  }
+}
+
 /** What the runner needs of a worker. */
 export interface ExportWorker {
   postMessage(xabar: ExportWorkerMessage): void;
@@ -55,7 +63,7 @@ export function defaultRunnerDeps(): RunnerDeps {
 
 /**
  * Exports to `yol` (an ".mp4" path). Resolves with the written file; rejects with ExportCancelled,
- * NoEncoderError or an error carrying the failure's text. Every failure deletes the working file.
+ * NoEncoderError, UnreadableSoundError or an error carrying the failure's text. Every failure deletes the working file.
  */
 export function runExport(
   yol: string,
@@ -136,7 +144,7 @@ export function runExport(
           );
           return;
         case 'xato':
-          fail('kod' in x ? new NoEncoderError() : new Error(x.matn));
+          fail('kod' in x ? new NoEncoderError() : 'ovozOqilmadi' in x ? new UnreadableSoundError(x.ovozOqilmadi) : new Error(x.matn));
           return;
         case 'olchov':
           return;

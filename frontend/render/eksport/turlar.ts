@@ -55,6 +55,8 @@ export type ExportWorkerEvent =
   | { tur: 'tugadi'; yol: EncoderPath; kodek: string; oqilmadi: string[] }
   | { tur: 'xato'; kod: 'yolYoq' }
   | { tur: 'xato'; matn: string }
+  /** The sound of this clip's file cannot be read. */
+  | { tur: 'xato'; ovozOqilmadi: string }
   | ({ tur: 'olchov' } & Benchmark);
 
 /** What the runner reports to the dialog while it runs. */

@@ -1,6 +1,7 @@
 // The preview's audio engine: plays the sound plan with Web Audio on the main thread, scheduling
-// decoded buffers up to 1.5 s ahead from a 50 ms tick, and serves as the playback clock.
-import { ALL_FORMATS, AudioBufferSink, Input, UrlSource } from 'mediabunny';
+// decoded buffers up to 1.5 s ahead from a 50 ms tick, and serves as the playback clock. Layers whose
+// sound cannot be read are reported to the engine's listener.
+import { openSoundFile, type SoundFile, type SoundPiece } from '../dekod/ovozFayl';
 import { softClip } from '../eksport/aralash';
 import { layerGainPoints } from '../reja/balandlik';
 import type { AudioLayer } from '../reja/turlar';
@@ -17,19 +18,16 @@ import {
 
 const decoderRetries = 3;
 const idleDecodersKept = 8;
-const readCacheBytes = 16 * 1024 * 1024;
 
-interface Decoder {
-  sink: AudioBufferSink;
-  yop(): void;
-}
+/** A file's opened sound, null when it has none, or "oqilmadi" when it cannot be read. */
+type Decoder = SoundFile | null | 'oqilmadi';
 
 /** Decoders per URL with a use count; more than 8 idle ones lose the oldest. */
 export class AudioDecoderCache {
-  private readonly yozuvlar = new Map<string, { va: Promise<Decoder | null>; soni: number; vaqt: number }>();
+  private readonly yozuvlar = new Map<string, { va: Promise<Decoder>; soni: number; vaqt: number }>();
   private hisob = 0;
 
-  ol(url: string): Promise<Decoder | null> {
+  ol(url: string): Promise<Decoder> {
     let y = this.yozuvlar.get(url);
     if (!y) {
       y = { va: openDecoder(url), soni: 0, vaqt: 0 };
@@ -49,7 +47,7 @@ export class AudioDecoderCache {
   yangila(url: string): void {
     const y = this.yozuvlar.get(url);
     if (!y) return;
-    void y.va.then((d) => d?.yop());
+    void y.va.then(closeDecoder);
     y.va = openDecoder(url);
   }
 
@@ -57,29 +55,23 @@ export class AudioDecoderCache {
     const bosh = [...this.yozuvlar.entries()].filter(([, y]) => y.soni === 0).sort((a, b) => a[1].vaqt - b[1].vaqt);
     for (const [url, y] of bosh.slice(0, Math.max(0, bosh.length - idleDecodersKept))) {
       this.yozuvlar.delete(url);
-      void y.va.then((d) => d?.yop());
+      void y.va.then(closeDecoder);
     }
   }
 
   yop(): void {
-    for (const y of this.yozuvlar.values()) void y.va.then((d) => d?.yop());
+    for (const y of this.yozuvlar.values()) void y.va.then(closeDecoder);
     this.yozuvlar.clear();
   }
 }
 
-async function openDecoder(url: string): Promise<Decoder | null> {
-  try {
-    const input = new Input({ source: new UrlSource(url, { maxCacheSize: readCacheBytes }), formats: ALL_FORMATS });
-    const track = await input.getPrimaryAudioTrack();
-    if (!track || !(await track.canDecode())) {
-      input.dispose();
-      return null;
-    }
-    return { sink: new AudioBufferSink(track), yop: () => input.dispose() };
-  } catch (xato) {
-    console.error(xato);
-    return null;
-  }
+function closeDecoder(d: Decoder): void {
+  if (d && d !== 'oqilmadi') d.yop();
+}
+
+async function openDecoder(url: string): Promise<Decoder> {
+  // The player tells the user about a file that cannot be read.
+  return openSoundFile(url).catch(() => 'oqilmadi' as const);
 }
 
 type TimeMap = (ms: number) => number;
@@ -88,14 +80,14 @@ type TimeMap = (ms: number) => number;
 class AudioClipPlayer {
   private readonly gain: GainNode;
   private readonly manbalar = new Set<AudioBufferSourceNode>();
-  private iterator: AsyncGenerator<{ buffer: AudioBuffer; timestamp: number; duration: number }, void, unknown> | null = null;
+  private iterator: AsyncGenerator<SoundPiece, void, undefined> | null = null;
   private band = false;
   private tugadi = false;
   private toxtadi = false;
   private xatolar = 0;
   private rejalangan = 0;
   private oxirgiOxir: number | null = null;
-  private readonly decoder: Promise<Decoder | null>;
+  private readonly decoder: Promise<Decoder>;
 
   constructor(
     private readonly ctx: AudioContext,
@@ -104,6 +96,7 @@ class AudioClipPlayer {
     private readonly kesh: AudioDecoderCache,
     private readonly xarita: TimeMap,
     private readonly boshMs: number,
+    private readonly oqilmadi: (id: string) => void,
   ) {
     this.decoder = kesh.ol(layer.url);
     this.gain = ctx.createGain();
@@ -122,13 +115,14 @@ class AudioClipPlayer {
     try {
       if (!this.iterator) {
         const d = await this.decoder;
-        if (!d || this.toxtadi) {
+        if (!d || d === 'oqilmadi' || this.toxtadi) {
           this.tugadi = true;
+          if (d === 'oqilmadi' && !this.toxtadi) this.oqilmadi(this.layer.id);
           return;
         }
         const L = this.layer;
         const dan = Math.max(timelineToSourceS(L, Math.max(this.boshMs, L.boshlanish)), this.oxirgiOxir ?? 0);
-        this.iterator = d.sink.buffers(dan, timelineToSourceS(L, L.boshlanish + L.davomiylik));
+        this.iterator = d.pieces(dan, timelineToSourceS(L, L.boshlanish + L.davomiylik));
       }
       while (this.rejalangan < gacha && !this.toxtadi) {
         const k = await this.iterator.next();
@@ -136,23 +130,31 @@ class AudioClipPlayer {
           this.tugadi = true;
           return;
         }
-        this.qoy(k.value.buffer, k.value.timestamp, k.value.duration);
+        this.qoy(k.value);
       }
     } catch (xato) {
+      if (this.toxtadi) return;
       console.error(xato);
       this.iterator = null;
-      if (++this.xatolar > decoderRetries || this.toxtadi) this.tugadi = true;
-      else this.kesh.yangila(this.layer.url);
+      if (++this.xatolar > decoderRetries) {
+        this.tugadi = true;
+        this.oqilmadi(this.layer.id);
+      } else this.kesh.yangila(this.layer.url);
     } finally {
       this.band = false;
     }
   }
 
-  private qoy(buffer: AudioBuffer, vaqt: number, davomiylik: number): void {
+  private qoy({ vaqt, tezlik, kanallar }: SoundPiece): void {
+    const n = kanallar[0]?.length ?? 0;
+    if (n === 0) return;
+    const davomiylik = n / tezlik;
     const L = this.layer;
     this.oxirgiOxir = vaqt + davomiylik;
     const joy = audioStartAt(L, vaqt, davomiylik);
     if (!joy) return;
+    const buffer = this.ctx.createBuffer(kanallar.length, n, tezlik);
+    kanallar.forEach((k, i) => buffer.copyToChannel(k, i));
     const manba = this.ctx.createBufferSource();
     manba.buffer = buffer;
     manba.playbackRate.value = L.tezlik;
@@ -201,6 +203,9 @@ export class AudioEngine {
   private readonly pleyerlar = new Map<string, AudioClipPlayer>();
   private readonly kesh = new AudioDecoderCache();
   private readonly soatHisobi = new AudioClock();
+  private oqilmadi: readonly string[] = [];
+  /** Told the ids of the plan's layers whose sound cannot be read, whenever they change. */
+  onUnreadable: ((idlar: readonly string[]) => void) | null = null;
 
   /** The audio context once made (the end-to-end test reads its state and time). */
   get kontekst(): AudioContext | null {
@@ -230,6 +235,8 @@ export class AudioEngine {
     if (matn === this.rejaMatni) return;
     this.reja = reja;
     this.rejaMatni = matn;
+    const bor = new Set(reja.map((L) => L.id));
+    if (this.oqilmadi.some((id) => !bor.has(id))) this.setUnreadable(this.oqilmadi.filter((id) => bor.has(id)));
     if (this.yuradi) this.qaytaBoshla(this.joy());
   }
 
@@ -281,6 +288,11 @@ export class AudioEngine {
     this.ctx = null;
   }
 
+  private setUnreadable(idlar: readonly string[]): void {
+    this.oqilmadi = idlar;
+    this.onUnreadable?.(idlar);
+  }
+
   private joy(): number {
     const ctx = this.ctx;
     return ctx ? this.ms0 + Math.max(0, ctx.currentTime - this.t0) * 1000 : this.ms0;
@@ -316,7 +328,9 @@ export class AudioEngine {
       kerak.add(L.id);
       let p = this.pleyerlar.get(L.id);
       if (!p) {
-        p = new AudioClipPlayer(ctx, this.chiqish!, L, this.kesh, xarita, joy);
+        p = new AudioClipPlayer(ctx, this.chiqish!, L, this.kesh, xarita, joy, (id) => {
+          if (!this.oqilmadi.includes(id)) this.setUnreadable([...this.oqilmadi, id]);
+        });
         this.pleyerlar.set(L.id, p);
       }
       void p.yur(ctx.currentTime + lookAheadS);

@@ -9,6 +9,7 @@ import { toMediaUrl } from '../../kopruk/buyruqlar/asos';
 import { uiText } from '../../matnlar';
 import { computeBoxGeometry, hitTestBox, type WatermarkSettings } from '../kompozitor';
 import { getFrameSize } from '../reja/kadr';
+import { soundFileName } from '../reja/ovoz';
 import { buildRenderPlan } from '../reja/reja';
 import type { MediaResolver } from '../reja/turlar';
 import { isPlaybackStalling, qualityShortSide, readQuality, storeQuality, type FrameBox, type PlayerWorkerEvent, type PlayerWorkerMessage, type PreviewQuality } from './turlar';
@@ -35,6 +36,8 @@ export interface PlayerPanelProps {
   tugat: (id: string, qism: Partial<ClipTransform> | null) => void;
   suv: WatermarkSettings | null;
   klipNomi: (klip: Clip) => string;
+  /** Ids of the sound clips whose files the audio engine could not read. */
+  ovozOqilmadi: readonly string[];
 }
 
 
@@ -344,6 +347,11 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
             </button>
           </div>
           {sekin && sifat !== 'past' && <p className="p-maslahat ogoh">{uiText('pleyer.sekin')}</p>}
+          {p.ovozOqilmadi.length > 0 && (
+            <p className="p-maslahat ogoh" data-ovoz-oqilmadi="">
+              {uiText('pleyer.ovozOqilmadi', { fayl: [...new Set(p.ovozOqilmadi.map((id) => soundFileName(p.loyiha, p.resolve, id)))].join(', ') })}
+            </p>
+          )}
         </div>
       </div>
     </div>

@@ -1,5 +1,6 @@
 // The sound plan: every audible clip with its resolved URL, volume, fades and, on music tracks,
 // the ducking envelope.
+import { getBaseName } from '../../project/nomlar';
 import type { ProjectDoc } from '../../project/turlar';
 import { duckingEnvelope } from './egri';
 import { computeDuckingIntervals } from './pasayish';
@@ -38,4 +39,11 @@ export function buildAudioPlan(
     reja.push(layer);
   }
   return reja.sort((a, b) => a.boshlanish - b.boshlanish);
+}
+
+/** The file name of a sound layer's clip, for messages; the clip id when it has no file. */
+export function soundFileName(loyiha: ProjectDoc, resolve: MediaResolver, klipId: string): string {
+  const klip = loyiha.kliplar.find((k) => k.id === klipId);
+  const media = klip ? resolve(klip) : null;
+  return media ? getBaseName(media.yol) : klipId;
 }

@@ -5,7 +5,8 @@ until it answers something other than "", which is printed as one line. Run unde
 
     webkit_sahifa.py <page address> <step script file> [seconds] [width] [height]
 
-LUMIVAR_KANVAS_GL=1 keeps the engine's GL canvases, for comparison with the program's choice.
+LUMIVAR_KANVAS_GL=1 keeps the engine's GL canvases, for comparison with the program's choice;
+LUMIVAR_KONSOL=1 prints the page's console lines too.
 """
 import os
 import sys
@@ -16,7 +17,7 @@ gi.require_version("Gtk", "3.0")
 gi.require_version("WebKit2", "4.1")
 from gi.repository import GLib, Gtk, WebKit2  # noqa: E402
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "eksport-namuna"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from webkit_sozlama import window_settings  # noqa: E402
 
 page, script_file = sys.argv[1:3]
@@ -26,7 +27,7 @@ height = int(sys.argv[5]) if len(sys.argv) > 5 else 760
 with open(script_file, encoding="utf-8") as f:
     step = f.read()
 
-settings = window_settings()
+settings = window_settings(console_to_stdout=os.environ.get("LUMIVAR_KONSOL") == "1")
 
 window = Gtk.Window()
 window.set_default_size(width, height)

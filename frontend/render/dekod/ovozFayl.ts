@@ -1,0 +1,101 @@
+// Sound files decoded one way that both engines handle: mediabunny reads the file, MP3 is decoded by
+// mpg123 (./mp3), and decoded samples are copied out only as 16-bit integers. WebKitGTK aborts its
+// web process when its AAC samples are copied out as floats; as 16-bit integers they copy safely.
+import { ALL_FORMATS, AudioSampleSink, Input, UrlSource, type AudioSample } from 'mediabunny';
+import { registerMp3Decoder } from './mp3';
+
+const readCache = 16 * 1024 * 1024;
+
+/** Codecs that mediabunny and ./mp3 decode in the page itself, not through the engine's decoder. */
+const decodedHere = (codec: string) => codec === 'mp3' || codec.startsWith('pcm-') || codec === 'ulaw' || codec === 'alaw';
+
+/**
+ * WebKit aborts its web process on any copy of the engine's decoded sound with more than two
+ * channels (as floats, and mediabunny copies such sound as floats first), so there such a track
+ * is unreadable rather than fatal.
+ */
+function copiesSafely(codec: string, kanallar: number): boolean {
+  if (kanallar <= 2 || decodedHere(codec)) return true;
+  const ua = typeof navigator === 'undefined' ? '' : navigator.userAgent;
+  return !(ua.includes('AppleWebKit') && !ua.includes('Chrome'));
+}
+
+/** A file whose sound cannot be read: not a media file, or a sound track that cannot be decoded. */
+export class SoundUnreadable extends Error {
+  constructor(
+    readonly url: string,
+    sabab: unknown,
+  ) {
+    super("ovoz o'qilmadi", { cause: sabab });
+    this.name = 'SoundUnreadable';
+  }
+}
+
+/** One decoded piece: its start (source seconds), rate, and its channels. */
+export interface SoundPiece {
+  vaqt: number;
+  tezlik: number;
+  kanallar: Float32Array<ArrayBuffer>[];
+}
+
+export interface SoundFile {
+  /**
+   * The decoded pieces from the one that holds `dan` seconds until `gacha`, with at most
+   * `kanalGacha` channels each; fails with SoundUnreadable.
+   */
+  pieces(dan?: number, gacha?: number, kanalGacha?: number): AsyncGenerator<SoundPiece, void, undefined>;
+  yop(): void;
+}
+
+/**
+ * Opens the primary sound track of the file at `url`; null when the file has none. Fails with
+ * SoundUnreadable when the file cannot be read or its track cannot be decoded.
+ */
+export async function openSoundFile(url: string): Promise<SoundFile | null> {
+  registerMp3Decoder();
+  const input = new Input({ formats: ALL_FORMATS, source: new UrlSource(url, { maxCacheSize: readCache }) });
+  try {
+    const track = await input.getPrimaryAudioTrack();
+    if (!track) {
+      input.dispose();
+      return null;
+    }
+    if (!(await track.canDecode())) throw new Error(`${track.codec ?? 'kodek'} ochilmaydi`);
+    if (!copiesSafely(track.codec!, track.numberOfChannels)) throw new Error(`${track.numberOfChannels} kanalli ${track.codec} bu dvigatelda ochilmaydi`);
+    const sink = new AudioSampleSink(track);
+    return {
+      pieces: (dan = 0, gacha = Infinity, kanalGacha = Infinity) => readPieces(url, sink.samples(dan, gacha), kanalGacha),
+      yop: () => input.dispose(),
+    };
+  } catch (xato) {
+    input.dispose();
+    throw new SoundUnreadable(url, xato);
+  }
+}
+
+async function* readPieces(url: string, namunalar: AsyncGenerator<AudioSample, void, unknown>, kanalGacha: number): AsyncGenerator<SoundPiece, void, undefined> {
+  try {
+    for await (const namuna of namunalar) {
+      try {
+        yield { vaqt: namuna.timestamp, tezlik: namuna.sampleRate, kanallar: sampleChannels(namuna, kanalGacha) };
+      } finally {
+        namuna.close();
+      }
+    }
+  } catch (xato) {
+    throw new SoundUnreadable(url, xato);
+  }
+}
+
+/** The sample's first `kanalGacha` channels as floats in [-1, 1), copied out as 16-bit integers. */
+export function sampleChannels(namuna: AudioSample, kanalGacha = Infinity): Float32Array<ArrayBuffer>[] {
+  const n = namuna.numberOfFrames;
+  const k = namuna.numberOfChannels;
+  const butun = new Int16Array(n * k);
+  namuna.copyTo(butun, { planeIndex: 0, format: 's16' });
+  return Array.from({ length: Math.min(k, kanalGacha) }, (_, c) => {
+    const kanal = new Float32Array(n);
+    for (let i = 0, j = c; i < n; i++, j += k) kanal[i] = butun[j] / 32768;
+    return kanal;
+  });
+}
