@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Desktop smoke test: under Xvfb, in a private D-Bus session, the program opens its WebKitGTK window,
-# the window loads its page, a user's close request (WM_DELETE_WINDOW, as a window manager's close
-# button sends it) closes it, and the program exits with status 0. Then the GTK window tests of
+# the window loads its page and loads it again when the page's process is killed, a user's close
+# request (WM_DELETE_WINDOW, as a window manager's close button sends it) closes it, and the program
+# exits with status 0. Then the GTK window tests of
 # lumivar_tests (beside the program) run on the same display.
 #   e2e/desktop-smoke.sh <path to lumivar>
 # A screenshot of the screen with the window goes to <build>/test-results/desktop-smoke.png.
@@ -60,6 +61,32 @@ for _ in $(seq 1 40); do
   sleep 0.5
 done
 [ -n "$painted" ] || fail "the window showed no page within 20 s of loading it (see $shot)"
+
+# The page's web process ends (as in a crash): the window loads the page again, and the page says
+# what happened (see the screenshot <build>/test-results/desktop-smoke-tiklandi.png).
+web_process() {
+  local todo=("$pid") p c
+  while [ ${#todo[@]} -gt 0 ]; do
+    p=${todo[0]}
+    todo=("${todo[@]:1}")
+    for c in $(cat /proc/"$p"/task/*/children 2>/dev/null); do
+      if [ "$(cat /proc/"$c"/comm 2>/dev/null)" = WebKitWebProces ]; then echo "$c"; return; fi
+      todo+=("$c")
+    done
+  done
+}
+wp="$(web_process)"
+[ -n "$wp" ] || fail "found no web process of the window"
+kill -KILL "$wp"
+for _ in $(seq 1 300); do
+  [ "$(grep -c '^sahifa yuklandi main$' "$work/err")" -ge 2 ] && break
+  running || fail "the program ended after its page's process did"
+  sleep 0.2
+done
+grep -q "^sahifa jarayoni to'xtadi main: qulash$" "$work/err" || fail "the end of the page's process was not logged"
+[ "$(grep -c '^sahifa yuklandi main$' "$work/err")" -ge 2 ] || fail "the window did not load its page again within 60 s of its process ending"
+sleep 3
+ffmpeg -loglevel error -y -f x11grab -video_size 1280x1024 -i "$DISPLAY" -frames:v 1 "$shots/desktop-smoke-tiklandi.png" || true
 
 # Ask the window to close the way a window manager does for its close button.
 /usr/bin/python3 - <<'PY' || fail "could not send the close request"
@@ -160,7 +187,7 @@ status=0
 wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "the program exited with status $status"
-echo "desktop smoke test: window opened, page loaded and painted, window closed, exit status 0"
+echo "desktop smoke test: window opened, page loaded and painted, loaded again after its process ended, window closed, exit status 0"
 
 # The window layer's own tests need this display too; without one they skip.
 tests="$(dirname "$bin")/lumivar_tests"

@@ -1,6 +1,7 @@
 // The editor as a new user meets it at 1366×768 and 1920×1080: every toolbar button can be clicked
 // at its centre in one toolbar row, the "more" menu and the shape menu open inside the window, a
-// 9:16 preview fills its panel, a card dragged onto an empty project finds a lane, the export
+// 9:16 preview fills its panel, a card dragged onto an empty project finds a lane, a video added
+// with the add-file button is measured at its own length, the export
 // lowers the music only under speech (measured on the MP4), and a mark placed from the stored
 // smart-montage answers over a narration of two files lies in the scene whose words it marks.
 import type { Page } from '@playwright/test';
@@ -214,6 +215,27 @@ test('a picture dragged from the media panel onto an empty project finds a lane'
     .poll(async () => JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')).kliplar.length, { timeout: 10_000 })
     .toBe(1);
   await expect(xabar).toHaveCount(0, { timeout: 12_000 });
+});
+
+test("a video added with «Fayl qo'shish» is found and measured: its clip takes the video's own length", async ({ lumivar, page }) => {
+  test.setTimeout(120_000);
+  const tashqi = path.join(lumivar.home, 'Tashqi');
+  await mkdir(tashqi, { recursive: true });
+  const video = path.join(tashqi, 'uch.mp4');
+  ffmpeg('-f', 'lavfi', '-i', 'testsrc2=size=320x180:rate=25:duration=3', '-pix_fmt', 'yuv420p', video);
+  const papka = await openSample(lumivar, page, 'qorongi', (l) => {
+    l.kliplar = [];
+  });
+  await lumivar.addDialogAnswers([video]);
+  await page.getByRole('button', { name: "Fayl qo'shish" }).click();
+  const karta = page.locator('[data-media="uch.mp4"]');
+  await expect(karta.locator('.mp-uzunlik')).toHaveText('0:03');
+  await karta.dblclick();
+  await expect(page.locator('[data-klip]')).toHaveCount(1);
+  await expect
+    .poll(async () => JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')).kliplar.map((k: { davomiylik: number }) => k.davomiylik), { timeout: 10_000 })
+    .toEqual([3000]);
+  await expect(karta.locator('[data-media-yoq]')).toHaveCount(0);
 });
 
 test('music rises in a narration pause in the exported file, and a stored mark lands in its scene over two narration files', async ({ lumivar, page }) => {

@@ -33,3 +33,23 @@ export function takeAssistantFolderMark(): void {
   const papka = metaContent(assistantFolderMark);
   if (papka !== null) globalThis.__YORDAMCHI_PAPKA = papka;
 }
+
+/** Why the host loaded the page again after its process ended: a crash, or the memory limit. */
+export type RestartReason = 'qulash' | 'xotira';
+
+/** Name of the query flag with which the desktop window reloads a page whose process ended. */
+export const restartMark = 'tiklandi';
+
+/**
+ * The reason the host gave for loading this page again, or null. The flag is taken off the address,
+ * so a later reload of the page does not tell it again.
+ */
+export function takeRestartMark(): RestartReason | null {
+  if (typeof location === 'undefined') return null;
+  const manzil = new URL(location.href);
+  const sabab = manzil.searchParams.get(restartMark);
+  if (sabab === null) return null;
+  manzil.searchParams.delete(restartMark);
+  history.replaceState(history.state, '', manzil.href);
+  return sabab === 'xotira' ? 'xotira' : 'qulash';
+}

@@ -71,6 +71,9 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "tn.salom.nom", "tn.salom.matn", "tn.usta.nom", "tn.usta.matn", "tn.xarita.nom", "tn.xarita.matn",
     "tn.rasmlar.nom", "tn.rasmlar.matn", "tn.montaj.nom", "tn.montaj.matn",
   ] },
+  { file: 'qobiq', group: 'tiklandi', count: 3, keys: [
+    "tiklandi.qulash", "tiklandi.xotira", "tiklandi.yopish",
+  ] },
   { file: 'loyiha', group: 'loyihalar', count: 29, keys: [
     "loyihalar.sarlavha", "loyihalar.yangi", "loyihalar.ochish", "loyihalar.stickman", "loyihalar.bosh",
     "loyihalar.boshIzoh", "loyihalar.yangiIzoh", "loyihalar.ochishIzoh", "loyihalar.stickmanIzoh",
@@ -502,7 +505,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 136, loyiha: 76, render: 153, montaj: 660, ai: 277, kutubxona: 229,
+  qobiq: 139, loyiha: 76, render: 153, montaj: 660, ai: 277, kutubxona: 229,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

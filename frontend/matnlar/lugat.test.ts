@@ -6,12 +6,12 @@ const keysWhere = (test: (text: string) => boolean) =>
   entries.filter(([, text]) => test(text)).map(([key]) => key).sort();
 
 describe('the whole UI dictionary', () => {
-  it('holds 3,255 keys in 105 groups, no key in two subsystem tables', () => {
+  it('holds 3,277 keys in 106 groups, no key in two subsystem tables', () => {
     const tableTotal = uiTables.reduce((sum, table) => sum + Object.keys(table).length, 0);
-    expect(uiDictionary.size).toBe(3274);
+    expect(uiDictionary.size).toBe(3277);
     expect(tableTotal).toBe(uiDictionary.size);
     const groups = new Set([...uiDictionary.keys()].map((key) => key.split('.')[0]));
-    expect(groups.size).toBe(105);
+    expect(groups.size).toBe(106);
   });
 
   it('leaves empty exactly the hints of the checks that only the AI reports, and they read as empty', () => {

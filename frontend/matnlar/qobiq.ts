@@ -150,4 +150,8 @@ export default {
   "tn.rasmlar.matn": "Uch yo'l bor: Flow orqali bepul, Gemini bilan dasturning o'zida yoki kompyuteringizdagi tayyor fayllardan.",
   "tn.montaj.nom": "Montaj qiling va eksport qiling",
   "tn.montaj.matn": "Montaj tepasidagi «Keyingi qadam» chizig'i ovozdan eksportgacha yetaklaydi. Tayyor videoni MP4 qilib olasiz.",
+  // tiklandi
+  "tiklandi.qulash": "Sahifa kutilmaganda to'xtadi va qayta ochildi. Loyiha tahrir qilinishi bilan saqlanadi; oxirgi o'zgarishlaringizni tekshirib ko'ring.",
+  "tiklandi.xotira": "Sahifa xotira chegarasidan oshib ketgani uchun to'xtadi va qayta ochildi. Loyiha tahrir qilinishi bilan saqlanadi; oxirgi o'zgarishlaringizni tekshirib ko'ring.",
+  "tiklandi.yopish": "Yopish",
 } satisfies Record<string, string>;

@@ -40,6 +40,21 @@ describe('the media panel cards', () => {
     expect(tanlangan()).toEqual(['d.wav']);
   });
 
+  it('a left press on a card selects no text (a drag moves the card); other buttons keep their default', () => {
+    const loyiha = doc({ media: [{ yol: '/l/a.png', turi: 'rasm', uzunlik: null }] as never });
+    mount(<MediaPanel loyiha={loyiha} royxat={null} paketRoyxati={null} zoom={24} eni={320} qosh={() => undefined} tashla={() => undefined} faylQosh={null} />);
+    const bos = (sel: string, button: number) => {
+      const e = new PointerEvent('pointerdown', { bubbles: true, cancelable: true, button, pointerId: 1 });
+      act(() => {
+        must(sel).dispatchEvent(e);
+      });
+      return e.defaultPrevented;
+    };
+    expect([bos('[data-media="a.png"]', 0), bos('[data-media="a.png"]', 2)]).toEqual([true, false]);
+    press('[data-tab="otish"]');
+    expect(bos('[data-otish-karta="tasodifiy"]', 0)).toBe(true);
+  });
+
   it('marks an added file the program no longer finds on disk', async () => {
     vi.stubGlobal('fetch', async (url: string) => new Response(null, { status: url.endsWith('/yoq.png') ? 404 : 200 }));
     const loyiha = doc({ media: [{ yol: '/l/bor.png', turi: 'rasm', uzunlik: null }, { yol: '/l/yoq.png', turi: 'rasm', uzunlik: null }] as never });

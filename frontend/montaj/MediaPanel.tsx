@@ -56,6 +56,8 @@ function usePanelDrag(zoom: number, tashla: MediaPanelProps['tashla'], davom?: (
   const tutqich = (yuk: PanelPayload, nom: string) => ({
     onPointerDown: (e: ReactPointerEvent) => {
       if (e.button !== 0) return;
+      // A drag moves the card, never a text selection across the editor.
+      e.preventDefault();
       (e.currentTarget as Element).setPointerCapture(e.pointerId);
       bosh.current = { x: e.clientX, y: e.clientY, yuk, nom, boshladi: false };
     },

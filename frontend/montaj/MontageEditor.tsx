@@ -32,6 +32,7 @@ import type { SubtitleChoice } from '../ovoz/WordTimingPanel';
 import { invokeFayllarTanla, invokePapkaHolati } from '../kopruk/buyruqlar/loyiha';
 import { invokeSozlarOqi } from '../kopruk/buyruqlar/ovoz';
 import { invokeYordamchiOch } from '../kopruk/buyruqlar/rasmlar';
+import { invokeMediaRuxsat } from '../kopruk/buyruqlar/yadro';
 import { imageDrawIo } from '../rasmlar/RasmNavbatiDialog';
 import { drawOneScenePicture } from './sahnaChizish';
 import { uiText } from '../matnlar';
@@ -212,6 +213,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     try {
       const yollar = await invokeFayllarTanla(uiText('media.qoshSarlavha'));
       if (yollar.length === 0) return;
+      // The files are served for measuring only once granted, as a drop grants them.
+      await invokeMediaRuxsat(yollar);
       const fayllar = await Promise.all(yollar.map(async (yol) => ({ yol, uzunlik: await measureMedia(yol, getMediaKind(yol)) })));
       const r = s.amal((l) => addMediaFiles(l, fayllar));
       if (r.rad.length > 0) ogohlantir(uiText('media.rad', { nomlar: r.rad.join(', ') }));

@@ -71,3 +71,25 @@ describe('the window root', () => {
     expect(document.head.querySelector('style[data-brend-tokenlar]')).not.toBeNull();
   });
 });
+
+describe('a page the window loaded again after its process ended', () => {
+  it.each([
+    ['a crash', 'qulash', "Sahifa kutilmaganda to'xtadi va qayta ochildi."],
+    ['the memory limit', 'xotira', "Sahifa xotira chegarasidan oshib ketgani uchun to'xtadi va qayta ochildi."],
+  ])('after %s tells the user once, and the flag leaves the address', async (_nom, sabab, boshi) => {
+    history.replaceState(null, '', `/token/?tiklandi=${sabab}`);
+    startPage();
+    expect(location.search).toBe('');
+    await vi.waitFor(() => expect(document.querySelector(`[data-tiklandi="${sabab}"]`)?.textContent).toContain(boshi), { timeout: 10_000 });
+    expect(document.querySelector('[data-tiklandi]')?.getAttribute('role')).toBe('alert');
+    act(() => document.querySelector<HTMLButtonElement>('[data-tiklandi] button')!.click());
+    expect(document.querySelector('[data-tiklandi]')).toBeNull();
+  });
+
+  it('says nothing on an ordinary start', async () => {
+    history.replaceState(null, '', '/token/');
+    startPage();
+    await vi.waitFor(() => expect(document.querySelector('[data-ilova="lumivar"]')).not.toBeNull(), { timeout: 10_000 });
+    expect(document.querySelector('[data-tiklandi]')).toBeNull();
+  });
+});

@@ -4,10 +4,11 @@ import { StrictMode, useLayoutEffect, type ReactElement } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { applyBrand } from './brend';
 import { firstFrameRendered, holdUntilFirstFrame } from '../kopruk/birinchiKadr';
-import { assistantFolderFromPage, takeAssistantFolderMark } from '../kopruk/sahifa';
+import { assistantFolderFromPage, takeAssistantFolderMark, takeRestartMark } from '../kopruk/sahifa';
 import { uiText } from '../matnlar';
 import { applyTheme, readTheme } from './mavzu';
 import { AppShell } from './qobiq/AppShell';
+import { RestartNotice } from './RestartNotice';
 import { lazyScreen } from '../ui/kechikkanEkran';
 
 // The assistant window's page loads its own code; the main window's start never parses it.
@@ -27,6 +28,7 @@ function FirstFrame({ children }: { children: ReactElement }): ReactElement {
 /** Mounts this window's root and hands it back (the page never unmounts it; tests do). */
 export function startPage(): Root {
   takeAssistantFolderMark();
+  const tiklandi = takeRestartMark();
   applyTheme(readTheme());
   applyBrand();
   const papka = assistantFolderFromPage();
@@ -38,7 +40,12 @@ export function startPage(): Root {
   const ildiz = createRoot(joy);
   ildiz.render(
     <StrictMode>
-      <FirstFrame>{windowRoot(papka)}</FirstFrame>
+      <FirstFrame>
+        <>
+          {windowRoot(papka)}
+          {tiklandi !== null && <RestartNotice sabab={tiklandi} />}
+        </>
+      </FirstFrame>
     </StrictMode>,
   );
   return ildiz;

@@ -1,6 +1,7 @@
 #include "host/oyna_gtk.hpp"
 
 #include "host/gtk_ipi.hpp"
+#include "host/sahifa_tiklash.hpp"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -11,6 +12,7 @@
 #include <webkit2/webkit2.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -108,6 +110,42 @@ WebKitSettings* web_settings() {
     return s;
 }
 
+void add_start_script(WebKitUserContentManager* boshqaruv, const char* matn) {
+    WebKitUserScript* skript = webkit_user_script_new(matn, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(boshqaruv, skript);
+    webkit_user_script_unref(skript);
+}
+
+// The page's colour scheme, reported whenever its theme may have changed: drop-down menus are drawn
+// by GTK in the window's process, and follow the page's scheme only through GTK's own preference.
+constexpr const char* kSxemaSkripti = R"((() => {
+  const ildiz = document.documentElement;
+  const ayt = () => window.webkit.messageHandlers.rangSxemasi.postMessage(getComputedStyle(ildiz).colorScheme);
+  new MutationObserver(ayt).observe(ildiz, { attributes: true, attributeFilter: ['data-mavzu'] });
+  matchMedia('(prefers-color-scheme: dark)').addEventListener('change', ayt);
+  addEventListener('load', ayt);
+})();)";
+
+void on_colour_scheme(WebKitUserContentManager*, WebKitJavascriptResult* natija, gpointer) {
+    JSCValue* qiymat = webkit_javascript_result_get_js_value(natija);
+    if (!jsc_value_is_string(qiymat)) return;
+    char* sxema = jsc_value_to_string(qiymat);
+    const bool qorongi = std::string_view(sxema).find("dark") != std::string_view::npos;
+    g_free(sxema);
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", qorongi, nullptr);
+}
+
+void set_up_page_scripts(WebKitWebView* view) {
+    WebKitUserContentManager* boshqaruv = webkit_web_view_get_user_content_manager(view);
+    // Without compositing the view draws no background blur, so the page's glass would show what
+    // lies behind it sharply; the page is marked from its start and its stylesheet makes glass opaque.
+    if (gl_protsessorda()) add_start_script(boshqaruv, "document.documentElement.classList.add('shishasiz');");
+    add_start_script(boshqaruv, kSxemaSkripti);
+    g_signal_connect(boshqaruv, "script-message-received::rangSxemasi", G_CALLBACK(on_colour_scheme), nullptr);
+    webkit_user_content_manager_register_script_message_handler(boshqaruv, "rangSxemasi");
+}
+
 }  // namespace
 
 struct GtkOynalar::Oyna {
@@ -116,6 +154,8 @@ struct GtkOynalar::Oyna {
     std::string brauzer_argumentlari;  // the recorded setting (WebKitGTK takes no such arguments)
     GtkWindow* window = nullptr;
     WebKitWebView* view = nullptr;
+    std::string sahifa;  // the page's address as first loaded
+    SahifaTiklash tiklash;
     bool toliq = false;
 
     struct Kutuvchi {
@@ -274,9 +314,17 @@ gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* err
     return FALSE;
 }
 
-void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason sabab, gpointer data) {
-    std::fprintf(stderr, "sahifa jarayoni to'xtadi %s: %s\n", static_cast<Oyna*>(data)->label.c_str(),
-                 sabab == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "xotira chegarasi" : "qulash");
+// The page keeps no state of its own that a reload would lose (the project is saved as it is
+// edited), so the window loads it again and the page tells the user what happened.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason sabab, gpointer data) {
+    auto* o = static_cast<Oyna*>(data);
+    const bool xotira = sabab == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT;
+    std::fprintf(stderr, "sahifa jarayoni to'xtadi %s: %s\n", o->label.c_str(), xotira ? "xotira chegarasi" : "qulash");
+    if (!o->tiklash.tugadi(std::chrono::steady_clock::now())) {
+        std::fprintf(stderr, "sahifa qayta yuklanmaydi %s: bir daqiqada yana to'xtadi\n", o->label.c_str());
+        return;
+    }
+    webkit_web_view_load_uri(view, tiklash_manzili(o->sahifa, xotira).c_str());
 }
 
 }  // namespace
@@ -327,6 +375,7 @@ Natija<> GtkOynalar::och(const OynaSozlamasi& sozlama, const std::string& manzil
                                                        settings, nullptr)
                                         : webkit_web_view_new_with_settings(settings));
     g_object_unref(settings);
+    set_up_page_scripts(o->view);
     // The window's colour shows until the page paints its first frame.
     GdkRGBA fon{sozlama.fon.qizil / 255.0, sozlama.fon.yashil / 255.0, sozlama.fon.kok / 255.0,
                 sozlama.fon.shaffof / 255.0};
@@ -366,7 +415,8 @@ Natija<> GtkOynalar::och(const OynaSozlamasi& sozlama, const std::string& manzil
                      o);
 
     std::fprintf(stderr, "oyna %s brauzer argumentlari: %s\n", o->label.c_str(), o->brauzer_argumentlari.c_str());
-    webkit_web_view_load_uri(o->view, (manzil + sozlama.sahifa).c_str());
+    o->sahifa = manzil + sozlama.sahifa;
+    webkit_web_view_load_uri(o->view, o->sahifa.c_str());
     gtk_widget_show_all(window);
     gtk_window_present(o->window);
     oynalar_.emplace(sozlama.label, std::move(oyna));

@@ -215,3 +215,32 @@ TEST_F(GtkOyna, TheWebViewComposesThroughGlOnlyWhereGlHasADevice) {
                                                : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
     gtk_widget_destroy(GTK_WIDGET(w));
 }
+
+// Without compositing the view draws no background blur; the page is marked from its start, so its
+// stylesheet can make the glass opaque there.
+TEST_F(GtkOyna, ThePageIsMarkedWhereTheViewDrawsWithoutCompositing) {
+    ASSERT_TRUE(oynalar.och(main_entry(), "data:text/html,<p>bor</p>"));
+    GtkWindow* w = oynalar.gtk_oyna("main");
+    ASSERT_NE(w, nullptr);
+    auto* view = WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(w)));
+    ASSERT_TRUE(turn_until([&] { return !webkit_web_view_is_loading(view); }, 20s));
+    std::optional<std::string> javob;
+    webkit_web_view_evaluate_javascript(
+        view, "String(document.documentElement.classList.contains('shishasiz'))", -1, nullptr, nullptr, nullptr,
+        +[](GObject* manba, GAsyncResult* natija, gpointer data) {
+            JSCValue* qiymat = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(manba), natija, nullptr);
+            auto* j = static_cast<std::optional<std::string>*>(data);
+            if (qiymat == nullptr) {
+                *j = "xato";
+                return;
+            }
+            char* matn = jsc_value_to_string(qiymat);
+            *j = matn;
+            g_free(matn);
+            g_object_unref(qiymat);
+        },
+        &javob);
+    ASSERT_TRUE(turn_until([&] { return javob.has_value(); }, 10s));
+    EXPECT_EQ(*javob, lumivar::host::gl_protsessorda() ? "true" : "false");
+    gtk_widget_destroy(GTK_WIDGET(w));
+}

@@ -225,10 +225,10 @@ const families: Record<string, string> = {
   'buttons': 'tugma asosiy-tugma xavfli tasdiq yoqilgan ss-kichik ik-tugma matn-havola hammasi segment aylan',
   'cards, layout and text':
     'karta muqova-rasm royxat kanal sarlavha amallar ek-amallar ustun panjara joy maydon hisob bolim-sarlavha bolim-bosh bosh-holat izoh xabar xato ogoh ogoh-matn ek-ogoh belgi yashil xato-belgi namuna toza yol yol-qism boblar vaqt qidiruv ek-chiziq',
-  'dialog': 'm-yordam-fon oyna oyna-bosh oyna-tana ek-oyna dk-oyna aq-oyna yg-oyna seo-oyna keng sh-oyna mg-oyna rn-oyna re-oyna tn-oyna video-oyna pk-oyna usta-qahramon-oyna kalit-otdi',
+  'dialog': 'm-yordam-fon oyna oyna-bosh oyna-tana ek-oyna dk-oyna aq-oyna yg-oyna seo-oyna keng sh-oyna mg-oyna rn-oyna re-oyna tn-oyna video-oyna pk-oyna usta-qahramon-oyna kalit-otdi tiklandi',
   'app shell':
     'ilova tola yon yon-yigish yon-fon brend-blok brend-belgi logo ikonka brend-matn brend-nomi nav-guruh nav-sarlavha nav faol nav-yorliq nav-yigiq ochiq nav-admin lt-eslatma yangi-versiya yc-yon api-karta asosiy bolim-qobiq pastki-menyu pm-tugma',
-  'root hooks': 'mavzu-almashmoqda ajrat-eni ajrat-boyi varaq-media varaq-xususiyat',
+  'root hooks': 'mavzu-almashmoqda shishasiz ajrat-eni ajrat-boyi varaq-media varaq-xususiyat',
   'home page':
     'bosh-tepa tezkor tezkor-tugma tezkor-harf uzun tezkor-xato kun-goya kun-goya-ikonka kun-goya-matn kun-goya-boshqa kun-goya-yarat tepa-amallar tepa-xabar tepa-qongiroq tepa-nuqta tepa-royxat muhim hero hero-chap hero-belgi hero-nuqta hero-sarlavha hero-urgu hero-izoh hero-forma hero-maydon hero-matnlar hero-pastki hero-tugma format-tanlov hero-kiritish hero-olchov hero-kursor hero-oxirgi hero-oxirgi-harf muqovasiz hero-oxirgi-ijro hero-oxirgi-vaqt hero-oxirgi-belgi hero-oxirgi-past hero-video yt-kichik video-pleyer video-yt video-kutish video-past jarayon-qator jarayon-strelka jarayon-qadam jarayon-ikonka jarayon-eslatma hero-bezak',
   'first-run tour': 'tn tn-ikonka tn-nuqtalar tn-otkaz',
