@@ -26,6 +26,15 @@ export const SHRIFTLAR = {
   '@fontsource/permanent-marker': 'PermanentMarker',
 };
 
+// npm packages whose compiled WebAssembly carries a library under a licence of its own: that library
+// gets an entry beside the package, with the licence's full text.
+export const ICHKI_KUTUBXONALAR = {
+  'mpg123-decoder': {
+    nom: 'libmpg123', litsenziya: 'LGPL-2.1', manba: 'https://www.mpg123.de',
+    matn: '/usr/share/common-licenses/LGPL-2.1',
+  },
+};
+
 const LITSENZIYA_FAYLI = /^(licen[cs]e|copying|notice|ofl)([-._].*)?$/i;
 
 export function normalize(text) {
@@ -70,6 +79,13 @@ export function npmPackages(frontend) {
       manba: sourceUrl(pkg.repository),
       texts: licenceFiles(dir),
     });
+    const ichki = ICHKI_KUTUBXONALAR[nom];
+    if (ichki) {
+      out.push({
+        tur: 'boshqa', nom: ichki.nom, versiya: '', litsenziya: ichki.litsenziya, manba: ichki.manba,
+        texts: [normalize(fs.readFileSync(ichki.matn, 'utf8'))],
+      });
+    }
   }
   return out;
 }

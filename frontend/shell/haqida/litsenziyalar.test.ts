@@ -74,6 +74,9 @@ describe('open-source notices data', () => {
     expect(boost && deb[boost].split(', ')[0]).toBe('BSL-1.0');
     expect(deb['libzip4']).toBe('BSD-3-Clause');
     expect(deb['libwebkit2gtk-4.1-0']).toMatch(/LGPL-2\.1\+/);
+    const mpg123 = shipped.find((p: { nom: string }) => p.nom === 'libmpg123');
+    expect(mpg123).toMatchObject({ tur: 'boshqa', litsenziya: 'LGPL-2.1' });
+    expect(mpg123.texts[0]).toMatch(/GNU LESSER GENERAL PUBLIC LICENSE\s+Version 2\.1/);
   }, 60_000);
 
   it('lists the bundled speech recogniser with its version and licence text', () => {
