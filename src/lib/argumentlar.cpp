@@ -27,7 +27,7 @@ std::string tur_xatosi(const json& qiymat, std::string_view kutilgan) {
 }
 
 std::optional<std::string> nisbiy_yol_xatosi(std::string_view kalit, std::string_view qiymat) {
-    if (qiymat.empty() || qiymat.starts_with('/')) return std::nullopt;
+    if (qiymat.starts_with('/')) return std::nullopt;
     return std::string(kalit) + " to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)";
 }
 

@@ -76,7 +76,7 @@ std::string tur_xatosi(const json& qiymat, std::string_view kutilgan);  // "inva
 std::string yoq_maydon(std::string_view maydon);                      // "missing field `maydon`"
 std::string json_turi(const json& qiymat);                            // "number", "negative number", ...
 
-// A path argument or header `kalit` that is not empty and does not start at the root:
+// A path argument or header `kalit` that does not start at the root, the empty one included:
 // "papka to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)". Nothing for a path that may be used.
 std::optional<std::string> nisbiy_yol_xatosi(std::string_view kalit, std::string_view qiymat);
 
