@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,6 +199,41 @@ TEST(Hujum, AGibibyteUnderADocumentsNameIsRefusedAndVersiyaAnswersMeanwhile) {
     EXPECT_LT(dastur.rss_kib() - oldin, 256 * 1024) << "a document was read whole";
 }
 
+TEST(Hujum, ADocumentOfManySmallValuesWithinItsSizeIsRefusedAndVersiyaAnswersMeanwhile) {
+    lumivar::test::TempDir d;
+    Dastur dastur(d.path(), 4096, 4096);
+    const fs::path papka = d / "loyiha";
+    // 8 MiB of small nested arrays, a quarter of the limit: some 4 million values.
+    const std::string bolak = "[[[[[[[[[[0]]]]]]]]]],";
+    std::string matn = "[";
+    while (matn.size() + bolak.size() + 2 < (std::size_t{8} << 20)) matn += bolak;
+    matn += "0]";
+    const std::vector<std::pair<fs::path, std::string>> hollar{
+        {papka / "loyiha.json", "loyiha_oqi"},
+        {papka / "ssenariy" / "ish.json", "ssenariy_oqi"},
+        {papka / "ovoz" / "sozlar.json", "sozlar_oqi"},
+    };
+    for (const auto& [fayl, buyruq] : hollar) {
+        SCOPED_TRACE(buyruq);
+        fs::create_directories(fayl.parent_path());
+        std::ofstream(fayl, std::ios::binary) << matn;
+
+        sinov::Javob javob;
+        std::thread oquvchi([&] { javob = dastur.post(buyruq, json{{"papka", papka.string()}}.dump()); });
+        std::this_thread::sleep_for(20ms);
+        const auto boshi = std::chrono::steady_clock::now();
+        EXPECT_TRUE(dastur.javob_beradimi());
+        EXPECT_LT(std::chrono::steady_clock::now() - boshi, 1s) << "versiya waited for the read";
+        oquvchi.join();
+        EXPECT_EQ(javob.holat, 400u);
+        const std::string xato = json::parse(javob.tana).get<std::string>();
+        EXPECT_TRUE(xato.starts_with(fayl.filename().string() + " fayli buzilgan: parse error at line 1, column "))
+            << xato;
+        EXPECT_TRUE(xato.ends_with(": more than 500000 values")) << xato;
+    }
+    EXPECT_TRUE(dastur.tirikmi());
+}
+
 TEST(Hujum, ALargeBodyIsNeverReadBeforeTheHeadPassedItsChecks) {
     lumivar::test::TempDir d;
     Dastur dastur(d.path(), 4096, 4096);
@@ -256,6 +292,19 @@ TEST(Hujum, DeeplyNestedArgumentsAreRefusedAndTheProgramGoesOn) {
     EXPECT_FALSE(fs::exists(fs::path(papka) / "loyiha.json"));
     EXPECT_TRUE(dastur.javob_beradimi());
     EXPECT_TRUE(dastur.tirikmi());
+}
+
+TEST(Hujum, APipeUnderAFileReadAtStartNeitherHoldsTheStartNorTheDownloadsLookup) {
+    lumivar::test::TempDir d;
+    fs::create_directories(d / "data" / "uz.lumivar.app");
+    fs::create_directories(d / ".config");
+    ASSERT_EQ(::mkfifo((d / "data" / "uz.lumivar.app" / "port").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((d / ".config" / "user-dirs.dirs").c_str(), 0600), 0);
+    Dastur dastur(d.path(), 4096, 4096);
+    const auto j = dastur.post("standart_joy", "{}");
+    EXPECT_EQ(j.holat, 200u);
+    EXPECT_EQ(json::parse(j.tana), (d / "Downloads" / "Lumivar").string());
+    EXPECT_TRUE(dastur.javob_beradimi());
 }
 
 TEST(Hujum, AKeyGivenTwiceInARequestRecordFailsTheCall) {
