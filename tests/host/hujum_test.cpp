@@ -52,6 +52,7 @@ public:
             ::setenv("LUMIVAR_OYNASIZ", "1", 1);
             ::setenv("HOME", uy.c_str(), 1);
             ::setenv("XDG_DATA_HOME", (uy / "data").c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", (uy / ".config").c_str(), 1);
             ::execl(yol.c_str(), yol.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -69,8 +70,13 @@ public:
             qator.append(b, std::size_t(n));
         }
         const auto bosh = qator.find("http://127.0.0.1:");
-        if (!qator.starts_with("oyna main ") || bosh == std::string::npos)
+        if (!qator.starts_with("oyna main ") || bosh == std::string::npos) {
+            // No destructor runs for a constructor that throws: a program stuck at its start goes here.
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            ::close(chiqish_);
             throw std::runtime_error("the program printed no address: " + qator);
+        }
         const auto port_oxiri = qator.find('/', bosh + 17);
         port = static_cast<std::uint16_t>(std::stoi(qator.substr(bosh + 17, port_oxiri - bosh - 17)));
         token_yoli = qator.substr(port_oxiri, qator.find('\n') - port_oxiri);
@@ -295,16 +301,17 @@ TEST(Hujum, DeeplyNestedArgumentsAreRefusedAndTheProgramGoesOn) {
 }
 
 TEST(Hujum, APipeUnderAFileReadAtStartNeitherHoldsTheStartNorTheDownloadsLookup) {
-    lumivar::test::TempDir d;
-    fs::create_directories(d / "data" / "uz.lumivar.app");
-    fs::create_directories(d / ".config");
-    ASSERT_EQ(::mkfifo((d / "data" / "uz.lumivar.app" / "port").c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo((d / ".config" / "user-dirs.dirs").c_str(), 0600), 0);
-    Dastur dastur(d.path(), 4096, 4096);
-    const auto j = dastur.post("standart_joy", "{}");
-    EXPECT_EQ(j.holat, 200u);
-    EXPECT_EQ(json::parse(j.tana), (d / "Downloads" / "Lumivar").string());
-    EXPECT_TRUE(dastur.javob_beradimi());
+    for (const fs::path& nisbiy : {fs::path("data") / "uz.lumivar.app" / "port", fs::path(".config") / "user-dirs.dirs"}) {
+        SCOPED_TRACE(nisbiy);
+        lumivar::test::TempDir d;
+        fs::create_directories((d / nisbiy).parent_path());
+        ASSERT_EQ(::mkfifo((d / nisbiy).c_str(), 0600), 0);
+        Dastur dastur(d.path(), 4096, 4096);
+        const auto j = dastur.post("standart_joy", "{}");
+        EXPECT_EQ(j.holat, 200u);
+        EXPECT_EQ(json::parse(j.tana), (d / "Downloads" / "Lumivar").string());
+        EXPECT_TRUE(dastur.javob_beradimi());
+    }
 }
 
 TEST(Hujum, AKeyGivenTwiceInARequestRecordFailsTheCall) {
