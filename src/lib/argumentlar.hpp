@@ -40,8 +40,9 @@ struct ArgTavsif {
     std::string kalit;
     ArgTuri tur;
     YozuvOqigich yozuv = {};
-    // A file system path (or, for `matnlar`, paths): a relative one is refused, since it would be
-    // taken against whatever the working folder happens to be.
+    // A file system path (or, for `matnlar`, paths): a relative or empty one is refused, since it
+    // would be taken against whatever the working folder happens to be (an empty entry of a list
+    // names nothing and is left to the command).
     bool yol = false;
 };
 
