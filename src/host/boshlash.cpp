@@ -17,6 +17,7 @@
 #include "kalit/sirlar_libsecret.hpp"
 #include "lib/dispatcher.hpp"
 #include "lib/fayl.hpp"
+#include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
 #include "lib/ilova.hpp"
 #include "lib/kontekst.hpp"
@@ -36,7 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
+#include <sstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,11 +131,15 @@ std::optional<fs::path> veb_papkasi(const Ilova& ilova) {
 
 // The port of the first run, kept in the app-data folder so the pages keep their origin.
 constexpr const char* kPortFayli = "port";
+constexpr std::size_t kPortChegarasi = 64;
 
 std::uint16_t oldingi_port(const Ilova& ilova) {
     auto papka = app_data_dir(*ilova.papkalar);
     if (!papka) return 0;
-    std::ifstream in(*papka / kPortFayli);
+    // Read as a document is: a pipe or device planted under the name cannot hold the start.
+    auto matn = fd_io::read_file(*papka / kPortFayli, kPortChegarasi);
+    if (!matn) return 0;
+    std::istringstream in(std::move(*matn));
     unsigned long port = 0;
     if (!(in >> port) || port < 1024 || port > 65535) return 0;
     return static_cast<std::uint16_t>(port);

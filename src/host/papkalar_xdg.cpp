@@ -1,10 +1,12 @@
 #include "host/papkalar_xdg.hpp"
 
+#include "lib/fd_io.hpp"
+
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -12,6 +14,9 @@
 namespace lumivar::host {
 
 namespace {
+
+// user-dirs.dirs is a few lines; a larger file is not one and is ignored.
+constexpr std::size_t kUserDirsChegarasi = 64 * 1024;
 
 // An XDG variable counts only when it holds an absolute path; a relative one is ignored.
 std::optional<fs::path> absolute_variable(const Muhit& muhit, const char* nom) {
@@ -106,7 +111,9 @@ Natija<fs::path> XdgPapkalar::yuklamalar() const {
     if (!uy) return xato(uy.error());
 
     fs::path sozlama = absolute_variable(muhit_, "XDG_CONFIG_HOME").value_or(*uy / ".config");
-    std::ifstream fayl(sozlama / "user-dirs.dirs");
+    // Read as a document is: a pipe or a kernel file planted under the name cannot hold the start.
+    auto matn = fd_io::read_file(sozlama / "user-dirs.dirs", kUserDirsChegarasi);
+    std::istringstream fayl(matn ? std::move(*matn) : std::string());
     std::optional<fs::path> topilgan;
     for (std::string qator; std::getline(fayl, qator);) {
         // The last assignment wins, as when the file is sourced by a shell.

@@ -27,7 +27,7 @@ std::string tur_xatosi(const json& qiymat, std::string_view kutilgan) {
 }
 
 std::optional<std::string> nisbiy_yol_xatosi(std::string_view kalit, std::string_view qiymat) {
-    if (qiymat.empty() || qiymat.starts_with('/')) return std::nullopt;
+    if (qiymat.starts_with('/')) return std::nullopt;
     return std::string(kalit) + " to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)";
 }
 
@@ -111,7 +111,8 @@ std::expected<ArgQiymat, std::string> arg_ol(const ArgTavsif& tavsif, const json
                 if (!v[i].is_string())
                     return std::unexpected("invalid type: " + json_turi(v[i]) + " at index " + std::to_string(i) +
                                            ", expected a string");
-                if (tavsif.yol)
+                // An empty entry of a list names nothing: the command reports it back as not found.
+                if (tavsif.yol && !v[i].get_ref<const std::string&>().empty())
                     if (auto x = nisbiy_yol_xatosi(tavsif.kalit, v[i].get_ref<const std::string&>()))
                         return std::unexpected(*x);
                 out.push_back(v[i].get<std::string>());

@@ -40,8 +40,9 @@ struct ArgTavsif {
     std::string kalit;
     ArgTuri tur;
     YozuvOqigich yozuv = {};
-    // A file system path (or, for `matnlar`, paths): a relative one is refused, since it would be
-    // taken against whatever the working folder happens to be.
+    // A file system path (or, for `matnlar`, paths): a relative or empty one is refused, since it
+    // would be taken against whatever the working folder happens to be (an empty entry of a list
+    // names nothing and is left to the command).
     bool yol = false;
 };
 
@@ -76,7 +77,7 @@ std::string tur_xatosi(const json& qiymat, std::string_view kutilgan);  // "inva
 std::string yoq_maydon(std::string_view maydon);                      // "missing field `maydon`"
 std::string json_turi(const json& qiymat);                            // "number", "negative number", ...
 
-// A path argument or header `kalit` that is not empty and does not start at the root:
+// A path argument or header `kalit` that does not start at the root, the empty one included:
 // "papka to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)". Nothing for a path that may be used.
 std::optional<std::string> nisbiy_yol_xatosi(std::string_view kalit, std::string_view qiymat);
 

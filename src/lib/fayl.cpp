@@ -237,6 +237,41 @@ void each_entry(int papka, const std::function<void(const char*, const struct st
     }
 }
 
+// One step of emptying the open folder `ichi`: its files go, and each subfolder goes once its files
+// are removed and its own subfolders moved up into `ichi` under fresh names. No recursion and two
+// descriptors at a time, so a chain of any depth exhausts neither the stack nor the descriptors.
+// Whether anything was removed or moved.
+bool lift_one_level(int ichi) {
+    bool qildi = false;
+    each_entry(ichi, [&](const char* n, const struct stat& st) {
+        if (!S_ISDIR(st.st_mode)) {
+            qildi |= ::unlinkat(ichi, n, 0) == 0;
+            return;
+        }
+        const int fd = open_folder_at(ichi, n);
+        if (fd < 0) return;
+        {
+            fd_io::Descriptor pastki(fd);
+            each_entry(pastki.get(), [&](const char* m, const struct stat& e) {
+                if (!S_ISDIR(e.st_mode)) {
+                    qildi |= ::unlinkat(pastki.get(), m, 0) == 0;
+                    return;
+                }
+                for (int urinish = 0; urinish < 16; ++urinish) {
+                    const std::string yangi = fresh_name("d", "");
+                    if (::renameat2(pastki.get(), m, ichi, yangi.c_str(), RENAME_NOREPLACE) == 0) {
+                        qildi = true;
+                        break;
+                    }
+                    if (errno != EEXIST) break;
+                }
+            });
+        }
+        qildi |= ::unlinkat(ichi, n, AT_REMOVEDIR) == 0;
+    });
+    return qildi;
+}
+
 // Removes the folder `nom` of the open folder `papka` with all it holds, relative to descriptors
 // opened without following links, so nothing outside it is touched even when an entry is swapped.
 void remove_tree_at(int papka, const char* nom) {
@@ -244,10 +279,9 @@ void remove_tree_at(int papka, const char* nom) {
     if (fd < 0) return;
     {
         fd_io::Descriptor ichi(fd);
-        each_entry(ichi.get(), [&](const char* n, const struct stat& st) {
-            if (S_ISDIR(st.st_mode)) remove_tree_at(ichi.get(), n);
-            else ::unlinkat(ichi.get(), n, 0);
-        });
+        // Each pass lifts the next level into the folder itself; a pass that changes nothing ends it.
+        while (lift_one_level(ichi.get())) {
+        }
     }
     ::unlinkat(papka, nom, AT_REMOVEDIR);
 }

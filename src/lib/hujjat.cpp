@@ -87,7 +87,7 @@ Natija<json> parse_document(std::string_view baytlar, const std::string& nom,
     // The library would skip a byte-order mark silently; a document must not start with one.
     if (baytlar.starts_with("\xEF\xBB\xBF"))
         return xato(shablon(kBuzilgan, nom, "parse error at line 1, column 1: byte-order mark before the value"));
-    auto qiymat = takrorlar ? json_oqi(baytlar, *takrorlar) : json_oqi(baytlar);
+    auto qiymat = json_oqi(baytlar, kHujjatQiymatlari, takrorlar);
     if (!qiymat) return xato(shablon(kBuzilgan, nom, qiymat.error()));
     return qiymat;
 }
@@ -171,6 +171,8 @@ Natija<> write_json_files(const fs::path& papka, const std::string& nom, const j
     auto matn = serialise(qiymat);
     if (!matn) return xato(matn.error());
     if (matn->size() > chegara) return xato(shablon(kYozibBolmadi, nom, katta_fayl_matni(chegara)));
+    if (json_qiymatlari(qiymat) > kHujjatQiymatlari)
+        return xato(shablon(kYozibBolmadi, nom, shablon("{} dan ortiq qiymat", std::to_string(kHujjatQiymatlari))));
 
     if (auto yangi = versiya(qiymat)) {
         if (auto zaxira = keep_backup(papka, nom, *yangi, chegara); !zaxira) return zaxira;

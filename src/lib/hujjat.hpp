@@ -32,6 +32,12 @@ inline constexpr std::size_t kLoyihaHujjatiChegarasi = std::size_t{32} << 20;
 // documents travel in packages, whose reader takes them up to 5 MiB; the others are far smaller.
 inline constexpr std::size_t kFoydalanuvchiHujjatiChegarasi = std::size_t{5} << 20;
 
+// The most values (each scalar, array and object) a document may hold. Its parse costs time and
+// memory by its values, not its bytes: 32 MiB of `[[[[0]]]],` is some 16 million values. The largest
+// realistic documents (the word timings of hours of narration, a project of thousands of clips) hold
+// far fewer. The reader refuses more before building them; the writer never writes more.
+inline constexpr std::size_t kHujjatQiymatlari = 500'000;
+
 // The description of a file over its kind's limit: "fayl 32 MB dan katta".
 std::string katta_fayl_matni(std::size_t chegara);
 

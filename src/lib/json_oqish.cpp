@@ -1,6 +1,7 @@
 #include "lib/json_oqish.hpp"
 
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -54,7 +55,8 @@ public:
     using string_t = json::string_t;
     using binary_t = json::binary_t;
 
-    Quruvchi(json& ildiz, std::vector<json::json_pointer>* takrorlar) : ildiz_(ildiz), takrorlar_(takrorlar) {}
+    Quruvchi(json& ildiz, std::vector<json::json_pointer>* takrorlar, std::size_t qiymatlar)
+        : ildiz_(ildiz), takrorlar_(takrorlar), qolgan_(qiymatlar) {}
 
     bool null() { return qiymat(nullptr); }
     bool boolean(bool v) { return qiymat(v); }
@@ -87,6 +89,7 @@ public:
     }
 
     bool juda_chuqur() const { return juda_chuqur_; }
+    bool juda_kop() const { return juda_kop_; }
     std::string& xato() { return xato_; }
 
 private:
@@ -97,7 +100,17 @@ private:
 
     template <class T>
     bool qiymat(T&& v) {
+        if (!sana()) return false;
         joyla(json(std::forward<T>(v)));
+        return true;
+    }
+
+    bool sana() {
+        if (qolgan_ == 0) {
+            juda_kop_ = true;
+            return false;
+        }
+        --qolgan_;
         return true;
     }
 
@@ -120,6 +133,7 @@ private:
             juda_chuqur_ = true;
             return false;
         }
+        if (!sana()) return false;
         std::string nom;
         if (takrorlar_ && !stek_.empty()) {
             const json& ota = *stek_.back().qiymat;
@@ -146,21 +160,25 @@ private:
     std::vector<Qavat> stek_;
     json* azo_ = nullptr;
     std::string kalit_;
+    std::size_t qolgan_;
     bool juda_chuqur_ = false;
+    bool juda_kop_ = false;
     std::string xato_;
 };
 
-Natija<json> oqi(std::string_view matn, std::vector<json::json_pointer>* takrorlar) {
+Natija<json> oqi(std::string_view matn, std::vector<json::json_pointer>* takrorlar,
+                 std::size_t qiymatlar = std::numeric_limits<std::size_t>::max()) {
     const char* oxirgi = matn.data();
     SanovchiIterator bosh(matn.data(), &oxirgi), oxir(matn.data() + matn.size(), &oxirgi);
     json natija;
-    Quruvchi quruvchi(natija, takrorlar);
+    Quruvchi quruvchi(natija, takrorlar, qiymatlar);
     if (json::sax_parse(bosh, oxir, &quruvchi, json::input_format_t::json, true, false)) return natija;
-    if (quruvchi.juda_chuqur()) {
-        const auto oqilgan = static_cast<std::size_t>(oxirgi - matn.data());
+    const auto oqilgan = static_cast<std::size_t>(oxirgi - matn.data());
+    if (quruvchi.juda_chuqur())
         return xato("parse error" + joy(matn, oqilgan) + ": nesting deeper than " + std::to_string(kJsonChuqurligi) +
                     " levels");
-    }
+    if (quruvchi.juda_kop())
+        return xato("parse error" + joy(matn, oqilgan) + ": more than " + std::to_string(qiymatlar) + " values");
     return xato(std::move(quruvchi.xato()));
 }
 
@@ -170,6 +188,23 @@ Natija<json> json_oqi(std::string_view matn) { return oqi(matn, nullptr); }
 
 Natija<json> json_oqi(std::string_view matn, std::vector<json::json_pointer>& takrorlar) {
     return oqi(matn, &takrorlar);
+}
+
+Natija<json> json_oqi(std::string_view matn, std::size_t qiymatlar, std::vector<json::json_pointer>* takrorlar) {
+    return oqi(matn, takrorlar, qiymatlar);
+}
+
+std::size_t json_qiymatlari(const json& qiymat) {
+    std::size_t soni = 0;
+    std::vector<const json*> navbat{&qiymat};
+    while (!navbat.empty()) {
+        const json* v = navbat.back();
+        navbat.pop_back();
+        ++soni;
+        if (v->is_structured())
+            for (const auto& ichki : *v) navbat.push_back(&ichki);
+    }
+    return soni;
 }
 
 json json_yoki_bekor(std::string_view matn) {

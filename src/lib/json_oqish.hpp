@@ -29,6 +29,15 @@ Natija<json> json_oqi(std::string_view matn);
 // pointer of that member ("/args/sorov/matn").
 Natija<json> json_oqi(std::string_view matn, std::vector<json::json_pointer>& takrorlar);
 
+// As above, also refusing a text of more than `qiymatlar` values (each scalar, array and object;
+// keys are not counted) before more than that many exist, since a document's parse costs time and
+// memory by its values rather than its bytes: "parse error at line 1, column 40: more than 500000
+// values". `takrorlar` may be null.
+Natija<json> json_oqi(std::string_view matn, std::size_t qiymatlar, std::vector<json::json_pointer>* takrorlar);
+
+// The number of values in a value (each scalar, array and object), counted without recursion.
+std::size_t json_qiymatlari(const json& qiymat);
+
 // json_oqi's value, or a discarded value (is_discarded()) when the text does not read.
 json json_yoki_bekor(std::string_view matn);
 

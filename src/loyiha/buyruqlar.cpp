@@ -32,7 +32,7 @@ void loyiha_buyruqlari(BuyruqJadvali& j) {
     namespace l = loyiha;
     // clang-format off
     //       command           keyed arguments                                                     also receives  runs
-    j.qosh({"loyiha_oqi",    {arg::yol("papka")},                                                  Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::loyiha_oqi(k.matn("papka"))); }});
+    j.qosh({"loyiha_oqi",    {arg::yol("papka")},                                                  Oladi::hech,   vazifa, [](Kirish& k) { return javob(l::loyiha_oqi(k.matn("papka"))); }});
     j.qosh({"loyiha_yarat",  {arg::yol("papka"), arg::istalgan("malumot")},                        Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::loyiha_yarat(k.matn("papka"), k.istalgan("malumot"))); }});
     j.qosh({"loyiha_saqla",  {arg::yol("papka"), arg::istalgan("malumot")},                        Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::loyiha_saqla(k.matn("papka"), k.istalgan("malumot"))); }});
     j.qosh({"papka_holati",  {arg::yol("papka")},                                                  Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::papka_holati(k.matn("papka"))); }});

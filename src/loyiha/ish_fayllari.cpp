@@ -2,6 +2,7 @@
 
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
+#include "lib/ichki_papka.hpp"
 #include "lib/xizmatlar.hpp"
 
 #include <algorithm>
@@ -22,11 +23,9 @@ bool ozak_belgisi(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '
 // Writes bytes that already passed the name rule.
 Natija<std::string> yoz(const fs::path& papka, std::string_view ichki, const std::string& nom, std::string_view baytlar) {
     if (baytlar.size() > kIshFayliChegarasi) return xato("Fayl juda katta.");
-    const fs::path joy = papka / ichki;
-    std::error_code ec;
-    fs::create_directories(joy, ec);
-    if (ec) return xato(shablon("{} papkasini yaratib bo'lmadi: {}", ichki, ec.message()));
-    const fs::path nishon = joy / nom;
+    auto joy = ichki_papka_yarat(papka, std::string(ichki));
+    if (!joy) return xato(shablon("{} papkasini yaratib bo'lmadi: {}", ichki, joy.error()));
+    const fs::path nishon = *joy / nom;
     if (auto yozildi = replace_file(nishon, baytlar, ".yangi"); !yozildi)
         return xato(shablon(kYozibBolmadi, nom, yozildi.error()));
     return nishon.string();

@@ -3,12 +3,16 @@
 #include "lib/ascii.hpp"
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
+#include "lib/ichki_papka.hpp"
 #include "loyiha/sahna_nomi.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -30,13 +34,21 @@ Natija<> loyiha_bormi(const fs::path& papka) {
     return {};
 }
 
+// The voice folder, created when missing; a linked folder on the way is refused as every project
+// writer refuses it.
 Natija<fs::path> papka_yarat(const fs::path& papka, const std::string& joy) {
-    auto joy_yoli = tur_papkasi(papka, joy);
-    if (!joy_yoli) return joy_yoli;
-    std::error_code ec;
-    fs::create_directories(*joy_yoli, ec);
-    if (ec) return xato(shablon("{} papkasini yaratib bo'lmadi: {}", "ovoz/" + joy, ec.message()));
+    if (auto joy_yoli = tur_papkasi(papka, joy); !joy_yoli) return joy_yoli;
+    auto joy_yoli = ichki_papka_yarat(papka, "ovoz/" + joy);
+    if (!joy_yoli) return xato(shablon("{} papkasini yaratib bo'lmadi: {}", "ovoz/" + joy, joy_yoli.error()));
     return joy_yoli;
+}
+
+int open_folder_at(int papka, const char* nom) {
+    int fd;
+    do {
+        fd = ::openat(papka, nom, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
 // A non-empty stem and one of the audio extensions, in any case.
@@ -91,13 +103,14 @@ private:
     bool joyida_ = false;
 };
 
-// eski/{stem}-{ms}.{ext}, one millisecond later while the name is taken.
-fs::path eski_nomi(const fs::path& eski, const std::string& nom, std::uint64_t ms) {
+// Moves `nom` of the open voice folder into its open eski/ as {stem}-{ms}.{ext}, one millisecond
+// later while the name is taken; nothing there is ever replaced.
+Natija<> eskiga_kochir(int joy, int eski, const std::string& nom, std::uint64_t ms) {
     const std::string kengaytma = nom.substr(nom.rfind('.') + 1);
-    std::error_code ec;
     for (;; ++ms) {
-        fs::path yol = eski / (ozak(nom) + "-" + std::to_string(ms) + "." + kengaytma);
-        if (!fs::exists(fs::symlink_status(yol, ec))) return yol;
+        const std::string yangi = ozak(nom) + "-" + std::to_string(ms) + "." + kengaytma;
+        if (::renameat2(joy, nom.c_str(), eski, yangi.c_str(), RENAME_NOREPLACE) == 0) return {};
+        if (errno != EEXIST) return xato(fd_io::system_text(errno));
     }
 }
 
@@ -139,7 +152,7 @@ Natija<std::string> quiz_ovoz_qoy(const fs::path& papka, const std::string& manb
 
     // The copy is written relative to the held folder, under a fresh name created exclusively: a link
     // planted beside the take is never written through, and two stores of one name never share a file.
-    auto joy_fd = fd_io::open(*joy_yoli, O_RDONLY | O_DIRECTORY);
+    auto joy_fd = fd_io::open(*joy_yoli, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
     if (!joy_fd) return xato(shablon("Faylni nusxalab bo'lmadi: {}", fd_io::system_text(joy_fd.error())));
     auto ishchi = create_fresh_sibling(joy_fd->get(), nom, ".yangi");
     if (!ishchi) return xato(shablon("Faylni nusxalab bo'lmadi: {}", fd_io::system_text(ishchi.error())));
@@ -148,16 +161,33 @@ Natija<std::string> quiz_ovoz_qoy(const fs::path& papka, const std::string& manb
     if (n) n = nusxa.yop();
     if (!n) return xato(shablon("Faylni nusxalab bo'lmadi: {}", n.error()));
 
+    // From the look at the old takes to the new one's rename, one store of this folder at a time (in
+    // this program and in any other copy of it): otherwise a take renamed in meanwhile is replaced.
+    while (::flock(joy_fd->get(), LOCK_EX) != 0)
+        if (errno != EINTR) return xato(shablon("Faylni saqlab bo'lmadi: {}", fd_io::system_text(errno)));
     auto fayllar = ovoz_fayllari(*joy_yoli);
     if (!fayllar) return xato(shablon("Eski {} faylini eski/ ga o'tkazib bo'lmadi: {}", nom, fayllar.error()));
     const std::string kalit = ascii_lower(ozak(nom));
-    const fs::path eski = *joy_yoli / "eski";
-    std::error_code ec;
+    std::optional<fd_io::Descriptor> eski;
     for (const auto& bor : *fayllar) {
         if (ascii_lower(ozak(bor)) != kalit) continue;
-        fs::create_directories(eski, ec);
-        if (!ec) fs::rename(*joy_yoli / bor, eski_nomi(eski, bor, hozir_ms), ec);
-        if (ec) return xato(shablon("Eski {} faylini eski/ ga o'tkazib bo'lmadi: {}", bor, ec.message()));
+        auto kochdi = [&]() -> Natija<> {
+            if (!eski) {
+                if (::mkdirat(joy_fd->get(), "eski", 0755) != 0 && errno != EEXIST) return xato(fd_io::system_text(errno));
+                // A link under the name is refused, as for any project folder.
+                const int fd = open_folder_at(joy_fd->get(), "eski");
+                if (fd < 0) {
+                    const int sabab = errno;
+                    struct stat st;
+                    if (::fstatat(joy_fd->get(), "eski", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+                        return xato(shablon("loyihadagi «{}» papkasi havola (link), unga yozilmaydi", "ovoz/" + joy + "/eski"));
+                    return xato(fd_io::system_text(sabab));
+                }
+                eski.emplace(fd);
+            }
+            return eskiga_kochir(joy_fd->get(), eski->get(), bor, hozir_ms);
+        }();
+        if (!kochdi) return xato(shablon("Eski {} faylini eski/ ga o'tkazib bo'lmadi: {}", bor, kochdi.error()));
     }
     if (auto q = nusxa.joyiga_qoy(nom); !q) return xato(shablon("Faylni saqlab bo'lmadi: {}", q.error()));
     return nom;

@@ -2,7 +2,7 @@
 
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
-#include "loyiha/ichki_papka.hpp"
+#include "lib/ichki_papka.hpp"
 #include "loyiha/sahna_nomi.hpp"
 
 #include <cerrno>

@@ -2,7 +2,7 @@
 
 #include "lib/ascii.hpp"
 #include "lib/fayl.hpp"
-#include "loyiha/ichki_papka.hpp"
+#include "lib/ichki_papka.hpp"
 #include "loyiha/sahna_nomi.hpp"
 
 #include <array>

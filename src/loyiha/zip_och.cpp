@@ -3,7 +3,7 @@
 #include "lib/ascii.hpp"
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
-#include "loyiha/ichki_papka.hpp"
+#include "lib/ichki_papka.hpp"
 #include "zipfayl/zipfayl.hpp"
 
 #include <fcntl.h>

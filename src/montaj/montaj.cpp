@@ -1,6 +1,7 @@
 #include "montaj/montaj.hpp"
 
 #include "lib/fayl.hpp"
+#include "lib/ichki_papka.hpp"
 
 namespace lumivar::montaj {
 
@@ -37,11 +38,9 @@ Natija<std::string> musiqa_yoz(const fs::path& papka, const std::string& nom, st
     if (!musiqa_nomimi(nom)) return xato(std::string(kNomXato));
     if (baytlar.size() > kMusiqaChegarasi) return xato("Musiqa juda katta.");
     if (baytlar.size() < 44 || !baytlar.starts_with("RIFF") || baytlar.substr(8, 4) != "WAVE") return xato("WAV fayl emas.");
-    const fs::path joy = musiqa_joyi(papka);
-    std::error_code ec;
-    fs::create_directories(joy, ec);
-    if (ec) return xato(shablon("ovoz/musiqa papkasini yaratib bo'lmadi: {}", ec.message()));
-    const fs::path yol = joy / nom;
+    auto joy = ichki_papka_yarat(papka, "ovoz/musiqa");
+    if (!joy) return xato(shablon("ovoz/musiqa papkasini yaratib bo'lmadi: {}", joy.error()));
+    const fs::path yol = *joy / nom;
     if (auto yozildi = replace_file(yol, baytlar, ".wav.yangi"); !yozildi)
         return xato(shablon("{} faylini yozib bo'lmadi: {}", nom, yozildi.error()));
     return yol.string();

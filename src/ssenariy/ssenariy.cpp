@@ -2,6 +2,7 @@
 
 #include "lib/fayl.hpp"
 #include "lib/hujjat.hpp"
+#include "lib/ichki_papka.hpp"
 
 #include <algorithm>
 
@@ -42,6 +43,8 @@ Natija<> ssenariy_yoz(const fs::path& papka, const json& malumot, const std::str
                 return xato("ssenariy/ish.json dasturning yangiroq versiyasida yozilgan: dasturni yangilang.");
         }
     }
+    if (auto ichki = ichki_papka_yarat(papka, std::string(kIchki)); !ichki)
+        return xato(shablon("{} faylini yozib bo'lmadi: {}", kIsh, ichki.error()));
     if (auto yozildi = write_json_files(joy, std::string(kIsh), malumot, kLoyihaHujjatiChegarasi); !yozildi) return yozildi;
     if (std::all_of(manbalar.begin(), manbalar.end(), bosh_joy)) return {};
     if (!write_file_atomically(joy / "manbalar.md", manbalar)) return xato("manbalar.md faylini yozib bo'lmadi.");

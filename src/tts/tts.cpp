@@ -6,6 +6,7 @@
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
+#include "lib/ichki_papka.hpp"
 #include "lib/json_oqish.hpp"
 #include "tarmoq/yuborish.hpp"
 #include "tts/holat.hpp"
@@ -97,11 +98,9 @@ Natija<std::vector<std::string>> ovoz_tanla(Dialoglar& dialoglar, const std::str
 }
 
 Natija<> tts_matn_yoz(const fs::path& papka, std::string_view matn) {
-    std::error_code ec;
-    const fs::path ovoz = papka / "ovoz";
-    fs::create_directories(ovoz, ec);
-    if (ec) return xato(shablon("ovoz papkasini yaratib bo'lmadi: {}", ec.message()));
-    if (auto r = replace_file(ovoz / "tts-matn.txt", matn, ".yangi"); !r)
+    auto ovoz = ichki_papka_yarat(papka, "ovoz");
+    if (!ovoz) return xato(shablon("ovoz papkasini yaratib bo'lmadi: {}", ovoz.error()));
+    if (auto r = replace_file(*ovoz / "tts-matn.txt", matn, ".yangi"); !r)
         return xato(shablon("tts-matn.txt faylini yozib bo'lmadi: {}", r.error()));
     return {};
 }

@@ -79,7 +79,7 @@ private:
 // One download as curl's callbacks see it.
 struct Yuklash {
     CURL* curl = nullptr;
-    fs::path qism;
+    int papka = -1;  // the whisper folder, held open; the partial file is named within it
     const BekorHisob* bekor = nullptr;
     std::uint64_t boshida = 0;
     const std::function<void(std::uint64_t)>* hisobot = nullptr;
@@ -93,24 +93,29 @@ struct Yuklash {
 
     bool bekormi() const { return bekor->bekormi(boshida); }
 
-    // The answer arrived: create or truncate the partial file.
+    // The answer arrived: create the partial file afresh.
     bool boshla() {
-        // Opened without truncating: a download of another running copy of the program holds the
-        // file's lock, and its bytes must stay as they are.
-        auto f = fd_io::open(qism, O_WRONLY | O_CREAT);
-        if (!f) {
-            toxtash = fd_io::system_text(f.error());
-            return false;
-        }
-        if (::flock(f->get(), LOCK_EX | LOCK_NB) != 0) {
+        // A download of another running copy of the program holds the folder's lock, and its partial
+        // file must stay as it is. Under the lock, whatever has the name (a crash's leftover, a planted
+        // link) goes, never what a link names, and the file is created exclusively.
+        if (::flock(papka, LOCK_EX | LOCK_NB) != 0) {
             toxtash = errno == EWOULDBLOCK ? std::string(kYuklanmoqda) : fd_io::system_text(errno);
             return false;
         }
-        if (::ftruncate(f->get(), 0) != 0) {
+        const std::string nom(kQismNomi);
+        if (::unlinkat(papka, nom.c_str(), 0) != 0 && errno != ENOENT) {
             toxtash = fd_io::system_text(errno);
             return false;
         }
-        fayl.emplace(std::move(*f));
+        int fd;
+        do {
+            fd = ::openat(papka, nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            toxtash = fd_io::system_text(errno);
+            return false;
+        }
+        fayl.emplace(fd);
         sha.emplace();
         if (bekormi()) {
             toxtash = "bekor";
@@ -225,8 +230,10 @@ Natija<> model_yuklash(const fs::path& papka, std::optional<std::uint64_t> bosh_
                        const ModelManbasi& manba, const std::function<void(std::uint64_t)>& hisobot) {
     if (bosh_joy && *bosh_joy < kKerakliJoy) return xato("Diskda joy yetmaydi: 240 MB kerak.");
 
+    auto papka_fd = fd_io::open(papka, O_RDONLY | O_DIRECTORY);
+    if (!papka_fd) return xato(fd_io::system_text(papka_fd.error()));
     Yuklash y;
-    y.qism = papka / kQismNomi;
+    y.papka = papka_fd->get();
     y.bekor = &bekor;
     y.boshida = bekor.boshla();  // only a cancel from here on stops this download
     y.hisobot = &hisobot;
@@ -237,15 +244,11 @@ Natija<> model_yuklash(const fs::path& papka, std::optional<std::uint64_t> bosh_
         if (auto yopildi = y.fayl->close(); !yopildi) return yopildi;
         if (y.hex_digest() != manba.sha256) return xato(std::string(kBuzilgan));
         hisobot(y.jami);
-        std::error_code ec;
-        fs::rename(y.qism, papka / kModelNomi, ec);
-        if (ec) return xato(ec.message());
+        if (::renameat(y.papka, std::string(kQismNomi).c_str(), y.papka, std::string(kModelNomi).c_str()) != 0)
+            return xato(fd_io::system_text(errno));
         return {};
     }();
-    if (!natija && y.fayl) {
-        std::error_code ec;
-        fs::remove(y.qism, ec);
-    }
+    if (!natija && y.fayl) ::unlinkat(y.papka, std::string(kQismNomi).c_str(), 0);
     return natija;
 }
 

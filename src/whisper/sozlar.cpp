@@ -1,6 +1,7 @@
 #include "whisper/sozlar.hpp"
 
 #include "lib/hujjat.hpp"
+#include "lib/ichki_papka.hpp"
 
 namespace lumivar::whisper {
 
@@ -16,7 +17,9 @@ Natija<nlohmann::json> sozlar_oqi(const std::filesystem::path& papka) {
 }
 
 Natija<> sozlar_yoz(const std::filesystem::path& papka, const nlohmann::json& malumot) {
-    return write_json_files(papka / "ovoz", kNom, malumot, kLoyihaHujjatiChegarasi);
+    auto ovoz = ichki_papka_yarat(papka, "ovoz");
+    if (!ovoz) return xato(shablon("{} faylini yozib bo'lmadi: {}", kNom, ovoz.error()));
+    return write_json_files(*ovoz, kNom, malumot, kLoyihaHujjatiChegarasi);
 }
 
 }  // namespace lumivar::whisper

@@ -73,9 +73,11 @@ TEST_F(EksportFaylTest, AWriteBeyondTheEndExtendsTheFileWithZeros) {
 
 TEST_F(EksportFaylTest, TargetsThatAreNotMp4NamesAreRefusedAndNothingIsCreated) {
     for (std::string yol : {(d / "video.mov").string(), (d / ".mp4").string(), (d / "Video.mp4.bak").string(),
-                            (d / "sub" / "").string(), (d / "..").string(), std::string()}) {
+                            (d / "sub" / "").string(), (d / "..").string()}) {
         EXPECT_EQ(matn(chaqir("eksport_och", {{"yol", yol}})), "fayl .mp4 bo'lishi kerak") << yol;
     }
+    EXPECT_EQ(matn(chaqir("eksport_och", {{"yol", ""}})),
+              "invalid args `yol` for command `eksport_och`: yol to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)");
     EXPECT_TRUE(entries(d.path()).empty());
 }
 

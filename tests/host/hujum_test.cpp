@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +52,7 @@ public:
             ::setenv("LUMIVAR_OYNASIZ", "1", 1);
             ::setenv("HOME", uy.c_str(), 1);
             ::setenv("XDG_DATA_HOME", (uy / "data").c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", (uy / ".config").c_str(), 1);
             ::execl(yol.c_str(), yol.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -68,8 +70,13 @@ public:
             qator.append(b, std::size_t(n));
         }
         const auto bosh = qator.find("http://127.0.0.1:");
-        if (!qator.starts_with("oyna main ") || bosh == std::string::npos)
+        if (!qator.starts_with("oyna main ") || bosh == std::string::npos) {
+            // No destructor runs for a constructor that throws: a program stuck at its start goes here.
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            ::close(chiqish_);
             throw std::runtime_error("the program printed no address: " + qator);
+        }
         const auto port_oxiri = qator.find('/', bosh + 17);
         port = static_cast<std::uint16_t>(std::stoi(qator.substr(bosh + 17, port_oxiri - bosh - 17)));
         token_yoli = qator.substr(port_oxiri, qator.find('\n') - port_oxiri);
@@ -198,6 +205,41 @@ TEST(Hujum, AGibibyteUnderADocumentsNameIsRefusedAndVersiyaAnswersMeanwhile) {
     EXPECT_LT(dastur.rss_kib() - oldin, 256 * 1024) << "a document was read whole";
 }
 
+TEST(Hujum, ADocumentOfManySmallValuesWithinItsSizeIsRefusedAndVersiyaAnswersMeanwhile) {
+    lumivar::test::TempDir d;
+    Dastur dastur(d.path(), 4096, 4096);
+    const fs::path papka = d / "loyiha";
+    // 8 MiB of small nested arrays, a quarter of the limit: some 4 million values.
+    const std::string bolak = "[[[[[[[[[[0]]]]]]]]]],";
+    std::string matn = "[";
+    while (matn.size() + bolak.size() + 2 < (std::size_t{8} << 20)) matn += bolak;
+    matn += "0]";
+    const std::vector<std::pair<fs::path, std::string>> hollar{
+        {papka / "loyiha.json", "loyiha_oqi"},
+        {papka / "ssenariy" / "ish.json", "ssenariy_oqi"},
+        {papka / "ovoz" / "sozlar.json", "sozlar_oqi"},
+    };
+    for (const auto& [fayl, buyruq] : hollar) {
+        SCOPED_TRACE(buyruq);
+        fs::create_directories(fayl.parent_path());
+        std::ofstream(fayl, std::ios::binary) << matn;
+
+        sinov::Javob javob;
+        std::thread oquvchi([&] { javob = dastur.post(buyruq, json{{"papka", papka.string()}}.dump()); });
+        std::this_thread::sleep_for(20ms);
+        const auto boshi = std::chrono::steady_clock::now();
+        EXPECT_TRUE(dastur.javob_beradimi());
+        EXPECT_LT(std::chrono::steady_clock::now() - boshi, 1s) << "versiya waited for the read";
+        oquvchi.join();
+        EXPECT_EQ(javob.holat, 400u);
+        const std::string xato = json::parse(javob.tana).get<std::string>();
+        EXPECT_TRUE(xato.starts_with(fayl.filename().string() + " fayli buzilgan: parse error at line 1, column "))
+            << xato;
+        EXPECT_TRUE(xato.ends_with(": more than 500000 values")) << xato;
+    }
+    EXPECT_TRUE(dastur.tirikmi());
+}
+
 TEST(Hujum, ALargeBodyIsNeverReadBeforeTheHeadPassedItsChecks) {
     lumivar::test::TempDir d;
     Dastur dastur(d.path(), 4096, 4096);
@@ -256,6 +298,20 @@ TEST(Hujum, DeeplyNestedArgumentsAreRefusedAndTheProgramGoesOn) {
     EXPECT_FALSE(fs::exists(fs::path(papka) / "loyiha.json"));
     EXPECT_TRUE(dastur.javob_beradimi());
     EXPECT_TRUE(dastur.tirikmi());
+}
+
+TEST(Hujum, APipeUnderAFileReadAtStartNeitherHoldsTheStartNorTheDownloadsLookup) {
+    for (const fs::path& nisbiy : {fs::path("data") / "uz.lumivar.app" / "port", fs::path(".config") / "user-dirs.dirs"}) {
+        SCOPED_TRACE(nisbiy);
+        lumivar::test::TempDir d;
+        fs::create_directories((d / nisbiy).parent_path());
+        ASSERT_EQ(::mkfifo((d / nisbiy).c_str(), 0600), 0);
+        Dastur dastur(d.path(), 4096, 4096);
+        const auto j = dastur.post("standart_joy", "{}");
+        EXPECT_EQ(j.holat, 200u);
+        EXPECT_EQ(json::parse(j.tana), (d / "Downloads" / "Lumivar").string());
+        EXPECT_TRUE(dastur.javob_beradimi());
+    }
 }
 
 TEST(Hujum, AKeyGivenTwiceInARequestRecordFailsTheCall) {

@@ -1,5 +1,5 @@
-// Every path a command takes, keyed or as an upload header, is refused when relative: it would be
-// taken against whatever the working folder happens to be. The cases come from the program's table,
+// Every path a command takes, keyed, as an upload header or inside a record, is refused when relative
+// or empty: either would be taken against whatever the working folder happens to be. The cases come from the program's table,
 // so a new command's paths are covered as soon as its row declares them.
 #include "host/qismlar.hpp"
 #include "support/buyruq_sinovi.hpp"
@@ -37,14 +37,16 @@ json namuna(const ArgTavsif& t) {
 
 class YolArgumentlari : public test::BuyruqSinovi {};
 
-TEST_F(YolArgumentlari, EveryPathArgumentAndHeaderOfEveryCommandIsRefusedWhenRelative) {
+TEST_F(YolArgumentlari, EveryPathArgumentAndHeaderOfEveryCommandIsRefusedWhenRelativeOrEmpty) {
     std::set<std::string> tekshirilgan;
     const BuyruqJadvali& jadval = host::buyruq_jadvali();
     for (std::string_view nom : jadval.nomlar()) {
         const Buyruq& b = *jadval.top(nom);
         for (const ArgTavsif& yol : b.argumentlar) {
             if (!yol.yol) continue;
-            for (const char* nisbiy : {"proj", "./rel-video.mp4", "../x.zip", "~/a.lumpak"}) {
+            for (const char* nisbiy : {"proj", "./rel-video.mp4", "../x.zip", "~/a.lumpak", ""}) {
+                // An empty entry of a list names nothing; the command reports it back.
+                if (yol.tur == ArgTuri::matnlar && std::string_view(nisbiy).empty()) continue;
                 json args = json::object();
                 for (const ArgTavsif& t : b.argumentlar) args[t.kalit] = namuna(t);
                 args[yol.kalit] = yol.tur == ArgTuri::matnlar ? json::array({"/tmp/a", nisbiy}) : json(nisbiy);
@@ -55,18 +57,22 @@ TEST_F(YolArgumentlari, EveryPathArgumentAndHeaderOfEveryCommandIsRefusedWhenRel
         if (!b.yuklama) continue;
         for (const Sarlavha& yol : b.yuklama->sarlavhalar) {
             if (!yol.yol) continue;
-            std::map<std::string, std::string> sarlavhalar;
-            for (const Sarlavha& s : b.yuklama->sarlavhalar) sarlavhalar[s.nom] = s.yol ? "%2Ftmp%2Fx" : "x";
-            sarlavhalar[yol.nom] = "proj";
-            EXPECT_EQ(yuklama_rad(b.nom, Baytlar("rasm"), sarlavhalar), nisbiy_matni(yol.nom)) << b.nom;
+            for (const char* nisbiy : {"proj", ""}) {
+                std::map<std::string, std::string> sarlavhalar;
+                for (const Sarlavha& s : b.yuklama->sarlavhalar) sarlavhalar[s.nom] = s.yol ? "%2Ftmp%2Fx" : "x";
+                sarlavhalar[yol.nom] = nisbiy;
+                EXPECT_EQ(yuklama_rad(b.nom, Baytlar("rasm"), sarlavhalar), nisbiy_matni(yol.nom)) << b.nom << " " << nisbiy;
+            }
             tekshirilgan.insert(b.nom + "." + yol.nom);
         }
     }
     // A path inside a record: the package's extra files.
-    EXPECT_EQ(rad("paket_yoz", {{"chiqish", "/tmp/x.lumpak"}, {"papka", "/tmp/p"}, {"eksport", false},
-                                {"qoshimcha", {{{"yol", "logo.png"}, {"ichida", "global/logo.png"}}}},
-                                {"matnlar", json::array()}, {"kanal", {{"__kanal", 1}}}}),
-              arg_xatosi("paket_yoz", "qoshimcha", nisbiy_matni("yol")));
+    for (const char* nisbiy : {"logo.png", ""})
+        EXPECT_EQ(rad("paket_yoz", {{"chiqish", "/tmp/x.lumpak"}, {"papka", "/tmp/p"}, {"eksport", false},
+                                    {"qoshimcha", {{{"yol", nisbiy}, {"ichida", "global/logo.png"}}}},
+                                    {"matnlar", json::array()}, {"kanal", {{"__kanal", 1}}}}),
+                  arg_xatosi("paket_yoz", "qoshimcha", nisbiy_matni("yol")))
+            << nisbiy;
     for (const char* kerak : {"eksport_och.yol", "zip_och.yol", "zip_och.papka", "skript_oqi.yol", "sahna_nusxa.manba",
                               "fayl_izi.yol", "logo_saqla.manba", "paket_yoz.chiqish", "paket_och.manzil",
                               "sahna_rasm_saqla.papka", "prevyu_rasm_yoz.papka", "musiqa_yoz.papka", "media_ruxsat.yollar"})
@@ -95,8 +101,8 @@ TEST_F(YolArgumentlari, EveryArgumentOrHeaderNamedLikeAPathIsDeclaredAsOne) {
     }
 }
 
-TEST_F(YolArgumentlari, AnEmptyOrAbsolutePathStillReachesTheCommand) {
-    EXPECT_EQ(rad("eksport_och", {{"yol", ""}}), "fayl .mp4 bo'lishi kerak");
+TEST_F(YolArgumentlari, AnAbsolutePathStillReachesTheCommand) {
+    EXPECT_EQ(rad("eksport_och", {{"yol", "/tmp/lumivar-yoq/x.txt"}}), "fayl .mp4 bo'lishi kerak");
     EXPECT_EQ(rad("fayl_izi", {{"yol", (d / "yoq").string()}}), "No such file or directory");
 }
 

@@ -444,6 +444,29 @@ TEST(JsonReader, ADocumentNestedTooDeeplyIsBrokenAndNothingDeeperIsEverWritten) 
     EXPECT_EQ(read_json_doc(d.path(), "boshqa.json", kChegara), Natija<std::optional<json>>(sayoz));
 }
 
+TEST(JsonReader, ADocumentOfTooManyValuesIsBrokenAndNoMoreAreEverWritten) {
+    TempDir d;
+    // Each "[]" is one value, the outer array another: 500,001 values, the last opened at column
+    // 1,499,999.
+    auto bosh_royxatlar = [](std::size_t n) {
+        std::string s = "[";
+        for (std::size_t i = 1; i < n; ++i) s += "[],";
+        return s + "[]]";
+    };
+    write_bytes(d / "loyiha.json", bosh_royxatlar(500'000));
+    EXPECT_EQ(read_json_doc(d.path(), "loyiha.json", kChegara),
+              xato("loyiha.json fayli buzilgan: parse error at line 1, column 1499999: more than 500000 values"));
+    write_bytes(d / "loyiha.json", bosh_royxatlar(499'999));
+    auto oqildi = read_json_doc(d.path(), "loyiha.json", kChegara);
+    ASSERT_TRUE(oqildi && *oqildi);
+    EXPECT_EQ((*oqildi)->size(), 499'999u);
+
+    EXPECT_EQ(write_json_files(d.path(), "boshqa.json", json(std::vector<json>(500'000)), kChegara),
+              xato("boshqa.json faylini yozib bo'lmadi: 500000 dan ortiq qiymat"));
+    EXPECT_FALSE(fs::exists(d / "boshqa.json"));
+    EXPECT_TRUE(write_json_files(d.path(), "boshqa.json", json(std::vector<json>(499'999)), kChegara));
+}
+
 TEST(JsonReader, AFolderOfThatNameCannotBeRead) {
     TempDir d;
     fs::create_directory(d / "kanallar.json");

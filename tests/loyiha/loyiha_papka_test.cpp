@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumivar {
 namespace {
@@ -95,6 +97,42 @@ TEST_F(LoyihaPapka, OpeningNeverRemovesAnythingThroughALinkedSubfolder) {
     ASSERT_EQ(hal("loyiha_oqi", {{"papka", papka.string()}}), json({{"versiya", 13}}));
     for (const fs::path& yol : begona) EXPECT_EQ(read_bytes(yol), "boshqaniki") << yol;
     EXPECT_FALSE(fs::exists(fs::symlink_status(papka / ".zip.0123456789ab.qism")));
+}
+
+TEST_F(LoyihaPapka, OpeningRemovesAStaleUnpackingFolderHoweverDeepItsChain) {
+    const fs::path papka = loyiha();
+    const fs::path qism = papka / ".zip.0123456789ab.qism";
+    fs::create_directories(qism / "yon");
+    write_bytes(qism / "yon" / "0", "yarim");
+    // A chain deeper than the descriptors the walk may hold open at once (as a longer one is deeper
+    // than a thread's stack), each level made relative to its parent.
+    int ota = ::open(qism.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(ota, 0);
+    for (int i = 0; i < 2'000; ++i) {
+        ASSERT_EQ(::mkdirat(ota, "a", 0755), 0) << i;
+        const int ichki = ::openat(ota, "a", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(ota);
+        ASSERT_GE(ichki, 0) << i;
+        ota = ichki;
+    }
+    const int fayl = ::openat(ota, "oxiri", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fayl, 0);
+    ::close(fayl);
+    ::close(ota);
+    const timespec t{::time(nullptr) - 7200, 0};
+    const timespec ikki[2] = {t, t};
+    ASSERT_EQ(::utimensat(AT_FDCWD, qism.c_str(), ikki, 0), 0);
+
+    rlimit oldingi{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &oldingi), 0);
+    rlimit past = oldingi;
+    past.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &past), 0);
+    const json javob = hal("loyiha_oqi", {{"papka", papka.string()}});
+    ::setrlimit(RLIMIT_NOFILE, &oldingi);
+    EXPECT_EQ(javob, json({{"versiya", 13}}));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(qism)));
+    EXPECT_EQ(entries(papka), (std::set<std::string>{"loyiha.json"}));
 }
 
 TEST_F(LoyihaPapka, OpeningRemovesStaleWorkingFilesOfTextsExportsAndRecordedVoices) {

@@ -5,7 +5,9 @@
 #include <array>
 #include <functional>
 #include <regex>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace lumivar {
 namespace {
@@ -177,6 +179,71 @@ TEST_F(QuizOvozPapka, TwoStoresOfOneNameNeverShareAWorkingFile) {
         const std::string qolgan = read_bytes(ovoz / "intro.mp3");
         EXPECT_TRUE(qolgan == birinchi || qolgan == ikkinchi) << qolgan.size() << " bytes";
         for (const auto& nom : entries(ovoz)) EXPECT_FALSE(nom.ends_with(".yangi")) << nom;
+    }
+}
+
+TEST_F(QuizOvozPapka, ParallelStoresOfOneNameLoseNoAcknowledgedTake) {
+    fs::create_directories(ovoz);
+    write_bytes(ovoz / "intro.mp3", "eski olish");
+    std::set<std::string> kutilgan{"eski olish"};
+    for (int davr = 0; davr < 5; ++davr) {
+        std::vector<fs::path> manbalar;
+        for (int i = 0; i < 20; ++i) {
+            manbalar.push_back(d / "Yuklamalar" / ("olish-" + std::to_string(davr) + "-" + std::to_string(i) + ".mp3"));
+            write_bytes(manbalar.back(), manbalar.back().stem().string());
+        }
+        std::vector<Natija<std::string>> javoblar(manbalar.size(), xato(""));
+        std::vector<std::thread> oqimlar;
+        for (std::size_t i = 0; i < manbalar.size(); ++i)
+            oqimlar.emplace_back([&, i] { javoblar[i] = loyiha::quiz_ovoz_qoy(papka, manbalar[i].string(), "intro.mp3", "quiz", 1); });
+        for (auto& o : oqimlar) o.join();
+        for (std::size_t i = 0; i < manbalar.size(); ++i) {
+            ASSERT_TRUE(javoblar[i]) << javoblar[i].error();
+            kutilgan.insert(manbalar[i].stem().string());
+        }
+    }
+    std::set<std::string> bor{read_bytes(ovoz / "intro.mp3")};
+    for (const auto& nom : entries(ovoz / "eski")) bor.insert(read_bytes(ovoz / "eski" / nom));
+    EXPECT_EQ(bor, kutilgan);
+    EXPECT_EQ(entries(ovoz / "eski").size() + 1, kutilgan.size());
+}
+
+TEST_F(QuizOvozPapka, ALinkedVoiceFolderIsRefusedAndNothingOutsideIsWrittenOrMoved) {
+    const fs::path tashqi = d / "tashqi";
+    struct Hol {
+        const char* nom;
+        fs::path havola;   // made a link to `tashqi`
+        std::string xato;  // of quiz_ovoz_qoy
+    } hollar[] = {
+        {"ovoz/quiz", ovoz,
+         "ovoz/quiz papkasini yaratib bo'lmadi: loyihadagi «ovoz/quiz» papkasi havola (link), unga yozilmaydi"},
+        {"ovoz", papka / "ovoz",
+         "ovoz/quiz papkasini yaratib bo'lmadi: loyihadagi «ovoz» papkasi havola (link), unga yozilmaydi"},
+        {"eski", ovoz / "eski",
+         "Eski intro.mp3 faylini eski/ ga o'tkazib bo'lmadi: loyihadagi «ovoz/quiz/eski» papkasi havola (link), unga "
+         "yozilmaydi"},
+    };
+    for (const Hol& h : hollar) {
+        SCOPED_TRACE(h.nom);
+        fs::remove_all(papka / "ovoz");
+        fs::remove_all(tashqi);
+        fs::create_directories(tashqi);
+        write_bytes(tashqi / "intro.mp3", "foydalanuvchiniki");
+        fs::create_directories(h.havola.parent_path());
+        if (h.havola == ovoz / "eski") {
+            fs::create_directories(ovoz);
+            write_bytes(ovoz / "intro.mp3", "eski olish");
+        }
+        fs::create_directory_symlink(tashqi, h.havola);
+
+        EXPECT_EQ(rad("quiz_ovoz_qoy", qoy("intro.mp3")), h.xato);
+        if (h.havola != ovoz / "eski") {
+            EXPECT_EQ(rad("quiz_ovoz_papka", {{"papka", papka.string()}, {"matn", "matnlar"}}), h.xato);
+        } else {
+            EXPECT_EQ(read_bytes(ovoz / "intro.mp3"), "eski olish");
+        }
+        EXPECT_EQ(entries(tashqi), std::set<std::string>{"intro.mp3"});
+        EXPECT_EQ(read_bytes(tashqi / "intro.mp3"), "foydalanuvchiniki");
     }
 }
 

@@ -232,6 +232,20 @@ TEST_F(ModelSinovi, APartialFileLeftByACrashIsTruncatedByTheNextDownload) {
     EXPECT_EQ(entries(papka), std::set<std::string>{"ggml-small-q5_1.bin"});
 }
 
+TEST_F(ModelSinovi, ALinkPlantedAtThePartialFilesNameIsNeverWrittenThrough) {
+    const fs::path begona = d / "begona.txt";
+    write_bytes(begona, "foydalanuvchiniki");
+    fs::create_symlink(begona, papka / "ggml-small-q5_1.qism");
+    const std::string model = namuna(5000);
+    server.yol(kYol, sinov::Javob{.tana = model});
+    auto r = yukla(sha256_hex(model));
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(read_bytes(begona), "foydalanuvchiniki");
+    EXPECT_EQ(read_bytes(papka / "ggml-small-q5_1.bin"), model);
+    EXPECT_FALSE(fs::is_symlink(papka / "ggml-small-q5_1.bin"));
+    EXPECT_EQ(entries(papka), std::set<std::string>{"ggml-small-q5_1.bin"});
+}
+
 TEST_F(ModelSinovi, ASecondDownloadOfTheSameFileIsRefusedAndTheFirstKeepsItsBytes) {
     // Two downloads (two copies of the program) meet on one partial file: the second must neither
     // truncate it nor let a file that the first did not prove take the model's name.
