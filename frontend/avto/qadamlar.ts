@@ -1,6 +1,7 @@
 // The automatic mode's step routines over the subsystems that own the work: the script pipeline and
 // the scene-image count.
-import { errorText, invokeAiBekor, invokeAiYoz, invokeLoyihaSaqla, invokePapkaHolati, invokePromptlarYoz } from '../kopruk/buyruqlar';
+import { errorText, invokeAiBekor, invokeAiYoz, invokePapkaHolati, invokePromptlarYoz } from '../kopruk/buyruqlar';
+import { changeProject } from '../project/yozuv';
 import type { FolderStatus } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { groupSceneFiles, type ProjectDoc } from '../project';
@@ -107,7 +108,7 @@ export function scriptStep(d: ScriptStepDeps): StepRoutine {
         ustiga: false,
         io: {
           promptlarYoz: (matn, ustiga) => invokePromptlarYoz(d.papka, matn, ustiga),
-          loyihaSaqla: (l) => invokeLoyihaSaqla(d.papka, l).then(() => undefined),
+          loyihaOzgartir: (f) => changeProject(d.papka, f),
         },
       });
       d.loyihaOzgardi(finish.loyiha);
