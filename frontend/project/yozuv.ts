@@ -93,6 +93,21 @@ export function fieldsBackTo(base: ProjectDoc, target: ProjectDoc): ProjectChang
   };
 }
 
+/**
+ * The change a screen made to its own copy (`base` to `mine`), as a change of the project as it is:
+ * the fields the screen changed take its values, every other field stays as stored.
+ */
+export function ownChanges(base: ProjectDoc, mine: ProjectDoc): ProjectChange {
+  const keys = (Object.keys(mine) as (keyof ProjectDoc)[]).filter((k) => !same(base[k], mine[k]));
+  return (now) => {
+    const changed = keys.filter((k) => !same(now[k], mine[k]));
+    if (changed.length === 0) return now;
+    const out = { ...now } as unknown as Record<string, unknown>;
+    for (const k of changed) out[k] = mine[k];
+    return out as unknown as ProjectDoc;
+  };
+}
+
 function same(a: unknown, b: unknown): boolean {
   return a === b || JSON.stringify(a) === JSON.stringify(b);
 }

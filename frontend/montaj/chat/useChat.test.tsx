@@ -84,8 +84,8 @@ describe('the chat panel', () => {
   const hold = (buyruq: string) => {
     const asl = vi.mocked(kopruk.invokeCommand).getMockImplementation()!;
     const waiting: (() => void)[] = [];
-    vi.mocked(kopruk.invokeCommand).mockImplementation(((b: string, a?: unknown) =>
-      b === buyruq ? new Promise((hal) => waiting.push(() => hal(asl(b, a as never)))) : asl(b, a as never)) as typeof kopruk.invokeCommand);
+    vi.mocked(kopruk.invokeCommand).mockImplementation(((b: string, a?: unknown): Promise<unknown> =>
+      b === buyruq ? new Promise<unknown>((hal) => waiting.push(() => hal(asl(b, a as never)))) : asl(b, a as never)) as typeof kopruk.invokeCommand);
     return () => waiting.splice(0).forEach((f) => f());
   };
   const aiCalls = () => vi.mocked(kopruk.invokeCommand).mock.calls.filter(([b]) => b === 'ai_yoz').length;
