@@ -76,8 +76,9 @@ describe('the idea of the day pushed into the hero', () => {
     expect(field().value).toBe(goya);
 
     click(`[data-songgi="${papka}"]`);
-    // The project's format documents are read by code loaded on demand.
-    for (let i = 0; i < 200 && $('.hero') !== null; i += 1) await act(() => new Promise((r) => setTimeout(r, 50)));
+    // The project's format documents are read by code loaded on demand: its first import in a full
+    // parallel run can take more than 10 s.
+    for (let i = 0; i < 600 && $('.hero') !== null; i += 1) await act(() => new Promise((r) => setTimeout(r, 50)));
     expect($('.hero')).toBeNull();
     click(orqaga);
     await settle();
