@@ -77,8 +77,8 @@ describe('the idea of the day pushed into the hero', () => {
 
     click(`[data-songgi="${papka}"]`);
     // The project's format documents are read by code loaded on demand: its first import in a full
-    // parallel run can take more than 10 s.
-    for (let i = 0; i < 600 && $('.hero') !== null; i += 1) await act(() => new Promise((r) => setTimeout(r, 50)));
+    // parallel run can take more than 10 s, so it is given 20 s (the test's own limit is 30 s).
+    for (let i = 0; i < 400 && $('.hero') !== null; i += 1) await act(() => new Promise((r) => setTimeout(r, 50)));
     expect($('.hero')).toBeNull();
     click(orqaga);
     await settle();
