@@ -1,6 +1,8 @@
 // The automatic mode's step routines over the subsystems that own the work: the script pipeline and
 // the scene-image count.
-import { errorText, invokeAiBekor, invokeAiYoz, invokeLoyihaSaqla, invokePapkaHolati, invokePromptlarYoz } from '../kopruk/buyruqlar';
+import { errorText, invokeAiBekor, invokeAiYoz, invokePapkaHolati, invokePromptlarYoz } from '../kopruk/buyruqlar';
+import { changeProject } from '../project/yozuv';
+import { runningScriptJob } from '../ssenariy/yurish';
 import type { FolderStatus } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { groupSceneFiles, type ProjectDoc } from '../project';
@@ -44,6 +46,8 @@ export interface ScriptStepDeps {
 /** Runs the script pipeline on the project's work and brings the project up to its result. */
 export function scriptStep(d: ScriptStepDeps): StepRoutine {
   return async ({ signal, jarayon }: StepContext): Promise<StepOutcome> => {
+    // The script screen's run on the same work still goes on: no second run is sent.
+    if (runningScriptJob(d.papka) !== null) return { holat: 'kutmoqda', izoh: uiText('av.ssenariyBand') };
     if (d.shablon === null) return { holat: 'xato', izoh: uiText('av.shablonYoq') };
     if (d.xizmat === null) return { holat: 'xato', izoh: uiText('av.aiKerak') };
     let ish = d.ish();
@@ -107,7 +111,7 @@ export function scriptStep(d: ScriptStepDeps): StepRoutine {
         ustiga: false,
         io: {
           promptlarYoz: (matn, ustiga) => invokePromptlarYoz(d.papka, matn, ustiga),
-          loyihaSaqla: (l) => invokeLoyihaSaqla(d.papka, l).then(() => undefined),
+          loyihaOzgartir: (f) => changeProject(d.papka, f),
         },
       });
       d.loyihaOzgardi(finish.loyiha);

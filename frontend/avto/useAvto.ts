@@ -8,7 +8,6 @@ import {
   invokeAiBekor,
   invokeAqlliOqi,
   invokeAqlliYoz,
-  invokeLoyihaSaqla,
   invokeMediaRuxsat,
   invokeModelHolati,
   invokeModelYukla,
@@ -21,6 +20,7 @@ import {
 import { addTopicHistory } from '../mavzular/mavzular';
 import { loadTopicsDoc, saveTopicsDoc } from '../mavzular/hujjat';
 import type { ProjectDoc } from '../project';
+import { changeProject, onProjectWritten, ownChanges } from '../project/yozuv';
 import { sceneDescriptions } from '../montaj/aqlli/bolimlar';
 import { boxFormatFor } from '../montaj/aqlli/ish';
 import { markSmartApplied, stillLikePredicate } from '../montaj/aqlli/tashqi';
@@ -89,11 +89,22 @@ export function useAvto(p: AvtoInput, l: Loaded) {
   const yangiroq = l.yangiroq || l.ishYangiroq;
   useScriptWorkSave(p.papka, ish, l.ishYangiroq, setIshXato);
 
+  // A step's change is laid onto the project as it is (a script run left on the script screen may have
+  // written it meanwhile); what is written elsewhere is shown here and taken by the next step.
   const saveProject = async (x: ProjectDoc) => {
-    await invokeLoyihaSaqla(p.papka, x);
-    loyihaRef.current = x;
-    setLoyiha(x);
+    const r = await changeProject(p.papka, ownChanges(loyihaRef.current, x));
+    loyihaRef.current = r.loyiha;
+    setLoyiha(r.loyiha);
   };
+  useEffect(
+    () =>
+      onProjectWritten((w) => {
+        if (w.papka !== p.papka) return;
+        loyihaRef.current = w.loyiha;
+        setLoyiha(w.loyiha);
+      }),
+    [p.papka],
+  );
 
   const runner = useMemo(() => {
     const jadval: StepTable = {

@@ -10,8 +10,8 @@ import { applyProjectStyle, countStyledClips, type ProjectDoc, type VisualStyle 
 export interface MontageSettingsProps {
   loyiha: ProjectDoc;
   band: boolean;
-  /** Stores one edit of the project. */
-  ozgartir: (l: ProjectDoc) => void;
+  /** Stores one edit of the project, laid onto the project as it is when written. */
+  ozgartir: (f: (now: ProjectDoc) => ProjectDoc) => void;
 }
 
 const noStyle = '';
@@ -77,7 +77,7 @@ export function MontageSettings({ loyiha, band, ozgartir }: MontageSettingsProps
             {uiText('loyiha.uslubSoni', { soni })}
           </small>
         )}
-        <button type="button" className="tugma" data-uslub-qolla="" disabled={band || natija.loyiha === loyiha} onClick={() => ozgartir(natija.loyiha)}>
+        <button type="button" className="tugma" data-uslub-qolla="" disabled={band || natija.loyiha === loyiha} onClick={() => ozgartir((now) => applyProjectStyle(now, tanlangan, hammasiga).loyiha)}>
           {uiText('loyiha.uslubQolla')}
         </button>
       </div>
@@ -89,7 +89,7 @@ export function MontageSettings({ loyiha, band, ozgartir }: MontageSettingsProps
           data-kanal-tanla=""
           onChange={(e) => {
             const kanalId = e.target.value === '' ? null : e.target.value;
-            if (kanalId !== loyiha.kanalId) ozgartir({ ...loyiha, kanalId });
+            if (kanalId !== loyiha.kanalId) ozgartir((now) => (now.kanalId === kanalId ? now : { ...now, kanalId }));
           }}
         >
           <option value="">{uiText('loyiha.kanalYoq')}</option>

@@ -46,8 +46,8 @@ export interface ProjectCardProps {
   yordamchiOch?: () => void;
   /** Opens the language-copy window. */
   tillarOch?: () => void;
-  /** Stores one edit of the project (its style or channel). */
-  ozgartir: (l: ProjectDoc) => void;
+  /** Stores one edit of the project (its style or channel), laid onto the project as it is when written. */
+  ozgartir: (f: (now: ProjectDoc) => ProjectDoc) => void;
   /** The simple interface mode always shows the road map. */
   oddiy: boolean;
 }

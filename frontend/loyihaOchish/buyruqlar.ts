@@ -1,7 +1,6 @@
 // The real commands behind the openings, bound once for the screens.
 import {
   invokeLoyihaOqi,
-  invokeLoyihaSaqla,
   invokeLoyihaYarat,
   invokePaketOqi,
   invokePapkaHolati,
@@ -11,6 +10,7 @@ import {
   invokeStandartJoy,
   invokeZipOch,
 } from '../kopruk/buyruqlar';
+import { changeProject } from '../project/yozuv';
 import type { MediaImportBackend } from './import';
 import type { ProjectsBackend } from './ochish';
 
@@ -31,5 +31,5 @@ export function desktopProjectsBackend(): ProjectsBackend {
 }
 
 export function desktopMediaImport(): MediaImportBackend {
-  return { zipOch: invokeZipOch, loyihaSaqla: invokeLoyihaSaqla };
+  return { zipOch: invokeZipOch, loyihaOzgartir: changeProject };
 }

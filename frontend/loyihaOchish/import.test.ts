@@ -1,14 +1,21 @@
 import { expect, it, vi } from 'vitest';
-import { newProject } from '../project';
+import { newProject, type ProjectDoc } from '../project';
 import { importMediaFiles } from './import';
 
 it('unpacks archives, adds their sounds and the other files to the media list and saves once', async () => {
   const b = {
     zipOch: vi.fn(async () => ({ rasm: 2, video: 0, ovoz: ['/p/ovoz/a.mp3'], otkazildi: 1 })),
-    loyihaSaqla: vi.fn(async () => null),
+    loyihaSaqla: vi.fn(async (_l: ProjectDoc) => null),
+    loyihaOzgartir: async (_papka: string, f: (l: ProjectDoc) => ProjectDoc) => {
+      const oldin = stored;
+      stored = f(stored);
+      if (stored !== oldin) await b.loyihaSaqla(stored);
+      return { oldin, loyiha: stored };
+    },
   };
-  const loyiha = newProject('x');
-  const r = await importMediaFiles(b, '/p', loyiha, ['/d/rasmlar.ZIP', '/d/klip.mp4', '/d/notes.txt']);
+  // The stored project has a channel picked after the card was opened: it stays.
+  let stored: ProjectDoc = { ...newProject('x'), kanalId: 'k1' };
+  const r = await importMediaFiles(b, '/p', ['/d/rasmlar.ZIP', '/d/klip.mp4', '/d/notes.txt']);
   expect(b.zipOch).toHaveBeenCalledWith('/d/rasmlar.ZIP', '/p');
   expect(r.loyiha.media.map((m) => [m.yol, m.turi])).toEqual([['/p/ovoz/a.mp3', 'ovoz'], ['/d/klip.mp4', 'video']]);
   expect(r.xabarlar).toEqual([
@@ -16,8 +23,9 @@ it('unpacks archives, adds their sounds and the other files to the media list an
     'Qo\'shilmadi, bu turdagi fayl emas: notes.txt',
   ]);
   expect(b.loyihaSaqla).toHaveBeenCalledTimes(1);
+  expect(r.loyiha.kanalId).toBe('k1');
 
-  const again = await importMediaFiles(b, '/p', r.loyiha, ['/d/klip.mp4']);
+  const again = await importMediaFiles(b, '/p', ['/d/klip.mp4']);
   expect(again.loyiha).toBe(r.loyiha);
   expect(b.loyihaSaqla).toHaveBeenCalledTimes(1);
 });

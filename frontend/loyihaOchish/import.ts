@@ -6,7 +6,8 @@ import type { ZipImport } from '../kopruk/buyruqlar';
 
 export interface MediaImportBackend {
   zipOch(yol: string, papka: string): Promise<ZipImport>;
-  loyihaSaqla(papka: string, malumot: unknown): Promise<null>;
+  /** Lays a change onto the stored project as it is; answers the document before and after. */
+  loyihaOzgartir(papka: string, ozgarish: (now: ProjectDoc) => ProjectDoc): Promise<{ oldin: ProjectDoc; loyiha: ProjectDoc }>;
 }
 
 export interface MediaImported {
@@ -14,8 +15,11 @@ export interface MediaImported {
   xabarlar: string[];
 }
 
-/** Imports the chosen files in order; the project is saved once when its media list grew. */
-export async function importMediaFiles(b: MediaImportBackend, papka: string, loyiha: ProjectDoc, yollar: readonly string[]): Promise<MediaImported> {
+/**
+ * Imports the chosen files in order; the files join the media list of the project as it is stored
+ * then (not a copy a screen holds), saved once when the list grew.
+ */
+export async function importMediaFiles(b: MediaImportBackend, papka: string, yollar: readonly string[]): Promise<MediaImported> {
   const xabarlar: string[] = [];
   const fayllar: { yol: string }[] = [];
   for (const yol of yollar) {
@@ -27,8 +31,12 @@ export async function importMediaFiles(b: MediaImportBackend, papka: string, loy
     xabarlar.push(uiText('media.zip', { rasm: z.rasm, video: z.video, ovoz: z.ovoz.length, otkazildi: z.otkazildi }));
     fayllar.push(...z.ovoz.map((o) => ({ yol: o })));
   }
-  const qoshildi = addMediaFiles(loyiha, fayllar);
-  if (qoshildi.rad.length > 0) xabarlar.push(uiText('media.rad', { nomlar: qoshildi.rad.join(', ') }));
-  if (qoshildi.loyiha !== loyiha) await b.loyihaSaqla(papka, qoshildi.loyiha);
-  return { loyiha: qoshildi.loyiha, xabarlar };
+  let rad: readonly string[] = [];
+  const r = await b.loyihaOzgartir(papka, (now) => {
+    const qoshildi = addMediaFiles(now, fayllar);
+    rad = qoshildi.rad;
+    return qoshildi.loyiha;
+  });
+  if (rad.length > 0) xabarlar.push(uiText('media.rad', { nomlar: rad.join(', ') }));
+  return { loyiha: r.loyiha, xabarlar };
 }

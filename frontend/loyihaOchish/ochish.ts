@@ -63,16 +63,22 @@ export async function recordOpenedProject(
   holat?: FolderStatus,
 ): Promise<OpenedProject> {
   const oz = holat ?? (await b.papkaHolati(papka));
-  const paket = loyiha.manba !== null ? await b.papkaHolati(loyiha.manba.papka).catch(() => null) : null;
   const songgilar = addRecentProject(parseRecentProjects(await b.songgilarOqi()), papka, loyiha.nom, b.now());
   await b.songgilarYoz(songgilar);
+  return { papka, loyiha, xabarlar, ...(await folderFigures(b, loyiha, oz)) };
+}
+
+async function folderFigures(b: Pick<ProjectsBackend, 'papkaHolati'>, loyiha: ProjectDoc, oz: FolderStatus): Promise<Pick<OpenedProject, 'media' | 'promptlarBor'>> {
+  const paket = loyiha.manba !== null ? await b.papkaHolati(loyiha.manba.papka).catch(() => null) : null;
   return {
-    papka,
-    loyiha,
     media: countSceneMedia(loyiha, [...oz.rasm, ...(paket?.rasm ?? [])], [...oz.video, ...(paket?.video ?? [])]),
     promptlarBor: oz.promptlar !== null,
-    xabarlar,
   };
+}
+
+/** The card's figures of a project document written meanwhile (by a job whose screen closed), counted again. */
+export async function projectFigures(b: Pick<ProjectsBackend, 'papkaHolati'>, papka: string, loyiha: ProjectDoc): Promise<Pick<OpenedProject, 'media' | 'promptlarBor'>> {
+  return folderFigures(b, loyiha, await b.papkaHolati(papka));
 }
 
 export async function loadProject(b: ProjectsBackend, papka: string, xabarlar: string[] = []): Promise<OpenedProject> {

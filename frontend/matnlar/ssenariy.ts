@@ -563,6 +563,7 @@ export default {
   "av.ish.ozMavzu": "Yangi mavzular so'ralmoqda",
   "av.kutish": "xizmat band, {soniya} s kutilmoqda",
   "av.toxtatildi": "To'xtatildi.",
+  "av.ssenariyBand": "Ssenariy oynasida skript yozilmoqda: u tugagach «Davom ettirish» ni bosing.",
   "av.buzuq": "AI javobini tushunib bo'lmadi: javob ssenariy oynasida saqlandi, uni o'sha yerda tuzatish mumkin.",
   "av.sorovsiz": "So'rov tuzib bo'lmadi ({joy}).",
   "av.xato": "Xato: {xato}",

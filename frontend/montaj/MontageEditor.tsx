@@ -64,6 +64,7 @@ import { TransitionPanel } from './TransitionPanel';
 import { ChatPanel } from './chat/ChatPanel';
 import { useChat } from './chat/useChat';
 import { useAutosave } from './useAutosave';
+import { useChangesWrittenElsewhere } from './useTashqiOzgarish';
 import { useEditorKeys } from './useEditorKeys';
 import { useEditorState, type Edit } from './useEditorState';
 import { useFileDrop } from './useFileDrop';
@@ -113,6 +114,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const [ongTab, setOngTab] = useState<'xususiyat' | 'chat'>('xususiyat');
   const { olcham, ajratgich, faol } = usePanelSizes();
   const saqlash = useAutosave(p.papka, joriy, desktop);
+  useChangesWrittenElsewhere(p.papka, s.tahrir);
   const { royxat, paketRoyxati, kutubxona, yangila } = useMediaRefresh(p.papka, joriy, s.hammasiga, setXabar, desktop);
   const kutubxonaKirish = useMemo(() => (kutubxona ? libraryAccess(kutubxona) : null), [kutubxona]);
 

@@ -2,11 +2,12 @@
 // service, its copy-and-paste box), the full chain, the plan editor, the script card, the
 // unusable-reply box, the scene card and the prompt card, and adding the script to the project.
 import { useEffect, useRef, useState, type ReactElement } from 'react';
-import { errorText, invokeAiKeshda, invokeAiYoz, invokeLoyihaSaqla, invokePromptlarYoz, invokeSkriptOqi, invokeSkriptTanla } from '../kopruk/buyruqlar';
+import { errorText, invokeAiKeshda, invokeAiYoz, invokePromptlarYoz, invokeSkriptOqi, invokeSkriptTanla } from '../kopruk/buyruqlar';
 import { importScriptFiles } from './fayllar';
 import { EditorPanel } from './MuharrirPaneli';
 import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project';
+import { changeProject } from '../project/yozuv';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
 import { addToProjectState, chapterCountWarning, planProblem, replyEstimate, requestWords, searchWanted, spokenOf, withService } from './ekran';
 import type { ScriptWork, WorkService } from './ish';
@@ -361,7 +362,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
         xabar={p.xabar}
         xato={p.xato}
         projectChanged={p.projectChanged}
-        io={{ promptlarYoz: (m, u) => invokePromptlarYoz(p.papka, m, u), loyihaSaqla: async (l) => void (await invokeLoyihaSaqla(p.papka, l)) }}
+        io={{ promptlarYoz: (m, u) => invokePromptlarYoz(p.papka, m, u), loyihaOzgartir: (f) => changeProject(p.papka, f) }}
         tugma={stageButton}
         broken={<BrokenBox work={work} owner={['prevyu']} runner={runner} edit={p.edit} apply={applyReply} />}
         allScenes={allScenes}

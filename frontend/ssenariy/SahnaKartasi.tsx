@@ -325,14 +325,17 @@ export function PromptsCard({
   const setConcept = (i: number, fields: Partial<ThumbnailConcept>) =>
     edit((w) => ({ ...w, prevyular: w.prevyular.map((t, k) => (k === i ? { ...t, ...fields } : t)) }));
 
-  const buildScenes = async (base: ProjectDoc, before: string[] = []): Promise<void> => {
+  // The scenes are built onto the project as it is when written, not onto the screen's copy.
+  const buildScenes = async (before: string[] = []): Promise<void> => {
     if (!shablon) return;
-    const built = buildProjectFromScenes(base, work, shablon, work.sozlama.til);
-    await io.loyihaSaqla(built.loyiha);
-    projectChanged(built.loyiha, project);
-    const m = [...before, uiText('promptlar.qoshildi', { sahna: built.sahnalar, bob: built.boblar })];
-    m.push(built.kliplar > 0 ? uiText('promptlar.kliplar', { son: built.kliplar }) : uiText('promptlar.taymlaynBand'));
-    if (built.captionsiz) m.push(uiText('promptlar.captionsiz'));
+    let built: ReturnType<typeof buildProjectFromScenes> | null = null;
+    const r = await io.loyihaOzgartir((now) => (built = buildProjectFromScenes(now, work, shablon, work.sozlama.til)).loyiha);
+    const b = built as ReturnType<typeof buildProjectFromScenes> | null;
+    if (b === null) return;
+    projectChanged(r.loyiha, r.oldin);
+    const m = [...before, uiText('promptlar.qoshildi', { sahna: b.sahnalar, bob: b.boblar })];
+    m.push(b.kliplar > 0 ? uiText('promptlar.kliplar', { son: b.kliplar }) : uiText('promptlar.taymlaynBand'));
+    if (b.captionsiz) m.push(uiText('promptlar.captionsiz'));
     xabar(m);
   };
 
@@ -346,14 +349,14 @@ export function PromptsCard({
       }
       setExists(false);
       const m = uiText(ustiga ? 'promptlar.almashtirildi' : 'promptlar.yozildi');
-      if (project.sahnalar.length === 0) await buildScenes(project, [m]);
+      if (project.sahnalar.length === 0) await buildScenes([m]);
       else xabar([m]);
     } catch (e) {
       xato(errorText(e));
     }
   };
 
-  const addScenes = () => void buildScenes(project).catch((e: unknown) => xato(errorText(e)));
+  const addScenes = () => void buildScenes().catch((e: unknown) => xato(errorText(e)));
 
   return (
     <section className="karta ss-bolim" data-ss-promptlar="">

@@ -1,20 +1,13 @@
 // The script screen of a project: the work document loaded and saved 800 ms after each change, the
 // simple view that runs the whole pipeline with one button, and the extended view with every stage.
 import { useEffect, useRef, useState, type ReactElement } from 'react';
-import {
-  errorText,
-  invokeAiBekor,
-  invokeAiSozlamaOqi,
-  invokeAiYoz,
-  invokeKalitHolati,
-  invokeLoyihaSaqla,
-  invokePromptlarYoz,
-  invokeSsenariyOqi,
-} from '../kopruk/buyruqlar';
+import { errorText, invokeAiSozlamaOqi, invokeAiYoz, invokeKalitHolati, invokePromptlarYoz, invokeSsenariyOqi } from '../kopruk/buyruqlar';
 import { allTemplates, fallbackTemplateId, findTemplate, readChannels, readCharacters, readTemplates, type VideoTemplate } from '../kutubxona';
 import { languageInfo } from '../katalog';
 import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project';
+import { changeProject, fieldsBackTo, onProjectWritten, readCurrentProject } from '../project/yozuv';
+import { announceScriptWork, attachScriptScreen, runningScriptJob, startScriptJob, type JobScreen } from './yurish';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
 import { useTirik } from '../ui/useTirik';
 import { readView, runService, saveView, type ScriptView } from './ekran';
@@ -92,15 +85,18 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
   const [loadError, setLoadError] = useState<string | null>(null);
   const [xato, setXato] = useState<string | null>(null);
   const [xabarlar, setXabarlar] = useState<string[]>([]);
-  const [band, setBand] = useState(false);
+  // A job of this folder still running (started before the user stepped back) is shown, not restarted.
+  const [band, setBand] = useState(() => runningScriptJob(papka) !== null);
   useReportBusy(band);
-  const [jarayon, setJarayon] = useState<string | null>(null);
+  const [jarayon, setJarayon] = useState<string | null>(() => runningScriptJob(papka)?.jarayon ?? null);
   const [view, setView] = useState<ScriptView>(readView);
   const [project, setProject] = useState(loyiha);
-  const [undo, setUndo] = useState<ProjectDoc | null>(null);
-  const stopRef = useRef(false);
+  // The last project change made here: the project before it and right after it.
+  const [undo, setUndo] = useState<{ oldin: ProjectDoc; keyin: ProjectDoc } | null>(null);
   const workRef = useRef<ScriptWork | null>(null);
   workRef.current = work;
+  // The work a running job saved after this screen opened: newer than what the load read.
+  const jobWork = useRef<ScriptWork | null>(null);
   const tirik = useTirik();
   const saver = useScriptWorkSave(papka, work, yangiroq, (m) => setXato(m));
   const guard = useRepeatGuard(boshqaLoyihaOch);
@@ -111,7 +107,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
         if (!tirik.current) return;
         setCtx(r.ctx);
         setYangiroq(r.yangiroq);
-        setWork(r.ish);
+        setWork(jobWork.current ?? r.ish);
       },
       (e: unknown) => tirik.current && setLoadError(errorText(e)),
     );
@@ -119,35 +115,52 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
 
   const projectChanged = (next: ProjectDoc, before: ProjectDoc) => {
     setProject(next);
-    setUndo(before);
+    setUndo({ oldin: before, keyin: next });
     loyihaOzgardi(next);
   };
+
+  // What the folder's job reports goes to this screen while it is open.
+  const screen = useRef<JobScreen | null>(null);
+  screen.current = {
+    band: setBand,
+    jarayon: setJarayon,
+    ish: (w) => {
+      jobWork.current = w;
+      setWork(w);
+    },
+    xabarlar: setXabarlar,
+    xato: setXato,
+    loyiha: projectChanged,
+  };
+  useEffect(
+    () =>
+      attachScriptScreen(papka, {
+        band: (b) => screen.current?.band(b),
+        jarayon: (m) => screen.current?.jarayon(m),
+        ish: (w) => screen.current?.ish(w),
+        xabarlar: (m) => screen.current?.xabarlar(m),
+        xato: (m) => screen.current?.xato(m),
+        loyiha: (next, before) => screen.current?.loyiha(next, before),
+      }),
+    [papka],
+  );
+  // A change written elsewhere (the card, the editor's neighbours) is shown here too.
+  useEffect(() => onProjectWritten((w) => w.papka === papka && setProject(w.loyiha)), [papka]);
 
   const control: RunControl = {
     band,
     jarayon,
-    stop: () => {
-      stopRef.current = true;
-      void invokeAiBekor().catch(() => {});
-    },
+    stop: () => runningScriptJob(papka)?.stop(),
     start: async (body) => {
-      stopRef.current = false;
-      setBand(true);
-      setXato(null);
-      setXabarlar([]);
-      try {
-        await body(
-          (s, n) => tirik.current && setJarayon(stageStatusText(s, n)),
-          () => stopRef.current,
-        );
-      } catch (e) {
-        if (tirik.current) setXato(errorText(e));
-      } finally {
-        if (tirik.current) {
-          setBand(false);
-          setJarayon(null);
-        }
-      }
+      await startScriptJob(
+        papka,
+        (job) =>
+          body(
+            (s, n) => job.setJarayon(stageStatusText(s, n)),
+            job.toxtadimi,
+          ),
+        errorText,
+      );
     },
   };
 
@@ -166,8 +179,10 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
   const shablon = ctx.shablon;
   const tizim = shablon ? buildSystemText(shablon, work.sozlama.til, work.sozlama.madaniyat) : '';
   const edit = (f: (w: ScriptWork) => ScriptWork) => setWork((w) => (w === null ? w : f(w)));
+  // Every open screen of the folder shows the saved work (a job's screen may have been left and opened again).
   const saveNow = async (w: ScriptWork) => {
     setWork(w);
+    announceScriptWork(papka, w);
     await saveScriptWork(papka, w);
   };
 
@@ -180,6 +195,8 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
     void control.start(async (holat, toxtadimi) => {
       if (!yangidan && work.reja === null && !(await guard.tekshir(repeatTopic(work)))) return;
       await saver.flush();
+      // The run reports to whichever screen of the folder is open when it reports (this one may be gone).
+      const report = (f: (s: JobScreen) => void) => runningScriptJob(papka)?.tell(f);
       const r = await simpleRun({
         ish: workRef.current ?? work,
         yangidan,
@@ -191,40 +208,46 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
         muhit: { nisbat: project.nisbat, tarix: () => ctx.tarix },
         io: {
           aiYoz: (sorov, kutishda) => invokeAiYoz(papka, sorov, kutishda),
-          ishYoz: (w) => (tirik.current ? saveNow(w) : saveScriptWork(papka, w)),
+          ishYoz: async (w) => {
+            report((s) => s.ish(w));
+            await saveScriptWork(papka, w);
+          },
           promptlarYoz: (m, u) => invokePromptlarYoz(papka, m, u),
-          loyihaSaqla: async (l) => void (await invokeLoyihaSaqla(papka, l)),
+          // The project as it is when the run ends: a channel picked on the card meanwhile stays.
+          loyihaOzgartir: (f) => changeProject(papka, f),
         },
         holat,
         toxtadimi,
       });
-      if (r.ok) void recordWorkTopic(r.ish);
-      if (!tirik.current) return;
-      setWork(r.ish);
-      setXabarlar(r.xabarlar);
-      if (r.loyiha && r.oldingi) projectChanged(r.loyiha, r.oldingi);
+      if (r.ok) void readCurrentProject(papka).then((l) => recordWorkTopic(r.ish, l.kanalId), () => recordWorkTopic(r.ish, project.kanalId));
+      report((s) => {
+        s.ish(r.ish);
+        s.xabarlar(r.xabarlar);
+        if (r.loyiha && r.oldingi) s.loyiha(r.loyiha, r.oldingi);
+      });
     });
   };
 
   const repeatTopic = (w: ScriptWork) => ({ mavzu: w.mavzu, kanalId: project.kanalId, loyiha: papka });
 
   // The topic history is a help, not part of the work: a failed write is not reported.
-  const recordWorkTopic = (w: ScriptWork) =>
+  const recordWorkTopic = (w: ScriptWork, kanalId: string | null = project.kanalId) =>
     w.mavzu.trim() === ''
       ? Promise.resolve()
-      : recordTopic({ kanalId: project.kanalId, mavzu: cutChars(w.mavzu.trim(), 500), sarlavha: cutChars(chosenTitle(w.reja), 150), katalogId: w.katalogId || null, loyiha: papka }).catch(() => {});
+      : recordTopic({ kanalId, mavzu: cutChars(w.mavzu.trim(), 500), sarlavha: cutChars(chosenTitle(w.reja), 150), katalogId: w.katalogId || null, loyiha: papka }).catch(() => {});
 
   const switchView = (v: ScriptView) => {
     saveView(v);
     setView(v);
   };
 
+  // The undo takes back only what the change did, onto the project as it is now.
   const undoProject = async () => {
     if (undo === null) return;
     try {
-      await invokeLoyihaSaqla(papka, undo);
-      setProject(undo);
-      loyihaOzgardi(undo);
+      const r = await changeProject(papka, fieldsBackTo(undo.keyin, undo.oldin));
+      setProject(r.loyiha);
+      loyihaOzgardi(r.loyiha);
       setUndo(null);
       setXabarlar([uiText('ssenariy.qaytarildi')]);
     } catch (e) {
@@ -234,10 +257,10 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
 
   const addToProject = async () => {
     const skript = workNarration(work).trim();
-    const next = { ...project, skript };
     try {
-      await invokeLoyihaSaqla(papka, next);
-      projectChanged(next, project);
+      const r = await changeProject(papka, (now) => (now.skript === skript ? now : { ...now, skript }));
+      if (r.loyiha !== r.oldin) projectChanged(r.loyiha, r.oldin);
+      else setProject(r.loyiha);
       setXabarlar([uiText('ssenariy.qoshildi', { son: wordCount(skript) })]);
       void recordWorkTopic(work);
     } catch (e) {

@@ -48,7 +48,12 @@ function harness(start: ScriptWork, o: { scriptReply?: string; stopAt?: string; 
           queues.push({ matn, ustiga });
           return ustiga || !o.queueExists;
         },
-        loyihaSaqla: async (l) => void projects.push(l),
+        loyihaOzgartir: async (f) => {
+          const oldin = projects.at(-1) ?? o.loyiha ?? newProject('Dreams');
+          const loyiha = f(oldin);
+          if (loyiha !== oldin) projects.push(loyiha);
+          return { oldin, loyiha };
+        },
       },
       toxtadimi: () => stop,
     });

@@ -15,7 +15,8 @@ export interface SimpleRunIo {
   /** Saves the work (and shows it). */
   ishYoz(work: ScriptWork): Promise<void>;
   promptlarYoz(matn: string, ustiga: boolean): Promise<boolean>;
-  loyihaSaqla(loyiha: ProjectDoc): Promise<void>;
+  /** Lays a change onto the project as it is when the run ends; answers the document before and after. */
+  loyihaOzgartir(ozgarish: (now: ProjectDoc) => ProjectDoc): Promise<{ oldin: ProjectDoc; loyiha: ProjectDoc }>;
 }
 
 export interface SimpleRunResult {
@@ -72,7 +73,7 @@ export async function simpleRun(o: {
     shablon: o.shablon,
     personajlar: o.personajlar,
     ustiga: o.yangidan || stateBefore === 'yangilash',
-    io: { promptlarYoz: o.io.promptlarYoz, loyihaSaqla: o.io.loyihaSaqla },
+    io: { promptlarYoz: o.io.promptlarYoz, loyihaOzgartir: o.io.loyihaOzgartir },
   });
   const xabarlar = [uiText('ss.oddiy.tayyor', runFigures(result.ish)), ...fin.xabarlar.map((k) => uiText(k))];
   if (unsearched) xabarlar.push(uiText('av.qidiruvsiz'));

@@ -234,7 +234,11 @@ describe('script state and the step after a run', () => {
   it('keeps an existing queue and existing scenes unless overwriting, and says so', async () => {
     const w = work([[scene()], [scene()], [scene()]]);
     const project = buildProjectFromScenes({ ...newProject('p'), skript: 'hand-written' }, w, template, 'en').loyiha;
-    const io = { promptlarYoz: vi.fn(async () => false), loyihaSaqla: vi.fn(async () => {}) };
+    const io = { promptlarYoz: vi.fn(async () => false), loyihaSaqla: vi.fn(async (_l: ProjectDoc) => {}), loyihaOzgartir: async (f: (l: ProjectDoc) => ProjectDoc) => {
+      const l = f(project);
+      if (l !== project) await io.loyihaSaqla(l);
+      return { oldin: project, loyiha: l };
+    } };
     const kept = await finishScriptRun({ ish: w, loyiha: project, shablon: template, personajlar: [], ustiga: false, io });
     expect(kept.xabarlar).toEqual(['av.promptlarBor', 'av.sahnalarBor']);
     expect(kept.oldingi).toBeNull();
@@ -251,9 +255,9 @@ describe('script state and the step after a run', () => {
 
   it('writes nothing when the queue writer refuses the content', async () => {
     const w = work([[scene({ scene: 'line one\n[S002]\nline two' })], [scene()], [scene()]]);
-    const io = { promptlarYoz: vi.fn(async () => true), loyihaSaqla: vi.fn(async () => {}) };
+    const io = { promptlarYoz: vi.fn(async () => true), loyihaSaqla: vi.fn(async () => {}), loyihaOzgartir: vi.fn(async (f: (l: ProjectDoc) => ProjectDoc) => ({ oldin: newProject('p'), loyiha: f(newProject('p')) })) };
     await expect(finishScriptRun({ ish: w, loyiha: newProject('p'), shablon: template, personajlar: [], ustiga: true, io })).rejects.toThrow(/maxsus qator/);
     expect(io.promptlarYoz).not.toHaveBeenCalled();
-    expect(io.loyihaSaqla).not.toHaveBeenCalled();
+    expect(io.loyihaOzgartir).not.toHaveBeenCalled();
   });
 });

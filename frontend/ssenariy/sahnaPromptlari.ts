@@ -336,7 +336,11 @@ export function scriptState(work: ScriptWork, project: Pick<ProjectDoc, 'skript'
 
 export interface FinishIo {
   promptlarYoz(matn: string, ustiga: boolean): Promise<boolean>;
-  loyihaSaqla(loyiha: ProjectDoc): Promise<void>;
+  /**
+   * Lays a change onto the project as it is when the run ends (not the copy the run started with),
+   * saves it when it changed, and answers the document before and after.
+   */
+  loyihaOzgartir(ozgarish: (now: ProjectDoc) => ProjectDoc): Promise<{ oldin: ProjectDoc; loyiha: ProjectDoc }>;
 }
 
 export interface FinishResult {
@@ -349,10 +353,12 @@ export interface FinishResult {
 
 /**
  * Writes the prompt queue and brings the project up to the work after a successful run. A queue that
- * the format writer refuses throws its message before anything is written.
+ * the format writer refuses throws its message before anything is written. The project change is laid
+ * onto the project as it is then: what the user changed meanwhile (the channel on the card) stays.
  */
 export async function finishScriptRun(o: {
   ish: ScriptWork;
+  /** The project for the queue's name and format. */
   loyiha: ProjectDoc;
   shablon: VideoTemplate;
   personajlar: readonly RecurringCharacter[];
@@ -363,12 +369,14 @@ export async function finishScriptRun(o: {
   const text = promptQueueText(o.ish, o.shablon, o.loyiha, o.personajlar);
   const xabarlar: string[] = [];
   xabarlar.push((await o.io.promptlarYoz(text, o.ustiga)) ? 'ss.oddiy.promptlar' : 'av.promptlarBor');
-  let loyiha = o.loyiha;
   const w = workNarration(o.ish);
-  if (o.ustiga || loyiha.skript.trim() === '') loyiha = loyiha.skript === w ? loyiha : { ...loyiha, skript: w };
-  if (loyiha.sahnalar.length > 0 && !o.ustiga) xabarlar.push('av.sahnalarBor');
-  else loyiha = buildProjectFromScenes(loyiha, o.ish, o.shablon, o.ish.sozlama.til).loyiha;
-  if (loyiha === o.loyiha) return { xabarlar, loyiha, oldingi: null };
-  await o.io.loyihaSaqla(loyiha);
-  return { xabarlar, loyiha, oldingi: o.loyiha };
+  let sahnalarBor = false;
+  const r = await o.io.loyihaOzgartir((now) => {
+    let loyiha = now;
+    if (o.ustiga || loyiha.skript.trim() === '') loyiha = loyiha.skript === w ? loyiha : { ...loyiha, skript: w };
+    sahnalarBor = loyiha.sahnalar.length > 0 && !o.ustiga;
+    return sahnalarBor ? loyiha : buildProjectFromScenes(loyiha, o.ish, o.shablon, o.ish.sozlama.til).loyiha;
+  });
+  if (sahnalarBor) xabarlar.push('av.sahnalarBor');
+  return { xabarlar, loyiha: r.loyiha, oldingi: r.loyiha === r.oldin ? null : r.oldin };
 }

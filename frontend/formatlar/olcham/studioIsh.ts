@@ -3,6 +3,7 @@
 import { isAiServiceReady, pickAiService, supportsWebSearch, type AiTextService } from '../../ai/sozlamaModeli';
 import { invokeAiSozlamaOqi, invokeKalitHolati } from '../../kopruk/buyruqlar/ai';
 import { invokeAqlliOqi, invokeAqlliYoz, invokeLoyihaOqi, invokeLoyihaSaqla } from '../../kopruk/buyruqlar/loyiha';
+import { changeProject } from '../../project/yozuv';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
 import { findSoundEffect } from '../../katalog';
@@ -125,10 +126,13 @@ export function sizeMusicNeeded(loyiha: ProjectDoc, kayfiyat: Mood, uzunlik: num
   return bor === null || bor.kayfiyat !== kayfiyat || Math.abs(bor.uzunlik - uzunlik) > 500;
 }
 
-/** Makes and places the music under the whole scene; answers the saved project. */
+/**
+ * Makes and places the music under the whole scene of the project as it is once the file is made
+ * (`_loyiha`, the caller's copy, is not written); answers the saved project.
+ */
 export async function placeSizeMusic(
   papka: string,
-  loyiha: ProjectDoc,
+  _loyiha: ProjectDoc,
   kayfiyat: Mood,
   uzunlik: number,
   kanal: ChannelProfile | null | undefined,
@@ -137,10 +141,13 @@ export async function placeSizeMusic(
   const yol = await makeMusicFile(papka, kayfiyat, 0, uzunlik, signal);
   if (signal?.aborted) throw new Error(musicStopped);
   const balandlik = kanal ? kanal.musiqaBalandlik / 100 : defaultMusicVolume;
-  const r = placeGeneratedMusic(loyiha, { yol, uzunlik, balandlik, kayfiyat, variant: 0, yolakNomi: uiText('musiqa.yolak') });
-  if (r.xato) throw new Error(uiText('musiqa.qulf'));
-  await invokeLoyihaSaqla(papka, r.loyiha);
-  return r.loyiha;
+  // The music is placed onto the project as it is once the file is made, not onto the copy given.
+  const w = await changeProject(papka, (now) => {
+    const r = placeGeneratedMusic(now, { yol, uzunlik, balandlik, kayfiyat, variant: 0, yolakNomi: uiText('musiqa.yolak') });
+    if (r.xato) throw new Error(uiText('musiqa.qulf'));
+    return r.loyiha;
+  });
+  return w.loyiha;
 }
 
 /** The project's frame shape and whether it already holds a size-comparison montage. */
@@ -158,7 +165,11 @@ export async function writeSizePictures(papka: string, doc: SizeDoc, ustiga: boo
   if (!loyiha) throw new Error(uiText('loyiha.buzilgan'));
   const prompts = sizeImagePrompts(doc);
   if (!(await invokePromptlarYoz(papka, sizePromptQueue(loyiha.nom, loyiha.nisbat, prompts), ustiga))) return { bor: true };
-  const placed = placeSizeScenes(loyiha, doc);
-  if (placed.qoyildi) await invokeLoyihaSaqla(papka, placed.loyiha);
-  return { bor: false, soni: prompts.length, sahnalar: placed.qoyildi, loyiha: placed.loyiha };
+  // The scenes are placed onto the project as it is once the queue is written.
+  let placed = placeSizeScenes(loyiha, doc);
+  const w = await changeProject(papka, (now) => {
+    placed = placeSizeScenes(now, doc);
+    return placed.qoyildi ? placed.loyiha : now;
+  });
+  return { bor: false, soni: prompts.length, sahnalar: placed.qoyildi, loyiha: w.loyiha };
 }

@@ -6,7 +6,13 @@ import { newQuizDoc } from './hujjat';
 import { placeQuizMusic } from './studioIsh';
 
 vi.mock('../../montaj/musiqa/musiqaFayl', () => ({ makeMusicFile: vi.fn(async () => '/p/musiqa/quvnoq-0.wav') }));
-vi.mock('../../kopruk/buyruqlar/loyiha', async (asl) => ({ ...(await asl<typeof import('../../kopruk/buyruqlar/loyiha')>()), invokeLoyihaSaqla: vi.fn(async () => null) }));
+// The stored project: the music is laid onto it as it is when the file is made.
+let stored: unknown = null;
+vi.mock('../../kopruk/buyruqlar/loyiha', async (asl) => ({
+  ...(await asl<typeof import('../../kopruk/buyruqlar/loyiha')>()),
+  invokeLoyihaSaqla: vi.fn(async () => null),
+  invokeLoyihaOqi: vi.fn(async () => JSON.parse(JSON.stringify(stored))),
+}));
 
 afterEach(() => vi.clearAllMocks());
 
@@ -15,12 +21,14 @@ describe('the quiz background music', () => {
     // Music made by an earlier build, moved to the voice track, which the user then locked.
     const start = project({ kliplar: [ovoz('k1', 0, 30000, { sozlama: { sintezMusiqa: 1, musiqaKayfiyat: 'quvnoq', musiqaVariant: 0 } })] });
     const locked = { ...start, yolaklar: start.yolaklar.map((y) => (y.id === 'y-ovoz' ? { ...y, qulf: true } : y)) };
+    stored = locked;
     await expect(placeQuizMusic('/p', locked, newQuizDoc({ tur: 'bilim' }), 40000)).rejects.toThrow("Musiqa yo'lagi qulflangan");
     expect(loyihaBuyruq.invokeLoyihaSaqla).not.toHaveBeenCalled();
     expect(musiqaFayl.makeMusicFile).toHaveBeenCalledTimes(1);
   });
 
   it('places the music into a project without any and saves it', async () => {
+    stored = project();
     expect(await placeQuizMusic('/p', project(), newQuizDoc({ tur: 'bilim' }), 40000)).toBe(true);
     expect(loyihaBuyruq.invokeLoyihaSaqla).toHaveBeenCalledTimes(1);
   });

@@ -1,6 +1,7 @@
 // What the quiz studio does with the program: the document read and written in `aqlli`, the voice
 // files measured, and the montage laid onto the stored project.
 import { invokeAqlliOqi, invokeAqlliYoz, invokeLoyihaOqi, invokeLoyihaSaqla, invokePapkaHolati } from '../../kopruk/buyruqlar/loyiha';
+import { changeProject } from '../../project/yozuv';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
 import { invokeTtsYarat } from '../../kopruk/buyruqlar/ovoz';
@@ -143,8 +144,12 @@ export async function writeQuizPictures(papka: string, doc: QuizDoc, templates: 
   const prompts = quizImagePrompts(doc, resolveQuizPictureStyle(doc, templates), shape);
   const written = await invokePromptlarYoz(papka, quizPromptQueue(loyiha.nom, shape, prompts), ustiga);
   if (!written) return { bor: true };
-  const placed = placeQuizScenes(loyiha, doc);
-  if (placed.qoyildi) await invokeLoyihaSaqla(papka, placed.loyiha);
+  // The scenes are placed onto the project as it is once the queue is written.
+  let placed = placeQuizScenes(loyiha, doc);
+  await changeProject(papka, (now) => {
+    placed = placeQuizScenes(now, doc);
+    return placed.qoyildi ? placed.loyiha : now;
+  });
   const have = await scenesWithFiles(papka);
   let bayroqlar = 0;
   let bayroqXato: string | null = null;
@@ -196,8 +201,12 @@ export async function placeQuizMusic(papka: string, loyiha: ProjectDoc, doc: Qui
   const mood = resolveQuizLook(doc).kayfiyat;
   const kayfiyat = isMood(mood) ? mood : 'quvnoq';
   const yol = await makeMusicFile(papka, kayfiyat, 0, uzunlik);
-  const r = placeGeneratedMusic(loyiha, { yol, uzunlik, balandlik: defaultMusicVolume, kayfiyat, variant: 0, yolakNomi: uiText('musiqa.yolak') });
-  if (r.xato) throw new Error(uiText('musiqa.qulf'));
-  await invokeLoyihaSaqla(papka, r.loyiha);
+  // The music is placed onto the project as it is once the file is made, not onto the copy given.
+  await changeProject(papka, (now) => {
+    if (now.kliplar.some((k) => now.yolaklar.some((y) => y.id === k.yolakId && y.tur === 'musiqa'))) return now;
+    const r = placeGeneratedMusic(now, { yol, uzunlik, balandlik: defaultMusicVolume, kayfiyat, variant: 0, yolakNomi: uiText('musiqa.yolak') });
+    if (r.xato) throw new Error(uiText('musiqa.qulf'));
+    return r.loyiha;
+  });
   return true;
 }

@@ -65,4 +65,68 @@ describe('the chat panel', () => {
     const last = parseSmartChat(chatFile.at(-1)!);
     expect(last.xabarlar.at(-1)).toMatchObject({ kim: 'ai', matn: 'Musiqa 40% ga tushirildi.', natija: "Montaj oynasi yopilgan edi: o'zgarishlar loyihaga qo'llanmadi." });
   });
+
+  /** The editor with its chat, on the project; answers the chat's state as last rendered. */
+  const editor = (amal: ChatInputs['amal']) => {
+    const holder: { chat: ReturnType<typeof useChat> | null } = { chat: null };
+    function Editor(): ReactElement {
+      holder.chat = useChat({
+        papka: '/loyihalar/Misr', loyiha: project, tahrir: () => {}, amal, hozir: () => project, pleyhedOl: () => 0,
+        tanlanganKlip: null, setPleyhed: () => {}, klipYoli: () => null, yangila: () => {},
+      });
+      return <div />;
+    }
+    mount(<Editor />);
+    return holder;
+  };
+
+  /** Holds every answer of `buyruq` until the returned function is called. */
+  const hold = (buyruq: string) => {
+    const asl = vi.mocked(kopruk.invokeCommand).getMockImplementation()!;
+    const waiting: (() => void)[] = [];
+    vi.mocked(kopruk.invokeCommand).mockImplementation(((b: string, a?: unknown): Promise<unknown> =>
+      b === buyruq ? new Promise<unknown>((hal) => waiting.push(() => hal(asl(b, a as never)))) : asl(b, a as never)) as typeof kopruk.invokeCommand);
+    return () => waiting.splice(0).forEach((f) => f());
+  };
+  const aiCalls = () => vi.mocked(kopruk.invokeCommand).mock.calls.filter(([b]) => b === 'ai_yoz').length;
+
+  it('a second «Yuborish» while the context is still being read sends nothing', async () => {
+    const amal = vi.fn((f: Parameters<ChatInputs['amal']>[0]) => f(project));
+    const h = editor(amal as ChatInputs['amal']);
+    await settle();
+    // The context reads the script work: it answers only when the test lets it.
+    const release = hold('ssenariy_oqi');
+    await act(async () => void h.chat!.send('musiqani pastroq qil'));
+    const busyWhileReading = h.chat!.busy;
+    await act(async () => void h.chat!.send('musiqani pastroq qil'));
+    await act(async () => release());
+    await settle();
+    await act(async () => wordTimes());
+    await settle();
+    expect(aiCalls()).toBe(1);
+    expect(amal).toHaveBeenCalledTimes(1);
+    const last = parseSmartChat(chatFile.at(-1)!);
+    expect(last.xabarlar.map((x) => x.kim)).toEqual(['men', 'ai']);
+    expect(busyWhileReading).toBe(true);
+  });
+
+  it('an editor closed while the AI writes keeps the message and the paid reply in chat.json, marked not applied', async () => {
+    const amal = vi.fn((f: Parameters<ChatInputs['amal']>[0]) => f(project));
+    const h = editor(amal as ChatInputs['amal']);
+    await settle();
+    const release = hold('ai_yoz');
+    await act(async () => void h.chat!.send('musiqani pastroq qil'));
+    await settle();
+    expect(h.chat!.kutish).toBe(0);
+    unmountAll();
+    await act(async () => release());
+    await settle();
+    expect(amal).not.toHaveBeenCalled();
+    expect(aiCalls()).toBe(1);
+    const last = parseSmartChat(chatFile.at(-1)!);
+    expect(last.xabarlar).toEqual([
+      expect.objectContaining({ kim: 'men', matn: 'musiqani pastroq qil' }),
+      expect.objectContaining({ kim: 'ai', matn: 'Musiqa 40% ga tushirildi.', natija: "Montaj oynasi yopilgan edi: o'zgarishlar loyihaga qo'llanmadi." }),
+    ]);
+  });
 });

@@ -102,6 +102,13 @@ export function serviceLabel(x: ChatService): string {
 
 const nowIso = () => new Date().toISOString();
 
+/** The AI message of a read reply: its text, and the advice titles numbered. */
+function replyText(t: { izoh: string; maslahatlar: readonly Advice[] }): string {
+  return t.maslahatlar.length
+    ? [t.izoh || uiText('chat.maslahat.izohsiz'), ...t.maslahatlar.map((m, i) => `${i + 1}. ${m.sarlavha}`)].join('\n')
+    : t.izoh || uiText('chat.izohsiz');
+}
+
 
 export function useChat(p: ChatInputs) {
   const tirik = useTirik();
@@ -122,6 +129,10 @@ export function useChat(p: ChatInputs) {
   const [uslublar, setUslublar] = useState<VisualStyle[]>([...builtinStyles]);
   const [tavsiflar, setTavsiflar] = useState<Map<string, string>>(new Map());
   const toxta = useRef(false);
+  // A message is being sent (its context read, the AI writing, the reply handled): a second «Yuborish»
+  // sends nothing. The ref answers at once, before the next render; the state shows it.
+  const sending = useRef(false);
+  const [oqilmoqda, setOqilmoqda] = useState(false);
   const chatRef = useRef<SmartChat | null>(null);
   chatRef.current = chat;
 
@@ -147,7 +158,7 @@ export function useChat(p: ChatInputs) {
 
   const ready = (x: ChatService) => x === 'qolda' || isAiServiceReady(x, kalitlar[x], sozlama);
   const geminiReady = isAiServiceReady('gemini', kalitlar.gemini, sozlama);
-  const busy = kutish !== null || taklif !== null || jarayon !== null;
+  const busy = kutish !== null || taklif !== null || jarayon !== null || oqilmoqda;
   const uslubTanlov = uslublar.map((u) => ({ id: u.id, nom: u.nom }));
 
   const save = (d: SmartChat) => {
@@ -356,11 +367,8 @@ export function useChat(p: ChatInputs) {
       save(d);
       return false;
     }
-    const { izoh, amallar, rad, maslahatlar } = r.tayyor;
-    const aiMatn = maslahatlar.length
-      ? [izoh || uiText('chat.maslahat.izohsiz'), ...maslahatlar.map((m, i) => `${i + 1}. ${m.sarlavha}`)].join('\n')
-      : izoh || uiText('chat.izohsiz');
-    d = appendChatMessage(d, { kim: 'ai', matn: aiMatn, vaqt: nowIso() });
+    const { amallar, rad, maslahatlar } = r.tayyor;
+    d = appendChatMessage(d, { kim: 'ai', matn: replyText(r.tayyor), vaqt: nowIso() });
     const indeks = d.xabarlar.length - 1;
     if (maslahatlar.length) {
       const kartalar = maslahatlar.map((m): Card => ({ maslahat: m, holat: 'kutmoqda', izoh: '', narx: estimateAssistantCost(ctx, applyAssistantActions(ctx, m.amallar)) }));
@@ -382,10 +390,35 @@ export function useChat(p: ChatInputs) {
     return true;
   };
 
+  /**
+   * The editor closed while the AI wrote: the message and the paid reply are kept in the stored
+   * conversation (read again: a newer editor may have written it), marked as not applied.
+   */
+  const keepUnapplied = async (xabar: string, ctx: AssistantContext, javob: string) => {
+    const stored = await invokeAqlliOqi(p.papka, chatFileName).catch(() => null);
+    let d = appendChatMessage(stored === null ? ctx.chat : parseSmartChat(stored), { kim: 'men', matn: xabar, vaqt: nowIso() });
+    const r = parseAssistantReply(javob, ctx);
+    d = appendChatMessage(d, { kim: 'ai', matn: 'muammo' in r ? javob.trim() || uiText(`chat.muammo.${r.muammo.kod}`) : replyText(r.tayyor), vaqt: nowIso() });
+    d = setChatResult(d, d.xabarlar.length - 1, uiText('chat.x.qollanmadi'));
+    await invokeAqlliYoz(p.papka, chatFileName, serializeSmartChat(d)).catch(() => null);
+  };
+
   /** Sends a message; a review's own message keeps its checks in view. */
   const send = async (xabar: string, tekshiruvQolsin = false) => {
+    if (sending.current) return;
     const d = chatRef.current;
     if (xabar.trim() === '' || d === null || busy || !ready(xizmat)) return;
+    sending.current = true;
+    setOqilmoqda(true);
+    try {
+      await sendNow(d, xabar, tekshiruvQolsin);
+    } finally {
+      sending.current = false;
+      if (tirik.current) setOqilmoqda(false);
+    }
+  };
+
+  const sendNow = async (d: SmartChat, xabar: string, tekshiruvQolsin: boolean) => {
     setXato(null);
     setZaxira(null);
     if (!tekshiruvQolsin) setTekshiruv(null);
@@ -406,14 +439,17 @@ export function useChat(p: ChatInputs) {
     } finally {
       if (tirik.current) setKutish(null);
     }
-    if (!tirik.current) return;
+    if (!tirik.current) {
+      await keepUnapplied(xabar, ctx, javob.matn);
+      return;
+    }
     if (javob.zaxira) setZaxira(uiText('chat.zaxira', { model: sozlama[xizmat] || serviceLabel(xizmat), zaxira: javob.zaxira }));
     if (await handleReply(xabar, ctx, javob.matn)) setMatn('');
   };
 
   const review = async () => {
     const d = chatRef.current;
-    if (d === null || busy) return;
+    if (d === null || busy || sending.current) return;
     const ctx = await context(d);
     const kalitsiz = xizmat !== 'qolda' && !ready(xizmat);
     setTekshiruv({ kuzatuvlar: ctx.kuzatuvlar, ctx, kalitsiz });

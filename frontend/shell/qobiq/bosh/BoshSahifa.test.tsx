@@ -68,8 +68,9 @@ const home = () => (
 /** Opens the recent project by its card and waits until the home page has made way for it. */
 async function openRecent(): Promise<void> {
   click(`[data-songgi="${papka}"]`);
-  // The project's format documents are read by code loaded on demand.
-  for (let i = 0; i < 200 && $('.hero') !== null; i += 1) await act(() => new Promise((r) => setTimeout(r, 50)));
+  // The project's format documents are read by code loaded on demand: its first import in a full
+  // parallel run can take more than 10 s, so it is given 20 s.
+  for (let i = 0; i < 400 && $('.hero') !== null; i += 1) await act(() => new Promise((r) => setTimeout(r, 50)));
   expect($('.hero')).toBeNull();
 }
 

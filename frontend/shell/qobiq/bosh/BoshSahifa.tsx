@@ -8,7 +8,7 @@ import { isDesktopShell } from '../../../kopruk/buyruqlar';
 import { desktopMediaImport, desktopProjectsBackend, invokeFayllarTanla } from '../../../loyihaOchish/buyruqlar';
 import { importMediaFiles } from '../../../loyihaOchish/import';
 import { LastProjectCard } from '../../../loyihaOchish/LastProjectCard';
-import { loadProject, recordOpenedProject, type OpenedProject } from '../../../loyihaOchish/ochish';
+import { loadProject, recordOpenedProject, projectFigures, type OpenedProject } from '../../../loyihaOchish/ochish';
 import { ProjectCard } from '../../../loyihaOchish/ProjectCard';
 import { ProjectStepLine } from '../../../loyihaOchish/RoadMap';
 import { OpenError, ProjectOpenings } from '../../../loyihaOchish/ProjectOpenings';
@@ -28,7 +28,8 @@ import type { SizeTypeId } from '../../../formatlar/olcham/turlar';
 import type { QuizTypeId } from '../../../formatlar/quiz/turlar';
 import { createProject } from '../../../loyihaOchish/ochish';
 import { useKeyPresence } from '../../../ai/KalitlarKartasi';
-import { invokeLoyihaSaqla, invokeStandartJoy } from '../../../kopruk/buyruqlar/loyiha';
+import { invokeStandartJoy } from '../../../kopruk/buyruqlar/loyiha';
+import { changeProject, onProjectWritten } from '../../../project/yozuv';
 import { invokeYordamchiOch } from '../../../kopruk/buyruqlar/rasmlar';
 import { allTemplates, readChannels, readStyles, readTemplates, styleCatalogue } from '../../../kutubxona';
 import { invokeAiSozlamaOqi, invokeKalitHolati } from '../../../kopruk/buyruqlar';
@@ -125,6 +126,21 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
     ochiqOzgar(ochiq === null ? null : { papka: ochiq.papka, loyiha: ochiq.loyiha, band: ekranBand });
   }, [montaj, studio, karta, ekranBand]);
 
+  // Every change written to the open project (the card's, a script run's that ended after its screen
+  // closed) is shown on the card and its road map at once; the figures follow when counted.
+  useEffect(
+    () =>
+      onProjectWritten((w) => {
+        const sameCard = (k: OpenedProject | null): k is OpenedProject => k !== null && k.papka === w.papka;
+        setKarta((k) => (sameCard(k) ? { ...k, loyiha: w.loyiha } : k));
+        void projectFigures(desktopProjectsBackend(), w.papka, w.loyiha).then(
+          (o) => setKarta((k) => (sameCard(k) && k.loyiha === w.loyiha ? { ...k, media: o.media, promptlarBor: o.promptlarBor } : k)),
+          () => {},
+        );
+      }),
+    [],
+  );
+
   // A new project asked for from outside (a template, the tour) opens the form here.
   useEffect(() => {
     if (p.shablonBilan === null) return;
@@ -211,7 +227,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
       if (karta === null) return;
       const yollar = await invokeFayllarTanla(uiText('media.qoshSarlavha'));
       if (yollar.length === 0) return;
-      const r = await importMediaFiles(desktopMediaImport(), karta.papka, karta.loyiha, yollar);
+      const r = await importMediaFiles(desktopMediaImport(), karta.papka, yollar);
       setKarta(await recordOpenedProject(desktopProjectsBackend(), karta.papka, r.loyiha, r.xabarlar));
     });
 
@@ -381,11 +397,10 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           avtoOch={oynada ? () => setAvto('toliq') : undefined}
           yordamchiOch={oynada ? () => void ish(async () => void (await invokeYordamchiOch(karta.papka))) : undefined}
           tillarOch={oynada ? () => void montajOch('tillar') : undefined}
-          ozgartir={(l) =>
-            void ish(async () => {
-              await invokeLoyihaSaqla(karta.papka, l);
-              setKarta((k) => (k !== null && k.papka === karta.papka ? { ...k, loyiha: l } : k));
-            })
+          ozgartir={(f) =>
+            // The card's change is laid onto the project as it is (a script run may have written it
+            // meanwhile); the card hears the written document below.
+            void ish(async () => void (await changeProject(karta.papka, f)))
           }
           oddiy={p.oddiy}
           orqaga={kartadanChiq}

@@ -1,0 +1,232 @@
+// @vitest-environment happy-dom
+// Work that outlives its screen (issue 57): the script run goes on after «Orqaga», the card's selects
+// change the project meanwhile, and the run's result is laid onto the project as it is when it ends.
+import { act, type ReactElement } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import * as kopruk from '../../../kopruk/kopruk';
+import { MontageSettings } from '../../../loyihaOchish/MontageSettings';
+import { newProject, parseProject, type ProjectDoc } from '../../../project';
+import { changeProject, onProjectWritten } from '../../../project/yozuv';
+import { emptyScriptWork, readScriptWork, scriptWorkDoc } from '../../../ssenariy/ish';
+import { ScriptScreen } from '../../../ssenariy/ScriptScreen';
+import { $, click, must } from '../../../ui/sinovYordami';
+import { createRoot, type Root } from 'react-dom/client';
+import { useEffect, useState } from 'react';
+
+vi.mock('../../../kopruk/kopruk', async (asl) => ({
+  ...(await asl<typeof import('../../../kopruk/kopruk')>()),
+  isDesktopShell: () => true,
+  invokeCommand: vi.fn(),
+  listenEvent: vi.fn(async () => () => {}),
+}));
+
+const papka = '/loyihalar/Tush';
+const planReply = JSON.stringify({ titles: ['T'], hook: 'Why do we dream?', promise: 'p', chapters: [{ name: 'Brain', idea: 'i' }], conclusion: 'c', cta: 'Sub.' });
+const script = '## Hook\n\nWhy do we dream?\n\n## Brain\n\nThe brain sorts memories.\n\n## Xulosa\n\nSleep well.';
+
+function reply(prompt: string): string {
+  if (prompt.startsWith('Plan a YouTube video')) return planReply;
+  if (prompt.startsWith('Write the full narration script')) return script;
+  if (prompt.startsWith('You are a strict script editor')) return '{"score": 9, "summary": "ok", "issues": []}';
+  if (prompt.startsWith('You are a careful fact-checker')) return '{"summary": "ok", "claims": []}';
+  const m = /<<<\n([\s\S]*?)\n>>>/.exec(prompt);
+  return JSON.stringify({ scenes: [{ narration: m ? m[1] : 'x', type: 'hero', scene: 'a moment' }] });
+}
+
+// The folder's files as the program keeps them.
+let loyihaJson: unknown;
+let ishJson: unknown;
+let asked: string[];
+let held: { prompt: string; release: () => void }[];
+const holdScript = { on: true };
+
+const stored = (): ProjectDoc => parseProject(loyihaJson).loyiha!;
+
+beforeEach(() => {
+  loyihaJson = JSON.parse(JSON.stringify(newProject('Tush')));
+  ishJson = scriptWorkDoc({ ...emptyScriptWork({ xizmat: 'gemini' }), mavzu: 'Dreams' });
+  asked = [];
+  held = [];
+  holdScript.on = true;
+  vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
+    const a = (args ?? {}) as Record<string, unknown>;
+    switch (buyruq) {
+      case 'loyiha_oqi':
+        return JSON.parse(JSON.stringify(loyihaJson));
+      case 'loyiha_saqla':
+        loyihaJson = JSON.parse(JSON.stringify(a.malumot));
+        return null;
+      case 'ssenariy_oqi':
+        return ishJson;
+      case 'ssenariy_yoz':
+        ishJson = JSON.parse(JSON.stringify(a.malumot));
+        return null;
+      case 'kalit_holati':
+        return { gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
+      case 'ai_sozlama_oqi':
+        return { gemini: 'gemini-3.8-flash', chatgpt: '', claude: '', boshqa: '', boshqaUrl: '', rasmModel: '', rasmOlcham: '2K', boshqaKoordinata: '1000', boshqaParam: '', asosiyXizmat: '' };
+      case 'kanallar_oqi':
+        return { versiya: 1, kanallar: [{ id: 'k1', nom: 'Birinchi' }, { id: 'k2', nom: 'Ikkinchi' }] };
+      case 'arxiv_oqi':
+        return { versiya: 1, keyingiId: 1, yozuvlar: [] };
+      case 'promptlar_yoz':
+        return true;
+      case 'ai_yoz': {
+        const matn = (a.sorov as { matn: string }).matn;
+        asked.push(matn);
+        const javob = { matn: reply(matn), manbalar: [], kesildi: false, keshdan: false };
+        // The fake AI holds the script reply until the test releases it.
+        if (holdScript.on && matn.startsWith('Write the full narration script'))
+          return new Promise<unknown>((hal) => held.push({ prompt: matn, release: () => hal(javob) }));
+        return javob;
+      }
+      case 'ai_bekor':
+        return null;
+      default:
+        return null;
+    }
+  }) as typeof kopruk.invokeCommand);
+});
+
+const roots: Root[] = [];
+function show(tree: ReactElement): Root {
+  const joy = document.createElement('div');
+  document.body.append(joy);
+  const root = createRoot(joy);
+  act(() => root.render(tree));
+  roots.push(root);
+  return root;
+}
+function close(root: Root): void {
+  act(() => root.unmount());
+}
+
+afterEach(() => {
+  for (const r of roots.splice(0)) act(() => r.unmount());
+  document.body.innerHTML = '';
+  vi.clearAllMocks();
+});
+
+const settle = () =>
+  act(async () => {
+    for (let i = 0; i < 60; i += 1) await new Promise((r) => setTimeout(r, 0));
+  });
+
+/** The script screen as the home page mounts it, with the project as last read. */
+const scriptScreen = () => show(<ScriptScreen papka={papka} loyiha={stored()} loyihaOzgardi={() => {}} orqaga={() => {}} keyingi={() => {}} />);
+
+/** The card's montage settings as the home page shows them: its own copy, changes laid through the project's write path. */
+function Card(): ReactElement {
+  const [l, setL] = useState(stored);
+  useEffect(() => onProjectWritten((w) => w.papka === papka && setL(w.loyiha)), []);
+  return <MontageSettings loyiha={l} band={false} ozgartir={(f) => void changeProject(papka, f)} />;
+}
+
+/** A card that keeps the copy it was opened with (as a card that did not hear the run). */
+function StaleCard(): ReactElement {
+  const [l] = useState(stored);
+  return <MontageSettings loyiha={l} band={false} ozgartir={(f) => void changeProject(papka, f)} />;
+}
+
+function pick(kanal: string): void {
+  const select = must('[data-kanal-tanla]') as HTMLSelectElement;
+  act(() => {
+    select.value = kanal;
+    select.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+}
+
+async function startHeldRun(): Promise<Root> {
+  const screen = scriptScreen();
+  await settle();
+  click('[data-ss-yoz]');
+  await settle();
+  expect(held).toHaveLength(1);
+  return screen;
+}
+
+describe('a script run that outlives its screen', () => {
+  it('keeps a channel picked on the card during the run, and lays the run onto it', async () => {
+    const screen = await startHeldRun();
+    close(screen); // «Orqaga»
+    show(<Card />);
+    await settle();
+    pick('k1');
+    await settle();
+    expect(stored().kanalId).toBe('k1');
+    act(() => held[0].release());
+    await settle();
+    const l = stored();
+    expect(l.kanalId).toBe('k1');
+    expect(l.sahnalar.length).toBeGreaterThan(0);
+    expect(l.kliplar.length).toBeGreaterThan(0);
+    expect(l.skript).toContain('The brain sorts memories.');
+  });
+
+  it('a second card change after the run keeps the run\'s scenes, clips and script', async () => {
+    const screen = await startHeldRun();
+    close(screen);
+    show(<StaleCard />);
+    await settle();
+    pick('k1');
+    await settle();
+    act(() => held[0].release());
+    await settle();
+    // The card's copy is the one from before the run: its change is laid onto the file all the same.
+    pick('k2');
+    await settle();
+    const l = stored();
+    expect(l.kanalId).toBe('k2');
+    expect(l.sahnalar.length).toBeGreaterThan(0);
+    expect(l.kliplar.length).toBeGreaterThan(0);
+    expect(l.skript).toContain('The brain sorts memories.');
+  });
+
+  it('the card that heard the run shows its scenes and keeps them on the next change', async () => {
+    const screen = await startHeldRun();
+    close(screen);
+    show(<Card />);
+    await settle();
+    act(() => held[0].release());
+    await settle();
+    pick('k2');
+    await settle();
+    expect(stored().kanalId).toBe('k2');
+    expect(stored().sahnalar.length).toBeGreaterThan(0);
+  });
+
+  it('coming back during the run shows its progress and «To\'xtatish», and starts no second run', async () => {
+    const screen = await startHeldRun();
+    close(screen);
+    const again = scriptScreen();
+    await settle();
+    expect($('[data-ss-jarayon]')).not.toBeNull();
+    expect(must('[data-ss-toxtat]').textContent).toBe("To'xtatish");
+    const yoz = must('[data-ss-yoz]') as HTMLButtonElement;
+    expect(yoz.disabled).toBe(true);
+    const before = asked.length;
+    click(yoz);
+    await settle();
+    expect(asked.length).toBe(before);
+    act(() => held[0].release());
+    await settle();
+    // The run's end reaches the screen that is open now: the work with its script, no progress line.
+    expect($('[data-ss-jarayon]')).toBeNull();
+    expect(readScriptWork(ishJson).ish!.skript).toContain('The brain sorts memories.');
+    expect(asked.filter((m) => m.startsWith('Write the full narration script'))).toHaveLength(1);
+    expect(stored().sahnalar.length).toBeGreaterThan(0);
+    close(again);
+  });
+
+  it('«To\'xtatish» on the screen opened again stops the run that the first screen started', async () => {
+    const screen = await startHeldRun();
+    close(screen);
+    scriptScreen();
+    await settle();
+    click('[data-ss-toxtat]');
+    expect(vi.mocked(kopruk.invokeCommand).mock.calls.some(([b]) => b === 'ai_bekor')).toBe(true);
+    act(() => held[0].release());
+    await settle();
+    expect($('[data-ss-jarayon]')).toBeNull();
+  });
+});

@@ -1,0 +1,96 @@
+// The script screen's running job (a simple run, a stage, the full chain), kept per project folder
+// apart from the screen: the job goes on after «Orqaga», and a script screen of that folder opened
+// meanwhile shows it (its progress and «To'xtatish») and starts no second one. What the job reports
+// (the work it saved, its messages, its project change, its error, its end) goes to whichever screen
+// of the folder is open when it comes.
+import { invokeAiBekor } from '../kopruk/buyruqlar';
+import type { ProjectDoc } from '../project';
+import type { ScriptWork } from './ish';
+
+/** What an open script screen takes from a job of its folder. */
+export interface JobScreen {
+  band(band: boolean): void;
+  jarayon(matn: string | null): void;
+  /** The work as the job saved it. */
+  ish(work: ScriptWork): void;
+  xabarlar(m: string[]): void;
+  xato(m: string | null): void;
+  /** The project the job changed, with the one before it (for one undo). */
+  loyiha(next: ProjectDoc, before: ProjectDoc): void;
+}
+
+export class ScriptJob {
+  jarayon: string | null = null;
+  private toxta = false;
+
+  constructor(readonly papka: string) {}
+
+  toxtadimi = (): boolean => this.toxta;
+
+  stop(): void {
+    this.toxta = true;
+    void invokeAiBekor().catch(() => {});
+  }
+
+  /** Sends a report to every open screen of the folder. */
+  tell(f: (s: JobScreen) => void): void {
+    for (const s of [...(screens.get(this.papka) ?? [])]) f(s);
+  }
+
+  setJarayon(matn: string | null): void {
+    this.jarayon = matn;
+    this.tell((s) => s.jarayon(matn));
+  }
+}
+
+const jobs = new Map<string, ScriptJob>();
+const screens = new Map<string, Set<JobScreen>>();
+
+/** The job running on the folder's script work, or null. */
+export function runningScriptJob(papka: string): ScriptJob | null {
+  return jobs.get(papka) ?? null;
+}
+
+/** Registers an open screen of the folder; answers the function that removes it. */
+export function attachScriptScreen(papka: string, s: JobScreen): () => void {
+  let set = screens.get(papka);
+  if (!set) screens.set(papka, (set = new Set()));
+  set.add(s);
+  return () => {
+    set.delete(s);
+    if (set.size === 0 && screens.get(papka) === set) screens.delete(papka);
+  };
+}
+
+/** Tells every open screen of the folder the work as just saved. */
+export function announceScriptWork(papka: string, work: ScriptWork): void {
+  for (const s of [...(screens.get(papka) ?? [])]) s.ish(work);
+}
+
+/**
+ * Starts `body` as the folder's job unless one runs there already (then answers false and starts
+ * nothing). Failures go to the open screens as their error text through `errorText`.
+ */
+export async function startScriptJob(papka: string, body: (job: ScriptJob) => Promise<void>, errorText: (e: unknown) => string): Promise<boolean> {
+  if (jobs.has(papka)) return false;
+  const job = new ScriptJob(papka);
+  jobs.set(papka, job);
+  job.tell((s) => {
+    s.band(true);
+    s.xato(null);
+    s.xabarlar([]);
+  });
+  try {
+    await body(job);
+  } catch (e) {
+    job.tell((s) => s.xato(errorText(e)));
+  } finally {
+    jobs.delete(papka);
+    job.jarayon = null;
+    job.tell((s) => {
+      s.band(false);
+      s.jarayon(null);
+    });
+  }
+  return true;
+}
