@@ -1,5 +1,5 @@
 // @vitest-environment happy-dom
-// Work that outlives its screen (issue 57): the script run goes on after «Orqaga», the card's selects
+// Work that outlives its screen: the script run goes on after «Orqaga», the card's selects
 // change the project meanwhile, and the run's result is laid onto the project as it is when it ends.
 import { act, type ReactElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
