@@ -15,16 +15,23 @@ import { categoryIdeasPrompt, catalogueTakes, channelOwnTopics, ownTopicsStagePr
 import type { ScriptWork } from './ish';
 import { RepeatBadge, useArchive } from './TakrorNazorati';
 
-/** The topics document, read once when the card opens; null until read or when unreadable. */
-export function useTopicsDoc(): [TopicsDoc | null, (d: TopicsDoc) => void] {
+/**
+ * The topics document, read when the card opens and again when the folder's job ends (a job started
+ * on an earlier screen may have added to it); null until read or when unreadable.
+ */
+export function useTopicsDoc(band: boolean): [TopicsDoc | null, (d: TopicsDoc) => void] {
   const [doc, setDoc] = useState<TopicsDoc | null>(null);
   const tirik = useTirik();
   useEffect(() => {
+    let live = true;
     loadTopicsDoc().then(
-      (d) => tirik.current && setDoc(d),
+      (d) => live && tirik.current && setDoc(d),
       () => {},
     );
-  }, []);
+    return () => {
+      live = false;
+    };
+  }, [band]);
   return [doc, setDoc];
 }
 
@@ -62,9 +69,12 @@ export function IdeasCard(p: IdeasCardProps): ReactElement {
   const seed = p.kanalId ?? gallerySeed();
   const chosen = work.mavzu.trim();
 
+  // Removed from the document as it is now, not from the card's copy.
   const removeOwn = (id: string) => {
     if (!topics) return;
-    saveTopicsDoc(topics, { ...topics.fayl, oz: topics.fayl.oz.filter((t) => t.id !== id) }).then(p.setTopics, (e: unknown) => p.xato(errorText(e)));
+    loadTopicsDoc()
+      .then((now) => saveTopicsDoc(now, { ...now.fayl, oz: now.fayl.oz.filter((t) => t.id !== id) }))
+      .then(p.setTopics, (e: unknown) => p.xato(errorText(e)));
   };
 
   return (

@@ -19,7 +19,7 @@ import { ScenesCard, PromptsCard } from './SahnaKartasi';
 import type { RunControl, ScreenContext, StageAsk, StageButton, StageRunner } from './ekranTurlari';
 import { IdeasCard, ownTopicsAsk, useTopicsDoc } from './GoyalarKartasi';
 import { applyOwnTopics } from './goyalar';
-import { saveTopicsDoc } from '../mavzular/hujjat';
+import { loadTopicsDoc, saveTopicsDoc } from '../mavzular/hujjat';
 import type { TopicCategory } from '../mavzular/katalog';
 import { ScriptCard, SectionTable } from './SkriptKartasi';
 import { StoryCastPicker } from './HikoyaQahramonlari';
@@ -50,7 +50,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
   const [notes, setNotes] = useState<string[]>([]);
   const [paste, setPaste] = useState<{ stage: Stage; text: string } | null>(null);
   const [toifa, setToifa] = useState<TopicCategory | null>(null);
-  const [topics, setTopics] = useTopicsDoc();
+  const [topics, setTopics] = useTopicsDoc(control.band);
   // The prompt overrides of the last ideas and own-topics requests, for their retry and pasted reply.
   const lastAsk = useRef(new Map<string, StageAsk>());
   const band = control.band;
@@ -62,7 +62,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
     ...(o.goyaSorovi ? { goyaSorovi: o.goyaSorovi } : {}),
     ...(o.ozMavzuSorovi ? { ozMavzuSorovi: o.ozMavzuSorovi } : {}),
   });
-  const ideasAsk = () => ownTopicsAsk({ kanalId: project.kanalId, kanal: ctx.kanal?.nom ?? null, tarix: ctx.tarix, topics, toifa });
+  const ideasAsk = (t = topics) => ownTopicsAsk({ kanalId: project.kanalId, kanal: ctx.kanal?.nom ?? null, tarix: ctx.tarix, topics: t, toifa });
 
   const options = (ish: ScriptWork, svc: WorkService, holat: PipelineOptions['holat'], toxtadimi: () => boolean, seen: string[], o: StageAsk = {}): PipelineOptions => ({
     ish,
@@ -103,13 +103,15 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
     });
   };
 
-  // The channel's own topics: a usable reply goes into the topics document, not into the work.
+  // The channel's own topics: a usable reply goes into the topics document as it is when the reply
+  // comes (a topic recorded meanwhile stays), not into the work.
   const takeOwnTopics = async (w: ScriptWork, reply: string): Promise<void> => {
-    if (topics === null || topics.yangiroq) return;
-    const r = applyOwnTopics(w, topics.fayl, reply, ideasAsk(), new Date());
+    const now = await loadTopicsDoc();
+    if (now.yangiroq) return;
+    const r = applyOwnTopics(w, now.fayl, reply, ideasAsk(now), new Date());
     await p.saveNow(r.ish);
     if (!r.ok) return;
-    setTopics(await saveTopicsDoc(topics, r.fayl));
+    setTopics(await saveTopicsDoc(now, r.fayl));
     p.xabar([uiText('mavzu.ozQoshildi', { son: r.son })]);
   };
 

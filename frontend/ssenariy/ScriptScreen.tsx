@@ -147,6 +147,13 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
   // A change written elsewhere (the card, the editor's neighbours) is shown here too.
   useEffect(() => onProjectWritten((w) => w.papka === papka && setProject(w.loyiha)), [papka]);
 
+  // A message of the folder's job goes to whichever screen of the folder is open when it comes.
+  const toScreens = (f: (s: JobScreen) => void) => {
+    const job = runningScriptJob(papka);
+    if (job) job.tell(f);
+    else if (screen.current) f(screen.current);
+  };
+
   const control: RunControl = {
     band,
     jarayon,
@@ -309,8 +316,8 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
           edit={edit}
           saveNow={saveNow}
           flush={saver.flush}
-          xabar={(m) => setXabarlar(m)}
-          xato={(m) => setXato(m)}
+          xabar={(m) => toScreens((s) => s.xabarlar(m))}
+          xato={(m) => toScreens((s) => s.xato(m))}
           projectChanged={projectChanged}
           addToProject={() => void addToProject()}
           takrorOtdi={() => guard.tekshir(repeatTopic(workRef.current ?? work))}

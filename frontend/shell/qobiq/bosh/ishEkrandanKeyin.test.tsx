@@ -7,7 +7,9 @@ import * as kopruk from '../../../kopruk/kopruk';
 import { MontageSettings } from '../../../loyihaOchish/MontageSettings';
 import { newProject, parseProject, type ProjectDoc } from '../../../project';
 import { changeProject, onProjectWritten } from '../../../project/yozuv';
+import { recordTopic } from '../../../mavzular/hujjat';
 import { emptyScriptWork, readScriptWork, scriptWorkDoc } from '../../../ssenariy/ish';
+import { saveView } from '../../../ssenariy/ekran';
 import { ScriptScreen } from '../../../ssenariy/ScriptScreen';
 import { $, click, must } from '../../../ui/sinovYordami';
 import { createRoot, type Root } from 'react-dom/client';
@@ -29,6 +31,7 @@ function reply(prompt: string): string {
   if (prompt.startsWith('Write the full narration script')) return script;
   if (prompt.startsWith('You are a strict script editor')) return '{"score": 9, "summary": "ok", "issues": []}';
   if (prompt.startsWith('You are a careful fact-checker')) return '{"summary": "ok", "claims": []}';
+  if (prompt.startsWith('Suggest 10 fresh topic ideas')) return JSON.stringify({ topics: [{ title: 'Why cats purr', hook: 'A sound no one hears the same way.', category: 'science' }] });
   const m = /<<<\n([\s\S]*?)\n>>>/.exec(prompt);
   return JSON.stringify({ scenes: [{ narration: m ? m[1] : 'x', type: 'hero', scene: 'a moment' }] });
 }
@@ -36,18 +39,22 @@ function reply(prompt: string): string {
 // The folder's files as the program keeps them.
 let loyihaJson: unknown;
 let ishJson: unknown;
+let mavzularJson: unknown;
 let asked: string[];
-let held: { prompt: string; release: () => void }[];
-const holdScript = { on: true };
+let held: { prompt: string; release: () => void; fail: (e: Error) => void }[];
+// The fake AI holds the replies whose prompt starts so.
+const hold = { on: true, prefix: 'Write the full narration script' };
 
 const stored = (): ProjectDoc => parseProject(loyihaJson).loyiha!;
 
 beforeEach(() => {
   loyihaJson = JSON.parse(JSON.stringify(newProject('Tush')));
   ishJson = scriptWorkDoc({ ...emptyScriptWork({ xizmat: 'gemini' }), mavzu: 'Dreams' });
+  mavzularJson = { versiya: 1, oz: [], tarix: [], quiz: [] };
   asked = [];
   held = [];
-  holdScript.on = true;
+  hold.on = true;
+  hold.prefix = 'Write the full narration script';
   vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
     const a = (args ?? {}) as Record<string, unknown>;
     switch (buyruq) {
@@ -69,15 +76,19 @@ beforeEach(() => {
         return { versiya: 1, kanallar: [{ id: 'k1', nom: 'Birinchi' }, { id: 'k2', nom: 'Ikkinchi' }] };
       case 'arxiv_oqi':
         return { versiya: 1, keyingiId: 1, yozuvlar: [] };
+      case 'mavzular_oqi':
+        return JSON.parse(JSON.stringify(mavzularJson));
+      case 'mavzular_yoz':
+        mavzularJson = JSON.parse(JSON.stringify(a.malumot));
+        return null;
       case 'promptlar_yoz':
         return true;
       case 'ai_yoz': {
         const matn = (a.sorov as { matn: string }).matn;
         asked.push(matn);
         const javob = { matn: reply(matn), manbalar: [], kesildi: false, keshdan: false };
-        // The fake AI holds the script reply until the test releases it.
-        if (holdScript.on && matn.startsWith('Write the full narration script'))
-          return new Promise<unknown>((hal) => held.push({ prompt: matn, release: () => hal(javob) }));
+        if (hold.on && matn.startsWith(hold.prefix))
+          return new Promise<unknown>((hal, rad) => held.push({ prompt: matn, release: () => hal(javob), fail: rad }));
         return javob;
       }
       case 'ai_bekor':
@@ -228,5 +239,104 @@ describe('a script run that outlives its screen', () => {
     act(() => held[0].release());
     await settle();
     expect($('[data-ss-jarayon]')).toBeNull();
+  });
+});
+
+describe('a stage of the extended view that outlives its screen', () => {
+  beforeEach(() => {
+    saveView('kengaytirilgan');
+    hold.prefix = 'Plan a YouTube video';
+  });
+  afterEach(() => localStorage.clear());
+
+  async function startHeldPlan(): Promise<Root> {
+    const screen = scriptScreen();
+    await settle();
+    click('[data-ss-bosqich="reja"]');
+    await settle();
+    expect(held).toHaveLength(1);
+    return screen;
+  }
+
+  it('the plan asked before «Orqaga» is in the work document when its reply comes', async () => {
+    close(await startHeldPlan());
+    act(() => held[0].release());
+    await settle();
+    expect(readScriptWork(ishJson).ish!.reja?.hook).toBe('Why do we dream?');
+  });
+
+  it('a screen opened again during the stage shows the plan when it comes, keeps it, and asks it once', async () => {
+    close(await startHeldPlan());
+    const again = scriptScreen();
+    await settle();
+    expect((must('[data-ss-bosqich="reja"]') as HTMLButtonElement).disabled).toBe(true);
+    act(() => held[0].release());
+    await settle();
+    expect($('[data-ss-jarayon]')).toBeNull();
+    expect($('[data-ss-reja] textarea, [data-ss-reja] input')).not.toBeNull();
+    close(again);
+    await settle();
+    expect(readScriptWork(ishJson).ish!.reja?.hook).toBe('Why do we dream?');
+    expect(asked.filter((m) => m.startsWith('Plan a YouTube video'))).toHaveLength(1);
+  });
+});
+
+describe('the channel\'s own topics asked before «Orqaga»', () => {
+  beforeEach(() => {
+    saveView('kengaytirilgan');
+    hold.prefix = 'Suggest 10 fresh topic ideas';
+  });
+  afterEach(() => localStorage.clear());
+
+  async function startHeldTopics(): Promise<Root> {
+    const screen = scriptScreen();
+    await settle();
+    click('[data-ss-bosqich="ozMavzu"]');
+    await settle();
+    expect(held).toHaveLength(1);
+    return screen;
+  }
+
+  const stored = () => mavzularJson as { oz: { sarlavha: string }[]; tarix: { mavzu: string }[] };
+
+  it('are added to the topics document as it is when the reply comes: a topic recorded meanwhile stays', async () => {
+    close(await startHeldTopics());
+    await act(() => recordTopic({ kanalId: null, mavzu: 'Volcanoes', sarlavha: 'Volcanoes', katalogId: null, loyiha: '/loyihalar/Boshqa' }));
+    act(() => held[0].release());
+    await settle();
+    expect(stored().oz.map((t) => t.sarlavha)).toEqual(['Why cats purr']);
+    expect(stored().tarix.map((t) => t.mavzu)).toEqual(['Volcanoes']);
+  });
+
+  it('are shown, with their message, by the screen opened again during the request', async () => {
+    close(await startHeldTopics());
+    const again = scriptScreen();
+    await settle();
+    act(() => held[0].release());
+    await settle();
+    expect(document.body.textContent).toContain('Why cats purr');
+    expect(must('[data-ss-xabar]').textContent).toContain("1 ta yangi mavzu qo'shildi.");
+    close(again);
+  });
+});
+
+describe('a stage that fails after its screen closed', () => {
+  beforeEach(() => {
+    saveView('kengaytirilgan');
+    hold.prefix = 'Plan a YouTube video';
+  });
+  afterEach(() => localStorage.clear());
+
+  it('shows its error on the screen opened again', async () => {
+    const screen = scriptScreen();
+    await settle();
+    click('[data-ss-bosqich="reja"]');
+    await settle();
+    close(screen);
+    scriptScreen();
+    await settle();
+    act(() => held[0].fail(new Error('Xizmat javob bermadi.')));
+    await settle();
+    expect(must('[data-ss-xato]').textContent).toContain('Xizmat javob bermadi.');
   });
 });
