@@ -2,7 +2,7 @@
 // the chapters from the timeline, hashtags and tags, each checked against the video service's limits
 // and saved as `seo/seo.json` and `seo/seo.txt`.
 import { Copy, Trash2 } from 'lucide-react';
-import { useEffect, useMemo, useState, type ReactElement, type ReactNode } from 'react';
+import { useEffect, useMemo, useRef, useState, type ReactElement, type ReactNode } from 'react';
 import { archiveKeeper } from '../render/eksport/arxiv';
 import { errorText, isCancelled } from '../kopruk/buyruqlar';
 import { invokeAiYoz } from '../kopruk/buyruqlar/ai';
@@ -57,6 +57,9 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
   const tirik = useTirik();
   const [yuklandi, setYuklandi] = useState<Loaded>({ holat: 'yuklanmoqda' });
   const [doc, setDoc] = useState<SeoDoc>(emptySeoDoc);
+  // The document as it is now: an answer that comes after a wait is laid onto it, not onto the copy taken when it was asked.
+  const docRef = useRef(doc);
+  docRef.current = doc;
   const [ozgargan, setOzgargan] = useState(false);
   const [oldingi, setOldingi] = useState<SeoDoc | null>(null);
   const [band, setBand] = useState<string | null>(null);
@@ -103,6 +106,7 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
   useDelayedSave(doc, ozgargan && yoziladi, saqla);
 
   const ozgar = (d: SeoDoc) => {
+    docRef.current = d;
     setDoc(d);
     setOzgargan(true);
   };
@@ -122,13 +126,15 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
 
   const javobniQoy = (javob: string, keshdan: boolean) => applyAnswer(parseSeoAnswer(javob), keshdan);
 
-  const applyAnswer = (a: SeoAnswer, keshdan: boolean) => {
+  // `sorovTil`: the language the texts were asked in.
+  const applyAnswer = (a: SeoAnswer, keshdan: boolean, sorovTil = til) => {
     if (!a.ok) {
       setXabar({ matn: uiText(`seo.muammo.${a.muammo}`), xato: true });
       return false;
     }
-    setOldingi(doc);
-    ozgar(applySeoAnswer({ ...doc, til }, a));
+    const now = docRef.current;
+    setOldingi(now);
+    ozgar(applySeoAnswer({ ...now, til: sorovTil }, a));
     setXabar({ matn: uiText(keshdan ? 'seo.qoyildiKesh' : 'seo.qoyildi'), xato: false });
     return true;
   };
@@ -151,7 +157,7 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
           (s) => tirik.current && setBand(uiText('av.kutish', { soniya: s })),
         );
       const { natija, keshdan } = await askWithRetry(matn, send, parseSeoAnswer, publishReason, yangidan);
-      if (tirik.current) applyAnswer(natija, keshdan);
+      if (tirik.current) applyAnswer(natija, keshdan, til);
     } catch (e) {
       if (tirik.current && !isCancelled(e)) setXabar({ matn: errorText(e), xato: true });
     } finally {
