@@ -318,6 +318,22 @@ describe('the channel\'s own topics asked before «Orqaga»', () => {
     expect(must('[data-ss-xabar]').textContent).toContain("1 ta yangi mavzu qo'shildi.");
     close(again);
   });
+
+  it('removing one from the gallery keeps a topic recorded since the screen read the document', async () => {
+    mavzularJson = {
+      versiya: 1,
+      oz: [{ id: 'oz-a-0', sarlavha: 'Why cats purr', ilgak: 'h', toifa: 'psixologiya', shablonlar: [], kanalId: null, yaratildi: '2026-12-15T10:00:00.000Z' }],
+      tarix: [],
+      quiz: [],
+    };
+    scriptScreen();
+    await settle();
+    await act(() => recordTopic({ kanalId: null, mavzu: 'Volcanoes', sarlavha: 'Volcanoes', katalogId: null, loyiha: '/loyihalar/Boshqa' }));
+    click('[data-mavzu-id="oz-a-0"] .mavzu-ochir');
+    await settle();
+    expect(stored().oz).toEqual([]);
+    expect(stored().tarix.map((t) => t.mavzu)).toEqual(['Volcanoes']);
+  });
 });
 
 describe('a stage that fails after its screen closed', () => {
