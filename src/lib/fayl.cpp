@@ -208,14 +208,6 @@ bool temp_name(std::string_view nom, std::string_view qoshimcha) {
                                [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-int open_folder_at(int papka, const char* nom) {
-    int fd;
-    do {
-        fd = ::openat(papka, nom, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
 // Each entry of the open folder with its own type (links not followed); the folder is read from
 // its start and stays open.
 void each_entry(int papka, const std::function<void(const char*, const struct stat&)>& qil) {
@@ -248,7 +240,7 @@ bool lift_one_level(int ichi) {
             qildi |= ::unlinkat(ichi, n, 0) == 0;
             return;
         }
-        const int fd = open_folder_at(ichi, n);
+        const int fd = fd_io::open_folder_at(ichi, n);
         if (fd < 0) return;
         {
             fd_io::Descriptor pastki(fd);
@@ -275,7 +267,7 @@ bool lift_one_level(int ichi) {
 // Removes the folder `nom` of the open folder `papka` with all it holds, relative to descriptors
 // opened without following links, so nothing outside it is touched even when an entry is swapped.
 void remove_tree_at(int papka, const char* nom) {
-    const int fd = open_folder_at(papka, nom);
+    const int fd = fd_io::open_folder_at(papka, nom);
     if (fd < 0) return;
     {
         fd_io::Descriptor ichi(fd);
@@ -316,7 +308,7 @@ void remove_stale_temporaries(const fs::path& papka, const std::vector<std::stri
         std::optional<fd_io::Descriptor> joriy;
         int fd = ildiz->get();
         for (const auto& qism : fs::path(ichki)) {
-            fd = open_folder_at(fd, qism.c_str());
+            fd = fd_io::open_folder_at(fd, qism.c_str());
             if (fd < 0) break;
             joriy.reset();
             joriy.emplace(fd);

@@ -126,4 +126,12 @@ std::expected<void, FileError> move_new(const std::filesystem::path& vaqtincha, 
     return {};
 }
 
+int open_folder_at(int papka, const char* nom) {
+    int fd;
+    do {
+        fd = ::openat(papka, nom, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 }  // namespace lumivar::fd_io

@@ -40,6 +40,10 @@ private:
 // open(2); the error is the errno value, so callers can tell "missing" or "exists" apart.
 std::expected<Descriptor, int> open(const std::filesystem::path& yol, int flags, unsigned mode = 0666);
 
+// The folder `nom` inside the held folder `papka`, never through a link: a raw descriptor the caller
+// closes, or -1 with errno set.
+int open_folder_at(int papka, const char* nom);
+
 // Whether an errno of opening or looking up a file means only that it is not there (also when a
 // folder on its way is a file).
 bool missing(int err);

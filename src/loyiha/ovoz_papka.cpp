@@ -43,14 +43,6 @@ Natija<fs::path> papka_yarat(const fs::path& papka, const std::string& joy) {
     return joy_yoli;
 }
 
-int open_folder_at(int papka, const char* nom) {
-    int fd;
-    do {
-        fd = ::openat(papka, nom, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
 // A non-empty stem and one of the audio extensions, in any case.
 bool ovoz_faylimi(std::string_view nom) {
     auto nuqta = nom.rfind('.');
@@ -175,7 +167,7 @@ Natija<std::string> quiz_ovoz_qoy(const fs::path& papka, const std::string& manb
             if (!eski) {
                 if (::mkdirat(joy_fd->get(), "eski", 0755) != 0 && errno != EEXIST) return xato(fd_io::system_text(errno));
                 // A link under the name is refused, as for any project folder.
-                const int fd = open_folder_at(joy_fd->get(), "eski");
+                const int fd = fd_io::open_folder_at(joy_fd->get(), "eski");
                 if (fd < 0) {
                     const int sabab = errno;
                     struct stat st;
