@@ -151,6 +151,18 @@ std::string ichma_ich(std::size_t n, const std::string& ochuvchi, const std::str
     return s;
 }
 
+// A command's answer, while versiya is asked 20 ms into it and must answer within a second.
+sinov::Javob versiya_kutmasdan(Dastur& dastur, const std::string& buyruq, const std::string& args) {
+    sinov::Javob javob;
+    std::thread oquvchi([&] { javob = dastur.post(buyruq, args); });
+    std::this_thread::sleep_for(20ms);
+    const auto boshi = std::chrono::steady_clock::now();
+    EXPECT_TRUE(dastur.javob_beradimi());
+    EXPECT_LT(std::chrono::steady_clock::now() - boshi, 1s) << "versiya waited for the read";
+    oquvchi.join();
+    return javob;
+}
+
 TEST(Hujum, TheSoftOpenFileLimitIsRaisedToTheHardOneAtStart) {
     lumivar::test::TempDir d;
     Dastur dastur(d.path(), 256, 4096);
@@ -192,13 +204,7 @@ TEST(Hujum, AGibibyteUnderADocumentsNameIsRefusedAndVersiyaAnswersMeanwhile) {
         SCOPED_TRACE(h.buyruq);
         lumivar::test::sparse_file(h.fayl, lumivar::test::kGiB);
 
-        sinov::Javob javob;
-        std::thread oquvchi([&] { javob = dastur.post(h.buyruq, h.args.dump()); });
-        std::this_thread::sleep_for(20ms);
-        const auto boshi = std::chrono::steady_clock::now();
-        EXPECT_TRUE(dastur.javob_beradimi());
-        EXPECT_LT(std::chrono::steady_clock::now() - boshi, 1s) << "versiya waited for the read";
-        oquvchi.join();
+        const sinov::Javob javob = versiya_kutmasdan(dastur, h.buyruq, h.args.dump());
         EXPECT_EQ(javob.holat, 400u);
         EXPECT_EQ(json::parse(javob.tana), h.xato);
     }
@@ -224,13 +230,7 @@ TEST(Hujum, ADocumentOfManySmallValuesWithinItsSizeIsRefusedAndVersiyaAnswersMea
         fs::create_directories(fayl.parent_path());
         std::ofstream(fayl, std::ios::binary) << matn;
 
-        sinov::Javob javob;
-        std::thread oquvchi([&] { javob = dastur.post(buyruq, json{{"papka", papka.string()}}.dump()); });
-        std::this_thread::sleep_for(20ms);
-        const auto boshi = std::chrono::steady_clock::now();
-        EXPECT_TRUE(dastur.javob_beradimi());
-        EXPECT_LT(std::chrono::steady_clock::now() - boshi, 1s) << "versiya waited for the read";
-        oquvchi.join();
+        const sinov::Javob javob = versiya_kutmasdan(dastur, buyruq, json{{"papka", papka.string()}}.dump());
         EXPECT_EQ(javob.holat, 400u);
         const std::string xato = json::parse(javob.tana).get<std::string>();
         EXPECT_TRUE(xato.starts_with(fayl.filename().string() + " fayli buzilgan: parse error at line 1, column "))
