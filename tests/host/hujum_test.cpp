@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -171,6 +173,50 @@ TEST(Hujum, TheSoftOpenFileLimitIsRaisedToTheHardOneAtStart) {
     q >> yumshoq >> qattiq;
     EXPECT_EQ(yumshoq, "4096");
     EXPECT_EQ(qattiq, "4096");
+}
+
+TEST(Hujum, AVoiceFolderLockedByAnotherProcessRefusesTheTakesAndKeepsTheWorkersFree) {
+    lumivar::test::TempDir d;
+    Dastur dastur(d.path(), 4096, 4096);
+    const fs::path papka = d / "loyiha";
+    fs::create_directories(papka / "ovoz" / "quiz");
+    std::ofstream(papka / "loyiha.json") << R"({"versiya": 13})";
+    std::ofstream(d / "olma.wav") << "RIFF....WAVE";
+    // This test's process is the other copy: it holds the folder's lock and never lets go.
+    const int qulf = ::open((papka / "ovoz" / "quiz").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(qulf, 0);
+    ASSERT_EQ(::flock(qulf, LOCK_EX), 0);
+
+    // Eight takes, as many as the workers of an eight-core machine.
+    std::vector<std::optional<sinov::Javob>> javoblar(8);
+    std::vector<std::thread> oluvchilar;
+    const std::string take = json{{"papka", papka.string()}, {"manba", (d / "olma.wav").string()}, {"nom", "Q01.wav"}}.dump();
+    for (auto& javob : javoblar)
+        oluvchilar.emplace_back([&] {
+            try {
+                javob = dastur.post("quiz_ovoz_qoy", take);
+            } catch (const std::exception&) {  // no answer before the client gave up
+            }
+        });
+    std::this_thread::sleep_for(300ms);
+    const auto boshi = std::chrono::steady_clock::now();
+    std::optional<sinov::Javob> loyiha;
+    try {
+        loyiha = dastur.post("loyiha_oqi", json{{"papka", papka.string()}}.dump());
+    } catch (const std::exception&) {
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - boshi, 2s) << "loyiha_oqi waited for a worker";
+    ASSERT_TRUE(loyiha);
+    EXPECT_EQ(loyiha->holat, 200u);
+    for (auto& t : oluvchilar) t.join();
+    for (const auto& javob : javoblar) {
+        ASSERT_TRUE(javob) << "a take waited for the lock without end";
+        EXPECT_EQ(javob->holat, 400u);
+        EXPECT_EQ(json::parse(javob->tana),
+                  "Faylni saqlab bo'lmadi: papkaga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring");
+    }
+    EXPECT_FALSE(fs::exists(papka / "ovoz" / "quiz" / "Q01.wav"));
+    ::close(qulf);
 }
 
 TEST(Hujum, AFloodOfHalfOpenConnectionsNeitherBlocksARealRequestNorSpinsTheProcessor) {
