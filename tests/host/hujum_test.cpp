@@ -16,10 +16,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -177,7 +179,7 @@ TEST(Hujum, TheSoftOpenFileLimitIsRaisedToTheHardOneAtStart) {
 
 TEST(Hujum, AVoiceFolderLockedByAnotherProcessRefusesTheTakesAndKeepsTheWorkersFree) {
     lumivar::test::TempDir d;
-    Dastur dastur(d.path(), 4096, 4096);
+    auto dastur = std::make_unique<Dastur>(d.path(), 4096, 4096);
     const fs::path papka = d / "loyiha";
     fs::create_directories(papka / "ovoz" / "quiz");
     std::ofstream(papka / "loyiha.json") << R"({"versiya": 13})";
@@ -187,36 +189,59 @@ TEST(Hujum, AVoiceFolderLockedByAnotherProcessRefusesTheTakesAndKeepsTheWorkersF
     ASSERT_GE(qulf, 0);
     ASSERT_EQ(::flock(qulf, LOCK_EX), 0);
 
+    // Calls that never throw: no answer (the client gave up, or the program was ended) is none.
+    auto post = [port = dastur->port, yol = dastur->token_yoli](const std::string& buyruq, const std::string& tana) {
+        try {
+            return std::optional(sinov::sor(port, {verb::post, yol + "ipc/" + buyruq, {{"Content-Type", "application/json"}}, tana}));
+        } catch (const std::exception&) {
+            return std::optional<sinov::Javob>();
+        }
+    };
+    std::mutex mu;
+    std::condition_variable cv;
+    int tugadi = 0;
+
     // Eight takes, as many as the workers of an eight-core machine.
     std::vector<std::optional<sinov::Javob>> javoblar(8);
-    std::vector<std::thread> oluvchilar;
+    std::vector<std::thread> iplar;
     const std::string take = json{{"papka", papka.string()}, {"manba", (d / "olma.wav").string()}, {"nom", "Q01.wav"}}.dump();
     for (auto& javob : javoblar)
-        oluvchilar.emplace_back([&] {
-            try {
-                javob = dastur.post("quiz_ovoz_qoy", take);
-            } catch (const std::exception&) {  // no answer before the client gave up
-            }
+        iplar.emplace_back([&] {
+            auto j = post("quiz_ovoz_qoy", take);
+            std::lock_guard lock(mu);
+            javob = std::move(j);
+            ++tugadi;
+            cv.notify_all();
         });
     std::this_thread::sleep_for(300ms);
-    const auto boshi = std::chrono::steady_clock::now();
     std::optional<sinov::Javob> loyiha;
-    try {
-        loyiha = dastur.post("loyiha_oqi", json{{"papka", papka.string()}}.dump());
-    } catch (const std::exception&) {
+    bool loyiha_keldi = false;
+    iplar.emplace_back([&] {
+        auto j = post("loyiha_oqi", json{{"papka", papka.string()}}.dump());
+        std::lock_guard lock(mu);
+        loyiha = std::move(j);
+        loyiha_keldi = true;
+        cv.notify_all();
+    });
+    {
+        std::unique_lock lock(mu);
+        EXPECT_TRUE(cv.wait_for(lock, 2s, [&] { return loyiha_keldi; })) << "loyiha_oqi waited for a worker";
+        EXPECT_TRUE(cv.wait_for(lock, 15s, [&] { return tugadi == 8 && loyiha_keldi; }))
+            << "a take waited for the lock without end";
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - boshi, 2s) << "loyiha_oqi waited for a worker";
+    dastur.reset();  // ends any call still waiting
+    for (auto& t : iplar) t.join();
+    ::close(qulf);
+
     ASSERT_TRUE(loyiha);
     EXPECT_EQ(loyiha->holat, 200u);
-    for (auto& t : oluvchilar) t.join();
     for (const auto& javob : javoblar) {
-        ASSERT_TRUE(javob) << "a take waited for the lock without end";
+        ASSERT_TRUE(javob);
         EXPECT_EQ(javob->holat, 400u);
         EXPECT_EQ(json::parse(javob->tana),
                   "Faylni saqlab bo'lmadi: papkaga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring");
     }
     EXPECT_FALSE(fs::exists(papka / "ovoz" / "quiz" / "Q01.wav"));
-    ::close(qulf);
 }
 
 TEST(Hujum, AFloodOfHalfOpenConnectionsNeitherBlocksARealRequestNorSpinsTheProcessor) {
