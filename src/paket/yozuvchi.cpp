@@ -136,8 +136,7 @@ struct FaylManbasi {
     static zip_int64_t chaqiruv(void* holat, void* data, zip_uint64_t uzunlik, zip_source_cmd_t buyruq) {
         auto* m = static_cast<FaylManbasi*>(holat);
         switch (buyruq) {
-            case ZIP_SOURCE_OPEN:
-            {
+            case ZIP_SOURCE_OPEN: {
                 if (m->y->bekormi()) return m->buzildi(m->y->xato.value_or(""));
                 // A pipe or device put in the file's place is refused, never waited on.
                 auto manba = fd_io::open_copy_source(m->fayl->yol);
