@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,10 +18,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -224,6 +228,73 @@ TEST(Hujum, TheSoftOpenFileLimitIsRaisedToTheHardOneAtStart) {
     q >> yumshoq >> qattiq;
     EXPECT_EQ(yumshoq, "4096");
     EXPECT_EQ(qattiq, "4096");
+}
+
+TEST(Hujum, AVoiceFolderLockedByAnotherProcessRefusesTheTakesAndKeepsTheWorkersFree) {
+    lumivar::test::TempDir d;
+    auto dastur = std::make_unique<Dastur>(d.path(), 4096, 4096);
+    const fs::path papka = d / "loyiha";
+    fs::create_directories(papka / "ovoz" / "quiz");
+    std::ofstream(papka / "loyiha.json") << R"({"versiya": 13})";
+    std::ofstream(d / "olma.wav") << "RIFF....WAVE";
+    // This test's process is the other copy: it holds the folder's lock and never lets go.
+    const int qulf = ::open((papka / "ovoz" / "quiz").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(qulf, 0);
+    ASSERT_EQ(::flock(qulf, LOCK_EX), 0);
+
+    // Calls that never throw: no answer (the client gave up, or the program was ended) is none.
+    auto post = [port = dastur->port, yol = dastur->token_yoli](const std::string& buyruq, const std::string& tana) {
+        try {
+            return std::optional(sinov::sor(port, {verb::post, yol + "ipc/" + buyruq, {{"Content-Type", "application/json"}}, tana}));
+        } catch (const std::exception&) {
+            return std::optional<sinov::Javob>();
+        }
+    };
+    std::mutex mu;
+    std::condition_variable cv;
+    int tugadi = 0;
+
+    // Eight takes, as many as the workers of an eight-core machine.
+    std::vector<std::optional<sinov::Javob>> javoblar(8);
+    std::vector<std::thread> iplar;
+    const std::string take = json{{"papka", papka.string()}, {"manba", (d / "olma.wav").string()}, {"nom", "Q01.wav"}}.dump();
+    for (auto& javob : javoblar)
+        iplar.emplace_back([&] {
+            auto j = post("quiz_ovoz_qoy", take);
+            std::lock_guard lock(mu);
+            javob = std::move(j);
+            ++tugadi;
+            cv.notify_all();
+        });
+    std::this_thread::sleep_for(300ms);
+    std::optional<sinov::Javob> loyiha;
+    bool loyiha_keldi = false;
+    iplar.emplace_back([&] {
+        auto j = post("loyiha_oqi", json{{"papka", papka.string()}}.dump());
+        std::lock_guard lock(mu);
+        loyiha = std::move(j);
+        loyiha_keldi = true;
+        cv.notify_all();
+    });
+    {
+        std::unique_lock lock(mu);
+        EXPECT_TRUE(cv.wait_for(lock, 2s, [&] { return loyiha_keldi; })) << "loyiha_oqi waited for a worker";
+        EXPECT_TRUE(cv.wait_for(lock, 15s, [&] { return tugadi == 8 && loyiha_keldi; }))
+            << "a take waited for the lock without end";
+    }
+    dastur.reset();  // ends any call still waiting
+    for (auto& t : iplar) t.join();
+    ::close(qulf);
+
+    ASSERT_TRUE(loyiha);
+    EXPECT_EQ(loyiha->holat, 200u);
+    for (const auto& javob : javoblar) {
+        ASSERT_TRUE(javob);
+        EXPECT_EQ(javob->holat, 400u);
+        EXPECT_EQ(json::parse(javob->tana),
+                  "Faylni saqlab bo'lmadi: papkaga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring");
+    }
+    EXPECT_FALSE(fs::exists(papka / "ovoz" / "quiz" / "Q01.wav"));
 }
 
 TEST(Hujum, AFloodOfHalfOpenConnectionsNeitherBlocksARealRequestNorSpinsTheProcessor) {
