@@ -5,21 +5,20 @@
 
 namespace lumivar {
 
-void KetmaKet::qosh(std::shared_ptr<Ijrochi> ijrochi, std::string kalit, std::function<void()> ish) {
+void KetmaKet::qosh(Ijrochi& ijrochi, std::string kalit, std::function<void()> ish) {
     {
         std::lock_guard lock(mu_);
         auto& navbat = navbatlar_[kalit];
         navbat.push_back(std::move(ish));
         if (navbat.size() > 1) return;  // the running job starts this one when it ends
     }
-    keyingisi(std::move(ijrochi), std::move(kalit));
+    keyingisi(ijrochi, std::move(kalit));
 }
 
 // Runs the key's front job, then hands the next one to the pool as a job of its own, so that a long
 // queue does not keep one worker from the others' jobs.
-void KetmaKet::keyingisi(std::shared_ptr<Ijrochi> ijrochi, std::string kalit) {
-    auto& pool = *ijrochi;
-    pool.vazifa([self = shared_from_this(), ijrochi = std::move(ijrochi), kalit = std::move(kalit)]() mutable {
+void KetmaKet::keyingisi(Ijrochi& ijrochi, std::string kalit) {
+    ijrochi.vazifa([self = shared_from_this(), pool = &ijrochi, kalit = std::move(kalit)]() mutable {
         std::function<void()> ish;
         {
             std::lock_guard lock(self->mu_);
@@ -41,7 +40,7 @@ void KetmaKet::keyingisi(std::shared_ptr<Ijrochi> ijrochi, std::string kalit) {
                 return;
             }
         }
-        self->keyingisi(std::move(ijrochi), std::move(kalit));
+        self->keyingisi(*pool, std::move(kalit));
     });
 }
 

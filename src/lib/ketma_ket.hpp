@@ -15,11 +15,12 @@ namespace lumivar {
 class KetmaKet : public std::enable_shared_from_this<KetmaKet> {
 public:
     // From any thread. The job runs on `ijrochi`'s worker pool after every earlier job of `kalit`
-    // has ended (an exception ends only its own job).
-    void qosh(std::shared_ptr<Ijrochi> ijrochi, std::string kalit, std::function<void()> ish);
+    // has ended (an exception ends only its own job). The pool outlives its jobs, as it does for every
+    // other job: a job holding the last reference would end the pool on one of its own threads.
+    void qosh(Ijrochi& ijrochi, std::string kalit, std::function<void()> ish);
 
 private:
-    void keyingisi(std::shared_ptr<Ijrochi> ijrochi, std::string kalit);
+    void keyingisi(Ijrochi& ijrochi, std::string kalit);
 
     std::mutex mu_;
     // A key is here while one of its jobs runs or waits; the front is the running one.
