@@ -77,7 +77,7 @@ function Editor({ burilish, hozir }: { burilish: number; hozir: (l: ProjectDoc) 
         setL(next);
         setLive(null);
       }}
-      jonli={(f) => setLive(f(l))}
+      jonli={(f) => setLive(f === null ? null : f(l))}
       klipNomi={() => 'k1'}
       royxat={null}
       faylYoli={() => null}
