@@ -190,16 +190,16 @@ test("a full-frame picture's handles stand inside the preview at both sizes, and
   await expect.poll(turn, { timeout: 10_000 }).toBeCloseTo(200, 0);
 
   // The inspector's turn slider shows the turn itself with its knob at the turn's direction; a click
-  // 10° right of the knob turns it 10° further, not into the slider's half turn.
+  // 40° right of the knob turns it 40° further, not into the slider's half turn.
   await page.locator('[data-uskuna="kadr"]').click();
   const slider = page.locator('[data-surgich="burilish"]');
   await expect(slider.locator('b')).toHaveText('200');
   await expect(slider.locator('input')).toHaveValue('-160');
   const b = (await slider.locator('input').boundingBox())!;
-  await page.mouse.click(b.x + 8 + ((b.width - 16) * 30) / 360, b.y + b.height / 2);
+  await page.mouse.click(b.x + 8 + ((b.width - 16) * 60) / 360, b.y + b.height / 2);
   await expect(slider.locator('b')).not.toHaveText('200');
   const touched = Number(await slider.locator('b').textContent());
-  expect(Math.abs(touched - 210)).toBeLessThan(8);
+  expect(Math.abs(touched - 240)).toBeLessThan(8);
   await expect.poll(turn, { timeout: 10_000 }).toBeCloseTo(touched, 0);
 });
 

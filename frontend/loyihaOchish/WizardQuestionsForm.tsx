@@ -188,7 +188,7 @@ export function WizardQuestionsForm(p: WizardQuestionsFormProps): ReactElement {
         )}
         {p.xatoQatori}
       </form>
-      <div className="ek-amallar usta-pastki">
+      <div className="ek-amallar">
         <button type="submit" form={formId} className="tugma asosiy-tugma usta-boshla" data-usta-boshla="" disabled={band || j.joy === null || j.mavzu.trim() === ''}>
           {uiText(band ? 'usta.yaratilmoqda' : 'usta.boshla')}
         </button>
