@@ -547,7 +547,7 @@ export default {
   "aqlli.kadrMax": "Eng uzun kadr",
   "aqlli.soniya": "{soniya} s",
   "aqlli.bolindiSoni": "{soni} ta uzun rasm bo'laklarga bo'lindi.",
-  "aqlli.strelkaYoq": "Strelka va doira yoqilgan, lekin AI birorta ham obyekt taklif qilmadi: «Hammasini yangidan so'rash» ni bosib ko'ring.",
+  "aqlli.strelkaYoq": "Strelka va doira yoqilgan, lekin AI birorta ham obyekt taklif qilmadi: «Aqlli montaj» oynasida «Hammasini yangidan so'rash» ni bosib ko'ring.",
   "aqlli.strelkaYoqTavsifsiz": "Strelka va doira uchun sahna rasmlarining tavsifi kerak: promptlar.txt da sahna promptlari yo'q.",
   "aqlli.tavsifYoq": "(rasm tavsifi yo'q: strelka va doira taklif qilinmaydi)",
   "aqlli.rejaRasm": "+ {soni} ta rasm so'rovi (strelka va doira uchun)",

@@ -583,7 +583,7 @@ describe('the smart-montage pass', () => {
     expect(marks(r.loyiha).map((k) => k.matn)).toEqual(['APPLE']);
     expect(r.qismlar).toContain('1 ta belgi qo\'yildi.');
     expect(r.ogoh).toContain(
-      "Strelka va doira yoqilgan, lekin AI birorta ham obyekt taklif qilmadi: «Hammasini yangidan so'rash» ni bosib ko'ring.",
+      "Strelka va doira yoqilgan, lekin AI birorta ham obyekt taklif qilmadi: «Aqlli montaj» oynasida «Hammasini yangidan so'rash» ni bosib ko'ring.",
     );
 
     // With the marks' track locked the marks stay as they were and the pass says so.
