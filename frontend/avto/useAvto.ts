@@ -18,7 +18,7 @@ import {
   invokeWhisperBekor,
 } from '../kopruk/buyruqlar';
 import { addTopicHistory } from '../mavzular/mavzular';
-import { loadTopicsDoc, saveTopicsDoc } from '../mavzular/hujjat';
+import { changeTopicsDoc } from '../mavzular/hujjat';
 import type { ProjectDoc } from '../project';
 import { changeProject, onProjectWritten, ownChanges } from '../project/yozuv';
 import { sceneDescriptions } from '../montaj/aqlli/bolimlar';
@@ -125,7 +125,6 @@ export function useAvto(p: AvtoInput, l: Loaded) {
           xizmat: xizmatRef.current,
           personajlar: l.personajlar,
           tarixgaQosh: async (w) => {
-            const doc = await loadTopicsDoc();
             const entry = {
               kanalId: loyihaRef.current.kanalId,
               mavzu: w.mavzu,
@@ -134,7 +133,7 @@ export function useAvto(p: AvtoInput, l: Loaded) {
               loyiha: p.papka,
               sana: new Date().toISOString(),
             };
-            await saveTopicsDoc(doc, { ...doc.fayl, tarix: addTopicHistory(doc.fayl.tarix, entry) });
+            await changeTopicsDoc((now) => ({ ...now, tarix: addTopicHistory(now.tarix, entry) }));
           },
         })(ctx),
       rasmlar: imagesStep({ sana: () => readSceneImageCount(p.papka, loyihaRef.current), sanoqOzgardi: setSanoq, kutish }),
