@@ -22,6 +22,7 @@ export default {
   "montaj.saqlanmoqda": "Saqlanmoqda…",
   "montaj.saqlanmadi": "Saqlanmadi",
   "montaj.saqlashXato": "Loyiha saqlanmadi: {xato}",
+  "montaj.tashqiZiddiyat": "Loyiha boshqa joyda ham o'zgardi ({maydonlar}): bu yerdagi o'zgarishingiz qoldi, u yerdagisini Orqaga (Ctrl+Z) bilan ko'rasiz.",
   "montaj.kadr": "Kadr",
   "montaj.boshKadr": "Bu vaqtda klip yo'q",
   "montaj.shaklQosh": "Shakl qo'shish",

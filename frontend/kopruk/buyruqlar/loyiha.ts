@@ -9,12 +9,22 @@ export function invokeLoyihaOqi(papka: string): Promise<unknown> {
   return invokeCommand('loyiha_oqi', { papka });
 }
 
+/** The stored `loyiha.json` with its version: {qiymat, versiya, yol}. */
+export function invokeLoyihaOqiVersiya(papka: string): Promise<unknown> {
+  return invokeCommand('loyiha_oqi', { papka, versiya: true });
+}
+
 export function invokeLoyihaYarat(papka: string, malumot: unknown): Promise<null> {
   return invokeCommand('loyiha_yarat', { papka, malumot });
 }
 
 export function invokeLoyihaSaqla(papka: string, malumot: unknown): Promise<null> {
   return invokeCommand('loyiha_saqla', { papka, malumot });
+}
+
+/** Saves the project based on the stored version `asos` (refused when it moved on); answers {qiymat, versiya, yol}. */
+export function invokeLoyihaSaqlaAsos(papka: string, malumot: unknown, asos: string): Promise<unknown> {
+  return invokeCommand('loyiha_saqla', { papka, malumot, asos });
 }
 
 export function invokePapkaHolati(papka: string): Promise<FolderStatus> {

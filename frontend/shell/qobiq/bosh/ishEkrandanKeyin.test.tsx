@@ -4,6 +4,7 @@
 import { act, type ReactElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../../../kopruk/kopruk';
+import { FakeStoredDocument } from '../../../kopruk/sinovHujjat';
 import { MontageSettings } from '../../../loyihaOchish/MontageSettings';
 import { newProject, parseProject, type ProjectDoc } from '../../../project';
 import { changeProject, onProjectWritten } from '../../../project/yozuv';
@@ -37,7 +38,7 @@ function reply(prompt: string): string {
 }
 
 // The folder's files as the program keeps them.
-let loyihaJson: unknown;
+let loyihaJson: FakeStoredDocument;
 let ishJson: unknown;
 let mavzularJson: unknown;
 let asked: string[];
@@ -45,10 +46,10 @@ let held: { prompt: string; release: () => void; fail: (e: Error) => void }[];
 // The fake AI holds the replies whose prompt starts so.
 const hold = { on: true, prefix: 'Write the full narration script' };
 
-const stored = (): ProjectDoc => parseProject(loyihaJson).loyiha!;
+const stored = (): ProjectDoc => parseProject(loyihaJson.qiymat).loyiha!;
 
 beforeEach(() => {
-  loyihaJson = JSON.parse(JSON.stringify(newProject('Tush')));
+  loyihaJson = new FakeStoredDocument(`${papka}/loyiha.json`, JSON.parse(JSON.stringify(newProject('Tush'))));
   ishJson = scriptWorkDoc({ ...emptyScriptWork({ xizmat: 'gemini' }), mavzu: 'Dreams' });
   mavzularJson = { versiya: 1, oz: [], tarix: [], quiz: [] };
   asked = [];
@@ -59,10 +60,9 @@ beforeEach(() => {
     const a = (args ?? {}) as Record<string, unknown>;
     switch (buyruq) {
       case 'loyiha_oqi':
-        return JSON.parse(JSON.stringify(loyihaJson));
+        return loyihaJson.read(a);
       case 'loyiha_saqla':
-        loyihaJson = JSON.parse(JSON.stringify(a.malumot));
-        return null;
+        return loyihaJson.write(a);
       case 'ssenariy_oqi':
         return ishJson;
       case 'ssenariy_yoz':
@@ -204,6 +204,21 @@ describe('a script run that outlives its screen', () => {
     await settle();
     expect(stored().kanalId).toBe('k2');
     expect(stored().sahnalar.length).toBeGreaterThan(0);
+  });
+
+  it('«Qaytarish» after a run takes back its clips with its scenes, chapters and script', async () => {
+    const oldin = stored();
+    await startHeldRun();
+    act(() => held[0].release());
+    await settle();
+    expect(stored().kliplar.length).toBeGreaterThan(0);
+    click('[data-ss-qaytar]');
+    await settle();
+    const l = stored();
+    expect(l.kliplar).toEqual(oldin.kliplar);
+    expect(l.sahnalar).toEqual(oldin.sahnalar);
+    expect(l.boblar).toEqual(oldin.boblar);
+    expect(l.skript).toBe(oldin.skript);
   });
 
   it('coming back during the run shows its progress and «To\'xtatish», and starts no second run', async () => {
