@@ -14,6 +14,16 @@ export function invokeSsenariyYoz(papka: string, malumot: unknown, manbalar: str
   return invokeCommand('ssenariy_yoz', { papka, malumot, manbalar });
 }
 
+/** The stored script work with its version: {qiymat, versiya, yol}. */
+export function invokeSsenariyOqiVersiya(papka: string): Promise<unknown> {
+  return invokeCommand('ssenariy_oqi', { papka, versiya: true });
+}
+
+/** Stores the script work based on the stored version `asos` (refused when it moved on); answers {qiymat, versiya, yol}. */
+export function invokeSsenariyYozAsos(papka: string, malumot: unknown, manbalar: string, asos: string): Promise<unknown> {
+  return invokeCommand('ssenariy_yoz', { papka, malumot, manbalar, asos });
+}
+
 /** The stored `mavzular.json` (local storage outside a window), or null. */
 export function invokeMavzularOqi(): Promise<unknown> {
   return readListDocument(listDocuments.mavzular);

@@ -12,6 +12,7 @@ import { recordTopic } from '../../../mavzular/hujjat';
 import { emptyScriptWork, readScriptWork, scriptWorkDoc } from '../../../ssenariy/ish';
 import { saveView } from '../../../ssenariy/ekran';
 import { ScriptScreen } from '../../../ssenariy/ScriptScreen';
+import { AvtoScreen } from '../../../avto/AvtoScreen';
 import { $, click, must } from '../../../ui/sinovYordami';
 import { createRoot, type Root } from 'react-dom/client';
 import { useEffect, useState } from 'react';
@@ -39,7 +40,7 @@ function reply(prompt: string): string {
 
 // The folder's files as the program keeps them.
 let loyihaJson: FakeStoredDocument;
-let ishJson: unknown;
+let ishJson: FakeStoredDocument;
 let mavzularJson: unknown;
 let asked: string[];
 let held: { prompt: string; release: () => void; fail: (e: Error) => void }[];
@@ -50,7 +51,7 @@ const stored = (): ProjectDoc => parseProject(loyihaJson.qiymat).loyiha!;
 
 beforeEach(() => {
   loyihaJson = new FakeStoredDocument(`${papka}/loyiha.json`, JSON.parse(JSON.stringify(newProject('Tush'))));
-  ishJson = scriptWorkDoc({ ...emptyScriptWork({ xizmat: 'gemini' }), mavzu: 'Dreams' });
+  ishJson = new FakeStoredDocument(`${papka}/ssenariy/ish.json`, scriptWorkDoc({ ...emptyScriptWork({ xizmat: 'gemini' }), mavzu: 'Dreams' }));
   mavzularJson = { versiya: 1, oz: [], tarix: [], quiz: [] };
   asked = [];
   held = [];
@@ -64,10 +65,9 @@ beforeEach(() => {
       case 'loyiha_saqla':
         return loyihaJson.write(a);
       case 'ssenariy_oqi':
-        return ishJson;
+        return ishJson.read(a);
       case 'ssenariy_yoz':
-        ishJson = JSON.parse(JSON.stringify(a.malumot));
-        return null;
+        return ishJson.write(a);
       case 'kalit_holati':
         return { gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
       case 'ai_sozlama_oqi':
@@ -238,7 +238,7 @@ describe('a script run that outlives its screen', () => {
     await settle();
     // The run's end reaches the screen that is open now: the work with its script, no progress line.
     expect($('[data-ss-jarayon]')).toBeNull();
-    expect(readScriptWork(ishJson).ish!.skript).toContain('The brain sorts memories.');
+    expect(readScriptWork(ishJson.qiymat).ish!.skript).toContain('The brain sorts memories.');
     expect(asked.filter((m) => m.startsWith('Write the full narration script'))).toHaveLength(1);
     expect(stored().sahnalar.length).toBeGreaterThan(0);
     close(again);
@@ -254,6 +254,30 @@ describe('a script run that outlives its screen', () => {
     act(() => held[0].release());
     await settle();
     expect($('[data-ss-jarayon]')).toBeNull();
+  });
+});
+
+describe('«Avto» opened while a script run goes on', () => {
+  it('«Davom ettirish» after the run ended goes on from the finished work, asks nothing again and keeps it', async () => {
+    ishJson.set(scriptWorkDoc({ ...emptyScriptWork({ xizmat: 'gemini', shablon: 'psixologiya' }), mavzu: 'Dreams' }));
+    close(await startHeldRun()); // «Orqaga», then «Avto» on the project card
+    show(<AvtoScreen papka={papka} loyiha={stored()} orqaga={() => {}} montajOch={() => {}} />);
+    await settle();
+    click('[data-avto-boshla]');
+    await settle();
+    expect(document.body.textContent).toContain("Ssenariy oynasida skript yozilmoqda: u tugagach «Davom ettirish» ni bosing.");
+    act(() => held[0].release());
+    await settle();
+    const finished = readScriptWork(ishJson.qiymat).ish!;
+    expect(finished.skript).toContain('The brain sorts memories.');
+    expect(must('[data-avto-boshla]').textContent).toBe('Davom ettirish');
+    click('[data-avto-boshla]');
+    await settle();
+    const ish = readScriptWork(ishJson.qiymat).ish!;
+    expect(ish.skript).toBe(finished.skript);
+    expect(ish.reja).toEqual(finished.reja);
+    expect(asked.filter((m) => m.startsWith('Write the full narration script') || m.startsWith('Plan a YouTube video'))).toHaveLength(2);
+    expect(stored().skript).toContain('The brain sorts memories.');
   });
 });
 
@@ -277,7 +301,7 @@ describe('a stage of the extended view that outlives its screen', () => {
     close(await startHeldPlan());
     act(() => held[0].release());
     await settle();
-    expect(readScriptWork(ishJson).ish!.reja?.hook).toBe('Why do we dream?');
+    expect(readScriptWork(ishJson.qiymat).ish!.reja?.hook).toBe('Why do we dream?');
   });
 
   it('a screen opened again during the stage shows the plan when it comes, keeps it, and asks it once', async () => {
@@ -291,7 +315,7 @@ describe('a stage of the extended view that outlives its screen', () => {
     expect($('[data-ss-reja] textarea, [data-ss-reja] input')).not.toBeNull();
     close(again);
     await settle();
-    expect(readScriptWork(ishJson).ish!.reja?.hook).toBe('Why do we dream?');
+    expect(readScriptWork(ishJson.qiymat).ish!.reja?.hook).toBe('Why do we dream?');
     expect(asked.filter((m) => m.startsWith('Plan a YouTube video'))).toHaveLength(1);
   });
 });

@@ -4,11 +4,11 @@
 import type { ReactElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../kopruk/kopruk';
-import { WizardTopicIdeas } from '../loyihaOchish/WizardTopicIdeas';
+import { WizardTopicIdeas } from './WizardTopicIdeas';
 import type { RunControl } from '../ssenariy/ekranTurlari';
 import { click, mount, settle, unmountAll } from '../ui/sinovYordami';
-import { recordTopic } from './hujjat';
-import { TopicsScreen } from './TopicsScreen';
+import { recordTopic } from '../mavzular/hujjat';
+import { TopicsScreen } from '../mavzular/TopicsScreen';
 
 vi.mock('../kopruk/kopruk', async (asl) => ({
   ...(await asl<typeof import('../kopruk/kopruk')>()),
