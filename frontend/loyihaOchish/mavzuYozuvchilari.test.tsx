@@ -4,6 +4,7 @@
 import type { ReactElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../kopruk/kopruk';
+import { FakeStoredDocument } from '../kopruk/sinovHujjat';
 import { WizardTopicIdeas } from './WizardTopicIdeas';
 import type { RunControl } from '../ssenariy/ekranTurlari';
 import { click, mount, settle, unmountAll } from '../ui/sinovYordami';
@@ -21,27 +22,26 @@ interface Stored {
   oz: { id: string; sarlavha: string }[];
   tarix: { mavzu: string; loyiha: string }[];
 }
-let mavzularJson: unknown;
+let mavzularJson: FakeStoredDocument;
 let held: (() => void)[];
-const stored = () => mavzularJson as Stored;
+const stored = () => mavzularJson.qiymat as Stored;
 const ideas = JSON.stringify({ topics: [{ title: 'Why cats purr', hook: 'A sound no one hears the same way.', category: 'science' }] });
 
 beforeEach(() => {
   held = [];
-  mavzularJson = {
+  mavzularJson = new FakeStoredDocument('/sozlamalar/mavzular.json', {
     versiya: 1,
     oz: [{ id: 'oz-a-0', sarlavha: 'Volcanoes of Mars', ilgak: 'h', toifa: 'fakt', shablonlar: [], kanalId: null, yaratildi: '2026-12-15T10:00:00.000Z' }],
     tarix: [],
     quiz: [],
-  };
+  });
   vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
     const a = (args ?? {}) as Record<string, unknown>;
     switch (buyruq) {
       case 'mavzular_oqi':
-        return JSON.parse(JSON.stringify(mavzularJson));
+        return mavzularJson.read(a);
       case 'mavzular_yoz':
-        mavzularJson = JSON.parse(JSON.stringify(a.malumot));
-        return null;
+        return mavzularJson.write(a);
       case 'songgilar_oqi':
         return [];
       case 'kanallar_oqi':

@@ -1,7 +1,9 @@
 // The topics document as the screens read and change it. Every change is laid onto `mavzular.json`
 // as it is when the change is written, read fresh: never a copy a screen read before its request,
 // so a topic or a history entry written meanwhile (by a run that ended) stays.
-import { invokeLoyihaOqi, invokeMavzularOqi, invokeMavzularYoz, invokeSonggilarOqi, invokeSsenariyOqi } from '../kopruk/buyruqlar';
+import { invokeLoyihaOqi, invokeMavzularOqi, invokeMavzularOqiVersiya, invokeMavzularYoz, invokeMavzularYozAsos, invokeSonggilarOqi, invokeSsenariyOqi } from '../kopruk/buyruqlar';
+import { changeDocument, type DocumentSpec } from '../kopruk/hujjatlar';
+import { isDesktopShell } from '../kopruk/kopruk';
 import { parseRecentProjects } from '../project';
 import { readStored, writeStored } from '../ui/xotira';
 import { addTopicHistory, backfillTopicHistory, readTopicsDoc, topicHistoryHasProject, topicsDocForSave, type TopicHistoryEntry, type TopicsDoc, type TopicsFile } from './mavzular';
@@ -30,29 +32,32 @@ export async function loadTopicsDoc(): Promise<TopicsDoc> {
 /** One change of the topics document: the stored one in, the changed one out (the same one: no change). */
 export type TopicsChange = (now: TopicsFile) => TopicsFile;
 
-let queue: Promise<unknown> = Promise.resolve();
+// Inside a window of the program the host keeps the document with its version; a plain browser keeps
+// it in local storage, written by this page alone.
+const localPath = 'mavzular.json';
+const topicsDocument: DocumentSpec<TopicsDoc> = {
+  kalit: 'mavzular',
+  readRaw: async () => (isDesktopShell() ? invokeMavzularOqiVersiya() : { qiymat: await invokeMavzularOqi(), versiya: '', yol: localPath }),
+  writeRaw: async (doc, asos) => {
+    if (isDesktopShell()) return invokeMavzularYozAsos(topicsDocForSave(doc.fayl), asos);
+    await invokeMavzularYoz(topicsDocForSave(doc.fayl));
+    return { qiymat: null, versiya: '', yol: localPath };
+  },
+  parse: readTopicsDoc,
+};
 
 /**
- * Lays `ozgarish` onto the stored document as it is when the earlier changes of this page are
- * written, and writes it when it changed; a document a newer program wrote is left alone. Answers the
- * document as it is then.
+ * Lays `ozgarish` onto the stored document as it is, based on the version read (read and laid again
+ * when another page wrote meanwhile), and writes it when it changed; a document a newer program wrote
+ * is left alone. Answers the document as it is then.
  */
-export function changeTopicsDoc(ozgarish: TopicsChange): Promise<TopicsDoc> {
-  const run = queue.then(
-    () => layChange(ozgarish),
-    () => layChange(ozgarish),
-  );
-  queue = run.catch(() => undefined);
-  return run;
-}
-
-async function layChange(ozgarish: TopicsChange): Promise<TopicsDoc> {
-  const doc = readTopicsDoc(await invokeMavzularOqi());
-  if (doc.yangiroq) return doc;
-  const fayl = ozgarish(doc.fayl);
-  if (fayl === doc.fayl) return doc;
-  await invokeMavzularYoz(topicsDocForSave(fayl));
-  return { fayl, yangiroq: false };
+export async function changeTopicsDoc(ozgarish: TopicsChange): Promise<TopicsDoc> {
+  const w = await changeDocument(topicsDocument, (doc) => {
+    if (doc.yangiroq) return doc;
+    const fayl = ozgarish(doc.fayl);
+    return fayl === doc.fayl ? doc : { fayl, yangiroq: false };
+  });
+  return w.qiymat;
 }
 
 /** Adds a project's topic to the history (one entry per project). */

@@ -9,6 +9,16 @@ export function invokeSsenariyOqi(papka: string): Promise<unknown> {
   return invokeCommand('ssenariy_oqi', { papka });
 }
 
+/** The stored `mavzular.json` with its version: {qiymat, versiya, yol} (a window of the program only). */
+export function invokeMavzularOqiVersiya(): Promise<unknown> {
+  return invokeCommand('mavzular_oqi', { versiya: true });
+}
+
+/** Stores `mavzular.json` based on the stored version `asos`; answers {qiymat, versiya, yol} (a window of the program only). */
+export function invokeMavzularYozAsos(malumot: unknown, asos: string): Promise<unknown> {
+  return invokeCommand('mavzular_yoz', { malumot, asos });
+}
+
 /** Stores the script work document and, when not empty, its sources as Markdown. */
 export function invokeSsenariyYoz(papka: string, malumot: unknown, manbalar: string): Promise<null> {
   return invokeCommand('ssenariy_yoz', { papka, malumot, manbalar });

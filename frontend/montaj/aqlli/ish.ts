@@ -31,6 +31,8 @@ import { boxFormatFor, buildLocatePrompt, locateSystemPrompt, parseLocateReply, 
 export interface SmartIo {
   oqi(): Promise<string | null>;
   yoz(matn: string): Promise<void>;
+  /** Lays a change of the stored text onto it as it is, based on the version read, and answers the text then; without it, a read and a write. */
+  ozgartir?(f: (matn: string | null) => string | null): Promise<string | null>;
   ai(sorov: AiRequest, kutish: (soniya: number) => void): Promise<AiAnswer>;
   /** The scene's picture as JPEG at the size the service is sent, with that size; null without a picture, a failure when it cannot be read. */
   rasm(sahna: string, xizmat: string, model: string): Promise<{ rasm: AiImage; w: number; h: number } | null>;
@@ -95,12 +97,18 @@ type MarksRun = { io: SmartIo; xizmat: string; model: string; kirish: MarksInput
  * earlier, so what another writer put there meanwhile stays.
  */
 export async function layMarks(io: SmartIo, ozgarish: (now: SmartMarksDoc) => SmartMarksDoc): Promise<SmartMarksDoc> {
+  const lay = (matn: string | null): string | null => {
+    if (isNewerSmartMarks(matn)) throw new Error(uiText('aqlli.yangiroq'));
+    const now = parseSmartMarks(matn);
+    const next = ozgarish(now);
+    const text = serializeSmartMarks(next);
+    return next === now || text === serializeSmartMarks(now) ? matn : text;
+  };
+  if (io.ozgartir) return parseSmartMarks(await io.ozgartir(lay));
   const matn = await io.oqi();
-  if (isNewerSmartMarks(matn)) throw new Error(uiText('aqlli.yangiroq'));
-  const now = parseSmartMarks(matn);
-  const next = ozgarish(now);
-  if (next !== now && serializeSmartMarks(next) !== serializeSmartMarks(now)) await io.yoz(serializeSmartMarks(next));
-  return next;
+  const next = lay(matn);
+  if (next !== matn && next !== null) await io.yoz(next);
+  return parseSmartMarks(next);
 }
 
 /** The marks file as read, with this run's settings (a file from a newer version is refused), and an empty report. */

@@ -2,6 +2,7 @@
 import { act, type ReactElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../../kopruk/kopruk';
+import { FakeStoredDocument } from '../../kopruk/sinovHujjat';
 import { doc, ovoz } from '../../project/namuna';
 import { $$, click, mount, must, unmountAll } from '../../ui/sinovYordami';
 import { ChatPanel } from './ChatPanel';
@@ -21,6 +22,7 @@ const settle = () => act(async () => {
 });
 
 let chatFile: string[];
+let chatJson: FakeStoredDocument;
 // The word timing is read while a result is being laid: each read answers only when the test lets it.
 let timingReads: (() => void)[];
 const wordTimes = () => timingReads.splice(0).forEach((f) => f());
@@ -32,11 +34,16 @@ let replyTo: (prompt: string) => string;
 
 beforeEach(() => {
   chatFile = [];
+  chatJson = new FakeStoredDocument('/loyihalar/Misr/aqlli/chat.json', null, 'matn');
   timingReads = [];
   replyTo = (prompt) => (prompt.includes('buni eslab qol') ? rememberReply : musicReply);
   vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
     const a = (args ?? {}) as Record<string, unknown>;
-    if (buyruq === 'aqlli_oqi' && a.nom === 'chat.json') return chatFile.at(-1) ?? null;
+    if (buyruq === 'aqlli_oqi' && a.nom === 'chat.json') return chatJson.read(a);
+    if (buyruq === 'aqlli_yoz' && a.nom === 'chat.json') {
+      chatFile.push(a.matn as string);
+      return chatJson.write(a);
+    }
     if (buyruq === 'aqlli_oqi' || buyruq === 'ssenariy_oqi' || buyruq === 'personajlar_oqi' || buyruq === 'uslublar_oqi') return null;
     if (buyruq === 'aqlli_yoz') return void (a.nom === 'chat.json' && chatFile.push(a.matn as string));
     if (buyruq === 'kalit_holati') return { gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };

@@ -37,11 +37,10 @@ import type { Edit, Operation } from '../useEditorState';
 import { applyAssistantActions, estimateAssistantCost, type AssistantCost, type AssistantResult } from './amallar';
 import {
   appendChatMessages,
-  chatFileName,
   chatMessage,
+  emptyChat,
   editInstruction as renameInstruction,
   layInstructions,
-  parseSmartChat,
   setMessageResult,
   withPreviewFirst,
   type ChatMessage,
@@ -53,7 +52,8 @@ import { assistantSystemPrompt, buildAssistantPrompt } from './prompt';
 import { buildCastTable } from './qahramon';
 import { applyAssistantResult } from './qollash';
 import { assistantResultSummary, rejectionText } from './tavsif';
-import { changeChat, onChatWritten, type ChatChange } from './yozuv';
+import { changeChat, watchChat, type ChatChange } from './yozuv';
+import { changeWorkText } from '../../kopruk/ishHujjati';
 
 export type ChatService = AiTextService | 'qolda';
 export const chatServices: readonly ChatService[] = [...aiTextServices, 'qolda'];
@@ -150,30 +150,25 @@ export function useChat(p: ChatInputs) {
   const chatRef = useRef<SmartChat | null>(null);
   chatRef.current = chat;
 
-  // Writes of the conversation made elsewhere (a job of an editor closed meanwhile) are shown here,
-  // from before the first read: a write heard during the read wins over what the read answers.
+  // The conversation as read, then every write of it made elsewhere (a job of an editor closed
+  // meanwhile, another page) from the moment of the read. An unreadable one reads as empty.
   useEffect(() => {
     setChat(null);
     chatRef.current = null;
-    let heard = false;
-    const stop = onChatWritten((papka, c) => {
-      if (papka !== p.papka || !tirik.current) return;
-      heard = true;
+    const show = (c: SmartChat) => {
+      if (!tirik.current) return;
       chatRef.current = c;
       setChat(c);
-    });
+    };
+    const watch = watchChat(p.papka, show);
+    void watch.ready.then(() => chatRef.current === null && show(emptyChat()));
     void Promise.all([
-      invokeAqlliOqi(p.papka, chatFileName).catch(() => null),
       invokeKalitHolati().catch(() => noKeys),
       invokeAiSozlamaOqi().catch(() => defaultAiSettings),
       invokePapkaHolati(p.papka).catch(() => null),
       invokeUslublarOqi().catch(() => null),
-    ]).then(([matnI, k, s, holat, ozlari]) => {
+    ]).then(([k, s, holat, ozlari]) => {
       if (!tirik.current) return;
-      if (!heard) {
-        chatRef.current = parseSmartChat(matnI);
-        setChat(chatRef.current);
-      }
       setKalitlar(k);
       setSozlama(s);
       setXizmat(pickAiService(k, s) ?? 'qolda');
@@ -181,7 +176,7 @@ export function useChat(p: ChatInputs) {
       const ozi = ozlari === null ? [] : (normalizeStylesDoc(ozlari, styleCatalogue).uslublar as VisualStyle[]);
       setUslublar([...builtinStyles, ...ozi.filter((u) => !builtinStyles.some((b) => b.id === u.id))]);
     });
-    return stop;
+    return () => watch.stop();
   }, [p.papka]);
 
   const ready = (x: ChatService) => x === 'qolda' || isAiServiceReady(x, kalitlar[x], sozlama);
@@ -251,6 +246,7 @@ export function useChat(p: ChatInputs) {
       yoz: async (t) => {
         await invokeAqlliYoz(p.papka, smartMarksFile, t);
       },
+      ozgartir: (f) => changeWorkText(p.papka, smartMarksFile, f),
       ai: (sorov, k) => invokeAiYoz(p.papka, sorov, k),
       rasm: async (sahna, x, model) => {
         papkaRoyxat ??= invokePapkaHolati(p.papka).catch(() => null);

@@ -12,7 +12,6 @@ import { recordTopic } from '../../../mavzular/hujjat';
 import { emptyScriptWork, readScriptWork, scriptWorkDoc } from '../../../ssenariy/ish';
 import { saveView } from '../../../ssenariy/ekran';
 import { ScriptScreen } from '../../../ssenariy/ScriptScreen';
-import { AvtoScreen } from '../../../avto/AvtoScreen';
 import { $, click, must } from '../../../ui/sinovYordami';
 import { createRoot, type Root } from 'react-dom/client';
 import { useEffect, useState } from 'react';
@@ -41,7 +40,7 @@ function reply(prompt: string): string {
 // The folder's files as the program keeps them.
 let loyihaJson: FakeStoredDocument;
 let ishJson: FakeStoredDocument;
-let mavzularJson: unknown;
+let mavzularJson: FakeStoredDocument;
 let asked: string[];
 let held: { prompt: string; release: () => void; fail: (e: Error) => void }[];
 // The fake AI holds the replies whose prompt starts so.
@@ -52,7 +51,7 @@ const stored = (): ProjectDoc => parseProject(loyihaJson.qiymat).loyiha!;
 beforeEach(() => {
   loyihaJson = new FakeStoredDocument(`${papka}/loyiha.json`, JSON.parse(JSON.stringify(newProject('Tush'))));
   ishJson = new FakeStoredDocument(`${papka}/ssenariy/ish.json`, scriptWorkDoc({ ...emptyScriptWork({ xizmat: 'gemini' }), mavzu: 'Dreams' }));
-  mavzularJson = { versiya: 1, oz: [], tarix: [], quiz: [] };
+  mavzularJson = new FakeStoredDocument('/sozlamalar/mavzular.json', { versiya: 1, oz: [], tarix: [], quiz: [] });
   asked = [];
   held = [];
   hold.on = true;
@@ -77,10 +76,9 @@ beforeEach(() => {
       case 'arxiv_oqi':
         return { versiya: 1, keyingiId: 1, yozuvlar: [] };
       case 'mavzular_oqi':
-        return JSON.parse(JSON.stringify(mavzularJson));
+        return mavzularJson.read(a);
       case 'mavzular_yoz':
-        mavzularJson = JSON.parse(JSON.stringify(a.malumot));
-        return null;
+        return mavzularJson.write(a);
       case 'promptlar_yoz':
         return true;
       case 'ai_yoz': {
@@ -259,6 +257,8 @@ describe('a script run that outlives its screen', () => {
 
 describe('«Avto» opened while a script run goes on', () => {
   it('«Davom ettirish» after the run ended goes on from the finished work, asks nothing again and keeps it', async () => {
+    // The frame loads the automatic mode when it opens, as the program does.
+    const { AvtoScreen } = await import('../../../avto/AvtoScreen');
     ishJson.set(scriptWorkDoc({ ...emptyScriptWork({ xizmat: 'gemini', shablon: 'psixologiya' }), mavzu: 'Dreams' }));
     close(await startHeldRun()); // «Orqaga», then «Avto» on the project card
     show(<AvtoScreen papka={papka} loyiha={stored()} orqaga={() => {}} montajOch={() => {}} />);
@@ -336,7 +336,7 @@ describe('the channel\'s own topics asked before «Orqaga»', () => {
     return screen;
   }
 
-  const stored = () => mavzularJson as { oz: { sarlavha: string }[]; tarix: { mavzu: string }[] };
+  const stored = () => mavzularJson.qiymat as { oz: { sarlavha: string }[]; tarix: { mavzu: string }[] };
 
   it('are added to the topics document as it is when the reply comes: a topic recorded meanwhile stays', async () => {
     close(await startHeldTopics());
@@ -359,12 +359,12 @@ describe('the channel\'s own topics asked before «Orqaga»', () => {
   });
 
   it('removing one from the gallery keeps a topic recorded since the screen read the document', async () => {
-    mavzularJson = {
+    mavzularJson.set({
       versiya: 1,
       oz: [{ id: 'oz-a-0', sarlavha: 'Why cats purr', ilgak: 'h', toifa: 'psixologiya', shablonlar: [], kanalId: null, yaratildi: '2026-12-15T10:00:00.000Z' }],
       tarix: [],
       quiz: [],
-    };
+    });
     scriptScreen();
     await settle();
     await act(() => recordTopic({ kanalId: null, mavzu: 'Volcanoes', sarlavha: 'Volcanoes', katalogId: null, loyiha: '/loyihalar/Boshqa' }));
