@@ -13,6 +13,7 @@
 namespace lumivar {
 namespace {
 
+using test::Hodisa;
 using test::read_bytes;
 using test::write_bytes;
 
@@ -57,12 +58,12 @@ protected:
     HujjatVersiyasi() { loyiha("p"); }
 
     json oqi(const Tur& t, bool versiya) {
-        json a = t.joy(d);
+        json a = t.joy(d.path());
         if (versiya) a["versiya"] = true;
         return hal(t.oqish, a);
     }
     Hodisa yoz(const Tur& t, const std::string& belgi, std::optional<std::string> asos) {
-        json a = t.joy(d);
+        json a = t.joy(d.path());
         a[t.qiymat_kaliti] = t.qiymat(belgi);
         if (std::string(t.yozish) == "ssenariy_yoz") a["manbalar"] = "";
         if (asos) a["asos"] = *asos;
@@ -77,7 +78,7 @@ protected:
 TEST_F(HujjatVersiyasi, AWriteBasedOnTheStoredVersionLandsAndOneBasedOnAnOlderOneIsRefused) {
     for (const Tur& t : turlar()) {
         SCOPED_TRACE(t.nom);
-        const std::string yol = t.yol(d).lexically_normal().string();
+        const std::string yol = t.yol(d.path()).lexically_normal().string();
         const json birinchi = oqi(t, true);
         ASSERT_TRUE(birinchi.is_object()) << birinchi.dump();
         EXPECT_EQ(birinchi["yol"], yol);
@@ -93,9 +94,9 @@ TEST_F(HujjatVersiyasi, AWriteBasedOnTheStoredVersionLandsAndOneBasedOnAnOlderOn
         EXPECT_EQ(oqi(t, true), json({{"qiymat", t.oqilgan(t.qiymat("bir"))}, {"versiya", v1}, {"yol", yol}}));
 
         // A second writer that read before that write is refused and lays nothing.
-        const std::string oldingi = read_bytes(t.yol(d));
+        const std::string oldingi = read_bytes(t.yol(d.path()));
         EXPECT_EQ(matn(yoz(t, "ikki", v0)), kEskiAsos);
-        EXPECT_EQ(read_bytes(t.yol(d)), oldingi);
+        EXPECT_EQ(read_bytes(t.yol(d.path())), oldingi);
 
         // A write without a base keeps the old answer and the old unconditional behaviour.
         const Hodisa eski = yoz(t, "uch", std::nullopt);
@@ -108,7 +109,7 @@ TEST_F(HujjatVersiyasi, AWriteBasedOnTheStoredVersionLandsAndOneBasedOnAnOlderOn
 TEST_F(HujjatVersiyasi, EveryWriteThatLandsIsAnnouncedWithItsPathAndNewVersionAndARefusalIsNot) {
     for (const Tur& t : turlar()) {
         SCOPED_TRACE(t.nom);
-        const std::string yol = t.yol(d).lexically_normal().string();
+        const std::string yol = t.yol(d.path()).lexically_normal().string();
         const std::string v0 = oqi(t, true)["versiya"];
         const auto oldin = olaylar().size();
 
@@ -119,21 +120,22 @@ TEST_F(HujjatVersiyasi, EveryWriteThatLandsIsAnnouncedWithItsPathAndNewVersionAn
 
         const auto hammasi = olaylar();
         ASSERT_EQ(hammasi.size(), oldin + 2);
-        EXPECT_EQ(hammasi[oldin], std::pair<std::string, json>(kHujjatYozildi, {{"yol", yol}, {"versiya", v1}}));
-        EXPECT_EQ(hammasi[oldin + 1], std::pair<std::string, json>(kHujjatYozildi, {{"yol", yol}, {"versiya", v3}}));
+        using Olay = std::pair<std::string, json>;
+        EXPECT_EQ(hammasi[oldin], (Olay{kHujjatYozildi, {{"yol", yol}, {"versiya", v1}}}));
+        EXPECT_EQ(hammasi[oldin + 1], (Olay{kHujjatYozildi, {{"yol", yol}, {"versiya", v3}}}));
     }
 }
 
 TEST_F(HujjatVersiyasi, TheVersionIsEmptyWithoutAFileAndFollowsTheStoredBytes) {
     const Tur& ish = turlar()[2];
-    EXPECT_EQ(oqi(ish, true), json({{"qiymat", nullptr}, {"versiya", ""}, {"yol", ish.yol(d).string()}}));
+    EXPECT_EQ(oqi(ish, true), json({{"qiymat", nullptr}, {"versiya", ""}, {"yol", ish.yol(d.path()).string()}}));
     // "" names "no document yet": a first write that expects none lands, a second one is refused.
     ASSERT_EQ(yoz(ish, "bir", "").tur, Hodisa::hal);
     EXPECT_EQ(matn(yoz(ish, "ikki", "")), kEskiAsos);
 
     // A change made outside the program changes the version too.
     const std::string v = oqi(ish, true)["versiya"];
-    write_bytes(ish.yol(d), read_bytes(ish.yol(d)) + " ");
+    write_bytes(ish.yol(d.path()), read_bytes(ish.yol(d.path())) + " ");
     EXPECT_NE(oqi(ish, true)["versiya"], v);
     EXPECT_EQ(matn(yoz(ish, "uch", v)), kEskiAsos);
 }
@@ -158,7 +160,9 @@ TEST_F(HujjatVersiyasi, OfWritersRacingFromOneVersionExactlyOneLands) {
             iplar.emplace_back([&, i] {
                 const Hodisa h = yoz(t, "ip " + std::to_string(tur) + "/" + std::to_string(i), v);
                 (h.tur == Hodisa::hal ? tushdi : rad_etildi)++;
-                if (h.tur != Hodisa::hal) EXPECT_EQ(matn(h), kEskiAsos);
+                if (h.tur != Hodisa::hal) {
+                    EXPECT_EQ(matn(h), kEskiAsos);
+                }
             });
         for (auto& ip : iplar) ip.join();
         ASSERT_EQ(tushdi.load(), 1) << "round " << tur;
