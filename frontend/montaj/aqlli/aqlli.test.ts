@@ -6,7 +6,7 @@ import type { WordTimingResult } from '../../ovoz/sozlarHujjati';
 import { catalogueRuntime } from '../../render/katalog';
 import { buildMarksPrompt, groupScenesForMarks, markRange, parseMarksReply, promptSectionNames, sceneDescription, type MarkSection } from './bolimlar';
 import { detectLanguage } from '../../katalog';
-import { applySmartMontage, generateSmartMarks, locateMarkObjects, runMarksAndObjects, runSmartMontage, type SmartIo } from './ish';
+import { applySmartMontage, generateSmartMarks, locateMarkObjects, ownMarkChanges, runMarksAndObjects, runSmartMontage, type SmartIo } from './ish';
 import { uiText } from '../../matnlar';
 import { newProject } from '../../project/hujjat';
 import { layScenesOnTrack } from '../yigish/yigish';
@@ -509,6 +509,19 @@ describe('asking for marks', () => {
     const saqlangan = parseSmartMarks(io.fayl);
     expect(saqlangan.guruhlar[0].nomzodlar.map((c) => [c.id, c.quti ? 'quti' : 'yoq'])).toEqual([['b1', 'quti'], ['b2', 'quti'], ['b3', 'yoq']]);
     expect(r.fayl).toEqual(saqlangan);
+  });
+
+  it("the assistant's change of the marks goes onto the file as it is: groups it did not change keep what was written meanwhile", () => {
+    const c = (id: string, sahna: string) => nomzod({ tur: 'katta', sahna, soz: id, yozuv: id, id });
+    const base: SmartMarksDoc = { ...emptySmartMarks(), oxirgiId: 3, guruhlar: [{ nom: 'A', izi: 'a', nomzodlar: [c('b1', 'S001'), c('b2', 'S001')] }, { nom: 'B', izi: 'b', nomzodlar: [c('b3', 'S002')] }] };
+    // The assistant deleted b2 in its copy.
+    const mine: SmartMarksDoc = { ...base, guruhlar: [{ ...base.guruhlar[0], nomzodlar: [c('b1', 'S001')], ochirilgan: ['x'] }, base.guruhlar[1]] };
+    // Meanwhile a run asked section B again and another section C was added.
+    const now: SmartMarksDoc = { ...base, oxirgiId: 5, guruhlar: [base.guruhlar[0], { nom: 'B', izi: 'b2', nomzodlar: [c('b4', 'S002')] }, { nom: 'C', izi: 'c', nomzodlar: [c('b5', 'S003')] }] };
+    const out = ownMarkChanges(base, mine)(now);
+    expect(out.guruhlar.map((g) => [g.nom, g.nomzodlar.map((x) => x.id)])).toEqual([['A', ['b1']], ['B', ['b4']], ['C', ['b5']]]);
+    expect(out.oxirgiId).toBe(5);
+    expect(ownMarkChanges(base, base)(now)).toBe(now);
   });
 
   it("a newer program's marks document is never written over", async () => {

@@ -27,6 +27,7 @@ import {
   type SmartSettings,
 } from './natija';
 import { boxFormatFor, buildLocatePrompt, locateSystemPrompt, parseLocateReply, type BoxFormat } from './obyekt';
+import { sameContent } from '../../project/tenglik';
 
 export interface SmartIo {
   oqi(): Promise<string | null>;
@@ -109,6 +110,29 @@ export async function layMarks(io: SmartIo, ozgarish: (now: SmartMarksDoc) => Sm
   const next = lay(matn);
   if (next !== matn && next !== null) await io.yoz(next);
   return parseSmartMarks(next);
+}
+
+/**
+ * The change from `base` to `mine` as a change of the marks file as it is: the settings and the
+ * section groups `mine` changed take its version (compared by content), every other one stays.
+ */
+export function ownMarkChanges(base: SmartMarksDoc, mine: SmartMarksDoc): (now: SmartMarksDoc) => SmartMarksDoc {
+  const nomlar = [...new Set([...base.guruhlar, ...mine.guruhlar].map((g) => g.nom))];
+  const guruh = (d: SmartMarksDoc, nom: string) => d.guruhlar.find((g) => g.nom === nom);
+  const ozgargan = nomlar.filter((nom) => !sameContent(guruh(base, nom), guruh(mine, nom)));
+  const sozlama = !sameContent(base.sozlama, mine.sozlama);
+  return (now) => {
+    if (!sozlama && ozgargan.length === 0) return now;
+    let guruhlar = now.guruhlar;
+    for (const nom of ozgargan) {
+      const m = guruh(mine, nom);
+      if (m === undefined) guruhlar = guruhlar.filter((g) => g.nom !== nom);
+      else if (guruhlar.some((g) => g.nom === nom)) guruhlar = guruhlar.map((g) => (g.nom === nom ? m : g));
+      else guruhlar = [...guruhlar, m];
+    }
+    const oxirgiId = Math.max(now.oxirgiId ?? 0, mine.oxirgiId ?? 0);
+    return assignCandidateIds({ ...now, ...(sozlama ? { sozlama: mine.sozlama } : {}), guruhlar, ...(oxirgiId > 0 ? { oxirgiId } : {}) });
+  };
 }
 
 /** The marks file as read, with this run's settings (a file from a newer version is refused), and an empty report. */

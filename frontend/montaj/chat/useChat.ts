@@ -28,7 +28,7 @@ import { imageChecksFile, imageDrawIo } from '../../rasmlar/RasmNavbatiDialog';
 import { catalogueRuntime } from '../../render/katalog';
 import { useTirik } from '../../ui/useTirik';
 import { groupScenesForMarks, sceneDescriptions } from '../aqlli/bolimlar';
-import { generateSmartMarks, locateMarkObjects, objectsToLocate, type Progress, type SmartIo } from '../aqlli/ish';
+import { generateSmartMarks, layMarks, locateMarkObjects, objectsToLocate, ownMarkChanges, type Progress, type SmartIo } from '../aqlli/ish';
 import { parseSmartMarks, serializeSmartMarks, smartMarksFile } from '../aqlli/natija';
 import { boxFormatFor } from '../aqlli/obyekt';
 import { regenerateSmartMarks } from '../aqlli/qayta';
@@ -328,10 +328,11 @@ export function useChat(p: ChatInputs) {
       const chizilgan = natija.chizish.length ? await redraw(natija, notes) : new Map<string, string>();
       if (toxta.current) toxtadi = true;
       let fayl = natija.fayl;
-      if (fayl !== ctx.fayl) await invokeAqlliYoz(p.papka, smartMarksFile, serializeSmartMarks(fayl));
+      const io = smartIo();
+      // The reply's marks change goes onto the marks file as it is now, not the copy its context read.
+      if (fayl !== ctx.fayl) fayl = await layMarks(io, ownMarkChanges(ctx.fayl, fayl));
       let aiIshladi = false;
       const aiX = xizmat === 'qolda' ? null : xizmat;
-      const io = smartIo();
       const holat = (x: Progress) => {
         if (!tirik.current) return;
         if ('sahna' in x) setJarayon(uiText('chat.taklif.rasm', { n: x.n, jami: x.jami, sahna: x.sahna }));
