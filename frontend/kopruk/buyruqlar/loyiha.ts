@@ -51,6 +51,16 @@ export function invokeAqlliYoz(papka: string, nom: string, matn: string): Promis
   return invokeCommand('aqlli_yoz', { papka, nom, matn });
 }
 
+/** A work document's text with its version: {qiymat, versiya, yol}. */
+export function invokeAqlliOqiVersiya(papka: string, nom: string): Promise<unknown> {
+  return invokeCommand('aqlli_oqi', { papka, nom, versiya: true });
+}
+
+/** Writes a work document based on the stored version `asos` (refused when it moved on); answers {qiymat, versiya, yol}. */
+export function invokeAqlliYozAsos(papka: string, nom: string, matn: string, asos: string): Promise<unknown> {
+  return invokeCommand('aqlli_yoz', { papka, nom, matn, asos });
+}
+
 /** Opens an HTML work document in the user's browser. */
 export function invokeAqlliOch(papka: string, nom: string): Promise<null> {
   return invokeCommand('aqlli_och', { papka, nom });
