@@ -154,12 +154,20 @@ ffmpeg -loglevel error -y -f x11grab -video_size 1280x1024 -i "$DISPLAY" -frames
 
 # The page's process keeps ending: after its third end within a minute the window does not load it
 # by itself, but says so, with a button that loads it again.
-for _ in $(seq 1 150); do
+# Each kill waits for the page it ends to have loaded: the engine gives up on a web process that
+# ends before it has even reported itself.
+for _ in $(seq 1 6); do
   grep -q "^sahifa qayta yuklanmaydi main: " "$work/err" && break
-  running || fail "the program ended while its page's process kept ending"
+  yuklandi="$(grep -c '^sahifa yuklandi main$' "$work/err")"
   wp="$(web_process)"
-  [ -n "$wp" ] && kill -KILL "$wp" 2>/dev/null
-  sleep 0.2
+  [ -n "$wp" ] || fail "found no web process of the window"
+  kill -KILL "$wp"
+  for _ in $(seq 1 150); do
+    grep -q "^sahifa qayta yuklanmaydi main: " "$work/err" && break
+    [ "$(grep -c '^sahifa yuklandi main$' "$work/err")" -gt "$yuklandi" ] && break
+    running || fail "the program ended while its page's process kept ending"
+    sleep 0.2
+  done
 done
 grep -q "^sahifa qayta yuklanmaydi main: " "$work/err" || fail "the window kept loading a page that kept ending"
 yuklandi="$(grep -c '^sahifa yuklandi main$' "$work/err")"

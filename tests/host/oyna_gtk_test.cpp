@@ -332,7 +332,7 @@ TEST_F(GtkOyna, AThirdPageEndWithinAMinuteShowsANoticeWhoseButtonLoadsThePageAga
     webkit_web_view_terminate_web_process(view);
     GtkButton* tugma = nullptr;
     ASSERT_TRUE(turn_until([&] { return (tugma = shown_button(GTK_WIDGET(w), "Qayta yuklash")) != nullptr; }));
-    EXPECT_TRUE(gtk_widget_has_focus(GTK_WIDGET(tugma))) << "Enter reloads too";
+    EXPECT_TRUE(gtk_widget_is_focus(GTK_WIDGET(tugma))) << "Enter reloads too";
     turn_until([&] { return false; }, 1s);
     EXPECT_EQ(yuklandi.soni, 3) << "not loaded again by itself";
 
