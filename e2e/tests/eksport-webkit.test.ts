@@ -130,18 +130,21 @@ test("WebKitGTK exports MP3 narration and a video's AAC sound, each heard where 
 });
 
 // Text in place of the narration; a video whose AAC sound has six channels, which the engine cannot
-// hand over without ending its page.
-for (const [buzuq, fayl] of [
-  ['matn', 'hikoya.mp3'],
-  ['kanallar', 'telefon.mp4'],
+// hand over without ending its page. Every sound is checked at the export's start, so both fail at
+// once, the second with words saying why. The bound counts from the click to the shown failure, read
+// every half second; the text's row also waits for the narration's speech analysis.
+for (const [buzuq, fayl, sabab, msGacha] of [
+  ['matn', 'hikoya.mp3', "faylining ovozini o'qib bo'lmadi \\(fayl buzuq yoki formati qo'llanmaydi\\)\\.", 5000],
+  ['kanallar', 'telefon.mp4', "faylining ovozi ikkitadan ko'p kanalli \\(masalan, 5\\.1\\)\\. Bunday ovozni bu oynada o'qib bo'lmaydi\\.", 2000],
 ] as const) {
-  test(`a sound file that cannot be read fails the export in WebKitGTK, naming the file (${buzuq})`, async ({ lumivar }) => {
+  test(`a sound file that cannot be read fails the export in WebKitGTK at its start, naming the file (${buzuq})`, async ({ lumivar }) => {
     test.skip(missing() !== null, missing() ?? '');
     test.setTimeout(240_000);
     const papka = path.join(lumivar.home, 'Buzuq');
     await writeNarratedVideoProject(papka, buzuq);
     const { qator, out } = await exportLine(lumivar, papka, small);
-    expect(qator, out).toMatch(new RegExp(`^xato Eksport bo'lmadi: ${fayl.replace('.', '\\.')} faylining ovozini o'qib bo'lmadi \\(fayl buzuq yoki formati qo'llanmaydi\\)\\. \\| `));
+    expect(qator, out).toMatch(new RegExp(`^xato Eksport bo'lmadi: ${fayl.replace('.', '\\.')} ${sabab} \\| `));
+    expect(Number(/\| (\d+) ms$/.exec(qator!)?.[1]), out).toBeLessThan(msGacha);
     expect(existsSync(path.join(papka, 'eksport', 'Namuna eksport.mp4'))).toBe(false);
   });
 }

@@ -53,7 +53,7 @@ export async function speedTest(s: ExportSettings, p: JobPlatform): Promise<Benc
 
 /** The export: its paths in order, each after the page has restarted the file for it. */
 export async function runExportJob(s: ExportSettings, p: JobPlatform, send: (x: ExportWorkerEvent) => void, sahifa: PageRequests): Promise<void> {
-  await p.tayyorla(s);
+  // The sound is checked first, before the fonts load: a file that cannot be read fails at once.
   if (s.ovoz.length > 0) {
     const mixer = p.mixer(s);
     try {
@@ -66,6 +66,7 @@ export async function runExportJob(s: ExportSettings, p: JobPlatform, send: (x: 
       mixer.yop();
     }
   }
+  await p.tayyorla(s);
   let yollar = choosePaths(s.kodlash, s.yollar);
   if (!yollar) {
     send({ tur: 'bosqich', bosqich: 'sinov' });
