@@ -4,7 +4,7 @@
 // editor and one added with «Fayl qo'shish» must each take the file's true length.
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { writeSampleProject } from '../eksport-namuna/namuna';
+import { writeNarratedVideoProject } from '../eksport-namuna/namuna';
 import { startWithKey, stopWithKey } from './kalitOmbori';
 import { projectDoc } from './loyihaHujjati';
 import { expect, test, type Lumivar } from './lumivar';
@@ -25,16 +25,8 @@ interface StoredProject {
 
 const stored = async (papka: string): Promise<StoredProject> => JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));
 
-/** Writes `papka` as a recent project of the program, from `hujjat` or the export's sample without clips. */
-async function recentProject(program: Lumivar, papka: string, nom: string, hujjat?: object): Promise<void> {
-  if (hujjat) {
-    await mkdir(papka, { recursive: true });
-    await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(hujjat));
-  } else {
-    await writeSampleProject(papka, 4000);
-    const l = JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));
-    await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify({ ...l, kliplar: [] }));
-  }
+/** Makes the project in `papka` a recent one of the program, so that its card opens it. */
+async function makeRecent(program: Lumivar, papka: string, nom: string): Promise<void> {
   expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom, ochilgan: '' }] } })).status).toBe(200);
 }
 
@@ -53,7 +45,9 @@ test("the narration dialog's ElevenLabs run in WebKitGTK puts the service's MP3 
   try {
     const papka = path.join(program.home, 'Loyihalar', 'ovozli');
     const skript = 'The sun rises over the quiet hills, and the river carries its light down to the sea.';
-    await recentProject(program, papka, 'Ovozli loyiha', projectDoc('Ovozli loyiha', { skript }));
+    await mkdir(papka, { recursive: true });
+    await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(projectDoc('Ovozli loyiha', { skript })));
+    await makeRecent(program, papka, 'Ovozli loyiha');
 
     // The voice step's narration dialog, ElevenLabs and the voice chosen, one run; its outcome is
     // answered a moment after it shows, for the placed clip's write to reach the program.
@@ -118,32 +112,46 @@ test("the narration dialog's ElevenLabs run in WebKitGTK puts the service's MP3 
   }
 });
 
-// The drop is handed to the page as the desktop host sends it; «Fayl qo'shish» is answered through
-// the program's dialog answers. The file's card is double-clicked onto the timeline.
+// A project with a video open in the editor. The drop is handed to the page as the desktop host
+// sends it; «Fayl qo'shish» is answered through the program's dialog answers.
 for (const usul of ['tashlash', "Fayl qo'shish"] as const) {
-  test(`a streamed MP3 added to the editor in WebKitGTK (${usul}) is measured at its true length`, async ({ lumivar }) => {
+  test(`streamed MP3s added to the editor in WebKitGTK (${usul}) are measured at their true lengths`, async ({ lumivar }) => {
     test.skip(webkitMissing() !== null, webkitMissing() ?? '');
-    test.setTimeout(180_000);
-    const papka = path.join(lumivar.home, 'Loyihalar', 'Namuna');
-    await recentProject(lumivar, papka, 'Namuna: eksport');
+    test.setTimeout(240_000);
+    const papka = path.join(lumivar.home, 'Loyihalar', 'Hikoya');
+    await writeNarratedVideoProject(papka);
+    await makeRecent(lumivar, papka, 'Hikoya');
+    // Four files at once, as a user adds the recordings of a session: the engine gives a file
+    // like these its length now and then, when its answer comes late enough.
     const tashqi = path.join(lumivar.home, 'Tashqi');
     await mkdir(tashqi, { recursive: true });
-    const mp3 = streamedMp3(10);
-    expect(hasLengthHeader(mp3)).toBe(false);
-    const fayl = path.join(tashqi, 'oqim.mp3');
-    await writeFile(fayl, mp3);
-    if (usul === "Fayl qo'shish") await lumivar.addDialogAnswers([fayl]);
+    const soniyalar = { 'bir.mp3': 10, 'ikki.mp3': 8, 'uch.mp3': 6, 'tort.mp3': 4 };
+    const fayllar = Object.keys(soniyalar).map((n) => path.join(tashqi, n));
+    for (const [nom, soniya] of Object.entries(soniyalar)) {
+      const mp3 = streamedMp3(soniya);
+      expect(hasLengthHeader(mp3)).toBe(false);
+      await writeFile(path.join(tashqi, nom), mp3);
+    }
+    if (usul === "Fayl qo'shish") await lumivar.addDialogAnswers(fayllar);
 
-    // A card that gets no length in 20 s is put on the timeline all the same, so that a wrong or
-    // missing length fails below, not by running out of time.
+    // The sounds go in once the editor has settled, as a user's session has: the engine has loaded
+    // the film strip's video (the first file a page loads gets its length while the engine starts)
+    // and the preview has been drawn 3 s before (a busy page reads the length late, once found).
+    // Cards that get no length in 20 s count as measured, and the longest file is put on the
+    // timeline, so that a wrong or missing length fails below, not by running out of time.
     const qadam = openEditorSteps(
       papka,
       {},
-      `  const karta = q('[data-media="oqim.mp3"]');
+      `  const kartalar = ${JSON.stringify(Object.keys(soniyalar))}.map((n) => q('[data-media="' + n + '"]'));
+  const kliplar = () => document.querySelectorAll('[data-klip]').length;
+  const uzunlik = (k) => k?.querySelector('.mp-uzunlik')?.textContent ?? null;
   if (s.bosqich === 'montaj') {
-    if (!q('[data-media-panel]') || !s.soket) return '';
+    if (!q('[data-film] img') || q('canvas[data-prevyu]')?.getAttribute('data-aniq') !== 'true' || !s.soket) return '';
+    s.tinch ??= performance.now();
+    if (performance.now() - s.tinch < 3000) return '';
+    s.oldin = kliplar();
     if (${JSON.stringify(usul)} === 'tashlash') {
-      for (const tur of ['kirdi', 'ustida', 'tashlandi']) hostEvent('oyna:tashlash', { tur, x: 600, y: 400, yollar: tur === 'ustida' ? [] : [${JSON.stringify(fayl)}] });
+      for (const tur of ['kirdi', 'ustida', 'tashlandi']) hostEvent('oyna:tashlash', { tur, x: 600, y: 400, yollar: tur === 'ustida' ? [] : ${JSON.stringify(fayllar)} });
     } else {
       q('.mp-bosh button').click();
     }
@@ -152,25 +160,28 @@ for (const usul of ['tashlash', "Fayl qo'shish"] as const) {
     return '';
   }
   if (s.bosqich === 'olchash') {
-    if (!karta || (!karta.querySelector('.mp-uzunlik') && performance.now() - s.bosh < 20000)) return '';
-    karta.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
+    if (kartalar.some((k) => !k) || (kartalar.some((k) => uzunlik(k) === null) && performance.now() - s.bosh < 20000)) return '';
+    kartalar[0].dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
     s.bosqich = 'klip';
     s.bosh = performance.now();
     return '';
   }
-  if (!q('[data-klip]') && performance.now() - s.bosh < 10000) return '';
+  if (kliplar() === s.oldin && performance.now() - s.bosh < 10000) return '';
   if (performance.now() - s.bosh < 1500 || q('[data-saqlash]')?.getAttribute('data-saqlash') !== 'tayyor') return '';
-  return 'natija ' + JSON.stringify({ uzunlik: karta.querySelector('.mp-uzunlik')?.textContent ?? null, kliplar: document.querySelectorAll('[data-klip]').length });`,
+  return 'natija ' + JSON.stringify({ uzunliklar: kartalar.map(uzunlik), yangiKlip: kliplar() - s.oldin });`,
     );
-    const { natija, out } = await runSteps(lumivar, qadam, 120);
+    const { natija, out } = await runSteps(lumivar, qadam, 150);
     expect(natija, out).not.toBeNull();
-    expect(JSON.parse(natija!), out).toEqual({ uzunlik: '0:10', kliplar: 1 });
+    expect(JSON.parse(natija!), out).toEqual({ uzunliklar: ['0:10', '0:08', '0:06', '0:04'], yangiKlip: 1 });
 
-    const haqiqiy = decodedMs(fayl);
     const l = await stored(papka);
-    const media = l.media.find((m) => m.yol === fayl);
-    const klip = l.kliplar.find((k) => k.manba?.yol === fayl);
-    expect(Math.abs((media?.uzunlik ?? 0) - haqiqiy), `${media?.uzunlik} ms in the media list, ${haqiqiy} ms decoded`).toBeLessThanOrEqual(twoFrames);
+    for (const fayl of fayllar) {
+      const haqiqiy = decodedMs(fayl);
+      const media = l.media.find((m) => m.yol === fayl);
+      expect(Math.abs((media?.uzunlik ?? 0) - haqiqiy), `${path.basename(fayl)}: ${media?.uzunlik} ms in the media list, ${haqiqiy} ms decoded`).toBeLessThanOrEqual(twoFrames);
+    }
+    const klip = l.kliplar.find((k) => k.manba?.yol === fayllar[0]);
+    const haqiqiy = decodedMs(fayllar[0]);
     expect(Math.abs((klip?.davomiylik ?? 0) - haqiqiy), `${klip?.davomiylik} ms on the timeline, ${haqiqiy} ms decoded`).toBeLessThanOrEqual(twoFrames);
   });
 }
