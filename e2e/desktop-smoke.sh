@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Desktop smoke test: under Xvfb, in a private D-Bus session, the program opens its WebKitGTK window,
-# the window loads its page and loads it again when the page's process is killed, a user's close
-# request (WM_DELETE_WINDOW, as a window manager's close button sends it) closes it, and the program
-# exits with status 0. Then the GTK window tests of
-# lumivar_tests (beside the program) run on the same display.
+# the window loads its page, none of the web engine's processes holds a socket of the program's
+# server, the window loads the page again when the page's process is killed, says so when the page
+# ends a third time within a minute and loads it again from its button (a real mouse click), a
+# user's close request (WM_DELETE_WINDOW, as a window manager's close button sends it) closes it,
+# and the program exits with status 0.
 #   e2e/desktop-smoke.sh <path to lumivar>
-# A screenshot of the screen with the window goes to <build>/test-results/desktop-smoke.png.
+# Screenshots go to <build>/test-results/desktop-smoke*.png.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="$(realpath "${1:-$root/build/lumivar}")"
@@ -75,18 +76,152 @@ web_process() {
     done
   done
 }
+# No process the program started (the web engine's) holds a socket of its server: a copy held there
+# kept a connection the server closed open, and a reloaded page's request sat unread on it.
+/usr/bin/python3 - "$pid" <<'PY' || fail "a web engine process holds a socket of the program's server"
+import os, sys
+
+pid = sys.argv[1]
+
+def socket_inodes(p):
+    out = set()
+    try:
+        for fd in os.listdir(f"/proc/{p}/fd"):
+            try:
+                t = os.readlink(f"/proc/{p}/fd/{fd}")
+            except OSError:
+                continue
+            if t.startswith("socket:["):
+                out.add(int(t[8:-1]))
+    except OSError:
+        pass
+    return out
+
+rows = []
+for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+    with open(table) as f:
+        next(f)
+        for line in f:
+            c = line.split()
+            rows.append((int(c[1].rsplit(":", 1)[1], 16), c[3], int(c[9])))
+own = socket_inodes(pid)
+ports = {port for port, state, inode in rows if state == "0A" and inode in own}
+if not ports:
+    sys.exit("the program listens on no port")
+server = {inode for port, state, inode in rows if port in ports and inode != 0}
+
+def descendants(p):
+    out, todo = [], [p]
+    while todo:
+        q = todo.pop()
+        for task in os.listdir(f"/proc/{q}/task") if os.path.isdir(f"/proc/{q}/task") else []:
+            try:
+                with open(f"/proc/{q}/task/{task}/children") as f:
+                    kids = f.read().split()
+            except OSError:
+                continue
+            out += kids
+            todo += kids
+    return out
+
+kids = descendants(pid)
+held = {k: socket_inodes(k) & server for k in kids}
+held = {k: v for k, v in held.items() if v}
+if not kids:
+    sys.exit("the program started no process")
+if held:
+    for k, v in held.items():
+        name = open(f"/proc/{k}/comm").read().strip()
+        print(f"{name} ({k}) holds {len(v)} of the server's {len(server)} sockets", file=sys.stderr)
+    sys.exit(1)
+print(f"desktop smoke test: {len(kids)} processes started by the program hold none of the server's {len(server)} sockets")
+PY
+
 wp="$(web_process)"
 [ -n "$wp" ] || fail "found no web process of the window"
 kill -KILL "$wp"
-for _ in $(seq 1 300); do
+bosh=$(date +%s%N)
+for _ in $(seq 1 100); do
   [ "$(grep -c '^sahifa yuklandi main$' "$work/err")" -ge 2 ] && break
   running || fail "the program ended after its page's process did"
   sleep 0.2
 done
 grep -q "^sahifa jarayoni to'xtadi main: qulash$" "$work/err" || fail "the end of the page's process was not logged"
-[ "$(grep -c '^sahifa yuklandi main$' "$work/err")" -ge 2 ] || fail "the window did not load its page again within 60 s of its process ending"
+[ "$(grep -c '^sahifa yuklandi main$' "$work/err")" -ge 2 ] || fail "the window did not load its page again within 20 s of its process ending"
+echo "desktop smoke test: the page was back $(( ($(date +%s%N) - bosh) / 1000000 )) ms after its process ended"
 sleep 3
 ffmpeg -loglevel error -y -f x11grab -video_size 1280x1024 -i "$DISPLAY" -frames:v 1 "$shots/desktop-smoke-tiklandi.png" || true
+
+# The page's process keeps ending: after its third end within a minute the window does not load it
+# by itself, but says so, with a button that loads it again.
+# Each kill waits for the page it ends to have loaded: the engine gives up on a web process that
+# ends before it has even reported itself.
+for _ in $(seq 1 6); do
+  grep -q "^sahifa qayta yuklanmaydi main: " "$work/err" && break
+  yuklandi="$(grep -c '^sahifa yuklandi main$' "$work/err")"
+  wp="$(web_process)"
+  [ -n "$wp" ] || fail "found no web process of the window"
+  kill -KILL "$wp"
+  for _ in $(seq 1 150); do
+    grep -q "^sahifa qayta yuklanmaydi main: " "$work/err" && break
+    [ "$(grep -c '^sahifa yuklandi main$' "$work/err")" -gt "$yuklandi" ] && break
+    running || fail "the program ended while its page's process kept ending"
+    sleep 0.2
+  done
+done
+grep -q "^sahifa qayta yuklanmaydi main: " "$work/err" || fail "the window kept loading a page that kept ending"
+yuklandi="$(grep -c '^sahifa yuklandi main$' "$work/err")"
+sleep 2
+notice="$shots/desktop-smoke-toxtadi.png"
+ffmpeg -loglevel error -y -f x11grab -video_size 1280x1024 -i "$DISPLAY" -frames:v 1 "$notice" || fail "no screenshot of the notice"
+# The button is found on the screen by its colour and clicked with the X server's test pointer.
+/usr/bin/python3 - "$notice" <<'PY' || fail "the notice's button was not on the screen or could not be clicked (see $notice)"
+import ctypes, ctypes.util, subprocess, sys, time
+
+raw = subprocess.run(["ffmpeg", "-loglevel", "error", "-i", sys.argv[1], "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                     check=True, capture_output=True).stdout
+w, h = 1280, 1024
+xs, ys = [], []
+for y in range(0, h, 2):
+    row = raw[y * w * 3:(y + 1) * w * 3]
+    for x in range(0, w, 2):
+        if row[x * 3:x * 3 + 3] == b"\x2f\x6f\xeb":
+            xs.append(x)
+            ys.append(y)
+if len(xs) < 100:
+    sys.exit(f"the button's colour covers {len(xs)} sampled pixels")
+cx, cy = (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
+x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+t = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+t.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+t.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+dpy = x.XOpenDisplay(None)
+if not dpy:
+    sys.exit("no display")
+t.XTestFakeMotionEvent(dpy, -1, cx, cy, 0)
+x.XFlush(dpy)
+time.sleep(0.3)
+t.XTestFakeButtonEvent(dpy, 1, 1, 0)
+x.XFlush(dpy)
+time.sleep(0.1)
+t.XTestFakeButtonEvent(dpy, 1, 0, 0)
+x.XFlush(dpy)
+x.XCloseDisplay(dpy)
+print(f"desktop smoke test: clicked the notice's button at {cx},{cy}")
+PY
+for _ in $(seq 1 150); do
+  [ "$(grep -c '^sahifa yuklandi main$' "$work/err")" -gt "$yuklandi" ] && break
+  running || fail "the program ended after the notice's button was clicked"
+  sleep 0.2
+done
+grep -q "^sahifa qayta yuklanmoqda main: " "$work/err" || fail "the notice's button did not ask for the page"
+[ "$(grep -c '^sahifa yuklandi main$' "$work/err")" -gt "$yuklandi" ] || fail "the page did not load within 30 s of the notice's button"
+sleep 3
+ffmpeg -loglevel error -y -f x11grab -video_size 1280x1024 -i "$DISPLAY" -frames:v 1 "$shots/desktop-smoke-qayta.png" || true
 
 # Ask the window to close the way a window manager does for its close button.
 /usr/bin/python3 - <<'PY' || fail "could not send the close request"
@@ -187,10 +322,5 @@ status=0
 wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "the program exited with status $status"
-echo "desktop smoke test: window opened, page loaded and painted, loaded again after its process ended, window closed, exit status 0"
+echo "desktop smoke test: window opened, page loaded and painted, no server socket in the engine's processes, loaded again after its process ended, the third end shown and reloaded from its button, window closed, exit status 0"
 
-# The window layer's own tests need this display too; without one they skip.
-tests="$(dirname "$bin")/lumivar_tests"
-if [ -x "$tests" ]; then
-  LUMIVAR_TEST_XVFB=1 "$tests" --gtest_filter='GtkOyna.*' --gtest_brief=1 || { echo "desktop smoke test: the GTK window tests failed" >&2; exit 1; }
-fi

@@ -3,7 +3,7 @@
 window, set up as the program sets up its own view. The page is the program's window page (served by
 the program in headless mode); the export dialog's test entry is loaded into it and driven through
 its buttons. Prints one line "natija <text> | <time estimate> | <export ms>" with the dialog's
-result, or "xato <reason>". The dialog's stored choices may be given as JSON.
+result, or "xato <reason>" (a failure of the export: "xato <text> | <time estimate> | <ms to it>"). The dialog's stored choices may be given as JSON.
 
     webkit_oyna.py <page address> <test entry address> <project folder> [seconds] [choices]
 """
@@ -75,7 +75,7 @@ STEP = """(() => {
   if (s.bosqich === 'eksport') {
     const tayyor = q('tayyor'), xato = q('xato');
     if (tayyor) return 'natija ' + tayyor.textContent + ' | ' + s.vaqt + ' | ' + Math.round(performance.now() - s.bosh) + ' ms';
-    if (xato) return 'xato ' + xato.textContent + ' | ' + s.vaqt;
+    if (xato) return 'xato ' + xato.textContent + ' | ' + s.vaqt + ' | ' + Math.round(performance.now() - s.bosh) + ' ms';
     return '';
   }
   return s.natija ?? '';

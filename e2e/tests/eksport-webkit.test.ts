@@ -3,31 +3,18 @@
 // engine's own H.264 and AAC encoders (GStreamer), and the file is checked like Chromium's. The
 // engine's own sound decoding is met too: MP3 narration and a video's AAC sound, exported and played.
 import { test, expect, type Lumivar } from './lumivar';
-import { spawn, spawnSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { ranglar, writeNarratedVideoProject, writeSampleProject } from '../eksport-namuna/namuna';
 import { PSNR_MIN, buildTestEntry, decodedFrame, decodedPixels, decodeWhole, expectColoursClose, loudestBetween, probe, removeTestEntry, testEntryAddress, topLevelBoxes, lumaPsnr, videoBitrate } from './eksportSahifa';
+import { exportDriver, openEditorSteps, runSteps, runUnderXvfb, webkitMissing as missing } from './webkitOyna';
 
 // The test's own decoding module (sinov.js) brings a second copy of the media library into the page.
 // Whichever copy runs second logs it: the test's module, or the editor's code the page loads ahead.
 test.use({ expectedPageErrors: [/^console: \[WARNING\]\nMediabunny was loaded twice\./] });
 
-const namunalar = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../eksport-namuna');
-const driver = path.join(namunalar, 'webkit_oyna.py');
-const pageDriver = path.join(namunalar, 'webkit_sahifa.py');
 /** The dialog's stored choices for the sound exports: the smallest size keeps them quick. */
 const small = { olcham: '720p', fps: 30, kodlash: 'avto' };
-
-/** Why this machine cannot run the test, or null. */
-function missing(): string | null {
-  if (spawnSync('xvfb-run', ['--help'], { stdio: 'ignore' }).error) return 'xvfb-run is not installed';
-  const gi = spawnSync('/usr/bin/python3', ['-c', "import gi; gi.require_version('Gtk', '3.0'); gi.require_version('WebKit2', '4.1')"], { stdio: 'ignore' });
-  return gi.status === 0 ? null : 'python3-gi with WebKit2 4.1 is not installed';
-}
 
 let entry = '';
 
@@ -38,24 +25,10 @@ test.beforeAll(async () => {
 
 test.afterAll(() => removeTestEntry(entry));
 
-/** Runs a WebKitGTK driver under Xvfb; answers its output. */
-function runUnderXvfb(lumivar: Lumivar, args: string[]): Promise<string> {
-  return new Promise((resolve) => {
-    const p = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', '/usr/bin/python3', ...args], {
-      env: { ...process.env, HOME: lumivar.home },
-      stdio: ['ignore', 'pipe', 'pipe'],
-    });
-    let out = '';
-    p.stdout.setEncoding('utf8').on('data', (s: string) => (out += s));
-    p.stderr.setEncoding('utf8').on('data', (s: string) => (out += s));
-    p.on('exit', () => resolve(out));
-  });
-}
-
 /** Exports the project in `papka` through the dialog in a WebKitGTK window; answers the dialog's result line and the driver's output. */
 async function exportLine(lumivar: Lumivar, papka: string, tanlov?: object): Promise<{ qator: string | undefined; out: string }> {
   const manzil = await testEntryAddress(lumivar, entry);
-  const out = await runUnderXvfb(lumivar, [driver, lumivar.manzil, manzil, papka, '200', ...(tanlov ? [JSON.stringify(tanlov)] : [])]);
+  const out = await runUnderXvfb(lumivar, [exportDriver, lumivar.manzil, manzil, papka, '200', ...(tanlov ? [JSON.stringify(tanlov)] : [])]);
   return { qator: out.split('\n').find((l) => l.startsWith('natija ') || l.startsWith('xato ')), out };
 }
 
@@ -130,18 +103,21 @@ test("WebKitGTK exports MP3 narration and a video's AAC sound, each heard where 
 });
 
 // Text in place of the narration; a video whose AAC sound has six channels, which the engine cannot
-// hand over without ending its page.
-for (const [buzuq, fayl] of [
-  ['matn', 'hikoya.mp3'],
-  ['kanallar', 'telefon.mp4'],
+// hand over without ending its page. Every sound is checked at the export's start, so both fail at
+// once, the second with words saying why. The bound counts from the click to the shown failure, read
+// every half second; the text's row also waits for the narration's speech analysis.
+for (const [buzuq, fayl, sabab, msGacha] of [
+  ['matn', 'hikoya.mp3', "faylining ovozini o'qib bo'lmadi \\(fayl buzuq yoki formati qo'llanmaydi\\)\\.", 5000],
+  ['kanallar', 'telefon.mp4', "faylining ovozi ikkitadan ko'p kanalli \\(masalan, 5\\.1\\)\\. Bunday ovozni bu oynada o'qib bo'lmaydi\\.", 2000],
 ] as const) {
-  test(`a sound file that cannot be read fails the export in WebKitGTK, naming the file (${buzuq})`, async ({ lumivar }) => {
+  test(`a sound file that cannot be read fails the export in WebKitGTK at its start, naming the file (${buzuq})`, async ({ lumivar }) => {
     test.skip(missing() !== null, missing() ?? '');
     test.setTimeout(240_000);
     const papka = path.join(lumivar.home, 'Buzuq');
     await writeNarratedVideoProject(papka, buzuq);
     const { qator, out } = await exportLine(lumivar, papka, small);
-    expect(qator, out).toMatch(new RegExp(`^xato Eksport bo'lmadi: ${fayl.replace('.', '\\.')} faylining ovozini o'qib bo'lmadi \\(fayl buzuq yoki formati qo'llanmaydi\\)\\. \\| `));
+    expect(qator, out).toMatch(new RegExp(`^xato Eksport bo'lmadi: ${fayl.replace('.', '\\.')} ${sabab} \\| `));
+    expect(Number(/\| (\d+) ms$/.exec(qator!)?.[1]), out).toBeLessThan(msGacha);
     expect(existsSync(path.join(papka, 'eksport', 'Namuna eksport.mp4'))).toBe(false);
   });
 }
@@ -152,37 +128,13 @@ test("playing the editor's preview over MP3 narration and a video's AAC sound in
   const papka = path.join(lumivar.home, 'Loyihalar', 'Hikoya');
   await writeNarratedVideoProject(papka);
   expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Hikoya', ochilgan: '' }] } })).status).toBe(200);
-  const ish = await mkdtemp(path.join(tmpdir(), 'lumivar-ijro-'));
-  try {
-    // Opens the project from its card into the editor, plays from the start past the video's middle
-    // and answers the sample rates of the sound buffers started: 44.1 kHz is the MP3, 48 kHz the AAC.
-    const qadam = path.join(ish, 'qadam.js');
-    await writeFile(
-      qadam,
-      `(() => {
-  const papka = ${JSON.stringify(papka)};
-  const s = (globalThis.__ijro ??= { bosqich: localStorage.getItem('ijro:sozlandi') ? 'karta' : 'sozla' });
-  const q = (t) => document.querySelector(t);
-  if (s.bosqich === 'sozla') {
-    localStorage.setItem('zentovira:tanishuv-korildi', '1');
-    localStorage.setItem('pleyer:sifat', 'past');
-    localStorage.setItem('ijro:sozlandi', '1');
-    s.bosqich = 'qayta';
-    location.reload();
-    return '';
-  }
-  if (s.bosqich === 'karta') {
-    const k = q('[data-songgi="' + CSS.escape(papka) + '"]');
-    if (k) { k.click(); s.bosqich = 'montaj'; }
-    return '';
-  }
+  // Opens the project into the editor, plays from the start past the video's middle and answers the
+  // sample rates of the sound buffers started: 44.1 kHz is the MP3, 48 kHz the AAC.
+  const qadam = openEditorSteps(
+    papka,
+    { 'pleyer:sifat': 'past' },
+    `  const c = q('canvas[data-prevyu]');
   if (s.bosqich === 'montaj') {
-    const m = q('[data-ochilgan-loyiha="' + CSS.escape(papka) + '"] [data-montaj-och]');
-    if (m) { m.click(); s.bosqich = 'kut'; }
-    return '';
-  }
-  const c = q('canvas[data-prevyu]');
-  if (s.bosqich === 'kut') {
     if (c?.getAttribute('data-aniq') !== 'true') return '';
     s.tezliklar = [];
     const start = AudioBufferSourceNode.prototype.start;
@@ -194,14 +146,9 @@ test("playing the editor's preview over MP3 narration and a video's AAC sound in
   const ms = Number(c?.getAttribute('data-ms') ?? 0);
   const oqilmadi = q('[data-ovoz-oqilmadi]')?.textContent ?? null;
   if (ms < 6000 && oqilmadi === null) return '';
-  return 'natija ' + JSON.stringify({ ms, tezliklar: [...new Set(s.tezliklar)].sort(), oqilmadi });
-})()`,
-    );
-    const out = await runUnderXvfb(lumivar, [pageDriver, lumivar.manzil, qadam, '150']);
-    const m = /^natija (.*)$/m.exec(out);
-    expect(m, out).not.toBeNull();
-    expect(JSON.parse(m![1])).toMatchObject({ tezliklar: [44100, 48000], oqilmadi: null });
-  } finally {
-    await rm(ish, { recursive: true, force: true });
-  }
+  return 'natija ' + JSON.stringify({ ms, tezliklar: [...new Set(s.tezliklar)].sort(), oqilmadi });`,
+  );
+  const { natija, out } = await runSteps(lumivar, qadam, 150);
+  expect(natija, out).not.toBeNull();
+  expect(JSON.parse(natija!)).toMatchObject({ tezliklar: [44100, 48000], oqilmadi: null });
 });

@@ -49,15 +49,21 @@ export async function clearKeys(program: Lumivar, xizmat: string): Promise<void>
   for (let i = 0; i < soni; i++) await program.invoke('kalit_ochir_n', { xizmat, n: 0 });
 }
 
-/** Holds the key lock, starts the program against the fake Gemini at `origin` and stores `kalit` as
- *  its only Gemini key. End with `stopWithGeminiKey`. */
-export async function startWithGeminiKey(origin: string, kalit: string): Promise<Lumivar> {
+/** Removes the stored keys of `xizmat`: Gemini's list, or another service's one key. */
+async function clearServiceKeys(program: Lumivar, xizmat: string): Promise<void> {
+  if (xizmat === 'gemini') return clearKeys(program, xizmat);
+  await program.invoke('kalit_ochir', { xizmat });
+}
+
+/** Holds the key lock, starts the program with `env` (the fakes' addresses) and stores `kalit` as
+ *  the only key of `xizmat`. End with `stopWithKey`. */
+export async function startWithKey(xizmat: string, kalit: string, env: Record<string, string>): Promise<Lumivar> {
   await takeKeyringLock();
   let program: Lumivar | null = null;
   try {
-    program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: origin } });
-    await clearKeys(program, 'gemini');
-    expect((await program.invoke('kalit_saqla', { xizmat: 'gemini', qiymat: kalit })).status).toBe(200);
+    program = await startLumivar({ env: { ...quietServices.env, ...env } });
+    await clearServiceKeys(program, xizmat);
+    expect((await program.invoke('kalit_saqla', { xizmat, qiymat: kalit })).status).toBe(200);
     return program;
   } catch (e) {
     await program?.stop();
@@ -66,11 +72,22 @@ export async function startWithGeminiKey(origin: string, kalit: string): Promise
   }
 }
 
-/** Removes the Gemini keys, stops the program and lets the key lock go. */
-export async function stopWithGeminiKey(program: Lumivar): Promise<void> {
-  await clearKeys(program, 'gemini').catch(() => {});
+/** Removes the keys of `xizmat`, stops the program and lets the key lock go. */
+export async function stopWithKey(program: Lumivar, xizmat: string): Promise<void> {
+  await clearServiceKeys(program, xizmat).catch(() => {});
   await program.stop();
   await releaseKeyringLock();
+}
+
+/** Holds the key lock, starts the program against the fake Gemini at `origin` and stores `kalit` as
+ *  its only Gemini key. End with `stopWithGeminiKey`. */
+export function startWithGeminiKey(origin: string, kalit: string): Promise<Lumivar> {
+  return startWithKey('gemini', kalit, { LUMIVAR_URL_GEMINI: origin });
+}
+
+/** Removes the Gemini keys, stops the program and lets the key lock go. */
+export function stopWithGeminiKey(program: Lumivar): Promise<void> {
+  return stopWithKey(program, 'gemini');
 }
 
 /** Runs `body` with the program started on `fake`'s Gemini key and the publishing sample written as

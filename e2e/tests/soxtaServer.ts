@@ -64,3 +64,43 @@ export function startFakeGemini(
     });
   });
 }
+
+/** One speech request to the fake ElevenLabs service. */
+export interface ElevenLabsSpeechRequest {
+  /** The voice id in the path. */
+  ovoz: string;
+  /** The body parsed: `text`, `model_id` and the optional fields. */
+  json: { text: string; model_id: string; [key: string]: unknown };
+}
+
+/**
+ * A loopback fake of the ElevenLabs API: its voice list answers `ovozlar`, and text-to-speech with
+ * timestamps answers the MP3 that `speak` gives, with each character's times spread evenly over the
+ * `soniya` it gives. Other paths answer 404.
+ */
+export function startFakeElevenLabs(
+  ovozlar: { voice_id: string; name: string; category: string }[],
+  speak: (request: ElevenLabsSpeechRequest) => { mp3: Buffer; soniya: number } | Promise<{ mp3: Buffer; soniya: number }>,
+): Promise<LoopbackFake> {
+  return startLoopbackFake((req, res) => {
+    let body = '';
+    req.setEncoding('utf8').on('data', (s: string) => (body += s));
+    req.on('end', async () => {
+      res.setHeader('Content-Type', 'application/json');
+      const url = new URL(req.url ?? '/', 'http://x');
+      if (req.method === 'GET' && url.pathname === '/v2/voices') return void res.end(JSON.stringify({ voices: ovozlar, has_more: false }));
+      const m = /^\/v1\/text-to-speech\/([^/]+)\/with-timestamps$/.exec(url.pathname);
+      if (req.method !== 'POST' || !m) return void res.writeHead(404).end(JSON.stringify({ detail: { status: 'not_found', message: 'Not found' } }));
+      const json = JSON.parse(body) as ElevenLabsSpeechRequest['json'];
+      const { mp3, soniya } = await speak({ ovoz: decodeURIComponent(m[1]), json });
+      const characters = [...json.text];
+      const t = (i: number) => Math.round(((i * soniya) / characters.length) * 1000) / 1000;
+      res.end(
+        JSON.stringify({
+          audio_base64: mp3.toString('base64'),
+          alignment: { characters, character_start_times_seconds: characters.map((_, i) => t(i)), character_end_times_seconds: characters.map((_, i) => t(i + 1)) },
+        }),
+      );
+    });
+  });
+}

@@ -43,6 +43,7 @@ export default {
   "eksport.bekor": "Eksport to'xtatildi, chala fayl o'chirildi.",
   "eksport.xato": "Eksport bo'lmadi: {xato}",
   "eksport.ovozOqilmadi": "Eksport bo'lmadi: {fayl} faylining ovozini o'qib bo'lmadi (fayl buzuq yoki formati qo'llanmaydi).",
+  "eksport.kanallarKop": "Eksport bo'lmadi: {fayl} faylining ovozi ikkitadan ko'p kanalli (masalan, 5.1). Bunday ovozni bu oynada o'qib bo'lmaydi.",
   "eksport.yolYoq": "Bu kompyuterda H.264 kodlovchi topilmadi. GStreamer kodeklari (gstreamer1.0-libav, gstreamer1.0-plugins-bad) o'rnatilganini tekshiring.",
   "eksport.suv": "Suv belgisi",
   "eksport.suvLogo": "kanal logosi",

@@ -2,6 +2,7 @@
 // probes at a time (the rest wait in order), one cached answer per file for the page's lifetime.
 import { useEffect, useRef, useState, type RefObject } from 'react';
 import { toMediaUrl } from '../kopruk/buyruqlar/asos';
+import { demuxedDuration } from './demuxedDuration';
 
 export type ThumbKind = 'rasm' | 'video';
 
@@ -102,21 +103,48 @@ function videoThumb(url: string): Promise<string | null> {
   });
 }
 
-/** The length of a video or sound in milliseconds, read from its metadata; null when it cannot be read in `kutishMs`. */
-export function mediaDuration(url: string, turi: 'video' | 'ovoz', kutishMs = durationGiveUpMs): Promise<number | null> {
+/** The engine's length of a video or sound in seconds at its metadata; null when it gives none (0 or not finite) or none in `kutishMs`. */
+function elementDuration(url: string, turi: 'video' | 'ovoz', kutishMs: number): Promise<number | null> {
   return new Promise((hal) => {
     const el = document.createElement(turi === 'video' ? 'video' : 'audio');
-    const tugat = (ms: number | null) => {
+    const tugat = (soniya: number | null) => {
       clearTimeout(taymer);
       el.removeAttribute('src');
       el.load();
-      hal(ms);
+      hal(soniya);
     };
     const taymer = setTimeout(() => tugat(null), kutishMs);
     el.preload = 'metadata';
-    el.onloadedmetadata = () => tugat(Number.isFinite(el.duration) && el.duration > 0 ? Math.round(el.duration * 1000) : null);
+    el.onloadedmetadata = () => tugat(Number.isFinite(el.duration) && el.duration > 0 ? el.duration : null);
     el.onerror = () => tugat(null);
     el.src = url;
+  });
+}
+
+export interface DurationSources {
+  /** The engine's length in seconds, or null. */
+  engine: () => Promise<number | null>;
+  /** The page's own demuxer's length in seconds, or null. */
+  demuxer: () => Promise<number | null>;
+}
+
+/**
+ * The length in whole milliseconds from the two readers. A sound's length is the demuxer's: it counts
+ * the frames that the preview and the export decode, where an engine may only estimate (WebKitGTK for
+ * an MP3 without a Xing/Info header); the engine is asked when the demuxer cannot read the file. A
+ * video's length is the engine's, and the demuxer's where the engine gives none.
+ */
+export async function pickDuration(turi: 'video' | 'ovoz', manba: DurationSources): Promise<number | null> {
+  const [birinchi, ikkinchi] = turi === 'ovoz' ? [manba.demuxer, manba.engine] : [manba.engine, manba.demuxer];
+  const soniya = (await birinchi()) ?? (await ikkinchi());
+  return soniya === null ? null : Math.round(soniya * 1000);
+}
+
+/** The length of a video or sound in milliseconds; null when it cannot be read (each reader gets `kutishMs`). */
+export function mediaDuration(url: string, turi: 'video' | 'ovoz', kutishMs = durationGiveUpMs): Promise<number | null> {
+  return pickDuration(turi, {
+    engine: () => elementDuration(url, turi, kutishMs),
+    demuxer: () => withinLimit(demuxedDuration(url, turi === 'ovoz'), kutishMs, null),
   });
 }
 

@@ -1,12 +1,19 @@
 #include "host/dialoglar_oynasiz.hpp"
+#include "lib/fd_io.hpp"
 #include "lib/json_oqish.hpp"
 
-#include <fstream>
 #include <string>
+#include <string_view>
 
 namespace lumivar::host {
 
 using nlohmann::json;
+
+namespace {
+
+constexpr std::size_t kJavoblarEngKatta = std::size_t{16} << 20;
+
+}  // namespace
 
 OynasizDialoglar::OynasizDialoglar(std::optional<fs::path> javoblar) : javoblar_(std::move(javoblar)) {}
 
@@ -14,17 +21,15 @@ Natija<std::optional<json>> OynasizDialoglar::next_answer() {
     std::lock_guard lock(mu_);
     if (!javoblar_) return std::nullopt;
     // Read afresh each time, so a test may append answers while the program runs.
-    std::ifstream fayl(*javoblar_);
-    std::string qator;
-    std::size_t n = 0;
-    bool bor = false;
-    while (std::getline(fayl, qator)) {
-        if (n++ == olingan_) {
-            bor = true;
-            break;
-        }
+    auto matn = fd_io::read_file(*javoblar_, kJavoblarEngKatta);
+    if (!matn) return std::nullopt;
+    std::string_view qolgan = *matn;
+    for (std::size_t n = 0; n < olingan_ && !qolgan.empty(); ++n) {
+        const auto i = qolgan.find('\n');
+        qolgan = i == std::string_view::npos ? std::string_view() : qolgan.substr(i + 1);
     }
-    if (!bor) return std::nullopt;
+    if (qolgan.empty()) return std::nullopt;
+    const std::string qator(qolgan.substr(0, qolgan.find('\n')));
     std::size_t raqam = ++olingan_;
     json javob = json_yoki_bekor(qator);
     if (javob.is_discarded()) return xato(shablon("dialog answer {} is not JSON", std::to_string(raqam)));

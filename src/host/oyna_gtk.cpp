@@ -156,6 +156,10 @@ struct GtkOynalar::Oyna {
     WebKitWebView* view = nullptr;
     std::string sahifa;  // the page's address as first loaded
     SahifaTiklash tiklash;
+    GtkWidget* toxtadi = nullptr;  // the notice over the view once the page is not loaded again
+    GtkLabel* toxtadi_matni = nullptr;
+    GtkWidget* qayta_tugma = nullptr;
+    bool xotira = false;  // the last end was the memory limit
     bool toliq = false;
 
     struct Kutuvchi {
@@ -314,17 +318,85 @@ gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* err
     return FALSE;
 }
 
+constexpr const char* kToxtadiSarlavha = "Sahifa yana to'xtadi";
+constexpr const char* kToxtadiQulash =
+    "Sahifa bir daqiqada uch marta to'xtadi, shuning uchun o'zi qayta ochilmadi.\n"
+    "Loyiha tahrir qilinishi bilan saqlangan.";
+constexpr const char* kToxtadiXotira =
+    "Sahifa xotira chegarasidan oshib, bir daqiqada uch marta to'xtadi, shuning uchun o'zi qayta ochilmadi.\n"
+    "Loyiha tahrir qilinishi bilan saqlangan.";
+constexpr const char* kQaytaYuklash = "Qayta yuklash";
+
+void add_css(GtkWidget* w, const std::string& css) {
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(w), GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
+void reload_page(Oyna* o) {
+    gtk_widget_hide(o->toxtadi);
+    std::fprintf(stderr, "sahifa qayta yuklanmoqda %s: foydalanuvchi so'radi\n", o->label.c_str());
+    webkit_web_view_load_uri(o->view, tiklash_manzili(o->sahifa, o->xotira).c_str());
+}
+
+// An opaque notice over the view's last frame, drawn by GTK, so it answers with no web process at
+// all: what happened, and a button that loads the page again.
+GtkWidget* stopped_notice(Oyna* o, const Rang& fon) {
+    char rang[8];
+    std::snprintf(rang, sizeof rang, "#%02X%02X%02X", fon.qizil, fon.yashil, fon.kok);
+    const bool qorongi = fon.qizil * 299 + fon.yashil * 587 + fon.kok * 114 < 128000;
+    const std::string matn_rangi = qorongi ? "#E6EAF2" : "#1A1F2B";
+
+    GtkWidget* panel = gtk_event_box_new();
+    add_css(panel, std::string("* { background-color: ") + rang + "; }");
+    GtkWidget* quti = gtk_box_new(GTK_ORIENTATION_VERTICAL, 14);
+    gtk_widget_set_halign(quti, GTK_ALIGN_CENTER);
+    gtk_widget_set_valign(quti, GTK_ALIGN_CENTER);
+    gtk_container_add(GTK_CONTAINER(panel), quti);
+
+    GtkWidget* sarlavha = gtk_label_new(kToxtadiSarlavha);
+    add_css(sarlavha, "* { color: " + matn_rangi + "; font-size: 20px; font-weight: bold; }");
+    GtkWidget* izoh = gtk_label_new(kToxtadiQulash);
+    gtk_label_set_justify(GTK_LABEL(izoh), GTK_JUSTIFY_CENTER);
+    gtk_label_set_line_wrap(GTK_LABEL(izoh), TRUE);
+    gtk_label_set_max_width_chars(GTK_LABEL(izoh), 60);
+    add_css(izoh, "* { color: " + matn_rangi + "; font-size: 14px; }");
+    GtkWidget* tugma = gtk_button_new_with_label(kQaytaYuklash);
+    gtk_widget_set_halign(tugma, GTK_ALIGN_CENTER);
+    add_css(tugma,
+            "button { background-image: none; background-color: #2F6FEB; color: #FFFFFF; border: none;"
+            " border-radius: 6px; padding: 8px 22px; font-size: 14px; box-shadow: none; text-shadow: none; }"
+            " button:hover { background-color: #2A63D4; } button label { color: #FFFFFF; }");
+    g_signal_connect(tugma, "clicked", G_CALLBACK(+[](GtkButton*, gpointer data) { reload_page(static_cast<Oyna*>(data)); }),
+                     o);
+    gtk_box_pack_start(GTK_BOX(quti), sarlavha, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(quti), izoh, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(quti), tugma, FALSE, FALSE, 6);
+
+    o->toxtadi_matni = GTK_LABEL(izoh);
+    o->qayta_tugma = tugma;
+    gtk_widget_show_all(quti);
+    gtk_widget_set_no_show_all(panel, TRUE);  // shown only when the page is not loaded again
+    return panel;
+}
+
 // The page keeps no state of its own that a reload would lose (the project is saved as it is
-// edited), so the window loads it again and the page tells the user what happened.
+// edited), so the window loads it again and the page tells the user what happened. A page that
+// keeps ending is not loaded again by itself: the window says so and offers the reload.
 void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason sabab, gpointer data) {
     auto* o = static_cast<Oyna*>(data);
-    const bool xotira = sabab == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT;
-    std::fprintf(stderr, "sahifa jarayoni to'xtadi %s: %s\n", o->label.c_str(), xotira ? "xotira chegarasi" : "qulash");
+    o->xotira = sabab == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT;
+    std::fprintf(stderr, "sahifa jarayoni to'xtadi %s: %s\n", o->label.c_str(), o->xotira ? "xotira chegarasi" : "qulash");
     if (!o->tiklash.tugadi(std::chrono::steady_clock::now())) {
         std::fprintf(stderr, "sahifa qayta yuklanmaydi %s: bir daqiqada yana to'xtadi\n", o->label.c_str());
+        gtk_label_set_text(o->toxtadi_matni, o->xotira ? kToxtadiXotira : kToxtadiQulash);
+        gtk_widget_show(o->toxtadi);
+        gtk_widget_grab_focus(o->qayta_tugma);
         return;
     }
-    webkit_web_view_load_uri(view, tiklash_manzili(o->sahifa, xotira).c_str());
+    webkit_web_view_load_uri(view, tiklash_manzili(o->sahifa, o->xotira).c_str());
 }
 
 }  // namespace
@@ -380,7 +452,11 @@ Natija<> GtkOynalar::och(const OynaSozlamasi& sozlama, const std::string& manzil
     GdkRGBA fon{sozlama.fon.qizil / 255.0, sozlama.fon.yashil / 255.0, sozlama.fon.kok / 255.0,
                 sozlama.fon.shaffof / 255.0};
     webkit_web_view_set_background_color(o->view, &fon);
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(o->view));
+    GtkWidget* ustma = gtk_overlay_new();
+    gtk_container_add(GTK_CONTAINER(ustma), GTK_WIDGET(o->view));
+    o->toxtadi = stopped_notice(o, sozlama.fon);
+    gtk_overlay_add_overlay(GTK_OVERLAY(ustma), o->toxtadi);
+    gtk_container_add(GTK_CONTAINER(window), ustma);
     // The window itself too, for the frames before the web view first draws.
     char css[64];
     std::snprintf(css, sizeof css, "window { background-color: #%02X%02X%02X; }", sozlama.fon.qizil,

@@ -7,11 +7,15 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
+#include <system_error>
 
 namespace lumivar::host {
 
@@ -54,8 +58,18 @@ Server::Ichki::Ichki(ServerSozlamalari s)
     // closing; on Linux a port that another socket listens on is still refused, by the bind or, when
     // two starts race, by the listen. The connections inherit it, so a first run that picked any
     // port sets it too.
+    // Asio opens and accepts sockets without close-on-exec, so every process started later (the web
+    // engine's) would hold copies, and a connection the server closes would stay open to its peer.
     const auto soket_och = [&] {
-        acceptor.open(tcp::v4());
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) throw std::system_error(errno, std::generic_category(), "socket");
+        beast::error_code ec;
+        acceptor.assign(tcp::v4(), fd, ec);
+        if (ec) {
+            ::close(fd);
+            throw std::system_error(ec);
+        }
+        acceptor.non_blocking(true);
         acceptor.set_option(tcp::acceptor::reuse_address(true));
     };
     if (sozlamalar.afzal_port != 0) {
@@ -79,9 +93,16 @@ Server::Ichki::Ichki(ServerSozlamalari s)
 }
 
 void Server::Ichki::kut() {
-    acceptor.async_accept(net::make_strand(*ioc), [this](beast::error_code ec, tcp::socket soket) {
+    // The connection is taken with accept4, so that it is close-on-exec from its first moment.
+    acceptor.async_wait(tcp::acceptor::wait_read, [this](beast::error_code ec) {
         if (ec == net::error::operation_aborted) return;
-        if (ec) {
+        int fd = -1;
+        if (!ec) {
+            fd = ::accept4(acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED))
+                return kut();
+        }
+        if (fd < 0) {
             // Out of descriptors (or memory): retrying at once would only spin. Pause, and let the
             // head time-outs free some.
             kutish_taymeri.expires_after(std::chrono::milliseconds(100));
@@ -90,7 +111,14 @@ void Server::Ichki::kut() {
             });
             return;
         }
-        if (joy_bor()) http_boshla(*this, std::move(soket));
+        tcp::socket soket(net::make_strand(*ioc));
+        beast::error_code band;
+        soket.assign(tcp::v4(), fd, band);
+        if (band) {
+            ::close(fd);
+        } else if (joy_bor()) {
+            http_boshla(*this, std::move(soket));
+        }
         kut();
     });
 }

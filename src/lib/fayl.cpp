@@ -258,7 +258,7 @@ bool temp_name(std::string_view nom, std::string_view qoshimcha) {
 // Each entry of the open folder with its own type (links not followed); the folder is read from
 // its start and stays open.
 void each_entry(int papka, const std::function<void(const char*, const struct stat&)>& qil) {
-    const int nusxa = ::dup(papka);
+    const int nusxa = ::fcntl(papka, F_DUPFD_CLOEXEC, 0);
     if (nusxa < 0) return;
     DIR* dir = ::fdopendir(nusxa);
     if (dir == nullptr) {

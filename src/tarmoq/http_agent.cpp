@@ -155,7 +155,7 @@ Natija<QadamNatijasi> bir_qadam(const HttpSorov& sorov, Soat::time_point muddat,
     if (boshlanish >= muddat) return xato(vaqt_tugadi());
     const auto qolgan = std::chrono::duration_cast<milliseconds>(muddat - boshlanish) + milliseconds(1);
 
-    CurlTutqich egasi(curl_easy_init());
+    CurlTutqich egasi = yangi_curl();
     CURL* c = egasi.get();
     if (c == nullptr) return xato(curl_easy_strerror(CURLE_FAILED_INIT));
 

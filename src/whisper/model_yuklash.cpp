@@ -179,7 +179,7 @@ size_t tana_oldi(char* p, size_t hajm, size_t soni, void* ud) {
 // The transfer, from the request to the body's last byte.
 Natija<> qabul_qil(Yuklash& y, const std::string& url) {
     tarmoq::curl_tayyorla();
-    tarmoq::CurlTutqich egasi(curl_easy_init());
+    tarmoq::CurlTutqich egasi = tarmoq::yangi_curl();
     CURL* c = egasi.get();
     if (c == nullptr) return xato(shablon("Yuklab bo'lmadi: {}", curl_easy_strerror(CURLE_FAILED_INIT)));
     y.curl = c;

@@ -1,16 +1,22 @@
-// GTK windows need a display: these tests skip without one and run under Xvfb in the desktop smoke
-// test (e2e/desktop-smoke.sh).
+// GTK windows need a display: `make test` runs these tests under Xvfb (scripts/run-tests), where they
+// must not skip; without a display they skip.
 #include "host/dialoglar_gtk.hpp"
 #include "host/oyna_gtk.hpp"
+#include "host/server.hpp"
 #include "lib/kontekst.hpp"
 #include "lib/temp_dir.hpp"
 #include "support/dublyorlar.hpp"
+#include "support/tcp_soketlar.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 using lumivar::host::GtkOynalar;
@@ -37,6 +43,31 @@ protected:
         auto s = lumivar::host::tavsifdan_sozlama(lumivar::build_generated_context({}).oynalar.front());
         s.sahifa = "";  // no server here: an empty page
         return s;
+    }
+
+    // The web view inside a window.
+    static WebKitWebView* view_of(GtkWidget* w) {
+        if (WEBKIT_IS_WEB_VIEW(w)) return WEBKIT_WEB_VIEW(w);
+        if (!GTK_IS_CONTAINER(w)) return nullptr;
+        WebKitWebView* topilgan = nullptr;
+        GList* bolalar = gtk_container_get_children(GTK_CONTAINER(w));
+        for (GList* l = bolalar; l != nullptr && topilgan == nullptr; l = l->next) topilgan = view_of(GTK_WIDGET(l->data));
+        g_list_free(bolalar);
+        return topilgan;
+    }
+    static WebKitWebView* view_of(GtkWindow* w) { return view_of(GTK_WIDGET(w)); }
+
+    // A button the user can see in the window, with its label.
+    static GtkButton* shown_button(GtkWidget* w, const char* yozuv) {
+        if (!gtk_widget_is_visible(w)) return nullptr;
+        if (GTK_IS_BUTTON(w) && g_strcmp0(gtk_button_get_label(GTK_BUTTON(w)), yozuv) == 0) return GTK_BUTTON(w);
+        if (!GTK_IS_CONTAINER(w)) return nullptr;
+        GtkButton* topilgan = nullptr;
+        GList* bolalar = gtk_container_get_children(GTK_CONTAINER(w));
+        for (GList* l = bolalar; l != nullptr && topilgan == nullptr; l = l->next)
+            topilgan = shown_button(GTK_WIDGET(l->data), yozuv);
+        g_list_free(bolalar);
+        return topilgan;
     }
 
     int yopildi = 0;
@@ -181,7 +212,7 @@ TEST_F(GtkOyna, TheWebViewDrawsCanvasesOnTheProcessor) {
     ASSERT_TRUE(oynalar.och(main_entry(), "about:blank"));
     GtkWindow* w = oynalar.gtk_oyna("main");
     ASSERT_NE(w, nullptr);
-    auto* view = WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(w)));
+    auto* view = view_of(w);
     ASSERT_NE(view, nullptr);
     WebKitSettings* s = webkit_web_view_get_settings(view);
     WebKitFeatureList* royxat = webkit_settings_get_all_features();
@@ -208,7 +239,8 @@ TEST_F(GtkOyna, TheWebViewComposesThroughGlOnlyWhereGlHasADevice) {
     ASSERT_TRUE(oynalar.och(main_entry(), "about:blank"));
     GtkWindow* w = oynalar.gtk_oyna("main");
     ASSERT_NE(w, nullptr);
-    auto* view = WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(w)));
+    auto* view = view_of(w);
+    ASSERT_NE(view, nullptr);
     WebKitSettings* s = webkit_web_view_get_settings(view);
     EXPECT_EQ(webkit_settings_get_hardware_acceleration_policy(s),
               lumivar::host::gl_protsessorda() ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
@@ -222,7 +254,8 @@ TEST_F(GtkOyna, ThePageIsMarkedWhereTheViewDrawsWithoutCompositing) {
     ASSERT_TRUE(oynalar.och(main_entry(), "data:text/html,<p>bor</p>"));
     GtkWindow* w = oynalar.gtk_oyna("main");
     ASSERT_NE(w, nullptr);
-    auto* view = WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(w)));
+    auto* view = view_of(w);
+    ASSERT_NE(view, nullptr);
     ASSERT_TRUE(turn_until([&] { return !webkit_web_view_is_loading(view); }, 20s));
     std::optional<std::string> javob;
     webkit_web_view_evaluate_javascript(
@@ -243,4 +276,113 @@ TEST_F(GtkOyna, ThePageIsMarkedWhereTheViewDrawsWithoutCompositing) {
     ASSERT_TRUE(turn_until([&] { return javob.has_value(); }, 10s));
     EXPECT_EQ(*javob, lumivar::host::gl_protsessorda() ? "true" : "false");
     gtk_widget_destroy(GTK_WIDGET(w));
+}
+
+namespace {
+
+// Counts the view's finished loads.
+struct Yuklanishlar {
+    int soni = 0;
+    explicit Yuklanishlar(WebKitWebView* view) {
+        g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer data) {
+                             if (e == WEBKIT_LOAD_FINISHED) ++static_cast<Yuklanishlar*>(data)->soni;
+                         }),
+                         this);
+    }
+};
+
+std::optional<std::string> page_text(WebKitWebView* view, const std::function<bool(const std::function<bool()>&)>& kut) {
+    std::optional<std::string> javob;
+    webkit_web_view_evaluate_javascript(
+        view, "document.body ? document.body.textContent : ''", -1, nullptr, nullptr, nullptr,
+        +[](GObject* manba, GAsyncResult* natija, gpointer data) {
+            JSCValue* qiymat = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(manba), natija, nullptr);
+            auto* j = static_cast<std::optional<std::string>*>(data);
+            if (qiymat == nullptr) {
+                *j = "xato";
+                return;
+            }
+            char* matn = jsc_value_to_string(qiymat);
+            *j = matn;
+            g_free(matn);
+            g_object_unref(qiymat);
+        },
+        &javob);
+    kut([&] { return javob.has_value(); });
+    return javob;
+}
+
+}  // namespace
+
+// A page that ends a third time within a minute is not loaded again by itself; the window must not
+// then sit on its last frame saying nothing, but say what happened and load the page on request.
+TEST_F(GtkOyna, AThirdPageEndWithinAMinuteShowsANoticeWhoseButtonLoadsThePageAgain) {
+    ASSERT_TRUE(oynalar.och(main_entry(), "data:text/html,<p>bor</p>"));
+    GtkWindow* w = oynalar.gtk_oyna("main");
+    auto* view = view_of(w);
+    ASSERT_NE(view, nullptr);
+    Yuklanishlar yuklandi(view);
+    ASSERT_TRUE(turn_until([&] { return yuklandi.soni == 1; }, 30s));
+
+    for (int n = 1; n <= 2; ++n) {
+        webkit_web_view_terminate_web_process(view);
+        ASSERT_TRUE(turn_until([&] { return yuklandi.soni == n + 1; }, 30s)) << "end " << n << " is answered with a reload";
+        EXPECT_EQ(shown_button(GTK_WIDGET(w), "Qayta yuklash"), nullptr);
+    }
+    webkit_web_view_terminate_web_process(view);
+    GtkButton* tugma = nullptr;
+    ASSERT_TRUE(turn_until([&] { return (tugma = shown_button(GTK_WIDGET(w), "Qayta yuklash")) != nullptr; }));
+    EXPECT_TRUE(gtk_widget_is_focus(GTK_WIDGET(tugma))) << "Enter reloads too";
+    turn_until([&] { return false; }, 1s);
+    EXPECT_EQ(yuklandi.soni, 3) << "not loaded again by itself";
+
+    gtk_button_clicked(tugma);
+    ASSERT_TRUE(turn_until([&] { return yuklandi.soni == 4; }, 30s));
+    EXPECT_EQ(shown_button(GTK_WIDGET(w), "Qayta yuklash"), nullptr);
+    auto matn = page_text(view, [&](const std::function<bool()>& t) { return turn_until(t, 10s); });
+    ASSERT_TRUE(matn);
+    EXPECT_TRUE(matn->starts_with("bor")) << *matn;
+    gtk_widget_destroy(GTK_WIDGET(w));
+}
+
+// The web engine starts its processes with the window's descriptors open; none of them may hold a
+// socket of the server, or a connection the server closes stays open to the engine and a reloaded
+// page's request can sit unread on it. Checked with the main window and the assistant's window open.
+TEST_F(GtkOyna, NoWebProcessHoldsASocketOfTheServer) {
+    lumivar::host::ServerSozlamalari s;
+    s.dispatch = [](lumivar::Chaqiruv c) { c.javobchi->rad("yo'q"); };
+    s.buyruq_bormi = [](std::string_view) { return false; };
+    s.ruxsat_bormi = [](std::string_view, std::string_view) { return false; };
+    lumivar::host::Server server(std::move(s));
+    lumivar::test::TempDir t;
+
+    std::vector<std::unique_ptr<Yuklanishlar>> egalar;
+    auto och = [&](OynaSozlamasi sozlama, const std::string& manzil) {
+        ASSERT_TRUE(oynalar.och(sozlama, manzil));
+        egalar.push_back(std::make_unique<Yuklanishlar>(view_of(oynalar.gtk_oyna(sozlama.label))));
+        auto* y = egalar.back().get();
+        ASSERT_TRUE(turn_until([&] { return y->soni >= 1; }, 60s)) << sozlama.label;
+    };
+    och(main_entry(), server.oyna_qosh("main"));
+    OynaSozlamasi ikkinchi = main_entry();
+    ikkinchi.label = "yordamchi";
+    ikkinchi.joy = OynaSozlamasi::Joy{40, 40};
+    och(ikkinchi, server.oyna_qosh("yordamchi", t.path().string()));
+    turn_until([&] { return false; }, 2s);  // the pages' own requests
+
+    const auto server_soketlari = lumivar::test::port_socket_inodes(server.port());
+    ASSERT_GE(server_soketlari.size(), 2u) << "the listening socket and the pages' connections";
+    int veb_jarayonlar = 0;
+    for (pid_t p : lumivar::test::descendants(::getpid())) {
+        std::ifstream f("/proc/" + std::to_string(p) + "/comm");
+        std::string nom;
+        std::getline(f, nom);
+        if (nom.starts_with("WebKit")) ++veb_jarayonlar;
+        for (const auto& d : lumivar::test::socket_descriptors(std::to_string(p)))
+            EXPECT_FALSE(server_soketlari.contains(d.inode)) << nom << " (" << p << ") holds the server's socket " << d.inode;
+    }
+    EXPECT_GE(veb_jarayonlar, 2) << "a web process for each window and the network process";
+    gtk_widget_destroy(GTK_WIDGET(oynalar.gtk_oyna("yordamchi")));
+    gtk_widget_destroy(GTK_WIDGET(oynalar.gtk_oyna("main")));
+    server.toxtat();
 }

@@ -3,10 +3,14 @@
 #include "host/media_doirasi.hpp"
 #include "host/server.hpp"
 #include "lib/temp_dir.hpp"
+#include "support/tcp_soketlar.hpp"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -673,4 +677,27 @@ TEST_F(ServerTest, ARestartTakesTheSamePortWhileTheLastRunsConnectionsCloseButNo
     Server uchinchi(sozlamalar(band));
     EXPECT_NE(uchinchi.port(), band);
     EXPECT_NE(uchinchi.port(), 0);
+}
+
+// --- what a started program inherits ---
+
+// A web process started after the server opened its sockets held copies of them, so a connection
+// the server closed stayed open to its peer. A program started now holds none of them.
+TEST_F(ServerTest, AProgramStartedWhileConnectionsAreOpenHoldsNoneOfTheServersSockets) {
+    sinov::Soket soket(port, main);  // an accepted connection that stays open
+    EXPECT_EQ(sinov::ol(port, main).holat, 200);
+    const auto server_soketlari = lumivar::test::port_socket_inodes(port);
+    ASSERT_GE(server_soketlari.size(), 2u) << "the listening socket and a connection";
+
+    pid_t bola = 0;
+    char dastur[] = "/bin/sleep";
+    char vaqt[] = "30";
+    char* argv[] = {dastur, vaqt, nullptr};
+    ASSERT_EQ(posix_spawn(&bola, dastur, nullptr, nullptr, argv, environ), 0);
+    std::vector<unsigned long> tutgan;
+    for (const auto& d : lumivar::test::socket_descriptors(std::to_string(bola)))
+        if (server_soketlari.contains(d.inode)) tutgan.push_back(d.inode);
+    ::kill(bola, SIGKILL);
+    ::waitpid(bola, nullptr, 0);
+    EXPECT_TRUE(tutgan.empty()) << tutgan.size() << " of the server's sockets in the started program";
 }

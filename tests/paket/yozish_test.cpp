@@ -228,12 +228,24 @@ TEST_F(PaketYozish, FinalRenameNeverReplacesAFileThatAppeared) {
     EXPECT_FALSE(fs::exists(d / "p.lumpak.qism"));
 }
 
+// A listed file that no one can read when the writer reaches it, root included: a folder has taken
+// its place.
 TEST_F(PaketYozish, UnreadableSourceFile) {
+    write_bytes(loyiha / "katta.bin", std::string(9 << 20, 'k'));  // written first; its progress swaps the file
     write_bytes(loyiha / "yopiq.txt", "x");
-    fs::permissions(loyiha / "yopiq.txt", fs::perms::none);
-    if (::access((loyiha / "yopiq.txt").c_str(), R_OK) == 0) GTEST_SKIP() << "running with permission to read anything";
-    EXPECT_EQ(rad("paket_yoz", sorov(d / "p.lumpak")),
-              "Faylni o'qib bo'lmadi (" + (loyiha / "yopiq.txt").string() + "): Permission denied");
+    BekorHisob bekor;
+    paket::YozishSorovi s{.chiqish = (d / "p.lumpak").string(), .papka = loyiha.string()};
+    bool almashdi = false;
+    auto r = paket::write_package(bekor, s, std::nullopt, [&](const paket::PackageProgress&) {
+        if (almashdi) return;
+        almashdi = true;
+        fs::remove(loyiha / "yopiq.txt");
+        fs::create_directory(loyiha / "yopiq.txt");
+    });
+    ASSERT_TRUE(almashdi);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), "Faylni o'qib bo'lmadi (" + (loyiha / "yopiq.txt").string() + "): Is a directory");
+    EXPECT_FALSE(fs::exists(d / "p.lumpak"));
     EXPECT_FALSE(fs::exists(d / "p.lumpak.qism"));
 }
 

@@ -20,6 +20,23 @@ function copiesSafely(codec: string, kanallar: number): boolean {
   return !(ua.includes('AppleWebKit') && !ua.includes('Chrome'));
 }
 
+/** Sound of more than two channels that this engine decodes but cannot hand over to the page. */
+export class TooManyChannels extends Error {
+  constructor(
+    readonly kanallar: number,
+    codec: string,
+  ) {
+    super(`${kanallar} kanalli ${codec} bu dvigatelda ochilmaydi`);
+    this.name = 'TooManyChannels';
+  }
+}
+
+/** Whether a failure, or one it was caused by, is sound of too many channels for this engine. */
+export function isTooManyChannels(xato: unknown): boolean {
+  for (let x = xato; x instanceof Error; x = x.cause) if (x instanceof TooManyChannels) return true;
+  return false;
+}
+
 /** A file whose sound cannot be read: not a media file, or a sound track that cannot be decoded. */
 export class SoundUnreadable extends Error {
   constructor(
@@ -61,7 +78,7 @@ export async function openSoundFile(url: string): Promise<SoundFile | null> {
       return null;
     }
     if (!(await track.canDecode())) throw new Error(`${track.codec ?? 'kodek'} ochilmaydi`);
-    if (!copiesSafely(track.codec!, track.numberOfChannels)) throw new Error(`${track.numberOfChannels} kanalli ${track.codec} bu dvigatelda ochilmaydi`);
+    if (!copiesSafely(track.codec!, track.numberOfChannels)) throw new TooManyChannels(track.numberOfChannels, track.codec!);
     const sink = new AudioSampleSink(track);
     return {
       pieces: (dan = 0, gacha = Infinity, kanalGacha = Infinity) => readPieces(url, sink.samples(dan, gacha), kanalGacha),

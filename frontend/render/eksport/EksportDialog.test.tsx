@@ -5,7 +5,7 @@ import { newProject } from '../../project/hujjat';
 import type { ProjectDoc } from '../../project/turlar';
 import { click, mount, must, settle, text, unmountAll } from '../../ui/sinovYordami';
 import { EksportDialog } from './EksportDialog';
-import { runExport, runExportBenchmark } from './runExport';
+import { runExport, runExportBenchmark, UnreadableSoundError } from './runExport';
 import type { Benchmark, ExportProgressEvent, ExportSettings } from './turlar';
 
 vi.mock('../../kopruk/buyruqlar/eksport', () => ({
@@ -154,5 +154,42 @@ describe('closing and starting', () => {
     expect(yop).toHaveBeenCalledTimes(1);
     await wait(1000);
     expect(chaqiruvlar).toHaveLength(1);
+  });
+});
+
+describe('after an export ended', () => {
+  it("keeps the export's own speed test as the estimate instead of measuring again", async () => {
+    let hodisa: (x: ExportProgressEvent) => void = () => undefined;
+    let tugat: (x: unknown) => void = () => undefined;
+    vi.mocked(runExport).mockImplementation((_maqsad, _s, h) => {
+      hodisa = h;
+      return new Promise((_, rad) => (tugat = rad));
+    });
+    mount(dialog(newProject('Nom')));
+    await wait(450);
+    click('[data-eksport="boshlash"]');
+    await settle();
+    expect(chaqiruvlar[0].signal.aborted).toBe(true);
+    act(() => hodisa({ tur: 'bosqich', bosqich: 'sinov' }));
+    act(() => hodisa({ tur: 'sinov', ...olchov }));
+    await act(async () => tugat(new Error('Encoding error.')));
+    await wait(1000);
+    expect(text('[data-eksport="vaqt"]')).toMatch(/^Taxminiy vaqt: ~/);
+    expect(chaqiruvlar).toHaveLength(1);
+  });
+
+  it('names a sound of more than two channels as such', async () => {
+    for (const [kanallarKop, matn] of [
+      [true, "Eksport bo'lmadi: k1 faylining ovozi ikkitadan ko'p kanalli (masalan, 5.1). Bunday ovozni bu oynada o'qib bo'lmaydi."],
+      [false, "Eksport bo'lmadi: k1 faylining ovozini o'qib bo'lmadi (fayl buzuq yoki formati qo'llanmaydi)."],
+    ] as const) {
+      vi.mocked(runExport).mockRejectedValueOnce(new UnreadableSoundError('k1', kanallarKop));
+      mount(dialog(newProject('Nom')));
+      await settle();
+      click('[data-eksport="boshlash"]');
+      await wait(10);
+      expect(text('[data-eksport="xato"]')).toBe(matn);
+      unmountAll();
+    }
   });
 });

@@ -14,6 +14,7 @@ import { buildRenderPlan } from '../reja/reja';
 import type { MediaResolver, Oraliq } from '../reja/turlar';
 import { scheduleExportArchiveUpdate } from './arxiv';
 import { useExportChoices, useExportRun, useExportTarget, useSmallImages, useSpeedMeasurement, type Measurement } from './eksportHooklari';
+import type { Benchmark } from './turlar';
 import { ExportChoicesView, ExportDoneView, ExportRunningView } from './EksportKorinishlari';
 import { shortSides } from './hisob';
 import { exportFolder, parentFolder, suggestedFileName, targetFromSaveDialog } from './maqsad';
@@ -53,12 +54,16 @@ export function EksportDialog(props: EksportDialogProps): ReactElement {
   const kichikRasmlar = useSmallImages(loyiha, resolve, klipNomi, eni, boyi);
 
   // The run reads the measurement when it starts; the measurement stops once the run has begun.
+  // The export's own speed test is kept as the measurement of its size and rate.
   const olchovRef = useRef<Measurement | undefined>(undefined);
+  const saqlaRef = useRef<(eni: number, boyi: number, fps: number, olchov: Benchmark) => void>(() => undefined);
+  const olchovda = useCallback((e: number, b: number, f: number, o: Benchmark) => saqlaRef.current(e, b, f, o), []);
   const run = useExportRun({
-    maqsad, olchov: () => olchovRef.current, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv: faolSuv, papka, arxivgaYoz, xatoda: setXato,
+    maqsad, olchov: () => olchovRef.current, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv: faolSuv, papka, arxivgaYoz, xatoda: setXato, olchovda,
   });
-  const olchov = useSpeedMeasurement({ eni, boyi, fps: tanlov.fps, reja, jami, suv: faolSuv }, run.ish !== null || run.tayyor !== null);
+  const { olchov, saqla } = useSpeedMeasurement({ eni, boyi, fps: tanlov.fps, reja, jami, suv: faolSuv }, run.ish !== null || run.tayyor !== null);
   olchovRef.current = olchov;
+  saqlaRef.current = saqla;
 
   const yopish = useCallback(() => {
     if (!run.ish) yop();

@@ -4,6 +4,7 @@
 import { layerSourceSeconds } from '../kompozitor';
 import { layerGainAt } from '../reja/balandlik';
 import type { AudioLayer } from '../reja/turlar';
+import { isTooManyChannels } from '../dekod/ovozFayl';
 import { sampleRate } from './kodek';
 
 /** Decoded sound of a layer: one or two channels from `boshlanish` seconds at `tezlik` samples a second. */
@@ -15,12 +16,16 @@ export interface DecodedSound {
 
 /** A layer whose sound file cannot be read; the export fails with it rather than leave the layer silent. */
 export class UnreadableSoundLayer extends Error {
+  /** The file's sound has more channels than this engine can hand over. */
+  readonly kanallarKop: boolean;
+
   constructor(
     readonly klip: string,
     sabab: unknown,
   ) {
     super("ovoz o'qilmadi", { cause: sabab });
     this.name = 'UnreadableSoundLayer';
+    this.kanallarKop = isTooManyChannels(sabab);
   }
 }
 
@@ -95,6 +100,27 @@ export class AudioMixer {
       ong[i] = softClip(ong[i]);
     }
     return [chap, ong];
+  }
+
+  /**
+   * Reads the first moment of each file's sound, where its first layer starts, so that a file that
+   * cannot be read fails the export at its start rather than when the mix reaches it.
+   */
+  async tekshir(): Promise<void> {
+    const korilgan = new Set<string>();
+    for (const layer of this.reja) {
+      if (korilgan.has(layer.url)) continue;
+      korilgan.add(layer.url);
+      const oquvchi = this.och(layer);
+      const dan = layerSourceSeconds(layer, layer.boshlanish);
+      try {
+        await oquvchi.oqi(dan, layerSourceSeconds(layer, layer.boshlanish + Math.min(layer.davomiylik, 100)));
+      } catch (xato) {
+        throw new UnreadableSoundLayer(layer.id, xato);
+      } finally {
+        oquvchi.yop();
+      }
+    }
   }
 
   yop(): void {

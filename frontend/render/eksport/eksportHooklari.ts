@@ -141,9 +141,13 @@ export interface EstimateSource {
  * A speed measurement for each frame size and rate, 400 ms after the choice settles; a newer
  * choice, `toxtagan` (the export started or finished) or closing the dialog aborts the one waiting
  * or running, and only a measurement that finished is kept. The plan it draws is the one of the
- * moment it starts. Undefined while the current size and rate are not measured yet.
+ * moment it starts. `olchov` is undefined while the current size and rate are not measured yet;
+ * `saqla` keeps a measurement made elsewhere (the export's own speed test) for its size and rate.
  */
-export function useSpeedMeasurement(manba: EstimateSource, toxtagan: boolean): Measurement | undefined {
+export function useSpeedMeasurement(
+  manba: EstimateSource,
+  toxtagan: boolean,
+): { olchov: Measurement | undefined; saqla: (eni: number, boyi: number, fps: number, olchov: Benchmark) => void } {
   const [olchovlar, setOlchovlar] = useState<ReadonlyMap<string, Measurement>>(new Map());
   const { eni, boyi, fps } = manba;
   const olchovKaliti = `${eni}x${boyi}@${fps}`;
@@ -165,7 +169,11 @@ export function useSpeedMeasurement(manba: EstimateSource, toxtagan: boolean): M
       ac.abort();
     };
   }, [olchovKaliti, eni, boyi, fps, toxtagan]);
-  return olchovlar.get(olchovKaliti);
+  const saqla = useCallback(
+    (e: number, b: number, f: number, olchov: Benchmark) => setOlchovlar((eski) => new Map(eski).set(`${e}x${b}@${f}`, olchov)),
+    [],
+  );
+  return { olchov: olchovlar.get(olchovKaliti), saqla };
 }
 
 export interface RunSource {
@@ -185,6 +193,8 @@ export interface RunSource {
   arxivgaYoz: (papka: string) => void;
   /** Shows a failure's sentence (null clears it). */
   xatoda: (matn: string | null) => void;
+  /** The export's own speed test of its size and rate, when it made one. */
+  olchovda: (eni: number, boyi: number, fps: number, olchov: Benchmark) => void;
 }
 
 /**
@@ -197,7 +207,7 @@ export function useExportRun(m: RunSource) {
   const [xotiraYoq, setXotiraYoq] = useState(false);
   const [qayta720, setQayta720] = useState(false);
   const toxtatish = useRef<AbortController | null>(null);
-  const { maqsad, olchov, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv, papka, arxivgaYoz, xatoda } = m;
+  const { maqsad, olchov, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv, papka, arxivgaYoz, xatoda, olchovda } = m;
 
   const boshla = useCallback(async () => {
     if (maqsad === null) return;
@@ -231,6 +241,8 @@ export function useExportRun(m: RunSource) {
           ogoh = uiText('eksport.almashdi', { yol: pathName(x.yol), sabab: x.sabab });
           setIsh((i) => i && { ...i, ogoh });
         } else if (x.tur === 'sinov') {
+          const { tur: _, ...olchovi } = x;
+          olchovda(eni, boyi, tanlov.fps, olchovi);
           xulosa = speedSummary(x);
           setIsh((i) => i && { ...i, xulosa });
         } else if (x.tur === 'jarayon') {
@@ -254,7 +266,7 @@ export function useExportRun(m: RunSource) {
       } else if (e instanceof NoEncoderError) {
         xatoda(uiText('eksport.yolYoq'));
       } else if (e instanceof UnreadableSoundError) {
-        xatoda(uiText('eksport.ovozOqilmadi', { fayl: soundFileName(loyiha, resolve, e.klip) }));
+        xatoda(uiText(e.kanallarKop ? 'eksport.kanallarKop' : 'eksport.ovozOqilmadi', { fayl: soundFileName(loyiha, resolve, e.klip) }));
       } else {
         const matn = errorText(e);
         xatoda(uiText('eksport.xato', { xato: matn }));
@@ -263,7 +275,7 @@ export function useExportRun(m: RunSource) {
     } finally {
       toxtatish.current = null;
     }
-  }, [maqsad, olchov, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv, papka, arxivgaYoz, xatoda]);
+  }, [maqsad, olchov, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv, papka, arxivgaYoz, xatoda, olchovda]);
 
   // "Try again at 720p" starts once the switch has taken effect.
   useEffect(() => {

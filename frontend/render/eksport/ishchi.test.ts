@@ -1,5 +1,6 @@
 import { describe, expect, test } from 'vitest';
 import type { AudioLayer } from '../reja/turlar';
+import { SoundUnreadable, TooManyChannels } from '../dekod/ovozFayl';
 import { AudioMixer } from './aralash';
 import { runBenchmarkJob, runExportJob, type JobPlatform } from './ishchi';
 import type { EncodeSession } from './kodlash';
@@ -27,8 +28,8 @@ interface FakeOptions {
   buzilish?: Partial<Record<string, number>>;
   oqilmadi?: string[];
   sinov?: Partial<Record<string, number | Error>>;
-  /** The sound files cannot be read. */
-  ovozBuzuq?: boolean;
+  /** The sound files cannot be read from this source second on, failing with this error. */
+  ovozBuzuq?: { dan: number; xato: Error };
 }
 
 function fakePlatform(o: FakeOptions = {}) {
@@ -49,8 +50,8 @@ function fakePlatform(o: FakeOptions = {}) {
     }),
     mixer: (s) =>
       new AudioMixer(s.ovoz, () => ({
-        oqi: async () => {
-          if (o.ovozBuzuq) throw new Error('EncodingError: Decode error');
+        oqi: async (_dan, gacha) => {
+          if (o.ovozBuzuq && gacha > o.ovozBuzuq.dan) throw o.ovozBuzuq.xato;
           return { kanallar: [new Float32Array(100_000)], boshlanish: 0, tezlik: 48_000 };
         },
         yop: () => undefined,
@@ -132,13 +133,18 @@ describe('the export job', () => {
     expect(g.sessiyalar[0].namunalar).toEqual([48_000, 48_000, 24_000]);
   });
 
-  test('a sound file that cannot be read ends the export with its clip at once, without trying the other path', async () => {
-    const f = fakePlatform({ ovozBuzuq: true });
+  test.each([
+    ['from its start: at the start, before any encoding', 0, new Error('EncodingError: Decode error'), false, []],
+    ['half-way: when the mix reaches it, without trying the other path', 1.5, new Error('EncodingError: Decode error'), false, [[true, false]]],
+    ['as sound of more channels than the engine hands over', 0, new SoundUnreadable('u', new TooManyChannels(6, 'aac')), true, []],
+  ] as const)('a sound file that cannot be read %s ends the export with its clip', async (_, dan, xato, kanallarKop, sessiyalar) => {
+    const f = fakePlatform({ ovozBuzuq: { dan, xato } });
     const ovoz: AudioLayer[] = [{ id: 'k4', url: 'u', boshlanish: 0, davomiylik: 2500, kesim: 0, tezlik: 1, balandlik: 1, fadeKirish: 0, fadeChiqish: 0 }];
-    const x = await run({ ...base, kodlash: 'karta', jamiMs: 2500, ovoz }, f.p);
-    expect(f.sessiyalar.map((s) => [s.bekor, s.tugadi])).toEqual([[true, false]]);
+    const x = await run({ ...base, kodlash: 'avto', jamiMs: 2500, ovoz, yollar: ['karta', 'cpu'] }, f.p);
+    expect(f.sessiyalar.map((s) => [s.bekor, s.tugadi])).toEqual(sessiyalar);
     expect(x.some((m) => m.tur === 'qayta')).toBe(false);
-    expect(x.at(-1)).toEqual({ tur: 'xato', ovozOqilmadi: 'k4' });
+    if (dan === 0) expect(x).toEqual([{ tur: 'xato', ovozOqilmadi: 'k4', kanallarKop }]);
+    expect(x.at(-1)).toEqual({ tur: 'xato', ovozOqilmadi: 'k4', kanallarKop });
   });
 
   test('when the card settles on half the rate of a 60 fps export, the whole video is drawn, encoded and muxed at 30 fps', async () => {
@@ -184,7 +190,7 @@ describe('the export job', () => {
     const x = await run({ ...base, kodlash: 'avto', jamiMs: 1000 }, f.p);
     expect(x.slice(0, 3)).toEqual([
       { tur: 'bosqich', bosqich: 'sinov' },
-      { tur: 'sinov', karta: 50, cpu: 100, kartaXato: null, cpuXato: null },
+      { tur: 'sinov', karta: 50, cpu: 100, kartaXato: null, cpuXato: null, chizishMs: 5 },
       { tur: 'bosqich', bosqich: 'kodlash', yol: 'cpu' },
     ]);
   });

@@ -53,13 +53,26 @@ export async function speedTest(s: ExportSettings, p: JobPlatform): Promise<Benc
 
 /** The export: its paths in order, each after the page has restarted the file for it. */
 export async function runExportJob(s: ExportSettings, p: JobPlatform, send: (x: ExportWorkerEvent) => void, sahifa: PageRequests): Promise<void> {
+  // The sound is checked first, before the fonts load: a file that cannot be read fails at once.
+  if (s.ovoz.length > 0) {
+    const mixer = p.mixer(s);
+    try {
+      await mixer.tekshir();
+    } catch (xato) {
+      if (!(xato instanceof UnreadableSoundLayer)) throw xato;
+      send({ tur: 'xato', ovozOqilmadi: xato.klip, kanallarKop: xato.kanallarKop });
+      return;
+    } finally {
+      mixer.yop();
+    }
+  }
   await p.tayyorla(s);
   let yollar = choosePaths(s.kodlash, s.yollar);
   if (!yollar) {
     send({ tur: 'bosqich', bosqich: 'sinov' });
-    const { karta, cpu, kartaXato, cpuXato } = await speedTest(s, p);
-    send({ tur: 'sinov', karta, cpu, kartaXato, cpuXato });
-    yollar = orderEncoderPaths({ karta, cpu });
+    const olchov = await speedTest(s, p);
+    send({ tur: 'sinov', ...olchov });
+    yollar = orderEncoderPaths(olchov);
   }
   if (yollar.length === 0) {
     send({ tur: 'xato', kod: 'yolYoq' });
@@ -75,7 +88,7 @@ export async function runExportJob(s: ExportSettings, p: JobPlatform, send: (x: 
     } catch (xato) {
       // Another encoder would meet the same file.
       if (xato instanceof UnreadableSoundLayer) {
-        send({ tur: 'xato', ovozOqilmadi: xato.klip });
+        send({ tur: 'xato', ovozOqilmadi: xato.klip, kanallarKop: xato.kanallarKop });
         return;
       }
       oldingi = { yol, sabab: errorMessage(xato) };

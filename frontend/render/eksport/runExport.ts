@@ -21,9 +21,12 @@ export class NoEncoderError extends Error {
   }
 }
 
-/** The sound file of a clip cannot be read. */
+/** The sound file of a clip cannot be read (`kanallarKop`: it has more channels than this engine hands over). */
 export class UnreadableSoundError extends Error {
-  constructor(readonly klip: string) {
+  constructor(
+    readonly klip: string,
+    readonly kanallarKop = false,
+  ) {
     super("ovoz o'qilmadi");
     this.name = 'UnreadableSoundError';
   }
@@ -144,7 +147,7 @@ export function runExport(
           );
           return;
         case 'xato':
-          fail('kod' in x ? new NoEncoderError() : 'ovozOqilmadi' in x ? new UnreadableSoundError(x.ovozOqilmadi) : new Error(x.matn));
+          fail('kod' in x ? new NoEncoderError() : 'ovozOqilmadi' in x ? new UnreadableSoundError(x.ovozOqilmadi, x.kanallarKop) : new Error(x.matn));
           return;
         case 'olchov':
           return;

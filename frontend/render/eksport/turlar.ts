@@ -47,7 +47,7 @@ export type ExportWorkerMessage =
 /** From the worker to the page. */
 export type ExportWorkerEvent =
   | { tur: 'bosqich'; bosqich: 'sinov' }
-  | ({ tur: 'sinov' } & SpeedTest)
+  | ({ tur: 'sinov' } & Benchmark)
   | { tur: 'bosqich'; bosqich: 'kodlash'; yol: EncoderPath }
   | { tur: 'jarayon'; kadr: number; jami: number }
   | { tur: 'yoz'; malumot: Uint8Array<ArrayBuffer>; pozitsiya: number; id: number }
@@ -55,15 +55,15 @@ export type ExportWorkerEvent =
   | { tur: 'tugadi'; yol: EncoderPath; kodek: string; oqilmadi: string[] }
   | { tur: 'xato'; kod: 'yolYoq' }
   | { tur: 'xato'; matn: string }
-  /** The sound of this clip's file cannot be read. */
-  | { tur: 'xato'; ovozOqilmadi: string }
+  /** The sound of this clip's file cannot be read (`kanallarKop`: it has more channels than this engine hands over). */
+  | { tur: 'xato'; ovozOqilmadi: string; kanallarKop: boolean }
   | ({ tur: 'olchov' } & Benchmark);
 
 /** What the runner reports to the dialog while it runs. */
 export type ExportProgressEvent =
   | { tur: 'bosqich'; bosqich: 'sinov' }
   | { tur: 'bosqich'; bosqich: 'kodlash'; yol: EncoderPath }
-  | ({ tur: 'sinov' } & SpeedTest)
+  | ({ tur: 'sinov' } & Benchmark)
   | { tur: 'jarayon'; kadr: number; jami: number }
   | { tur: 'almashdi'; yol: EncoderPath; sabab: string };
 
