@@ -1,38 +1,19 @@
 // The editor's undo in WebKitGTK 4.1, the engine of the program's desktop window: an own edit, then
 // the project written by another writer through the program (not through the page's own modules),
 // then Ctrl+Z. The other writer's change stays on screen and on disk.
-import { spawn, spawnSync } from 'node:child_process';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { writeSampleProject } from '../eksport-namuna/namuna';
-import { expect, test, type Lumivar } from './lumivar';
+import { expect, test } from './lumivar';
+import { runUnderXvfb, webkitMissing } from './webkitOyna';
 
 const pageDriver = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../eksport-namuna/webkit_sahifa.py');
 
 /** Why this machine cannot run the test, or null. */
-function missing(): string | null {
-  if (spawnSync('xvfb-run', ['--help'], { stdio: 'ignore' }).error) return 'xvfb-run is not installed';
-  const gi = spawnSync('/usr/bin/python3', ['-c', "import gi; gi.require_version('Gtk', '3.0'); gi.require_version('WebKit2', '4.1')"], { stdio: 'ignore' });
-  return gi.status === 0 ? null : 'python3-gi with WebKit2 4.1 is not installed';
-}
-
-function runUnderXvfb(lumivar: Lumivar, args: string[]): Promise<string> {
-  return new Promise((resolve) => {
-    const p = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', '/usr/bin/python3', ...args], {
-      env: { ...process.env, HOME: lumivar.home },
-      stdio: ['ignore', 'pipe', 'pipe'],
-    });
-    let out = '';
-    p.stdout.setEncoding('utf8').on('data', (s: string) => (out += s));
-    p.stderr.setEncoding('utf8').on('data', (s: string) => (out += s));
-    p.on('exit', () => resolve(out));
-  });
-}
-
 test('in the desktop engine a change written elsewhere stays through the editor\'s undo', async ({ lumivar }) => {
-  test.skip(missing() !== null, missing() ?? '');
+  test.skip(webkitMissing() !== null, webkitMissing() ?? '');
   test.setTimeout(180_000);
   const papka = path.join(lumivar.home, 'Loyihalar', 'Namuna');
   await writeSampleProject(papka, 4000);
