@@ -67,7 +67,13 @@ protected:
         a[t.qiymat_kaliti] = t.qiymat(belgi);
         if (std::string(t.yozish) == "ssenariy_yoz") a["manbalar"] = "";
         if (asos) a["asos"] = *asos;
-        return chaqir(t.yozish, a);
+        // A document's calls queue behind the ones running on its folder: a call from another thread
+        // is answered when its turn comes, on the thread that ran the earlier one.
+        auto ch = chaqiruv(t.yozish, a, std::make_shared<test::JavobchiDublyori>());
+        auto j = std::static_pointer_cast<test::JavobchiDublyori>(ch.javobchi);
+        EXPECT_TRUE(dispatch_invoke(app.ilova, std::move(ch)));
+        EXPECT_TRUE(j->kut());
+        return j->yagona_javob();
     }
     std::vector<std::pair<std::string, json>> olaylar() {
         std::lock_guard lock(app.oynalar->mu);
