@@ -22,7 +22,7 @@ import { RepeatAiCheck, useRepeatGuard } from './TakrorNazorati';
 import { simpleRun } from './oddiyIsh';
 import { scriptState, workNarration } from './sahnaPromptlari';
 import { wordCount } from './bolimlar';
-import { saveScriptWork, useScriptWorkSave } from './saqlash';
+import { useScriptWorkSave } from './saqlash';
 import { buildSystemText } from './tizim';
 import './ekran.css';
 import { useReportBusy } from '../ui/bandHisobot';
@@ -126,6 +126,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
     jarayon: setJarayon,
     ish: (w) => {
       jobWork.current = w;
+      saver.stored(w);
       setWork(w);
     },
     xabarlar: setXabarlar,
@@ -187,10 +188,12 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
   const tizim = shablon ? buildSystemText(shablon, work.sozlama.til, work.sozlama.madaniyat) : '';
   const edit = (f: (w: ScriptWork) => ScriptWork) => setWork((w) => (w === null ? w : f(w)));
   // Every open screen of the folder shows the saved work (a job's screen may have been left and opened again).
+  // Only what the stage changed is laid onto the work as stored: a change written meanwhile stays.
   const saveNow = async (w: ScriptWork) => {
+    const saved = saver.save(w);
     setWork(w);
     announceScriptWork(papka, w);
-    await saveScriptWork(papka, w);
+    await saved;
   };
 
   const runSimple = (yangidan: boolean) => {
@@ -215,9 +218,11 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
         muhit: { nisbat: project.nisbat, tarix: () => ctx.tarix },
         io: {
           aiYoz: (sorov, kutishda) => invokeAiYoz(papka, sorov, kutishda),
+          // Only what the run changed is laid onto the work as stored: a change written meanwhile stays.
           ishYoz: async (w) => {
+            const saved = saver.save(w);
             report((s) => s.ish(w));
-            await saveScriptWork(papka, w);
+            await saved;
           },
           promptlarYoz: (m, u) => invokePromptlarYoz(papka, m, u),
           // The project as it is when the run ends: a channel picked on the card meanwhile stays.

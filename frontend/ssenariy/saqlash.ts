@@ -42,36 +42,50 @@ export async function saveScriptWork(papka: string, work: ScriptWork): Promise<v
   await invokeSsenariyYoz(papka, scriptWorkDoc(work), sourcesMarkdown(work, headings));
 }
 
+/** What a screen that edits the work holds of its saving. */
+export interface ScriptWorkSaving {
+  /** Saves a pending change now; resolves when every save asked so far has ended. */
+  flush(): Promise<void>;
+  /**
+   * Writes `work` now (a run's or a stage's result): only the fields it changed since the value this
+   * screen last knew stored are laid onto the work as it is. The change is taken at the call.
+   */
+  save(work: ScriptWork): Promise<void>;
+  /** `work` is stored already (another screen's run wrote it): shown, never saved again from here. */
+  stored(work: ScriptWork): void;
+}
+
 /**
  * Saves the screen's work as it changes. `work` is null until loaded; the first value after that is
  * the loaded one and is not saved. With `yangiroq` nothing is ever written. Failures go to `onError`
- * as the command's sentence; the work stays in memory. With `ustiga` each save lays only the fields
- * the screen changed since its last save onto the work as stored, not the screen's whole copy.
+ * as the command's sentence; the work stays in memory. Each save lays only the fields the screen
+ * changed since the value it last knew stored onto the work as it is on disk, never its whole copy,
+ * so a change written meanwhile by another view or page stays.
  */
-export function useScriptWorkSave(
-  papka: string,
-  work: ScriptWork | null,
-  yangiroq: boolean,
-  onError: (message: string) => void,
-  ustiga = false,
-): { flush: () => Promise<void> } {
+export function useScriptWorkSave(papka: string, work: ScriptWork | null, yangiroq: boolean, onError: (message: string) => void): ScriptWorkSaving {
   const onErrorRef = useRef(onError);
   onErrorRef.current = onError;
   const saverRef = useRef<QuietSaver<ScriptWork> | null>(null);
   const loadedRef = useRef<ScriptWork | null>(null);
+  // The value this screen last knew stored: the loaded one, then each one saved or reported stored.
+  const baseRef = useRef<ScriptWork | null>(null);
+  // The values already in the store that the screen shows: not saved again when they arrive.
+  const knownRef = useRef<ScriptWork | null>(null);
+
+  const lay = (w: ScriptWork): Promise<void> => {
+    const change = ownWorkChanges(baseRef.current, w);
+    baseRef.current = w;
+    return changeScriptWork(papka, change).then(() => undefined);
+  };
+  const layRef = useRef(lay);
+  layRef.current = lay;
 
   useEffect(() => {
-    // The value the store holds from this screen: the loaded one, then each one saved.
-    let base: ScriptWork | null = null;
-    const save = async (w: ScriptWork) => {
-      if (!ustiga) return saveScriptWork(papka, w);
-      const oldin = base ?? loadedRef.current;
-      base = w;
-      await changeScriptWork(papka, ownWorkChanges(oldin, w));
-    };
-    const saver = new QuietSaver<ScriptWork>(save, (e) => onErrorRef.current(errorText(e)));
+    const saver = new QuietSaver<ScriptWork>((w) => layRef.current(w), (e) => onErrorRef.current(errorText(e)));
     saverRef.current = saver;
     loadedRef.current = null;
+    baseRef.current = null;
+    knownRef.current = null;
     return () => {
       void saver.flush();
       saverRef.current = null;
@@ -82,10 +96,21 @@ export function useScriptWorkSave(
     if (!work || yangiroq) return;
     if (loadedRef.current === null) {
       loadedRef.current = work;
+      baseRef.current ??= work;
       return;
     }
-    if (work !== loadedRef.current) saverRef.current?.change(work);
+    if (work !== loadedRef.current && work !== knownRef.current) saverRef.current?.change(work);
   }, [work, yangiroq]);
 
-  return { flush: () => saverRef.current?.flush() ?? Promise.resolve() };
+  return {
+    flush: () => saverRef.current?.flush() ?? Promise.resolve(),
+    save: (w) => {
+      knownRef.current = w;
+      return lay(w);
+    },
+    stored: (w) => {
+      knownRef.current = w;
+      baseRef.current = w;
+    },
+  };
 }

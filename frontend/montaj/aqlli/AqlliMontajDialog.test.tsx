@@ -6,7 +6,9 @@ import { doc, rasm } from '../../project/namuna';
 import type { Ms } from '../../project/birlik';
 import type { ProjectDoc, Scene } from '../../project/turlar';
 import { $, $$, click, mount, unmountAll } from '../../ui/sinovYordami';
+import { FakeStoredDocument } from '../../kopruk/sinovHujjat';
 import { AqlliMontajDialog } from './AqlliMontajDialog';
+import { parseSmartMarks } from './natija';
 
 vi.mock('../../kopruk/kopruk', async (asl) => ({
   ...(await asl<typeof import('../../kopruk/kopruk')>()),
@@ -122,5 +124,73 @@ describe('the smart-montage window', () => {
     expect(asked).toBe(3);
     expect($('[data-aqlli-boshla]')).toBeNull();
     expect($('[data-aqlli-qoy]')?.className).toBe('tugma asosiy-tugma');
+  });
+});
+
+describe('the smart-montage window writes its marks file', () => {
+  // The marks file as the host keeps it, versioned; `elsewhere` runs once right after the window's
+  // next read of it (another page's marks run landing between the read and the write).
+  let natija: FakeStoredDocument;
+  let elsewhere: (() => void) | null;
+  const group = (nom: string) => ({ nom, izi: '', nomzodlar: [] });
+  const stored = () => parseSmartMarks(natija.qiymat as string).guruhlar.map((g) => g.nom);
+
+  beforeEach(() => {
+    natija = new FakeStoredDocument('/loyihalar/Misr/aqlli/natija.json', JSON.stringify({ versiya: 1, guruhlar: [group('Kirish')] }), 'matn');
+    elsewhere = null;
+    const host = vi.mocked(kopruk.invokeCommand).getMockImplementation()!;
+    vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: { nom?: string }) => {
+      if (args?.nom !== 'natija.json') return host(buyruq, args);
+      if (buyruq === 'aqlli_yoz') return natija.write(args);
+      const r = natija.read(args);
+      const f = elsewhere;
+      elsewhere = null;
+      f?.();
+      return r;
+    }) as typeof kopruk.invokeCommand);
+  });
+
+  const manual = () => {
+    const select = $('[data-aqlli-xizmat]') as HTMLSelectElement;
+    act(() => {
+      select.value = 'qolda';
+      select.dispatchEvent(new Event('change', { bubbles: true }));
+    });
+  };
+  const answerSection = (nom: string, matn: string) => {
+    const box = $$('.aq-bob').find((b) => b.querySelector('strong')?.textContent === nom)!;
+    const area = box.querySelector('textarea')!;
+    act(() => {
+      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!.call(area, matn);
+      area.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    click(box.querySelector('.aq-javob button') as HTMLButtonElement);
+  };
+
+  it.each<[string, () => void]>([
+    ["«Qo'llash (saqlangan javobdan)»", () => click('[data-aqlli-qoy]')],
+    ['«Javobni qabul qilish»', () => {
+      manual();
+      answerSection('Ishchilar', '{"marks":[]}');
+    }],
+  ])('%s keeps a section another page wrote between its read and its write', async (_, press) => {
+    mount(<AqlliMontajDialog papka="/loyihalar/Misr" loyiha={project} klipYoli={() => null} qollash={(f) => f(project)} setPleyhed={() => {}} yop={() => {}} />);
+    await settle();
+    elsewhere = () => natija.set(JSON.stringify({ versiya: 1, guruhlar: [group('Kirish'), group('Toshlar')] }));
+    press();
+    await settle();
+    await settle();
+    expect(elsewhere).toBeNull();
+    expect(stored()).toEqual(expect.arrayContaining(['Kirish', 'Toshlar']));
+    expect($('[role="alert"]')).toBeNull();
+  });
+
+  it('«Javobni qabul qilish» adds the accepted section to the file', async () => {
+    mount(<AqlliMontajDialog papka="/loyihalar/Misr" loyiha={project} klipYoli={() => null} qollash={(f) => f(project)} setPleyhed={() => {}} yop={() => {}} />);
+    await settle();
+    manual();
+    answerSection('Ishchilar', '{"marks":[]}');
+    await settle();
+    expect(stored()).toEqual(['Kirish', 'Ishchilar']);
   });
 });

@@ -23,9 +23,9 @@ import { narrationSpeech } from '../avto/ovozNutqi';
 import { chatFileName, parseSmartChat } from '../chat/hujjat';
 import { measureClipSources } from '../yigish/yigish';
 import { groupScenesForMarks, marksSystemPrompt, parseMarksReply, sceneDescriptions } from './bolimlar';
-import { boxFormatFor, laySmartPass, mergeSectionMarks, objectsToLocate, planMarkRequests, runSmartMontage, shownScenes, type MarksInput, type Progress, type SmartIo, type SmartPassReport, type SmartProject } from './ish';
+import { boxFormatFor, layMarks, laySmartPass, mergeSectionMarks, objectsToLocate, planMarkRequests, runSmartMontage, shownScenes, type MarksInput, type Progress, type SmartIo, type SmartPassReport, type SmartProject } from './ish';
 import { isSmartMark, removeSmartMarks } from './joylash';
-import { assignCandidateIds, densities, isNewerSmartMarks, markTypes, parseSmartMarks, serializeSmartMarks, smartMarksFile, type SmartMarksDoc, type SmartSettings } from './natija';
+import { assignCandidateIds, densities, isNewerSmartMarks, markTypes, parseSmartMarks, smartMarksFile, type SmartMarksDoc, type SmartSettings } from './natija';
 import { markSmartApplied, scenePicture, stillLikePredicate } from './tashqi';
 
 type Service = AiTextService | 'qolda';
@@ -237,8 +237,7 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
     setOgohlar([]);
     try {
       const korsatilgan = shownScenes(loyihaRef.current);
-      const fayl = { ...parseSmartMarks(await io.oqi()), sozlama };
-      await io.yoz(serializeSmartMarks(fayl));
+      const fayl = await layMarks(io, (now) => ({ ...now, sozlama }));
       if (!tirik.current) return;
       setYuklandi({ ...yuklandi, fayl });
       setHolat(uiText('aqlli.jimlikHolat'));
@@ -275,13 +274,14 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
       return;
     }
     try {
-      const eski = parseSmartMarks(await io.oqi());
-      const g = mergeSectionMarks(eski.guruhlar.find((x) => x.nom === r.bolim.nom), r.bolim.nom, r.izi, javob.tayyor.nomzodlar, false);
-      const guruhlar = [...eski.guruhlar.filter((x) => x.nom !== r.bolim.nom), g].sort(
-        (a, b) => bolimlar.findIndex((x) => x.nom === a.nom) - bolimlar.findIndex((x) => x.nom === b.nom),
-      );
-      const fayl = assignCandidateIds({ ...eski, sozlama, guruhlar });
-      await io.yoz(serializeSmartMarks(fayl));
+      // The section's answer goes into the file as it is now: a section written meanwhile elsewhere stays.
+      const fayl = await layMarks(io, (eski) => {
+        const g = mergeSectionMarks(eski.guruhlar.find((x) => x.nom === r.bolim.nom), r.bolim.nom, r.izi, javob.tayyor.nomzodlar, false);
+        const guruhlar = [...eski.guruhlar.filter((x) => x.nom !== r.bolim.nom), g].sort(
+          (a, b) => bolimlar.findIndex((x) => x.nom === a.nom) - bolimlar.findIndex((x) => x.nom === b.nom),
+        );
+        return assignCandidateIds({ ...eski, sozlama, guruhlar });
+      });
       if (!tirik.current) return;
       setYuklandi({ ...yuklandi, fayl });
       setJavoblar((j) => ({ ...j, [r.bolim.nom]: '' }));

@@ -135,6 +135,27 @@ export function ownMarkChanges(base: SmartMarksDoc, mine: SmartMarksDoc): (now: 
   };
 }
 
+/**
+ * Takes back a change from `oldin` to `keyin` on the marks file as it is: each section group and the
+ * settings the change made go back to `oldin` while they are still as the change left them; what was
+ * written since (in those or in other groups) stays.
+ */
+export function takeBackMarks(oldin: SmartMarksDoc, keyin: SmartMarksDoc): (now: SmartMarksDoc) => SmartMarksDoc {
+  const guruh = (d: SmartMarksDoc, nom: string) => d.guruhlar.find((g) => g.nom === nom);
+  const nomlar = [...new Set([...keyin.guruhlar, ...oldin.guruhlar].map((g) => g.nom))];
+  return (now) => {
+    const back: SmartMarksDoc = {
+      ...keyin,
+      sozlama: sameContent(now.sozlama, keyin.sozlama) ? oldin.sozlama : keyin.sozlama,
+      guruhlar: nomlar.flatMap((nom) => {
+        const g = sameContent(guruh(now, nom), guruh(keyin, nom)) ? guruh(oldin, nom) : guruh(keyin, nom);
+        return g === undefined ? [] : [g];
+      }),
+    };
+    return ownMarkChanges(keyin, back)(now);
+  };
+}
+
 /** The marks file as read, with this run's settings (a file from a newer version is refused), and an empty report. */
 export async function openSmartMarks(o: { io: SmartIo; kirish: MarksInput }): Promise<MarksReport> {
   const matn = await o.io.oqi();

@@ -6,6 +6,7 @@ import { FakeStoredDocument } from '../../kopruk/sinovHujjat';
 import { doc, ovoz } from '../../project/namuna';
 import { $$, click, mount, must, unmountAll } from '../../ui/sinovYordami';
 import { ChatPanel } from './ChatPanel';
+import { parseSmartMarks, serializeSmartMarks } from '../aqlli/natija';
 import { parseSmartChat } from './hujjat';
 import { useChat, type ChatInputs } from './useChat';
 
@@ -257,5 +258,55 @@ describe('the chat panel', () => {
     expect(texts().filter((x) => x.startsWith("ai: Qo'llandi"))).toEqual(["ai: Qo'llandi: Musiqani pasaytirish"]);
     expect($$('[data-chat-qaytar]')).toHaveLength(1);
     expect(must('[data-chat-karta]').dataset.chatKarta).toBe('qollandi');
+  });
+});
+
+describe('the assistant\'s undo of a change of the marks file', () => {
+  let natija: FakeStoredDocument;
+  const group = (nom: string) => ({ nom, izi: '', nomzodlar: [] });
+  const settingsReply = '{"reply":"Tovushlar o\'chirildi.","actions":[{"do":"settings","sfx":false}]}';
+  const stored = () => parseSmartMarks(natija.qiymat as string);
+
+  beforeEach(() => {
+    natija = new FakeStoredDocument('/loyihalar/Misr/aqlli/natija.json', serializeSmartMarks({ ...parseSmartMarks(null), guruhlar: [group('Kirish')] }), 'matn');
+    replyTo = () => settingsReply;
+    const host = vi.mocked(kopruk.invokeCommand).getMockImplementation()!;
+    vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
+      const a = (args ?? {}) as Record<string, unknown>;
+      if (a.nom === 'natija.json' && buyruq === 'aqlli_oqi') return natija.read(a);
+      if (a.nom === 'natija.json' && buyruq === 'aqlli_yoz') return natija.write(a);
+      return host(buyruq, args as never);
+    }) as typeof kopruk.invokeCommand);
+  });
+
+  it('takes back only its own change: a section written since by another page stays', async () => {
+    let shown = project;
+    const amal = vi.fn((f: Parameters<ChatInputs['amal']>[0]) => {
+      const r = f(shown);
+      shown = r.loyiha;
+      return r;
+    }) as ChatInputs['amal'];
+    const holder: { chat: ReturnType<typeof useChat> | null } = { chat: null };
+    function Editor(): ReactElement {
+      holder.chat = useChat({
+        papka: '/loyihalar/Misr', loyiha: shown, tahrir: () => {}, amal, hozir: () => shown, pleyhedOl: () => 0,
+        tanlanganKlip: null, setPleyhed: () => {}, klipYoli: () => null, yangila: () => {},
+      });
+      return <div />;
+    }
+    mount(<Editor />);
+    await settle();
+    const oldin = stored().sozlama.avtoSfx;
+    await act(async () => void holder.chat!.send('tovushlarni olib tashla'));
+    await settle();
+    await act(async () => wordTimes());
+    await settle();
+    expect(stored().sozlama.avtoSfx).toBe(!oldin);
+    natija.set(serializeSmartMarks({ ...stored(), guruhlar: [...stored().guruhlar, group('Toshlar')] }));
+    const [q] = holder.chat!.qaytarishlar;
+    await act(async () => void holder.chat!.undo(q));
+    await settle();
+    expect(stored().sozlama.avtoSfx).toBe(oldin);
+    expect(stored().guruhlar.map((g) => g.nom)).toEqual(['Kirish', 'Toshlar']);
   });
 });

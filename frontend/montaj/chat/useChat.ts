@@ -28,8 +28,8 @@ import { imageChecksFile, imageDrawIo } from '../../rasmlar/RasmNavbatiDialog';
 import { catalogueRuntime } from '../../render/katalog';
 import { useTirik } from '../../ui/useTirik';
 import { groupScenesForMarks, sceneDescriptions } from '../aqlli/bolimlar';
-import { generateSmartMarks, layMarks, locateMarkObjects, objectsToLocate, ownMarkChanges, type Progress, type SmartIo } from '../aqlli/ish';
-import { parseSmartMarks, serializeSmartMarks, smartMarksFile } from '../aqlli/natija';
+import { generateSmartMarks, layMarks, locateMarkObjects, objectsToLocate, ownMarkChanges, takeBackMarks, type Progress, type SmartIo } from '../aqlli/ish';
+import { parseSmartMarks, smartMarksFile, type SmartMarksDoc } from '../aqlli/natija';
 import { boxFormatFor } from '../aqlli/obyekt';
 import { regenerateSmartMarks } from '../aqlli/qayta';
 import { scenePicture, stillLikePredicate } from '../aqlli/tashqi';
@@ -103,9 +103,8 @@ export interface UndoEntry {
   keyin: ProjectDoc;
   /** The remembered instructions before and after the change. */
   korsatmalar: { oldin: string[]; keyin: string[] };
-  /** The marks document's text before the change (null: there was none). */
-  belgilar: string | null;
-  belgilarOzgardi: boolean;
+  /** The marks document before the change and as the change left it (null: the change left it alone). */
+  belgilar: { oldin: SmartMarksDoc; keyin: SmartMarksDoc } | null;
 }
 
 const maxUndo = 10;
@@ -324,7 +323,7 @@ export function useChat(p: ChatInputs) {
     const notes: string[] = [];
     let toxtadi = false;
     try {
-      const belgilarOldin = await invokeAqlliOqi(p.papka, smartMarksFile).catch(() => null);
+      const belgilarOldin = parseSmartMarks(await invokeAqlliOqi(p.papka, smartMarksFile).catch(() => null));
       const chizilgan = natija.chizish.length ? await redraw(natija, notes) : new Map<string, string>();
       if (toxta.current) toxtadi = true;
       let fayl = natija.fayl;
@@ -396,7 +395,8 @@ export function useChat(p: ChatInputs) {
       const korsatmaOzgardi = korsatmalar.keyin.join('\n') !== korsatmalar.oldin.join('\n');
       const belgilarOzgardi = fayl !== ctx.fayl;
       if (r.loyiha !== r.oldin || korsatmaOzgardi || belgilarOzgardi || aiIshladi) {
-        const q: UndoEntry = { xabar, oldin: r.oldin, keyin: p.hozir(), korsatmalar, belgilar: belgilarOldin, belgilarOzgardi: belgilarOzgardi || aiIshladi };
+        const belgilar = belgilarOzgardi || aiIshladi ? { oldin: belgilarOldin, keyin: fayl } : null;
+        const q: UndoEntry = { xabar, oldin: r.oldin, keyin: p.hozir(), korsatmalar, belgilar };
         setQaytarishlar((x) => [...x, q].slice(-maxUndo));
       }
       return { ozgarish: (c) => setMessageResult(layInstructions(c, korsatmalar.oldin, korsatmalar.keyin), xabar, xulosa), ok: true };
@@ -534,8 +534,10 @@ export function useChat(p: ChatInputs) {
       if (chatRef.current === null || q.keyin !== p.hozir()) return;
       p.tahrir((l) => (l === q.keyin ? q.oldin : l));
       setQaytarishlar((r) => r.filter((x) => x !== q));
-      if (q.belgilarOzgardi) {
-        await invokeAqlliYoz(p.papka, smartMarksFile, q.belgilar ?? serializeSmartMarks(parseSmartMarks(null))).catch((e) => tirik.current && setXato(errorText(e)));
+      // Only the marks this change made go back: marks written since by others stay.
+      if (q.belgilar !== null) {
+        const { oldin, keyin } = q.belgilar;
+        await layMarks(smartIo(), takeBackMarks(oldin, keyin)).catch((e) => tirik.current && setXato(errorText(e)));
       }
       await change((c) => appendChatMessages(layInstructions(c, q.korsatmalar.keyin, q.korsatmalar.oldin), chatMessage('ai', uiText('chat.qaytarildi'))));
     });

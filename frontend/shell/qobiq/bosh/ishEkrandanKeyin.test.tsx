@@ -395,3 +395,47 @@ describe('a stage that fails after its screen closed', () => {
     expect(must('[data-ss-xato]').textContent).toContain('Xizmat javob bermadi.');
   });
 });
+
+describe('the work document written elsewhere while the script screen has it', () => {
+  afterEach(() => localStorage.clear());
+
+  /** Another page picks a catalogue entry: a field no run or stage of this screen touches. */
+  const writeElsewhere = () => ishJson.set({ ...(ishJson.qiymat as Record<string, unknown>), katalogId: 'kat-7' });
+  const work = () => readScriptWork(ishJson.qiymat).ish!;
+
+  it.each<[string, 'oddiy' | 'kengaytirilgan', string, string, (ish: ReturnType<typeof work>) => boolean]>([
+    ['a simple run', 'oddiy', 'Write the full narration script', '[data-ss-yoz]', (ish) => ish.skript.includes('The brain sorts memories.')],
+    ['a stage of the extended view', 'kengaytirilgan', 'Plan a YouTube video', '[data-ss-bosqich="reja"]', (ish) => ish.reja?.hook === 'Why do we dream?'],
+  ])('%s lays its result onto the work as it is: a change written during it stays', async (_, view, prefix, button, done) => {
+    saveView(view);
+    hold.prefix = prefix;
+    const screen = scriptScreen();
+    await settle();
+    click(button);
+    await settle();
+    expect(held).toHaveLength(1);
+    writeElsewhere();
+    act(() => held[0].release());
+    await settle();
+    expect(done(work())).toBe(true);
+    expect(work().katalogId).toBe('kat-7');
+    close(screen);
+    await settle();
+    expect(work().katalogId).toBe('kat-7');
+  });
+
+  it('the screen\'s own edit of the topic is laid onto the work as it is: a change written since the screen read it stays', async () => {
+    const screen = scriptScreen();
+    await settle();
+    writeElsewhere();
+    const mavzu = must('[data-ss-mavzu]') as HTMLTextAreaElement;
+    act(() => {
+      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!.call(mavzu, 'Why do cats dream?');
+      mavzu.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    close(screen); // leaving flushes the pending save
+    await settle();
+    expect(work().mavzu).toBe('Why do cats dream?');
+    expect(work().katalogId).toBe('kat-7');
+  });
+});
