@@ -2,8 +2,8 @@
 // laid onto the stored project.
 import { isAiServiceReady, pickAiService, supportsWebSearch, type AiTextService } from '../../ai/sozlamaModeli';
 import { invokeAiSozlamaOqi, invokeKalitHolati } from '../../kopruk/buyruqlar/ai';
-import { invokeAqlliOqi, invokeAqlliYoz, invokeLoyihaOqi, invokeLoyihaSaqla } from '../../kopruk/buyruqlar/loyiha';
-import { changeProject } from '../../project/yozuv';
+import { invokeAqlliOqi, invokeAqlliYoz, invokeLoyihaOqi } from '../../kopruk/buyruqlar/loyiha';
+import { changeProject, ownChanges } from '../../project/yozuv';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
 import { findSoundEffect } from '../../katalog';
@@ -110,8 +110,9 @@ export async function buildAndSaveSizeMontage(papka: string, doc: SizeDoc, ovozl
   });
   if (!natija.ok) return natija;
   await invokeMediaRuxsat(natija.loyiha.media.map((m) => m.yol));
-  await invokeLoyihaSaqla(papka, natija.loyiha);
-  return { ...natija, kanal };
+  // The montage's own changes are laid onto the project as it is now: what was written during the build stays.
+  const w = await changeProject(papka, ownChanges(loyiha, natija.loyiha));
+  return { ...natija, loyiha: w.loyiha, kanal };
 }
 
 /** The music mood of the document, or null when music is off. */

@@ -10,6 +10,7 @@ import { QuizStudio } from './QuizStudio';
 import { defaultAiSettings } from '../../kopruk/buyruqlar/ai';
 import type { Channel } from '../../kopruk/kanal';
 import { doc as project } from '../../project/namuna';
+import { FakeStoredDocument } from '../../kopruk/sinovHujjat';
 
 vi.mock('../../ui/mediaPrevyu', async (asl) => ({
   ...(await asl<typeof import('../../ui/mediaPrevyu')>()),
@@ -223,11 +224,11 @@ describe('the quiz studio’s narration by speech synthesis', () => {
   const keys = { gemini: true, elevenlabs: true, chatgpt: false, claude: false, boshqa: false };
   const channel = { id: 'k-1', nom: 'Bilimdon', til: 'uz', ovozManba: 'elevenlabs', ovozNomi: 'pNInz6obpgDQGcFmaJgB', zaxiraOvoz: 'Puck', zaxiraAvto: false };
   let asked: { xizmat: string; ovoz: string }[];
-  let saved: unknown[];
+  let stored: FakeStoredDocument;
 
   beforeEach(() => {
     asked = [];
-    saved = [];
+    stored = new FakeStoredDocument('/p/loyiha.json', project({ kanalId: 'k-1' }));
     const start = addQuestions(newQuizDoc({ tur: 'bilim' }), [
       { savol: 'Eng katta sayyora qaysi?', variantlar: ['Yupiter', 'Mars', 'Venera', 'Yer'], togri: 0, izoh: '', rasm: '' },
     ]).ish;
@@ -238,8 +239,8 @@ describe('the quiz studio’s narration by speech synthesis', () => {
       if (buyruq === 'aqlli_yoz' || buyruq === 'tts_bekor') return '';
       if (buyruq === 'kalit_holati') return keys;
       if (buyruq === 'kanallar_oqi') return { versiya: 4, kanallar: [channel] };
-      if (buyruq === 'loyiha_oqi') return saved.at(-1) ?? project({ kanalId: 'k-1' });
-      if (buyruq === 'loyiha_saqla') return void saved.push(a.loyiha);
+      if (buyruq === 'loyiha_oqi') return stored.read(a);
+      if (buyruq === 'loyiha_saqla') return stored.write(a);
       if (buyruq === 'papka_holati') return { rasm: [], video: [], promptlar: null };
       if (buyruq === 'media_ruxsat') return [];
       if (buyruq === 'tts_yarat') {

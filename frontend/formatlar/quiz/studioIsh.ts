@@ -1,7 +1,7 @@
 // What the quiz studio does with the program: the document read and written in `aqlli`, the voice
 // files measured, and the montage laid onto the stored project.
-import { invokeAqlliOqi, invokeAqlliYoz, invokeLoyihaOqi, invokeLoyihaSaqla, invokePapkaHolati } from '../../kopruk/buyruqlar/loyiha';
-import { changeProject } from '../../project/yozuv';
+import { invokeAqlliOqi, invokeAqlliYoz, invokeLoyihaOqi, invokePapkaHolati } from '../../kopruk/buyruqlar/loyiha';
+import { changeProject, ownChanges } from '../../project/yozuv';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
 import { invokeTtsYarat } from '../../kopruk/buyruqlar/ovoz';
@@ -97,8 +97,9 @@ export async function buildAndSaveMontage(papka: string, doc: QuizDoc, bolaklar:
     kanal,
   });
   if (!natija.ok) return { natija, loyiha: null };
-  await invokeLoyihaSaqla(papka, natija.loyiha);
-  return { natija, loyiha: natija.loyiha };
+  // The montage's own changes are laid onto the project as it is now: what was written during the build stays.
+  const w = await changeProject(papka, ownChanges(loyiha, natija.loyiha));
+  return { natija, loyiha: w.loyiha };
 }
 
 /** The project's channel (its id, name and profile, null without one) and the video's shape. */
