@@ -1,7 +1,7 @@
 // Sound lengths in WebKitGTK, the engine of the program's desktop window, for an MP3 made as a
-// streaming speech service sends it (no Xing/Info header): the engine gives such a file no length,
-// or half of it, at its metadata. The narration dialog's ElevenLabs run, a file dropped on the
-// editor and one added with «Fayl qo'shish» must each take the file's true length.
+// streaming speech service sends it (no Xing/Info header): at its metadata the engine mostly gives
+// such a file no length, or a guess. The narration dialog's ElevenLabs run, files dropped on the
+// editor and files added with «Fayl qo'shish» must each take the file's true length.
 import { execFileSync } from 'node:child_process';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
