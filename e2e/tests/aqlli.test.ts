@@ -70,6 +70,7 @@ test('the smart montage lays marks, camera moves and transitions as one edit tha
     const oldin = await stored(papka);
 
     expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
+    await page.setViewportSize({ width: 1366, height: 768 });
     await openReturning(page, program.manzil, { 'pleyer:sifat': 'past' });
     await page.locator(`[data-songgi="${papka}"]`).click();
     await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
@@ -94,8 +95,15 @@ test('the smart montage lays marks, camera moves and transitions as one edit tha
     await expect(hisobot).toContainText("4 ta belgi qo'yildi.");
     await expect(hisobot).toContainText("4 ta uzun rasm bo'laklarga bo'lindi.");
     await expect(hisobot).toContainText("3 ta o'tish.");
-    // The report is brought into sight, not left under the settings.
+    // The report is brought into sight, not left under the settings, and its last line stops above
+    // the button bar (two rows of buttons at this size), not under it.
     await expect(hisobot).toBeInViewport();
+    await expect(dialog.locator('[data-aqlli-holat]')).toHaveCount(0);
+    const ochiq = await dialog.evaluate((d) => {
+      const oxirgi = d.querySelector('[data-aqlli-hisobot] > :last-child')!.getBoundingClientRect();
+      return d.querySelector('.aq-tugmalar')!.getBoundingClientRect().top - oxirgi.bottom;
+    });
+    expect(ochiq).toBeGreaterThanOrEqual(0);
     // Every answer is saved now: nothing is left to ask, and applying the saved answers is the main button.
     await expect(dialog.locator('[data-aqlli-boshla]')).toHaveCount(0);
     await expect(dialog.locator('[data-aqlli-qoy]')).toBeEnabled();

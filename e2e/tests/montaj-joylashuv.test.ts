@@ -186,7 +186,53 @@ test("a full-frame picture's handles stand inside the preview at both sizes, and
   }
   await page.screenshot({ path: info.outputPath('burilish-200.png') });
   await page.mouse.up();
-  await expect.poll(async () => ((await storedClip(papka, 'k1')).kadr as { burilish: number } | undefined)?.burilish, { timeout: 10_000 }).toBeCloseTo(200, 0);
+  const turn = async () => ((await storedClip(papka, 'k1')).kadr as { burilish: number } | undefined)?.burilish ?? 0;
+  await expect.poll(turn, { timeout: 10_000 }).toBeCloseTo(200, 0);
+
+  // The inspector's turn slider shows the turn itself with its knob at the turn's direction; a click
+  // 40° right of the knob turns it 40° further, not into the slider's half turn.
+  await page.locator('[data-uskuna="kadr"]').click();
+  const slider = page.locator('[data-surgich="burilish"]');
+  await expect(slider.locator('b')).toHaveText('200');
+  await expect(slider.locator('input')).toHaveValue('-160');
+  const b = (await slider.locator('input').boundingBox())!;
+  await page.mouse.click(b.x + 8 + ((b.width - 16) * 60) / 360, b.y + b.height / 2);
+  await expect(slider.locator('b')).not.toHaveText('200');
+  const touched = Number(await slider.locator('b').textContent());
+  expect(Math.abs(touched - 240)).toBeLessThan(8);
+  await expect.poll(turn, { timeout: 10_000 }).toBeCloseTo(touched, 0);
+});
+
+/** How far right of the media panel's left edge the first letter of its note starts, in px. */
+async function noteInset(page: Page): Promise<number> {
+  return page.locator('[data-media-panel]').evaluate((panel) => {
+    const izoh = panel.querySelector(':scope > .mp-bosh-matn')!;
+    const matn = document.createRange();
+    matn.selectNodeContents(izoh);
+    return matn.getBoundingClientRect().left - panel.getBoundingClientRect().left;
+  });
+}
+
+test("the media panel's notes keep the panel's inset at both sizes", async ({ lumivar, page }, info) => {
+  test.setTimeout(120_000);
+  await openSample(lumivar, page);
+  const panel = page.locator('[data-media-panel]');
+  for (const size of sizes) {
+    await page.setViewportSize(size);
+    // The transitions and shapes tabs open on a note; the media tab has one when a kind has no files.
+    for (const [tab, tur, boshi] of [
+      ['otish', null, 'Ikki klip orasiga sudrang.'],
+      ['shakl', null, 'Shaklni taymlaynga sudrang'],
+      ['media', 'Video', "Fayl qo'shing"],
+    ] as const) {
+      await panel.locator(`[data-tab="${tab}"]`).click();
+      if (tur !== null) await panel.locator('.mp-tur', { hasText: tur }).click();
+      await expect(panel.locator(':scope > .mp-bosh-matn')).toContainText(boshi);
+      expect(await noteInset(page)).toBeGreaterThanOrEqual(8);
+      await panel.screenshot({ path: info.outputPath(`media-izoh-${tab}-${size.width}.png`) });
+    }
+    await panel.locator('.mp-tur', { hasText: 'Hammasi' }).click();
+  }
 });
 
 test('a picture dragged from the media panel onto an empty project finds a lane', async ({ lumivar, page }) => {

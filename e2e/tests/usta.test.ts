@@ -3,10 +3,21 @@
 // answered, and the created project opens on its road map with the script document on disk.
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
+import type { Locator } from '@playwright/test';
 import { expect, startLumivar, test } from './lumivar';
 import { clearKeys, releaseKeyringLock, startWithGeminiKey, stopWithGeminiKey, takeKeyringLock } from './kalitOmbori';
 import { openReturning, quietServices } from './qobiq-sahifa';
 import { startFakeGemini } from './soxtaServer';
+
+/** Whether the element lies inside the window and is what a click at its centre reaches, without scrolling. */
+function clickableAtCentre(el: Locator): Promise<boolean> {
+  return el.evaluate((b) => {
+    const r = b.getBoundingClientRect();
+    const [x, y] = [r.left + r.width / 2, r.top + r.height / 2];
+    const ust = document.elementFromPoint(x, y);
+    return r.top >= 0 && r.bottom <= window.innerHeight && ust !== null && b.contains(ust);
+  });
+}
 
 test('a topic on the home page becomes a project with its road map through the wizard', async ({ page }, info) => {
   test.setTimeout(120_000);
@@ -43,7 +54,14 @@ test('a topic on the home page becomes a project with its road map through the w
     await savollar.locator('[data-usta-uzunlik="3"]').click();
     await expect(savollar.locator('[data-usta-standart]')).toContainText('3 daqiqa');
     await page.screenshot({ path: info.outputPath('usta-savollar.png') });
-    await savollar.locator('[data-usta-boshla]').click();
+    // The start button stays in sight, clickable at its centre, under the long questions at both sizes.
+    for (const size of [{ width: 1366, height: 768 }, { width: 1920, height: 1080 }]) {
+      await page.setViewportSize(size);
+      await expect.poll(() => clickableAtCentre(wizard.locator('[data-usta-boshla]'))).toBe(true);
+      expect(await savollar.evaluate((el) => el.closest('.oyna-tana')!.scrollHeight > el.closest('.oyna-tana')!.clientHeight)).toBe(true);
+      await page.screenshot({ path: info.outputPath(`usta-savollar-${size.width}.png`) });
+    }
+    await wizard.locator('[data-usta-boshla]').click();
 
     // The project opens on its road map.
     await expect(wizard).toHaveCount(0);
@@ -226,7 +244,7 @@ test('the wizard asks the AI for topic ideas, checks the topic against the archi
     await page.screenshot({ path: info.outputPath('usta-savollar-toliq.png'), fullPage: true });
 
     // The project starts from the chosen idea with the new character as its main one.
-    await savollar.locator('[data-usta-boshla]').click();
+    await wizard.locator('[data-usta-boshla]').click();
     await expect(wizard).toHaveCount(0);
     const karta = page.locator('[data-ochilgan-loyiha]');
     await expect(karta.locator('h2')).toHaveText("Samarqand rasadxonasining so'nggi kechasi");

@@ -102,7 +102,7 @@ test('from a topic on the home page to an exported MP4 through the automatic mod
     await wizard.locator('[data-usta-davom]').click();
     await expect(wizard.locator('[data-usta-standart]')).toContainText("O'zbekcha · Tushlar olami");
     await screens('c-usta-savollar');
-    await wizard.locator('[data-usta-savollar] [data-usta-boshla]').click();
+    await wizard.locator('[data-usta-boshla]').click();
     await expect(wizard).toHaveCount(0);
     const karta = page.locator('[data-ochilgan-loyiha]');
     await expect(karta.locator('h2')).toHaveText('Nega tush koramiz');

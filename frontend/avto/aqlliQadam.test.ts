@@ -97,6 +97,15 @@ describe('the automatic smart-montage step', () => {
     expect(s.project().kliplar.filter(isSmartMark)).toHaveLength(2);
   });
 
+  it('when the AI offers no arrow or circle, the done card names the window whose button asks again', async () => {
+    const s = setup({ ai: async () => answer(JSON.stringify({ marks: [{ type: 'big_word', scene: 'S002', words: 'Gravity', text: 'GRAVITY' }] })) });
+    const natija = await run(s.step);
+    expect(natija.holat).toBe('tayyor');
+    expect(natija.izoh.split('\n')).toContain(
+      "Strelka va doira yoqilgan, lekin AI birorta ham obyekt taklif qilmadi: «Aqlli montaj» oynasida «Hammasini yangidan so'rash» ni bosib ko'ring.",
+    );
+  });
+
   it('a stop ends the step at once, cancels the request and lays nothing; a late answer is kept for the next start', async () => {
     let release: () => void = () => {};
     let first = true;

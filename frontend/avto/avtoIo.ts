@@ -17,6 +17,7 @@ import { groupSceneFiles, joinPath, type Clip, type ProjectDoc } from '../projec
 import { resolveClipMedia } from '../project/manbalar';
 import type { SmartIo } from '../montaj/aqlli/ish';
 import { smartMarksFile } from '../montaj/aqlli/natija';
+import { changeWorkText } from '../kopruk/ishHujjati';
 import { scenePicture } from '../montaj/aqlli/tashqi';
 import { measureClipSources, type AssemblyIo } from '../montaj/yigish/yigish';
 import { runWordTiming } from '../ovoz/sozVaqti';
@@ -114,6 +115,7 @@ export function smartIo(papka: string, loyiha: () => ProjectDoc): SmartIo {
   return {
     oqi: () => invokeAqlliOqi(papka, smartMarksFile),
     yoz: (matn) => invokeAqlliYoz(papka, smartMarksFile, matn).then(() => undefined),
+    ozgartir: (f) => changeWorkText(papka, smartMarksFile, f),
     ai: (sorov, kutish) => invokeAiYoz(papka, sorov, kutish),
     rasm: async (sahna, xizmat, model) => {
       const l = loyiha();

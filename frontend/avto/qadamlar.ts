@@ -12,11 +12,11 @@ import {
   buildSystemText,
   finishScriptRun,
   runScriptPipeline,
-  saveScriptWork,
   workNarration,
   type ScriptWork,
   type WorkService,
 } from '../ssenariy';
+import { ownWorkChanges, type ScriptWorkChange } from '../ssenariy/yozuv';
 import type { StepContext, StepOutcome, StepRoutine } from './yurgizuvchi';
 
 type Stage = Parameters<NonNullable<Parameters<typeof runScriptPipeline>[0]['holat']>>[0];
@@ -41,6 +41,8 @@ export interface ScriptStepDeps {
   personajlar: readonly RecurringCharacter[];
   /** Adds the work's topic to the topic history. */
   tarixgaQosh(ish: ScriptWork): Promise<void>;
+  /** The stored work, read fresh, and a change laid onto it as it is when written. */
+  ishIo: { oqi(): Promise<ScriptWork | null>; ozgartir(f: ScriptWorkChange): Promise<ScriptWork | null> };
 }
 
 /** Runs the script pipeline on the project's work and brings the project up to its result. */
@@ -50,13 +52,22 @@ export function scriptStep(d: ScriptStepDeps): StepRoutine {
     if (runningScriptJob(d.papka) !== null) return { holat: 'kutmoqda', izoh: uiText('av.ssenariyBand') };
     if (d.shablon === null) return { holat: 'xato', izoh: uiText('av.shablonYoq') };
     if (d.xizmat === null) return { holat: 'xato', izoh: uiText('av.aiKerak') };
-    let ish = d.ish();
-    if (ish.mavzu.trim() === '') return { holat: 'xato', izoh: uiText('av.mavzuKerak') };
-    if (ish.sozlama.xizmat !== d.xizmat) {
-      ish = { ...ish, sozlama: { ...ish.sozlama, xizmat: d.xizmat, model: '', qidiruv: d.xizmat !== 'boshqa' } };
+    // The work as stored now: a script run that ended on the script screen since this screen read it
+    // wrote its result there. Only the screen's own changes and the service go onto it.
+    const xizmat = d.xizmat;
+    const withService = (w: ScriptWork): ScriptWork =>
+      w.sozlama.xizmat === xizmat ? w : { ...w, sozlama: { ...w.sozlama, xizmat, model: '', qidiruv: xizmat !== 'boshqa' } };
+    let ish: ScriptWork;
+    try {
+      const mine = d.ish();
+      const stored = await d.ishIo.oqi();
+      if ((stored ?? mine).mavzu.trim() === '') return { holat: 'xato', izoh: uiText('av.mavzuKerak') };
+      ish = (await d.ishIo.ozgartir((now) => (now === null ? withService(mine) : withService(now)))) ?? mine;
+    } catch (e) {
+      return { holat: 'xato', izoh: uiText('av.xato', { xato: errorText(e) }) };
     }
-    await saveScriptWork(d.papka, ish);
     d.ishOzgardi(ish);
+    let yozilgan = ish;
     const bekor = () => void invokeAiBekor().catch(() => {});
     signal.addEventListener('abort', bekor);
     let qidiruvsiz = false;
@@ -80,8 +91,9 @@ export function scriptStep(d: ScriptStepDeps): StepRoutine {
             // A stopped run saves nothing more: a later run may be saving the same work, and the
             // answer it got waits in the answer cache.
             if (signal.aborted) return;
-            await saveScriptWork(d.papka, w);
-            d.ishOzgardi(w);
+            const oldin = yozilgan;
+            yozilgan = w;
+            d.ishOzgardi((await d.ishIo.ozgartir(ownWorkChanges(oldin, w))) ?? w);
           },
         },
         holat: (stage, soniya) => jarayon(stageText(stage, soniya)),

@@ -18,7 +18,7 @@ import {
   invokeWhisperBekor,
 } from '../kopruk/buyruqlar';
 import { addTopicHistory } from '../mavzular/mavzular';
-import { loadTopicsDoc, saveTopicsDoc } from '../mavzular/hujjat';
+import { changeTopicsDoc } from '../mavzular/hujjat';
 import type { ProjectDoc } from '../project';
 import { changeProject, onProjectWritten, ownChanges } from '../project/yozuv';
 import { sceneDescriptions } from '../montaj/aqlli/bolimlar';
@@ -33,6 +33,7 @@ import { makeMusicFile } from '../montaj/musiqa/musiqaFayl';
 import type { SpeechService } from '../ovoz/sintez';
 import { probeMediaDurationBounded } from '../ui/mediaPrevyu';
 import { chosenTitle, useScriptWorkSave } from '../ssenariy';
+import { changeScriptWork, readStoredScriptWork } from '../ssenariy/yozuv';
 import { useReportBusy } from '../ui/bandHisobot';
 import { smartStep } from './aqlliQadam';
 import { assemblyIo, clipPaths, clipSourceLengths, folderListings, smartIo, usableService, type Loaded } from './avtoIo';
@@ -87,7 +88,8 @@ export function useAvto(p: AvtoInput, l: Loaded) {
   const xizmatRef = useRef(xizmat);
   xizmatRef.current = xizmat;
   const yangiroq = l.yangiroq || l.ishYangiroq;
-  useScriptWorkSave(p.papka, ish, l.ishYangiroq, setIshXato);
+  // The screen's own edits of the work are laid onto the work as stored, field by field.
+  useScriptWorkSave(p.papka, ish, l.ishYangiroq, setIshXato, true);
 
   // A step's change is laid onto the project as it is (a script run left on the script screen may have
   // written it meanwhile); what is written elsewhere is shown here and taken by the next step.
@@ -125,7 +127,6 @@ export function useAvto(p: AvtoInput, l: Loaded) {
           xizmat: xizmatRef.current,
           personajlar: l.personajlar,
           tarixgaQosh: async (w) => {
-            const doc = await loadTopicsDoc();
             const entry = {
               kanalId: loyihaRef.current.kanalId,
               mavzu: w.mavzu,
@@ -134,8 +135,9 @@ export function useAvto(p: AvtoInput, l: Loaded) {
               loyiha: p.papka,
               sana: new Date().toISOString(),
             };
-            await saveTopicsDoc(doc, { ...doc.fayl, tarix: addTopicHistory(doc.fayl.tarix, entry) });
+            await changeTopicsDoc((now) => ({ ...now, tarix: addTopicHistory(now.tarix, entry) }));
           },
+          ishIo: { oqi: () => readStoredScriptWork(p.papka), ozgartir: (f) => changeScriptWork(p.papka, f) },
         })(ctx),
       rasmlar: imagesStep({ sana: () => readSceneImageCount(p.papka, loyihaRef.current), sanoqOzgardi: setSanoq, kutish }),
       ovoz: voiceStep({

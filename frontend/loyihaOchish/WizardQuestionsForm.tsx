@@ -1,7 +1,8 @@
 // The wizard's questions: the topic (with the repetition check, the idea chips and the AI topic
 // panel), the format and language, the template, the length with the summary line and the extra
-// settings (name, channel, location), the main character, and the start button.
-import type { FormEvent, ReactElement, ReactNode } from 'react';
+// settings (name, channel, location), the main character, and the start button in the dialog's
+// actions row, which stays in sight while the questions scroll.
+import { useId, type FormEvent, type ReactElement, type ReactNode } from 'react';
 import { narrationLanguages } from '../katalog';
 import type { ChannelProfile, VideoTemplate } from '../kutubxona';
 import { uiText } from '../matnlar';
@@ -40,14 +41,28 @@ export interface WizardQuestionsFormProps {
 }
 
 export function WizardQuestionsForm(p: WizardQuestionsFormProps): ReactElement {
-  const { j, ozgar, v, band } = p;
+  const formId = useId();
+  return (
+    <>
+      <QuestionsForm {...p} formId={formId} />
+      <div className="ek-amallar">
+        <button type="submit" form={formId} className="tugma asosiy-tugma usta-boshla" data-usta-boshla="" disabled={p.band || p.j.joy === null || p.j.mavzu.trim() === ''}>
+          {uiText(p.band ? 'usta.yaratilmoqda' : 'usta.boshla')}
+        </button>
+      </div>
+    </>
+  );
+}
+
+function QuestionsForm(p: WizardQuestionsFormProps & { formId: string }): ReactElement {
+  const { j, ozgar, v } = p;
   const uzunliklar = wizardLengthChoices(v.shablonT?.davomiylik ?? null, v.joriyUzunlik);
   const royxat = [v.shablonT?.nom ?? '', uiText('usta.daqiqa', { n: v.joriyUzunlik }), uiText(`til.${v.tilTanlov.til}`), v.kanal?.nom ?? uiText('loyiha.kanalYoq')];
   const goyalar = j.goyaHisob === null || j.shablon === null ? [] : pickTopicSamples(topicCatalogue, j.shablon, 3, j.goyaHisob);
   const mavzuYoz = (matn: string) => ozgar((s) => writeTopic(s, matn));
 
   return (
-    <form className="usta-savollar" data-usta-savollar="" onSubmit={p.boshla}>
+    <form id={p.formId} className="usta-savollar" data-usta-savollar="" onSubmit={p.boshla}>
       <section className="usta-mavzu">
         <h3>{uiText('usta.mavzuSavol')}</h3>
         <textarea rows={3} maxLength={topicMax} placeholder={uiText('usta.mavzuJoy')} value={j.mavzu} data-usta-mavzu="" autoFocus onChange={(e) => mavzuYoz(e.target.value)} />
@@ -184,11 +199,6 @@ export function WizardQuestionsForm(p: WizardQuestionsFormProps): ReactElement {
         />
       )}
       {p.xatoQatori}
-      <div className="usta-pastki">
-        <button type="submit" className="tugma asosiy-tugma usta-boshla" data-usta-boshla="" disabled={band || j.joy === null || j.mavzu.trim() === ''}>
-          {uiText(band ? 'usta.yaratilmoqda' : 'usta.boshla')}
-        </button>
-      </div>
     </form>
   );
 }

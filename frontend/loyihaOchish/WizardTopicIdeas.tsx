@@ -5,7 +5,7 @@ import { narrationLanguages } from '../katalog';
 import { errorText, invokeAiYoz, invokeUstaAiPapka } from '../kopruk/buyruqlar';
 import type { ChannelProfile, VideoTemplate } from '../kutubxona';
 import { uiText } from '../matnlar';
-import { loadTopicsDoc, saveTopicsDoc } from '../mavzular/hujjat';
+import { changeTopicsDoc, loadTopicsDoc } from '../mavzular/hujjat';
 import type { TopicCategory } from '../mavzular/katalog';
 import { CategoryOptions } from '../mavzular/ToifaVariantlari';
 import { coveredTopics, type OwnTopic } from '../mavzular/mavzular';
@@ -61,8 +61,9 @@ export function WizardTopicIdeas(p: WizardTopicIdeasProps): ReactElement {
         if (yangi === null) return setAsk({ tur: 'xato', matn: uiText('usta.ai.tushunilmadi') });
         setGoyalar((old) => [...yangi, ...old]);
         setAsk({ tur: 'bosh' });
-        // The ideas are kept as the channel's own topics; the panel shows them whatever the save gives.
-        if (doc) void saveTopicsDoc(doc, { ...doc.fayl, oz: [...doc.fayl.oz, ...yangi] }).catch(() => {});
+        // The ideas are kept as the channel's own topics, added to the document as it is now (a topic
+        // recorded during the request stays); the panel shows them whatever the save gives.
+        void changeTopicsDoc((now) => ({ ...now, oz: [...now.oz, ...yangi] })).catch(() => {});
       } catch (e) {
         if (tirik.current) setAsk(toxtadimi() ? { tur: 'bosh' } : { tur: 'xato', matn: errorText(e) });
       }

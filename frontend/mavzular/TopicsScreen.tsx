@@ -6,7 +6,7 @@ import type { ChannelProfile } from '../kutubxona';
 import { errorText } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { topicCatalogue } from './katalog';
-import { gallerySeed, loadTopicsDoc, saveTopicsDoc } from './hujjat';
+import { gallerySeed, loadTopicsDoc, removeOwnTopic } from './hujjat';
 import { channelHistory, genreTemplates, templateGenre, topicProjectTemplate, usedCatalogueTopics, type TopicsDoc } from './mavzular';
 import { TopicGallery } from './TopicGallery';
 import { ChannelField } from '../ui/KanalMaydoni';
@@ -58,8 +58,9 @@ export function TopicsScreen({ loyihaYarat }: { loyihaYarat: (t: TopicPick) => v
   };
 
   const ozOchir = (id: string) => {
+    // Removed from the document as it is now, not from the screen's copy.
     if (!doc) return;
-    saveTopicsDoc(doc, { ...doc.fayl, oz: doc.fayl.oz.filter((t) => t.id !== id) }).then(setDoc, (e: unknown) => setXato(errorText(e)));
+    removeOwnTopic(id).then(setDoc, (e: unknown) => setXato(errorText(e)));
   };
 
   const tanla = (t: { sarlavha: string; id: string; shablonlar: readonly string[] }, oz: boolean) => {

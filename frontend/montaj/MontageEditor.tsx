@@ -2,7 +2,7 @@
 // timeline with their separators, the keyboard table, the autosave, the media refresh and the
 // dialogs. Every edit goes through one entry and is one undo step.
 import { Minus, Plus, Scan } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactElement, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, useState, type CSSProperties, type ReactElement, type ReactNode } from 'react';
 import { getProjectLength } from '../project/hujjat';
 import { getMediaKind, resolveClipMedia, addMediaFiles } from '../project/manbalar';
 import { getBaseName } from '../project/nomlar';
@@ -113,8 +113,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const [qoshilgan, setQoshilgan] = useState<ReadonlySet<string>>(new Set());
   const [ongTab, setOngTab] = useState<'xususiyat' | 'chat'>('xususiyat');
   const { olcham, ajratgich, faol } = usePanelSizes();
-  const saqlash = useAutosave(p.papka, joriy, desktop);
-  useChangesWrittenElsewhere(p.papka, s.tahrir);
+  const hold = useChangesWrittenElsewhere(p.papka, p.loyiha, s.hozir, s.tashqi, ogohlantir, desktop);
+  const saqlash = useAutosave(joriy, hold);
   const { royxat, paketRoyxati, kutubxona, yangila } = useMediaRefresh(p.papka, joriy, s.hammasiga, setXabar, desktop);
   const kutubxonaKirish = useMemo(() => (kutubxona ? libraryAccess(kutubxona) : null), [kutubxona]);
 
@@ -197,11 +197,9 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   }, [s.otish]);
 
   // Leaving hands over the project as saved, with the changes that arrived during the save.
-  const joriyRef = useRef(joriy);
-  joriyRef.current = joriy;
   const chiqish = async () => {
     ijro.setTezlik(0);
-    if (await saqlash.hozir()) p.yop(joriyRef.current);
+    if (await saqlash.hozir()) p.yop(s.hozir());
   };
 
   const tasodifiy = useMemo(() => makeRandomPicker(listTransitions(elementCatalogue).map((o) => o.id)), []);

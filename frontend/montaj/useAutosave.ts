@@ -1,29 +1,32 @@
-// The autosave of the open project, with the save status shown in the toolbar.
+// The autosave of the open project, with the save status shown in the toolbar. It writes through the
+// editor's hold on the document, so a save never lays the editor's copy over a newer stored project.
 import { useEffect, useRef, useState } from 'react';
 import type { ProjectDoc } from '../project/turlar';
-import { invokeLoyihaSaqla } from '../kopruk/buyruqlar/loyiha';
 import { errorText } from '../kopruk/buyruqlar/asos';
 import { AutoSave, type SaveReport } from './holat/saqlash';
+import type { ProjectHold } from './useTashqiOzgarish';
 
-export function useAutosave(papka: string, joriy: ProjectDoc, yoqiq: boolean): { holat: SaveReport; hozir: () => Promise<boolean> } {
+export function useAutosave(joriy: ProjectDoc, hold: ProjectHold | null): { holat: SaveReport; hozir: () => Promise<boolean> } {
   const [holat, setHolat] = useState<SaveReport>({ holat: 'tayyor', xato: null });
   const saqlovchi = useRef<AutoSave | null>(null);
-  if (saqlovchi.current === null) {
+  if (saqlovchi.current === null && hold !== null) {
     saqlovchi.current = new AutoSave(
       joriy,
-      async (l) => {
+      async () => {
         try {
-          await invokeLoyihaSaqla(papka, l);
+          return await hold.save();
         } catch (xato) {
           throw new Error(errorText(xato));
         }
       },
       setHolat,
+      undefined,
+      (l) => hold.isStored(l),
     );
   }
   useEffect(() => {
-    if (yoqiq) saqlovchi.current!.ozgardi(joriy);
-  }, [joriy, yoqiq]);
+    saqlovchi.current?.ozgardi(joriy);
+  }, [joriy]);
   useEffect(() => () => saqlovchi.current?.yop(), []);
-  return { holat, hozir: () => (yoqiq ? saqlovchi.current!.hozir() : Promise.resolve(true)) };
+  return { holat, hozir: () => saqlovchi.current?.hozir() ?? Promise.resolve(true) };
 }

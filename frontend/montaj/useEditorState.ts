@@ -3,7 +3,7 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
 import type { ProjectDoc } from '../project/turlar';
 import { followAttachedSounds } from './avto/avtoSfx';
-import { mapEditHistory, newEditHistory, pushEditHistory, redoEdit, undoEdit, type EditHistory } from './holat/tarix';
+import { layElsewhere, mapEditHistory, newEditHistory, pushEditHistory, redoEdit, undoEdit, type EditHistory } from './holat/tarix';
 import { startZoom } from './holat/masshtab';
 
 export type Edit = (loyiha: ProjectDoc) => ProjectDoc;
@@ -27,6 +27,11 @@ export interface EditorState {
   takrorla: () => void;
   /** Passes every state of the history through a function (scene-file linking). */
   hammasiga: (f: Edit) => void;
+  /**
+   * Lays a change written elsewhere (stored `base` became `next`) through every state, as no undo
+   * step; answers the fields where the present kept the editor's own value.
+   */
+  tashqi: (base: ProjectDoc, next: ProjectDoc) => (keyof ProjectDoc)[];
   tanlov: string[];
   setTanlov: (idlar: string[]) => void;
   otish: string | null;
@@ -66,6 +71,15 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
   const qaytar = useCallback(() => ozgartir(undoEdit), []);
   const takrorla = useCallback(() => ozgartir(redoEdit), []);
   const hammasiga = useCallback((f: Edit) => ozgartir((t) => mapEditHistory(t, f)), []);
+  const tashqi = useCallback((base: ProjectDoc, next: ProjectDoc) => {
+    let ziddiyat: (keyof ProjectDoc)[] = [];
+    ozgartir((t) => {
+      const r = layElsewhere(t, base, next);
+      ziddiyat = r.ziddiyat;
+      return r.tarix;
+    });
+    return ziddiyat;
+  }, []);
   const setTanlov = useCallback((idlar: string[]) => {
     setTanlovState((eski) => (eski.length === idlar.length && eski.every((x, i) => x === idlar[i]) ? eski : idlar));
   }, []);
@@ -84,6 +98,7 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
     qaytar,
     takrorla,
     hammasiga,
+    tashqi,
     tanlov: tanlovBor.length === tanlov.length ? tanlov : tanlovBor,
     setTanlov,
     otish,

@@ -1,10 +1,73 @@
-// A change written to the open project elsewhere while the editor shows it (a script run that ended
-// after its screen closed) is laid onto the editor's project as one step: the editor shows it, and its
-// next save keeps it instead of writing the older copy over it.
-import { useEffect } from 'react';
-import { onProjectWritten } from '../project/yozuv';
-import type { Edit } from './useEditorState';
+// The editor's hold on `loyiha.json`: from the moment it opens it hears every write of the project
+// made by another view of this page (a script run that ended after its screen closed) or by another
+// page of the program, and lays that change through its whole history as no undo step. The change
+// is worked out as the fields that differ between the document it last saw stored and the new one.
+import { useEffect, useMemo, useRef } from 'react';
+import { watchDocument, type DocumentWatch } from '../kopruk/hujjatlar';
+import { uiText } from '../matnlar';
+import { sameContent } from '../project/tenglik';
+import { projectDocument } from '../project/yozuv';
+import type { ProjectDoc } from '../project/turlar';
 
-export function useChangesWrittenElsewhere(papka: string, tahrir: (f: Edit) => void): void {
-  useEffect(() => onProjectWritten((w) => void (w.papka === papka && tahrir(w.ozgarish))), [papka, tahrir]);
+export interface ProjectHold {
+  /** Writes the editor's present project based on the stored one it last saw; answers what was written. */
+  save: () => Promise<ProjectDoc>;
+  /** Whether `loyiha` holds what is stored as far as the editor knows (then it needs no save). */
+  isStored: (loyiha: ProjectDoc) => boolean;
+}
+
+export function useChangesWrittenElsewhere(
+  papka: string,
+  boshlangich: ProjectDoc,
+  hozir: () => ProjectDoc,
+  tashqi: (base: ProjectDoc, next: ProjectDoc) => (keyof ProjectDoc)[],
+  ogohlantir: (matn: string) => void,
+  yoqiq: boolean,
+): ProjectHold | null {
+  // The stored project as the editor last saw it: the base of every change from elsewhere.
+  const korilgan = useRef(boshlangich);
+  const watch = useRef<DocumentWatch<ProjectDoc> | null>(null);
+  const ochiq = useRef(false);
+  const boshla = (): DocumentWatch<ProjectDoc> =>
+    (watch.current = watchDocument(projectDocument(papka), (next) => {
+      const ziddiyat = tashqi(korilgan.current, next);
+      korilgan.current = next;
+      if (ziddiyat.length > 0) ogohlantir(uiText('montaj.tashqiZiddiyat', { maydonlar: ziddiyat.join(', ') }));
+    }));
+
+  useEffect(() => {
+    if (!yoqiq) return;
+    ochiq.current = true;
+    const w = watch.current ?? boshla();
+    return () => {
+      ochiq.current = false;
+      w.stop();
+      if (watch.current === w) watch.current = null;
+    };
+  }, [papka, yoqiq]);
+
+  return useMemo(
+    () =>
+      yoqiq
+        ? {
+            save: async () => {
+              const w = watch.current ?? boshla();
+              let yozildi = hozir();
+              try {
+                await w.save(() => (yozildi = hozir()));
+              } finally {
+                // A save asked for after the editor closed holds the document only for itself.
+                if (!ochiq.current) {
+                  w.stop();
+                  if (watch.current === w) watch.current = null;
+                }
+              }
+              korilgan.current = yozildi;
+              return yozildi;
+            },
+            isStored: (loyiha) => sameContent(loyiha, korilgan.current),
+          }
+        : null,
+    [yoqiq],
+  );
 }

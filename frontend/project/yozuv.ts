@@ -1,11 +1,13 @@
 // The project document's write path for every change made outside the montage editor (the card's
 // selects, the script run and the script screen, the images step): the change is laid onto
 // `loyiha.json` as it is when the change is written, read fresh, never onto a copy a screen took
-// earlier. The writes of one folder go one after another, and every open view of the project hears
-// the document as written, with the change itself, so that a view holding its own copy (the editor)
-// lays the same change onto it.
-import { invokeLoyihaOqi, invokeLoyihaSaqla } from '../kopruk/buyruqlar/loyiha';
+// earlier, and written based on the version it read, so that a write from another page meanwhile
+// makes it read and lay the change again. The writes of one folder go one after another in the page,
+// and every open view of the project in the page hears the document as written.
+import { invokeLoyihaOqiVersiya, invokeLoyihaSaqlaAsos } from '../kopruk/buyruqlar/loyiha';
+import { changeDocument, onDocumentWritten, readDocument, type DocumentSpec, type DocumentWritten } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
+import { sameContent } from './tenglik';
 import { parseProject } from './hujjat';
 import type { ProjectDoc } from './turlar';
 
@@ -18,17 +20,16 @@ export interface ProjectWritten {
   oldin: ProjectDoc;
   /** The document as written (`oldin` when the change changed nothing: then nothing was written). */
   loyiha: ProjectDoc;
-  ozgarish: ProjectChange;
+  /** The stored version after the write. */
+  versiya: string;
+  /** The change itself; absent for a view's save of its own copy (the editor's autosave). */
+  ozgarish?: ProjectChange;
 }
 
 type Listener = (w: ProjectWritten) => void;
 
-const queues = new Map<string, Promise<unknown>>();
-const listeners = new Set<Listener>();
-
-/** The stored project of `papka`, or the opening's sentence when there is none or it cannot be read. */
-export async function readCurrentProject(papka: string): Promise<ProjectDoc> {
-  const qiymat = await invokeLoyihaOqi(papka);
+/** The stored project of `papka` as a value, or the opening's sentence when there is none or it cannot be used. */
+export function storedProject(papka: string, qiymat: unknown): ProjectDoc {
   if (qiymat === null || qiymat === undefined) throw new Error(uiText('loyiha.jsonYoq', { papka }));
   const { loyiha, yangiroq } = parseProject(qiymat);
   if (yangiroq) throw new Error(uiText('loyiha.yangiroq'));
@@ -36,41 +37,46 @@ export async function readCurrentProject(papka: string): Promise<ProjectDoc> {
   return loyiha;
 }
 
+const specs = new Map<string, DocumentSpec<ProjectDoc>>();
+const listeners = new Set<Listener>();
+
+/** `loyiha.json` of `papka` as a versioned document; this page's listeners hear its writes. */
+export function projectDocument(papka: string): DocumentSpec<ProjectDoc> {
+  let spec = specs.get(papka);
+  if (!spec) {
+    spec = {
+      kalit: `loyiha:${papka}`,
+      readRaw: () => invokeLoyihaOqiVersiya(papka),
+      writeRaw: (loyiha, asos) => invokeLoyihaSaqlaAsos(papka, loyiha, asos),
+      parse: (qiymat) => storedProject(papka, qiymat),
+    };
+    specs.set(papka, spec);
+    onDocumentWritten<ProjectDoc>(spec.kalit, (w) => {
+      const pw = written(papka, w);
+      for (const f of [...listeners]) f(pw);
+    });
+  }
+  return spec;
+}
+
+/** The stored project of `papka`, or the opening's sentence when there is none or it cannot be read. */
+export async function readCurrentProject(papka: string): Promise<ProjectDoc> {
+  return (await readDocument(projectDocument(papka))).qiymat;
+}
+
+function written(papka: string, w: DocumentWritten<ProjectDoc>): ProjectWritten {
+  return { papka, oldin: w.oldin, loyiha: w.qiymat, versiya: w.versiya, ozgarish: w.ozgarish };
+}
+
 /**
  * Lays `ozgarish` onto the project of `papka` as it is when the earlier writes of that folder are
  * done, writes it when it changed, and tells every listener. Answers the document before and after.
  */
-export function changeProject(papka: string, ozgarish: ProjectChange): Promise<ProjectWritten> {
-  const before = queues.get(papka) ?? Promise.resolve();
-  const run = before.then(
-    () => layChange(papka, ozgarish),
-    () => layChange(papka, ozgarish),
-  );
-  const tail = run.catch(() => undefined);
-  queues.set(papka, tail);
-  void tail.then(() => {
-    if (queues.get(papka) === tail) queues.delete(papka);
-  });
-  return run;
+export async function changeProject(papka: string, ozgarish: ProjectChange): Promise<ProjectWritten> {
+  return written(papka, await changeDocument(projectDocument(papka), ozgarish));
 }
 
-async function layChange(papka: string, ozgarish: ProjectChange): Promise<ProjectWritten> {
-  const oldin = await readCurrentProject(papka);
-  const loyiha = ozgarish(oldin);
-  const w: ProjectWritten = { papka, oldin, loyiha, ozgarish };
-  if (loyiha === oldin) return w;
-  await invokeLoyihaSaqla(papka, loyiha);
-  for (const f of [...listeners]) {
-    try {
-      f(w);
-    } catch {
-      // A view's failure to show the change does not undo the write.
-    }
-  }
-  return w;
-}
-
-/** Hears every written change of every project; answers the function that stops listening. */
+/** Hears every write of every project made in this page; answers the function that stops listening. */
 export function onProjectWritten(f: Listener): () => void {
   listeners.add(f);
   return () => void listeners.delete(f);
@@ -85,7 +91,7 @@ export function fieldsBackTo(base: ProjectDoc, target: ProjectDoc): ProjectChang
   return (now) => {
     let out: ProjectDoc | null = null;
     for (const k of Object.keys(target) as (keyof ProjectDoc)[]) {
-      if (same(base[k], target[k]) || !same(now[k], base[k])) continue;
+      if (sameContent(base[k], target[k]) || !sameContent(now[k], base[k])) continue;
       out ??= { ...now };
       (out as unknown as Record<string, unknown>)[k] = target[k];
     }
@@ -98,16 +104,12 @@ export function fieldsBackTo(base: ProjectDoc, target: ProjectDoc): ProjectChang
  * the fields the screen changed take its values, every other field stays as stored.
  */
 export function ownChanges(base: ProjectDoc, mine: ProjectDoc): ProjectChange {
-  const keys = (Object.keys(mine) as (keyof ProjectDoc)[]).filter((k) => !same(base[k], mine[k]));
+  const keys = (Object.keys(mine) as (keyof ProjectDoc)[]).filter((k) => !sameContent(base[k], mine[k]));
   return (now) => {
-    const changed = keys.filter((k) => !same(now[k], mine[k]));
+    const changed = keys.filter((k) => !sameContent(now[k], mine[k]));
     if (changed.length === 0) return now;
     const out = { ...now } as unknown as Record<string, unknown>;
     for (const k of changed) out[k] = mine[k];
     return out as unknown as ProjectDoc;
   };
-}
-
-function same(a: unknown, b: unknown): boolean {
-  return a === b || JSON.stringify(a) === JSON.stringify(b);
 }

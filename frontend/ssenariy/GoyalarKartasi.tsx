@@ -4,7 +4,7 @@
 import { useEffect, useState, type ReactElement, type ReactNode } from 'react';
 import { errorText } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
-import { gallerySeed, loadTopicsDoc, saveTopicsDoc } from '../mavzular/hujjat';
+import { gallerySeed, loadTopicsDoc, removeOwnTopic } from '../mavzular/hujjat';
 import { topicCatalogue, type TopicCategory } from '../mavzular/katalog';
 import { channelHistory, usedCatalogueTopics, type TopicsDoc } from '../mavzular/mavzular';
 import { TopicGallery } from '../mavzular/TopicGallery';
@@ -72,9 +72,7 @@ export function IdeasCard(p: IdeasCardProps): ReactElement {
   // Removed from the document as it is now, not from the card's copy.
   const removeOwn = (id: string) => {
     if (!topics) return;
-    loadTopicsDoc()
-      .then((now) => saveTopicsDoc(now, { ...now.fayl, oz: now.fayl.oz.filter((t) => t.id !== id) }))
-      .then(p.setTopics, (e: unknown) => p.xato(errorText(e)));
+    removeOwnTopic(id).then(p.setTopics, (e: unknown) => p.xato(errorText(e)));
   };
 
   return (

@@ -19,7 +19,7 @@ import { ScenesCard, PromptsCard } from './SahnaKartasi';
 import type { RunControl, ScreenContext, StageAsk, StageButton, StageRunner } from './ekranTurlari';
 import { IdeasCard, ownTopicsAsk, useTopicsDoc } from './GoyalarKartasi';
 import { applyOwnTopics } from './goyalar';
-import { loadTopicsDoc, saveTopicsDoc } from '../mavzular/hujjat';
+import { changeTopicsDoc, loadTopicsDoc } from '../mavzular/hujjat';
 import type { TopicCategory } from '../mavzular/katalog';
 import { ScriptCard, SectionTable } from './SkriptKartasi';
 import { StoryCastPicker } from './HikoyaQahramonlari';
@@ -111,7 +111,8 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
     const r = applyOwnTopics(w, now.fayl, reply, ideasAsk(now), new Date());
     await p.saveNow(r.ish);
     if (!r.ok) return;
-    setTopics(await saveTopicsDoc(now, r.fayl));
+    const yangi = r.fayl.oz.slice(now.fayl.oz.length);
+    setTopics(await changeTopicsDoc((f) => ({ ...f, oz: [...f.oz, ...yangi.filter((t) => !f.oz.some((x) => x.id === t.id))] })));
     p.xabar([uiText('mavzu.ozQoshildi', { son: r.son })]);
   };
 

@@ -5,6 +5,7 @@ import { useEffect, useRef } from 'react';
 import { errorText, invokeSsenariyYoz } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { scriptWorkDoc, sourcesMarkdown, type ScriptWork } from './ish';
+import { changeScriptWork, ownWorkChanges } from './yozuv';
 
 /** Saves the latest of a stream of values once they have been quiet for `delay` ms, one save at a time. */
 export class QuietSaver<T> {
@@ -44,13 +45,15 @@ export async function saveScriptWork(papka: string, work: ScriptWork): Promise<v
 /**
  * Saves the screen's work as it changes. `work` is null until loaded; the first value after that is
  * the loaded one and is not saved. With `yangiroq` nothing is ever written. Failures go to `onError`
- * as the command's sentence; the work stays in memory.
+ * as the command's sentence; the work stays in memory. With `ustiga` each save lays only the fields
+ * the screen changed since its last save onto the work as stored, not the screen's whole copy.
  */
 export function useScriptWorkSave(
   papka: string,
   work: ScriptWork | null,
   yangiroq: boolean,
   onError: (message: string) => void,
+  ustiga = false,
 ): { flush: () => Promise<void> } {
   const onErrorRef = useRef(onError);
   onErrorRef.current = onError;
@@ -58,7 +61,15 @@ export function useScriptWorkSave(
   const loadedRef = useRef<ScriptWork | null>(null);
 
   useEffect(() => {
-    const saver = new QuietSaver<ScriptWork>((w) => saveScriptWork(papka, w), (e) => onErrorRef.current(errorText(e)));
+    // The value the store holds from this screen: the loaded one, then each one saved.
+    let base: ScriptWork | null = null;
+    const save = async (w: ScriptWork) => {
+      if (!ustiga) return saveScriptWork(papka, w);
+      const oldin = base ?? loadedRef.current;
+      base = w;
+      await changeScriptWork(papka, ownWorkChanges(oldin, w));
+    };
+    const saver = new QuietSaver<ScriptWork>(save, (e) => onErrorRef.current(errorText(e)));
     saverRef.current = saver;
     loadedRef.current = null;
     return () => {

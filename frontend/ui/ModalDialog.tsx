@@ -1,8 +1,9 @@
 // The page's one modal window, shared by every screen. It renders in place and binds no keys;
 // an owner that wants it above everything renders it into the document body itself.
 import { X } from 'lucide-react';
-import type { MouseEvent, ReactElement, ReactNode } from 'react';
+import { useRef, type MouseEvent, type ReactElement, type ReactNode } from 'react';
 import { uiText } from '../matnlar';
+import { useStickyActionsClearance } from './useStickyActionsClearance';
 
 export interface ModalDialogProps {
   /** The title: the level-2 heading and the dialog's accessible label. */
@@ -23,6 +24,8 @@ export function ModalDialog({ sarlavha, klass, yop, fonBos = false, yopiq = fals
     if (fonBos && yop && hodisa.target === hodisa.currentTarget) yop();
   };
   const yopishMatni = uiText('diktor.yopish');
+  const tana = useRef<HTMLDivElement>(null);
+  useStickyActionsClearance(tana);
   return (
     <div className="m-yordam-fon" onClick={fonda}>
       <div className={klass ? `m-yordam oyna ${klass}` : 'm-yordam oyna'} role="dialog" aria-modal="true" aria-label={sarlavha}>
@@ -34,7 +37,9 @@ export function ModalDialog({ sarlavha, klass, yop, fonBos = false, yopiq = fals
             </button>
           )}
         </div>
-        <div className="oyna-tana">{children}</div>
+        <div className="oyna-tana" ref={tana}>
+          {children}
+        </div>
       </div>
     </div>
   );

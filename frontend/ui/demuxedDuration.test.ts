@@ -2,50 +2,31 @@
 // Lengths read by the page's demuxer from real files made by ffmpeg, served over loopback HTTP with
 // ranges as the program serves media. The header-less MP3 is made as a streaming speech service sends
 // it: libmp3lame written to a pipe, so no Xing/Info header is written.
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer, type Server } from 'node:http';
-import type { AddressInfo } from 'node:net';
-import { tmpdir } from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { demuxedDuration } from './demuxedDuration';
 import { pickDuration } from './mediaPrevyu';
+import { ffmpeg, serveMediaFolder, type MediaFolder } from './sinovMediaServer';
 
 let papka = '';
-let server: Server;
 let manzil = '';
+let folder: MediaFolder | undefined;
 
-const ffmpeg = (...args: string[]) => execFileSync('ffmpeg', ['-v', 'error', '-y', ...args], { stdio: ['ignore', 'pipe', 'inherit'], maxBuffer: 1 << 26 });
 const ton = (soniya: number) => ['-f', 'lavfi', '-i', `sine=frequency=440:sample_rate=44100:duration=${soniya}`, '-ac', '1'];
 
 beforeAll(async () => {
-  papka = mkdtempSync(path.join(tmpdir(), 'uzunlik-'));
-  writeFileSync(path.join(papka, 'oqim.mp3'), ffmpeg(...ton(10), '-c:a', 'libmp3lame', '-b:a', '128k', '-f', 'mp3', 'pipe:1'));
-  ffmpeg(...ton(3), '-c:a', 'libmp3lame', '-b:a', '64k', path.join(papka, 'sarlavhali.mp3'));
-  ffmpeg(...ton(2), path.join(papka, 'ovoz.wav'));
-  ffmpeg('-f', 'lavfi', '-i', 'testsrc2=s=64x36:r=10:d=4', '-an', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', path.join(papka, 'jim.mp4'));
-  writeFileSync(path.join(papka, 'matn.mp3'), 'Bu ovoz emas.\n'.repeat(100));
-  server = createServer((req, res) => {
-    try {
-      const data = readFileSync(path.join(papka, path.basename(req.url ?? '')));
-      const oraliq = /bytes=(\d+)-(\d*)/.exec(req.headers.range ?? '');
-      if (!oraliq) return void res.writeHead(200, { 'Content-Length': data.length }).end(data);
-      const bosh = Number(oraliq[1]);
-      const oxir = oraliq[2] ? Math.min(Number(oraliq[2]), data.length - 1) : data.length - 1;
-      res.writeHead(206, { 'Content-Range': `bytes ${bosh}-${oxir}/${data.length}`, 'Content-Length': oxir - bosh + 1 }).end(data.subarray(bosh, oxir + 1));
-    } catch {
-      res.writeHead(404).end();
-    }
+  folder = await serveMediaFolder('uzunlik-', (p) => {
+    writeFileSync(path.join(p, 'oqim.mp3'), ffmpeg(...ton(10), '-c:a', 'libmp3lame', '-b:a', '128k', '-f', 'mp3', 'pipe:1'));
+    ffmpeg(...ton(3), '-c:a', 'libmp3lame', '-b:a', '64k', path.join(p, 'sarlavhali.mp3'));
+    ffmpeg(...ton(2), path.join(p, 'ovoz.wav'));
+    ffmpeg('-f', 'lavfi', '-i', 'testsrc2=s=64x36:r=10:d=4', '-an', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', path.join(p, 'jim.mp4'));
+    writeFileSync(path.join(p, 'matn.mp3'), 'Bu ovoz emas.\n'.repeat(100));
   });
-  await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
-  manzil = `http://127.0.0.1:${(server.address() as AddressInfo).port}/`;
+  ({ papka, manzil } = folder);
 });
 
-afterAll(() => {
-  server?.close();
-  if (papka) rmSync(papka, { recursive: true, force: true });
-});
+afterAll(() => folder?.close());
 
 describe("the demuxer's length", () => {
   test('the piped MP3 really has no Xing/Info header, and the file written by name has one', () => {

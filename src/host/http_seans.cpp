@@ -249,8 +249,15 @@ void HttpSeans::buyruq(Sorov& sorov, std::shared_ptr<const Oyna> oyna, std::stri
         case Qabul::qabul: break;
     }
     const auto tur = media_turi(sv(sorov[http::field::content_type]));
-    if (!ascii_iequals(tur, "application/json") && !ascii_iequals(tur, "application/octet-stream"))
+    const bool json_tana = ascii_iequals(tur, "application/json");
+    if (!json_tana && !ascii_iequals(tur, "application/octet-stream"))
         return yubor(holat_javobi(sorov, http::status::unsupported_media_type));
+    if (json_tana) {
+        // Uploads keep the larger limit; the head has passed it, so a declared length is checked here.
+        if (const auto uzunlik = parser_->content_length(); uzunlik && *uzunlik > kEngKattaJsonXabar)
+            return oqilmadi(http::error::body_limit);
+        parser_->body_limit(kEngKattaJsonXabar);
+    }
     tana_oqi(sorov, std::move(oyna), std::move(*nom));
 }
 
@@ -260,7 +267,10 @@ void HttpSeans::bajar(Sorov sorov, const Oyna& oyna, std::string nom) {
     std::map<std::string, std::string> sarlavhalar;
     std::vector<json::json_pointer> takrorlar;
     if (ascii_iequals(tur, "application/json")) {
-        auto args = json_oqi(sorov.body(), takrorlar);
+        QismanOqilgan qisman;
+        auto args = json_oqi(sorov.body(), kJsonXabarQiymatlari, &takrorlar, qisman);
+        if (!args && qisman.juda_kop)
+            return yubor(json_javobi(sorov, http::status::bad_request, kop_qiymatli_sorov_matni()));
         if (!args)
             return yubor(json_javobi(sorov, http::status::bad_request,
                                      shablon("invalid args for command `{}`: {}", nom, args.error())));

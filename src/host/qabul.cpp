@@ -14,6 +14,14 @@ bool oyna_buyrugimi(std::string_view b) { return b == "oyna:toliq_ekran" || b ==
 
 std::string topilmadi_matni(std::string_view buyruq) { return shablon("Command {} not found", buyruq); }
 
+std::string katta_sorov_matni() {
+    return shablon("So'rov juda katta: {} MB dan ortiq.", std::to_string(kEngKattaJsonXabar >> 20));
+}
+
+std::string kop_qiymatli_sorov_matni() {
+    return shablon("So'rov juda katta: {} dan ortiq qiymat.", std::to_string(kJsonXabarQiymatlari));
+}
+
 Qabul Server::Ichki::qabul(const Oyna& oyna, std::string_view buyruq, bool soketdan) const {
     const bool bor = (soketdan && olay_buyrugimi(buyruq)) || oyna_buyrugimi(buyruq) || sozlamalar.buyruq_bormi(buyruq);
     if (!bor) return Qabul::topilmadi;

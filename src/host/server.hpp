@@ -3,6 +3,7 @@
 // files of the asset scope, and the command bridge (WebSocket, or one POST per command).
 #include "host/varaqlar.hpp"
 #include "lib/chaqiruv.hpp"
+#include "lib/hujjat.hpp"
 #include "lib/xizmatlar.hpp"
 
 #include <cstdint>
@@ -43,6 +44,20 @@ std::string topilmadi_matni(std::string_view buyruq);
 // The largest WebSocket message and POST body: uploads up to 400 MiB must reach their command's own
 // size check (export chunks are 16 MiB).
 inline constexpr std::size_t kEngKattaXabar = std::size_t{512} << 20;
+// The largest body of keyed JSON arguments. The largest such write is `arxiv_yoz`: the archive, at
+// most 80 MiB as written, with its Markdown table, whose rows hold only part of each entry's texts and
+// so come to less; with room for the envelope and the other arguments.
+inline constexpr std::size_t kEngKattaJsonXabar = std::size_t{161} << 20;
+// The most values such a body may hold while it is read: one document of the most values any kind
+// admits, with room for the envelope and the other arguments. An upload's JSON head holds a few
+// headers.
+inline constexpr std::size_t kJsonXabarQiymatlari = kEngKopQiymat + 4096;
+inline constexpr std::size_t kYuklamaBoshiQiymatlari = 1024;
+
+// "So'rov juda katta: {} MB dan ortiq." and "So'rov juda katta: {} dan ortiq qiymat.", the refusals
+// of a keyed JSON body over those bounds.
+std::string katta_sorov_matni();
+std::string kop_qiymatli_sorov_matni();
 
 class Server {
 public:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <variant>
 
 namespace lumivar::host {
 
@@ -72,13 +73,33 @@ std::optional<Kiruvchi> konvertdan(const json& konvert) {
     return Kiruvchi{*id, buyruq->get<std::string>(), {}, {}, {}};
 }
 
-// {"id", "buyruq", "args"}
-std::optional<Kiruvchi> matn_kadri(std::string_view baytlar) {
+// A call refused before it could be taken, answered on its id.
+struct Rad {
+    json id;
+    std::string xato;
+};
+
+// {"id", "buyruq", "args"}. A frame over the keyed-JSON bounds is refused by its id when the id and the
+// name come before the arguments, as the page's bridge writes them.
+std::variant<std::monostate, Kiruvchi, Rad> matn_kadri(std::string_view baytlar) {
     std::vector<json::json_pointer> takrorlar;
-    auto konvert = json_oqi(baytlar, takrorlar);
-    if (!konvert) return std::nullopt;
+    QismanOqilgan qisman;
+    if (baytlar.size() > kEngKattaJsonXabar) {
+        // Read no further than the envelope's object, id and name.
+        auto konvert = json_oqi(baytlar, 3, nullptr, qisman);
+        auto k = konvertdan(konvert ? *konvert : qisman.qiymat);
+        if (!k) return std::monostate{};
+        return Rad{std::move(k->id), katta_sorov_matni()};
+    }
+    auto konvert = json_oqi(baytlar, kJsonXabarQiymatlari, &takrorlar, qisman);
+    if (!konvert && qisman.juda_kop) {
+        auto k = konvertdan(qisman.qiymat);
+        if (!k) return std::monostate{};
+        return Rad{std::move(k->id), kop_qiymatli_sorov_matni()};
+    }
+    if (!konvert) return std::monostate{};
     auto k = konvertdan(*konvert);
-    if (!k) return k;
+    if (!k) return std::monostate{};
     auto args = konvert->find("args");
     k->yuk = args == konvert->end() ? json::object() : std::move(*args);
     // Keys repeated inside the arguments, as pointers into them.
@@ -86,7 +107,7 @@ std::optional<Kiruvchi> matn_kadri(std::string_view baytlar) {
         const std::string yol = p.to_string();
         if (yol.starts_with("/args/")) k->takror_kalitlar.emplace_back(yol.substr(5));
     }
-    return k;
+    return std::move(*k);
 }
 
 // 4-byte big-endian length N, N bytes of {"id", "buyruq", "sarlavhalar"}, then the body.
@@ -95,7 +116,9 @@ std::optional<Kiruvchi> yuklash_kadri(std::string_view baytlar) {
     auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(baytlar[i])); };
     const std::uint32_t n = b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
     if (n > baytlar.size() - 4) return std::nullopt;
-    const json konvert = json_yoki_bekor(baytlar.substr(4, n));
+    auto o = json_oqi(baytlar.substr(4, n), kYuklamaBoshiQiymatlari, nullptr);
+    if (!o) return std::nullopt;
+    const json konvert = std::move(*o);
     auto k = konvertdan(konvert);
     if (!k) return std::nullopt;
     if (auto s = konvert.find("sarlavhalar"); s != konvert.end()) {
@@ -144,7 +167,15 @@ void WsSeans::oqi() {
 // A frame that cannot be answered (no id, not the bridge's shape) ends the socket: the page's
 // bridge and the host disagree about the protocol.
 void WsSeans::xabar(std::string_view baytlar, bool matn) {
-    auto kiruvchi = matn ? matn_kadri(baytlar) : yuklash_kadri(baytlar);
+    std::optional<Kiruvchi> kiruvchi;
+    if (!matn) {
+        kiruvchi = yuklash_kadri(baytlar);
+    } else {
+        auto kadr = matn_kadri(baytlar);
+        if (auto* rad = std::get_if<Rad>(&kadr))
+            return WsJavobchi(ichki_.ioc, weak_from_this(), std::move(rad->id)).rad(rad->xato);
+        if (auto* k = std::get_if<Kiruvchi>(&kadr)) kiruvchi = std::move(*k);
+    }
     if (!kiruvchi) {
         uzilgan_ = true;
         ws_.async_close(websocket::close_code::bad_payload, [self = shared_from_this()](beast::error_code) {});

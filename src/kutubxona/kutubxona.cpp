@@ -1,6 +1,10 @@
 #include "kutubxona/kutubxona.hpp"
 
+#include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
 
 #include <cstdint>
 #include <optional>
@@ -50,12 +54,17 @@ Natija<std::string> logo_saqla(const Papkalar& papkalar, const std::string& id, 
     auto kengaytma = logo_kengaytmasi(manba_yol);
     if (!kengaytma) return xato("Logo PNG, JPG yoki WEBP bo'lishi kerak.");
 
-    // A link (or a junction) is not followed: only a plain file counts.
+    // A link (or a junction) is not followed: only a plain file counts, and no more of it than it held
+    // when opened, so a pipe or a kernel file can neither hang nor fill the copy.
     std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(manba_yol, ec))) return xato(shablon("Fayl topilmadi: {}", manba));
-    const std::uintmax_t hajm = fs::file_size(manba_yol, ec);
-    if (ec) return xato(shablon("Fayl topilmadi: {}", manba));
-    if (hajm > kLogoEngKatta) return xato("Logo 10 MB dan katta.");
+    auto kirish = fd_io::open_copy_source(manba_yol, O_NOFOLLOW);
+    if (!kirish) {
+        const fd_io::FileError& x = kirish.error();
+        if (fd_io::missing(x.err) || x.err == ELOOP || x.err == EISDIR) return xato(shablon("Fayl topilmadi: {}", manba));
+        if (x.err == 0 && x.matn == fd_io::kOddiyEmas) return xato(shablon(fd_io::kOddiyEmasJumla, manba));
+        return xato(shablon("Logoni nusxalab bo'lmadi: {}", x.matn));
+    }
+    if (kirish->hajm > kLogoEngKatta) return xato("Logo 10 MB dan katta.");
 
     auto ildiz = app_data_dir(papkalar);
     if (!ildiz) return xato(ildiz.error());
@@ -66,11 +75,16 @@ Natija<std::string> logo_saqla(const Papkalar& papkalar, const std::string& id, 
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(hozir.time_since_epoch()).count();
     const std::string nom = id + "-" + std::to_string(ms) + "." + *kengaytma;
     const fs::path nishon = papka / nom;
-    fs::copy_file(manba_yol, nishon, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
+    auto nusxa = [&]() -> Natija<> {
+        auto chiqish = fd_io::open(nishon, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+        if (!chiqish) return xato(fd_io::system_text(chiqish.error()));
+        if (auto r = fd_io::copy_bytes(kirish->fd, kirish->hajm, *chiqish, 64 * 1024); !r) return r;
+        return chiqish->close();
+    }();
+    if (!nusxa) {
         std::error_code e;
         fs::remove(nishon, e);
-        return xato(shablon("Logoni nusxalab bo'lmadi: {}", ec.message()));
+        return xato(shablon("Logoni nusxalab bo'lmadi: {}", nusxa.error()));
     }
 
     // The channel's older copies go only once the new one exists; other files stay.

@@ -4,6 +4,7 @@
 #include "lib/fayl.hpp"
 
 #include <exception>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 
@@ -117,6 +118,23 @@ void bajar(const Buyruq& b, Ilova& ilova, Chaqiruv& ch) {
     }
 }
 
+// The queue of a `hujjat` call: its folder as given, read without taking the arguments, which the
+// job does. An argument that is not a path string joins the app-data folder's queue and fails there.
+std::string hujjat_navbati(const Buyruq& b, const Chaqiruv& ch) {
+    const json* args = std::get_if<json>(&ch.yuk);
+    for (const ArgTavsif& t : b.argumentlar) {
+        if (!t.yol || t.tur != ArgTuri::matn) continue;
+        if (!args || !args->is_object()) return {};
+        auto it = args->find(t.kalit);
+        if (it == args->end() || !it->is_string()) return {};
+        // "/a/b/", "/a//b" and "/a/./b" name one folder.
+        auto papka = fs::path(it->get_ref<const std::string&>()).lexically_normal().string();
+        while (papka.size() > 1 && papka.ends_with('/')) papka.pop_back();
+        return papka;
+    }
+    return {};
+}
+
 }  // namespace
 
 bool dispatch_invoke(const BuyruqJadvali& jadval, Ilova& ilova, Chaqiruv chaqiruv) {
@@ -129,6 +147,11 @@ bool dispatch_invoke(const BuyruqJadvali& jadval, Ilova& ilova, Chaqiruv chaqiru
     }
     // The task owns the call until it answers; arguments are taken there, off the main executor.
     auto ch = std::make_shared<Chaqiruv>(std::move(chaqiruv));
+    if (b->joy == Joy::hujjat) {
+        auto navbat = hujjat_navbati(*b, *ch);
+        ilova.ketma_ket->qosh(*ilova.ijrochi, std::move(navbat), [b, &ilova, ch] { bajar(*b, ilova, *ch); });
+        return true;
+    }
     ilova.ijrochi->vazifa([b, &ilova, ch] { bajar(*b, ilova, *ch); });
     return true;
 }

@@ -184,6 +184,53 @@ Natija<bool> write_new_file_with(const fs::path& yol, std::string_view qoshimcha
     return xato(std::move(kochdi.error().matn));
 }
 
+namespace {
+
+// A fresh working file for `nom` in the held folder, filled by `yoz` and closed; removed again on a
+// failure. The error is the system's description (or `yoz`'s own message).
+Natija<std::string> fill_fresh_sibling(int papka, const std::string& nom, std::string_view qoshimcha,
+                                       const std::function<Natija<>(const fd_io::Descriptor&)>& yoz) {
+    auto ishchi = create_fresh_sibling(papka, nom, qoshimcha);
+    if (!ishchi) return xato(fd_io::system_text(ishchi.error()));
+    auto yozildi = yoz(ishchi->fd);
+    if (yozildi) yozildi = ishchi->fd.close();
+    if (!yozildi) {
+        ::unlinkat(papka, ishchi->nom.c_str(), 0);
+        return xato(yozildi.error());
+    }
+    return std::move(ishchi->nom);
+}
+
+}  // namespace
+
+Natija<> replace_file_at(int papka, const std::string& nom, std::string_view baytlar, std::string_view qoshimcha) {
+    auto vaqtincha = fill_fresh_sibling(papka, nom, qoshimcha, [&](const fd_io::Descriptor& fd) {
+        return fd_io::write_all(fd, baytlar);
+    });
+    if (!vaqtincha) return xato(vaqtincha.error());
+    if (::renameat(papka, vaqtincha->c_str(), papka, nom.c_str()) != 0) {
+        const int err = errno;
+        ::unlinkat(papka, vaqtincha->c_str(), 0);
+        return xato(fd_io::system_text(err));
+    }
+    return {};
+}
+
+Natija<bool> write_new_file_with_at(int papka, const std::string& nom, std::string_view qoshimcha,
+                                    const std::function<Natija<>(const fd_io::Descriptor&)>& yoz) {
+    auto vaqtincha = fill_fresh_sibling(papka, nom, qoshimcha, yoz);
+    if (!vaqtincha) return xato(vaqtincha.error());
+    auto kochdi = fd_io::move_new_at(papka, vaqtincha->c_str(), nom.c_str());
+    if (kochdi) return true;
+    if (kochdi.error().err == EEXIST) return false;
+    return xato(std::move(kochdi.error().matn));
+}
+
+Natija<bool> write_new_file_at(int papka, const std::string& nom, std::string_view baytlar, std::string_view qoshimcha) {
+    return write_new_file_with_at(papka, nom, qoshimcha,
+                                  [&](const fd_io::Descriptor& fd) { return fd_io::write_all(fd, baytlar); });
+}
+
 std::expected<IshchiFayl, int> create_fresh_sibling(int papka, const std::string& nom, std::string_view qoshimcha,
                                                     int flags) {
     for (int urinish = 0;; ++urinish) {

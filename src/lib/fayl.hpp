@@ -56,6 +56,14 @@ struct IshchiFayl {
 std::expected<IshchiFayl, int> create_fresh_sibling(int papka, const std::string& nom, std::string_view qoshimcha,
                                                     int flags = O_WRONLY);
 
+// As replace_file, write_new_file and write_new_file_with, for the name `nom` in the held folder
+// `papka`: the working file is created and renamed relative to it, never through a link, so a folder
+// swapped for a link after it was opened cannot redirect the write.
+Natija<> replace_file_at(int papka, const std::string& nom, std::string_view baytlar, std::string_view qoshimcha);
+Natija<bool> write_new_file_at(int papka, const std::string& nom, std::string_view baytlar, std::string_view qoshimcha);
+Natija<bool> write_new_file_with_at(int papka, const std::string& nom, std::string_view qoshimcha,
+                                    const std::function<Natija<>(const fd_io::Descriptor&)>& yoz);
+
 // Removes from `papka` and from each of its subfolders `ichkilar` ("ovoz/musiqa" names a folder two
 // levels down) what a killed write of this program left behind: files named
 // "<name>.<12 hex digits>" followed by ".yozilmoqda", ".qism", ".yangi" or ".wav.yangi", and

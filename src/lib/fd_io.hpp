@@ -5,6 +5,7 @@
 #include "lib/natija.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -63,6 +64,8 @@ struct FileError {
 // The description of a name that holds something other than a regular file (a pipe, a device, a
 // folder).
 inline constexpr const char* kOddiyEmas = "oddiy fayl emas";
+// A copy's refusal of such a source, filled with its path.
+inline constexpr const char* kOddiyEmasJumla = "{} oddiy fayl emas.";
 
 // Opens a regular file for reading. Neither the open nor a later read ever waits: the descriptor
 // stays non-blocking, so a pipe or device planted under the name cannot hang it (nor become the
@@ -70,10 +73,29 @@ inline constexpr const char* kOddiyEmas = "oddiy fayl emas";
 // fails with EAGAIN instead. Anything but a regular file is refused with `kOddiyEmas` and `err` 0.
 std::expected<Descriptor, FileError> open_regular(const std::filesystem::path& yol);
 
+// A file to copy from, and its size when it was opened: the most a copy of it takes.
+struct CopySource {
+    Descriptor fd;
+    std::uint64_t hajm;
+};
+
+// Opens a file to copy from as `open_regular` does (`flags` may add O_NOFOLLOW), and refuses with
+// `kOddiyEmas` as well a kernel file (of /proc, /sys and the like) that looks regular but whose size
+// says nothing of what reading it gives.
+std::expected<CopySource, FileError> open_copy_source(const std::filesystem::path& yol, int flags = 0);
+
+// Copies at most `hajm` bytes of `manba` to `nishon` in reads of `blok` bytes (fewer when the file
+// ended sooner): a file that grows meanwhile, or a kernel file, is never copied without bound.
+Natija<> copy_bytes(const Descriptor& manba, std::uint64_t hajm, const Descriptor& nishon, std::size_t blok);
+
 // Opens the regular file (as `open_regular`) and reads it whole when it holds at most `limit` bytes.
 // A larger file is refused by its size before any byte is read, and one that grows past `limit`
 // while being read stops there; both fail with `err` EFBIG.
 std::expected<std::string, FileError> read_file(const std::filesystem::path& yol, std::size_t limit);
+
+// As read_file, for the name `nom` in the held folder `papka`; a link under the name is refused
+// (`err` ELOOP), never followed.
+std::expected<std::string, FileError> read_file_at(int papka, const char* nom, std::size_t limit);
 
 // Creates the file exclusively, writes the bytes and closes it; a partly written file is removed.
 // `err` is EEXIST when the name is taken.
@@ -87,6 +109,9 @@ std::expected<void, FileError> write_and_rename(const std::filesystem::path& vaq
 // Moves the complete file `vaqtincha` to `yol` only when no file, folder or link of that name exists;
 // `vaqtincha` is gone afterwards either way. `err` is EEXIST when `yol` is taken.
 std::expected<void, FileError> move_new(const std::filesystem::path& vaqtincha, const std::filesystem::path& yol);
+
+// As move_new, for two names in the held folder `papka`.
+std::expected<void, FileError> move_new_at(int papka, const char* vaqtincha, const char* nom);
 
 // Writes the bytes to `vaqtincha` (created exclusively, as above) and moves it to `yol` only when no
 // file, folder or link of that name exists, so `yol` is never seen half-written and an existing one

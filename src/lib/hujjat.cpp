@@ -82,12 +82,12 @@ Natija<std::optional<std::string>> read_bytes(const fs::path& yol, const std::st
     return std::move(*baytlar);
 }
 
-Natija<json> parse_document(std::string_view baytlar, const std::string& nom,
+Natija<json> parse_document(std::string_view baytlar, const std::string& nom, std::size_t chegara,
                             std::vector<json::json_pointer>* takrorlar = nullptr) {
     // The library would skip a byte-order mark silently; a document must not start with one.
     if (baytlar.starts_with("\xEF\xBB\xBF"))
         return xato(shablon(kBuzilgan, nom, "parse error at line 1, column 1: byte-order mark before the value"));
-    auto qiymat = json_oqi(baytlar, kHujjatQiymatlari, takrorlar);
+    auto qiymat = json_oqi(baytlar, hujjat_qiymatlari(chegara), takrorlar);
     if (!qiymat) return xato(shablon(kBuzilgan, nom, qiymat.error()));
     return qiymat;
 }
@@ -103,7 +103,7 @@ fs::path backup_name(const std::string& nom, std::uint64_t eski) {
 Natija<> keep_backup(const fs::path& papka, const std::string& nom, std::uint64_t yangi, std::size_t chegara) {
     auto saqlangan = read_bytes(papka / nom, nom, chegara);
     if (!saqlangan || !*saqlangan) return {};
-    auto qiymat = parse_document(**saqlangan, nom);
+    auto qiymat = parse_document(**saqlangan, nom, chegara);
     if (!qiymat) return {};
     auto eski = versiya(*qiymat);
     if (!eski || *eski >= yangi) return {};
@@ -158,7 +158,7 @@ Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::stri
     auto baytlar = read_bytes(papka / nom, nom, chegara);
     if (!baytlar) return xato(baytlar.error());
     if (!*baytlar) return std::nullopt;
-    auto qiymat = parse_document(**baytlar, nom, &takrorlar);
+    auto qiymat = parse_document(**baytlar, nom, chegara, &takrorlar);
     if (!qiymat) return xato(qiymat.error());
     return std::move(*qiymat);
 }
@@ -168,11 +168,12 @@ Natija<> write_json_files(const fs::path& papka, const std::string& nom, const j
     fs::create_directories(papka, ec);
     if (ec) return xato(shablon(kYozibBolmadi, nom, ec.message()));
 
+    // Counted first: the indented text of millions of tiny values is many times their own size.
+    if (const auto eng_kop = hujjat_qiymatlari(chegara); json_qiymatlari(qiymat) > eng_kop)
+        return xato(shablon(kYozibBolmadi, nom, shablon("{} dan ortiq qiymat", std::to_string(eng_kop))));
     auto matn = serialise(qiymat);
     if (!matn) return xato(matn.error());
     if (matn->size() > chegara) return xato(shablon(kYozibBolmadi, nom, katta_fayl_matni(chegara)));
-    if (json_qiymatlari(qiymat) > kHujjatQiymatlari)
-        return xato(shablon(kYozibBolmadi, nom, shablon("{} dan ortiq qiymat", std::to_string(kHujjatQiymatlari))));
 
     if (auto yangi = versiya(qiymat)) {
         if (auto zaxira = keep_backup(papka, nom, *yangi, chegara); !zaxira) return zaxira;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -32,26 +33,38 @@ inline constexpr std::size_t kLoyihaHujjatiChegarasi = std::size_t{32} << 20;
 // documents travel in packages, whose reader takes them up to 5 MiB; the others are far smaller.
 inline constexpr std::size_t kFoydalanuvchiHujjatiChegarasi = std::size_t{5} << 20;
 
-// The most values (each scalar, array and object) a document may hold. Its parse costs time and
-// memory by its values, not its bytes: 32 MiB of `[[[[0]]]],` is some 16 million values. The largest
-// realistic documents (the word timings of hours of narration, a project of thousands of clips) hold
-// far fewer. The reader refuses more before building them; the writer never writes more.
+// The most values (each scalar, array and object) a document of a kind may hold, by the kind's size
+// limit. A parse costs time and memory by its values, not its bytes: 32 MiB of `[[[[0]]]],` is some
+// 16 million values. The writer puts every value on a line of its own, and realistic documents take
+// over 20 bytes a value there (a project's clips 23, word timings 22), their densest parts (the
+// [start, end] intervals of speech, a subtitle's word starts) 17 to 20. So one value per 16 bytes of
+// the limit admits every realistic document the limit admits (a 32 MiB project of some 30,000 clips
+// holds 1.4 million), while a small hostile file costs no more than a realistic one of its kind's
+// size. A small kind keeps the 500,000 it always had; no kind gets more than a project document, so
+// one bound also covers a request that carries any document. The reader refuses more before building
+// them; the writer counts before it writes.
 inline constexpr std::size_t kHujjatQiymatlari = 500'000;
+inline constexpr std::size_t kEngKopQiymat = kLoyihaHujjatiChegarasi / 16;  // 2,097,152
+constexpr std::size_t hujjat_qiymatlari(std::size_t chegara) {
+    return std::clamp(chegara / 16, kHujjatQiymatlari, kEngKopQiymat);
+}
 
 // The description of a file over its kind's limit: "fayl 32 MB dan katta".
 std::string katta_fayl_matni(std::size_t chegara);
 
 // Reads `nom` in `papka`, a document of at most `chegara` bytes. std::nullopt when the file (or the
 // folder) does not exist; otherwise "{} faylini o'qib bo'lmadi: {}" or "{} fayli buzilgan: {}" with
-// `nom` and the description (a larger file is "buzilgan" with katta_fayl_matni, and is never read).
+// `nom` and the description (a larger file is "buzilgan" with katta_fayl_matni, and is never read;
+// one of more than hujjat_qiymatlari(chegara) values is "buzilgan" too).
 Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::string& nom, std::size_t chegara);
 // As above, noting where a key was given again in its object (see json_oqi).
 Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::string& nom, std::size_t chegara,
                                           std::vector<json::json_pointer>& takrorlar);
 
 // Writes `qiymat` as `nom` in `papka` through a temporary "<nom>.<random>.yozilmoqda" of its own and a
-// rename, creating the folder; a text over `chegara` bytes (the reader's limit) is refused with
-// "{} faylini yozib bo'lmadi: {}" and katta_fayl_matni.
+// rename, creating the folder; a value of more than hujjat_qiymatlari(chegara) values ("{} dan ortiq
+// qiymat", counted before anything is serialised) or a text over `chegara` bytes (katta_fayl_matni),
+// the reader's limits, is refused with "{} faylini yozib bo'lmadi: {}".
 // When the value's `versiya` rises above the stored one, the stored bytes are first kept as
 // "<nom less .json>.v<old>.bak.json", never overwriting an existing backup.
 // A version is a plain non-negative integer: parsed digits, or a positive integer built in code

@@ -2,6 +2,7 @@
 // The application handle that command bodies receive: constants, state objects and platform services.
 #include "lib/holatlar.hpp"
 #include "lib/ijrochi.hpp"
+#include "lib/ketma_ket.hpp"
 #include "lib/xizmatlar.hpp"
 
 #include <memory>
@@ -26,6 +27,7 @@ struct Ilova {
     std::shared_ptr<MediaDoirasi> media;
     std::shared_ptr<Oynalar> oynalar;
     std::shared_ptr<Ijrochi> ijrochi;
+    std::shared_ptr<KetmaKet> ketma_ket = std::make_shared<KetmaKet>();  // the document rows' queues
     std::shared_ptr<YangilanishPlagini> yangilovchi;  // set up by the host from the context's updater settings
     std::shared_ptr<Sirlar> sirlar;                   // API keys: the Secret Service in the host
 };

@@ -167,7 +167,7 @@ private:
 };
 
 Natija<json> oqi(std::string_view matn, std::vector<json::json_pointer>* takrorlar,
-                 std::size_t qiymatlar = std::numeric_limits<std::size_t>::max()) {
+                 std::size_t qiymatlar = std::numeric_limits<std::size_t>::max(), QismanOqilgan* qisman = nullptr) {
     const char* oxirgi = matn.data();
     SanovchiIterator bosh(matn.data(), &oxirgi), oxir(matn.data() + matn.size(), &oxirgi);
     json natija;
@@ -177,8 +177,10 @@ Natija<json> oqi(std::string_view matn, std::vector<json::json_pointer>* takrorl
     if (quruvchi.juda_chuqur())
         return xato("parse error" + joy(matn, oqilgan) + ": nesting deeper than " + std::to_string(kJsonChuqurligi) +
                     " levels");
-    if (quruvchi.juda_kop())
+    if (quruvchi.juda_kop()) {
+        if (qisman) *qisman = {std::move(natija), true};
         return xato("parse error" + joy(matn, oqilgan) + ": more than " + std::to_string(qiymatlar) + " values");
+    }
     return xato(std::move(quruvchi.xato()));
 }
 
@@ -192,6 +194,11 @@ Natija<json> json_oqi(std::string_view matn, std::vector<json::json_pointer>& ta
 
 Natija<json> json_oqi(std::string_view matn, std::size_t qiymatlar, std::vector<json::json_pointer>* takrorlar) {
     return oqi(matn, takrorlar, qiymatlar);
+}
+
+Natija<json> json_oqi(std::string_view matn, std::size_t qiymatlar, std::vector<json::json_pointer>* takrorlar,
+                      QismanOqilgan& qisman) {
+    return oqi(matn, takrorlar, qiymatlar, &qisman);
 }
 
 std::size_t json_qiymatlari(const json& qiymat) {

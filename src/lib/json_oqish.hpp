@@ -35,6 +35,15 @@ Natija<json> json_oqi(std::string_view matn, std::vector<json::json_pointer>& ta
 // values". `takrorlar` may be null.
 Natija<json> json_oqi(std::string_view matn, std::size_t qiymatlar, std::vector<json::json_pointer>* takrorlar);
 
+// What a capped read built before the cap refused the text, for a caller that still answers it (the
+// members of an envelope read so far). `juda_kop` tells that refusal from any other.
+struct QismanOqilgan {
+    json qiymat;
+    bool juda_kop = false;
+};
+Natija<json> json_oqi(std::string_view matn, std::size_t qiymatlar, std::vector<json::json_pointer>* takrorlar,
+                      QismanOqilgan& qisman);
+
 // The number of values in a value (each scalar, array and object), counted without recursion.
 std::size_t json_qiymatlari(const json& qiymat);
 

@@ -14,6 +14,8 @@
 #include "loyiha/yuklamalar.hpp"
 #include "loyiha/zip_och.hpp"
 
+#include "lib/hujjat_versiya.hpp"
+
 #include <chrono>
 
 namespace lumivar {
@@ -25,6 +27,22 @@ std::uint64_t hozir_ms() {
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
+// The documents that more than one page, view or job writes: their reads and writes carry versions.
+const VersiyaliHujjat kLoyihaHujjati{
+    [](Kirish& k) -> Natija<fs::path> { return fs::path(k.matn("papka")) / "loyiha.json"; }, kLoyihaHujjatiChegarasi};
+const VersiyaliHujjat kAqlliHujjati{[](Kirish& k) -> Natija<fs::path> {
+                                        if (!loyiha::ish_nomi_togrimi(k.matn("nom"), loyiha::kMatnKengaytmalari))
+                                            return xato("Fayl nomi noto'g'ri.");
+                                        return fs::path(k.matn("papka")) / "aqlli" / k.matn("nom");
+                                    },
+                                    loyiha::kIshFayliChegarasi};
+const VersiyaliHujjat kMavzularHujjati{[](Kirish& k) -> Natija<fs::path> {
+                                           auto papka = app_data_dir(*k.ilova().papkalar);
+                                           if (!papka) return xato(papka.error());
+                                           return *papka / loyiha::kMavzularFayli;
+                                       },
+                                       loyiha::kMavzularChegarasi};
+
 }  // namespace
 
 void loyiha_buyruqlari(BuyruqJadvali& j) {
@@ -32,35 +50,35 @@ void loyiha_buyruqlari(BuyruqJadvali& j) {
     namespace l = loyiha;
     // clang-format off
     //       command           keyed arguments                                                     also receives  runs
-    j.qosh({"loyiha_oqi",    {arg::yol("papka")},                                                  Oladi::hech,   vazifa, [](Kirish& k) { return javob(l::loyiha_oqi(k.matn("papka"))); }});
-    j.qosh({"loyiha_yarat",  {arg::yol("papka"), arg::istalgan("malumot")},                        Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::loyiha_yarat(k.matn("papka"), k.istalgan("malumot"))); }});
-    j.qosh({"loyiha_saqla",  {arg::yol("papka"), arg::istalgan("malumot")},                        Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::loyiha_saqla(k.matn("papka"), k.istalgan("malumot"))); }});
-    j.qosh({"papka_holati",  {arg::yol("papka")},                                                  Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::papka_holati(k.matn("papka"))); }});
+    j.qosh({"loyiha_oqi",    {arg::yol("papka"), arg::ixtiyoriy_bayroq("versiya")},                Oladi::hech,   hujjat, [](Kirish& k) { return versiyali_oqish(k, kLoyihaHujjati, [&] { return javob(l::loyiha_oqi(k.matn("papka"))); }); }});
+    j.qosh({"loyiha_yarat",  {arg::yol("papka"), arg::istalgan("malumot")},                        Oladi::hech,   hujjat, [](Kirish& k) { return javob(l::loyiha_yarat(k.matn("papka"), k.istalgan("malumot"))); }});
+    j.qosh({"loyiha_saqla",  {arg::yol("papka"), arg::istalgan("malumot"), arg::ixtiyoriy_matn("asos")}, Oladi::ilova, hujjat, [](Kirish& k) { return versiyali_yozish(k, kLoyihaHujjati, [&] { return javob(l::loyiha_saqla(k.matn("papka"), k.istalgan("malumot"))); }); }});
+    j.qosh({"papka_holati",  {arg::yol("papka")},                                                  Oladi::hech,   hujjat, [](Kirish& k) { return javob(l::papka_holati(k.matn("papka"))); }});
     j.qosh({"sahna_nusxa",   {arg::yol("papka"), arg::yol("manba"), arg::matn("ichki"), arg::matn("nom")}, Oladi::hech, vazifa, [](Kirish& k) { return javob(l::sahna_nusxa(k.matn("papka"), k.matn("manba"), k.matn("ichki"), k.matn("nom"))); }});
-    j.qosh({"aqlli_oqi",     {arg::yol("papka"), arg::matn("nom")},                                Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::aqlli_oqi(k.matn("papka"), k.matn("nom"))); }});
-    j.qosh({"aqlli_yoz",     {arg::yol("papka"), arg::matn("nom"), arg::matn("matn")},             Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::aqlli_yoz(k.matn("papka"), k.matn("nom"), k.matn("matn"))); }});
+    j.qosh({"aqlli_oqi",     {arg::yol("papka"), arg::matn("nom"), arg::ixtiyoriy_bayroq("versiya")}, Oladi::hech, hujjat, [](Kirish& k) { return versiyali_oqish(k, kAqlliHujjati, [&] { return javob(l::aqlli_oqi(k.matn("papka"), k.matn("nom"))); }); }});
+    j.qosh({"aqlli_yoz",     {arg::yol("papka"), arg::matn("nom"), arg::matn("matn"), arg::ixtiyoriy_matn("asos")}, Oladi::ilova, hujjat, [](Kirish& k) { return versiyali_yozish(k, kAqlliHujjati, [&] { return javob(l::aqlli_yoz(k.matn("papka"), k.matn("nom"), k.matn("matn"))); }); }});
     j.qosh({"aqlli_och",     {arg::yol("papka"), arg::matn("nom")},                                Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::aqlli_och(*k.ilova().ochuvchi, k.matn("papka"), k.matn("nom"))); }});
-    j.qosh({"seo_oqi",       {arg::yol("papka"), arg::matn("nom")},                                Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::nashr_oqi(k.matn("papka"), "seo", k.matn("nom"))); }});
-    j.qosh({"seo_yoz",       {arg::yol("papka"), arg::matn("nom"), arg::matn("matn")},             Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::ish_fayli_yoz(k.matn("papka"), "seo", k.matn("nom"), k.matn("matn"))); }});
-    j.qosh({"prevyu_oqi",    {arg::yol("papka"), arg::matn("nom")},                                Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::nashr_oqi(k.matn("papka"), "prevyu", k.matn("nom"))); }});
-    j.qosh({"prevyu_yoz",    {arg::yol("papka"), arg::matn("nom"), arg::matn("matn")},             Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::ish_fayli_yoz(k.matn("papka"), "prevyu", k.matn("nom"), k.matn("matn"))); }});
+    j.qosh({"seo_oqi",       {arg::yol("papka"), arg::matn("nom")},                                Oladi::hech,   hujjat, [](Kirish& k) { return javob(l::nashr_oqi(k.matn("papka"), "seo", k.matn("nom"))); }});
+    j.qosh({"seo_yoz",       {arg::yol("papka"), arg::matn("nom"), arg::matn("matn")},             Oladi::hech,   hujjat, [](Kirish& k) { return javob(l::ish_fayli_yoz(k.matn("papka"), "seo", k.matn("nom"), k.matn("matn"))); }});
+    j.qosh({"prevyu_oqi",    {arg::yol("papka"), arg::matn("nom")},                                Oladi::hech,   hujjat, [](Kirish& k) { return javob(l::nashr_oqi(k.matn("papka"), "prevyu", k.matn("nom"))); }});
+    j.qosh({"prevyu_yoz",    {arg::yol("papka"), arg::matn("nom"), arg::matn("matn")},             Oladi::hech,   hujjat, [](Kirish& k) { return javob(l::ish_fayli_yoz(k.matn("papka"), "prevyu", k.matn("nom"), k.matn("matn"))); }});
     j.qosh({"prevyu_korsat", {arg::yol("papka"), arg::matn("nom")},                                Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::prevyu_korsat(*k.ilova().ochuvchi, k.matn("papka"), k.matn("nom"))); }});
     j.qosh({"prevyu_rasm_yoz", {},                                                                 Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::ish_rasmi_yoz(k.sarlavha("papka"), "prevyu", k.sarlavha("nom"), k.baytlar())); },
             Yuklama{"rasm kelmadi", {{.nom = "papka", .yol = true}, {"nom"}}}});
     j.qosh({"olcham_rasm_yoz", {},                                                                 Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::ish_rasmi_yoz(k.sarlavha("papka"), "olcham", k.sarlavha("nom"), k.baytlar())); },
             Yuklama{"rasm kelmadi", {{.nom = "papka", .yol = true}, {"nom"}}}});
-    j.qosh({"arxiv_oqi",     {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::arxiv_oqi(*k.ilova().papkalar)); }});
-    j.qosh({"arxiv_yoz",     {arg::istalgan("malumot"), arg::matn("md")},                          Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::arxiv_yoz(*k.ilova().papkalar, k.istalgan("malumot"), k.matn("md"))); }});
+    j.qosh({"arxiv_oqi",     {},                                                                   Oladi::ilova,  hujjat, [](Kirish& k) { return javob(l::arxiv_oqi(*k.ilova().papkalar)); }});
+    j.qosh({"arxiv_yoz",     {arg::istalgan("malumot"), arg::matn("md")},                          Oladi::ilova,  hujjat, [](Kirish& k) { return javob(l::arxiv_yoz(*k.ilova().papkalar, k.istalgan("malumot"), k.matn("md"))); }});
     j.qosh({"arxiv_korsat",  {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::arxiv_korsat(*k.ilova().papkalar, *k.ilova().ochuvchi)); }});
     j.qosh({"songgilar_oqi", {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::songgilar_oqi(*k.ilova().papkalar)); }});
     j.qosh({"songgilar_yoz", {arg::istalgan("malumot")},                                           Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::songgilar_yoz(*k.ilova().papkalar, k.istalgan("malumot"))); }});
     j.qosh({"standart_joy",  {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::standart_joy(*k.ilova().papkalar)); }});
-    j.qosh({"mavzular_oqi",  {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::mavzular_oqi(*k.ilova().papkalar)); }});
-    j.qosh({"mavzular_yoz",  {arg::istalgan("malumot")},                                           Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::mavzular_yoz(*k.ilova().papkalar, k.istalgan("malumot"))); }});
-    j.qosh({"promptlar_yoz", {arg::yol("papka"), arg::matn("matn"), arg::ixtiyoriy_bayroq("ustiga")}, Oladi::hech, asosiy, [](Kirish& k) { return javob(l::promptlar_yoz(k.matn("papka"), k.matn("matn"), k.ixtiyoriy_bayroq("ustiga").value_or(false))); }});
+    j.qosh({"mavzular_oqi",  {arg::ixtiyoriy_bayroq("versiya")},                                   Oladi::ilova,  hujjat, [](Kirish& k) { return versiyali_oqish(k, kMavzularHujjati, [&] { return javob(l::mavzular_oqi(*k.ilova().papkalar)); }); }});
+    j.qosh({"mavzular_yoz",  {arg::istalgan("malumot"), arg::ixtiyoriy_matn("asos")},              Oladi::ilova,  hujjat, [](Kirish& k) { return versiyali_yozish(k, kMavzularHujjati, [&] { return javob(l::mavzular_yoz(*k.ilova().papkalar, k.istalgan("malumot"))); }); }});
+    j.qosh({"promptlar_yoz", {arg::yol("papka"), arg::matn("matn"), arg::ixtiyoriy_bayroq("ustiga")}, Oladi::hech, hujjat, [](Kirish& k) { return javob(l::promptlar_yoz(k.matn("papka"), k.matn("matn"), k.ixtiyoriy_bayroq("ustiga").value_or(false))); }});
 
     // Opening and import: prompt packages, the pickers and ZIP archives of media.
-    j.qosh({"paket_oqi",     {arg::yol("papka")},                                                  Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::paket_oqi(k.matn("papka"))); }});
+    j.qosh({"paket_oqi",     {arg::yol("papka")},                                                  Oladi::hech,   hujjat, [](Kirish& k) { return javob(l::paket_oqi(k.matn("papka"))); }});
     j.qosh({"fayllar_tanla", {arg::matn("sarlavha")},                                              Oladi::ilova,  vazifa, [](Kirish& k) { return javob(l::fayllar_tanla(*k.ilova().dialoglar, k.matn("sarlavha"))); }});
     j.qosh({"papka_tanla",   {arg::matn("sarlavha")},                                              Oladi::ilova,  vazifa, [](Kirish& k) { return javob(l::papka_tanla(*k.ilova().dialoglar, k.matn("sarlavha"))); }});
     j.qosh({"zip_och",       {arg::yol("yol"), arg::yol("papka")},                                 Oladi::hech,   vazifa, [](Kirish& k) { return javob(l::zip_och(k.matn("yol"), k.matn("papka"))); }});

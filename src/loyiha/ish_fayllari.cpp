@@ -25,10 +25,9 @@ Natija<std::string> yoz(const fs::path& papka, std::string_view ichki, const std
     if (baytlar.size() > kIshFayliChegarasi) return xato("Fayl juda katta.");
     auto joy = ichki_papka_yarat(papka, std::string(ichki));
     if (!joy) return xato(shablon("{} papkasini yaratib bo'lmadi: {}", ichki, joy.error()));
-    const fs::path nishon = *joy / nom;
-    if (auto yozildi = replace_file(nishon, baytlar, ".yangi"); !yozildi)
+    if (auto yozildi = replace_file_at(joy->fd.get(), nom, baytlar, ".yangi"); !yozildi)
         return xato(shablon(kYozibBolmadi, nom, yozildi.error()));
-    return nishon.string();
+    return (joy->yol / nom).string();
 }
 
 }  // namespace

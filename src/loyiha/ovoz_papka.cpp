@@ -4,6 +4,7 @@
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
 #include "lib/ichki_papka.hpp"
+#include "lib/qulf.hpp"
 #include "loyiha/sahna_nomi.hpp"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kOvozKengaytmalari{"wav", "mp3", "m4a", "aac", "ogg", "flac"};
 constexpr std::size_t kBlok = 64 * 1024;
+constexpr std::string_view kBand = "papkaga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring";
 
 Natija<fs::path> tur_papkasi(const fs::path& papka, const std::string& joy) {
     if (joy != "quiz" && joy != "olcham" && joy != "diktor") return xato(shablon("Noma'lum ovoz papkasi: {}", joy));
@@ -34,10 +35,10 @@ Natija<> loyiha_bormi(const fs::path& papka) {
     return {};
 }
 
-// The voice folder, created when missing; a linked folder on the way is refused as every project
-// writer refuses it.
-Natija<fs::path> papka_yarat(const fs::path& papka, const std::string& joy) {
-    if (auto joy_yoli = tur_papkasi(papka, joy); !joy_yoli) return joy_yoli;
+// The voice folder, created when missing and held open; a linked folder on the way is refused as
+// every project writer refuses it.
+Natija<IchkiPapka> papka_yarat(const fs::path& papka, const std::string& joy) {
+    if (auto joy_yoli = tur_papkasi(papka, joy); !joy_yoli) return xato(joy_yoli.error());
     auto joy_yoli = ichki_papka_yarat(papka, "ovoz/" + joy);
     if (!joy_yoli) return xato(shablon("{} papkasini yaratib bo'lmadi: {}", "ovoz/" + joy, joy_yoli.error()));
     return joy_yoli;
@@ -54,20 +55,6 @@ std::string ozak(std::string_view nom) { return std::string(nom.substr(0, nom.rf
 
 Natija<std::vector<std::string>> ovoz_fayllari(const fs::path& joy) {
     return folder_file_names(joy, [](const std::string& nom) { return ovoz_faylimi(nom); });
-}
-
-// Copies the regular file `manba` into the open file `nishon`.
-Natija<> nusxala(const fs::path& manba, const fd_io::Descriptor& nishon) {
-    auto kirish = fd_io::open_regular(manba);
-    if (!kirish) return xato(std::move(kirish.error().matn));
-    std::vector<char> blok(kBlok);
-    while (true) {
-        ssize_t n = ::read(kirish->get(), blok.data(), blok.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return xato(fd_io::system_text(errno));
-        if (n == 0) return {};
-        if (auto y = fd_io::write_all(nishon, std::string_view(blok.data(), static_cast<std::size_t>(n))); !y) return y;
-    }
 }
 
 // The take's working file in the open voice folder, removed when it goes unless it was moved into
@@ -114,12 +101,12 @@ Natija<json> quiz_ovoz_papka(const fs::path& papka, const std::optional<std::str
     if (!joy_yoli) return xato(joy_yoli.error());
     if (matn) {
         if (matn->size() > kMatnlarChegarasi) return xato("Matn juda katta.");
-        if (auto y = replace_file(*joy_yoli / "matnlar.txt", *matn, ".yangi"); !y)
+        if (auto y = replace_file_at(joy_yoli->fd.get(), "matnlar.txt", *matn, ".yangi"); !y)
             return xato(shablon("matnlar.txt faylini yozib bo'lmadi: {}", y.error()));
     }
-    auto fayllar = ovoz_fayllari(*joy_yoli);
+    auto fayllar = ovoz_fayllari(joy_yoli->ichidan());
     if (!fayllar) return xato(fayllar.error());
-    return json{{"papka", joy_yoli->string()}, {"fayllar", *fayllar}};
+    return json{{"papka", joy_yoli->yol.string()}, {"fayllar", *fayllar}};
 }
 
 Natija<> quiz_ovoz_korsat(Ochuvchi& ochuvchi, const fs::path& papka, const std::string& joy) {
@@ -137,27 +124,36 @@ Natija<std::string> quiz_ovoz_qoy(const fs::path& papka, const std::string& manb
     // The scene-file name rule as well: the name can neither leave the folder nor hide in it.
     if (!ovoz_faylimi(nom) || !ovoz_nomimi(nom)) return xato(shablon("Noto'g'ri fayl nomi: {}", nom));
     if (auto bor = loyiha_bormi(papka); !bor) return xato(bor.error());
-    std::error_code tur;
-    if (!fs::is_regular_file(fs::symlink_status(manba, tur))) return xato(shablon("Fayl topilmadi: {}", manba));
+    // A take is a regular file, not a link, and only the bytes it held when opened are copied: a pipe
+    // or a device never blocks the copy, and a kernel file never fills the disk.
+    auto kirish = fd_io::open_copy_source(manba, O_NOFOLLOW);
+    if (!kirish) {
+        const fd_io::FileError& x = kirish.error();
+        if (fd_io::missing(x.err) || x.err == ELOOP || x.err == EISDIR) return xato(shablon("Fayl topilmadi: {}", manba));
+        if (x.err == 0 && x.matn == fd_io::kOddiyEmas) return xato(shablon(fd_io::kOddiyEmasJumla, manba));
+        return xato(shablon("Faylni nusxalab bo'lmadi: {}", x.matn));
+    }
     auto joy_yoli = papka_yarat(papka, joy);
     if (!joy_yoli) return xato(joy_yoli.error());
+    const fd_io::Descriptor& joy_fd = joy_yoli->fd;
 
     // The copy is written relative to the held folder, under a fresh name created exclusively: a link
     // planted beside the take is never written through, and two stores of one name never share a file.
-    auto joy_fd = fd_io::open(*joy_yoli, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-    if (!joy_fd) return xato(shablon("Faylni nusxalab bo'lmadi: {}", fd_io::system_text(joy_fd.error())));
-    auto ishchi = create_fresh_sibling(joy_fd->get(), nom, ".yangi");
+    auto ishchi = create_fresh_sibling(joy_fd.get(), nom, ".yangi");
     if (!ishchi) return xato(shablon("Faylni nusxalab bo'lmadi: {}", fd_io::system_text(ishchi.error())));
-    IshchiNusxa nusxa(joy_fd->get(), std::move(*ishchi));
-    auto n = nusxala(manba, nusxa.fd());
+    IshchiNusxa nusxa(joy_fd.get(), std::move(*ishchi));
+    auto n = fd_io::copy_bytes(kirish->fd, kirish->hajm, nusxa.fd(), kBlok);
     if (n) n = nusxa.yop();
     if (!n) return xato(shablon("Faylni nusxalab bo'lmadi: {}", n.error()));
 
     // From the look at the old takes to the new one's rename, one store of this folder at a time (in
     // this program and in any other copy of it): otherwise a take renamed in meanwhile is replaced.
-    while (::flock(joy_fd->get(), LOCK_EX) != 0)
-        if (errno != EINTR) return xato(shablon("Faylni saqlab bo'lmadi: {}", fd_io::system_text(errno)));
-    auto fayllar = ovoz_fayllari(*joy_yoli);
+    // Another copy of the program may hold the lock without end (stopped while holding it): the wait
+    // has a deadline.
+    auto qulf = qulf_ol(joy_fd.get());
+    if (!qulf && qulf.error() == EWOULDBLOCK) return xato(shablon("Faylni saqlab bo'lmadi: {}", std::string(kBand)));
+    if (!qulf) return xato(shablon("Faylni saqlab bo'lmadi: {}", fd_io::system_text(qulf.error())));
+    auto fayllar = ovoz_fayllari(joy_yoli->ichidan());
     if (!fayllar) return xato(shablon("Eski {} faylini eski/ ga o'tkazib bo'lmadi: {}", nom, fayllar.error()));
     const std::string kalit = ascii_lower(ozak(nom));
     std::optional<fd_io::Descriptor> eski;
@@ -165,19 +161,19 @@ Natija<std::string> quiz_ovoz_qoy(const fs::path& papka, const std::string& manb
         if (ascii_lower(ozak(bor)) != kalit) continue;
         auto kochdi = [&]() -> Natija<> {
             if (!eski) {
-                if (::mkdirat(joy_fd->get(), "eski", 0755) != 0 && errno != EEXIST) return xato(fd_io::system_text(errno));
+                if (::mkdirat(joy_fd.get(), "eski", 0755) != 0 && errno != EEXIST) return xato(fd_io::system_text(errno));
                 // A link under the name is refused, as for any project folder.
-                const int fd = fd_io::open_folder_at(joy_fd->get(), "eski");
+                const int fd = fd_io::open_folder_at(joy_fd.get(), "eski");
                 if (fd < 0) {
                     const int sabab = errno;
                     struct stat st;
-                    if (::fstatat(joy_fd->get(), "eski", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+                    if (::fstatat(joy_fd.get(), "eski", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
                         return xato(shablon("loyihadagi «{}» papkasi havola (link), unga yozilmaydi", "ovoz/" + joy + "/eski"));
                     return xato(fd_io::system_text(sabab));
                 }
                 eski.emplace(fd);
             }
-            return eskiga_kochir(joy_fd->get(), eski->get(), bor, hozir_ms);
+            return eskiga_kochir(joy_fd.get(), eski->get(), bor, hozir_ms);
         }();
         if (!kochdi) return xato(shablon("Eski {} faylini eski/ ga o'tkazib bo'lmadi: {}", bor, kochdi.error()));
     }

@@ -19,20 +19,6 @@ bool nom_togrimi(const std::string& ichki, const std::string& nom) {
     return ichki == "ovoz" ? ovoz_nomimi(nom) : sahna_media_nomimi(nom);
 }
 
-Natija<> nusxala(const fd_io::Descriptor& manba, const fd_io::Descriptor& nishon) {
-    char blok[kBlok];
-    while (true) {
-        ssize_t n = ::read(manba.get(), blok, sizeof blok);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return xato(fd_io::system_text(errno));
-        }
-        if (n == 0) return {};
-        if (auto yozildi = fd_io::write_all(nishon, std::string_view(blok, static_cast<std::size_t>(n))); !yozildi)
-            return yozildi;
-    }
-}
-
 }  // namespace
 
 Natija<std::string> sahna_nusxa(const fs::path& papka, const std::string& manba, const std::string& ichki,
@@ -42,27 +28,32 @@ Natija<std::string> sahna_nusxa(const fs::path& papka, const std::string& manba,
 
     std::error_code ec;
     if (!fs::is_regular_file(papka / "loyiha.json", ec)) return xato("Bu papkada loyiha yo'q.");
-    if (!fs::is_regular_file(manba, ec)) return xato(shablon("Fayl topilmadi: {}", manba));
+
+    // Only a regular file is a source, and only the bytes it held when opened are copied: a pipe or a
+    // device never blocks the copy, and /dev/zero or a kernel file never fills the disk.
+    auto manba_fd = fd_io::open_copy_source(manba);
+    if (!manba_fd) {
+        const fd_io::FileError& x = manba_fd.error();
+        if (fd_io::missing(x.err) || x.err == EISDIR) return xato(shablon("Fayl topilmadi: {}", manba));
+        if (x.err == 0 && x.matn == fd_io::kOddiyEmas) return xato(shablon(fd_io::kOddiyEmasJumla, manba));
+        return xato(shablon("Faylni o'qib bo'lmadi: {}", x.matn));
+    }
 
     auto joy = ichki_papka(papka, ichki);
     if (!joy) return xato(joy.error());
 
-    auto manba_fd = fd_io::open_regular(manba);
-    if (!manba_fd) return xato(shablon("Faylni o'qib bo'lmadi: {}", manba_fd.error().matn));
-
     // The copy takes its name only once complete (a killed copy leaves no torn file), and never
     // replaces a file, folder or link of that name.
-    const fs::path nishon = *joy / nom;
     bool kopiya_xatosi = false;
-    auto yozildi = write_new_file_with(nishon, ".qism", [&](const fd_io::Descriptor& fd) {
-        auto r = nusxala(*manba_fd, fd);
+    auto yozildi = write_new_file_with_at(joy->fd.get(), nom, ".qism", [&](const fd_io::Descriptor& fd) {
+        auto r = fd_io::copy_bytes(manba_fd->fd, manba_fd->hajm, fd, kBlok);
         kopiya_xatosi = !r;
         return r;
     });
     if (!yozildi && kopiya_xatosi) return xato(shablon("Nusxalab bo'lmadi: {}", yozildi.error()));
     if (!yozildi) return xato(shablon("Faylni yozib bo'lmadi: {}", yozildi.error()));
     if (!*yozildi) return xato(shablon("{} allaqachon bor, ustiga yozilmadi.", nom));
-    return nishon.string();
+    return (joy->yol / nom).string();
 }
 
 }  // namespace lumivar::loyiha

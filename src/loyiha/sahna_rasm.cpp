@@ -64,20 +64,19 @@ Natija<std::string> sahna_rasm_saqla(const fs::path& papka, const std::string& s
 
     auto joy = ichki_papka(papka, "rasm");
     if (!joy) return xato(joy.error());
-    const fs::path& rasm = *joy;
-
-    auto mavjud = mavjud_nomlar(rasm);
+    auto mavjud = mavjud_nomlar(joy->ichidan());
     if (!mavjud) return xato(shablon("Rasmni yozib bo'lmadi: {}", mavjud.error()));
     for (int n = 1; n <= kVariantlarChegarasi; ++n) {
         const std::string ozak = n == 1 ? sahna : shablon("{}-{}", sahna, std::to_string(n));
         bool band = false;
         for (std::string_view k : kRasmKengaytmalari) band = band || mavjud->contains(ascii_lower(ozak + "." + std::string(k)));
         if (band) continue;
-        const fs::path yol = rasm / (ozak + "." + std::string(*tur));
-        // The picture takes its name only once complete, so a killed save never leaves a torn one.
-        auto yozildi = write_new_file(yol, baytlar, ".qism");
+        const std::string nom = ozak + "." + std::string(*tur);
+        // The picture takes its name only once complete, so a killed save never leaves a torn one;
+        // it is written inside the held folder, never through a link put in its place.
+        auto yozildi = write_new_file_at(joy->fd.get(), nom, baytlar, ".qism");
         if (!yozildi) return xato(shablon("Rasmni yozib bo'lmadi: {}", yozildi.error()));
-        if (*yozildi) return yol.string();
+        if (*yozildi) return (joy->yol / nom).string();
         // another writer took this variant in between
     }
     return xato(shablon("{} uchun variantlar juda ko'p (99).", sahna));

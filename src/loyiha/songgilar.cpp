@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kSonggilar = "songgi-loyihalar.json";
 constexpr const char* kArxiv = "video-arxiv.json";
 constexpr const char* kArxivMd = "video-arxiv.md";
-constexpr const char* kMavzular = "mavzular.json";
+constexpr const char* kMavzular = kMavzularFayli;
 
 }  // namespace
 

@@ -40,10 +40,9 @@ Natija<std::string> musiqa_yoz(const fs::path& papka, const std::string& nom, st
     if (baytlar.size() < 44 || !baytlar.starts_with("RIFF") || baytlar.substr(8, 4) != "WAVE") return xato("WAV fayl emas.");
     auto joy = ichki_papka_yarat(papka, "ovoz/musiqa");
     if (!joy) return xato(shablon("ovoz/musiqa papkasini yaratib bo'lmadi: {}", joy.error()));
-    const fs::path yol = *joy / nom;
-    if (auto yozildi = replace_file(yol, baytlar, ".wav.yangi"); !yozildi)
+    if (auto yozildi = replace_file_at(joy->fd.get(), nom, baytlar, ".wav.yangi"); !yozildi)
         return xato(shablon("{} faylini yozib bo'lmadi: {}", nom, yozildi.error()));
-    return yol.string();
+    return (joy->yol / nom).string();
 }
 
 Natija<nlohmann::json> srt_tanla(Dialoglar& dialoglar, const std::string& sarlavha) {

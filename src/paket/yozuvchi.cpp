@@ -84,11 +84,14 @@ struct Yozish {
     }
 };
 
-// One project or extra file, opened when the writer reaches it and copied in 1 MiB reads.
+// One project or extra file, opened when the writer reaches it and copied in 1 MiB reads, never more
+// than the size it had when listed: a file that grows meanwhile (or a kernel file) cannot make the
+// package endless.
 struct FaylManbasi {
     Yozish* y;
     const PaketFayli* fayl;
     int fd = -1;
+    std::uint64_t qolgan = 0;  // bytes still to be read
     std::size_t bosh = 0, oxir = 0;  // the unread part of the shared buffer
     zip_error_t xato_holati{};
 
@@ -102,20 +105,25 @@ struct FaylManbasi {
         zip_error_set(&xato_holati, kod, 0);
         return -1;
     }
-    std::string oqilmadi(int err) const {
-        return shablon("Faylni o'qib bo'lmadi ({}): {}", fayl->yol.string(), fd_io::system_text(err));
+    std::string oqilmadi(int err) const { return oqilmadi(fd_io::system_text(err)); }
+    std::string oqilmadi(const std::string& sabab) const {
+        return shablon("Faylni o'qib bo'lmadi ({}): {}", fayl->yol.string(), sabab);
     }
 
     zip_int64_t oqi(void* joy, zip_uint64_t sigim) {
         if (bosh == oxir) {
             if (y->bekormi()) return buzildi(y->xato.value_or(""));
-            ssize_t n;
-            do n = ::read(fd, y->bufer.data(), y->bufer.size());
-            while (n < 0 && errno == EINTR);
+            const std::size_t bolak = std::size_t(std::min<std::uint64_t>(y->bufer.size(), qolgan));
+            ssize_t n = 0;
+            if (bolak > 0) {
+                do n = ::read(fd, y->bufer.data(), bolak);
+                while (n < 0 && errno == EINTR);
+            }
             if (n < 0 && errno == EPIPE) n = 0;
             if (n < 0) return buzildi(oqilmadi(errno));
             bosh = 0;
             oxir = std::size_t(n);
+            qolgan -= std::uint64_t(n);
             if (n == 0) return 0;
         }
         const std::size_t k = std::min<std::size_t>(oxir - bosh, sigim);
@@ -128,12 +136,18 @@ struct FaylManbasi {
     static zip_int64_t chaqiruv(void* holat, void* data, zip_uint64_t uzunlik, zip_source_cmd_t buyruq) {
         auto* m = static_cast<FaylManbasi*>(holat);
         switch (buyruq) {
-            case ZIP_SOURCE_OPEN:
+            case ZIP_SOURCE_OPEN: {
                 if (m->y->bekormi()) return m->buzildi(m->y->xato.value_or(""));
-                m->fd = ::open(m->fayl->yol.c_str(), O_RDONLY | O_CLOEXEC);
-                if (m->fd < 0) return m->buzildi(m->oqilmadi(errno), ZIP_ER_OPEN);
+                // A pipe or device put in the file's place is refused, never waited on.
+                auto manba = fd_io::open_copy_source(m->fayl->yol);
+                if (!manba && manba.error().err == 0 && manba.error().matn == fd_io::kOddiyEmas)
+                    return m->buzildi(shablon(fd_io::kOddiyEmasJumla, m->fayl->yol.string()), ZIP_ER_OPEN);
+                if (!manba) return m->buzildi(m->oqilmadi(manba.error().matn), ZIP_ER_OPEN);
+                m->fd = manba->fd.release();
+                m->qolgan = std::min(manba->hajm, m->fayl->hajm);
                 m->bosh = m->oxir = 0;
                 return 0;
+            }
             case ZIP_SOURCE_READ:
                 return m->oqi(data, uzunlik);
             case ZIP_SOURCE_CLOSE:
@@ -346,9 +360,15 @@ Natija<json> write_package(const BekorHisob& bekor, const YozishSorovi& s, std::
     };
     for (const Qoshimcha& q : s.qoshimcha) {
         if (!nom_yaroqli(q.ichida)) return xato(shablon("Noto'g'ri paket yo'li: {}", q.ichida));
-        const std::uint64_t hajm = fs::file_size(q.yol, ec);
-        if (ec) return xato(shablon("Fayl topilmadi: {}", q.yol));
-        yozuvlar.push_back({q.yol, q.ichida, hajm});
+        // A regular file only: a pipe, a device or a kernel file would keep the writer busy without end.
+        auto manba = fd_io::open_copy_source(q.yol);
+        if (!manba) {
+            const fd_io::FileError& x = manba.error();
+            if (fd_io::missing(x.err) || x.err == EISDIR) return xato(shablon("Fayl topilmadi: {}", q.yol));
+            if (x.err == 0 && x.matn == fd_io::kOddiyEmas) return xato(shablon(fd_io::kOddiyEmasJumla, q.yol));
+            return xato(shablon("Faylni o'qib bo'lmadi ({}): {}", q.yol, x.matn));
+        }
+        yozuvlar.push_back({q.yol, q.ichida, manba->hajm});
     }
     for (const Matn& m : s.matnlar)
         if (!nom_yaroqli(m.ichida)) return xato(shablon("Noto'g'ri paket yo'li: {}", m.ichida));

@@ -35,7 +35,11 @@ Natija<json> ssenariy_oqi(const fs::path& papka) {
 }
 
 Natija<> ssenariy_yoz(const fs::path& papka, const json& malumot, const std::string& manbalar) {
-    const fs::path joy = papka / kIchki;
+    // Read and written through the held folder, so a folder swapped for a link meanwhile cannot
+    // redirect the write.
+    auto ichki = ichki_papka_yarat(papka, std::string(kIchki));
+    if (!ichki) return xato(shablon("{} faylini yozib bo'lmadi: {}", kIsh, ichki.error()));
+    const fs::path joy = ichki->ichidan();
     // Only a readable stored document written by a newer program blocks the write.
     if (auto saqlangan = read_json_doc(joy, std::string(kIsh), kLoyihaHujjatiChegarasi); saqlangan && *saqlangan) {
         if (auto eski = versiya(**saqlangan)) {
@@ -43,11 +47,9 @@ Natija<> ssenariy_yoz(const fs::path& papka, const json& malumot, const std::str
                 return xato("ssenariy/ish.json dasturning yangiroq versiyasida yozilgan: dasturni yangilang.");
         }
     }
-    if (auto ichki = ichki_papka_yarat(papka, std::string(kIchki)); !ichki)
-        return xato(shablon("{} faylini yozib bo'lmadi: {}", kIsh, ichki.error()));
     if (auto yozildi = write_json_files(joy, std::string(kIsh), malumot, kLoyihaHujjatiChegarasi); !yozildi) return yozildi;
     if (std::all_of(manbalar.begin(), manbalar.end(), bosh_joy)) return {};
-    if (!write_file_atomically(joy / "manbalar.md", manbalar)) return xato("manbalar.md faylini yozib bo'lmadi.");
+    if (!replace_file_at(ichki->fd.get(), "manbalar.md", manbalar, ".yangi")) return xato("manbalar.md faylini yozib bo'lmadi.");
     return {};
 }
 

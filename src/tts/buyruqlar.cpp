@@ -25,7 +25,7 @@ void tts_buyruqlari(BuyruqJadvali& j) {
     j.qosh({"tts_vaqt",     {arg::yol("papka"), arg::yol("yol")},                                                 Oladi::hech,  vazifa, [](Kirish& k) {
         return javob(tts::tts_vaqt(k.matn("papka"), k.matn("yol")));
     }});
-    j.qosh({"tts_matn_yoz", {arg::yol("papka"), arg::matn("matn")},                                               Oladi::hech,  asosiy, [](Kirish& k) {
+    j.qosh({"tts_matn_yoz", {arg::yol("papka"), arg::matn("matn")},                                               Oladi::hech,  hujjat, [](Kirish& k) {
         return javob(tts::tts_matn_yoz(k.matn("papka"), k.matn("matn")));
     }});
     j.qosh({"ovoz_tanla",   {arg::matn("sarlavha")},                                                              Oladi::ilova, vazifa, [](Kirish& k) {

@@ -100,7 +100,7 @@ Natija<std::vector<std::string>> ovoz_tanla(Dialoglar& dialoglar, const std::str
 Natija<> tts_matn_yoz(const fs::path& papka, std::string_view matn) {
     auto ovoz = ichki_papka_yarat(papka, "ovoz");
     if (!ovoz) return xato(shablon("ovoz papkasini yaratib bo'lmadi: {}", ovoz.error()));
-    if (auto r = replace_file(*ovoz / "tts-matn.txt", matn, ".yangi"); !r)
+    if (auto r = replace_file_at(ovoz->fd.get(), "tts-matn.txt", matn, ".yangi"); !r)
         return xato(shablon("tts-matn.txt faylini yozib bo'lmadi: {}", r.error()));
     return {};
 }

@@ -22,8 +22,8 @@ void whisper_buyruqlari(BuyruqJadvali& j) {
                 return tartibli_javob(w::whisper_ishla(*k.ilova().papkalar, k.holat<Whisper>(), k.matn("id"), k.matn("til"), k.butun("soniya"), k.kanal("kanal"))); }});
     j.qosh({"model_yukla",   {arg::kanal("kanal")},  Oladi::ilova | oladi<Whisper>(), vazifa, [](Kirish& k) { return javob(w::model_yukla(*k.ilova().papkalar, k.holat<Whisper>(), k.kanal("kanal"))); }});
     j.qosh({"model_holati",  {},                     Oladi::ilova,                 vazifa, [](Kirish& k) { return javob(w::model_holati(*k.ilova().papkalar)); }});
-    j.qosh({"sozlar_oqi",    {arg::yol("papka")},    Oladi::hech,                  vazifa, [](Kirish& k) { return javob(w::sozlar_oqi(k.matn("papka"))); }});
-    j.qosh({"sozlar_yoz",    {arg::yol("papka"), arg::istalgan("malumot")}, Oladi::hech, asosiy, [](Kirish& k) { return javob(w::sozlar_yoz(k.matn("papka"), k.istalgan("malumot"))); }});
+    j.qosh({"sozlar_oqi",    {arg::yol("papka")},    Oladi::hech,                  hujjat, [](Kirish& k) { return javob(w::sozlar_oqi(k.matn("papka"))); }});
+    j.qosh({"sozlar_yoz",    {arg::yol("papka"), arg::istalgan("malumot")}, Oladi::hech, hujjat, [](Kirish& k) { return javob(w::sozlar_yoz(k.matn("papka"), k.istalgan("malumot"))); }});
     // clang-format on
 }
 

@@ -3,13 +3,13 @@
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
+#include "lib/qulf.hpp"
 #include "lib/xesh.hpp"
 #include "tarmoq/curl_tutqich.hpp"
 #include "tarmoq/url_qismlari.hpp"
 #include "tarmoq/xizmat_manzili.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,6 +85,7 @@ struct Yuklash {
     const std::function<void(std::uint64_t)>* hisobot = nullptr;
     std::uint64_t chegara = 0;  // the most bytes the body may have
 
+    std::optional<Qulf> qulf;  // the folder's lock, held to the end of the download
     std::optional<fd_io::Descriptor> fayl;  // set once the answer has come: from then on a failure removes it
     std::optional<Sha256> sha;  // started with the partial file
     std::uint64_t jami = 0;
@@ -98,10 +99,13 @@ struct Yuklash {
         // A download of another running copy of the program holds the folder's lock, and its partial
         // file must stay as it is. Under the lock, whatever has the name (a crash's leftover, a planted
         // link) goes, never what a link names, and the file is created exclusively.
-        if (::flock(papka, LOCK_EX | LOCK_NB) != 0) {
-            toxtash = errno == EWOULDBLOCK ? std::string(kYuklanmoqda) : fd_io::system_text(errno);
+        // That download goes on for minutes: this one gives up at once rather than wait for it.
+        auto olindi = qulf_ol(papka, std::chrono::milliseconds(0));
+        if (!olindi) {
+            toxtash = olindi.error() == EWOULDBLOCK ? std::string(kYuklanmoqda) : fd_io::system_text(olindi.error());
             return false;
         }
+        qulf.emplace(std::move(*olindi));
         const std::string nom(kQismNomi);
         if (::unlinkat(papka, nom.c_str(), 0) != 0 && errno != ENOENT) {
             toxtash = fd_io::system_text(errno);

@@ -19,7 +19,8 @@ Natija<nlohmann::json> sozlar_oqi(const std::filesystem::path& papka) {
 Natija<> sozlar_yoz(const std::filesystem::path& papka, const nlohmann::json& malumot) {
     auto ovoz = ichki_papka_yarat(papka, "ovoz");
     if (!ovoz) return xato(shablon("{} faylini yozib bo'lmadi: {}", kNom, ovoz.error()));
-    return write_json_files(*ovoz, kNom, malumot, kLoyihaHujjatiChegarasi);
+    // Through the held folder, so a folder swapped for a link meanwhile cannot redirect the write.
+    return write_json_files(ovoz->ichidan(), kNom, malumot, kLoyihaHujjatiChegarasi);
 }
 
 }  // namespace lumivar::whisper

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <charconv>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -247,6 +249,24 @@ Natija<> bir_marta(Whisper& holat, const Sozlama& sozlama, std::string_view id, 
     return natija;
 }
 
+// The work folder `papka`/ish, created when missing and held open. Whatever else has the name (a link,
+// a file) is removed, never what a link names, and a real folder takes its place: job files are
+// never written through a link.
+Natija<fd_io::Descriptor> ish_papkasi(const fs::path& papka) {
+    std::error_code ec;
+    fs::create_directories(papka, ec);
+    if (ec) return xato(ec.message());
+    auto ildiz = fd_io::open(papka, O_RDONLY | O_DIRECTORY);
+    if (!ildiz) return xato(fd_io::system_text(ildiz.error()));
+    for (int urinish = 0;; ++urinish) {
+        if (::mkdirat(ildiz->get(), "ish", 0755) != 0 && errno != EEXIST) return xato(fd_io::system_text(errno));
+        const int fd = fd_io::open_folder_at(ildiz->get(), "ish");
+        if (fd >= 0) return fd_io::Descriptor(fd);
+        if ((errno != ELOOP && errno != ENOTDIR) || urinish >= 3) return xato(fd_io::system_text(errno));
+        if (::unlinkat(ildiz->get(), "ish", 0) != 0 && errno != ENOENT) return xato(fd_io::system_text(errno));
+    }
+}
+
 bool raqamlar(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -277,15 +297,22 @@ std::string wav_sarlavhasi(std::uint32_t n) {
 }
 
 Natija<std::string> wav_yoz(const fs::path& papka, Whisper& holat, std::string_view baytlar) {
-    std::error_code ec;
-    fs::create_directories(papka / "ish", ec);
-    if (ec) return xato(ec.message());
+    auto ish = ish_papkasi(papka);
+    if (!ish) return xato(ish.error());
     const std::uint64_t n = holat.ishlar.fetch_add(1);
     // The RIFF size field holds N + 36, so N must leave room for those 36 bytes.
     if (baytlar.size() > std::numeric_limits<std::uint32_t>::max() - 36u) return xato("Ovoz juda uzun");
     const std::string raqam = std::to_string(n);
-    auto f = fd_io::open(papka / "ish" / (raqam + ".wav"), O_WRONLY | O_CREAT | O_TRUNC);
-    if (!f) return xato(fd_io::system_text(f.error()));
+    const std::string nom = raqam + ".wav";
+    // A stale job file, or a link planted under its name, is removed (never what a link names) and
+    // the job file is created afresh, exclusively.
+    std::optional<fd_io::Descriptor> f;
+    for (int urinish = 0; !f; ++urinish) {
+        if (::unlinkat(ish->get(), nom.c_str(), 0) != 0 && errno != ENOENT) return xato(fd_io::system_text(errno));
+        const int fd = ::openat(ish->get(), nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) f.emplace(fd);
+        else if (errno != EEXIST || urinish >= 3) return xato(fd_io::system_text(errno));
+    }
     if (auto r = fd_io::write_all(*f, wav_sarlavhasi(static_cast<std::uint32_t>(baytlar.size()))); !r)
         return xato(r.error());
     if (auto r = fd_io::write_all(*f, baytlar); !r) return xato(r.error());
@@ -343,10 +370,12 @@ Natija<tartibli_json> tanib_ol(Whisper& holat, const Sozlama& sozlama, std::stri
     WhisperBandi navbat(holat, &Whisper::tanimoqda);
     if (!navbat.olindimi()) return xato(std::string(kBand));
 
-    const fs::path wav = sozlama.papka / "ish" / (std::string(id) + ".wav");
-    const fs::path chiqish = sozlama.papka / "ish" / (std::string(id) + ".json");
-    std::error_code ec;
-    fs::remove(chiqish, ec);
+    // The job's files are removed and read inside the held work folder, never through a link.
+    auto ish = ish_papkasi(sozlama.papka);
+    if (!ish) return xato(ish.error());
+    const std::string wav = std::string(id) + ".wav";
+    const std::string chiqish = std::string(id) + ".json";
+    ::unlinkat(ish->get(), chiqish.c_str(), 0);
 
     const auto sukut = sozlama.sukut ? *sozlama.sukut : std::chrono::milliseconds(sukut_muddati(soniya));
     auto natija = [&]() -> Natija<tartibli_json> {
@@ -358,13 +387,13 @@ Natija<tartibli_json> tanib_ol(Whisper& holat, const Sozlama& sozlama, std::stri
             if (auto ikkinchi = bir_marta(holat, sozlama, id, til, false, boshida, sukut, foizda); !ikkinchi)
                 return xato(ikkinchi.error());
         }
-        auto matn = fd_io::read_file(chiqish, sozlama.natija_chegarasi);
+        auto matn = fd_io::read_file_at(ish->get(), chiqish.c_str(), sozlama.natija_chegarasi);
         if (!matn && matn.error().err == EFBIG) return xato("Whisper natijasi juda katta, o'qib bo'lmadi.");
         if (!matn) return xato(shablon("Whisper natijasi o'qilmadi: {}", matn.error().matn));
         return tartibli_json{{"json", utf8_lossy(*matn)}, {"dtw", dtw}};
     }();
-    fs::remove(wav, ec);
-    fs::remove(chiqish, ec);
+    ::unlinkat(ish->get(), wav.c_str(), 0);
+    ::unlinkat(ish->get(), chiqish.c_str(), 0);
     return natija;
 }
 

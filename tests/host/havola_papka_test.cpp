@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lumivar {
@@ -71,6 +76,91 @@ TEST_F(HavolaPapka, EveryProjectWriterRefusesALinkedSubfolder) {
         }
         EXPECT_EQ(xato, h.jumla + havola_matni(h.havola));
         EXPECT_TRUE(entries(tashqi).empty());
+    }
+}
+
+// Swaps the folder `joy` for a link to `tashqi` and back, again and again, until it goes: what someone
+// who can rename inside a shared project folder can do while the program writes.
+class Almashtiruvchi {
+public:
+    Almashtiruvchi(fs::path joy, fs::path tashqi)
+        : ip_([this, joy = std::move(joy), tashqi = std::move(tashqi)] {
+              fs::path asl = joy;
+              asl += ".asl";
+              while (!toxta_) {
+                  if (::rename(joy.c_str(), asl.c_str()) != 0) continue;
+                  const bool havola = ::symlink(tashqi.c_str(), joy.c_str()) == 0;
+                  std::this_thread::yield();
+                  if (havola) ::unlink(joy.c_str());
+                  ::rename(asl.c_str(), joy.c_str());
+              }
+          }) {}
+    ~Almashtiruvchi() {
+        toxta_ = true;
+        ip_.join();
+    }
+
+private:
+    std::atomic<bool> toxta_{false};
+    std::thread ip_;
+};
+
+TEST_F(HavolaPapka, ASubfolderSwappedForALinkWhileWritersRunNeverTakesAWrite) {
+    const fs::path papka = d / "loyiha";
+    const fs::path tashqi = d / "tashqi";
+    const std::string png = "\x89PNG\r\n\x1A\n rasm";
+    test::write_bytes(d / "manba.png", png);
+    struct Hol {
+        std::string buyruq;
+        std::string almashadi;                     // the folder swapped for a link
+        std::function<test::Hodisa(int)> yoz;           // the i-th write
+    };
+    auto kalitli = [&](const std::string& buyruq, json args) {
+        return [this, buyruq, args, papka](int) mutable {
+            args["papka"] = papka.string();
+            return chaqir(buyruq, args);
+        };
+    };
+    auto yuklama = [&](const std::string& buyruq, std::string nom, std::string baytlar) {
+        return [this, buyruq, nom, baytlar, papka](int) {
+            return yukla(buyruq, Baytlar(baytlar), {{"papka", papka.string()}, {"nom", nom}});
+        };
+    };
+    const std::vector<Hol> hollar{
+        {"aqlli_yoz", "aqlli", kalitli("aqlli_yoz", {{"nom", "natija.json"}, {"matn", "{}"}})},
+        {"seo_yoz", "seo", kalitli("seo_yoz", {{"nom", "tavsif.txt"}, {"matn", "matn"}})},
+        {"prevyu_yoz", "prevyu", kalitli("prevyu_yoz", {{"nom", "a.json"}, {"matn", "{}"}})},
+        {"prevyu_rasm_yoz", "prevyu", yuklama("prevyu_rasm_yoz", "a.png", png)},
+        {"olcham_rasm_yoz", "olcham", yuklama("olcham_rasm_yoz", "a.jpg", "\xFF\xD8\xFF rasm")},
+        {"ssenariy_yoz", "ssenariy", kalitli("ssenariy_yoz", {{"malumot", {{"versiya", 1}}}, {"manbalar", "# manbalar"}})},
+        {"sozlar_yoz", "ovoz", kalitli("sozlar_yoz", {{"malumot", {{"versiya", 1}}}})},
+        {"tts_matn_yoz", "ovoz", kalitli("tts_matn_yoz", {{"matn", "matn"}})},
+        {"musiqa_yoz", "ovoz", yuklama("musiqa_yoz", "fon.wav", wav())},
+        {"musiqa_yoz", "ovoz/musiqa", yuklama("musiqa_yoz", "fon.wav", wav())},
+        {"quiz_ovoz_papka", "ovoz", kalitli("quiz_ovoz_papka", {{"matn", "matnlar"}})},
+        {"sahna_rasm_saqla", "rasm",
+         [&](int i) {
+             return yukla("sahna_rasm_saqla", Baytlar(png), {{"papka", papka.string()}, {"sahna", "S" + std::to_string(i + 1)}});
+         }},
+        {"sahna_nusxa", "rasm",
+         [&](int i) {
+             return chaqir("sahna_nusxa", {{"papka", papka.string()}, {"manba", (d / "manba.png").string()},
+                                           {"ichki", "rasm"}, {"nom", "S001-" + std::to_string(i + 1) + ".png"}});
+         }},
+    };
+    for (const Hol& h : hollar) {
+        SCOPED_TRACE(h.buyruq + " " + h.almashadi);
+        fs::remove_all(papka);
+        fs::remove_all(tashqi);
+        fs::create_directories(tashqi);
+        fs::create_directories(papka / h.almashadi);
+        test::write_bytes(papka / "loyiha.json", R"({"versiya": 13})");
+        {
+            Almashtiruvchi almashtir(papka / h.almashadi, tashqi);
+            // A write may be refused (the link seen) or land in the project; never outside it.
+            for (int i = 0; i < 300; ++i) h.yoz(i);
+        }
+        EXPECT_TRUE(entries(tashqi).empty()) << *entries(tashqi).begin();
     }
 }
 

@@ -3,22 +3,28 @@
 #include "host/sinov_mijozi.hpp"
 #include "lib/temp_dir.hpp"
 #include "support/katta_hujjat.hpp"
+#include "support/toliq_hujjatlar.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -163,6 +169,57 @@ sinov::Javob versiya_kutmasdan(Dastur& dastur, const std::string& buyruq, const 
     return javob;
 }
 
+// A POST whose answer may take longer than the client's usual 5 s: a document of tens of MiB goes
+// there and back whole.
+sinov::Javob uzoq_post(const Dastur& dastur, const std::string& buyruq, const std::string& tana) {
+    sinov::net::io_context ioc;
+    auto s = ulan(ioc, dastur.port);
+    timeval tv{120, 0};
+    ::setsockopt(s.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    sinov::http::request<sinov::http::string_body> sorov{verb::post, dastur.token_yoli + "ipc/" + buyruq, 11};
+    sorov.set(sinov::http::field::host, "127.0.0.1:" + std::to_string(dastur.port));
+    sorov.set(sinov::http::field::content_type, "application/json");
+    sorov.body() = tana;
+    sorov.prepare_payload();
+    sorov.keep_alive(false);
+    sinov::http::write(s, sorov);
+    sinov::beast::flat_buffer buf;
+    sinov::http::response_parser<sinov::http::string_body> parser;
+    parser.body_limit(std::uint64_t{1} << 30);
+    sinov::http::read(s, buf, parser);
+    sinov::Javob javob;
+    javob.holat = parser.get().result_int();
+    javob.tana = std::move(parser.get().body());
+    return javob;
+}
+
+// Runs `ish` while versiya is asked again and again until it ends; the longest wait for an answer.
+template <class F>
+std::chrono::milliseconds versiya_davomida(const Dastur& dastur, F&& ish) {
+    std::atomic<bool> tugadi{false};
+    std::thread ishchi([&] {
+        try {
+            ish();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        tugadi = true;
+    });
+    std::chrono::steady_clock::duration eng{};
+    int javobsiz = 0;
+    while (!tugadi) {
+        const auto boshi = std::chrono::steady_clock::now();
+        if (!dastur.javob_beradimi()) ++javobsiz;
+        eng = std::max(eng, std::chrono::steady_clock::now() - boshi);
+        std::this_thread::sleep_for(50ms);
+    }
+    ishchi.join();
+    EXPECT_EQ(javobsiz, 0) << "versiya was not answered";
+    return std::chrono::duration_cast<std::chrono::milliseconds>(eng);
+}
+
+long vmhwm_kib(const Dastur& dastur) { return std::stol(dastur.proc_qatori("status", "VmHWM:").substr(6)); }
+
 TEST(Hujum, TheSoftOpenFileLimitIsRaisedToTheHardOneAtStart) {
     lumivar::test::TempDir d;
     Dastur dastur(d.path(), 256, 4096);
@@ -171,6 +228,73 @@ TEST(Hujum, TheSoftOpenFileLimitIsRaisedToTheHardOneAtStart) {
     q >> yumshoq >> qattiq;
     EXPECT_EQ(yumshoq, "4096");
     EXPECT_EQ(qattiq, "4096");
+}
+
+TEST(Hujum, AVoiceFolderLockedByAnotherProcessRefusesTheTakesAndKeepsTheWorkersFree) {
+    lumivar::test::TempDir d;
+    auto dastur = std::make_unique<Dastur>(d.path(), 4096, 4096);
+    const fs::path papka = d / "loyiha";
+    fs::create_directories(papka / "ovoz" / "quiz");
+    std::ofstream(papka / "loyiha.json") << R"({"versiya": 13})";
+    std::ofstream(d / "olma.wav") << "RIFF....WAVE";
+    // This test's process is the other copy: it holds the folder's lock and never lets go.
+    const int qulf = ::open((papka / "ovoz" / "quiz").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(qulf, 0);
+    ASSERT_EQ(::flock(qulf, LOCK_EX), 0);
+
+    // Calls that never throw: no answer (the client gave up, or the program was ended) is none.
+    auto post = [port = dastur->port, yol = dastur->token_yoli](const std::string& buyruq, const std::string& tana) {
+        try {
+            return std::optional(sinov::sor(port, {verb::post, yol + "ipc/" + buyruq, {{"Content-Type", "application/json"}}, tana}));
+        } catch (const std::exception&) {
+            return std::optional<sinov::Javob>();
+        }
+    };
+    std::mutex mu;
+    std::condition_variable cv;
+    int tugadi = 0;
+
+    // Eight takes, as many as the workers of an eight-core machine.
+    std::vector<std::optional<sinov::Javob>> javoblar(8);
+    std::vector<std::thread> iplar;
+    const std::string take = json{{"papka", papka.string()}, {"manba", (d / "olma.wav").string()}, {"nom", "Q01.wav"}}.dump();
+    for (auto& javob : javoblar)
+        iplar.emplace_back([&] {
+            auto j = post("quiz_ovoz_qoy", take);
+            std::lock_guard lock(mu);
+            javob = std::move(j);
+            ++tugadi;
+            cv.notify_all();
+        });
+    std::this_thread::sleep_for(300ms);
+    std::optional<sinov::Javob> loyiha;
+    bool loyiha_keldi = false;
+    iplar.emplace_back([&] {
+        auto j = post("loyiha_oqi", json{{"papka", papka.string()}}.dump());
+        std::lock_guard lock(mu);
+        loyiha = std::move(j);
+        loyiha_keldi = true;
+        cv.notify_all();
+    });
+    {
+        std::unique_lock lock(mu);
+        EXPECT_TRUE(cv.wait_for(lock, 2s, [&] { return loyiha_keldi; })) << "loyiha_oqi waited for a worker";
+        EXPECT_TRUE(cv.wait_for(lock, 15s, [&] { return tugadi == 8 && loyiha_keldi; }))
+            << "a take waited for the lock without end";
+    }
+    dastur.reset();  // ends any call still waiting
+    for (auto& t : iplar) t.join();
+    ::close(qulf);
+
+    ASSERT_TRUE(loyiha);
+    EXPECT_EQ(loyiha->holat, 200u);
+    for (const auto& javob : javoblar) {
+        ASSERT_TRUE(javob);
+        EXPECT_EQ(javob->holat, 400u);
+        EXPECT_EQ(json::parse(javob->tana),
+                  "Faylni saqlab bo'lmadi: papkaga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring");
+    }
+    EXPECT_FALSE(fs::exists(papka / "ovoz" / "quiz" / "Q01.wav"));
 }
 
 TEST(Hujum, AFloodOfHalfOpenConnectionsNeitherBlocksARealRequestNorSpinsTheProcessor) {
@@ -235,7 +359,7 @@ TEST(Hujum, ADocumentOfManySmallValuesWithinItsSizeIsRefusedAndVersiyaAnswersMea
         const std::string xato = json::parse(javob.tana).get<std::string>();
         EXPECT_TRUE(xato.starts_with(fayl.filename().string() + " fayli buzilgan: parse error at line 1, column "))
             << xato;
-        EXPECT_TRUE(xato.ends_with(": more than 500000 values")) << xato;
+        EXPECT_TRUE(xato.ends_with(": more than 2097152 values")) << xato;
     }
     EXPECT_TRUE(dastur.tirikmi());
 }
@@ -274,6 +398,113 @@ TEST(Hujum, ALargeBodyIsNeverReadBeforeTheHeadPassedItsChecks) {
     }
     EXPECT_LT(dastur.rss_kib() - rss_oldin, 32 * 1024) << "a refused body was read into memory";
     EXPECT_TRUE(dastur.javob_beradimi());
+}
+
+TEST(Hujum, AFullArchiveIsSavedAndReadBackWholeWhileVersiyaAnswersThroughout) {
+    lumivar::test::TempDir d;
+    Dastur dastur(d.path(), 4096, 4096);
+    const auto arxiv = lumivar::test::toliq_arxiv();
+    // The answer is the archive in this same compact form; the Markdown needs only its line ends escaped.
+    const std::string malumot = arxiv.malumot.dump();
+    std::string md_matni;
+    for (char c : arxiv.md) {
+        if (c == '\n') md_matni += "\\n";
+        else md_matni += c;
+    }
+    const std::string tana = R"({"malumot":)" + malumot + R"(,"md":")" + md_matni + R"("})";
+    const fs::path papka = d / "data" / "uz.lumivar.app";
+
+    sinov::Javob yozildi;
+    EXPECT_LT(versiya_davomida(dastur, [&] { yozildi = uzoq_post(dastur, "arxiv_yoz", tana); }), 1s);
+    ASSERT_EQ(yozildi.holat, 200u) << yozildi.tana;
+    EXPECT_EQ(json::parse(yozildi.tana), (papka / "video-arxiv.md").string());
+    EXPECT_GT(fs::file_size(papka / "video-arxiv.json"), std::uintmax_t{64} << 20) << "an archive near its 80 MiB";
+    std::ifstream md(papka / "video-arxiv.md", std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(md), {}) == arxiv.md);
+
+    sinov::Javob oqildi;
+    EXPECT_LT(versiya_davomida(dastur, [&] { oqildi = uzoq_post(dastur, "arxiv_oqi", "{}"); }), 1s);
+    ASSERT_EQ(oqildi.holat, 200u) << oqildi.tana.substr(0, 200);
+    EXPECT_TRUE(oqildi.tana == malumot);
+}
+
+TEST(Hujum, AProjectOf12000ClipsIsSavedAndReadBackWhole) {
+    lumivar::test::TempDir d;
+    Dastur dastur(d.path(), 4096, 4096);
+    const fs::path papka = d / "Katta loyiha";
+    const json loyiha = lumivar::test::katta_loyiha();
+    ASSERT_EQ(loyiha["kliplar"].size(), 12000u);
+
+    const auto yaratildi = uzoq_post(dastur, "loyiha_yarat", json{{"papka", papka}, {"malumot", {{"versiya", 13}, {"nom", "Katta loyiha"}}}}.dump());
+    ASSERT_EQ(yaratildi.holat, 200u) << yaratildi.tana;
+    const auto saqlandi = uzoq_post(dastur, "loyiha_saqla", json{{"papka", papka}, {"malumot", loyiha}}.dump());
+    EXPECT_EQ(saqlandi.holat, 200u) << saqlandi.tana;
+    const auto oqildi = uzoq_post(dastur, "loyiha_oqi", json{{"papka", papka}}.dump());
+    ASSERT_EQ(oqildi.holat, 200u) << oqildi.tana.substr(0, 200);
+    EXPECT_TRUE(oqildi.tana == loyiha.dump());
+}
+
+TEST(Hujum, A32MiBBodyOfTinyValuesIsRefusedOnBothRoutesInBoundedMemoryWhileVersiyaAnswers) {
+    lumivar::test::TempDir d;
+    Dastur dastur(d.path(), 4096, 4096);
+    const fs::path papka = d / "loyiha";
+    const json saqlangan = {{"versiya", 13}, {"nom", "loyiha"}};
+    ASSERT_EQ(dastur.post("loyiha_yarat", json{{"papka", papka}, {"malumot", saqlangan}}.dump()).holat, 200u);
+    // 32 MiB of one-element arrays: some 16 million values.
+    std::string malumot = "[";
+    while (malumot.size() < (std::size_t{32} << 20) - 8) malumot += "[0],";
+    malumot += "0]";
+    const std::string args = json{{"papka", papka}}.dump().insert(1, R"("malumot": )" + malumot + ",");
+    const std::string xato = "So'rov juda katta: 2101248 dan ortiq qiymat.";
+
+    sinov::Javob post;
+    EXPECT_LT(versiya_davomida(dastur, [&] { post = uzoq_post(dastur, "loyiha_saqla", args); }), 1s);
+    EXPECT_EQ(post.holat, 400u);
+    EXPECT_EQ(post.tana, json(xato).dump());
+
+    json soketdan;
+    EXPECT_LT(versiya_davomida(dastur, [&] {
+                  sinov::Soket s(dastur.port, dastur.token_yoli);
+                  s.matn(R"({"id": 7, "buyruq": "loyiha_saqla", "args": )" + args + "}");
+                  soketdan = s.oqi_json();
+                  EXPECT_EQ(s.chaqir(8, "versiya")["id"], 8) << "the socket goes on";
+              }),
+              1s);
+    EXPECT_EQ(soketdan, (json{{"id", 7}, {"xato", xato}}));
+
+    EXPECT_LT(vmhwm_kib(dastur), 1024 * 1024) << "peak memory";
+    const auto oqildi = dastur.post("loyiha_oqi", json{{"papka", papka}}.dump());
+    EXPECT_EQ(json::parse(oqildi.tana), saqlangan);
+}
+
+TEST(Hujum, AKeyedJsonBodyLargerThanTheLargestDocumentIsRefusedUnread) {
+    lumivar::test::TempDir d;
+    Dastur dastur(d.path(), 4096, 4096);
+    const long rss_oldin = dastur.rss_kib();
+    // Declared, and asked to be told to go on: JSON is refused by its length, an upload is not.
+    for (const auto& [tur, kutilgan] : {std::pair{"application/json", 413u}, std::pair{"application/octet-stream", 100u}}) {
+        SCOPED_TRACE(tur);
+        sinov::net::io_context ioc;
+        auto s = ulan(ioc, dastur.port);
+        sinov::vaqt_chegarasi(s);
+        const std::string bosh = "POST " + dastur.token_yoli + "ipc/sahna_rasm_saqla HTTP/1.1\r\nHost: 127.0.0.1:" +
+                                 std::to_string(dastur.port) + "\r\nContent-Type: " + tur +
+                                 "\r\nContent-Length: 169869312\r\nExpect: 100-continue\r\n\r\n";  // 162 MiB
+        sinov::net::write(s, sinov::net::buffer(bosh));
+        sinov::beast::flat_buffer buf;
+        sinov::http::response<sinov::http::string_body> javob;
+        sinov::http::read(s, buf, javob);
+        EXPECT_EQ(javob.result_int(), kutilgan);
+    }
+    EXPECT_LT(dastur.rss_kib() - rss_oldin, 32 * 1024) << "a refused body was read into memory";
+
+    // A frame cannot be left unread: it is refused by its id, unparsed, and the socket goes on.
+    sinov::Soket s(dastur.port, dastur.token_yoli);
+    std::string kadr = R"({"id": 9, "buyruq": "loyiha_saqla", "args": {"papka": "/yoq", "malumot": ")";
+    kadr.append(std::size_t{162} << 20, 'a').append(R"("}})");
+    s.matn(kadr);
+    EXPECT_EQ(s.oqi_json(), (json{{"id", 9}, {"xato", "So'rov juda katta: 161 MB dan ortiq."}}));
+    EXPECT_EQ(s.chaqir(10, "versiya")["id"], 10);
 }
 
 TEST(Hujum, DeeplyNestedArgumentsAreRefusedAndTheProgramGoesOn) {

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace lumivar {
@@ -48,8 +50,34 @@ struct SinovJadvali {
     std::atomic<int> ishladi{0};
     std::optional<Kanal> saqlangan_kanal;
     bool eksport_ochiq = false;
+    // What the document rows did, in order: "+nom" as a call starts, "-nom" as it ends.
+    std::mutex mu;
+    std::condition_variable cv;
+    std::vector<std::string> hujjat_izi;
+    bool kutib_topmadi = false;
+
+    void iz(std::string yozuv) {
+        std::lock_guard lock(mu);
+        hujjat_izi.push_back(std::move(yozuv));
+        cv.notify_all();
+    }
+    // A call named "kut:<x>" ends only once "<x>" has started (or after 5 s, noted).
+    Natija<Javob> hujjat_tanasi(const std::string& nom) {
+        iz("+" + nom);
+        if (nom.starts_with("kut:")) {
+            std::unique_lock lock(mu);
+            const std::string kutilgan = "+" + nom.substr(4);
+            if (!cv.wait_for(lock, std::chrono::seconds(5), [&] { return std::ranges::count(hujjat_izi, kutilgan) > 0; }))
+                kutib_topmadi = true;
+        }
+        iz("-" + nom);
+        return javob(json(nom));
+    }
 
     SinovJadvali() {
+        j.qosh({"hujjat_sinov", {arg::yol("papka"), arg::matn("nom")}, Oladi::hech, Joy::hujjat,
+                [this](Kirish& k) { return hujjat_tanasi(k.matn("nom")); }});
+        j.qosh({"ilova_hujjati", {}, Oladi::hech, Joy::hujjat, [this](Kirish&) { return hujjat_tanasi("ilova"); }});
         j.qosh({"uch_arg", {arg::matn("papka"), arg::bayroq("eksport"), arg::butun("dan")}, Oladi::hech, Joy::asosiy,
                 [this](Kirish& k) {
                     ++ishladi;
@@ -289,6 +317,47 @@ TEST_F(Dispatcher, TaskCommandsRunOnTheWorkerPoolNotTheCallingThread) {
     }
     EXPECT_EQ(birinchi_javob(*j), json("/x"));
     EXPECT_NE(*j->javob_ipi(), std::this_thread::get_id());
+}
+
+TEST_F(Dispatcher, DocumentCommandsWaitOnThePoolForEarlierCallsOnTheirFolder) {
+    auto navbat = std::make_shared<test::NavbatIjrochi>();
+    app.ilova.ijrochi = navbat;
+    const std::vector<std::shared_ptr<JavobchiDublyori>> javoblar{
+        chaqir("hujjat_sinov", {{"papka", "/p"}, {"nom", "1"}}),
+        chaqir("hujjat_sinov", {{"papka", "/p/"}, {"nom", "2"}}),
+        chaqir("hujjat_sinov", {{"papka", "/q"}, {"nom", "3"}}),
+        chaqir("hujjat_sinov", {{"papka", "//p/./"}, {"nom", "4"}}),
+        chaqir("ilova_hujjati", json::object()),
+        chaqir("hujjat_sinov", {{"papka", 5}, {"nom", "5"}}),
+    };
+    for (const auto& j : javoblar) EXPECT_FALSE(j->javob_berildimi()) << "answered on the main executor";
+    EXPECT_EQ(navbat->kutmoqda(), 3u) << "one job at a time for /p, /q and the app-data folder";
+
+    navbat->hammasini_bajar();
+    EXPECT_EQ(t.hujjat_izi, (std::vector<std::string>{"+1", "-1", "+3", "-3", "+ilova", "-ilova", "+2", "-2", "+4", "-4"}));
+    EXPECT_EQ(birinchi_javob(*javoblar[3]), json("4"));
+    EXPECT_EQ(rad_matni(*javoblar[5]), "invalid args `papka` for command `hujjat_sinov`: invalid type: number, expected a string");
+}
+
+TEST_F(Dispatcher, DocumentCommandsOfOneFolderKeepTheirOrderOnARealPoolWhileOtherFoldersGoOn) {
+    std::vector<std::shared_ptr<JavobchiDublyori>> javoblar;
+    {
+        SinovIlova pool_app(std::make_shared<test::IpIjrochi>());
+        auto chaqir_havzada = [&](const std::string& papka, const std::string& nom) {
+            javoblar.push_back(std::make_shared<JavobchiDublyori>());
+            ASSERT_TRUE(dispatch_invoke(t.j, pool_app.ilova, chaqiruv("hujjat_sinov", {{"papka", papka}, {"nom", nom}}, javoblar.back())));
+        };
+        // The first /p call holds its folder until the /q call has started beside it.
+        chaqir_havzada("/p", "kut:q");
+        chaqir_havzada("/p", "p2");
+        chaqir_havzada("/p", "p3");
+        chaqir_havzada("/q", "q");
+        for (const auto& j : javoblar) ASSERT_TRUE(j->kut());
+    }
+    EXPECT_FALSE(t.kutib_topmadi) << "another folder's call waited for this one";
+    std::vector<std::string> p_izi;
+    std::ranges::copy_if(t.hujjat_izi, std::back_inserter(p_izi), [](const std::string& s) { return !s.ends_with('q') || s.ends_with(":q"); });
+    EXPECT_EQ(p_izi, (std::vector<std::string>{"+kut:q", "-kut:q", "+p2", "-p2", "+p3", "-p3"}));
 }
 
 TEST_F(Dispatcher, RawByteAnswersGoOutAsBytes) {

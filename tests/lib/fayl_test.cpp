@@ -6,7 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <regex>
+#include <sys/stat.h>
 #include <sys/inotify.h>
 #include <sys/statvfs.h>
 #include <thread>
@@ -331,6 +333,53 @@ TEST(PickFiles, FailsWithTheDialogServiceText) {
         dialoglar.javob = std::vector<std::string>{"/tmp/a.mp3", url};
         EXPECT_EQ(pick_files(dialoglar, "t", "Ovoz", {"mp3"}),
                   xato(shablon("cannot convert {} to a file path", url)));
+    }
+}
+
+// --- copy sources ---
+
+TEST(CopySource, ACopyTakesNoMoreThanTheFileHeldWhenOpened) {
+    TempDir d;
+    write_bytes(d / "manba.wav", "0123456789");
+    auto manba = fd_io::open_copy_source(d / "manba.wav");
+    ASSERT_TRUE(manba) << manba.error().matn;
+    EXPECT_EQ(manba->hajm, 10u);
+    {
+        auto oxiriga = fd_io::open(d / "manba.wav", O_WRONLY | O_APPEND);
+        ASSERT_TRUE(oxiriga);
+        ASSERT_TRUE(fd_io::write_all(*oxiriga, "ko'proq"));  // grows after it was opened
+    }
+    auto nishon = fd_io::open(d / "nusxa.wav", O_WRONLY | O_CREAT | O_EXCL);
+    ASSERT_TRUE(nishon);
+    ASSERT_TRUE(fd_io::copy_bytes(manba->fd, manba->hajm, *nishon, 4));
+    EXPECT_EQ(read_bytes(d / "nusxa.wav"), "0123456789");
+}
+
+TEST(CopySource, OnlyARegularFileWithRealBytesIsASource) {
+    TempDir d;
+    ASSERT_EQ(::mkfifo((d / "quvur").c_str(), 0644), 0);
+    fs::create_directory(d / "papka");
+    fs::create_symlink(d / "papka", d / "havola");
+    struct Hol {
+        fs::path yol;
+        int flags;
+        int err;
+        std::string matn;
+    };
+    const std::vector<Hol> hollar{
+        {d / "quvur", 0, 0, fd_io::kOddiyEmas},
+        {"/dev/zero", 0, 0, fd_io::kOddiyEmas},
+        {"/proc/self/pagemap", 0, 0, fd_io::kOddiyEmas},
+        {"/proc/self/status", 0, 0, fd_io::kOddiyEmas},
+        {d / "papka", 0, EISDIR, fd_io::system_text(EISDIR)},
+        {d / "yoq", 0, ENOENT, fd_io::system_text(ENOENT)},
+        {d / "havola", O_NOFOLLOW, ELOOP, fd_io::system_text(ELOOP)},
+    };
+    for (const Hol& h : hollar) {
+        auto manba = fd_io::open_copy_source(h.yol, h.flags);
+        ASSERT_FALSE(manba) << h.yol;
+        EXPECT_EQ(manba.error().err, h.err) << h.yol;
+        EXPECT_EQ(manba.error().matn, h.matn) << h.yol;
     }
 }
 

@@ -444,27 +444,53 @@ TEST(JsonReader, ADocumentNestedTooDeeplyIsBrokenAndNothingDeeperIsEverWritten) 
     EXPECT_EQ(read_json_doc(d.path(), "boshqa.json", kChegara), Natija<std::optional<json>>(sayoz));
 }
 
-TEST(JsonReader, ADocumentOfTooManyValuesIsBrokenAndNoMoreAreEverWritten) {
+TEST(JsonReader, EachKindHoldsValuesByItsSizeLimitAndNoMoreAreEverReadOrWritten) {
     TempDir d;
-    // Each "[]" is one value, the outer array another: 500,001 values, the last opened at column
-    // 1,499,999.
+    // "[[],[],...]" of n: each "[]" is one value, the outer array another; the last "[]" opens at
+    // column 3n - 1.
     auto bosh_royxatlar = [](std::size_t n) {
         std::string s = "[";
         for (std::size_t i = 1; i < n; ++i) s += "[],";
         return s + "[]]";
     };
-    write_bytes(d / "loyiha.json", bosh_royxatlar(500'000));
-    EXPECT_EQ(read_json_doc(d.path(), "loyiha.json", kChegara),
-              xato("loyiha.json fayli buzilgan: parse error at line 1, column 1499999: more than 500000 values"));
-    write_bytes(d / "loyiha.json", bosh_royxatlar(499'999));
-    auto oqildi = read_json_doc(d.path(), "loyiha.json", kChegara);
-    ASSERT_TRUE(oqildi && *oqildi);
-    EXPECT_EQ((*oqildi)->size(), 499'999u);
+    struct Hol {
+        std::size_t chegara;
+        std::size_t qiymatlar;
+    } hollar[] = {
+        {std::size_t{5} << 20, 500'000},     // per-user documents keep what they had
+        {std::size_t{16} << 20, 1'048'576},  // the topics
+        {std::size_t{32} << 20, 2'097'152},  // project documents
+        {std::size_t{80} << 20, 2'097'152},  // the archive: no kind above a project document
+    };
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.chegara);
+        EXPECT_EQ(hujjat_qiymatlari(h.chegara), h.qiymatlar);
+        const std::string n = std::to_string(h.qiymatlar);
+        write_bytes(d / "hujjat.json", bosh_royxatlar(h.qiymatlar));
+        EXPECT_EQ(read_json_doc(d.path(), "hujjat.json", h.chegara),
+                  xato("hujjat.json fayli buzilgan: parse error at line 1, column " + std::to_string(3 * h.qiymatlar - 1) +
+                       ": more than " + n + " values"));
+        write_bytes(d / "hujjat.json", bosh_royxatlar(h.qiymatlar - 1));
+        auto oqildi = read_json_doc(d.path(), "hujjat.json", h.chegara);
+        ASSERT_TRUE(oqildi && *oqildi);
+        EXPECT_EQ((*oqildi)->size(), h.qiymatlar - 1);
 
-    EXPECT_EQ(write_json_files(d.path(), "boshqa.json", json(std::vector<json>(500'000)), kChegara),
-              xato("boshqa.json faylini yozib bo'lmadi: 500000 dan ortiq qiymat"));
-    EXPECT_FALSE(fs::exists(d / "boshqa.json"));
-    EXPECT_TRUE(write_json_files(d.path(), "boshqa.json", json(std::vector<json>(499'999)), kChegara));
+        EXPECT_EQ(write_json_files(d.path(), "boshqa.json", json(std::vector<json>(h.qiymatlar)), h.chegara),
+                  xato("boshqa.json faylini yozib bo'lmadi: " + n + " dan ortiq qiymat"));
+        EXPECT_FALSE(fs::exists(d / "boshqa.json"));
+        EXPECT_TRUE(write_json_files(d.path(), "boshqa.json", json(std::vector<json>(h.qiymatlar - 1)), h.chegara));
+        fs::remove(d / "boshqa.json");
+    }
+}
+
+TEST(JsonWriter, CountsTheValuesBeforeItSerialisesAny) {
+    TempDir d;
+    // Text that is not UTF-8 makes the serialiser fail; counting first names the values instead.
+    json qiymat(std::vector<json>(500'000));
+    qiymat.push_back("\xFF");
+    EXPECT_EQ(write_json_files(d.path(), "kanallar.json", qiymat, kFoydalanuvchiHujjatiChegarasi),
+              xato("kanallar.json faylini yozib bo'lmadi: 500000 dan ortiq qiymat"));
+    EXPECT_FALSE(fs::exists(d / "kanallar.json"));
 }
 
 TEST(JsonReader, AFolderOfThatNameCannotBeRead) {

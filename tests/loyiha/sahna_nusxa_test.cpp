@@ -167,7 +167,7 @@ TEST_F(LoyihaSahnaNusxa, ALinkedSubfolderOrAPipeSourceIsRefused) {
     ASSERT_EQ(::mkfifo(quvur.c_str(), 0600), 0);
     json a = args("video", "S001.mp4");
     a["manba"] = quvur.string();
-    EXPECT_EQ(rad("sahna_nusxa", a), "Fayl topilmadi: " + quvur.string());
+    EXPECT_EQ(rad("sahna_nusxa", a), quvur.string() + " oddiy fayl emas.");
 }
 
 TEST_F(LoyihaSahnaNusxa, ASubfolderThatCannotBeMadeIsReported) {

@@ -72,6 +72,44 @@ TEST_F(WhisperWavBuyrugi, NumbersJobsFromZeroAndKeepsTheBytesUnchanged) {
     EXPECT_EQ(read_bytes(ish / "1.wav"), w::wav_sarlavhasi(0));  // an empty upload: the header alone
 }
 
+TEST_F(WhisperWavBuyrugi, AJobFileIsNeverWrittenThroughALink) {
+    const fs::path tashqi = d / "tashqi";
+    // Jobs are numbered from 0 in the order of the rows.
+    struct Hol {
+        std::string nom;
+        std::function<void()> qoy;  // plants the link
+    };
+    const std::vector<Hol> hollar{
+        {"a link at the job file's name",
+         [&] {
+             fs::create_directories(ish);
+             fs::create_symlink(tashqi / "maxfiy.txt", ish / "0.wav");
+         }},
+        {"the work folder a link to a folder outside",
+         [&] {
+             fs::create_directories(ish.parent_path());
+             fs::create_directory_symlink(tashqi, ish);
+         }},
+    };
+    for (std::size_t i = 0; i < hollar.size(); ++i) {
+        const Hol& h = hollar[i];
+        SCOPED_TRACE(h.nom);
+        fs::remove_all(ish);
+        fs::remove_all(tashqi);
+        fs::create_directories(tashqi);
+        write_bytes(tashqi / "maxfiy.txt", "maxfiy");
+        h.qoy();
+
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(qiymat(yukla("whisper_wav", std::string("\x01\x02", 2), {})), n);
+        EXPECT_EQ(test::entries(tashqi), std::set<std::string>{"maxfiy.txt"});
+        EXPECT_EQ(read_bytes(tashqi / "maxfiy.txt"), "maxfiy");
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(ish)));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(ish / (n + ".wav"))));
+        EXPECT_EQ(read_bytes(ish / (n + ".wav")), w::wav_sarlavhasi(2) + std::string("\x01\x02", 2));
+    }
+}
+
 TEST_F(WhisperWavBuyrugi, AJsonPayloadIsNotSound) {
     EXPECT_EQ(rad("whisper_wav", {}), "ovoz kelmadi");
 }
@@ -191,6 +229,24 @@ TEST_F(Tanish, FailuresGiveTheirSentencesAndRemoveTheJobFiles) {
         EXPECT_EQ(chaqiruvlar().size(), h.chaqiruv) << h.rejim;
         EXPECT_FALSE(ish_fayllari_bor("3")) << h.rejim;
     }
+}
+
+TEST_F(Tanish, AWorkFolderLinkedOutsideNeverLosesTheFilesThere) {
+    // The run removes its job's files: through a linked work folder it removed another folder's.
+    const fs::path tashqi = d / "tashqi";
+    fs::create_directories(tashqi);
+    write_bytes(tashqi / "5.wav", "boshqa");
+    write_bytes(tashqi / "5.json", "boshqa");
+    fs::remove_all(sozlama.papka / "ish");
+    fs::create_directory_symlink(tashqi, sozlama.papka / "ish");
+    rejim("natijasiz");
+
+    auto javob = ishla();
+    ASSERT_FALSE(javob);
+    EXPECT_EQ(javob.error(), "Whisper natijasi o'qilmadi: No such file or directory");
+    EXPECT_EQ(read_bytes(tashqi / "5.wav"), "boshqa");
+    EXPECT_EQ(read_bytes(tashqi / "5.json"), "boshqa");
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(sozlama.papka / "ish")));
 }
 
 TEST_F(Tanish, AnExitCodeQuotesTheLast300CharactersOfTheErrorStream) {

@@ -335,3 +335,28 @@ describe('the quiz studio while its AI review runs', () => {
     expect((must('[data-hook]') as HTMLInputElement).value).toBe('Yangi *ilgak*');
   });
 });
+
+describe('the quiz studio’s paid requests', () => {
+  it('a fast second «Tekshirish» while the first still reads the settings sends one review', async () => {
+    const written: QuizDoc[] = [];
+    quiz = serializeQuizDoc(
+      addQuestions(newQuizDoc({ tur: 'bilim' }), [{ savol: 'Qaysi sayyora qizil?', variantlar: ['Mars', 'Neptun', 'Saturn', 'Uran'], togri: 0, izoh: '', rasm: '' }]).ish,
+    );
+    let asked = 0;
+    hostKeepingWrites(written, {
+      kalit_holati: () => ({ gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false }),
+      ai_sozlama_oqi: () => ({ gemini: '', chatgpt: '', claude: '', boshqa: '', boshqaUrl: '', rasmModel: '', rasmOlcham: '', boshqaKoordinata: '', boshqaParam: '', asosiyXizmat: 'gemini' }),
+      ai_yoz: () => {
+        asked += 1;
+        return { matn: '{"summary":"Kamchilik yo\'q","issues":[]}' };
+      },
+    });
+    mount(<QuizStudio papka="/loyihalar/Quiz" kanal={null} yozishBilan={false} montajOch={() => {}} orqaga={() => {}} />);
+    await settle();
+    const tekshir = must('[data-tekshir]');
+    click(tekshir);
+    click(tekshir);
+    await settle();
+    expect(asked).toBe(1);
+  });
+});

@@ -91,6 +91,18 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   useReportBusy(band);
   const bandRef = useRef(band);
   bandRef.current = band;
+  // A job (questions asked, the montage built) is starting or running: a second press starts none.
+  // The ref answers at once; `band` shows it only after the job's first step.
+  const ishda = useRef(false);
+  const once = async (f: () => Promise<void>) => {
+    if (ishda.current) return;
+    ishda.current = true;
+    try {
+      await f();
+    } finally {
+      ishda.current = false;
+    }
+  };
   // Leaving the studio stops its running job.
   useEffect(
     () => () => {
@@ -164,7 +176,9 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const problems = useMemo(() => (doc ? quizProblems(doc, oldingi) : []), [doc, oldingi]);
   const serious = useMemo(() => seriousProblemIds(problems), [problems]);
 
-  const write = async (amal: PipelineAction) => {
+  const write = (amal: PipelineAction) => once(() => writeNow(amal));
+
+  const writeNow = async (amal: PipelineAction) => {
     if (!doc) return;
     // What the job last wrote: its next write lays only its own changes since onto the document.
     let base = doc;
@@ -277,7 +291,9 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const voicePieces = useMemo(() => pieces.map((x) => ({ id: x.id, matn: x.matn })), [pieces]);
 
   /** Lays the quiz onto the timeline; `zaxiraRun` narrates it all with the backup voice. */
-  const build = async (zaxiraRun = false) => {
+  const build = (zaxiraRun = false) => once(() => buildNow(zaxiraRun));
+
+  const buildNow = async (zaxiraRun: boolean) => {
     if (!doc) return;
     sayXabar(null);
     setTaklif(null);

@@ -10,8 +10,8 @@ vi.mock('../../montaj/musiqa/musiqaFayl', () => ({ makeMusicFile: vi.fn(async ()
 let stored: unknown = null;
 vi.mock('../../kopruk/buyruqlar/loyiha', async (asl) => ({
   ...(await asl<typeof import('../../kopruk/buyruqlar/loyiha')>()),
-  invokeLoyihaSaqla: vi.fn(async () => null),
-  invokeLoyihaOqi: vi.fn(async () => JSON.parse(JSON.stringify(stored))),
+  invokeLoyihaSaqlaAsos: vi.fn(async () => ({ qiymat: null, versiya: 'v2', yol: '/p/loyiha.json' })),
+  invokeLoyihaOqiVersiya: vi.fn(async () => ({ qiymat: JSON.parse(JSON.stringify(stored)), versiya: 'v1', yol: '/p/loyiha.json' })),
 }));
 
 afterEach(() => vi.clearAllMocks());
@@ -23,13 +23,13 @@ describe('the quiz background music', () => {
     const locked = { ...start, yolaklar: start.yolaklar.map((y) => (y.id === 'y-ovoz' ? { ...y, qulf: true } : y)) };
     stored = locked;
     await expect(placeQuizMusic('/p', locked, newQuizDoc({ tur: 'bilim' }), 40000)).rejects.toThrow("Musiqa yo'lagi qulflangan");
-    expect(loyihaBuyruq.invokeLoyihaSaqla).not.toHaveBeenCalled();
+    expect(loyihaBuyruq.invokeLoyihaSaqlaAsos).not.toHaveBeenCalled();
     expect(musiqaFayl.makeMusicFile).toHaveBeenCalledTimes(1);
   });
 
   it('places the music into a project without any and saves it', async () => {
     stored = project();
     expect(await placeQuizMusic('/p', project(), newQuizDoc({ tur: 'bilim' }), 40000)).toBe(true);
-    expect(loyihaBuyruq.invokeLoyihaSaqla).toHaveBeenCalledTimes(1);
+    expect(loyihaBuyruq.invokeLoyihaSaqlaAsos).toHaveBeenCalledTimes(1);
   });
 });

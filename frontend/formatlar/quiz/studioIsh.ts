@@ -16,7 +16,7 @@ import { readChannels, readTemplates } from '../../kutubxona/hujjatlar';
 import type { VideoTemplate } from '../../kutubxona/shablon';
 import { probeMediaDurationBounded } from '../../ui/mediaPrevyu';
 import { findSoundEffect } from '../../katalog';
-import { loadTopicsDoc, saveTopicsDoc } from '../../mavzular/hujjat';
+import { changeTopicsDoc, loadTopicsDoc } from '../../mavzular/hujjat';
 import { uiText } from '../../matnlar';
 import { joinPath, parseProject, type ProjectDoc } from '../../project';
 import type { MediaKind } from '../../project/turlar';
@@ -119,11 +119,12 @@ export async function readQuizHistory(): Promise<unknown[]> {
 
 /** Rewrites the quiz history of the topics document; null when a newer program wrote that document. */
 export async function saveQuizHistory(update: (stored: unknown[]) => QuizHistoryEntry[]): Promise<QuizHistoryEntry[] | null> {
-  const doc = await loadTopicsDoc();
-  if (doc.yangiroq) return null;
-  const quiz = update(doc.fayl.quiz);
-  await saveTopicsDoc(doc, { ...doc.fayl, quiz });
-  return quiz;
+  let quiz: QuizHistoryEntry[] = [];
+  const doc = await changeTopicsDoc((now) => {
+    quiz = update(now.quiz);
+    return { ...now, quiz };
+  });
+  return doc.yangiroq ? null : quiz;
 }
 
 /** The user's own templates, offered as picture styles besides the quiz styles. */

@@ -9,12 +9,22 @@ export function invokeLoyihaOqi(papka: string): Promise<unknown> {
   return invokeCommand('loyiha_oqi', { papka });
 }
 
+/** The stored `loyiha.json` with its version: {qiymat, versiya, yol}. */
+export function invokeLoyihaOqiVersiya(papka: string): Promise<unknown> {
+  return invokeCommand('loyiha_oqi', { papka, versiya: true });
+}
+
 export function invokeLoyihaYarat(papka: string, malumot: unknown): Promise<null> {
   return invokeCommand('loyiha_yarat', { papka, malumot });
 }
 
 export function invokeLoyihaSaqla(papka: string, malumot: unknown): Promise<null> {
   return invokeCommand('loyiha_saqla', { papka, malumot });
+}
+
+/** Saves the project based on the stored version `asos` (refused when it moved on); answers {qiymat, versiya, yol}. */
+export function invokeLoyihaSaqlaAsos(papka: string, malumot: unknown, asos: string): Promise<unknown> {
+  return invokeCommand('loyiha_saqla', { papka, malumot, asos });
 }
 
 export function invokePapkaHolati(papka: string): Promise<FolderStatus> {
@@ -39,6 +49,16 @@ export function invokeAqlliOqi(papka: string, nom: string): Promise<string | nul
 /** Writes a work document; answers the written path. */
 export function invokeAqlliYoz(papka: string, nom: string, matn: string): Promise<string> {
   return invokeCommand('aqlli_yoz', { papka, nom, matn });
+}
+
+/** A work document's text with its version: {qiymat, versiya, yol}. */
+export function invokeAqlliOqiVersiya(papka: string, nom: string): Promise<unknown> {
+  return invokeCommand('aqlli_oqi', { papka, nom, versiya: true });
+}
+
+/** Writes a work document based on the stored version `asos` (refused when it moved on); answers {qiymat, versiya, yol}. */
+export function invokeAqlliYozAsos(papka: string, nom: string, matn: string, asos: string): Promise<unknown> {
+  return invokeCommand('aqlli_yoz', { papka, nom, matn, asos });
 }
 
 /** Opens an HTML work document in the user's browser. */

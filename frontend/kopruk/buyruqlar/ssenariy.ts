@@ -9,9 +9,29 @@ export function invokeSsenariyOqi(papka: string): Promise<unknown> {
   return invokeCommand('ssenariy_oqi', { papka });
 }
 
+/** The stored `mavzular.json` with its version: {qiymat, versiya, yol} (a window of the program only). */
+export function invokeMavzularOqiVersiya(): Promise<unknown> {
+  return invokeCommand('mavzular_oqi', { versiya: true });
+}
+
+/** Stores `mavzular.json` based on the stored version `asos`; answers {qiymat, versiya, yol} (a window of the program only). */
+export function invokeMavzularYozAsos(malumot: unknown, asos: string): Promise<unknown> {
+  return invokeCommand('mavzular_yoz', { malumot, asos });
+}
+
 /** Stores the script work document and, when not empty, its sources as Markdown. */
 export function invokeSsenariyYoz(papka: string, malumot: unknown, manbalar: string): Promise<null> {
   return invokeCommand('ssenariy_yoz', { papka, malumot, manbalar });
+}
+
+/** The stored script work with its version: {qiymat, versiya, yol}. */
+export function invokeSsenariyOqiVersiya(papka: string): Promise<unknown> {
+  return invokeCommand('ssenariy_oqi', { papka, versiya: true });
+}
+
+/** Stores the script work based on the stored version `asos` (refused when it moved on); answers {qiymat, versiya, yol}. */
+export function invokeSsenariyYozAsos(papka: string, malumot: unknown, manbalar: string, asos: string): Promise<unknown> {
+  return invokeCommand('ssenariy_yoz', { papka, malumot, manbalar, asos });
 }
 
 /** The stored `mavzular.json` (local storage outside a window), or null. */

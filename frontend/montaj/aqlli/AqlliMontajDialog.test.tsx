@@ -37,9 +37,14 @@ beforeEach(() => {
   asked = 0;
   saved = null;
   vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: { nom?: string }) => {
+    if (buyruq === 'aqlli_oqi' && args?.nom === 'natija.json' && (args as { versiya?: boolean }).versiya) return { qiymat: saved, versiya: String(saved?.length ?? ''), yol: '/natija.json' };
     if (buyruq === 'aqlli_oqi') return args?.nom === 'natija.json' ? saved : null;
     if (buyruq === 'sozlar_oqi') return null;
-    if (buyruq === 'aqlli_yoz' || buyruq === 'ai_bekor') return null;
+    if (buyruq === 'aqlli_yoz') {
+      if (args?.nom === 'natija.json') saved = (args as { matn: string }).matn;
+      return { qiymat: null, versiya: String(saved?.length ?? ''), yol: '/natija.json' };
+    }
+    if (buyruq === 'ai_bekor') return null;
     if (buyruq === 'kalit_holati') return { gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
     if (buyruq === 'ai_sozlama_oqi') return { gemini: 'gemini-3.8-flash', chatgpt: '', claude: '', boshqa: '', boshqaUrl: '', rasmModel: '', rasmOlcham: '2K', boshqaKoordinata: '1000', boshqaParam: '', asosiyXizmat: '' };
     if (buyruq === 'papka_holati') return { rasm: [], video: [], promptlar: null };

@@ -2,6 +2,7 @@
 // the apply-from-saved and remove actions, and the list of placed marks.
 import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { aiTextServices, isAiServiceReady, pickAiService, type AiTextService } from '../../ai/sozlamaModeli';
+import { changeWorkText } from '../../kopruk/ishHujjati';
 import { errorText, invokePapkaHolati, invokeSozlarOqi } from '../../kopruk/buyruqlar';
 import { defaultAiSettings, invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz, invokeKalitHolati } from '../../kopruk/buyruqlar/ai';
 import { invokeAqlliOqi, invokeAqlliYoz } from '../../kopruk/buyruqlar/loyiha';
@@ -160,6 +161,7 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
     yoz: async (matn) => {
       await invokeAqlliYoz(p.papka, smartMarksFile, matn);
     },
+    ozgartir: (f) => changeWorkText(p.papka, smartMarksFile, f),
     ai: (sorov, kutish) => invokeAiYoz(p.papka, sorov, kutish),
     rasm: (sahna, x, model) =>
       scenePicture({ loyiha: loyihaRef.current, papka: p.papka, klipYoli: p.klipYoli, rasmlar: yuklandi.rasmlar, videolar: yuklandi.videolar }, sahna, x, model),

@@ -6,7 +6,7 @@ import type { WordTimingResult } from '../../ovoz/sozlarHujjati';
 import { catalogueRuntime } from '../../render/katalog';
 import { buildMarksPrompt, groupScenesForMarks, markRange, parseMarksReply, promptSectionNames, sceneDescription, type MarkSection } from './bolimlar';
 import { detectLanguage } from '../../katalog';
-import { applySmartMontage, generateSmartMarks, locateMarkObjects, runMarksAndObjects, runSmartMontage, type SmartIo } from './ish';
+import { applySmartMontage, generateSmartMarks, locateMarkObjects, ownMarkChanges, runMarksAndObjects, runSmartMontage, type SmartIo } from './ish';
 import { uiText } from '../../matnlar';
 import { newProject } from '../../project/hujjat';
 import { layScenesOnTrack } from '../yigish/yigish';
@@ -468,6 +468,62 @@ describe('asking for marks', () => {
     }
   });
 
+  it('a run lays each section onto the file as it is: a mark deleted meanwhile stays deleted', async () => {
+    const both = (m: string) =>
+      m.includes('S002 (') ? JSON.stringify({ marks: [{ type: 'big_word', scene: 'S002', words: 'Gravity', text: 'GRAVITY' }] }) : reply(m);
+    const io = fakeIo(both);
+    const ai = io.ai;
+    io.ai = async (sorov, k) => {
+      // While the second section is asked, the user deletes the first section's emoji in the editor.
+      if (sorov.matn.includes('S002 (')) {
+        const now = parseSmartMarks(io.fayl);
+        const g = now.guruhlar[0];
+        const emoji = g.nomzodlar.find((c) => c.tur === 'emoji')!;
+        io.fayl = serializeSmartMarks({ ...now, guruhlar: [{ ...g, nomzodlar: g.nomzodlar.filter((c) => c !== emoji), ochirilgan: [candidateKey(emoji)] }] });
+      }
+      return ai(sorov, k);
+    };
+    const r = await run(io, true);
+    const saqlangan = parseSmartMarks(io.fayl);
+    expect(saqlangan.guruhlar.map((g) => [g.nom, g.nomzodlar.map((c) => c.yozuv), g.ochirilgan?.length ?? 0])).toEqual([
+      ['Boshi', ['APPLE'], 1],
+      ['Oxiri', ['GRAVITY'], 0],
+    ]);
+    expect(r.fayl).toEqual(saqlangan);
+  });
+
+  it('object finding lays each box onto the file as it is: a mark added meanwhile stays', async () => {
+    const obj = (sahna: string, obyekt: string, id: string) => nomzod({ tur: 'strelka', sahna, soz: 'x', obyekt, id });
+    const fayl: SmartMarksDoc = { ...emptySmartMarks(), oxirgiId: 2, guruhlar: [{ nom: 'A', izi: '', nomzodlar: [obj('S001', 'moon', 'b1'), obj('S002', 'dog', 'b2')] }] };
+    const io = fakeIo(() => JSON.stringify({ objects: [{ name: 'moon', box_2d: [0, 0, 500, 500] }, { name: 'dog', box_2d: [500, 500, 1000, 1000] }] }), serializeSmartMarks(fayl));
+    io.rasm = async (sahna) => {
+      // While the second picture is looked at, the assistant adds a plate to the first scene.
+      if (sahna === 'S002') {
+        const now = parseSmartMarks(io.fayl);
+        const plate = nomzod({ tur: 'plashka', sahna: 'S001', soz: 'Newton', yozuv: 'Newton', id: 'b3', manba: 'chat' });
+        io.fayl = serializeSmartMarks({ ...now, oxirgiId: 3, guruhlar: [{ ...now.guruhlar[0], nomzodlar: [...now.guruhlar[0].nomzodlar, plate] }] });
+      }
+      return { rasm: { tur: 'image/jpeg', data: '' }, w: 100, h: 100 };
+    };
+    const r = await locateMarkObjects({ io, fayl, xizmat: 'gemini', model: '', format: 'box2d', holat: () => {}, toxtadimi: () => false });
+    const saqlangan = parseSmartMarks(io.fayl);
+    expect(saqlangan.guruhlar[0].nomzodlar.map((c) => [c.id, c.quti ? 'quti' : 'yoq'])).toEqual([['b1', 'quti'], ['b2', 'quti'], ['b3', 'yoq']]);
+    expect(r.fayl).toEqual(saqlangan);
+  });
+
+  it("the assistant's change of the marks goes onto the file as it is: groups it did not change keep what was written meanwhile", () => {
+    const c = (id: string, sahna: string) => nomzod({ tur: 'katta', sahna, soz: id, yozuv: id, id });
+    const base: SmartMarksDoc = { ...emptySmartMarks(), oxirgiId: 3, guruhlar: [{ nom: 'A', izi: 'a', nomzodlar: [c('b1', 'S001'), c('b2', 'S001')] }, { nom: 'B', izi: 'b', nomzodlar: [c('b3', 'S002')] }] };
+    // The assistant deleted b2 in its copy.
+    const mine: SmartMarksDoc = { ...base, guruhlar: [{ ...base.guruhlar[0], nomzodlar: [c('b1', 'S001')], ochirilgan: ['x'] }, base.guruhlar[1]] };
+    // Meanwhile a run asked section B again and another section C was added.
+    const now: SmartMarksDoc = { ...base, oxirgiId: 5, guruhlar: [base.guruhlar[0], { nom: 'B', izi: 'b2', nomzodlar: [c('b4', 'S002')] }, { nom: 'C', izi: 'c', nomzodlar: [c('b5', 'S003')] }] };
+    const out = ownMarkChanges(base, mine)(now);
+    expect(out.guruhlar.map((g) => [g.nom, g.nomzodlar.map((x) => x.id)])).toEqual([['A', ['b1']], ['B', ['b4']], ['C', ['b5']]]);
+    expect(out.oxirgiId).toBe(5);
+    expect(ownMarkChanges(base, base)(now)).toBe(now);
+  });
+
   it("a newer program's marks document is never written over", async () => {
     const newer = JSON.stringify({ versiya: 2, guruhlar: [{ nom: 'Boshi', kelajak: true }] });
     const io = fakeIo(reply, newer);
@@ -478,7 +534,7 @@ describe('asking for marks', () => {
   it('object finding counts the pictures it looks at, and reports one that cannot be read with its reason and goes on with the next scene', async () => {
     const obj = (sahna: string, obyekt: string, id: string) => nomzod({ tur: 'strelka', sahna, soz: 'x', obyekt, id });
     const fayl: SmartMarksDoc = { ...emptySmartMarks(), guruhlar: [{ nom: 'A', izi: '', nomzodlar: [obj('S001', 'moon', 'b1'), obj('S002', 'tree', 'b2'), obj('S003', 'dog', 'b3')] }] };
-    const io = fakeIo(() => JSON.stringify({ objects: [{ name: 'dog', box_2d: [0, 0, 500, 500] }] }));
+    const io = fakeIo(() => JSON.stringify({ objects: [{ name: 'dog', box_2d: [0, 0, 500, 500] }] }), serializeSmartMarks(fayl));
     io.rasm = async (sahna) => {
       if (sahna === 'S001') throw new Error("Video o'qilmadi: video/S001.mp4");
       if (sahna === 'S002') return null;
@@ -583,7 +639,7 @@ describe('the smart-montage pass', () => {
     expect(marks(r.loyiha).map((k) => k.matn)).toEqual(['APPLE']);
     expect(r.qismlar).toContain('1 ta belgi qo\'yildi.');
     expect(r.ogoh).toContain(
-      "Strelka va doira yoqilgan, lekin AI birorta ham obyekt taklif qilmadi: «Hammasini yangidan so'rash» ni bosib ko'ring.",
+      "Strelka va doira yoqilgan, lekin AI birorta ham obyekt taklif qilmadi: «Aqlli montaj» oynasida «Hammasini yangidan so'rash» ni bosib ko'ring.",
     );
 
     // With the marks' track locked the marks stay as they were and the pass says so.

@@ -27,10 +27,13 @@ import {
   type SmartSettings,
 } from './natija';
 import { boxFormatFor, buildLocatePrompt, locateSystemPrompt, parseLocateReply, type BoxFormat } from './obyekt';
+import { sameContent } from '../../project/tenglik';
 
 export interface SmartIo {
   oqi(): Promise<string | null>;
   yoz(matn: string): Promise<void>;
+  /** Lays a change of the stored text onto it as it is, based on the version read, and answers the text then; without it, a read and a write. */
+  ozgartir?(f: (matn: string | null) => string | null): Promise<string | null>;
   ai(sorov: AiRequest, kutish: (soniya: number) => void): Promise<AiAnswer>;
   /** The scene's picture as JPEG at the size the service is sent, with that size; null without a picture, a failure when it cannot be read. */
   rasm(sahna: string, xizmat: string, model: string): Promise<{ rasm: AiImage; w: number; h: number } | null>;
@@ -89,6 +92,49 @@ export function mergeSectionMarks(eski: MarkGroup | undefined, nom: string, izi:
 
 type MarksRun = { io: SmartIo; xizmat: string; model: string; kirish: MarksInput; holat: (p: Progress) => void; toxtadimi: () => boolean };
 
+/**
+ * Lays a change onto the marks file as it is now (read fresh; a file from a newer version is
+ * refused), writes it when it changed and answers it: a run never writes back a copy it read
+ * earlier, so what another writer put there meanwhile stays.
+ */
+export async function layMarks(io: SmartIo, ozgarish: (now: SmartMarksDoc) => SmartMarksDoc): Promise<SmartMarksDoc> {
+  const lay = (matn: string | null): string | null => {
+    if (isNewerSmartMarks(matn)) throw new Error(uiText('aqlli.yangiroq'));
+    const now = parseSmartMarks(matn);
+    const next = ozgarish(now);
+    const text = serializeSmartMarks(next);
+    return next === now || text === serializeSmartMarks(now) ? matn : text;
+  };
+  if (io.ozgartir) return parseSmartMarks(await io.ozgartir(lay));
+  const matn = await io.oqi();
+  const next = lay(matn);
+  if (next !== matn && next !== null) await io.yoz(next);
+  return parseSmartMarks(next);
+}
+
+/**
+ * The change from `base` to `mine` as a change of the marks file as it is: the settings and the
+ * section groups `mine` changed take its version (compared by content), every other one stays.
+ */
+export function ownMarkChanges(base: SmartMarksDoc, mine: SmartMarksDoc): (now: SmartMarksDoc) => SmartMarksDoc {
+  const nomlar = [...new Set([...base.guruhlar, ...mine.guruhlar].map((g) => g.nom))];
+  const guruh = (d: SmartMarksDoc, nom: string) => d.guruhlar.find((g) => g.nom === nom);
+  const ozgargan = nomlar.filter((nom) => !sameContent(guruh(base, nom), guruh(mine, nom)));
+  const sozlama = !sameContent(base.sozlama, mine.sozlama);
+  return (now) => {
+    if (!sozlama && ozgargan.length === 0) return now;
+    let guruhlar = now.guruhlar;
+    for (const nom of ozgargan) {
+      const m = guruh(mine, nom);
+      if (m === undefined) guruhlar = guruhlar.filter((g) => g.nom !== nom);
+      else if (guruhlar.some((g) => g.nom === nom)) guruhlar = guruhlar.map((g) => (g.nom === nom ? m : g));
+      else guruhlar = [...guruhlar, m];
+    }
+    const oxirgiId = Math.max(now.oxirgiId ?? 0, mine.oxirgiId ?? 0);
+    return assignCandidateIds({ ...now, ...(sozlama ? { sozlama: mine.sozlama } : {}), guruhlar, ...(oxirgiId > 0 ? { oxirgiId } : {}) });
+  };
+}
+
 /** The marks file as read, with this run's settings (a file from a newer version is refused), and an empty report. */
 export async function openSmartMarks(o: { io: SmartIo; kirish: MarksInput }): Promise<MarksReport> {
   const matn = await o.io.oqi();
@@ -98,9 +144,9 @@ export async function openSmartMarks(o: { io: SmartIo; kirish: MarksInput }): Pr
 }
 
 /**
- * Asks the sections' marks in turn, merging each usable answer into `r.fayl` and writing the file
- * after each. A section whose call fails or whose reply stays unusable is recorded and skipped; a
- * stop ends the loop.
+ * Asks the sections' marks in turn, merging each usable answer, with the run's settings, into the
+ * file as it is then; `r.fayl` follows the file. A section whose call fails or whose reply stays
+ * unusable is recorded and skipped; a stop ends the loop.
  */
 export async function askSectionsInTurn<X extends { bolim: MarkSection }>(
   o: MarksRun,
@@ -129,8 +175,8 @@ export async function askSectionsInTurn<X extends { bolim: MarkSection }>(
       continue;
     }
     r.tashlandi += javob.tayyor.tashlandi;
-    r.fayl = assignCandidateIds(birlashtir(r.fayl, x, javob.tayyor.nomzodlar));
-    await o.io.yoz(serializeSmartMarks(r.fayl));
+    const nomzodlar = javob.tayyor.nomzodlar;
+    r.fayl = await layMarks(o.io, (now) => assignCandidateIds(birlashtir({ ...now, sozlama: o.kirish.sozlama }, x, nomzodlar)));
   }
 }
 
@@ -189,12 +235,11 @@ export async function generateSmartMarks(o: {
     return { ...doc, guruhlar: eski ? doc.guruhlar.map((v) => (v === eski ? g : v)) : [...doc.guruhlar, g] };
   });
   // Groups of sections that no longer exist go; the rest follow the section order.
-  const doc = r.fayl;
   const tartib = new Map(o.kirish.bolimlar.map((b, i) => [b.nom, i]));
-  const guruhlar = doc.guruhlar.filter((g) => tartib.has(g.nom)).sort((a, b) => tartib.get(a.nom)! - tartib.get(b.nom)!);
-  const ozgardi = guruhlar.length !== doc.guruhlar.length || guruhlar.some((g, i) => g !== doc.guruhlar[i]);
-  r.fayl = { ...doc, guruhlar };
-  if (ozgardi || kerak.length === 0) await o.io.yoz(serializeSmartMarks(r.fayl));
+  r.fayl = await layMarks(o.io, (now) => {
+    const guruhlar = now.guruhlar.filter((g) => tartib.has(g.nom)).sort((a, b) => tartib.get(a.nom)! - tartib.get(b.nom)!);
+    return { ...now, sozlama: o.kirish.sozlama, guruhlar };
+  });
   return r;
 }
 
@@ -286,9 +331,10 @@ export async function locateMarkObjects(o: {
       if (t.quti) r.topildi++;
       else r.topilmadi++;
     }
-    doc = {
-      ...doc,
-      guruhlar: doc.guruhlar.map((g) => ({
+    // The boxes go onto the scene's marks as the file holds them now.
+    doc = await layMarks(o.io, (now) => ({
+      ...now,
+      guruhlar: now.guruhlar.map((g) => ({
         ...g,
         nomzodlar: g.nomzodlar.map((c) => {
           const t = c.sahna === sahna && isObjectMark(c.tur) ? topilgan.get(c.obyekt) : undefined;
@@ -297,8 +343,7 @@ export async function locateMarkObjects(o: {
           return { ...qolgan, quti: t.quti, ...(t.tomon ? { tomon: t.tomon } : {}) };
         }),
       })),
-    };
-    await o.io.yoz(serializeSmartMarks(doc));
+    }));
   }
   r.fayl = doc;
   return r;

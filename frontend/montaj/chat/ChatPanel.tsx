@@ -5,6 +5,7 @@ import { Lightbulb, Send, Square, Undo2, X } from 'lucide-react';
 import { useEffect, useRef, type ReactElement } from 'react';
 import { uiText } from '../../matnlar';
 import type { ProjectDoc } from '../../project/turlar';
+import { sameMessage, type ChatMessage } from './hujjat';
 import { problemStartTime } from './kontekst';
 import { describeAssistantAction, describeAutomaticCheck, rejectionText } from './tavsif';
 import { chatServices, serviceLabel, type ChatService, type ChatState } from './useChat';
@@ -19,7 +20,7 @@ export interface ChatPanelProps {
 }
 
 export function ChatPanel(p: ChatPanelProps): ReactElement {
-  const { chat, xizmat, kutish, busy, ready, save, kartalar, tekshiruv, taklif, jarayon, qolda, matn, uslubTanlov, costLines } = p.c;
+  const { chat, xizmat, kutish, busy, ready, kartalar, tekshiruv, taklif, jarayon, qolda, matn, uslubTanlov, costLines } = p.c;
   const royxatRef = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
@@ -28,7 +29,7 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
 
   if (chat === null) return <div className="chat-panel" data-chat-panel="" />;
 
-  const entryFor = (i: number) => p.c.qaytarishlar.find((q) => q.indeks === i);
+  const entryFor = (m: ChatMessage) => p.c.qaytarishlar.find((q) => q.xabar !== null && sameMessage(q.xabar, m));
   const taklifNarx = taklif ? costLines(taklif.narx) : null;
 
   return (
@@ -46,10 +47,7 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
             type="checkbox"
             checked={chat.avvalKorsat === true}
             data-chat-avval=""
-            onChange={(e) => {
-              const { avvalKorsat: _eski, ...qolgan } = chat;
-              save(e.target.checked ? { ...qolgan, avvalKorsat: true } : qolgan);
-            }}
+            onChange={(e) => p.c.previewFirst(e.target.checked)}
           />
           {uiText('chat.avvalKorsat')}
         </label>
@@ -74,7 +72,7 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
       <div className="chat-royxat" ref={royxatRef} data-chat-royxat="">
         {chat.xabarlar.length === 0 && <p className="izoh">{uiText('chat.bosh')}</p>}
         {chat.xabarlar.map((m, i) => {
-          const q = entryFor(i);
+          const q = entryFor(m);
           const mumkin = q !== undefined && q.keyin === p.loyiha;
           return (
             <div key={i} className={`chat-xabar ${m.kim}`} data-chat-xabar={m.kim}>
@@ -85,7 +83,7 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
                   <Undo2 size={14} /> {uiText('chat.qaytar')}
                 </button>
               )}
-              {kartalar?.indeks === i &&
+              {kartalar?.xabar && sameMessage(kartalar.xabar, m) &&
                 kartalar.kartalar.map((c, j) => (
                   <div key={j} className="chat-karta" data-chat-karta={c.holat}>
                     <strong>{`${j + 1}. ${c.maslahat.sarlavha}`}</strong>

@@ -2,8 +2,10 @@
 import { act, type ReactElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../../kopruk/kopruk';
+import { FakeStoredDocument } from '../../kopruk/sinovHujjat';
 import { doc, ovoz } from '../../project/namuna';
-import { mount, unmountAll } from '../../ui/sinovYordami';
+import { $$, click, mount, must, unmountAll } from '../../ui/sinovYordami';
+import { ChatPanel } from './ChatPanel';
 import { parseSmartChat } from './hujjat';
 import { useChat, type ChatInputs } from './useChat';
 
@@ -20,20 +22,35 @@ const settle = () => act(async () => {
 });
 
 let chatFile: string[];
-let wordTimes: () => void;
+let chatJson: FakeStoredDocument;
+// The word timing is read while a result is being laid: each read answers only when the test lets it.
+let timingReads: (() => void)[];
+const wordTimes = () => timingReads.splice(0).forEach((f) => f());
+const musicReply = 'Musiqani pasaytiraman.\n```json\n{"reply":"Musiqa 40% ga tushirildi.","actions":[{"do":"music","volume":0.4}]}\n```';
+const rememberReply = '{"reply":"Eslab qoldim.","actions":[{"do":"remember","instruction":"strelkalar qizil bo\'lsin"}]}';
+const adviceReply = '{"reply":"Bir taklif bor.","advice":[{"title":"Musiqani pasaytirish","why":"Diktor eshitilmaydi.","actions":[{"do":"music","volume":0.4}]}]}';
+// The AI's reply to a prompt that ends with the user's message (the music reply unless the test sets one).
+let replyTo: (prompt: string) => string;
 
 beforeEach(() => {
   chatFile = [];
+  chatJson = new FakeStoredDocument('/loyihalar/Misr/aqlli/chat.json', null, 'matn');
+  timingReads = [];
+  replyTo = (prompt) => (prompt.includes('buni eslab qol') ? rememberReply : musicReply);
   vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
     const a = (args ?? {}) as Record<string, unknown>;
+    if (buyruq === 'aqlli_oqi' && a.nom === 'chat.json') return chatJson.read(a);
+    if (buyruq === 'aqlli_yoz' && a.nom === 'chat.json') {
+      chatFile.push(a.matn as string);
+      return chatJson.write(a);
+    }
     if (buyruq === 'aqlli_oqi' || buyruq === 'ssenariy_oqi' || buyruq === 'personajlar_oqi' || buyruq === 'uslublar_oqi') return null;
     if (buyruq === 'aqlli_yoz') return void (a.nom === 'chat.json' && chatFile.push(a.matn as string));
     if (buyruq === 'kalit_holati') return { gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
     if (buyruq === 'ai_sozlama_oqi') return { gemini: 'gemini-3.8-flash', chatgpt: '', claude: '', boshqa: '', boshqaUrl: '', rasmModel: '', rasmOlcham: '2K', boshqaKoordinata: '1000', boshqaParam: '', asosiyXizmat: '' };
     if (buyruq === 'papka_holati') return { rasm: [], video: [], promptlar: null };
-    if (buyruq === 'ai_yoz') return { matn: 'Musiqani pasaytiraman.\n```json\n{"reply":"Musiqa 40% ga tushirildi.","actions":[{"do":"music","volume":0.4}]}\n```' };
-    // The word timing is read while the result is being laid: it answers only when the test lets it.
-    if (buyruq === 'sozlar_oqi') return new Promise<null>((hal) => (wordTimes = () => hal(null)));
+    if (buyruq === 'ai_yoz') return { matn: replyTo((a.sorov as { matn: string }).matn) };
+    if (buyruq === 'sozlar_oqi') return new Promise<null>((hal) => timingReads.push(() => hal(null)));
     throw new Error(`${buyruq} kutilmagan`);
   }) as typeof kopruk.invokeCommand);
 });
@@ -128,5 +145,117 @@ describe('the chat panel', () => {
       expect.objectContaining({ kim: 'men', matn: 'musiqani pastroq qil' }),
       expect.objectContaining({ kim: 'ai', matn: 'Musiqa 40% ga tushirildi.', natija: "Montaj oynasi yopilgan edi: o'zgarishlar loyihaga qo'llanmadi." }),
     ]);
+  });
+
+  const stored = () => parseSmartChat(chatFile.at(-1) ?? null);
+  const texts = () => stored().xabarlar.map((x) => `${x.kim}: ${x.matn}`);
+  const notApplied = "Montaj oynasi yopilgan edi: o'zgarishlar loyihaga qo'llanmadi.";
+  const remember = "strelkalar qizil bo'lsin, buni eslab qol";
+
+  it('a job that ends after its editor closed keeps the message and the instruction the reopened editor wrote meanwhile', async () => {
+    const amal = vi.fn((f: Parameters<ChatInputs['amal']>[0]) => f(project)) as ChatInputs['amal'];
+    const a = editor(amal);
+    await settle();
+    await act(async () => void a.chat!.send('musiqani pastroq qil'));
+    await settle();
+    // The first editor's result is being laid when it closes.
+    expect(timingReads).toHaveLength(1);
+    const first = timingReads.shift()!;
+    unmountAll();
+    const b = editor(amal);
+    await settle();
+    await act(async () => void b.chat!.send(remember));
+    await settle();
+    await act(async () => wordTimes());
+    await settle();
+    expect(stored().korsatmalar).toEqual(["strelkalar qizil bo'lsin"]);
+    await act(async () => first());
+    await settle();
+    expect(texts()).toEqual(['men: musiqani pastroq qil', 'ai: Musiqa 40% ga tushirildi.', `men: ${remember}`, 'ai: Eslab qoldim.']);
+    expect(stored().xabarlar[1].natija).toBe(notApplied);
+    expect(stored().korsatmalar).toEqual(["strelkalar qizil bo'lsin"]);
+    expect(b.chat!.chat!.xabarlar[1].natija).toBe(notApplied);
+  });
+
+  it('a late reply kept by the closed editor is shown by the reopened one and stays through its next save', async () => {
+    const amal = vi.fn((f: Parameters<ChatInputs['amal']>[0]) => f(project)) as ChatInputs['amal'];
+    const a = editor(amal);
+    await settle();
+    const release = hold('ai_yoz');
+    await act(async () => void a.chat!.send('musiqani pastroq qil'));
+    await settle();
+    unmountAll();
+    const b = editor(amal);
+    await settle();
+    expect(b.chat!.chat!.xabarlar).toEqual([]);
+    await act(async () => release());
+    await settle();
+    expect(b.chat!.chat!.xabarlar.map((x) => x.natija)).toEqual([undefined, notApplied]);
+    await act(async () => void b.chat!.send(remember));
+    await settle();
+    await act(async () => release());
+    await settle();
+    await act(async () => wordTimes());
+    await settle();
+    expect(texts()).toEqual(['men: musiqani pastroq qil', 'ai: Musiqa 40% ga tushirildi.', `men: ${remember}`, 'ai: Eslab qoldim.']);
+    expect(stored().xabarlar[1].natija).toBe(notApplied);
+    expect(stored().korsatmalar).toEqual(["strelkalar qizil bo'lsin"]);
+  });
+
+  it.each([
+    ['{}', "AI javobini o'qib bo'lmadi (JSON emas). Qayta yuborib ko'ring yoki boshqacha yozing."],
+    ['[]', "AI javobini o'qib bo'lmadi (JSON emas). Qayta yuborib ko'ring yoki boshqacha yozing."],
+    ['Kechirasiz, savolingizni tushunmadim.', "AI javobini o'qib bo'lmadi (JSON emas). Qayta yuborib ko'ring yoki boshqacha yozing."],
+    ['  ', "AI bo'sh javob qaytardi. Qayta yuborib ko'ring."],
+  ])('an unusable reply %j that arrives after the editor closed is kept as its problem\'s text', async (javob, matn) => {
+    replyTo = () => javob;
+    const amal = vi.fn((f: Parameters<ChatInputs['amal']>[0]) => f(project)) as ChatInputs['amal'];
+    const a = editor(amal);
+    await settle();
+    const release = hold('ai_yoz');
+    await act(async () => void a.chat!.send('musiqani pastroq qil'));
+    await settle();
+    unmountAll();
+    await act(async () => release());
+    await settle();
+    expect(texts()).toEqual(['men: musiqani pastroq qil', `ai: ${matn}`]);
+    // The panel of the editor opened again shows that text too.
+    const b = editor(amal);
+    await settle();
+    expect(b.chat!.chat!.xabarlar[1].matn).toBe(matn);
+  });
+
+  it('a fast second «Qo\'llash» on an advice card applies it once: one undo step, one message', async () => {
+    replyTo = () => adviceReply;
+    let shown = project;
+    const amal = vi.fn((f: Parameters<ChatInputs['amal']>[0]) => {
+      const r = f(shown);
+      shown = r.loyiha;
+      return r;
+    }) as ChatInputs['amal'];
+    let c: ReturnType<typeof useChat> | null = null;
+    function Editor(): ReactElement {
+      c = useChat({
+        papka: '/loyihalar/Misr', loyiha: shown, tahrir: () => {}, amal, hozir: () => shown, pleyhedOl: () => 0,
+        tanlanganKlip: null, setPleyhed: () => {}, klipYoli: () => null, yangila: () => {},
+      });
+      return <ChatPanel c={c} loyiha={shown} pleyhed={0} setPleyhed={() => {}} />;
+    }
+    mount(<Editor />);
+    await settle();
+    await act(async () => void c!.send('nimani yaxshilash mumkin?'));
+    await settle();
+    const qolla = must('[data-chat-karta="kutmoqda"] [data-chat-qolla]');
+    click(qolla);
+    click(qolla);
+    await settle();
+    await act(async () => wordTimes());
+    await settle();
+    await act(async () => wordTimes());
+    await settle();
+    expect(amal).toHaveBeenCalledTimes(1);
+    expect(texts().filter((x) => x.startsWith("ai: Qo'llandi"))).toEqual(["ai: Qo'llandi: Musiqani pasaytirish"]);
+    expect($$('[data-chat-qaytar]')).toHaveLength(1);
+    expect(must('[data-chat-karta]').dataset.chatKarta).toBe('qollandi');
   });
 });

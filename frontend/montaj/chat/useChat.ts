@@ -28,20 +28,32 @@ import { imageChecksFile, imageDrawIo } from '../../rasmlar/RasmNavbatiDialog';
 import { catalogueRuntime } from '../../render/katalog';
 import { useTirik } from '../../ui/useTirik';
 import { groupScenesForMarks, sceneDescriptions } from '../aqlli/bolimlar';
-import { generateSmartMarks, locateMarkObjects, objectsToLocate, type Progress, type SmartIo } from '../aqlli/ish';
+import { generateSmartMarks, layMarks, locateMarkObjects, objectsToLocate, ownMarkChanges, type Progress, type SmartIo } from '../aqlli/ish';
 import { parseSmartMarks, serializeSmartMarks, smartMarksFile } from '../aqlli/natija';
 import { boxFormatFor } from '../aqlli/obyekt';
 import { regenerateSmartMarks } from '../aqlli/qayta';
 import { scenePicture, stillLikePredicate } from '../aqlli/tashqi';
 import type { Edit, Operation } from '../useEditorState';
 import { applyAssistantActions, estimateAssistantCost, type AssistantCost, type AssistantResult } from './amallar';
-import { appendChatMessage, chatFileName, normaliseInstruction, parseSmartChat, serializeSmartChat, setChatResult, type SmartChat } from './hujjat';
+import {
+  appendChatMessages,
+  chatMessage,
+  emptyChat,
+  editInstruction as renameInstruction,
+  layInstructions,
+  setMessageResult,
+  withPreviewFirst,
+  type ChatMessage,
+  type SmartChat,
+} from './hujjat';
 import { parseAssistantReply, validateAssistantActions, type Advice, type AssistantAction, type Rejection } from './javob';
 import { buildAssistantContext, type AssistantContext, type AutomaticCheck } from './kontekst';
 import { assistantSystemPrompt, buildAssistantPrompt } from './prompt';
 import { buildCastTable } from './qahramon';
 import { applyAssistantResult } from './qollash';
 import { assistantResultSummary, rejectionText } from './tavsif';
+import { changeChat, watchChat, type ChatChange } from './yozuv';
+import { changeWorkText } from '../../kopruk/ishHujjati';
 
 export type ChatService = AiTextService | 'qolda';
 export const chatServices: readonly ChatService[] = [...aiTextServices, 'qolda'];
@@ -67,7 +79,8 @@ export interface ChatInputs {
 }
 
 export interface Preview {
-  indeks: number;
+  /** The AI message the preview belongs to. */
+  xabar: ChatMessage | null;
   ctx: AssistantContext;
   amallar: AssistantAction[];
   rad: Rejection[];
@@ -83,11 +96,13 @@ export interface Card {
 }
 
 export interface UndoEntry {
-  indeks: number;
+  /** The AI message that made the change. */
+  xabar: ChatMessage | null;
   oldin: ProjectDoc;
   /** The project the editor held right after the change. */
   keyin: ProjectDoc;
-  korsatmalar: string[];
+  /** The remembered instructions before and after the change. */
+  korsatmalar: { oldin: string[]; keyin: string[] };
   /** The marks document's text before the change (null: there was none). */
   belgilar: string | null;
   belgilarOzgardi: boolean;
@@ -100,7 +115,6 @@ export function serviceLabel(x: ChatService): string {
   return x === 'qolda' ? uiText('chat.qolda') : uiText(`kalit.${x}`);
 }
 
-const nowIso = () => new Date().toISOString();
 
 /** The AI message of a read reply: its text, and the advice titles numbered. */
 function replyText(t: { izoh: string; maslahatlar: readonly Advice[] }): string {
@@ -122,31 +136,39 @@ export function useChat(p: ChatInputs) {
   const [matn, setMatn] = useState('');
   const [qolda, setQolda] = useState<{ xabar: string; ctx: AssistantContext; javob: string } | null>(null);
   const [taklif, setTaklif] = useState<Preview | null>(null);
-  const [kartalar, setKartalar] = useState<{ indeks: number; kartalar: Card[] } | null>(null);
+  const [kartalar, setKartalar] = useState<{ xabar: ChatMessage | null; kartalar: Card[] } | null>(null);
   const [qaytarishlar, setQaytarishlar] = useState<UndoEntry[]>([]);
   const [tekshiruv, setTekshiruv] = useState<{ kuzatuvlar: AutomaticCheck[]; ctx: AssistantContext; kalitsiz: boolean } | null>(null);
   const [jarayon, setJarayon] = useState<string | null>(null);
   const [uslublar, setUslublar] = useState<VisualStyle[]>([...builtinStyles]);
   const [tavsiflar, setTavsiflar] = useState<Map<string, string>>(new Map());
   const toxta = useRef(false);
-  // A message is being sent (its context read, the AI writing, the reply handled): a second «Yuborish»
-  // sends nothing. The ref answers at once, before the next render; the state shows it.
+  // A message is being sent or a result applied (its context read, the AI writing, the result laid): a
+  // second press sends or applies nothing. The ref answers at once, before the next render; the state shows it.
   const sending = useRef(false);
   const [oqilmoqda, setOqilmoqda] = useState(false);
   const chatRef = useRef<SmartChat | null>(null);
   chatRef.current = chat;
 
+  // The conversation as read, then every write of it made elsewhere (a job of an editor closed
+  // meanwhile, another page) from the moment of the read. An unreadable one reads as empty.
   useEffect(() => {
     setChat(null);
+    chatRef.current = null;
+    const show = (c: SmartChat) => {
+      if (!tirik.current) return;
+      chatRef.current = c;
+      setChat(c);
+    };
+    const watch = watchChat(p.papka, show);
+    void watch.ready.then(() => chatRef.current === null && show(emptyChat()));
     void Promise.all([
-      invokeAqlliOqi(p.papka, chatFileName).catch(() => null),
       invokeKalitHolati().catch(() => noKeys),
       invokeAiSozlamaOqi().catch(() => defaultAiSettings),
       invokePapkaHolati(p.papka).catch(() => null),
       invokeUslublarOqi().catch(() => null),
-    ]).then(([matnI, k, s, holat, ozlari]) => {
+    ]).then(([k, s, holat, ozlari]) => {
       if (!tirik.current) return;
-      setChat(parseSmartChat(matnI));
       setKalitlar(k);
       setSozlama(s);
       setXizmat(pickAiService(k, s) ?? 'qolda');
@@ -154,6 +176,7 @@ export function useChat(p: ChatInputs) {
       const ozi = ozlari === null ? [] : (normalizeStylesDoc(ozlari, styleCatalogue).uslublar as VisualStyle[]);
       setUslublar([...builtinStyles, ...ozi.filter((u) => !builtinStyles.some((b) => b.id === u.id))]);
     });
+    return () => watch.stop();
   }, [p.papka]);
 
   const ready = (x: ChatService) => x === 'qolda' || isAiServiceReady(x, kalitlar[x], sozlama);
@@ -161,9 +184,31 @@ export function useChat(p: ChatInputs) {
   const busy = kutish !== null || taklif !== null || jarayon !== null || oqilmoqda;
   const uslubTanlov = uslublar.map((u) => ({ id: u.id, nom: u.nom }));
 
-  const save = (d: SmartChat) => {
-    setChat(d);
-    void invokeAqlliYoz(p.papka, chatFileName, serializeSmartChat(d)).catch((e) => tirik.current && setXato(errorText(e)));
+  /** Lays a change on the conversation shown here and on the stored one as it is when written. */
+  const change = (f: ChatChange): Promise<void> => {
+    if (chatRef.current !== null) {
+      chatRef.current = f(chatRef.current);
+      setChat(chatRef.current);
+    }
+    return changeChat(p.papka, f).then(
+      () => {},
+      (e: unknown) => {
+        if (tirik.current) setXato(errorText(e));
+      },
+    );
+  };
+
+  /** Runs an action unless one is running: a second press while the first works does nothing. */
+  const once = async (f: () => Promise<void>) => {
+    if (sending.current) return;
+    sending.current = true;
+    setOqilmoqda(true);
+    try {
+      await f();
+    } finally {
+      sending.current = false;
+      if (tirik.current) setOqilmoqda(false);
+    }
   };
 
   /** The snapshot with the stored marks document and the script work's cast, read fresh. */
@@ -201,6 +246,7 @@ export function useChat(p: ChatInputs) {
       yoz: async (t) => {
         await invokeAqlliYoz(p.papka, smartMarksFile, t);
       },
+      ozgartir: (f) => changeWorkText(p.papka, smartMarksFile, f),
       ai: (sorov, k) => invokeAiYoz(p.papka, sorov, k),
       rasm: async (sahna, x, model) => {
         papkaRoyxat ??= invokePapkaHolati(p.papka).catch(() => null);
@@ -263,14 +309,15 @@ export function useChat(p: ChatInputs) {
   };
 
   /**
-   * Applies a result with its follow-up work and puts the summary on message `indeks`; `ok` is false
-   * when it was refused or failed.
+   * Applies a result with its follow-up work; answers the conversation's change (the summary on the
+   * message `xabar`, the instructions it remembered) and `ok`, false when it was refused or failed.
    */
-  const apply = async (d: SmartChat, indeks: number, ctx: AssistantContext, natija: AssistantResult, narx: AssistantCost, rad: Rejection[]): Promise<{ d: SmartChat; ok: boolean }> => {
+  const apply = async (xabar: ChatMessage | null, ctx: AssistantContext, natija: AssistantResult, narx: AssistantCost, rad: Rejection[]): Promise<{ ozgarish: ChatChange; ok: boolean }> => {
+    const none: ChatChange = (c) => c;
     const rad0 = refusal(narx);
     if (rad0 !== null) {
       setXato(rad0);
-      return { d, ok: false };
+      return { ozgarish: none, ok: false };
     }
     toxta.current = false;
     setJarayon(uiText('chat.taklif.boshlandi'));
@@ -281,10 +328,11 @@ export function useChat(p: ChatInputs) {
       const chizilgan = natija.chizish.length ? await redraw(natija, notes) : new Map<string, string>();
       if (toxta.current) toxtadi = true;
       let fayl = natija.fayl;
-      if (fayl !== ctx.fayl) await invokeAqlliYoz(p.papka, smartMarksFile, serializeSmartMarks(fayl));
+      const io = smartIo();
+      // The reply's marks change goes onto the marks file as it is now, not the copy its context read.
+      if (fayl !== ctx.fayl) fayl = await layMarks(io, ownMarkChanges(ctx.fayl, fayl));
       let aiIshladi = false;
       const aiX = xizmat === 'qolda' ? null : xizmat;
-      const io = smartIo();
       const holat = (x: Progress) => {
         if (!tirik.current) return;
         if ('sahna' in x) setJarayon(uiText('chat.taklif.rasm', { n: x.n, jami: x.jami, sahna: x.sahna }));
@@ -329,7 +377,7 @@ export function useChat(p: ChatInputs) {
         // The editor closed during the work: its project no longer takes the result, and the message says
         // so instead of listing changes that were never made. The work kept on disk is still named.
         const xulosa = [...notes, uiText('chat.x.qollanmadi'), ...rad.map(rejectionText)].join(' ');
-        return { d: setChatResult(d, indeks, xulosa), ok: false };
+        return { ozgarish: (c) => setMessageResult(c, xabar, xulosa), ok: false };
       }
       // The work above awaited: the result is laid on the project as it is now, edits made meanwhile kept.
       const r = p.amal((oldin) => {
@@ -344,78 +392,70 @@ export function useChat(p: ChatInputs) {
         ...rad.map(rejectionText),
       ].filter((x) => x !== '').join(' ');
 
-      const korsatmaOzgardi = natija.korsatmalar.join('\n') !== d.korsatmalar.join('\n');
+      const korsatmalar = { oldin: ctx.chat.korsatmalar, keyin: natija.korsatmalar };
+      const korsatmaOzgardi = korsatmalar.keyin.join('\n') !== korsatmalar.oldin.join('\n');
       const belgilarOzgardi = fayl !== ctx.fayl;
       if (r.loyiha !== r.oldin || korsatmaOzgardi || belgilarOzgardi || aiIshladi) {
-        const q: UndoEntry = { indeks, oldin: r.oldin, keyin: p.hozir(), korsatmalar: d.korsatmalar, belgilar: belgilarOldin, belgilarOzgardi: belgilarOzgardi || aiIshladi };
+        const q: UndoEntry = { xabar, oldin: r.oldin, keyin: p.hozir(), korsatmalar, belgilar: belgilarOldin, belgilarOzgardi: belgilarOzgardi || aiIshladi };
         setQaytarishlar((x) => [...x, q].slice(-maxUndo));
       }
-      return { d: setChatResult({ ...d, korsatmalar: natija.korsatmalar }, indeks, xulosa), ok: true };
+      return { ozgarish: (c) => setMessageResult(layInstructions(c, korsatmalar.oldin, korsatmalar.keyin), xabar, xulosa), ok: true };
     } catch (e) {
       if (tirik.current) setXato(errorText(e));
-      return { d, ok: false };
+      return { ozgarish: none, ok: false };
     } finally {
       if (tirik.current) setJarayon(null);
     }
   };
 
   const handleReply = async (xabar: string, ctx: AssistantContext, javob: string): Promise<boolean> => {
-    let d = appendChatMessage(chatRef.current ?? ctx.chat, { kim: 'men', matn: xabar, vaqt: nowIso() });
+    const men = chatMessage('men', xabar);
     const r = parseAssistantReply(javob, ctx);
     if ('muammo' in r) {
       setXato(uiText(`chat.muammo.${r.muammo.kod}`));
-      save(d);
+      void change((c) => appendChatMessages(c, men));
       return false;
     }
     const { amallar, rad, maslahatlar } = r.tayyor;
-    d = appendChatMessage(d, { kim: 'ai', matn: replyText(r.tayyor), vaqt: nowIso() });
-    const indeks = d.xabarlar.length - 1;
+    const ai = chatMessage('ai', replyText(r.tayyor));
     if (maslahatlar.length) {
       const kartalar = maslahatlar.map((m): Card => ({ maslahat: m, holat: 'kutmoqda', izoh: '', narx: estimateAssistantCost(ctx, applyAssistantActions(ctx, m.amallar)) }));
-      setKartalar({ indeks, kartalar });
+      setKartalar({ xabar: ai, kartalar });
     }
     if (amallar.length === 0) {
-      save(rad.length ? setChatResult(d, indeks, rad.map(rejectionText).join(' ')) : d);
+      void change((c) => {
+        const d = appendChatMessages(c, men, ai);
+        return rad.length ? setMessageResult(d, ai, rad.map(rejectionText).join(' ')) : d;
+      });
       return true;
     }
     const natija = applyAssistantActions(ctx, amallar);
     const narx = estimateAssistantCost(ctx, natija);
-    if (narx.qimmat || narx.chizish > 0 || d.avvalKorsat) {
-      save(d);
-      setTaklif({ indeks, ctx, amallar, rad, natija, narx });
+    void change((c) => appendChatMessages(c, men, ai));
+    if (narx.qimmat || narx.chizish > 0 || chatRef.current?.avvalKorsat) {
+      setTaklif({ xabar: ai, ctx, amallar, rad, natija, narx });
       return true;
     }
-    save(d);
-    save((await apply(d, indeks, ctx, natija, narx, rad)).d);
+    await change((await apply(ai, ctx, natija, narx, rad)).ozgarish);
     return true;
   };
 
   /**
    * The editor closed while the AI wrote: the message and the paid reply are kept in the stored
-   * conversation (read again: a newer editor may have written it), marked as not applied.
+   * conversation as it is then (a newer editor may have written it), marked as not applied. An
+   * unusable reply is kept as its problem's text.
    */
   const keepUnapplied = async (xabar: string, ctx: AssistantContext, javob: string) => {
-    const stored = await invokeAqlliOqi(p.papka, chatFileName).catch(() => null);
-    let d = appendChatMessage(stored === null ? ctx.chat : parseSmartChat(stored), { kim: 'men', matn: xabar, vaqt: nowIso() });
     const r = parseAssistantReply(javob, ctx);
-    d = appendChatMessage(d, { kim: 'ai', matn: 'muammo' in r ? javob.trim() || uiText(`chat.muammo.${r.muammo.kod}`) : replyText(r.tayyor), vaqt: nowIso() });
-    d = setChatResult(d, d.xabarlar.length - 1, uiText('chat.x.qollanmadi'));
-    await invokeAqlliYoz(p.papka, chatFileName, serializeSmartChat(d)).catch(() => null);
+    const ai = chatMessage('ai', 'muammo' in r ? uiText(`chat.muammo.${r.muammo.kod}`) : replyText(r.tayyor));
+    await changeChat(p.papka, (c) => setMessageResult(appendChatMessages(c, chatMessage('men', xabar), ai), ai, uiText('chat.x.qollanmadi'))).catch(() => null);
   };
 
   /** Sends a message; a review's own message keeps its checks in view. */
-  const send = async (xabar: string, tekshiruvQolsin = false) => {
-    if (sending.current) return;
+  const send = (xabar: string, tekshiruvQolsin = false) => {
     const d = chatRef.current;
-    if (xabar.trim() === '' || d === null || busy || !ready(xizmat)) return;
-    sending.current = true;
-    setOqilmoqda(true);
-    try {
-      await sendNow(d, xabar, tekshiruvQolsin);
-    } finally {
-      sending.current = false;
-      if (tirik.current) setOqilmoqda(false);
-    }
+    if (sending.current || xabar.trim() === '' || d === null || busy || !ready(xizmat)) return Promise.resolve();
+    return once(() => sendNow(d, xabar, tekshiruvQolsin));
   };
 
   const sendNow = async (d: SmartChat, xabar: string, tekshiruvQolsin: boolean) => {
@@ -447,53 +487,58 @@ export function useChat(p: ChatInputs) {
     if (await handleReply(xabar, ctx, javob.matn)) setMatn('');
   };
 
-  const review = async () => {
+  const review = () => {
     const d = chatRef.current;
-    if (d === null || busy || sending.current) return;
-    const ctx = await context(d);
-    const kalitsiz = xizmat !== 'qolda' && !ready(xizmat);
-    setTekshiruv({ kuzatuvlar: ctx.kuzatuvlar, ctx, kalitsiz });
-    if (!kalitsiz) void send(uiText('chat.maslahat.sorov'), true);
+    if (d === null || busy || sending.current) return Promise.resolve();
+    return once(async () => {
+      const ctx = await context(d);
+      const kalitsiz = xizmat !== 'qolda' && !ready(xizmat);
+      setTekshiruv({ kuzatuvlar: ctx.kuzatuvlar, ctx, kalitsiz });
+      if (!kalitsiz) await sendNow(chatRef.current ?? d, uiText('chat.maslahat.sorov'), true);
+    });
   };
 
-  const applyCard = async (i: number) => {
+  const applyCard = (i: number) => {
     const d = chatRef.current;
-    if (!kartalar || d === null || busy) return;
-    const karta = kartalar.kartalar[i];
-    const ctx = await context(d);
-    const { amallar, rad } = validateAssistantActions(karta.maslahat.xom, ctx);
-    const holat = (h: Card['holat'], izoh: string) =>
-      setKartalar((k) => k && { ...k, kartalar: k.kartalar.map((c, j) => (j === i ? { ...c, holat: h, izoh } : c)) });
-    if (amallar.length === 0) {
-      holat('eskirdi', rad.map(rejectionText).join(' '));
-      return;
-    }
-    // The cost is the one of applying now: the marks and the keys may have changed since the reply.
-    const natija = applyAssistantActions(ctx, amallar);
-    const narx = estimateAssistantCost(ctx, natija);
-    setKartalar((k) => k && { ...k, kartalar: k.kartalar.map((c, j) => (j === i ? { ...c, narx } : c)) });
-    const rad0 = refusal(narx);
-    if (rad0 !== null) {
-      setXato(rad0);
-      return;
-    }
-    const bilan = appendChatMessage(d, { kim: 'ai', matn: uiText('chat.maslahat.qollandi', { sarlavha: karta.maslahat.sarlavha }), vaqt: nowIso() });
-    save(bilan);
-    const r = await apply(bilan, bilan.xabarlar.length - 1, ctx, natija, narx, rad);
-    save(r.d);
-    if (r.ok) holat('qollandi', '');
+    const k = kartalar;
+    if (!k || d === null || busy || sending.current) return Promise.resolve();
+    return once(async () => {
+      const karta = k.kartalar[i];
+      const ctx = await context(d);
+      const { amallar, rad } = validateAssistantActions(karta.maslahat.xom, ctx);
+      const holat = (h: Card['holat'], izoh: string) =>
+        setKartalar((x) => x && { ...x, kartalar: x.kartalar.map((c, j) => (j === i ? { ...c, holat: h, izoh } : c)) });
+      if (amallar.length === 0) {
+        holat('eskirdi', rad.map(rejectionText).join(' '));
+        return;
+      }
+      // The cost is the one of applying now: the marks and the keys may have changed since the reply.
+      const natija = applyAssistantActions(ctx, amallar);
+      const narx = estimateAssistantCost(ctx, natija);
+      setKartalar((x) => x && { ...x, kartalar: x.kartalar.map((c, j) => (j === i ? { ...c, narx } : c)) });
+      const rad0 = refusal(narx);
+      if (rad0 !== null) {
+        setXato(rad0);
+        return;
+      }
+      const xabar = chatMessage('ai', uiText('chat.maslahat.qollandi', { sarlavha: karta.maslahat.sarlavha }));
+      void change((c) => appendChatMessages(c, xabar));
+      const r = await apply(xabar, ctx, natija, narx, rad);
+      await change(r.ozgarish);
+      if (r.ok) holat('qollandi', '');
+    });
   };
 
-  const undo = async (q: UndoEntry) => {
-    const d = chatRef.current;
-    if (d === null || q.keyin !== p.hozir()) return;
-    p.tahrir((l) => (l === q.keyin ? q.oldin : l));
-    setQaytarishlar((r) => r.filter((x) => x !== q));
-    if (q.belgilarOzgardi) {
-      await invokeAqlliYoz(p.papka, smartMarksFile, q.belgilar ?? serializeSmartMarks(parseSmartMarks(null))).catch((e) => tirik.current && setXato(errorText(e)));
-    }
-    save(appendChatMessage({ ...(chatRef.current ?? d), korsatmalar: q.korsatmalar }, { kim: 'ai', matn: uiText('chat.qaytarildi'), vaqt: nowIso() }));
-  };
+  const undo = (q: UndoEntry) =>
+    once(async () => {
+      if (chatRef.current === null || q.keyin !== p.hozir()) return;
+      p.tahrir((l) => (l === q.keyin ? q.oldin : l));
+      setQaytarishlar((r) => r.filter((x) => x !== q));
+      if (q.belgilarOzgardi) {
+        await invokeAqlliYoz(p.papka, smartMarksFile, q.belgilar ?? serializeSmartMarks(parseSmartMarks(null))).catch((e) => tirik.current && setXato(errorText(e)));
+      }
+      await change((c) => appendChatMessages(layInstructions(c, q.korsatmalar.keyin, q.korsatmalar.oldin), chatMessage('ai', uiText('chat.qaytarildi'))));
+    });
 
   const stop = () => {
     toxta.current = true;
@@ -501,12 +546,12 @@ export function useChat(p: ChatInputs) {
   };
 
   const editInstruction = (i: number, yangi: string) => {
-    const d = chatRef.current;
-    if (!d) return;
-    const n = normaliseInstruction(yangi);
-    const korsatmalar = n === '' ? d.korsatmalar.filter((_, j) => j !== i) : d.korsatmalar.map((k, j) => (j === i ? n : k)).filter((k, j, a) => a.indexOf(k) === j);
-    if (korsatmalar.join('\n') !== d.korsatmalar.join('\n')) save({ ...d, korsatmalar });
+    const eski = chatRef.current?.korsatmalar[i];
+    if (eski !== undefined) void change((c) => renameInstruction(c, eski, yangi));
   };
+
+  /** Turns «Avval ko'rsat» on or off. */
+  const previewFirst = (on: boolean) => void change((c) => withPreviewFirst(c, on));
 
   /** The cost line and warnings of a result, as the preview and the advice cards show them. */
   const costLines = (narx: AssistantCost): { matn: string; ogoh: string[] } => {
@@ -528,34 +573,35 @@ export function useChat(p: ChatInputs) {
   /** Runs the pending preview. */
   const bajar = () => {
     const t = taklif;
-    const d = chatRef.current;
-    if (t === null || d === null) return;
+    if (t === null || sending.current) return;
     setTaklif(null);
-    void apply(d, t.indeks, t.ctx, t.natija, t.narx, t.rad).then((r) => save(r.d));
+    void once(async () => change((await apply(t.xabar, t.ctx, t.natija, t.narx, t.rad)).ozgarish));
   };
 
   /** Drops the pending preview and says so on its message. */
   const bekorTaklif = () => {
-    const d = chatRef.current;
-    if (taklif === null || d === null) return;
+    const t = taklif;
+    if (t === null) return;
     setTaklif(null);
-    save(setChatResult(d, taklif.indeks, uiText('chat.taklif.bekorQilindi')));
+    void change((c) => setMessageResult(c, t.xabar, uiText('chat.taklif.bekorQilindi')));
   };
 
   /** Handles the pasted reply of a manual prompt. */
   const qoldaQabul = () => {
     const q = qolda;
-    if (q === null) return;
+    if (q === null || sending.current) return;
     setXato(null);
     setQolda(null);
-    void handleReply(q.xabar, q.ctx, q.javob).then((ok) => ok && tirik.current && setMatn(''));
+    void once(async () => {
+      if ((await handleReply(q.xabar, q.ctx, q.javob)) && tirik.current) setMatn('');
+    });
   };
 
   const otkaz = (j: number) => setKartalar((k) => k && { ...k, kartalar: k.kartalar.map((x, n) => (n === j ? { ...x, holat: 'otkazildi' } : x)) });
 
   return {
     chat,
-    save,
+    previewFirst,
     xizmat,
     setXizmat,
     ready,

@@ -3,7 +3,7 @@ import { doc, matn, ovoz, rasm, video } from '../../project/namuna';
 import type { ProjectDoc, Scene } from '../../project/turlar';
 import { newEditHistory, pushEditHistory, undoEdit } from '../holat/tarix';
 import { applyAssistantActions, applyMontageActions } from './amallar';
-import { appendChatMessage, emptyChat, parseSmartChat, serializeSmartChat, setChatResult, type SmartChat } from './hujjat';
+import { appendChatMessage, chatMessage, editInstruction, emptyChat, layInstructions, parseSmartChat, serializeSmartChat, setChatResult, setMessageResult, withPreviewFirst, type SmartChat } from './hujjat';
 import { parseAssistantReply, validateAssistantActions, type ParsedReply } from './javob';
 import { buildAssistantContext, type AssistantContext } from './kontekst';
 import { buildAssistantPrompt } from './prompt';
@@ -67,6 +67,29 @@ describe('conversation document', () => {
     const matnI = serializeSmartChat(d);
     expect(matnI.split('\n')[1]).toBe(' "versiya": 1,');
     expect(parseSmartChat(matnI)).toEqual(d);
+  });
+
+  // Each change is laid onto the conversation as another writer left it.
+  const stored: SmartChat = {
+    versiya: 1,
+    xabarlar: [{ kim: 'men', matn: 'eski', vaqt: 't0' }, { kim: 'ai', matn: 'javob', vaqt: 't1' }, { kim: 'men', matn: 'boshqa', vaqt: 't2' }],
+    korsatmalar: ['kam emoji', 'strelkalar qizil'],
+  };
+  const ai = chatMessage('ai', 'javob', 't1');
+  it.each<[string, (c: SmartChat) => SmartChat, Partial<SmartChat>]>([
+    ['a result goes on its message where it stands now', (c) => setMessageResult(c, ai, 'bajarildi'), { xabarlar: [stored.xabarlar[0], { ...stored.xabarlar[1], natija: 'bajarildi' }, stored.xabarlar[2]] }],
+    ['a result of a message no longer there changes nothing', (c) => setMessageResult(c, chatMessage('ai', 'yoq', 't9'), 'x'), {}],
+    ['a remembered instruction joins the ones written meanwhile', (c) => layInstructions(c, ['kam emoji'], ['kam emoji', 'musiqa past']), { korsatmalar: ['kam emoji', 'strelkalar qizil', 'musiqa past'] }],
+    ['a forgotten one goes, the others stay', (c) => layInstructions(c, ['kam emoji'], []), { korsatmalar: ['strelkalar qizil'] }],
+    ['undoing an added one takes back only it', (c) => layInstructions(c, ['kam emoji', 'musiqa past'], ['kam emoji']), {}],
+    ['an edited instruction is renamed in place', (c) => editInstruction(c, 'kam emoji', ' emojisiz '), { korsatmalar: ['emojisiz', 'strelkalar qizil'] }],
+    ['an emptied one is removed', (c) => editInstruction(c, 'strelkalar qizil', '  '), { korsatmalar: ['kam emoji'] }],
+    ['one removed meanwhile is not brought back by an edit', (c) => editInstruction(c, 'yoq', 'bor'), {}],
+    ['«Avval ko\'rsat» on', (c) => withPreviewFirst(c, true), { avvalKorsat: true }],
+  ])('%s', (_, change, expected) => {
+    const out = change(stored);
+    expect(out).toEqual({ ...stored, ...expected });
+    if (Object.keys(expected).length === 0) expect(out).toBe(stored);
   });
 });
 

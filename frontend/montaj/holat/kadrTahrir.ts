@@ -41,6 +41,12 @@ export function quarterTurn(burilish: number): number {
   return v > 180 ? v - 360 : v;
 }
 
+/** Where the rotation slider's −180..180 degrees show a turn: the turn itself within them, else the same direction. */
+export function turnOnDial(burilish: number): number {
+  if (Math.abs(burilish) <= 180) return burilish;
+  return ((((burilish + 180) % 360) + 360) % 360) - 180;
+}
+
 /** Turns the clip a quarter clockwise from the turn it shows at the playhead. */
 export function quarterTurnAt(loyiha: ProjectDoc, id: string, pleyhed: number): ProjectDoc {
   const klip = loyiha.kliplar.find((k) => k.id === id);

@@ -20,9 +20,12 @@ export class AutoSave {
 
   constructor(
     loyiha: ProjectDoc,
-    private readonly yoz: (loyiha: ProjectDoc) => Promise<void>,
+    /** Writes the project; may answer what it wrote instead (a newer present that took in a change from elsewhere). */
+    private readonly yoz: (loyiha: ProjectDoc) => Promise<ProjectDoc | void>,
     private readonly xabar: (r: SaveReport) => void,
     private readonly kutish = autosaveDelayMs,
+    /** Whether a project other than the last written one is what is stored (a change from elsewhere). */
+    private readonly saqlanganmi: (loyiha: ProjectDoc) => boolean = () => false,
   ) {
     this.saqlangan = loyiha;
   }
@@ -30,7 +33,7 @@ export class AutoSave {
   /** The present project changed (or was set back). */
   ozgardi(loyiha: ProjectDoc): void {
     this.toxtat();
-    if (loyiha === this.saqlangan) {
+    if (loyiha === this.saqlangan || this.saqlanganmi(loyiha)) {
       this.kutayotgan = null;
       this.xabar({ holat: 'tayyor', xato: null });
       return;
@@ -59,9 +62,9 @@ export class AutoSave {
 
   private async yozBir(loyiha: ProjectDoc): Promise<boolean> {
     const ish = this.yoz(loyiha).then(
-      () => {
-        this.saqlangan = loyiha;
-        if (this.kutayotgan === loyiha) {
+      (yozilgan) => {
+        this.saqlangan = yozilgan ?? loyiha;
+        if (this.kutayotgan === loyiha || this.kutayotgan === this.saqlangan) {
           this.kutayotgan = null;
           this.xabar({ holat: 'tayyor', xato: null });
         }

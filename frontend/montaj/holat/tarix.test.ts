@@ -5,7 +5,7 @@ import { setAudioLevels } from '../../project/tahrir/ovoz';
 import { updateTrack } from '../../project/tahrir/yolaklar';
 import { setClipText } from '../../project/tahrir/kliplar';
 import { addTextAtPlayhead, deleteSelection, splitAtPlayhead, toggleMagnet } from './amallar';
-import { historyLimit, mapEditHistory, newEditHistory, pushEditHistory, redoEdit, undoEdit } from './tarix';
+import { historyLimit, layElsewhere, mapEditHistory, newEditHistory, pushEditHistory, redoEdit, undoEdit } from './tarix';
 import { moveGesture, trimGesture } from './imo';
 import type { ProjectDoc } from '../../project/turlar';
 
@@ -80,5 +80,81 @@ describe('the undo history', () => {
     const belgili = mapEditHistory(undoEdit(tarix), (l) => ({ ...l, nom: 'x' }));
     expect([belgili.joriy, ...belgili.keyingi].map((l) => l.nom)).toEqual(['x', 'x']);
     expect(spans(belgili.keyingi[0])).toEqual(['k1@0+2000']);
+  });
+});
+
+/** A project as read back from its file: the writer stores object keys in ascending order. */
+function readBack(l: ProjectDoc): ProjectDoc {
+  const sorted = (v: unknown): unknown =>
+    Array.isArray(v) ? v.map(sorted) : typeof v === 'object' && v !== null ? Object.fromEntries(Object.keys(v).sort().map((k) => [k, sorted((v as Record<string, unknown>)[k])])) : v;
+  return sorted(l) as ProjectDoc;
+}
+
+describe('a change written elsewhere, laid through the history', () => {
+  // The editor opened on `base`, then made its own edit (or none); the stored project then went from
+  // `base` to the change written elsewhere.
+  const ownClip = matn('k9', 5000, 1000);
+  const edited = { ...base, kliplar: [...base.kliplar, ownClip] };
+  const rows: {
+    name: string;
+    own: ProjectDoc | null;
+    elsewhere: Partial<ProjectDoc>;
+    present: Partial<ProjectDoc>;
+    past: Partial<ProjectDoc>;
+    conflict: (keyof ProjectDoc)[];
+  }[] = [
+    {
+      name: 'a field the editor did not touch reaches every state',
+      own: edited,
+      elsewhere: { skript: 'Run', kanalId: 'k1' },
+      present: { skript: 'Run', kanalId: 'k1', kliplar: edited.kliplar },
+      past: { skript: 'Run', kanalId: 'k1', kliplar: base.kliplar },
+      conflict: [],
+    },
+    {
+      name: 'a field both changed keeps the editor\'s value now and the other value before its edit',
+      own: edited,
+      elsewhere: { kliplar: [rasm('r1', 0, 1000)] },
+      present: { kliplar: edited.kliplar },
+      past: { kliplar: [rasm('r1', 0, 1000)] },
+      conflict: ['kliplar'],
+    },
+    {
+      name: 'the same value written elsewhere is no conflict',
+      own: edited,
+      elsewhere: { kliplar: edited.kliplar },
+      present: { kliplar: edited.kliplar },
+      past: { kliplar: edited.kliplar },
+      conflict: [],
+    },
+  ];
+  for (const r of rows) {
+    it(r.name, () => {
+      const start = r.own ? pushEditHistory(newEditHistory(base), r.own) : newEditHistory(base);
+      // The stored copy comes back from the file with its keys in another order.
+      const { tarix, ziddiyat } = layElsewhere(start, base, readBack({ ...base, ...r.elsewhere }));
+      expect(tarix.joriy).toMatchObject(r.present);
+      expect(tarix.oldingi[0]).toMatchObject(r.past);
+      expect(tarix.keyingi).toEqual([]);
+      expect(ziddiyat).toEqual(r.conflict);
+      // Undo and redo move only the editor's own edit.
+      expect(undoEdit(tarix).joriy).toMatchObject(r.past);
+      expect(redoEdit(undoEdit(tarix)).joriy).toBe(tarix.joriy);
+    });
+  }
+
+  it('keeps the redo, and the other change survives undo, redo and the next edit', () => {
+    const undone = undoEdit(pushEditHistory(newEditHistory(base), edited));
+    const { tarix } = layElsewhere(undone, base, { ...base, skript: 'Run' });
+    expect(tarix.keyingi).toHaveLength(1);
+    const redone = redoEdit(tarix);
+    expect(redone.joriy.kliplar).toEqual(edited.kliplar);
+    expect(redone.joriy.skript).toBe('Run');
+    expect(pushEditHistory(redone, { ...redone.joriy, nom: 'keyin' }).joriy.skript).toBe('Run');
+  });
+
+  it('a change that changes no field leaves the history as it was', () => {
+    const start = pushEditHistory(newEditHistory(base), edited);
+    expect(layElsewhere(start, base, structuredClone(base)).tarix).toBe(start);
   });
 });

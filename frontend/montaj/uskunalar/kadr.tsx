@@ -1,18 +1,47 @@
 // The frame panel: position, size, turn and the quarter turn (into the keyframe at the playhead when the clip has
 // keyframes), keyframes, crop, colour filter and the blurred background fill.
 import { ChevronLeft, ChevronRight, Diamond, RotateCcw, RotateCw } from 'lucide-react';
-import type { ReactElement } from 'react';
+import { useState, type ReactElement } from 'react';
 import { evalKeyframesAt } from '../../project/kadr';
 import { setClipFilter, setClipSettings } from '../../project/tahrir/kliplar';
 import type { ClipCrop, ClipTransform, ProjectDoc } from '../../project/turlar';
 import { elementCatalogue, listFilters } from '../../render/katalog';
 import { uiText } from '../../matnlar';
-import { keyframeAt, neighbourKeyframe, quarterTurnAt, resetFrame, setClipCrop, setClipTransform, toggleKeyframe } from '../holat/kadrTahrir';
+import { keyframeAt, neighbourKeyframe, quarterTurnAt, resetFrame, setClipCrop, setClipTransform, toggleKeyframe, turnOnDial } from '../holat/kadrTahrir';
 import { missingStyleFilter } from '../holat/harakatlar';
 import { Slider } from '../Surgich';
 import type { InspectorPanel, PanelProps } from '../uskunaTurlari';
 
 const foiz = (v: number) => `${Math.round(v * 100)}`;
+
+/**
+ * The turn slider spans one turn while a turn may hold ten either way: the knob shows the direction,
+ * the number the turn itself, and a drag moves the turn by the distance dragged. Whole turns are held
+ * from the first move to the end, so crossing an end of the slider never jumps by a turn.
+ */
+function TurnSlider({ burilish, jonli, saqla }: { burilish: number; jonli: (v: number) => void; saqla: (v: number) => void }): ReactElement {
+  const [tutilgan, setTutilgan] = useState<number | null>(null);
+  const butun = tutilgan ?? burilish - turnOnDial(burilish);
+  return (
+    <Slider
+      nom={uiText('kadr.burilish')}
+      belgi="burilish"
+      qiymat={burilish - butun}
+      min={-180}
+      max={180}
+      qadam={1}
+      korinish={(v) => String(Math.round(v + butun))}
+      jonli={(v) => {
+        setTutilgan(butun);
+        jonli(v + butun);
+      }}
+      saqla={(v) => {
+        setTutilgan(null);
+        saqla(v + butun);
+      }}
+    />
+  );
+}
 
 // The panel shows the frame at the last still playhead; every action reads the playhead as it is when it acts.
 function FramePanel({ klip, loyiha, pleyhed, pleyhedOl, setPleyhed, tahrir, jonli }: PanelProps): ReactElement {
@@ -20,25 +49,18 @@ function FramePanel({ klip, loyiha, pleyhed, pleyhedOl, setPleyhed, tahrir, jonl
   const ichida = nisbiy >= 0 && nisbiy <= klip.davomiylik;
   const kadr = evalKeyframesAt(klip.nuqtalar, Math.max(0, Math.min(klip.davomiylik, nisbiy)), klip.kadr);
   const rasmmi = klip.turi === 'rasm' || klip.turi === 'video';
-  const transform = (k: keyof ClipTransform, nom: string, min: number, max: number, qadam: number, kor = (v: number) => String(Math.round(v))) => (
-    <Slider
-      key={k}
-      nom={nom}
-      belgi={k}
-      qiymat={kadr[k]}
-      min={min}
-      max={max}
-      qadam={qadam}
-      korinish={kor}
-      jonli={(v) => {
-        const t = pleyhedOl();
-        jonli((l) => setClipTransform(l, klip.id, { [k]: v }, t));
-      }}
-      saqla={(v) => {
-        const t = pleyhedOl();
-        tahrir((l) => setClipTransform(l, klip.id, { [k]: v }, t));
-      }}
-    />
+  const ozgartir = (k: keyof ClipTransform) => ({
+    jonli: (v: number) => {
+      const t = pleyhedOl();
+      jonli((l) => setClipTransform(l, klip.id, { [k]: v }, t));
+    },
+    saqla: (v: number) => {
+      const t = pleyhedOl();
+      tahrir((l) => setClipTransform(l, klip.id, { [k]: v }, t));
+    },
+  });
+  const transform = (k: keyof ClipTransform, nom: string, min: number, max: number, qadam: number, kor: (v: number) => string) => (
+    <Slider key={k} nom={nom} belgi={k} qiymat={kadr[k]} min={min} max={max} qadam={qadam} korinish={kor} {...ozgartir(k)} />
   );
   const kesish = (k: keyof ClipCrop, nom: string) => (
     <Slider
@@ -76,7 +98,7 @@ function FramePanel({ klip, loyiha, pleyhed, pleyhedOl, setPleyhed, tahrir, jonl
           {transform('joyY', uiText('kadr.y'), -1, 1, 0.001, foiz)}
         </div>
         {transform('olcham', uiText('kadr.olcham'), 0.05, 5, 0.01, foiz)}
-        {transform('burilish', uiText('kadr.burilish'), -180, 180, 1)}
+        <TurnSlider burilish={kadr.burilish} {...ozgartir('burilish')} />
         <button type="button" className="tugma" data-chorak-burish="" onClick={() => vaqtida(quarterTurnAt)}>
           <RotateCw size={14} /> {uiText('kadr.burish')}
         </button>

@@ -2,50 +2,29 @@
 // The shared sound decoding over real files made by ffmpeg and served over loopback HTTP, as the
 // page reads them. Node has no WebCodecs, so the table covers what decodes without the engine:
 // MP3 (mpg123) and WAV.
-import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer, type Server } from 'node:http';
-import type { AddressInfo } from 'node:net';
-import { tmpdir } from 'node:os';
+import { spawnSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { ffmpeg, serveMediaFolder, type MediaFolder } from '../../ui/sinovMediaServer';
 import { openSoundFile, SoundUnreadable, type SoundPiece } from './ovozFayl';
 
 let papka = '';
-let server: Server;
 let manzil = '';
-
-function ffmpeg(...args: string[]): void {
-  execFileSync('ffmpeg', ['-v', 'error', '-y', ...args], { stdio: ['ignore', 'ignore', 'inherit'] });
-}
+let folder: MediaFolder | undefined;
 
 beforeAll(async () => {
-  papka = mkdtempSync(path.join(tmpdir(), 'ovoz-fayl-'));
-  const ton = (hz: number, tezlik: number) => ['-f', 'lavfi', '-i', `sine=frequency=${hz}:sample_rate=${tezlik}:duration=2`];
-  ffmpeg(...ton(440, 44_100), '-ac', '1', '-c:a', 'libmp3lame', '-b:a', '64k', path.join(papka, 'hikoya.mp3'));
-  ffmpeg(...ton(220, 48_000), '-ac', '2', path.join(papka, 'musiqa.wav'));
-  ffmpeg('-f', 'lavfi', '-i', 'testsrc2=s=64x36:r=10:d=1', '-an', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', path.join(papka, 'jim.mp4'));
-  writeFileSync(path.join(papka, 'matn.mp3'), 'Bu ovoz emas.\n'.repeat(100));
-  server = createServer((req, res) => {
-    try {
-      const data = readFileSync(path.join(papka, path.basename(req.url ?? '')));
-      const oraliq = /bytes=(\d+)-(\d*)/.exec(req.headers.range ?? '');
-      if (!oraliq) return void res.writeHead(200, { 'Content-Length': data.length }).end(data);
-      const bosh = Number(oraliq[1]);
-      const oxir = oraliq[2] ? Math.min(Number(oraliq[2]), data.length - 1) : data.length - 1;
-      res.writeHead(206, { 'Content-Range': `bytes ${bosh}-${oxir}/${data.length}`, 'Content-Length': oxir - bosh + 1 }).end(data.subarray(bosh, oxir + 1));
-    } catch {
-      res.writeHead(404).end();
-    }
+  folder = await serveMediaFolder('ovoz-fayl-', (p) => {
+    const ton = (hz: number, tezlik: number) => ['-f', 'lavfi', '-i', `sine=frequency=${hz}:sample_rate=${tezlik}:duration=2`];
+    ffmpeg(...ton(440, 44_100), '-ac', '1', '-c:a', 'libmp3lame', '-b:a', '64k', path.join(p, 'hikoya.mp3'));
+    ffmpeg(...ton(220, 48_000), '-ac', '2', path.join(p, 'musiqa.wav'));
+    ffmpeg('-f', 'lavfi', '-i', 'testsrc2=s=64x36:r=10:d=1', '-an', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', path.join(p, 'jim.mp4'));
+    writeFileSync(path.join(p, 'matn.mp3'), 'Bu ovoz emas.\n'.repeat(100));
   });
-  await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
-  manzil = `http://127.0.0.1:${(server.address() as AddressInfo).port}/`;
+  ({ papka, manzil } = folder);
 });
 
-afterAll(() => {
-  server?.close();
-  if (papka) rmSync(papka, { recursive: true, force: true });
-});
+afterAll(() => folder?.close());
 
 async function readAll(nom: string, dan = 0): Promise<SoundPiece[]> {
   const fayl = await openSoundFile(manzil + nom);

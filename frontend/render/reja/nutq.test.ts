@@ -23,6 +23,12 @@ describe('detectSpeechIntervals', () => {
     expect(ust).toEqual([[1600, 1800], [2600, 3000]]);
   });
 
+  it('hears a recording held at one level from its start to its end, at every level', () => {
+    const levels = Array.from({ length: 255 }, (_, i) => i + 1);
+    const missed = levels.filter((l) => JSON.stringify(detectSpeechIntervals(peaks([l, 200]))) !== JSON.stringify([[0, 4000]]));
+    expect(missed).toEqual([]);
+  });
+
   it('closes a run still open at the end at the last bin', () => {
     expect(detectSpeechIntervals(peaks([5, 100], [200, 10]))).toEqual([[2000, 2200]]);
   });

@@ -9,6 +9,8 @@ const CHEGARA_JOYI = 0.35;
 const NUTQ_BIRLASHISH_MS = 350;
 const ENG_QISQA_NUTQ_MS = 120;
 const OVOZ_BIRLASHISH_MS = 1000;
+// Far below the closest a threshold between two byte levels comes to a whole level without being one.
+const YAXLITLASH_XATOSI = 1e-9;
 
 function bayt(qiymat: number): number {
   return Math.min(255, Math.max(0, Math.round(qiymat) || 0));
@@ -33,12 +35,15 @@ export function detectSpeechIntervals(peaks: ArrayLike<number>): Oraliq[] {
   // follows the recording's own level; the floor of 1 keeps pure silence from counting as speech.
   const past = Math.max(percentile(gistogramma, soni, PAST_ULUSH), 1);
   const yuqori = Math.max(percentile(gistogramma, soni, YUQORI_ULUSH), past);
-  const chegara = Math.exp(Math.log(past) + (Math.log(yuqori) - Math.log(past)) * CHEGARA_JOYI);
+  const aniq = Math.exp(Math.log(past) + (Math.log(yuqori) - Math.log(past)) * CHEGARA_JOYI);
+  // Peaks are whole levels, so the comparison is too: the lowest level that reaches the threshold.
+  // exp(ln L) can come out a hair above L, which would leave a recording held at one level silent.
+  const chegara = Math.ceil(aniq - YAXLITLASH_XATOSI);
 
   const yugurishlar: Oraliq[] = [];
   let boshi = -1;
   for (let i = 0; i < soni; i++) {
-    if (peaks[i] >= chegara) {
+    if (bayt(peaks[i]) >= chegara) {
       if (boshi < 0) boshi = i;
     } else if (boshi >= 0) {
       yugurishlar.push([boshi * BIN_MS, i * BIN_MS]);

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { defaultTracks } from '../../project/hujjat';
 import type { Clip, ProjectDoc } from '../../project/turlar';
+import { detectSpeechIntervals } from './nutq';
 import { buildAudioPlan } from './ovoz';
 import { computeDuckingIntervals, getDuckingSourceUrls } from './pasayish';
 import { doc, klip, url, urlsiz } from './sinov';
@@ -98,6 +99,19 @@ describe('ducking intervals', () => {
     // [0, 2000] → [10000, 10500]; [3000, 5000] → [11000, 12000], merged with it; [8000, 12000] → [13500, 14000],
     // cut at the clip end.
     expect(computeDuckingIntervals(loyiha, ovozlar(), url, tahlil)).toEqual([[10000, 12000], [13500, 14000], [20000, 23000]]);
+  });
+
+  it('ducks the music under a voice file whose peaks all sit at one level', () => {
+    // Level 9 is one whose threshold, unrounded, lands a hair above the level itself.
+    const tahlil = nutq({ 'asset:/p/a.mp3': detectSpeechIntervals(new Uint8Array(150).fill(9)) });
+    const loyiha = doc({ kliplar: [musiqa, klip('a', 'y-ovoz', 'ovoz', 2000, 3000)], pasayish: { yoqiq: true, kuch: 0.3 } });
+    expect(computeDuckingIntervals(loyiha, ovozlar(), url, tahlil)).toEqual([[2000, 5000]]);
+    expect(buildAudioPlan(loyiha, ovozlar(), url, tahlil).find((q) => q.id === 'm')?.egri).toEqual([
+      { ms: 1800, kuch: 1 },
+      { ms: 2000, kuch: 0.3 },
+      { ms: 5000, kuch: 0.3 },
+      { ms: 5400, kuch: 1 },
+    ]);
   });
 
   it('counts a file analysed as having no speech as silent', () => {

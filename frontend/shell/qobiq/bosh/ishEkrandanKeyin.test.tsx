@@ -4,6 +4,7 @@
 import { act, type ReactElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../../../kopruk/kopruk';
+import { FakeStoredDocument } from '../../../kopruk/sinovHujjat';
 import { MontageSettings } from '../../../loyihaOchish/MontageSettings';
 import { newProject, parseProject, type ProjectDoc } from '../../../project';
 import { changeProject, onProjectWritten } from '../../../project/yozuv';
@@ -37,20 +38,20 @@ function reply(prompt: string): string {
 }
 
 // The folder's files as the program keeps them.
-let loyihaJson: unknown;
-let ishJson: unknown;
-let mavzularJson: unknown;
+let loyihaJson: FakeStoredDocument;
+let ishJson: FakeStoredDocument;
+let mavzularJson: FakeStoredDocument;
 let asked: string[];
 let held: { prompt: string; release: () => void; fail: (e: Error) => void }[];
 // The fake AI holds the replies whose prompt starts so.
 const hold = { on: true, prefix: 'Write the full narration script' };
 
-const stored = (): ProjectDoc => parseProject(loyihaJson).loyiha!;
+const stored = (): ProjectDoc => parseProject(loyihaJson.qiymat).loyiha!;
 
 beforeEach(() => {
-  loyihaJson = JSON.parse(JSON.stringify(newProject('Tush')));
-  ishJson = scriptWorkDoc({ ...emptyScriptWork({ xizmat: 'gemini' }), mavzu: 'Dreams' });
-  mavzularJson = { versiya: 1, oz: [], tarix: [], quiz: [] };
+  loyihaJson = new FakeStoredDocument(`${papka}/loyiha.json`, JSON.parse(JSON.stringify(newProject('Tush'))));
+  ishJson = new FakeStoredDocument(`${papka}/ssenariy/ish.json`, scriptWorkDoc({ ...emptyScriptWork({ xizmat: 'gemini' }), mavzu: 'Dreams' }));
+  mavzularJson = new FakeStoredDocument('/sozlamalar/mavzular.json', { versiya: 1, oz: [], tarix: [], quiz: [] });
   asked = [];
   held = [];
   hold.on = true;
@@ -59,15 +60,13 @@ beforeEach(() => {
     const a = (args ?? {}) as Record<string, unknown>;
     switch (buyruq) {
       case 'loyiha_oqi':
-        return JSON.parse(JSON.stringify(loyihaJson));
+        return loyihaJson.read(a);
       case 'loyiha_saqla':
-        loyihaJson = JSON.parse(JSON.stringify(a.malumot));
-        return null;
+        return loyihaJson.write(a);
       case 'ssenariy_oqi':
-        return ishJson;
+        return ishJson.read(a);
       case 'ssenariy_yoz':
-        ishJson = JSON.parse(JSON.stringify(a.malumot));
-        return null;
+        return ishJson.write(a);
       case 'kalit_holati':
         return { gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
       case 'ai_sozlama_oqi':
@@ -77,10 +76,9 @@ beforeEach(() => {
       case 'arxiv_oqi':
         return { versiya: 1, keyingiId: 1, yozuvlar: [] };
       case 'mavzular_oqi':
-        return JSON.parse(JSON.stringify(mavzularJson));
+        return mavzularJson.read(a);
       case 'mavzular_yoz':
-        mavzularJson = JSON.parse(JSON.stringify(a.malumot));
-        return null;
+        return mavzularJson.write(a);
       case 'promptlar_yoz':
         return true;
       case 'ai_yoz': {
@@ -206,6 +204,21 @@ describe('a script run that outlives its screen', () => {
     expect(stored().sahnalar.length).toBeGreaterThan(0);
   });
 
+  it('«Qaytarish» after a run takes back its clips with its scenes, chapters and script', async () => {
+    const oldin = stored();
+    await startHeldRun();
+    act(() => held[0].release());
+    await settle();
+    expect(stored().kliplar.length).toBeGreaterThan(0);
+    click('[data-ss-qaytar]');
+    await settle();
+    const l = stored();
+    expect(l.kliplar).toEqual(oldin.kliplar);
+    expect(l.sahnalar).toEqual(oldin.sahnalar);
+    expect(l.boblar).toEqual(oldin.boblar);
+    expect(l.skript).toBe(oldin.skript);
+  });
+
   it('coming back during the run shows its progress and «To\'xtatish», and starts no second run', async () => {
     const screen = await startHeldRun();
     close(screen);
@@ -223,7 +236,7 @@ describe('a script run that outlives its screen', () => {
     await settle();
     // The run's end reaches the screen that is open now: the work with its script, no progress line.
     expect($('[data-ss-jarayon]')).toBeNull();
-    expect(readScriptWork(ishJson).ish!.skript).toContain('The brain sorts memories.');
+    expect(readScriptWork(ishJson.qiymat).ish!.skript).toContain('The brain sorts memories.');
     expect(asked.filter((m) => m.startsWith('Write the full narration script'))).toHaveLength(1);
     expect(stored().sahnalar.length).toBeGreaterThan(0);
     close(again);
@@ -239,6 +252,32 @@ describe('a script run that outlives its screen', () => {
     act(() => held[0].release());
     await settle();
     expect($('[data-ss-jarayon]')).toBeNull();
+  });
+});
+
+describe('«Avto» opened while a script run goes on', () => {
+  it('«Davom ettirish» after the run ended goes on from the finished work, asks nothing again and keeps it', async () => {
+    // The frame loads the automatic mode when it opens, as the program does.
+    const { AvtoScreen } = await import('../../../avto/AvtoScreen');
+    ishJson.set(scriptWorkDoc({ ...emptyScriptWork({ xizmat: 'gemini', shablon: 'psixologiya' }), mavzu: 'Dreams' }));
+    close(await startHeldRun()); // «Orqaga», then «Avto» on the project card
+    show(<AvtoScreen papka={papka} loyiha={stored()} orqaga={() => {}} montajOch={() => {}} />);
+    await settle();
+    click('[data-avto-boshla]');
+    await settle();
+    expect(document.body.textContent).toContain("Ssenariy oynasida skript yozilmoqda: u tugagach «Davom ettirish» ni bosing.");
+    act(() => held[0].release());
+    await settle();
+    const finished = readScriptWork(ishJson.qiymat).ish!;
+    expect(finished.skript).toContain('The brain sorts memories.');
+    expect(must('[data-avto-boshla]').textContent).toBe('Davom ettirish');
+    click('[data-avto-boshla]');
+    await settle();
+    const ish = readScriptWork(ishJson.qiymat).ish!;
+    expect(ish.skript).toBe(finished.skript);
+    expect(ish.reja).toEqual(finished.reja);
+    expect(asked.filter((m) => m.startsWith('Write the full narration script') || m.startsWith('Plan a YouTube video'))).toHaveLength(2);
+    expect(stored().skript).toContain('The brain sorts memories.');
   });
 });
 
@@ -262,7 +301,7 @@ describe('a stage of the extended view that outlives its screen', () => {
     close(await startHeldPlan());
     act(() => held[0].release());
     await settle();
-    expect(readScriptWork(ishJson).ish!.reja?.hook).toBe('Why do we dream?');
+    expect(readScriptWork(ishJson.qiymat).ish!.reja?.hook).toBe('Why do we dream?');
   });
 
   it('a screen opened again during the stage shows the plan when it comes, keeps it, and asks it once', async () => {
@@ -276,7 +315,7 @@ describe('a stage of the extended view that outlives its screen', () => {
     expect($('[data-ss-reja] textarea, [data-ss-reja] input')).not.toBeNull();
     close(again);
     await settle();
-    expect(readScriptWork(ishJson).ish!.reja?.hook).toBe('Why do we dream?');
+    expect(readScriptWork(ishJson.qiymat).ish!.reja?.hook).toBe('Why do we dream?');
     expect(asked.filter((m) => m.startsWith('Plan a YouTube video'))).toHaveLength(1);
   });
 });
@@ -297,7 +336,7 @@ describe('the channel\'s own topics asked before «Orqaga»', () => {
     return screen;
   }
 
-  const stored = () => mavzularJson as { oz: { sarlavha: string }[]; tarix: { mavzu: string }[] };
+  const stored = () => mavzularJson.qiymat as { oz: { sarlavha: string }[]; tarix: { mavzu: string }[] };
 
   it('are added to the topics document as it is when the reply comes: a topic recorded meanwhile stays', async () => {
     close(await startHeldTopics());
@@ -320,12 +359,12 @@ describe('the channel\'s own topics asked before «Orqaga»', () => {
   });
 
   it('removing one from the gallery keeps a topic recorded since the screen read the document', async () => {
-    mavzularJson = {
+    mavzularJson.set({
       versiya: 1,
       oz: [{ id: 'oz-a-0', sarlavha: 'Why cats purr', ilgak: 'h', toifa: 'psixologiya', shablonlar: [], kanalId: null, yaratildi: '2026-12-15T10:00:00.000Z' }],
       tarix: [],
       quiz: [],
-    };
+    });
     scriptScreen();
     await settle();
     await act(() => recordTopic({ kanalId: null, mavzu: 'Volcanoes', sarlavha: 'Volcanoes', katalogId: null, loyiha: '/loyihalar/Boshqa' }));

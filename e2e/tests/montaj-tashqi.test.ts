@@ -1,0 +1,106 @@
+// The open editor and writes of its project made elsewhere: by a second page of the program (the
+// same window address opened again) and by another writer of the file through the program. The
+// editor's autosave keeps them, they show in the editor, and its undo takes back only its own edits.
+import type { Page } from '@playwright/test';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { expect, test, type Lumivar } from './lumivar';
+import { openSample } from './montajOch';
+import { openReturning, quietServices } from './qobiq-sahifa';
+
+test.use({ lumivarOptions: quietServices });
+
+type Stored = { nom: string; kanalId: string | null; magnit: boolean; skript: string; kliplar: { id: string }[] };
+
+const stored = async (papka: string): Promise<Stored> => JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));
+
+/** Another writer of the project: reads it with its version, changes it and writes it based on that version. */
+async function writeElsewhere(lumivar: Lumivar, papka: string, f: (l: Record<string, unknown>) => void): Promise<void> {
+  for (let urinish = 0; urinish < 5; urinish++) {
+    const o = (await lumivar.invoke('loyiha_oqi', { papka, versiya: true })).body as { qiymat: Record<string, unknown>; versiya: string };
+    f(o.qiymat);
+    if ((await lumivar.invoke('loyiha_saqla', { papka, malumot: o.qiymat, asos: o.versiya })).status === 200) return;
+  }
+  throw new Error('the project kept changing');
+}
+
+async function clipIds(page: Page): Promise<string[]> {
+  return (await page.locator('[data-klip]').evaluateAll((es) => es.map((e) => e.getAttribute('data-klip') ?? ''))).sort();
+}
+
+test('a channel picked on the card in a second page survives the editor\'s saves in the first, and its undo', async ({ lumivar, page }) => {
+  test.setTimeout(120_000);
+  const kanal = { id: 'k-tarix', nom: 'Tarix kanali', til: 'uz' };
+  expect((await lumivar.invoke('kanallar_yoz', { malumot: { versiya: 4, kanallar: [kanal] } })).status).toBe(200);
+  const papka = await openSample(lumivar, page);
+  const magnit = (await stored(papka)).magnit;
+
+  const ikkinchi = await page.context().newPage();
+  await openReturning(ikkinchi, lumivar.manzil);
+  await ikkinchi.locator(`[data-songgi="${papka}"]`).click();
+  await ikkinchi.locator(`[data-ochilgan-loyiha="${papka}"] [data-kanal-tanla]`).selectOption('k-tarix');
+  await expect.poll(async () => (await stored(papka)).kanalId).toBe('k-tarix');
+
+  // The editor's own edit, saved by its autosave: the channel stays.
+  await page.bringToFront();
+  await page.keyboard.press('m');
+  await expect.poll(async () => (await stored(papka)).magnit, { timeout: 10_000 }).toBe(!magnit);
+  expect((await stored(papka)).kanalId).toBe('k-tarix');
+
+  // The editor holds the channel in its own history: undoing its edit saves a project that has it.
+  await page.keyboard.press('Control+z');
+  await expect.poll(async () => (await stored(papka)).magnit, { timeout: 10_000 }).toBe(magnit);
+  expect((await stored(papka)).kanalId).toBe('k-tarix');
+  await ikkinchi.close();
+});
+
+test('a change written elsewhere shows in the editor and stays through its undo, redo and next edit', async ({ lumivar, page }) => {
+  test.setTimeout(120_000);
+  const papka = await openSample(lumivar, page);
+  const clips = await clipIds(page);
+  const magnit = (await stored(papka)).magnit;
+
+  // The editor's own edit: every clip deleted.
+  await page.keyboard.press('Control+a');
+  await page.keyboard.press('Delete');
+  await expect(page.locator('[data-klip]')).toHaveCount(0);
+  await expect.poll(async () => (await stored(papka)).kliplar.length, { timeout: 10_000 }).toBe(0);
+
+  await writeElsewhere(lumivar, papka, (l) => {
+    l.nom = 'Tashqaridan';
+    l.skript = 'Why do we dream?';
+  });
+  await expect(page.locator('.m-nom')).toHaveText('Tashqaridan');
+
+  await page.keyboard.press('Control+z');
+  await expect.poll(() => clipIds(page)).toEqual(clips);
+  await expect(page.locator('.m-nom')).toHaveText('Tashqaridan');
+  await expect.poll(async () => (await stored(papka)).kliplar.length, { timeout: 10_000 }).toBe(clips.length);
+  expect(await stored(papka)).toMatchObject({ nom: 'Tashqaridan', skript: 'Why do we dream?' });
+
+  await page.keyboard.press('Control+y');
+  await expect(page.locator('[data-klip]')).toHaveCount(0);
+  await expect.poll(async () => (await stored(papka)).kliplar.length, { timeout: 10_000 }).toBe(0);
+  expect(await stored(papka)).toMatchObject({ nom: 'Tashqaridan', skript: 'Why do we dream?' });
+
+  await page.keyboard.press('m');
+  await expect.poll(async () => (await stored(papka)).magnit, { timeout: 10_000 }).toBe(!magnit);
+  expect(await stored(papka)).toMatchObject({ nom: 'Tashqaridan', skript: 'Why do we dream?', kliplar: [] });
+});
+
+test('a write that lands after the card read the project and before the editor opened is in the editor', async ({ lumivar, page }) => {
+  test.setTimeout(120_000);
+  const papka = await openSample(lumivar, page);
+  // Back to the card, which keeps the project it read; then the file changes before the editor opens again.
+  await page.locator('[data-chiqish]').click();
+  await expect(page.locator(`[data-ochilgan-loyiha="${papka}"]`)).toBeVisible();
+  await writeElsewhere(lumivar, papka, (l) => {
+    l.nom = 'Ochilayotganda';
+  });
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+  await expect(page.locator('.m-nom')).toHaveText('Ochilayotganda');
+  const magnit = (await stored(papka)).magnit;
+  await page.keyboard.press('m');
+  await expect.poll(async () => (await stored(papka)).magnit, { timeout: 10_000 }).toBe(!magnit);
+  expect((await stored(papka)).nom).toBe('Ochilayotganda');
+});

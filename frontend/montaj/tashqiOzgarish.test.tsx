@@ -1,0 +1,172 @@
+// @vitest-environment happy-dom
+// The editor open while the project is written elsewhere: by another view of its page (a script run
+// that ended after its screen closed) or by another page of the program. That change is no undo step
+// of the editor: it stays on screen and on disk through undo, redo and the next edit, and the
+// autosave never writes the editor's older copy over it.
+import { act } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import * as kopruk from '../kopruk/kopruk';
+import { documentWrittenEvent } from '../kopruk/hujjatlar';
+import { FakeStoredDocument } from '../kopruk/sinovHujjat';
+import { doc, matn, ovoz, rasm } from '../project/namuna';
+import { parseProject } from '../project/hujjat';
+import type { ProjectDoc } from '../project/turlar';
+import { changeProject } from '../project/yozuv';
+import { $, mount, must, unmountAll } from '../ui/sinovYordami';
+import { MontageEditor } from './MontageEditor';
+
+vi.mock('../render/prevyu/PlayerPanel', () => ({ PlayerPanel: () => null }));
+vi.mock('../kopruk/kopruk', async (asl) => ({
+  ...(await asl<typeof import('../kopruk/kopruk')>()),
+  isDesktopShell: () => true,
+  invokeCommand: vi.fn(),
+  listenEvent: vi.fn(),
+}));
+
+const papka = '/loyihalar/Tush';
+// Every clip starts at 0: the timeline draws only the clips in its view, which has no width here.
+const start = doc({ nom: 'Tush', kliplar: [rasm('k1', 0, 2000), ovoz('k2', 0, 2000), matn('k3', 0, 1000)] });
+
+let host: FakeStoredDocument;
+// The page subscribes once for its whole life.
+const heard: ((yuk: unknown) => void)[] = [];
+// The next project read waits for this before it answers (a write that lands while the editor opens).
+let readGate: Promise<void> | null;
+
+const stored = (): ProjectDoc => parseProject(host.qiymat).loyiha!;
+
+/** Another page writes the project: stored, then announced to every page. */
+function otherPageWrites(f: (l: ProjectDoc) => ProjectDoc): void {
+  host.set(JSON.parse(JSON.stringify(f(stored()))));
+  for (const g of heard) g({ yol: host.yol, versiya: host.versiya });
+}
+
+beforeEach(() => {
+  host = new FakeStoredDocument(`${papka}/loyiha.json`, JSON.parse(JSON.stringify(start)));
+  readGate = null;
+  vi.mocked(kopruk.listenEvent).mockImplementation(async (olay, f) => {
+    if (olay === documentWrittenEvent) heard.push(f as (yuk: unknown) => void);
+    return () => {};
+  });
+  vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
+    const a = (args ?? {}) as Record<string, unknown>;
+    if (buyruq === 'loyiha_oqi') {
+      const gate = readGate;
+      const javob = host.read(a);
+      if (gate) {
+        readGate = null;
+        await gate;
+      }
+      return javob;
+    }
+    if (buyruq === 'loyiha_saqla') {
+      const javob = host.write(a);
+      for (const g of heard) g({ yol: host.yol, versiya: host.versiya });
+      return javob;
+    }
+    if (buyruq === 'papka_holati') return { bor: true, loyihaBor: true, promptlar: null, rasm: [], video: [], ovoz: [], eksport: [], prevyu: [] };
+    if (buyruq === 'media_ruxsat') return [];
+    if (buyruq === 'kalit_holati') return { gemini: false, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
+    if (buyruq === 'ai_sozlama_oqi') return { gemini: '', chatgpt: '', claude: '', boshqa: '', boshqaUrl: '', rasmModel: '', rasmOlcham: '2K', boshqaKoordinata: '1000', boshqaParam: '', asosiyXizmat: '' };
+    return null;
+  }) as typeof kopruk.invokeCommand);
+});
+
+afterEach(() => {
+  unmountAll();
+  vi.clearAllMocks();
+});
+
+/** Waits long enough for the autosave (500 ms) and the writes after it. */
+const settleSaves = () =>
+  act(async () => {
+    for (let i = 0; i < 2; i += 1) {
+      await new Promise((r) => setTimeout(r, 400));
+      for (let j = 0; j < 20; j += 1) await new Promise((r) => setTimeout(r, 0));
+    }
+  });
+
+function key(k: string, ctrl = false): void {
+  act(() => void window.dispatchEvent(new KeyboardEvent('keydown', { key: k, ctrlKey: ctrl, bubbles: true })));
+}
+
+const clipOnScreen = (id: string) => $(`[data-klip="${id}"]`) !== null;
+
+async function openWithOwnEdit(): Promise<void> {
+  mount(<MontageEditor papka={papka} loyiha={stored()} yop={() => undefined} />);
+  await settleSaves();
+  // The editor's own edit: every clip selected and deleted.
+  key('a', true);
+  key('Delete');
+  await settleSaves();
+  expect(clipOnScreen('k2')).toBe(false);
+  expect(stored().kliplar).toEqual([]);
+}
+
+describe('a change written elsewhere while the editor is open', () => {
+  const writers: { name: string; write: (f: (l: ProjectDoc) => ProjectDoc) => Promise<void> }[] = [
+    { name: 'by another view of the page', write: async (f) => void (await act(() => changeProject(papka, f))) },
+    { name: 'by another page', write: async (f) => otherPageWrites(f) },
+  ];
+  for (const w of writers) {
+    it(`${w.name} stays on screen and on disk through undo, redo and the next edit`, async () => {
+      await openWithOwnEdit();
+      await w.write((l) => ({ ...l, nom: 'Tush 2', skript: 'Why do we dream?' }));
+      await settleSaves();
+      expect(must('.m-nom').textContent).toBe('Tush 2');
+
+      key('z', true);
+      await settleSaves();
+      expect(clipOnScreen('k2')).toBe(true);
+      expect(must('.m-nom').textContent).toBe('Tush 2');
+      expect(stored()).toMatchObject({ nom: 'Tush 2', skript: 'Why do we dream?' });
+      expect(stored().kliplar.map((k) => k.id)).toEqual(['k1', 'k2', 'k3']);
+
+      key('y', true);
+      await settleSaves();
+      expect(clipOnScreen('k2')).toBe(false);
+      expect(stored()).toMatchObject({ nom: 'Tush 2', skript: 'Why do we dream?', kliplar: [] });
+
+      // The next edit: the magnetic main track switched.
+      const magnit = stored().magnit;
+      key('m');
+      await settleSaves();
+      expect(stored()).toMatchObject({ nom: 'Tush 2', skript: 'Why do we dream?', kliplar: [], magnit: !magnit });
+    });
+  }
+
+  it('a write that lands while the editor opens is heard, and its first save keeps it', async () => {
+    let open!: () => void;
+    readGate = new Promise((r) => (open = r));
+    mount(<MontageEditor papka={papka} loyiha={stored()} yop={() => undefined} />);
+    await act(async () => {
+      for (let j = 0; j < 20; j += 1) await new Promise((r) => setTimeout(r, 0));
+    });
+    // The editor's first read is on its way with the old project; the other page's write lands now.
+    otherPageWrites((l) => ({ ...l, nom: 'Tush 2', kanalId: 'k1' }));
+    open();
+    await settleSaves();
+    expect(must('.m-nom').textContent).toBe('Tush 2');
+    key('a', true);
+    key('Delete');
+    await settleSaves();
+    expect(stored()).toMatchObject({ nom: 'Tush 2', kanalId: 'k1', kliplar: [] });
+  });
+
+  it('where both changed the clips before the editor saved, it keeps its own and says so; undo shows the other', async () => {
+    mount(<MontageEditor papka={papka} loyiha={stored()} yop={() => undefined} />);
+    await settleSaves();
+    key('a', true);
+    key('Delete');
+    // Before the editor's save, another page adds a clip.
+    otherPageWrites((l) => ({ ...l, kliplar: [...l.kliplar, ovoz('k7', 0, 1000, { yolakId: 'y-musiqa' })] }));
+    await settleSaves();
+    expect(clipOnScreen('k7')).toBe(false);
+    expect(stored().kliplar).toEqual([]);
+    expect(must('[data-montaj]').textContent).toContain("Loyiha boshqa joyda ham o'zgardi (kliplar)");
+    key('z', true);
+    await settleSaves();
+    expect(clipOnScreen('k7')).toBe(true);
+    expect(stored().kliplar.map((k) => k.id)).toEqual(['k1', 'k2', 'k3', 'k7']);
+  });
+});

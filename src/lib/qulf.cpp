@@ -1,0 +1,101 @@
+#include "lib/qulf.hpp"
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <utility>
+
+namespace lumivar {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Soat = std::chrono::steady_clock;
+
+constexpr auto kOraliq = 25ms;
+
+// What this program knows of each locked file: how many of its own holders it has, and whether a
+// worker is already waiting for a holder outside it.
+struct Holat {
+    int egalar = 0;
+    bool tashqi_kutuvchi = false;
+};
+using Kalit = std::pair<unsigned long, unsigned long>;  // device, inode
+
+std::mutex& mu() {
+    static std::mutex m;
+    return m;
+}
+std::map<Kalit, Holat>& holatlar() {
+    static std::map<Kalit, Holat> h;
+    return h;
+}
+
+void tozala(const Kalit& k) {
+    auto it = holatlar().find(k);
+    if (it != holatlar().end() && it->second.egalar == 0 && !it->second.tashqi_kutuvchi) holatlar().erase(it);
+}
+
+// One attempt, never waiting; true when the lock was taken (and counted as this program's at once,
+// so that no other caller takes it for a holder outside).
+std::expected<bool, int> urin(int fd, const Kalit& k) {
+    std::lock_guard lock(mu());
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK) return false;
+        return std::unexpected(errno);
+    }
+    ++holatlar()[k].egalar;
+    return true;
+}
+
+}  // namespace
+
+Qulf::~Qulf() {
+    if (fd_ < 0) return;
+    std::lock_guard lock(mu());
+    ::flock(fd_, LOCK_UN);
+    const Kalit k{dev_, ino_};
+    --holatlar()[k].egalar;
+    tozala(k);
+}
+
+std::expected<Qulf, int> qulf_ol(int fd, std::chrono::milliseconds muddat) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::unexpected(errno);
+    const Kalit k{st.st_dev, st.st_ino};
+    const auto oxiri = Soat::now() + muddat;
+    bool kutuvchi = false;  // this caller is the one waiting for a holder outside the program
+    auto tugat = [&](std::expected<Qulf, int> r) {
+        if (kutuvchi) {
+            std::lock_guard lock(mu());
+            holatlar()[k].tashqi_kutuvchi = false;
+            tozala(k);
+        }
+        return r;
+    };
+    for (;;) {
+        auto olindi = urin(fd, k);
+        if (!olindi) return tugat(std::unexpected(olindi.error()));
+        if (*olindi) return tugat(Qulf(fd, k.first, k.second));
+        if (Soat::now() >= oxiri) return tugat(std::unexpected(EWOULDBLOCK));
+        {
+            std::lock_guard lock(mu());
+            Holat& h = holatlar()[k];
+            if (h.egalar == 0 && !kutuvchi) {
+                // Held outside the program: one worker waiting for it is enough.
+                if (h.tashqi_kutuvchi) {
+                    tozala(k);
+                    return std::unexpected(EWOULDBLOCK);
+                }
+                h.tashqi_kutuvchi = kutuvchi = true;
+            }
+        }
+        std::this_thread::sleep_for(std::min<Soat::duration>(kOraliq, oxiri - Soat::now()));
+    }
+}
+
+}  // namespace lumivar
