@@ -1,7 +1,8 @@
 // Sound lengths in WebKitGTK, the engine of the program's desktop window, for an MP3 made as a
-// streaming speech service sends it (no Xing/Info header): the engine gives such a file no length,
-// or half of it, at its metadata. The narration dialog's ElevenLabs run, a file dropped on the
-// editor and one added with «Fayl qo'shish» must each take the file's true length.
+// streaming speech service sends it (no Xing/Info header): at its metadata the engine mostly gives
+// such a file no length, or a guess. The narration dialog's ElevenLabs run, files dropped on the
+// editor and files added with «Fayl qo'shish» must each take the file's true length.
+import { execFileSync } from 'node:child_process';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { writeNarratedVideoProject } from '../eksport-namuna/namuna';
@@ -45,8 +46,11 @@ test("the narration dialog's ElevenLabs run in WebKitGTK puts the service's MP3 
   try {
     const papka = path.join(program.home, 'Loyihalar', 'ovozli');
     const skript = 'The sun rises over the quiet hills, and the river carries its light down to the sea.';
-    await mkdir(papka, { recursive: true });
+    await mkdir(path.join(papka, 'video'), { recursive: true });
     await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(projectDoc('Ovozli loyiha', { skript })));
+    // A video filmed for the project: the recent card's cover is drawn from it by the engine, so the
+    // chunk is not the first file the page loads (that one gets its length while the engine starts).
+    execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'testsrc2=s=320x180:r=30:d=2', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', path.join(papka, 'video', 'tortish.mp4')]);
     await makeRecent(program, papka, 'Ovozli loyiha');
 
     // The voice step's narration dialog, ElevenLabs and the voice chosen, one run; its outcome is
@@ -88,6 +92,7 @@ test("the narration dialog's ElevenLabs run in WebKitGTK puts the service's MP3 
   }
   if (performance.now() - s.bosh < 2000) return '';
   return 'natija ' + JSON.stringify(s.javob);`,
+      'img[data-muqova]',
     );
     const { natija, out } = await runSteps(program, qadam, 150);
     expect(natija, out).not.toBeNull();

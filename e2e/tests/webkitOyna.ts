@@ -56,9 +56,10 @@ export async function runSteps(lumivar: Pick<Lumivar, 'home' | 'manzil'>, qadam:
  * state, whose `bosqich` is "ochildi" once the card was clicked), `q` (querySelector), `papka` and
  * `hostEvent(olay, yuk)`, and return "" to go on or "natija <text>" to end. `hostEvent` hands the
  * page an event as the host sends it (a drop on the window, which a headless program never sends):
- * it goes through the page's socket that last sent a command, from the card's click on.
+ * it goes through the page's socket that last sent a command, from the card's click on. With
+ * `kartada`, the card is clicked once it holds an element that the selector finds (its cover).
  */
-export function openProjectSteps(papka: string, saqlangan: Record<string, string>, keyingi: string): string {
+export function openProjectSteps(papka: string, saqlangan: Record<string, string>, keyingi: string, kartada?: string): string {
   const qiymatlar = { 'zentovira:tanishuv-korildi': '1', ...saqlangan, 'sinov:sozlandi': '1' };
   return `(() => {
   const papka = ${JSON.stringify(papka)};
@@ -74,7 +75,7 @@ export function openProjectSteps(papka: string, saqlangan: Record<string, string
   const hostEvent = (olay, yuk) => s.soket.dispatchEvent(new MessageEvent('message', { data: JSON.stringify({ olay, yuk }) }));
   if (s.bosqich === 'karta') {
     const k = q('[data-songgi="' + CSS.escape(papka) + '"]');
-    if (!k) return '';
+    if (!k || (${JSON.stringify(kartada ?? null)} !== null && !k.querySelector(${JSON.stringify(kartada ?? '*')}))) return '';
     const send = WebSocket.prototype.send;
     WebSocket.prototype.send = function (...a) { s.soket = this; return send.apply(this, a); };
     k.click();
