@@ -1,7 +1,7 @@
 // The versioned documents against a fake host that keeps the document as the program does: a write
 // based on an older version is refused, and every write is announced to every page.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { changeDocument, documentWrittenEvent, staleBaseRejection, watchDocument, writeAttempts, type DocumentSpec } from './hujjatlar';
+import { changeDocument, documentWrittenEvent, staleBaseRejection, watchDocument, writeAttempts, type DocumentAccess } from './hujjatlar';
 import * as kopruk from './kopruk';
 import { FakeStoredDocument } from './sinovHujjat';
 
@@ -25,7 +25,7 @@ function otherPageWrites(qiymat: Doc): void {
   for (const f of heard) f({ yol: host.yol, versiya: host.versiya });
 }
 
-const spec: DocumentSpec<Doc> = {
+const kirish: DocumentAccess<Doc> = {
   kalit: 'sinov',
   readRaw: async () => {
     reads += 1;
@@ -63,13 +63,13 @@ afterEach(() => vi.clearAllMocks());
 describe('a change laid onto the stored document', () => {
   it('is laid again onto a write that another page made between its read and its write', async () => {
     beforeRead = () => otherPageWrites({ a: 1, b: 2 });
-    const w = await changeDocument(spec, (d) => ({ ...d, a: 5 }));
+    const w = await changeDocument(kirish, (d) => ({ ...d, a: 5 }));
     expect(host.qiymat).toEqual({ a: 5, b: 2 });
     expect(w).toMatchObject({ oldin: { a: 1, b: 2 }, qiymat: { a: 5, b: 2 }, versiya: host.versiya });
   });
 
   it('gives up with the refusal after a bounded number of tries', async () => {
-    const spoiler: DocumentSpec<Doc> = { ...spec, readRaw: async () => ({ qiymat: host.qiymat, versiya: 'eski', yol: host.yol }) };
+    const spoiler: DocumentAccess<Doc> = { ...kirish, readRaw: async () => ({ qiymat: host.qiymat, versiya: 'eski', yol: host.yol }) };
     await expect(changeDocument(spoiler, (d) => ({ ...d, a: 9 }))).rejects.toBe(staleBaseRejection);
     expect(host.qiymat).toEqual({ a: 1, b: 1 });
     expect(writeAttempts).toBeGreaterThan(1);
@@ -77,7 +77,7 @@ describe('a change laid onto the stored document', () => {
 
   it('writes nothing when the change changes nothing', async () => {
     const before = host.versiya;
-    await changeDocument(spec, (d) => d);
+    await changeDocument(kirish, (d) => d);
     expect(host.versiya).toBe(before);
   });
 });
@@ -85,7 +85,7 @@ describe('a change laid onto the stored document', () => {
 describe('a watch of the document', () => {
   it('hears a write by another page, and one by another view of its own page without reading again', async () => {
     const got: Doc[] = [];
-    const w = watchDocument(spec, (d) => got.push(d), null);
+    const w = watchDocument(kirish, (d) => got.push(d), null);
     await w.ready;
     expect(got).toEqual([{ a: 1, b: 1 }]);
 
@@ -94,7 +94,7 @@ describe('a watch of the document', () => {
     expect(got.at(-1)).toEqual({ a: 1, b: 3 });
 
     const readsBefore = reads;
-    await changeDocument(spec, (d) => ({ ...d, c: 1 }));
+    await changeDocument(kirish, (d) => ({ ...d, c: 1 }));
     await settle();
     expect(got.at(-1)).toEqual({ a: 1, b: 3, c: 1 });
     expect(reads - readsBefore).toBe(1); // the change's own read; the watch needed none
@@ -105,7 +105,7 @@ describe('a watch of the document', () => {
     const got: Doc[] = [];
     // The read answers the value from before the other page's write, whose event comes first.
     beforeRead = () => otherPageWrites({ a: 7 });
-    const w = watchDocument(spec, (d) => got.push(d), null);
+    const w = watchDocument(kirish, (d) => got.push(d), null);
     await w.ready;
     await settle();
     expect(got.at(-1)).toEqual({ a: 7 });
@@ -115,7 +115,7 @@ describe('a watch of the document', () => {
 
   it('saves its own copy based on what it holds; refused, it takes in the newer document and saves again', async () => {
     let mine: Doc = { a: 1, b: 1 };
-    const w = watchDocument(spec, (d) => (mine = { ...d, a: mine.a }), null);
+    const w = watchDocument(kirish, (d) => (mine = { ...d, a: mine.a }), null);
     await w.ready;
     mine = { ...mine, a: 2 };
     // The event of the other page's write comes after the save started: the save meets the refusal.
@@ -126,7 +126,7 @@ describe('a watch of the document', () => {
 
     // Its own write is not delivered back to it.
     const delivered = vi.fn();
-    const w2 = watchDocument(spec, delivered, host.versiya);
+    const w2 = watchDocument(kirish, delivered, host.versiya);
     await w2.ready;
     await w2.save(() => ({ a: 3, b: 4 }));
     await settle();

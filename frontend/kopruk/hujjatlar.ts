@@ -22,7 +22,7 @@ export interface Stored<T> {
 }
 
 /** One document: its key in the page and its host commands, the versioned read and write. */
-export interface DocumentSpec<T> {
+export interface DocumentAccess<T> {
   /** The writes of one key go one after another within the page. */
   kalit: string;
   /** The read command's answer with its version: call the read with `versiya: true`. */
@@ -62,9 +62,9 @@ function envelope(javob: unknown): { qiymat: unknown; versiya: string; yol: stri
 }
 
 /** Reads the document with its version. */
-export async function readDocument<T>(spec: DocumentSpec<T>): Promise<Stored<T>> {
-  const e = envelope(await spec.readRaw());
-  return { qiymat: spec.parse(e.qiymat), versiya: e.versiya, yol: e.yol };
+export async function readDocument<T>(kirish: DocumentAccess<T>): Promise<Stored<T>> {
+  const e = envelope(await kirish.readRaw());
+  return { qiymat: kirish.parse(e.qiymat), versiya: e.versiya, yol: e.yol };
 }
 
 // ---- the queue of each document within the page ----
@@ -93,7 +93,7 @@ interface Watcher {
   /** The version whose value the watcher holds; null before its first read. */
   known: string | null;
   deliver: (qiymat: unknown, versiya: string) => void;
-  spec: DocumentSpec<unknown>;
+  kirish: DocumentAccess<unknown>;
   stopped: boolean;
 }
 
@@ -162,7 +162,7 @@ function check(v: Watcher, versiya: string | null): void {
   if (versiya !== null && v.known === versiya) return;
   void withDocument(v.kalit, async () => {
     if (v.stopped || (versiya !== null && v.known === versiya)) return;
-    const fresh = await readDocument(v.spec);
+    const fresh = await readDocument(v.kirish);
     if (v.stopped || fresh.versiya === v.known) return;
     v.known = fresh.versiya;
     v.yol = fresh.yol;
@@ -172,8 +172,8 @@ function check(v: Watcher, versiya: string | null): void {
 
 // ---- writing ----
 
-async function writeAt<T>(spec: DocumentSpec<T>, qiymat: T, asos: string): Promise<{ versiya: string; yol: string }> {
-  const e = envelope(await spec.writeRaw(qiymat, asos));
+async function writeAt<T>(kirish: DocumentAccess<T>, qiymat: T, asos: string): Promise<{ versiya: string; yol: string }> {
+  const e = envelope(await kirish.writeRaw(qiymat, asos));
   return { versiya: e.versiya, yol: e.yol };
 }
 
@@ -182,15 +182,15 @@ async function writeAt<T>(spec: DocumentSpec<T>, qiymat: T, asos: string): Promi
  * based on the version it read, and when another page wrote meanwhile reads again and lays the change
  * again (at most `writeAttempts` times). Tells this page's watchers and listeners.
  */
-export function changeDocument<T>(spec: DocumentSpec<T>, ozgarish: DocumentChange<T>): Promise<DocumentWritten<T>> {
-  return withDocument(spec.kalit, async () => {
+export function changeDocument<T>(kirish: DocumentAccess<T>, ozgarish: DocumentChange<T>): Promise<DocumentWritten<T>> {
+  return withDocument(kirish.kalit, async () => {
     for (let urinish = 1; ; urinish++) {
-      const now = await readDocument(spec);
+      const now = await readDocument(kirish);
       const qiymat = ozgarish(now.qiymat);
-      const w: DocumentWritten<T> = { kalit: spec.kalit, yol: now.yol, oldin: now.qiymat, qiymat, versiya: now.versiya, ozgarish };
+      const w: DocumentWritten<T> = { kalit: kirish.kalit, yol: now.yol, oldin: now.qiymat, qiymat, versiya: now.versiya, ozgarish };
       if (qiymat === now.qiymat) return w;
       try {
-        const yozildi = await writeAt(spec, qiymat, now.versiya);
+        const yozildi = await writeAt(kirish, qiymat, now.versiya);
         const out = { ...w, versiya: yozildi.versiya, yol: yozildi.yol };
         announce(out, null);
         return out;
@@ -223,25 +223,25 @@ export interface DocumentWatch<T> {
  * without it the first read is delivered.
  */
 export function watchDocument<T>(
-  spec: DocumentSpec<T>,
+  kirish: DocumentAccess<T>,
   deliver: (qiymat: T, versiya: string) => void,
   known: string | null = null,
 ): DocumentWatch<T> {
   const v: Watcher = {
-    kalit: spec.kalit,
+    kalit: kirish.kalit,
     yol: null,
     known,
     deliver: deliver as (q: unknown, versiya: string) => void,
-    spec: spec as DocumentSpec<unknown>,
+    kirish: kirish as DocumentAccess<unknown>,
     stopped: false,
   };
   watchers.add(v);
   const ready = (async () => {
     await subscribe();
     const from = heardCount;
-    await withDocument(spec.kalit, async () => {
+    await withDocument(kirish.kalit, async () => {
       if (v.stopped) return;
-      const fresh = await readDocument(spec);
+      const fresh = await readDocument(kirish);
       v.yol = fresh.yol;
       if (v.stopped || fresh.versiya === v.known) return;
       v.known = fresh.versiya;
@@ -252,10 +252,10 @@ export function watchDocument<T>(
   })().catch(() => undefined);
 
   const save = (current: () => T): Promise<string> =>
-    withDocument(spec.kalit, async () => {
+    withDocument(kirish.kalit, async () => {
       for (let urinish = 1; ; urinish++) {
         if (v.known === null || v.yol === null) {
-          const fresh = await readDocument(spec);
+          const fresh = await readDocument(kirish);
           v.yol = fresh.yol;
           if (fresh.versiya !== v.known) {
             v.known = fresh.versiya;
@@ -265,8 +265,8 @@ export function watchDocument<T>(
         const qiymat = current();
         const asos = v.known!;
         try {
-          const yozildi = await writeAt(spec, qiymat, asos);
-          announce({ kalit: spec.kalit, yol: yozildi.yol, oldin: qiymat, qiymat, versiya: yozildi.versiya }, v);
+          const yozildi = await writeAt(kirish, qiymat, asos);
+          announce({ kalit: kirish.kalit, yol: yozildi.yol, oldin: qiymat, qiymat, versiya: yozildi.versiya }, v);
           return yozildi.versiya;
         } catch (xato) {
           if (!isStaleBase(xato) || urinish >= writeAttempts) throw xato;

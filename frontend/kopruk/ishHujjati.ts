@@ -1,10 +1,10 @@
 // A project's work documents in its `aqlli` folder (the assistant's conversation, the marks file) as
 // versioned documents: their stored text, null when there is none.
 import { invokeAqlliOqiVersiya, invokeAqlliYozAsos } from './buyruqlar/loyiha';
-import { changeDocument, type DocumentSpec } from './hujjatlar';
+import { changeDocument, type DocumentAccess } from './hujjatlar';
 
 /** The work document `nom` of `papka`; the writes of one document go one after another in the page. */
-export function workDocument(papka: string, nom: string): DocumentSpec<string | null> {
+export function workDocument(papka: string, nom: string): DocumentAccess<string | null> {
   return {
     kalit: `aqlli:${papka}:${nom}`,
     readRaw: () => invokeAqlliOqiVersiya(papka, nom),

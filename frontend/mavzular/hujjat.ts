@@ -2,7 +2,7 @@
 // as it is when the change is written, read fresh: never a copy a screen read before its request,
 // so a topic or a history entry written meanwhile (by a run that ended) stays.
 import { invokeLoyihaOqi, invokeMavzularOqi, invokeMavzularOqiVersiya, invokeMavzularYoz, invokeMavzularYozAsos, invokeSonggilarOqi, invokeSsenariyOqi } from '../kopruk/buyruqlar';
-import { changeDocument, type DocumentSpec } from '../kopruk/hujjatlar';
+import { changeDocument, type DocumentAccess } from '../kopruk/hujjatlar';
 import { isDesktopShell } from '../kopruk/kopruk';
 import { parseRecentProjects } from '../project';
 import { readStored, writeStored } from '../ui/xotira';
@@ -35,7 +35,7 @@ export type TopicsChange = (now: TopicsFile) => TopicsFile;
 // Inside a window of the program the host keeps the document with its version; a plain browser keeps
 // it in local storage, written by this page alone.
 const localPath = 'mavzular.json';
-const topicsDocument: DocumentSpec<TopicsDoc> = {
+const topicsDocument: DocumentAccess<TopicsDoc> = {
   kalit: 'mavzular',
   readRaw: async () => (isDesktopShell() ? invokeMavzularOqiVersiya() : { qiymat: await invokeMavzularOqi(), versiya: '', yol: localPath }),
   writeRaw: async (doc, asos) => {

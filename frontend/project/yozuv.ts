@@ -5,7 +5,7 @@
 // makes it read and lay the change again. The writes of one folder go one after another in the page,
 // and every open view of the project in the page hears the document as written.
 import { invokeLoyihaOqiVersiya, invokeLoyihaSaqlaAsos } from '../kopruk/buyruqlar/loyiha';
-import { changeDocument, onDocumentWritten, readDocument, type DocumentSpec, type DocumentWritten } from '../kopruk/hujjatlar';
+import { changeDocument, onDocumentWritten, readDocument, type DocumentAccess, type DocumentWritten } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
 import { sameContent } from './tenglik';
 import { parseProject } from './hujjat';
@@ -37,26 +37,26 @@ export function storedProject(papka: string, qiymat: unknown): ProjectDoc {
   return loyiha;
 }
 
-const specs = new Map<string, DocumentSpec<ProjectDoc>>();
+const kirishlar = new Map<string, DocumentAccess<ProjectDoc>>();
 const listeners = new Set<Listener>();
 
 /** `loyiha.json` of `papka` as a versioned document; this page's listeners hear its writes. */
-export function projectDocument(papka: string): DocumentSpec<ProjectDoc> {
-  let spec = specs.get(papka);
-  if (!spec) {
-    spec = {
+export function projectDocument(papka: string): DocumentAccess<ProjectDoc> {
+  let kirish = kirishlar.get(papka);
+  if (!kirish) {
+    kirish = {
       kalit: `loyiha:${papka}`,
       readRaw: () => invokeLoyihaOqiVersiya(papka),
       writeRaw: (loyiha, asos) => invokeLoyihaSaqlaAsos(papka, loyiha, asos),
       parse: (qiymat) => storedProject(papka, qiymat),
     };
-    specs.set(papka, spec);
-    onDocumentWritten<ProjectDoc>(spec.kalit, (w) => {
+    kirishlar.set(papka, kirish);
+    onDocumentWritten<ProjectDoc>(kirish.kalit, (w) => {
       const pw = written(papka, w);
       for (const f of [...listeners]) f(pw);
     });
   }
-  return spec;
+  return kirish;
 }
 
 /** The stored project of `papka`, or the opening's sentence when there is none or it cannot be read. */

@@ -2,7 +2,7 @@
 // automatic mode's script step): a change is laid onto `ssenariy/ish.json` as it is when written,
 // based on the version it read, never a whole copy read before a run that ended meanwhile.
 import { invokeSsenariyOqiVersiya, invokeSsenariyYozAsos } from '../kopruk/buyruqlar/ssenariy';
-import { changeDocument, readDocument, type DocumentSpec } from '../kopruk/hujjatlar';
+import { changeDocument, readDocument, type DocumentAccess } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
 import { sameContent } from '../project/tenglik';
 import { readScriptWork, scriptWorkDoc, sourcesMarkdown, type ScriptWork } from './ish';
@@ -13,7 +13,7 @@ export type ScriptWorkChange = (now: ScriptWork | null) => ScriptWork | null;
 const sourceHeadings = () => ({ goyalar: uiText('ssenariy.goyalar'), reja: uiText('ssenariy.reja'), skript: uiText('ssenariy.skript'), manbalar: uiText('ssenariy.manbalar') });
 
 /** `ssenariy/ish.json` of `papka` as a versioned document; a work a newer program wrote is refused. */
-export function scriptWorkDocument(papka: string): DocumentSpec<ScriptWork | null> {
+export function scriptWorkDocument(papka: string): DocumentAccess<ScriptWork | null> {
   return {
     kalit: `ssenariy:${papka}`,
     readRaw: () => invokeSsenariyOqiVersiya(papka),
