@@ -4,23 +4,11 @@
 #include <glib.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <exception>
 #include <thread>
 
 namespace lumivar::host {
 
 std::size_t worker_count() { return std::max<std::size_t>(4, std::thread::hardware_concurrency()); }
-
-void run_guarded(const std::function<void()>& ish) noexcept {
-    try {
-        ish();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "ish to'xtadi: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "ish to'xtadi: noma'lum istisno\n");
-    }
-}
 
 WorkerPool::WorkerPool() : pool_(worker_count()) {}
 

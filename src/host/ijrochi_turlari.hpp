@@ -54,7 +54,4 @@ private:
     WorkerPool pool_;
 };
 
-// Runs one job, so that an exception from it is reported instead of ending the thread's loop.
-void run_guarded(const std::function<void()>& ish) noexcept;
-
 }  // namespace lumivar::host

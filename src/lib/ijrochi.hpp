@@ -11,4 +11,7 @@ public:
     virtual void vazifa(std::function<void()> ish) = 0;  // the worker pool; never the main executor
 };
 
+// Runs one job, so that an exception from it is reported instead of ending the thread's loop.
+void run_guarded(const std::function<void()>& ish) noexcept;
+
 }  // namespace lumivar

@@ -1,8 +1,5 @@
 #include "lib/ketma_ket.hpp"
 
-#include <cstdio>
-#include <exception>
-
 namespace lumivar {
 
 void KetmaKet::qosh(Ijrochi& ijrochi, std::string kalit, std::function<void()> ish) {
@@ -24,13 +21,7 @@ void KetmaKet::keyingisi(Ijrochi& ijrochi, std::string kalit) {
             std::lock_guard lock(self->mu_);
             ish = std::move(self->navbatlar_.at(kalit).front());
         }
-        try {
-            ish();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "ish to'xtadi: %s\n", e.what());
-        } catch (...) {
-            std::fprintf(stderr, "ish to'xtadi: noma'lum istisno\n");
-        }
+        run_guarded(ish);
         {
             std::lock_guard lock(self->mu_);
             auto it = self->navbatlar_.find(kalit);
