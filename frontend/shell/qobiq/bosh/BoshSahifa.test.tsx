@@ -69,8 +69,8 @@ const home = () => (
 async function openRecent(): Promise<void> {
   click(`[data-songgi="${papka}"]`);
   // The project's format documents are read by code loaded on demand: its first import in a full
-  // parallel run can take more than 10 s, so it is given 20 s.
-  for (let i = 0; i < 400 && $('.hero') !== null; i += 1) await act(() => new Promise((r) => setTimeout(r, 50)));
+  // parallel run on a loaded machine can take more than 20 s, so it is given 45 s.
+  for (let i = 0; i < 900 && $('.hero') !== null; i += 1) await act(() => new Promise((r) => setTimeout(r, 50)));
   expect($('.hero')).toBeNull();
 }
 
@@ -90,7 +90,7 @@ describe('the idea of the day pushed into the hero', () => {
     click(orqaga);
     await settle();
     expect(field().value).toBe('');
-  });
+  }, 60_000);
 
   it('chosen while a project card is open, leaves the card as «Loyihalarga qaytish» does and fills the field', async () => {
     quiz = null;
@@ -103,5 +103,5 @@ describe('the idea of the day pushed into the hero', () => {
     await settle();
     expect($('[data-orqaga]')).toBeNull();
     expect(field().value).toBe(goya);
-  });
+  }, 60_000);
 });
