@@ -6,6 +6,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, startLumivar, test } from './lumivar';
 import { openReturning, quietServices } from './qobiq-sahifa';
+import { streamedMp3 } from './tovush';
 
 const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/loyiha-ochish-ekran');
 
@@ -62,6 +63,42 @@ test('a prompt package opens as a project and a ZIP of pictures lands in its fol
 
     const songgilar = (await lumivar.invoke('songgilar_oqi')).body as { loyihalar: Array<{ yol: string; nom: string }> };
     expect(songgilar.loyihalar.map((l) => [l.yol, l.nom])).toEqual([[loyiha, 'Stickman Tarix']]);
+  } finally {
+    await lumivar.stop();
+  }
+});
+
+test("a package project's cards show the package's picture, and a sound added on the card keeps its length", async ({ page }) => {
+  const lumivar = await startLumivar({
+    ...quietServices,
+    prepare: async ({ home }) => {
+      const paket = path.join(home, 'paketlar', 'Qal\'a');
+      await mkdir(path.join(paket, 'rasm'), { recursive: true });
+      await writeFile(path.join(paket, 'montaj.csv'), 'id,bob,tur,davomiylik_s,fayl,narration,caption\nS001,Kirish,still,4,rasm/S001.png,Salom,\n');
+      await writeFile(path.join(paket, 'rasm', 'S001.png'), PNG);
+      await writeFile(path.join(home, 'hikoya.mp3'), streamedMp3(20));
+    },
+  });
+  try {
+    const loyiha = path.join(lumivar.home, 'Downloads', 'Lumivar', 'qala');
+    await lumivar.addDialogAnswers(path.join(lumivar.home, 'paketlar', 'Qal\'a'), [path.join(lumivar.home, 'hikoya.mp3')]);
+    await openReturning(page, lumivar.manzil);
+
+    await page.locator('[data-stickman-och]').click();
+    const karta = page.locator('[data-ochilgan-loyiha]');
+    await expect(karta).toHaveAttribute('data-ochilgan-loyiha', loyiha);
+    await karta.locator('[data-media-qosh]').click();
+    const ovoz = async () => {
+      const l = JSON.parse(await readFile(path.join(loyiha, 'loyiha.json'), 'utf8')) as { media: Array<{ yol: string; uzunlik: number | null }> };
+      return l.media.find((m) => m.yol.endsWith('hikoya.mp3'))?.uzunlik ?? null;
+    };
+    await expect.poll(ovoz).not.toBeNull();
+    expect(Math.abs((await ovoz())! - 20000)).toBeLessThan(300);
+
+    // Back home, the last project's card and its recent card draw the picture from the package folder.
+    await karta.locator('[data-orqaga]').click();
+    await expect(page.locator('[data-muqova]')).toHaveCount(2);
+    await page.screenshot({ path: path.join(shots, 'paket-muqova.png'), fullPage: true });
   } finally {
     await lumivar.stop();
   }

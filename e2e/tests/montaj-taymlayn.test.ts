@@ -51,6 +51,13 @@ test('fitting the project after zooming in and scrolling right shows it whole fr
   await expect.poll(() => t.evaluate((e) => e.scrollLeft)).toBeGreaterThan(300);
   await page.getByRole('button', { name: "Hammasini sig'dirish (Shift+Z)" }).click();
   await expect.poll(() => t.evaluate((e) => e.scrollLeft)).toBe(0);
+
+  // Zoomed in to half-second marks, each mark reads its own time.
+  for (let i = 0; i < 40; i++) await page.keyboard.press('=');
+  await t.evaluate((e) => (e.scrollLeft = 0));
+  await expect(page.locator('.t-belgi').nth(1)).toHaveText('0:00.5');
+  await expect(page.locator('.t-belgi').nth(2)).toHaveText('0:01.0');
+  await expect(page.locator('.t-belgi').nth(3)).toHaveText('0:01.5');
 });
 
 test('a transition dragged from the media panel lands on the joint it was aimed at, though empty lanes appear', async ({ lumivar, page }, info) => {

@@ -3,7 +3,8 @@
 import { Play } from 'lucide-react';
 import { useEffect, useState, type ReactElement } from 'react';
 import { formatDuration, parseRecentProjects, type RecentProject } from '../project';
-import { invokeLoyihaOqi, invokeMediaRuxsat, invokePapkaHolati, invokeSonggilarOqi, isDesktopShell } from '../kopruk/buyruqlar';
+import { invokeMediaRuxsat, invokeSonggilarOqi, isDesktopShell } from '../kopruk/buyruqlar';
+import { desktopCardBackend } from './buyruqlar';
 import { uiText } from '../matnlar';
 import { useMediaThumb } from '../ui/mediaPrevyu';
 import { readProjectCardInfo, type ProjectCardInfo } from './kartaMalumoti';
@@ -19,11 +20,7 @@ export function LastProjectCard({ och, band }: { och: (papka: string) => void; b
       if (!tirik || l === undefined) return;
       setOxirgi(l);
       await invokeMediaRuxsat([l.yol]).catch(() => []);
-      const i = await readProjectCardInfo(l.yol, {
-        papkaHolati: invokePapkaHolati,
-        loyihaOqi: invokeLoyihaOqi,
-        ruxsat: async (p) => (await invokeMediaRuxsat([p])).length > 0,
-      });
+      const i = await readProjectCardInfo(l.yol, desktopCardBackend());
       if (tirik) setInfo(i);
     })();
     return () => {
@@ -43,7 +40,7 @@ export function LastProjectCard({ och, band }: { och: (papka: string) => void; b
       onClick={() => och(oxirgi.yol)}
     >
       {rasm !== null ? (
-        <img className="muqova-rasm" src={rasm} alt="" />
+        <img className="muqova-rasm" src={rasm} alt="" data-muqova="" />
       ) : (
         <span className="hero-oxirgi-harf" aria-hidden="true">
           {oxirgi.nom.slice(0, 1).toUpperCase()}

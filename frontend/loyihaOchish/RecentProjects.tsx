@@ -4,19 +4,16 @@
 import { Archive, Clock, Film, Plus, Smartphone, X } from 'lucide-react';
 import { useEffect, useMemo, useState, type ReactElement } from 'react';
 import { folderKey, formatDuration, parseRecentProjects, type ArchiveKeeper, type RecentProject } from '../project';
-import { errorText, invokeArxivKorsat, invokeLoyihaOqi, invokeMediaRuxsat, invokePapkaHolati, invokeSonggilarOqi, invokeSonggilarYoz, isDesktopShell } from '../kopruk/buyruqlar';
+import { errorText, invokeArxivKorsat, invokeMediaRuxsat, invokeSonggilarOqi, invokeSonggilarYoz, isDesktopShell } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useInView, useMediaThumb } from '../ui/mediaPrevyu';
-import { readProjectCardInfo, relativeDay, type CardBackend, type ProjectCardInfo } from './kartaMalumoti';
+import { desktopCardBackend } from './buyruqlar';
+import { readProjectCardInfo, relativeDay, type ProjectCardInfo } from './kartaMalumoti';
 
 const firstCards = 4;
 
-const cardBackend: CardBackend = {
-  papkaHolati: invokePapkaHolati,
-  loyihaOqi: invokeLoyihaOqi,
-  ruxsat: async (papka) => (await invokeMediaRuxsat([papka])).length > 0,
-};
+const cardBackend = desktopCardBackend();
 
 /** The opening date as the card shows it. */
 export function openedText(ochilgan: string, hozir: Date): string | null {

@@ -2,6 +2,7 @@
 import {
   invokeLoyihaOqi,
   invokeLoyihaYarat,
+  invokeMediaRuxsat,
   invokePaketOqi,
   invokePapkaHolati,
   invokePromptlarYoz,
@@ -10,8 +11,11 @@ import {
   invokeStandartJoy,
   invokeZipOch,
 } from '../kopruk/buyruqlar';
+import { getMediaKind } from '../project';
 import { changeProject } from '../project/yozuv';
+import { measureMedia } from '../ui/olchash';
 import type { MediaImportBackend } from './import';
+import type { CardBackend } from './kartaMalumoti';
 import type { ProjectsBackend } from './ochish';
 
 export { invokeFayllarTanla, invokePapkaTanla } from '../kopruk/buyruqlar';
@@ -30,6 +34,23 @@ export function desktopProjectsBackend(): ProjectsBackend {
   };
 }
 
+export function desktopCardBackend(): CardBackend {
+  return {
+    papkaHolati: invokePapkaHolati,
+    loyihaOqi: invokeLoyihaOqi,
+    // The answer lists the paths it did not grant.
+    ruxsat: async (papka) => (await invokeMediaRuxsat([papka])).length === 0,
+  };
+}
+
 export function desktopMediaImport(): MediaImportBackend {
-  return { zipOch: invokeZipOch, loyihaOzgartir: changeProject };
+  return {
+    zipOch: invokeZipOch,
+    // A file is served for measuring only once granted, as the editor's own button grants it.
+    olch: async (yollar) => {
+      if (yollar.length > 0) await invokeMediaRuxsat([...yollar]);
+      return Promise.all(yollar.map((yol) => measureMedia(yol, getMediaKind(yol))));
+    },
+    loyihaOzgartir: changeProject,
+  };
 }

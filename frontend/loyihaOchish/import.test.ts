@@ -5,6 +5,8 @@ import { importMediaFiles } from './import';
 it('unpacks archives, adds their sounds and the other files to the media list and saves once', async () => {
   const b = {
     zipOch: vi.fn(async () => ({ rasm: 2, video: 0, ovoz: ['/p/ovoz/a.mp3'], otkazildi: 1 })),
+    // What the media element measures, in ms: the archive's 20 s sound and a 7.5 s clip.
+    olch: vi.fn(async (yollar: readonly string[]) => yollar.map((y) => ({ '/p/ovoz/a.mp3': 20000, '/d/klip.mp4': 7500 })[y] ?? null)),
     loyihaSaqla: vi.fn(async (_l: ProjectDoc) => null),
     loyihaOzgartir: async (_papka: string, f: (l: ProjectDoc) => ProjectDoc) => {
       const oldin = stored;
@@ -17,7 +19,7 @@ it('unpacks archives, adds their sounds and the other files to the media list an
   let stored: ProjectDoc = { ...newProject('x'), kanalId: 'k1' };
   const r = await importMediaFiles(b, '/p', ['/d/rasmlar.ZIP', '/d/klip.mp4', '/d/notes.txt']);
   expect(b.zipOch).toHaveBeenCalledWith('/d/rasmlar.ZIP', '/p');
-  expect(r.loyiha.media.map((m) => [m.yol, m.turi])).toEqual([['/p/ovoz/a.mp3', 'ovoz'], ['/d/klip.mp4', 'video']]);
+  expect(r.loyiha.media.map((m) => [m.yol, m.turi, m.uzunlik])).toEqual([['/p/ovoz/a.mp3', 'ovoz', 20000], ['/d/klip.mp4', 'video', 7500]]);
   expect(r.xabarlar).toEqual([
     "ZIP ochildi: 2 ta rasm, 0 ta video, 1 ta ovoz, 1 ta fayl o'tkazib yuborildi.",
     'Qo\'shilmadi, bu turdagi fayl emas: notes.txt',

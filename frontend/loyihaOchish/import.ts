@@ -6,6 +6,8 @@ import type { ZipImport } from '../kopruk/buyruqlar';
 
 export interface MediaImportBackend {
   zipOch(yol: string, papka: string): Promise<ZipImport>;
+  /** The lengths of the files in ms (null where none could be read), measured as the editor measures them. */
+  olch(yollar: readonly string[]): Promise<(number | null)[]>;
   /** Lays a change onto the stored project as it is; answers the document before and after. */
   loyihaOzgartir(papka: string, ozgarish: (now: ProjectDoc) => ProjectDoc): Promise<{ oldin: ProjectDoc; loyiha: ProjectDoc }>;
 }
@@ -31,9 +33,11 @@ export async function importMediaFiles(b: MediaImportBackend, papka: string, yol
     xabarlar.push(uiText('media.zip', { rasm: z.rasm, video: z.video, ovoz: z.ovoz.length, otkazildi: z.otkazildi }));
     fayllar.push(...z.ovoz.map((o) => ({ yol: o })));
   }
+  const uzunliklar = await b.olch(fayllar.map((f) => f.yol));
+  const olchangan = fayllar.map((f, i) => ({ yol: f.yol, uzunlik: uzunliklar[i] ?? null }));
   let rad: readonly string[] = [];
   const r = await b.loyihaOzgartir(papka, (now) => {
-    const qoshildi = addMediaFiles(now, fayllar);
+    const qoshildi = addMediaFiles(now, olchangan);
     rad = qoshildi.rad;
     return qoshildi.loyiha;
   });

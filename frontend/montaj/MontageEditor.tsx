@@ -58,7 +58,7 @@ import { measureClipSources } from './yigish/yigish';
 import { MusicPanel } from './musiqa/MusicPanel';
 import { MediaPanel } from './MediaPanel';
 import { MontageSubSteps } from './MontajQadamlari';
-import { measureMedia } from './olchash';
+import { measureMedia } from '../ui/olchash';
 import { Timeline } from './Timeline';
 import { TransitionPanel } from './TransitionPanel';
 import { ChatPanel } from './chat/ChatPanel';

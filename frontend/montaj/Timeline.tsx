@@ -3,7 +3,6 @@
 // in progress is shown as a temporary project and committed as one edit when it ends.
 import { AudioLines, Eye, EyeOff, Film, Lock, LockOpen, Music, Trash2, Type, Zap, type LucideIcon } from 'lucide-react';
 import { useEffect, useLayoutEffect, useRef, useState, type PointerEvent as ReactPointerEvent, type ReactElement } from 'react';
-import { formatDuration } from '../project/nomlar';
 import { clipEnd } from '../project/tahrir/asos';
 import { computeScrollThumb } from '../project/tahrir/korinish';
 import { findTransitions } from '../project/tahrir/otish';
@@ -24,6 +23,7 @@ import {
   pxToMs,
   rowBoxes,
   rowHeight,
+  rulerLabel,
   rulerStep,
   touchPanThreshold,
   trimGesture,
@@ -485,7 +485,7 @@ export function Timeline(p: TimelineProps): ReactElement {
               <div className="t-olchagich" data-olchagich="" style={{ ['--qadam' as string]: `${qadamPx}px` }}>
                 {belgilar.map((i) => (
                   <span key={i} className="t-belgi" style={{ position: 'absolute', left: i * qadamPx }}>
-                    {formatDuration(i * qadam)}
+                    {rulerLabel(i * qadam, qadam)}
                   </span>
                 ))}
               </div>

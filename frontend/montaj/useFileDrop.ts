@@ -11,7 +11,7 @@ import { invokeZipOch } from '../kopruk/buyruqlar/loyiha';
 import { invokeMediaRuxsat } from '../kopruk/buyruqlar/yadro';
 import { onFilesDropped } from '../kopruk/kopruk';
 import { uiText } from '../matnlar';
-import { measureMedia } from './olchash';
+import { measureMedia } from '../ui/olchash';
 import type { Edit } from './useEditorState';
 
 export function useFileDrop(

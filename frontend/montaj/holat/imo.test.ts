@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { doc, matn, ovoz, rasm, spans, video } from '../../project/namuna';
-import { anchoredScroll, bandSelection, clickSelection, hasTrimHandles, moveGesture, pinchZoom, rowBoxes, rulerStep, trimGesture } from './imo';
+import { anchoredScroll, bandSelection, clickSelection, hasTrimHandles, moveGesture, pinchZoom, rowBoxes, rulerLabel, rulerStep, trimGesture } from './imo';
 
 const yopiq = { yopishish: false, alt: false, pleyhed: 0, zoom: 100 };
 const yoqiq = { ...yopiq, yopishish: true };
@@ -13,6 +13,14 @@ describe('ruler steps', () => {
     [0.01, 600000],
   ])('at %s px/s the step is %s ms', (zoom, qadam) => {
     expect(rulerStep(zoom)).toBe(qadam);
+  });
+
+  it.each([
+    [500, [0, 500, 1000, 1500, 2000], ['0:00.0', '0:00.5', '0:01.0', '0:01.5', '0:02.0']],
+    [100, [900, 59900, 60000], ['0:00.9', '0:59.9', '1:00.0']],
+    [1000, [0, 1000, 59000, 3600000], ['0:00', '0:01', '0:59', '1:00:00']],
+  ])('marks %s ms apart read as their own times', (qadam, vaqtlar, matnlar) => {
+    expect(vaqtlar.map((ms) => rulerLabel(ms, qadam))).toEqual(matnlar);
   });
 });
 

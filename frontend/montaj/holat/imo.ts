@@ -5,6 +5,7 @@ import { clipEnd, isMagnetTrack } from '../../project/tahrir/asos';
 import { trimClipEnd, trimClipStart } from '../../project/tahrir/kesish';
 import { expandToGroups, moveClips, snapTime } from '../../project/tahrir/kliplar';
 import { moveMainTrackClips, rippleMainTrack, trimMainTrackClip } from '../../project/tahrir/magnit';
+import { formatDuration } from '../../project/nomlar';
 import type { ProjectDoc } from '../../project/turlar';
 import { clampZoom } from './masshtab';
 
@@ -32,6 +33,13 @@ const rulerSteps = [100, 200, 500, 1000, 2000, 5000, 10000, 15000, 30000, 60000,
 /** The first ruler step whose spacing is at least 70 px, else the last. */
 export function rulerStep(zoom: number): number {
   return rulerSteps.find((s) => msToPx(s, zoom) >= 70) ?? rulerSteps[rulerSteps.length - 1];
+}
+
+/** A ruler mark's label: whole seconds, with tenths where the step is under a second. */
+export function rulerLabel(ms: number, qadam: number): string {
+  if (qadam >= 1000) return formatDuration(ms);
+  const soniya = Math.floor(ms / 1000);
+  return `${formatDuration(soniya * 1000)}.${Math.floor((ms - soniya * 1000) / 100)}`;
 }
 
 export interface SnapOptions {
