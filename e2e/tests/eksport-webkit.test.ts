@@ -6,7 +6,7 @@ import { test, expect, type Lumivar } from './lumivar';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { ranglar, writeNarratedVideoProject, writeSampleProject } from '../eksport-namuna/namuna';
-import { PSNR_MIN, buildTestEntry, decodedFrame, decodedPixels, decodeWhole, expectColoursClose, loudestBetween, probe, removeTestEntry, testEntryAddress, topLevelBoxes, lumaPsnr, videoBitrate } from './eksportSahifa';
+import { PSNR_MIN, buildTestEntry, decodedFrame, decodedPixels, decodeWhole, expectColoursClose, loudestBetween, probe, testEntryAddress, topLevelBoxes, lumaPsnr, videoBitrate } from './eksportSahifa';
 import { exportDriver, openEditorSteps, runSteps, runUnderXvfb, webkitMissing as missing } from './webkitOyna';
 
 // The test's own decoding module (sinov.js) brings a second copy of the media library into the page.
@@ -22,8 +22,6 @@ test.beforeAll(async () => {
   test.setTimeout(180_000);
   if (missing() === null) entry = await buildTestEntry();
 });
-
-test.afterAll(() => removeTestEntry(entry));
 
 /** Exports the project in `papka` through the dialog in a WebKitGTK window; answers the dialog's result line and the driver's output. */
 async function exportLine(lumivar: Lumivar, papka: string, tanlov?: object): Promise<{ qator: string | undefined; out: string }> {

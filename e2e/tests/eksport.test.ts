@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { ranglar, writeSampleProject } from '../eksport-namuna/namuna';
-import { PSNR_MIN, buildTestEntry, decodedFrame, decodedFrameAt, decodedPixels, frameTimes, decodeWhole, expectColoursClose, probe, lumaPsnr, removeTestEntry, testEntryAddress, topLevelBoxes, videoBitrate } from './eksportSahifa';
+import { PSNR_MIN, buildTestEntry, decodedFrame, decodedFrameAt, decodedPixels, frameTimes, decodeWhole, expectColoursClose, probe, lumaPsnr, testEntryAddress, topLevelBoxes, videoBitrate } from './eksportSahifa';
 
 // The test's own decoding module (sinov.js) brings a second copy of the media library into the page,
 // and the graphics card's encoder is made to fail on purpose in one test, which the export logs.
@@ -30,8 +30,6 @@ test.beforeAll(async () => {
   test.setTimeout(180_000);
   entry = await buildTestEntry();
 });
-
-test.afterAll(() => removeTestEntry(entry));
 
 /**
  * Opens the program's page, loads the dialog's test entry into it and opens the dialog for `papka`.

@@ -3,8 +3,10 @@
 // check of an MP4 file.
 import type { Locator, Page } from '@playwright/test';
 import { expect, type Lumivar } from './lumivar';
+import { runMark } from './qolganDasturlar';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtemp, open, rm } from 'node:fs/promises';
+import { existsSync } from 'node:fs';
+import { mkdir, open, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 // @ts-expect-error a plain JavaScript module, shared with the benchmark
@@ -18,15 +20,38 @@ declare global {
   };
 }
 
-/** Builds the test entry (with its export worker and fonts) into a fresh folder; answers the folder. */
-export async function buildTestEntry(): Promise<string> {
-  const papka = await mkdtemp(path.join(tmpdir(), 'lumivar-eksport-sahifa-'));
-  await buildExportEntry(papka);
-  return papka;
+/** The folder of this run's export test entry; the run's teardown removes it. */
+export function testEntryFolder(): string {
+  return path.join(tmpdir(), `lumivar-eksport-sahifa-${process.env[runMark] ?? process.pid}`);
 }
 
-export async function removeTestEntry(papka: string): Promise<void> {
-  if (papka) await rm(papka, { recursive: true, force: true });
+/**
+ * The test entry (with its export worker and fonts), built once per run for every file that uses
+ * it: the first caller builds it while the others wait for its mark; a build that failed leaves the
+ * next caller to try again.
+ */
+export async function buildTestEntry(): Promise<string> {
+  const papka = testEntryFolder();
+  const tayyor = path.join(papka, '.tayyor');
+  const qulf = `${papka}.qulf`;
+  for (;;) {
+    if (existsSync(tayyor)) return papka;
+    try {
+      await mkdir(qulf);
+    } catch {
+      await new Promise((r) => setTimeout(r, 250));
+      continue;
+    }
+    try {
+      if (!existsSync(tayyor)) {
+        await buildExportEntry(papka);
+        await writeFile(tayyor, '');
+      }
+      return papka;
+    } finally {
+      await rm(qulf, { recursive: true, force: true });
+    }
+  }
 }
 
 /** Grants the built entry to the program's window and answers the address of its script. */
