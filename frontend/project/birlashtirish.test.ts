@@ -16,12 +16,20 @@ describe('a change from elsewhere laid onto a copy', () => {
       [],
     ],
     [
-      'items without a key by content: one removed elsewhere, one added here',
-      [{ t: 1 }, { t: 2 }],
-      [{ t: 2 }],
-      [{ t: 1 }, { t: 2 }, { t: 3 }],
-      [{ t: 2 }, { t: 3 }],
+      'chapters by their start: one removed and one renamed elsewhere, one added here',
+      [{ boshlanish: 0, nom: 'a' }, { boshlanish: 5, nom: 'b' }],
+      [{ boshlanish: 5, nom: 'B' }],
+      [{ boshlanish: 0, nom: 'a' }, { boshlanish: 5, nom: 'b' }, { boshlanish: 9, nom: 'c' }],
+      [{ boshlanish: 5, nom: 'B' }, { boshlanish: 9, nom: 'c' }],
       [],
+    ],
+    [
+      'keyframes by their time: one changed on both sides keeps the copy\'s, named by its time',
+      [{ ms: 0, x: 0 }, { ms: 100, x: 0 }],
+      [{ ms: 0, x: 1 }, { ms: 100, x: 0 }],
+      [{ ms: 0, x: 2 }, { ms: 100, x: 0 }],
+      [{ ms: 0, x: 2 }, { ms: 100, x: 0 }],
+      [[['0', 'ms'], 'x']],
     ],
     [
       'a nested change inside an item names the item',
@@ -29,7 +37,7 @@ describe('a change from elsewhere laid onto a copy', () => {
       [{ id: 'k1', kadr: { x: 5, y: 0 } }],
       [{ id: 'k1', kadr: { x: 7, y: 0 } }],
       [{ id: 'k1', kadr: { x: 7, y: 0 } }],
-      [[['k1'], 'kadr', 'x']],
+      [[['k1', 'id'], 'kadr', 'x']],
     ],
     [
       'an item added under one id on both sides with other contents keeps the copy\'s, named',
@@ -37,7 +45,7 @@ describe('a change from elsewhere laid onto a copy', () => {
       [{ id: 'k1', n: 1 }],
       [{ id: 'k1', n: 2 }],
       [{ id: 'k1', n: 2 }],
-      [[['k1']]],
+      [[['k1', 'id']]],
     ],
     ['a list of plain values is one value', { s: ['a', 'b'] }, { s: ['a', 'c'] }, { s: ['a', 'b', 'd'] }, { s: ['a', 'b', 'd'] }, [['s']]],
     [

@@ -1,6 +1,6 @@
 // A change written elsewhere (a document went from `base` to `next`), worked out once and laid onto
-// any copy of the document: lists whose items have a key (an `id`, else a `yol`, else the item's
-// whole content) item by item, objects key by key, every other value whole. A copy takes the other
+// any copy of the document: lists whose items have a key (an `id`, a `yol`, else the time they stand
+// at: `ms` or `boshlanish`) item by item, objects key by key, every other value whole. A copy takes the other
 // value only where it still holds the base's; where it holds a third value it keeps its own, and that
 // place is reported as a conflict.
 import { isRecord } from './qiymat';
@@ -8,8 +8,9 @@ import { sameContent } from './tenglik';
 
 type Json = Record<string, unknown>;
 
-/** How a list's items are told apart: by their `id`, their `yol` or their content. */
-type KeyKind = 'id' | 'yol' | 'mazmun';
+/** How a list's items are told apart, in order of preference: the first field every item has. */
+const keyFields = ['id', 'yol', 'ms', 'boshlanish'] as const;
+export type KeyKind = (typeof keyFields)[number];
 
 type Change =
   | { tur: 'butun'; base: unknown; next: unknown }
@@ -27,39 +28,31 @@ type Change =
       yangiTartib: boolean;
     };
 
-/** Where a conflict is: the keys of the objects and the list items on the way (items as `[key]`). */
-export type ConflictPath = (string | [string])[];
+/** Where a conflict is: the keys of the objects and the list items on the way (an item as its key and the field it is). */
+export type ConflictPath = (string | [string, KeyKind])[];
 
 /** A change from `base` to `next`, ready to be laid onto copies; null when they hold the same. */
 export interface ElsewhereChange {
   lay(copy: unknown, conflicts?: ConflictPath[]): unknown;
 }
 
-/** Canonical text of a value (object keys sorted, undefined left out), the key of an item without one. */
-function canonical(v: unknown): string {
-  if (Array.isArray(v)) return `[${v.map(canonical).join(',')}]`;
-  if (isRecord(v)) {
-    const keys = Object.keys(v).filter((k) => v[k] !== undefined).sort();
-    return `{${keys.map((k) => `${JSON.stringify(k)}:${canonical(v[k])}`).join(',')}}`;
-  }
-  return JSON.stringify(v) ?? 'null';
+function keyOf(x: unknown, kind: KeyKind): string | null {
+  if (!isRecord(x)) return null;
+  const k = x[kind];
+  return typeof k === 'string' || (typeof k === 'number' && Number.isFinite(k)) ? String(k) : null;
 }
 
 function keyKindOf(lists: unknown[][]): KeyKind | null {
   const all = lists.flat();
-  if (!all.every(isRecord)) return null;
-  if (all.every((x) => typeof x.id === 'string')) return 'id';
-  if (all.every((x) => typeof x.yol === 'string')) return 'yol';
-  return 'mazmun';
+  return keyFields.find((f) => all.every((x) => keyOf(x, f) !== null)) ?? null;
 }
 
 /** The list's items by key in their order; null when an item has no such key or two share one. */
 function keyed(list: unknown[], kind: KeyKind): Map<string, unknown> | null {
   const m = new Map<string, unknown>();
   for (const x of list) {
-    if (!isRecord(x)) return null;
-    const k = kind === 'mazmun' ? canonical(x) : x[kind];
-    if (typeof k !== 'string' || m.has(k)) return null;
+    const k = keyOf(x, kind);
+    if (k === null || m.has(k)) return null;
     m.set(k, x);
   }
   return m;
@@ -124,7 +117,7 @@ function layObject(copy: Json, c: Extract<Change, { tur: 'obyekt' }>, report: Re
 function layList(copy: unknown[], own: Map<string, unknown>, c: Extract<Change, { tur: 'royxat' }>, report: Report): unknown[] {
   const kept = new Map<string, unknown>();
   for (const [k, x] of own) {
-    const itemReport: Report = (p) => report([[k], ...p]);
+    const itemReport: Report = (p) => report([[k, c.kalit], ...p]);
     if (!c.oldin.has(k)) {
       // Added here; the same key added elsewhere with another item is a conflict.
       if (c.keyin.has(k) && !sameContent(x, c.keyin.get(k))) itemReport([]);
@@ -144,7 +137,7 @@ function layList(copy: unknown[], own: Map<string, unknown>, c: Extract<Change, 
     if (own.has(k)) continue;
     // Added elsewhere: it comes in. Changed elsewhere but gone here: it stays gone.
     if (!c.oldin.has(k)) kept.set(k, n);
-    else if (c.ozgargan.has(k)) report([[k]]);
+    else if (c.ozgargan.has(k)) report([[k, c.kalit]]);
   }
 
   const ownOrder = [...own.keys()];

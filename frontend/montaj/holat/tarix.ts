@@ -78,10 +78,10 @@ export interface ElsewhereLaid {
   ziddiyat: string[];
 }
 
-function conflictName(p: ConflictPath): string {
-  const [maydon, element] = p;
+/** A conflict's name: the field, with the id of the clip, track or scene in it. */
+function conflictName([maydon, element]: ConflictPath): string {
   const nom = typeof maydon === 'string' ? maydon : '';
-  return Array.isArray(element) && !element[0].startsWith('{') ? `${nom} ${element[0]}` : nom;
+  return Array.isArray(element) && element[1] === 'id' ? `${nom} ${element[0]}` : nom;
 }
 
 /**
