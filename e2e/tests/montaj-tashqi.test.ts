@@ -104,3 +104,47 @@ test('a write that lands after the card read the project and before the editor o
   await expect.poll(async () => (await stored(papka)).magnit, { timeout: 10_000 }).toBe(!magnit);
   expect((await stored(papka)).nom).toBe('Ochilayotganda');
 });
+
+test('two editors on one project: each adds a text, and the first one\'s undo takes back only its own', async ({ lumivar, page }) => {
+  test.setTimeout(120_000);
+  const papka = await openSample(lumivar, page);
+  const before = (await stored(papka)).kliplar.map((k) => k.id);
+  const added = async () => (await stored(papka)).kliplar.map((k) => k.id).filter((id) => !before.includes(id));
+
+  const b = await page.context().newPage();
+  await openReturning(b, lumivar.manzil);
+  await b.locator(`[data-songgi="${papka}"]`).click();
+  await b.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+  await expect(b.locator('[data-montaj]')).toBeVisible();
+
+  // B adds a text; A hears it, then adds its own.
+  await b.keyboard.press('t');
+  await expect.poll(added, { timeout: 10_000 }).toHaveLength(1);
+  const [textB] = await added();
+  await page.bringToFront();
+  await expect(page.locator(`[data-klip="${textB}"]`)).toHaveCount(1);
+  await page.keyboard.press('t');
+  await expect.poll(added, { timeout: 10_000 }).toHaveLength(2);
+  const textA = (await added()).find((id) => id !== textB)!;
+  await b.bringToFront();
+  await expect(b.locator(`[data-klip="${textA}"]`)).toHaveCount(1);
+
+  // B's undo: its own text goes, A's stays, on disk and in both pages, with no warning.
+  await b.keyboard.press('Control+z');
+  await expect.poll(added, { timeout: 10_000 }).toEqual([textA]);
+  await expect(b.locator(`[data-klip="${textA}"]`)).toHaveCount(1);
+  await expect(b.locator(`[data-klip="${textB}"]`)).toHaveCount(0);
+  await page.bringToFront();
+  await expect(page.locator(`[data-klip="${textB}"]`)).toHaveCount(0);
+  await expect(page.locator(`[data-klip="${textA}"]`)).toHaveCount(1);
+  await expect(b.locator('[data-montaj]')).not.toContainText('boshqa joyda');
+
+  // A new text in B takes an id neither page used.
+  await b.bringToFront();
+  await b.keyboard.press('t');
+  await expect.poll(added, { timeout: 10_000 }).toHaveLength(2);
+  const ids = (await stored(papka)).kliplar.map((k) => k.id);
+  expect(new Set(ids).size).toBe(ids.length);
+  expect(ids).not.toContain(textB);
+  await b.close();
+});

@@ -12,6 +12,7 @@ import { doc, matn, ovoz, rasm } from '../project/namuna';
 import { parseProject } from '../project/hujjat';
 import type { ProjectDoc } from '../project/turlar';
 import { changeProject } from '../project/yozuv';
+import { addTextAtPlayhead } from './holat/amallar';
 import { $, mount, must, unmountAll } from '../ui/sinovYordami';
 import { MontageEditor } from './MontageEditor';
 
@@ -153,20 +154,101 @@ describe('a change written elsewhere while the editor is open', () => {
     expect(stored()).toMatchObject({ nom: 'Tush 2', kanalId: 'k1', kliplar: [] });
   });
 
-  it('where both changed the clips before the editor saved, it keeps its own and says so; undo shows the other', async () => {
+  it('where both changed one clip before the editor saved, it keeps its own and names that clip; the rest lands; undo shows the other', async () => {
     mount(<MontageEditor papka={papka} loyiha={stored()} yop={() => undefined} />);
     await settleSaves();
     key('a', true);
     key('Delete');
-    // Before the editor's save, another page adds a clip.
-    otherPageWrites((l) => ({ ...l, kliplar: [...l.kliplar, ovoz('k7', 0, 1000, { yolakId: 'y-musiqa' })] }));
-    await settleSaves();
-    expect(clipOnScreen('k7')).toBe(false);
-    expect(stored().kliplar).toEqual([]);
-    expect(must('[data-montaj]').textContent).toContain("Loyiha boshqa joyda ham o'zgardi (kliplar)");
-    key('z', true);
+    // Before the editor's save, another page lengthens k1 and adds a clip.
+    otherPageWrites((l) => ({
+      ...l,
+      kliplar: [...l.kliplar.map((k) => (k.id === 'k1' ? { ...k, davomiylik: 11000 } : k)), ovoz('k7', 0, 1000, { yolakId: 'y-musiqa' })],
+      keyingiId: 8,
+    }));
     await settleSaves();
     expect(clipOnScreen('k7')).toBe(true);
-    expect(stored().kliplar.map((k) => k.id)).toEqual(['k1', 'k2', 'k3', 'k7']);
+    expect(clipOnScreen('k1')).toBe(false);
+    expect(stored().kliplar.map((k) => k.id)).toEqual(['k7']);
+    expect(must('[data-montaj]').textContent).toContain("Loyiha boshqa joyda ham o'zgardi (kliplar k1)");
+    key('z', true);
+    await settleSaves();
+    expect(stored().kliplar.map((k) => `${k.id}+${k.davomiylik}`)).toEqual(['k1+11000', 'k2+2000', 'k3+1000', 'k7+1000']);
+  });
+
+  it('a caption, then a script run that lays the scene clips, then undo: the caption goes, the scene clips stay', async () => {
+    mount(<MontageEditor papka={papka} loyiha={stored()} yop={() => undefined} />);
+    await settleSaves();
+    key('t');
+    await settleSaves();
+    const caption = stored().kliplar.find((k) => !['k1', 'k2', 'k3'].includes(k.id))!;
+    expect(caption.turi).toBe('matn');
+    // The script run (another view of the page) lays five scene clips.
+    const run = ['r1', 'r2', 'r3', 'r4', 'r5'];
+    await act(() =>
+      changeProject(papka, (l) => ({
+        ...l,
+        kliplar: [...l.kliplar, ...run.map((id, i) => rasm(`k${l.keyingiId + i}`, 0, 1000, { manba: { tur: 'sahna', sahnaId: id } }))],
+        keyingiId: l.keyingiId + run.length,
+      })),
+    );
+    await settleSaves();
+    const sahnaClips = () => stored().kliplar.filter((k) => k.manba?.tur === 'sahna').map((k) => k.id);
+    const laid = sahnaClips();
+    expect(laid).toHaveLength(5);
+
+    key('z', true);
+    await settleSaves();
+    expect(stored().kliplar.some((k) => k.id === caption.id)).toBe(false);
+    expect(sahnaClips()).toEqual(laid);
+    for (const id of laid) expect(clipOnScreen(id)).toBe(true);
+    // The next edit keeps them too.
+    key('m');
+    await settleSaves();
+    expect(sahnaClips()).toEqual(laid);
+  });
+
+  it('another page adds a text after the editor\'s own; the editor\'s undo takes back only its own, without a word', async () => {
+    mount(<MontageEditor papka={papka} loyiha={stored()} yop={() => undefined} />);
+    await settleSaves();
+    key('t');
+    await settleSaves();
+    const own = stored().kliplar[3].id;
+    // The other page (which heard the editor's text) adds its own with the next id.
+    otherPageWrites((l) => addTextAtPlayhead(l, 'Boshqa sahifa', 0, 'oddiy', 'Yozuv').loyiha);
+    await settleSaves();
+    const theirs = stored().kliplar.find((k) => k.matn === 'Boshqa sahifa')!.id;
+    expect(theirs).not.toBe(own);
+    key('z', true);
+    await settleSaves();
+    expect(stored().kliplar.map((k) => k.id)).toEqual(['k1', 'k2', 'k3', theirs]);
+    expect(clipOnScreen(theirs)).toBe(true);
+    expect(clipOnScreen(own)).toBe(false);
+    expect(must('[data-montaj]').textContent).not.toContain('boshqa joyda');
+    // A new text now takes an id that neither page has used.
+    key('t');
+    await settleSaves();
+    const ids = stored().kliplar.map((k) => k.id);
+    expect(new Set(ids).size).toBe(ids.length);
+    expect(ids.filter((id) => id === own || id === theirs)).toEqual([theirs]);
+  });
+
+  it('another page shortens one clip after the editor added a text; undo takes the text back, not the old length', async () => {
+    host.set(JSON.parse(JSON.stringify({ ...start, kliplar: start.kliplar.map((k) => (k.id === 'k1' ? { ...k, davomiylik: 15000 } : k)) })));
+    mount(<MontageEditor papka={papka} loyiha={stored()} yop={() => undefined} />);
+    await settleSaves();
+    // The editor's own edit touches the clips: a new text, saved.
+    key('t');
+    await settleSaves();
+    expect(stored().kliplar).toHaveLength(4);
+    // Another page shortens k1; no clip did both change.
+    otherPageWrites((l) => ({ ...l, kliplar: l.kliplar.map((k) => (k.id === 'k1' ? { ...k, davomiylik: 11000 } : k)) }));
+    await settleSaves();
+    expect(must('[data-montaj]').textContent).not.toContain('boshqa joyda');
+    key('z', true);
+    await settleSaves();
+    expect(stored().kliplar.map((k) => `${k.id}+${k.davomiylik}`)).toEqual(['k1+11000', 'k2+2000', 'k3+1000']);
+    key('y', true);
+    await settleSaves();
+    expect(stored().kliplar.map((k) => k.davomiylik)).toEqual([11000, 2000, 1000, expect.any(Number)]);
   });
 });

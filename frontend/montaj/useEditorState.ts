@@ -29,9 +29,9 @@ export interface EditorState {
   hammasiga: (f: Edit) => void;
   /**
    * Lays a change written elsewhere (stored `base` became `next`) through every state, as no undo
-   * step; answers the fields where the present kept the editor's own value.
+   * step; answers the fields and items where the present kept the editor's own value.
    */
-  tashqi: (base: ProjectDoc, next: ProjectDoc) => (keyof ProjectDoc)[];
+  tashqi: (base: ProjectDoc, next: ProjectDoc) => string[];
   tanlov: string[];
   setTanlov: (idlar: string[]) => void;
   otish: string | null;
@@ -72,7 +72,7 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
   const takrorla = useCallback(() => ozgartir(redoEdit), []);
   const hammasiga = useCallback((f: Edit) => ozgartir((t) => mapEditHistory(t, f)), []);
   const tashqi = useCallback((base: ProjectDoc, next: ProjectDoc) => {
-    let ziddiyat: (keyof ProjectDoc)[] = [];
+    let ziddiyat: string[] = [];
     ozgartir((t) => {
       const r = layElsewhere(t, base, next);
       ziddiyat = r.ziddiyat;

@@ -1,7 +1,7 @@
 // The editor's hold on `loyiha.json`: from the moment it opens it hears every write of the project
 // made by another view of this page (a script run that ended after its screen closed) or by another
 // page of the program, and lays that change through its whole history as no undo step. The change
-// is worked out as the fields that differ between the document it last saw stored and the new one.
+// is worked out item by item between the document it last saw stored and the new one.
 import { useEffect, useMemo, useRef } from 'react';
 import { watchDocument, type DocumentWatch } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
@@ -20,7 +20,7 @@ export function useChangesWrittenElsewhere(
   papka: string,
   boshlangich: ProjectDoc,
   hozir: () => ProjectDoc,
-  tashqi: (base: ProjectDoc, next: ProjectDoc) => (keyof ProjectDoc)[],
+  tashqi: (base: ProjectDoc, next: ProjectDoc) => string[],
   ogohlantir: (matn: string) => void,
   yoqiq: boolean,
 ): ProjectHold | null {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { countSceneMedia, defaultTracks, getProjectLength, makeClip, newProject, parseProject } from './hujjat';
+import { allocateId, countSceneMedia, defaultTracks, getProjectLength, makeClip, newProject, parseProject } from './hujjat';
 import { doc, matn, ovoz, rasm, video } from './namuna';
 import { splitClipsAt } from './tahrir';
 import type { Clip, ProjectDoc } from './turlar';
@@ -192,10 +192,12 @@ describe('reading a stored project', () => {
     expect(loyiha.sahnalar).toEqual([{ id: 'S001', bob: '', tur: 'still', davomiylik: 0, caption: '', harakat: '', sfx: ['boom'], fayl: '', matn: '' }]);
   });
 
-  it('drops the second of two tracks, clips or media entries with the same id or path', () => {
+  it('keeps a track or clip whose id an earlier one has, under a new id past every id, and one media entry per path', () => {
     const loyiha = read({
+      keyingiId: 3,
       yolaklar: [...defaultTracks(), { id: 'y-video', tur: 'matn', nom: 'Ikkinchi' }],
-      kliplar: [rasm('k1', 0, 1000), matn('k1', 0, 500), rasm('k2', 1000, 1000)],
+      // What a reused id left: the user's text k3 beside the run's picture k3.
+      kliplar: [rasm('k1', 0, 1000), rasm('k3', 1000, 1000, { guruh: 'g4' }), matn('k3', 0, 500, { matn: 'Mening matnim' }), rasm('k2', 2000, 1000), matn('k3', 600, 100)],
       media: [
         { yol: '/m/a.png', turi: 'rasm' },
         { yol: '/m/a.png', turi: 'video', uzunlik: 3 },
@@ -204,12 +206,15 @@ describe('reading a stored project', () => {
         { yol: '/m/b.txt', turi: 'matn' },
       ],
     });
-    expect(loyiha.yolaklar.map((y) => `${y.id}:${y.tur}`)).toEqual(['y-matn:matn', 'y-video:video', 'y-ovoz:ovoz', 'y-sfx:sfx', 'y-musiqa:musiqa']);
-    expect(loyiha.kliplar.map((k) => `${k.id}:${k.turi}`)).toEqual(['k1:rasm', 'k2:rasm']);
+    expect(loyiha.yolaklar.map((y) => `${y.id}:${y.tur}`)).toEqual(['y-matn:matn', 'y-video:video', 'y-ovoz:ovoz', 'y-sfx:sfx', 'y-musiqa:musiqa', 'y5:matn']);
+    expect(loyiha.kliplar.map((k) => `${k.id}:${k.turi}:${k.matn}`)).toEqual(['k1:rasm:', 'k3:rasm:', 'k6:matn:Mening matnim', 'k2:rasm:', 'k7:matn:k3']);
+    expect(loyiha.keyingiId).toBe(8);
     expect(loyiha.media).toEqual([
       { yol: '/m/a.png', turi: 'rasm', uzunlik: null },
       { yol: '/m/A.png', turi: 'rasm', uzunlik: null },
     ]);
+    // Read again, it is as it was: the new ids are stable.
+    expect(parseProject(JSON.parse(JSON.stringify(loyiha))).loyiha).toEqual(loyiha);
   });
 
   it.each<[string, unknown, number]>([
@@ -232,6 +237,16 @@ describe('reading a stored project', () => {
     ['ids that are no numbers', 1, { kliplar: [rasm('k-1', 0, 1000), rasm('kx', 1000, 1000), rasm('k', 2000, 1000)] }, 1],
   ])('raises the counter past the stored ids with %s', (_nom, keyingiId, ustiga, kutilgan) => {
     expect(read({ keyingiId, ...ustiga }).keyingiId).toBe(kutilgan);
+  });
+
+  it.each<[string, Partial<ProjectDoc>, string, number]>([
+    ['a counter past every id', { keyingiId: 7, kliplar: [rasm('k3', 0, 1000)] }, 'k7', 8],
+    ['a counter behind a clip id', { keyingiId: 1, kliplar: [rasm('k3', 0, 1000)] }, 'k4', 5],
+    ['a counter behind a group a clip refers to', { keyingiId: 2, kliplar: [rasm('k1', 0, 1000, { guruh: 'g12' })] }, 'k13', 14],
+  ])('allocates a new id with %s that no id of the document equals', (_nom, ustiga, id, keyingiId) => {
+    const r = allocateId(doc(ustiga), 'k');
+    expect(r.id).toBe(id);
+    expect(r.loyiha.keyingiId).toBe(keyingiId);
   });
 
   it('gives a clip split after reading an id that no stored clip has', () => {

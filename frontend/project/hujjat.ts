@@ -101,8 +101,74 @@ export class IdCounter {
   }
 }
 
+/** A new id: past the counter and past every numbered id the document uses or refers to. */
 export function allocateId(loyiha: ProjectDoc, harf: 'k' | 'y' | 'g'): { loyiha: ProjectDoc; id: string } {
-  return { loyiha: { ...loyiha, keyingiId: loyiha.keyingiId + 1 }, id: harf + String(loyiha.keyingiId) };
+  const n = freeIdNumber(loyiha);
+  return { loyiha: { ...loyiha, keyingiId: n + 1 }, id: harf + String(n) };
+}
+
+const numberedId = /^[kyg](\d+)$/;
+
+/** The number of a "k", "y" or "g" id; 0 for any other value. */
+function idNumber(id: unknown): number {
+  const m = typeof id === 'string' ? numberedId.exec(id) : null;
+  const n = m ? Number(m[1]) : 0;
+  return Number.isSafeInteger(n + 1) ? n : 0;
+}
+
+export function isNumberedId(id: string): boolean {
+  return idNumber(id) > 0;
+}
+
+/** The ids a clip carries: its own, its track, its group, the clip it belongs to, its smart split piece. */
+function clipIds(k: Clip): unknown[] {
+  return [k.id, k.yolakId, k.guruh, k.bogliq, k.sozlama.aqlliBolak];
+}
+
+/**
+ * The next id number free in the document: past its counter and past every "k", "y" and "g" number
+ * it uses, so that a new id never repeats a stored clip, track or group id, nor one a clip refers to.
+ */
+export function freeIdNumber(loyiha: Pick<ProjectDoc, 'yolaklar' | 'kliplar' | 'keyingiId'>): number {
+  let eng = 0;
+  for (const y of loyiha.yolaklar) eng = Math.max(eng, idNumber(y.id));
+  for (const k of loyiha.kliplar) for (const id of clipIds(k)) eng = Math.max(eng, idNumber(id));
+  return Math.max(loyiha.keyingiId, eng + 1);
+}
+
+/** Every id the document uses or refers to, with the tracks and clips that carry it, in document order. */
+export function idCarriers(loyiha: ProjectDoc): Map<string, (Track | Clip)[]> {
+  const m = new Map<string, (Track | Clip)[]>();
+  const add = (id: unknown, x: Track | Clip) => {
+    if (typeof id !== 'string' || id === '') return;
+    const l = m.get(id);
+    if (!l) m.set(id, [x]);
+    else if (l[l.length - 1] !== x) l.push(x);
+  };
+  for (const y of loyiha.yolaklar) add(y.id, y);
+  for (const k of loyiha.kliplar) for (const id of clipIds(k)) add(id, k);
+  return m;
+}
+
+/** The document with ids renamed wherever a track or clip carries them. */
+export function renameIds(loyiha: ProjectDoc, nomlar: ReadonlyMap<string, string>): ProjectDoc {
+  const r = <T extends string | null>(id: T): T => ((id !== null && nomlar.get(id)) ?? id) as T;
+  return {
+    ...loyiha,
+    yolaklar: loyiha.yolaklar.map((y) => (nomlar.has(y.id) ? { ...y, id: r(y.id) } : y)),
+    kliplar: loyiha.kliplar.map((k) => {
+      if (!clipIds(k).some((id) => typeof id === 'string' && nomlar.has(id))) return k;
+      const bolak = k.sozlama.aqlliBolak;
+      return {
+        ...k,
+        id: r(k.id),
+        yolakId: r(k.yolakId),
+        guruh: r(k.guruh),
+        bogliq: r(k.bogliq),
+        sozlama: typeof bolak === 'string' && nomlar.has(bolak) ? { ...k.sozlama, aqlliBolak: r(bolak) } : k.sozlama,
+      };
+    }),
+  };
 }
 
 export interface SceneWithStart extends Scene {
@@ -298,7 +364,7 @@ function readMediaItem(q: Json): MediaItem | null {
   return { yol, turi, uzunlik: positiveLength(q.uzunlik) };
 }
 
-/** Drops every entry whose key was already seen, keeping the first. */
+/** Drops every entry whose key was already seen, keeping the first (the media list holds each file once). */
 function firstOfEach<T>(royxat: T[], kalit: (t: T) => string): T[] {
   const korilgan = new Set<string>();
   return royxat.filter((t) => {
@@ -309,27 +375,18 @@ function firstOfEach<T>(royxat: T[], kalit: (t: T) => string): T[] {
   });
 }
 
-const numberedId = /^[kyg](\d+)$/;
-
-/**
- * The next id number after every "k", "y" and "g" number the document already uses, so that a new
- * id never repeats a stored clip, track or group id, nor one that a clip still refers to.
- */
-function nextFreeIdNumber(yolaklar: Track[], kliplar: Clip[]): number {
-  let eng = 0;
-  const hisobla = (id: unknown) => {
-    const m = typeof id === 'string' ? numberedId.exec(id) : null;
-    const n = m ? Number(m[1]) : 0;
-    if (Number.isSafeInteger(n + 1) && n > eng) eng = n;
-  };
-  for (const y of yolaklar) hisobla(y.id);
-  for (const k of kliplar) {
-    hisobla(k.id);
-    hisobla(k.guruh);
-    hisobla(k.bogliq);
-    hisobla(k.sozlama.aqlliBolak);
-  }
-  return eng + 1;
+/** Gives an item whose id an earlier one already has a new id from the counter, so that none is lost. */
+function freshIdsForRepeats<T extends { id: string }>(royxat: T[], harf: 'k' | 'y', hisob: IdCounter): T[] {
+  const korilgan = new Set<string>();
+  return royxat.map((t) => {
+    if (!korilgan.has(t.id)) {
+      korilgan.add(t.id);
+      return t;
+    }
+    const id = hisob.take(harf);
+    korilgan.add(id);
+    return { ...t, id };
+  });
 }
 
 function readNextId(qiymat: unknown): number {
@@ -365,16 +422,14 @@ export function parseProject(qiymat: unknown): ParsedProject {
     yolaklar = defaultTracks();
     ({ kliplar, keyingiId } = clipsFromScenes(sahnalar));
   } else {
-    yolaklar = firstOfEach(
-      records(qiymat.yolaklar).flatMap((q) => readTrack(q) ?? []),
-      (y) => y.id,
-    );
+    yolaklar = records(qiymat.yolaklar).flatMap((q) => readTrack(q) ?? []);
     const yolakIdlari = new Set(yolaklar.map((y) => y.id));
-    kliplar = firstOfEach(
-      records(qiymat.kliplar).flatMap((q) => readClip(q, yolakIdlari) ?? []),
-      (k) => k.id,
-    );
-    keyingiId = Math.max(readNextId(qiymat.keyingiId), nextFreeIdNumber(yolaklar, kliplar));
+    kliplar = records(qiymat.kliplar).flatMap((q) => readClip(q, yolakIdlari) ?? []);
+    // Clips keep the first track of an id; a repeated track or clip id is given a new one.
+    const hisob = new IdCounter(freeIdNumber({ yolaklar, kliplar, keyingiId: readNextId(qiymat.keyingiId) }));
+    yolaklar = freshIdsForRepeats(yolaklar, 'y', hisob);
+    kliplar = freshIdsForRepeats(kliplar, 'k', hisob);
+    keyingiId = hisob.keyingi;
   }
 
   const avtoSfx = isRecord(qiymat.avtoSfx) ? qiymat.avtoSfx : {};

@@ -122,7 +122,8 @@ describe('cutSilence', () => {
     expect(onTrack('y-ovoz').map((k) => [k.boshlanish, k.davomiylik, k.kesim])).toEqual(pieces.map((p, i) => [...p, [0, 2875, 6875, 9875][i]]));
     expect(onTrack('y-video').map((k) => [k.boshlanish, k.davomiylik])).toEqual(pieces);
     const tarix = pushEditHistory(newEditHistory(l), r.loyiha);
-    expect(undoEdit(tarix).joriy).toBe(l);
+    // All but the id counter, which stays past the ids the cut took.
+    expect(undoEdit(tarix).joriy).toEqual({ ...l, keyingiId: r.loyiha.keyingiId });
   });
 });
 

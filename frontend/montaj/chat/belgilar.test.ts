@@ -283,7 +283,8 @@ describe('applying mark actions', () => {
     expect(belgilar.map((k) => [k.sozlama.aqlliId, k.matn]).sort()).toEqual([['b2', '🐟'], ['b3', ''], ['b4', ''], ['b5', '🏠']]);
     expect(q.belgilar).toMatchObject({ qoyildi: 4 });
     const tarix = pushEditHistory(newEditHistory(loyiha), q.loyiha);
-    expect(undoEdit(tarix).joriy).toBe(loyiha);
+    // All but the id counter, which stays past the ids the marks took.
+    expect(undoEdit(tarix).joriy).toEqual({ ...loyiha, keyingiId: q.loyiha.keyingiId });
 
     // A locked marks track leaves the marks alone and says so.
     const qulf = { ...loyiha, yolaklar: loyiha.yolaklar.map((y) => (y.id === 'y-matn' ? { ...y, qulf: true } : y)) };

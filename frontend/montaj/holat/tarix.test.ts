@@ -2,10 +2,10 @@ import { describe, expect, it } from 'vitest';
 import { doc, matn, rasm, spans, video } from '../../project/namuna';
 import { setTransition } from '../../project/tahrir/otish';
 import { setAudioLevels } from '../../project/tahrir/ovoz';
-import { updateTrack } from '../../project/tahrir/yolaklar';
+import { addTrack, updateTrack } from '../../project/tahrir/yolaklar';
 import { setClipText } from '../../project/tahrir/kliplar';
 import { addTextAtPlayhead, deleteSelection, splitAtPlayhead, toggleMagnet } from './amallar';
-import { historyLimit, layElsewhere, mapEditHistory, newEditHistory, pushEditHistory, redoEdit, undoEdit } from './tarix';
+import { historyLimit, layElsewhere, mapEditHistory, newEditHistory, pushEditHistory, redoEdit, undoEdit, type EditHistory } from './tarix';
 import { moveGesture, trimGesture } from './imo';
 import type { ProjectDoc } from '../../project/turlar';
 
@@ -66,10 +66,11 @@ describe('the undo history', () => {
     expect(keyin).not.toBe(base);
     let tarix = pushEditHistory(newEditHistory(base), keyin);
     tarix = undoEdit(tarix);
-    expect(tarix.joriy).toBe(base);
+    // The id counter stays past the ids the edit took.
+    expect(tarix.joriy).toEqual({ ...base, keyingiId: keyin.keyingiId });
     tarix = redoEdit(tarix);
     expect(tarix.joriy).toBe(keyin);
-    expect(tarix.oldingi).toEqual([base]);
+    expect(tarix.oldingi).toEqual([{ ...base, keyingiId: keyin.keyingiId }]);
   });
 
   it('linking scene files passes every state of the history and keeps it when nothing changes', () => {
@@ -92,37 +93,123 @@ function readBack(l: ProjectDoc): ProjectDoc {
 
 describe('a change written elsewhere, laid through the history', () => {
   // The editor opened on `base`, then made its own edit (or none); the stored project then went from
-  // `base` to the change written elsewhere.
+  // `base` to the change written elsewhere. Each row gives the clips (or another field) of the
+  // present and of the state before the editor's edit, and the conflicts reported.
   const ownClip = matn('k9', 5000, 1000);
   const edited = { ...base, kliplar: [...base.kliplar, ownClip] };
+  const withClips = (l: ProjectDoc, f: (k: ProjectDoc['kliplar'][number]) => ProjectDoc['kliplar'][number]) => ({ ...l, kliplar: l.kliplar.map(f) });
+  const sceneClips = [rasm('r1', 0, 1000), rasm('r2', 1000, 1000), rasm('r3', 2000, 1000), rasm('r4', 3000, 1000), rasm('r5', 4000, 1000)];
   const rows: {
     name: string;
     own: ProjectDoc | null;
-    elsewhere: Partial<ProjectDoc>;
+    elsewhere: (l: ProjectDoc) => ProjectDoc;
     present: Partial<ProjectDoc>;
     past: Partial<ProjectDoc>;
-    conflict: (keyof ProjectDoc)[];
+    conflict: string[];
   }[] = [
     {
       name: 'a field the editor did not touch reaches every state',
       own: edited,
-      elsewhere: { skript: 'Run', kanalId: 'k1' },
+      elsewhere: (l) => ({ ...l, skript: 'Run', kanalId: 'k1' }),
       present: { skript: 'Run', kanalId: 'k1', kliplar: edited.kliplar },
       past: { skript: 'Run', kanalId: 'k1', kliplar: base.kliplar },
       conflict: [],
     },
     {
-      name: 'a field both changed keeps the editor\'s value now and the other value before its edit',
+      name: 'clips added elsewhere (a script run) reach every state beside the editor\'s own caption',
       own: edited,
-      elsewhere: { kliplar: [rasm('r1', 0, 1000)] },
-      present: { kliplar: edited.kliplar },
+      elsewhere: (l) => ({ ...l, kliplar: [...l.kliplar, ...sceneClips] }),
+      present: { kliplar: [...base.kliplar, ...sceneClips, ownClip] },
+      past: { kliplar: [...base.kliplar, ...sceneClips] },
+      conflict: [],
+    },
+    {
+      name: 'clips replaced elsewhere leave the states that held them and the new ones come in',
+      own: edited,
+      elsewhere: (l) => ({ ...l, kliplar: [rasm('r1', 0, 1000)] }),
+      present: { kliplar: [ownClip, rasm('r1', 0, 1000)] },
       past: { kliplar: [rasm('r1', 0, 1000)] },
-      conflict: ['kliplar'],
+      conflict: [],
+    },
+    {
+      name: 'a clip lengthened elsewhere keeps its new length in the state before the editor\'s edit of another clip',
+      own: withClips(base, (k) => (k.id === 'k3' ? { ...k, matn: 'boshqa' } : k)),
+      elsewhere: (l) => withClips(l, (k) => (k.id === 'k1' ? { ...k, davomiylik: 11000 } : k)),
+      present: { kliplar: [rasm('k1', 0, 11000), base.kliplar[1], matn('k3', 0, 1000, { matn: 'boshqa' })] },
+      past: { kliplar: [rasm('k1', 0, 11000), base.kliplar[1], base.kliplar[2]] },
+      conflict: [],
+    },
+    {
+      name: 'different fields of one clip changed on both sides are both kept',
+      own: withClips(base, (k) => (k.id === 'k1' ? { ...k, boshlanish: 500 } : k)),
+      elsewhere: (l) => withClips(l, (k) => (k.id === 'k1' ? { ...k, davomiylik: 11000 } : k)),
+      present: { kliplar: [rasm('k1', 500, 11000), ...base.kliplar.slice(1)] },
+      past: { kliplar: [rasm('k1', 0, 11000), ...base.kliplar.slice(1)] },
+      conflict: [],
+    },
+    {
+      name: 'one field of one clip changed on both sides keeps the editor\'s value now and names that clip only',
+      own: withClips(base, (k) => (k.id === 'k1' ? { ...k, davomiylik: 15000 } : k.id === 'k3' ? { ...k, matn: 'boshqa' } : k)),
+      elsewhere: (l) => withClips(l, (k) => (k.id === 'k1' ? { ...k, davomiylik: 11000 } : k.id === 'k2' ? { ...k, balandlik: 0.5 } : k)),
+      present: { kliplar: [rasm('k1', 0, 15000), { ...base.kliplar[1], balandlik: 0.5 }, matn('k3', 0, 1000, { matn: 'boshqa' })] },
+      past: { kliplar: [rasm('k1', 0, 11000), { ...base.kliplar[1], balandlik: 0.5 }, base.kliplar[2]] },
+      conflict: ['kliplar k1'],
+    },
+    {
+      name: 'a clip the editor deleted and another writer changed stays deleted, named, and undo shows the change',
+      own: { ...base, kliplar: base.kliplar.slice(1) },
+      elsewhere: (l) => withClips(l, (k) => (k.id === 'k1' ? { ...k, davomiylik: 11000 } : k)),
+      present: { kliplar: base.kliplar.slice(1) },
+      past: { kliplar: [rasm('k1', 0, 11000), ...base.kliplar.slice(1)] },
+      conflict: ['kliplar k1'],
+    },
+    {
+      name: 'a clip the editor changed and another writer deleted stays as the editor has it, named',
+      own: withClips(base, (k) => (k.id === 'k1' ? { ...k, davomiylik: 15000 } : k)),
+      elsewhere: (l) => ({ ...l, kliplar: l.kliplar.filter((k) => k.id !== 'k1') }),
+      present: { kliplar: [rasm('k1', 0, 15000), ...base.kliplar.slice(1)] },
+      past: { kliplar: base.kliplar.slice(1) },
+      conflict: ['kliplar k1'],
+    },
+    {
+      name: 'tracks by id: one renamed elsewhere, another locked here, a new one added elsewhere',
+      own: updateTrack(base, 'y-ovoz', { qulf: true }),
+      elsewhere: (l) => ({
+        ...l,
+        yolaklar: [...l.yolaklar.map((y) => (y.id === 'y-matn' ? { ...y, nom: 'Sarlavha' } : y)), { id: 'y7', tur: 'video', nom: 'Video 2', qulf: false, ochiq: true }],
+      }),
+      present: { yolaklar: [{ ...base.yolaklar[0], nom: 'Sarlavha' }, base.yolaklar[1], { ...base.yolaklar[2], qulf: true }, ...base.yolaklar.slice(3), { id: 'y7', tur: 'video', nom: 'Video 2', qulf: false, ochiq: true }] },
+      past: { yolaklar: [{ ...base.yolaklar[0], nom: 'Sarlavha' }, ...base.yolaklar.slice(1), { id: 'y7', tur: 'video', nom: 'Video 2', qulf: false, ochiq: true }] },
+      conflict: [],
+    },
+    {
+      name: 'tracks moved elsewhere take the new order in states that kept the old one',
+      own: updateTrack(base, 'y-ovoz', { qulf: true }),
+      elsewhere: (l) => ({ ...l, yolaklar: [l.yolaklar[1], l.yolaklar[0], ...l.yolaklar.slice(2)] }),
+      present: { yolaklar: [base.yolaklar[1], base.yolaklar[0], { ...base.yolaklar[2], qulf: true }, ...base.yolaklar.slice(3)] },
+      past: { yolaklar: [base.yolaklar[1], base.yolaklar[0], ...base.yolaklar.slice(2)] },
+      conflict: [],
+    },
+    {
+      name: 'chapters and scenes added elsewhere join the editor\'s own',
+      own: { ...base, boblar: [{ boshlanish: 0, nom: 'Kirish' }], sahnalar: [] },
+      elsewhere: (l) => ({ ...l, boblar: [{ boshlanish: 9000, nom: 'Xulosa' }] }),
+      present: { boblar: [{ boshlanish: 0, nom: 'Kirish' }, { boshlanish: 9000, nom: 'Xulosa' }] },
+      past: { boblar: [{ boshlanish: 9000, nom: 'Xulosa' }] },
+      conflict: [],
+    },
+    {
+      name: 'a nested field changed on both sides is named by its field',
+      own: { ...base, avtoSfx: { rejim: 'aqlli', balandlik: 0.6 } },
+      elsewhere: (l) => ({ ...l, avtoSfx: { rejim: 'kamroq', balandlik: 0.9 } }),
+      present: { avtoSfx: { rejim: 'aqlli', balandlik: 0.9 } },
+      past: { avtoSfx: { rejim: 'kamroq', balandlik: 0.9 } },
+      conflict: ['avtoSfx'],
     },
     {
       name: 'the same value written elsewhere is no conflict',
       own: edited,
-      elsewhere: { kliplar: edited.kliplar },
+      elsewhere: (l) => ({ ...l, kliplar: edited.kliplar }),
       present: { kliplar: edited.kliplar },
       past: { kliplar: edited.kliplar },
       conflict: [],
@@ -132,7 +219,7 @@ describe('a change written elsewhere, laid through the history', () => {
     it(r.name, () => {
       const start = r.own ? pushEditHistory(newEditHistory(base), r.own) : newEditHistory(base);
       // The stored copy comes back from the file with its keys in another order.
-      const { tarix, ziddiyat } = layElsewhere(start, base, readBack({ ...base, ...r.elsewhere }));
+      const { tarix, ziddiyat } = layElsewhere(start, base, readBack(r.elsewhere(base)));
       expect(tarix.joriy).toMatchObject(r.present);
       expect(tarix.oldingi[0]).toMatchObject(r.past);
       expect(tarix.keyingi).toEqual([]);
@@ -145,16 +232,91 @@ describe('a change written elsewhere, laid through the history', () => {
 
   it('keeps the redo, and the other change survives undo, redo and the next edit', () => {
     const undone = undoEdit(pushEditHistory(newEditHistory(base), edited));
-    const { tarix } = layElsewhere(undone, base, { ...base, skript: 'Run' });
+    const { tarix } = layElsewhere(undone, base, { ...base, skript: 'Run', kliplar: [...base.kliplar, rasm('r1', 9000, 1000)] });
     expect(tarix.keyingi).toHaveLength(1);
     const redone = redoEdit(tarix);
-    expect(redone.joriy.kliplar).toEqual(edited.kliplar);
+    expect(spans(redone.joriy)).toEqual(['k1@0+2000', 'k2@3000+2000', 'k3@0+1000', 'r1@9000+1000', 'k9@5000+1000']);
     expect(redone.joriy.skript).toBe('Run');
-    expect(pushEditHistory(redone, { ...redone.joriy, nom: 'keyin' }).joriy.skript).toBe('Run');
+    const next = pushEditHistory(redone, { ...redone.joriy, nom: 'keyin' }).joriy;
+    expect(next.skript).toBe('Run');
+    expect(spans(next)).toContain('r1@9000+1000');
   });
 
   it('a change that changes no field leaves the history as it was', () => {
     const start = pushEditHistory(newEditHistory(base), edited);
     expect(layElsewhere(start, base, structuredClone(base)).tarix).toBe(start);
+  });
+
+  it('two editors: a text added in the other after this one\'s saved text stays through this one\'s undo', () => {
+    // B adds a text and saves it; A, having heard it, adds its own text; B hears A's write and undoes.
+    const b1 = addTextAtPlayhead(base, 'B', 2000, 'oddiy', 'Yozuv');
+    const a2 = addTextAtPlayhead(b1.loyiha, 'A', 4000, 'oddiy', 'Yozuv');
+    const { tarix, ziddiyat } = layElsewhere(pushEditHistory(newEditHistory(base), b1.loyiha), b1.loyiha, readBack(a2.loyiha));
+    expect(ziddiyat).toEqual([]);
+    const undone = undoEdit(tarix).joriy;
+    expect(undone.kliplar.map((k) => k.id)).toEqual(['k1', 'k2', 'k3', a2.id]);
+    expect(undone.kliplar[3].matn).toBe('A');
+    expect(undone.keyingiId).toBe(a2.loyiha.keyingiId);
+  });
+});
+
+describe('ids never given twice', () => {
+  /** Every clip and track id of every state of the history. */
+  const idsOf = (t: EditHistory) => [...t.oldingi, t.joriy, ...t.keyingi].flatMap((l) => [...l.kliplar.map((k) => k.id), ...l.yolaklar.map((y) => y.id)]);
+
+  it('after a run laid clips and undo took back the editor\'s track, new texts take ids that no state holds', () => {
+    const opened = doc({ keyingiId: 1, kliplar: [] });
+    // The editor's own track, saved; then a script run lays k3...k12 and leaves the counter at 13.
+    const withTrack = addTrack(opened, 'video', 'Video 2').loyiha;
+    expect(withTrack.keyingiId).toBe(2);
+    const run = { ...withTrack, kliplar: Array.from({ length: 10 }, (_, i) => rasm(`k${i + 3}`, i * 1000, 1000)), keyingiId: 13 };
+    let tarix = layElsewhere(pushEditHistory(newEditHistory(opened), withTrack), withTrack, readBack(run)).tarix;
+    tarix = undoEdit(tarix);
+    expect(tarix.joriy.kliplar).toHaveLength(10);
+    expect(tarix.joriy.keyingiId).toBe(13);
+    const before = new Set(idsOf(tarix));
+    for (const matnId of ['A', 'B']) {
+      const r = addTextAtPlayhead(tarix.joriy, matnId, 0, 'oddiy', 'Yozuv');
+      expect(before.has(r.id!)).toBe(false);
+      tarix = pushEditHistory(tarix, r.loyiha);
+    }
+    const ids = tarix.joriy.kliplar.map((k) => k.id);
+    expect(new Set(ids).size).toBe(ids.length);
+  });
+
+  it('redo after undo keeps the counter too, and a new edit past the redo never reuses a redone id', () => {
+    const added = addTextAtPlayhead(base, 'A', 0, 'oddiy', 'Yozuv');
+    let tarix = undoEdit(pushEditHistory(newEditHistory(base), added.loyiha));
+    const again = addTextAtPlayhead(tarix.joriy, 'B', 0, 'oddiy', 'Yozuv');
+    expect(again.id).not.toBe(added.id);
+    tarix = redoEdit(tarix);
+    expect(tarix.joriy.keyingiId).toBe(added.loyiha.keyingiId);
+  });
+
+  it('a project pushed with a counter behind its own ids is given one past them', () => {
+    const low = { ...base, kliplar: [...base.kliplar, rasm('k500', 0, 10)], keyingiId: 3 };
+    expect(pushEditHistory(newEditHistory(base), low).joriy.keyingiId).toBe(501);
+  });
+
+  it('a text the other writer added under the id of the editor\'s own unsaved text gets a new id, and both stay', () => {
+    // Both started from `base` (counter 100): each added a text, both took k100.
+    const mine = addTextAtPlayhead(base, 'mine', 4000, 'oddiy', 'Yozuv');
+    const theirs = addTextAtPlayhead(base, 'theirs', 4000, 'oddiy', 'Yozuv');
+    expect(theirs.id).toBe(mine.id);
+    const { tarix, ziddiyat } = layElsewhere(pushEditHistory(newEditHistory(base), mine.loyiha), base, readBack(theirs.loyiha));
+    expect(ziddiyat).toEqual([]);
+    const texts = (l: ProjectDoc) => l.kliplar.filter((k) => k.turi === 'matn' && k.id !== 'k3').map((k) => `${k.id}:${k.matn}`);
+    expect(texts(tarix.joriy)).toEqual(['k101:theirs', `${mine.id}:mine`]);
+    expect(texts(undoEdit(tarix).joriy)).toEqual(['k101:theirs']);
+    expect(tarix.joriy.keyingiId).toBe(102);
+    const ids = idsOf(tarix);
+    expect(new Set(ids.filter((id) => id === mine.id)).size).toBe(1);
+  });
+
+  it('the same item the editor holds already, heard again from the file, is not doubled', () => {
+    const mine = addTextAtPlayhead(base, 'mine', 4000, 'oddiy', 'Yozuv');
+    const { tarix, ziddiyat } = layElsewhere(pushEditHistory(newEditHistory(base), mine.loyiha), base, readBack(mine.loyiha));
+    expect(ziddiyat).toEqual([]);
+    expect(tarix.joriy.kliplar).toEqual(mine.loyiha.kliplar);
   });
 });

@@ -1,5 +1,9 @@
 // The undo history of the open project: past states oldest first, the present, future states
 // nearest first. An edit that returns the same object, or a copy equal to the present, is no step.
+// The present's id counter is past every id any state holds or ever held: undo and redo never take
+// it back, so a new id never repeats one that a state, or the stored document, holds.
+import { changeBetween, type ConflictPath } from '../../project/birlashtirish';
+import { freeIdNumber, idCarriers, isNumberedId, renameIds } from '../../project/hujjat';
 import { sameContent } from '../../project/tenglik';
 import type { ProjectDoc } from '../../project/turlar';
 
@@ -20,24 +24,37 @@ function sameProject(a: ProjectDoc, b: ProjectDoc): boolean {
   return sameContent(a, b);
 }
 
+/** The project with its id counter at least `keyingiId`; the same object when it is already. */
+function counterAtLeast(loyiha: ProjectDoc, keyingiId: number): ProjectDoc {
+  return loyiha.keyingiId >= keyingiId ? loyiha : { ...loyiha, keyingiId };
+}
+
 export function pushEditHistory(tarix: EditHistory, loyiha: ProjectDoc): EditHistory {
   if (sameProject(loyiha, tarix.joriy)) return tarix;
   const oldingi = [...tarix.oldingi, tarix.joriy];
-  return { oldingi: oldingi.length > historyLimit ? oldingi.slice(oldingi.length - historyLimit) : oldingi, joriy: loyiha, keyingi: [] };
+  return {
+    oldingi: oldingi.length > historyLimit ? oldingi.slice(oldingi.length - historyLimit) : oldingi,
+    joriy: counterAtLeast(loyiha, Math.max(tarix.joriy.keyingiId, freeIdNumber(loyiha))),
+    keyingi: [],
+  };
 }
 
 export function undoEdit(tarix: EditHistory): EditHistory {
   if (tarix.oldingi.length === 0) return tarix;
   return {
     oldingi: tarix.oldingi.slice(0, -1),
-    joriy: tarix.oldingi[tarix.oldingi.length - 1],
+    joriy: counterAtLeast(tarix.oldingi[tarix.oldingi.length - 1], tarix.joriy.keyingiId),
     keyingi: [tarix.joriy, ...tarix.keyingi],
   };
 }
 
 export function redoEdit(tarix: EditHistory): EditHistory {
   if (tarix.keyingi.length === 0) return tarix;
-  return { oldingi: [...tarix.oldingi, tarix.joriy], joriy: tarix.keyingi[0], keyingi: tarix.keyingi.slice(1) };
+  return {
+    oldingi: [...tarix.oldingi, tarix.joriy],
+    joriy: counterAtLeast(tarix.keyingi[0], tarix.joriy.keyingiId),
+    keyingi: tarix.keyingi.slice(1),
+  };
 }
 
 /** Passes every state through a function (the scene-file linking); the same history when none changes. */
@@ -54,31 +71,62 @@ export function mapEditHistory(tarix: EditHistory, f: (loyiha: ProjectDoc) => Pr
 
 export interface ElsewhereLaid {
   tarix: EditHistory;
-  /** The fields that changed elsewhere where the present keeps the editor's own value. */
-  ziddiyat: (keyof ProjectDoc)[];
+  /**
+   * What changed elsewhere where the present keeps the editor's own value: a field, or a list item as
+   * the field and the item's id ("kliplar k3").
+   */
+  ziddiyat: string[];
+}
+
+/** A conflict's name: the field, with the id of the clip, track or scene in it. */
+function conflictName([maydon, element]: ConflictPath): string {
+  const nom = typeof maydon === 'string' ? maydon : '';
+  return Array.isArray(element) && element[1] === 'id' ? `${nom} ${element[0]}` : nom;
+}
+
+/**
+ * The ids the other writer added that a state of the history added on its own for something else
+ * (both took the same number from the counter), each with a new id past every id of both sides.
+ */
+function clashingIds(states: ProjectDoc[], base: ProjectDoc, next: ProjectDoc): Map<string, string> {
+  const baseIds = idCarriers(base);
+  const added = [...idCarriers(next)].filter(([id]) => !baseIds.has(id) && isNumberedId(id));
+  if (added.length === 0) return new Map();
+  const clash = new Set<string>();
+  for (const s of states) {
+    const own = idCarriers(s);
+    for (const [id, carriers] of added) {
+      const mine = own.get(id);
+      if (mine && !sameContent(mine, carriers)) clash.add(id);
+    }
+  }
+  let n = Math.max(freeIdNumber(next), ...states.map(freeIdNumber));
+  return new Map([...clash].map((id) => [id, id[0] + String(n++)]));
 }
 
 /**
  * Lays a change written elsewhere (the stored project went from `base` to `next`) through every state
- * of the history, as no undo step: in each state a field changed elsewhere takes the new value where
- * the state still holds `base`'s (by content); where the editor's own edit changed that field the
- * state keeps its own value. So undoing past the editor's edit shows the other value, and nothing
- * is lost without a word: such fields of the present are reported.
+ * of the history, as no undo step: clips, tracks, scenes and the other lists item by item, objects key
+ * by key. A state takes each change where it still holds the base's value (by content); where the
+ * editor changed the same field of the same item the state keeps its own value. So undoing past the
+ * editor's edit shows the other value, and nothing is lost without a word: such places in the present
+ * are reported. Items the other writer added under an id a state already gave to its own item get new
+ * ids; the id counter of every state goes past the other writer's.
  */
 export function layElsewhere(tarix: EditHistory, base: ProjectDoc, next: ProjectDoc): ElsewhereLaid {
-  const keys = new Set([...Object.keys(base), ...Object.keys(next)] as (keyof ProjectDoc)[]);
-  const changed = [...keys].filter((k) => !sameContent(base[k], next[k]));
-  if (changed.length === 0) return { tarix, ziddiyat: [] };
-  const ziddiyat = changed.filter((k) => !sameContent(tarix.joriy[k], base[k]) && !sameContent(tarix.joriy[k], next[k]));
-  const lay = (l: ProjectDoc): ProjectDoc => {
-    let out: Record<string, unknown> | null = null;
-    for (const k of changed) {
-      if (!sameContent(l[k], base[k]) || sameContent(l[k], next[k])) continue;
-      out ??= { ...l };
-      if (next[k] === undefined) delete out[k];
-      else out[k] = next[k];
-    }
-    return (out as ProjectDoc | null) ?? l;
+  const states = [...tarix.oldingi, tarix.joriy, ...tarix.keyingi];
+  const yangiNomlar = clashingIds(states, base, next);
+  const laid = yangiNomlar.size === 0 ? next : renameIds(next, yangiNomlar);
+  const keyingiId = Math.max(...[laid, ...states].map(freeIdNumber));
+  // The counter is no field of its own: it only ever goes up.
+  const change = changeBetween({ ...base, keyingiId: 0 }, { ...laid, keyingiId: 0 });
+  if (!change && tarix.joriy.keyingiId >= keyingiId) return { tarix, ziddiyat: [] };
+  const conflicts: ConflictPath[] = [];
+  const lay = (l: ProjectDoc, paths?: ConflictPath[]): ProjectDoc =>
+    counterAtLeast(change ? (change.lay(l, paths) as ProjectDoc) : l, keyingiId);
+  const t = mapEditHistory(tarix, (l) => (l === tarix.joriy ? l : lay(l)));
+  return {
+    tarix: { ...t, joriy: lay(tarix.joriy, conflicts) },
+    ziddiyat: [...new Set(conflicts.map(conflictName))],
   };
-  return { tarix: mapEditHistory(tarix, lay), ziddiyat };
 }

@@ -209,7 +209,8 @@ describe('runAssembly', () => {
     expect(n.loyiha.skript).toContain('The sun rises.');
 
     const tarix = undoEdit(pushEditHistory(newEditHistory(boshi), n.loyiha));
-    expect(tarix.joriy).toEqual(boshi);
+    // All but the id counter, which stays past the ids the assembly took.
+    expect(tarix.joriy).toEqual({ ...boshi, keyingiId: n.loyiha.keyingiId });
   });
 
   /** Runs the assembly from `l0` while `edit` changes the project during the word timing; answers its result and the project as it ends. */

@@ -1,0 +1,70 @@
+import { describe, expect, it } from 'vitest';
+import { changeBetween, type ConflictPath } from './birlashtirish';
+
+describe('a change from elsewhere laid onto a copy', () => {
+  // Each row: the base, the other writer's value, the copy; what the copy becomes and where it conflicts.
+  it.each<[string, unknown, unknown, unknown, unknown, ConflictPath[]]>([
+    ['a copy that holds the base takes the change', { a: 1 }, { a: 2 }, { a: 1 }, { a: 2 }, []],
+    ['a key removed elsewhere leaves the copy', { a: 1, b: 2 }, { a: 1 }, { a: 1, b: 2, c: 3 }, { a: 1, c: 3 }, []],
+    ['a key both changed keeps the copy\'s value', { a: 1 }, { a: 2 }, { a: 3 }, { a: 3 }, [['a']]],
+    [
+      'items by path: one added elsewhere, one changed here',
+      { m: [{ yol: '/a', n: 1 }] },
+      { m: [{ yol: '/a', n: 1 }, { yol: '/b', n: 1 }] },
+      { m: [{ yol: '/a', n: 5 }] },
+      { m: [{ yol: '/a', n: 5 }, { yol: '/b', n: 1 }] },
+      [],
+    ],
+    [
+      'chapters by their start: one removed and one renamed elsewhere, one added here',
+      [{ boshlanish: 0, nom: 'a' }, { boshlanish: 5, nom: 'b' }],
+      [{ boshlanish: 5, nom: 'B' }],
+      [{ boshlanish: 0, nom: 'a' }, { boshlanish: 5, nom: 'b' }, { boshlanish: 9, nom: 'c' }],
+      [{ boshlanish: 5, nom: 'B' }, { boshlanish: 9, nom: 'c' }],
+      [],
+    ],
+    [
+      'keyframes by their time: one changed on both sides keeps the copy\'s, named by its time',
+      [{ ms: 0, x: 0 }, { ms: 100, x: 0 }],
+      [{ ms: 0, x: 1 }, { ms: 100, x: 0 }],
+      [{ ms: 0, x: 2 }, { ms: 100, x: 0 }],
+      [{ ms: 0, x: 2 }, { ms: 100, x: 0 }],
+      [[['0', 'ms'], 'x']],
+    ],
+    [
+      'a nested change inside an item names the item',
+      [{ id: 'k1', kadr: { x: 0, y: 0 } }],
+      [{ id: 'k1', kadr: { x: 5, y: 0 } }],
+      [{ id: 'k1', kadr: { x: 7, y: 0 } }],
+      [{ id: 'k1', kadr: { x: 7, y: 0 } }],
+      [[['k1', 'id'], 'kadr', 'x']],
+    ],
+    [
+      'an item added under one id on both sides with other contents keeps the copy\'s, named',
+      [],
+      [{ id: 'k1', n: 1 }],
+      [{ id: 'k1', n: 2 }],
+      [{ id: 'k1', n: 2 }],
+      [[['k1', 'id']]],
+    ],
+    ['a list of plain values is one value', { s: ['a', 'b'] }, { s: ['a', 'c'] }, { s: ['a', 'b', 'd'] }, { s: ['a', 'b', 'd'] }, [['s']]],
+    [
+      'a copy whose items repeat an id takes the list whole only when it holds the base',
+      [{ id: 'k1' }],
+      [{ id: 'k1' }, { id: 'k2' }],
+      [{ id: 'k1' }, { id: 'k1', n: 2 }],
+      [{ id: 'k1' }, { id: 'k1', n: 2 }],
+      [[]],
+    ],
+  ])('%s', (_nom, base, next, copy, kutilgan, ziddiyat) => {
+    const conflicts: ConflictPath[] = [];
+    expect(changeBetween(base, next)!.lay(copy, conflicts)).toEqual(kutilgan);
+    expect(conflicts).toEqual(ziddiyat);
+  });
+
+  it('gives no change for equal values and leaves a copy the change does not touch as the same object', () => {
+    expect(changeBetween({ a: [1], b: { c: 1 } }, { b: { c: 1 }, a: [1] })).toBeNull();
+    const copy = { a: [{ id: 'k1', n: 1 }], b: 2 };
+    expect(changeBetween({ a: [{ id: 'k1', n: 1 }], b: 1 }, { a: [{ id: 'k1', n: 1 }], b: 2 })!.lay(copy)).toBe(copy);
+  });
+});
