@@ -93,10 +93,10 @@ TEST_F(EksportFaylTest, ATargetWithANulByteIsRefusedRatherThanCutShortOntoAnothe
     EXPECT_EQ(read_bytes(manzil), "xy");
 }
 
-TEST_F(EksportFaylTest, AFailedOpenReportsTheSystemText) {
+TEST_F(EksportFaylTest, AFailedOpenReportsTheSystemTextInUzbek) {
     write_bytes(d / "fayl", "");
     EXPECT_EQ(matn(chaqir("eksport_och", {{"yol", (d / "fayl" / "Video.mp4").string()}})),
-              std::make_error_code(std::errc::not_a_directory).message());
+              "yo'ldagi nomlardan biri papka emas");
     EXPECT_EQ(matn(chaqir("eksport_yop")), "eksport boshlanmagan");
 }
 
