@@ -86,7 +86,8 @@ TEST_F(EksportFaylTest, ATargetWithANulByteIsRefusedRatherThanCutShortOntoAnothe
     och(manzil);
     yozildi("xy", "0");
     std::string yol = (d / "a").string() + std::string(1, '\0') + "b.mp4";
-    EXPECT_EQ(matn(chaqir("eksport_och", {{"yol", yol}})), fd_io::system_text(EINVAL));
+    EXPECT_EQ(matn(chaqir("eksport_och", {{"yol", yol}})),
+              "invalid args `yol` for command `eksport_och`: yol ichida nol bayt bo'lmasligi kerak");
     EXPECT_EQ(read_bytes(d / "a"), "keep me");
     // The export already running is left as it was.
     EXPECT_EQ(qiymat(chaqir("eksport_yop"))["baytlar"], 2);
