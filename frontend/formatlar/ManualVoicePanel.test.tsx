@@ -111,9 +111,9 @@ describe('ManualVoicePanel', () => {
 
     it('a Downloads scan that fails is shown and ends the watch', async () => {
       await watching();
-      vi.mocked(rasmlar.invokeYuklamalarOvoz).mockRejectedValue("Yuklamalar papkasini o'qib bo'lmadi: Permission denied");
+      vi.mocked(rasmlar.invokeYuklamalarOvoz).mockRejectedValue("Yuklamalar papkasini o'qib bo'lmadi: ruxsat yo'q");
       await tick();
-      expect(text('[data-ovoz-xabar]')).toBe("Yuklamalar papkasini o'qib bo'lmadi: Permission denied");
+      expect(text('[data-ovoz-xabar]')).toBe("Yuklamalar papkasini o'qib bo'lmadi: ruxsat yo'q");
       expect(document.querySelector<HTMLInputElement>('[data-kuzat]')!.checked).toBe(false);
       const scans = vi.mocked(rasmlar.invokeYuklamalarOvoz).mock.calls.length;
       await tick();

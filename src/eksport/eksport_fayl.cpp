@@ -1,6 +1,7 @@
 #include "eksport/eksport_fayl.hpp"
 
 #include "lib/ascii.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <cerrno>
 #include <charconv>
@@ -109,7 +110,7 @@ Natija<> eksport_och(Eksport& holat, const std::string& yol) {
     if (manzil.has_parent_path()) {
         std::error_code ec;
         fs::create_directories(manzil.parent_path(), ec);
-        if (ec) return xato(ec.message());
+        if (ec) return xato(tizim_xatosi(ec));
     }
     auto papka = fd_io::open(manzil.has_parent_path() ? manzil.parent_path() : fs::path("."), O_RDONLY | O_DIRECTORY);
     if (!papka) return xato(fd_io::system_text(papka.error()));

@@ -1,4 +1,5 @@
 #include "host/media_doirasi.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <algorithm>
 #include <mutex>
@@ -10,7 +11,7 @@ namespace {
 Natija<fs::path> kanonik(const fs::path& yol) {
     std::error_code ec;
     fs::path p = fs::canonical(yol, ec);
-    if (ec) return xato(yol.string() + ": " + ec.message());
+    if (ec) return xato(yol.string() + ": " + tizim_xatosi(ec));
     return p;
 }
 

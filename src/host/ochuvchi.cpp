@@ -1,6 +1,7 @@
 #include "host/ochuvchi.hpp"
 
 #include "lib/fd_io.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <fcntl.h>
 #include <gio/gio.h>
@@ -87,7 +88,7 @@ Natija<> TizimOchuvchi::havola_och(const std::string& url) { return spawn_detach
 Natija<> TizimOchuvchi::faylni_korsat(const fs::path& yol) {
     std::error_code ec;
     fs::path toliq = fs::absolute(yol, ec);
-    if (ec) return xato(ec.message());
+    if (ec) return xato(tizim_xatosi(ec));
     std::string papka = toliq.parent_path().string();
 
     GError* err = nullptr;

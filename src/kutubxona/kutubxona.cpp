@@ -2,6 +2,7 @@
 
 #include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -70,7 +71,7 @@ Natija<std::string> logo_saqla(const Papkalar& papkalar, const std::string& id, 
     if (!ildiz) return xato(ildiz.error());
     const fs::path papka = *ildiz / "logolar";
     fs::create_directories(papka, ec);
-    if (ec) return xato(shablon("logolar papkasini yaratib bo'lmadi: {}", ec.message()));
+    if (ec) return xato(shablon("logolar papkasini yaratib bo'lmadi: {}", tizim_xatosi(ec)));
 
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(hozir.time_since_epoch()).count();
     const std::string nom = id + "-" + std::to_string(ms) + "." + *kengaytma;

@@ -26,9 +26,21 @@ std::string tur_xatosi(const json& qiymat, std::string_view kutilgan) {
     return "invalid type: " + json_turi(qiymat) + ", expected " + std::string(kutilgan);
 }
 
-std::optional<std::string> nisbiy_yol_xatosi(std::string_view kalit, std::string_view qiymat) {
-    if (qiymat.starts_with('/')) return std::nullopt;
-    return std::string(kalit) + " to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)";
+std::optional<std::string> yol_xatosi(std::string_view kalit, std::string_view qiymat) {
+    const std::string k(kalit);
+    if (!qiymat.starts_with('/')) return k + " to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)";
+    if (qiymat.find('\0') != std::string_view::npos) return k + " ichida nol bayt bo'lmasligi kerak";
+    if (qiymat.size() >= kYolChegarasi)
+        return k + " juda uzun: yo'l " + std::to_string(kYolChegarasi) + " baytdan qisqa bo'lishi kerak";
+    for (std::size_t boshi = 0; boshi < qiymat.size();) {
+        std::size_t oxiri = qiymat.find('/', boshi);
+        if (oxiri == std::string_view::npos) oxiri = qiymat.size();
+        if (oxiri - boshi > kNomChegarasi)
+            return k + " ichidagi nom juda uzun: har bir nom " + std::to_string(kNomChegarasi) +
+                   " baytdan oshmasligi kerak";
+        boshi = oxiri + 1;
+    }
+    return std::nullopt;
 }
 
 std::string yoq_maydon(std::string_view maydon) { return "missing field `" + std::string(maydon) + "`"; }
@@ -87,7 +99,7 @@ std::expected<ArgQiymat, std::string> arg_ol(const ArgTavsif& tavsif, const json
         case ArgTuri::matn:
             if (!v.is_string()) return std::unexpected(tur_xatosi(v, "a string"));
             if (tavsif.yol)
-                if (auto x = nisbiy_yol_xatosi(tavsif.kalit, v.get_ref<const std::string&>())) return std::unexpected(*x);
+                if (auto x = yol_xatosi(tavsif.kalit, v.get_ref<const std::string&>())) return std::unexpected(*x);
             return ok(v.get<std::string>());
         case ArgTuri::bayroq:
             if (!v.is_boolean()) return std::unexpected(tur_xatosi(v, "a boolean"));
@@ -113,7 +125,7 @@ std::expected<ArgQiymat, std::string> arg_ol(const ArgTavsif& tavsif, const json
                                            ", expected a string");
                 // An empty entry of a list names nothing: the command reports it back as not found.
                 if (tavsif.yol && !v[i].get_ref<const std::string&>().empty())
-                    if (auto x = nisbiy_yol_xatosi(tavsif.kalit, v[i].get_ref<const std::string&>()))
+                    if (auto x = yol_xatosi(tavsif.kalit, v[i].get_ref<const std::string&>()))
                         return std::unexpected(*x);
                 out.push_back(v[i].get<std::string>());
             }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -40,7 +41,7 @@ struct ArgTavsif {
     std::string kalit;
     ArgTuri tur;
     YozuvOqigich yozuv = {};
-    // A file system path (or, for `matnlar`, paths): a relative or empty one is refused, since it
+    // A file system path (or, for `matnlar`, paths), refused by yol_xatosi: a relative or empty one
     // would be taken against whatever the working folder happens to be (an empty entry of a list
     // names nothing and is left to the command).
     bool yol = false;
@@ -77,9 +78,16 @@ std::string tur_xatosi(const json& qiymat, std::string_view kutilgan);  // "inva
 std::string yoq_maydon(std::string_view maydon);                      // "missing field `maydon`"
 std::string json_turi(const json& qiymat);                            // "number", "negative number", ...
 
-// A path argument or header `kalit` that does not start at the root, the empty one included:
-// "papka to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)". Nothing for a path that may be used.
-std::optional<std::string> nisbiy_yol_xatosi(std::string_view kalit, std::string_view qiymat);
+// The system's limits on a path: PATH_MAX counts the terminating NUL, NAME_MAX one name in it.
+inline constexpr std::size_t kYolChegarasi = 4096;
+inline constexpr std::size_t kNomChegarasi = 255;
+
+// Why the path argument or header `kalit` cannot be used, checked before any work is done with it
+// (a long one would otherwise be walked or normalised first): one that does not start at the root,
+// the empty one included ("papka to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)"), one holding a
+// NUL byte (the system would take only the part before it), one of kYolChegarasi bytes or more, or
+// one with a name longer than kNomChegarasi. Nothing for a path that may be used.
+std::optional<std::string> yol_xatosi(std::string_view kalit, std::string_view qiymat);
 
 // "invalid args `papka` for command `loyiha_oqi`: missing required key papka"
 std::string arg_xatosi(std::string_view buyruq, std::string_view kalit, std::string_view sabab);

@@ -2,10 +2,13 @@
 
 #include "lib/buyruqlar.hpp"
 #include "lib/fayl.hpp"
+#include "lib/tizim_xatosi.hpp"
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 
 namespace lumivar {
@@ -75,7 +78,7 @@ public:
                 auto qiymat = s.kodlangan ? upload_header(ch.sarlavhalar, s.nom) : xom_sarlavha(ch.sarlavhalar, s.nom);
                 if (!qiymat) return xato(qiymat.error());
                 if (s.yol)
-                    if (auto x = nisbiy_yol_xatosi(s.nom, *qiymat)) return xato(std::move(*x));
+                    if (auto x = yol_xatosi(s.nom, *qiymat)) return xato(std::move(*x));
                 k.sarlavhalar_.emplace_back(s.nom, std::move(*qiymat));
             }
             k.kelmadi_ = y.kelmadi;
@@ -112,6 +115,10 @@ void bajar(const Buyruq& b, Ilova& ilova, Chaqiruv& ch) {
         if (auto* baytlar = std::get_if<XomBaytlar>(&*natija)) return javobchi.hal_baytlar(std::move(baytlar->baytlar));
         if (auto* tartibli = std::get_if<tartibli_json>(&*natija)) return javobchi.hal_tartibli(*tartibli);
         javobchi.hal(std::get<json>(*natija));
+    } catch (const std::filesystem::filesystem_error& e) {
+        javobchi.rad(tizim_xatosi(e.code()));
+    } catch (const std::bad_alloc&) {
+        javobchi.rad(tizim_xatosi(ENOMEM));
     } catch (const std::exception& e) {
         // A body must not throw; if one does, the call still settles once and the loop goes on.
         javobchi.rad(e.what());
@@ -119,16 +126,19 @@ void bajar(const Buyruq& b, Ilova& ilova, Chaqiruv& ch) {
 }
 
 // The queue of a `hujjat` call: its folder as given, read without taking the arguments, which the
-// job does. An argument that is not a path string joins the app-data folder's queue and fails there.
-std::string hujjat_navbati(const Buyruq& b, const Chaqiruv& ch) {
+// job does. An argument that is not a path string joins the app-data folder's queue and fails there;
+// a path string that cannot be used is refused here, before it is normalised.
+Natija<std::string> hujjat_navbati(const Buyruq& b, const Chaqiruv& ch) {
     const json* args = std::get_if<json>(&ch.yuk);
     for (const ArgTavsif& t : b.argumentlar) {
         if (!t.yol || t.tur != ArgTuri::matn) continue;
         if (!args || !args->is_object()) return {};
         auto it = args->find(t.kalit);
         if (it == args->end() || !it->is_string()) return {};
+        const std::string& yol = it->get_ref<const std::string&>();
+        if (auto x = yol_xatosi(t.kalit, yol)) return xato(arg_xatosi(b.nom, t.kalit, *x));
         // "/a/b/", "/a//b" and "/a/./b" name one folder.
-        auto papka = fs::path(it->get_ref<const std::string&>()).lexically_normal().string();
+        auto papka = fs::path(yol).lexically_normal().string();
         while (papka.size() > 1 && papka.ends_with('/')) papka.pop_back();
         return papka;
     }
@@ -149,7 +159,11 @@ bool dispatch_invoke(const BuyruqJadvali& jadval, Ilova& ilova, Chaqiruv chaqiru
     auto ch = std::make_shared<Chaqiruv>(std::move(chaqiruv));
     if (b->joy == Joy::hujjat) {
         auto navbat = hujjat_navbati(*b, *ch);
-        ilova.ketma_ket->qosh(*ilova.ijrochi, std::move(navbat), [b, &ilova, ch] { bajar(*b, ilova, *ch); });
+        if (!navbat) {
+            ch->javobchi->rad(navbat.error());
+            return true;
+        }
+        ilova.ketma_ket->qosh(*ilova.ijrochi, std::move(*navbat), [b, &ilova, ch] { bajar(*b, ilova, *ch); });
         return true;
     }
     ilova.ijrochi->vazifa([b, &ilova, ch] { bajar(*b, ilova, *ch); });

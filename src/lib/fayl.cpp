@@ -2,6 +2,7 @@
 
 #include "lib/ascii.hpp"
 #include "lib/fd_io.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -135,7 +136,7 @@ Natija<> write_file_atomically(const fs::path& yol, std::string_view baytlar) {
     if (yol.has_parent_path()) {
         std::error_code ec;
         fs::create_directories(yol.parent_path(), ec);
-        if (ec) return xato(ec.message());
+        if (ec) return xato(tizim_xatosi(ec));
     }
     for (int urinish = 0;; ++urinish) {
         auto yozildi = fd_io::write_and_rename(temp_sibling(yol), yol, baytlar);
@@ -410,18 +411,26 @@ Natija<Baytlar> read_checked_file(const fs::path& yol, const std::vector<std::st
 }
 
 std::optional<std::uint64_t> free_disk_space(const fs::path& yol) {
-    for (fs::path p = yol; !p.empty();) {
-        std::error_code ec;
-        if (fs::is_directory(p, ec)) {
-            struct statvfs s;
-            if (::statvfs(p.c_str(), &s) != 0) return std::nullopt;
-            return static_cast<std::uint64_t>(s.f_bavail) * s.f_frsize;
-        }
-        auto ota = p.parent_path();
-        if (ota == p) break;
-        p = std::move(ota);
+    // Down from the root one name at a time, each opened relative to the folder before it: the walk
+    // is linear in the path's length however long it is, where looking up ever shorter prefixes was not.
+    const std::string& matn = yol.native();
+    if (matn.empty()) return std::nullopt;
+    std::optional<fd_io::Descriptor> papka;
+    papka.emplace(::open(matn.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (papka->get() < 0) return std::nullopt;
+    for (std::size_t boshi = 0; boshi < matn.size();) {
+        std::size_t oxiri = matn.find('/', boshi);
+        if (oxiri == std::string::npos) oxiri = matn.size();
+        const std::string nom = matn.substr(boshi, oxiri - boshi);
+        boshi = oxiri + 1;
+        if (nom.empty() || nom == ".") continue;
+        const int ichki = ::openat(papka->get(), nom.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (ichki < 0) break;  // missing, not a folder, or a name too long: the folder so far is nearest
+        papka.emplace(ichki);
     }
-    return std::nullopt;
+    struct statvfs s;
+    if (::fstatvfs(papka->get(), &s) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(s.f_bavail) * s.f_frsize;
 }
 
 Natija<std::string> percent_decode_header(std::string_view qiymat) {
@@ -482,7 +491,7 @@ Natija<std::vector<std::string>> folder_file_names(const fs::path& papka,
         std::string nom = it->path().filename().native();
         if (olinadi(nom)) nomlar.push_back(std::move(nom));
     }
-    if (ec) return xato(ec.message());
+    if (ec) return xato(tizim_xatosi(ec));
     std::ranges::sort(nomlar);
     return nomlar;
 }

@@ -1,5 +1,7 @@
 #include "lib/fd_io.hpp"
 
+#include "lib/tizim_xatosi.hpp"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
@@ -7,13 +9,14 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace lumivar::fd_io {
 
-std::string system_text(int err) { return std::strerror(err); }
+std::string system_text(int err) { return tizim_xatosi(err); }
 
 Descriptor::~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
@@ -120,6 +123,10 @@ std::expected<CopySource, FileError> open_copy_source(const std::filesystem::pat
 }
 
 Natija<> copy_bytes(const Descriptor& manba, std::uint64_t hajm, const Descriptor& nishon, std::size_t blok) {
+    // A sparse source takes little room where it lies and all of its size in the copy.
+    struct statvfs joy {};
+    if (::fstatvfs(nishon.get(), &joy) == 0 && hajm > static_cast<std::uint64_t>(joy.f_bavail) * joy.f_frsize)
+        return xato(std::string(kJoyYetmaydi));
     std::string bufer(blok, '\0');
     while (hajm > 0) {
         const ssize_t n = ::read(manba.get(), bufer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(blok, hajm)));

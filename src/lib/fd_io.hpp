@@ -1,5 +1,5 @@
 #pragma once
-// Thin POSIX file I/O whose failures carry the system's own description. The document store and the
+// Thin POSIX file I/O whose failures carry the system's description, in Uzbek (tizim_xatosi). The document store and the
 // file helpers need errno-level control (exclusive creation, no following of planted links) that
 // iostreams do not give.
 #include "lib/natija.hpp"
@@ -12,7 +12,7 @@
 
 namespace lumivar::fd_io {
 
-// The system's description of an errno value, e.g. "No such file or directory".
+// The system's description of an errno value in Uzbek words, e.g. "bunday fayl yoki papka yo'q".
 std::string system_text(int err);
 
 // An open file descriptor, closed on destruction.
@@ -84,8 +84,12 @@ struct CopySource {
 // says nothing of what reading it gives.
 std::expected<CopySource, FileError> open_copy_source(const std::filesystem::path& yol, int flags = 0);
 
+// The refusal of a copy larger than the free space of its target.
+inline constexpr const char* kJoyYetmaydi = "diskda joy yetmaydi";
+
 // Copies at most `hajm` bytes of `manba` to `nishon` in reads of `blok` bytes (fewer when the file
-// ended sooner): a file that grows meanwhile, or a kernel file, is never copied without bound.
+// ended sooner): a file that grows meanwhile, or a kernel file, is never copied without bound. A
+// `hajm` beyond the free space of `nishon`'s volume is refused with kJoyYetmaydi before any byte moves.
 Natija<> copy_bytes(const Descriptor& manba, std::uint64_t hajm, const Descriptor& nishon, std::size_t blok);
 
 // Opens the regular file (as `open_regular`) and reads it whole when it holds at most `limit` bytes.

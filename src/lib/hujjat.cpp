@@ -4,6 +4,7 @@
 #include "lib/fd_io.hpp"
 #include "lib/ilova.hpp"
 #include "lib/json_oqish.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <cerrno>
 #include <cstdint>
@@ -166,7 +167,7 @@ Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::stri
 Natija<> write_json_files(const fs::path& papka, const std::string& nom, const json& qiymat, std::size_t chegara) {
     std::error_code ec;
     fs::create_directories(papka, ec);
-    if (ec) return xato(shablon(kYozibBolmadi, nom, ec.message()));
+    if (ec) return xato(shablon(kYozibBolmadi, nom, tizim_xatosi(ec)));
 
     // Counted first: the indented text of millions of tiny values is many times their own size.
     if (const auto eng_kop = hujjat_qiymatlari(chegara); json_qiymatlari(qiymat) > eng_kop)

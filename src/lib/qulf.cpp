@@ -16,12 +16,14 @@ using namespace std::chrono_literals;
 using Soat = std::chrono::steady_clock;
 
 constexpr auto kOraliq = 25ms;
+constexpr int kIchkiKutuvchilar = 2;
 
 // What this program knows of each locked file: how many of its own holders it has, and whether a
 // worker is already waiting for a holder outside it.
 struct Holat {
     int egalar = 0;
     bool tashqi_kutuvchi = false;
+    int ichki_kutuvchilar = 0;  // callers waiting while one of this program's own holders has it
 };
 using Kalit = std::pair<unsigned long, unsigned long>;  // device, inode
 
@@ -36,7 +38,9 @@ std::map<Kalit, Holat>& holatlar() {
 
 void tozala(const Kalit& k) {
     auto it = holatlar().find(k);
-    if (it != holatlar().end() && it->second.egalar == 0 && !it->second.tashqi_kutuvchi) holatlar().erase(it);
+    if (it != holatlar().end() && it->second.egalar == 0 && !it->second.tashqi_kutuvchi &&
+        it->second.ichki_kutuvchilar == 0)
+        holatlar().erase(it);
 }
 
 // One attempt, never waiting; true when the lock was taken (and counted as this program's at once,
@@ -69,10 +73,13 @@ std::expected<Qulf, int> qulf_ol(int fd, std::chrono::milliseconds muddat) {
     const Kalit k{st.st_dev, st.st_ino};
     const auto oxiri = Soat::now() + muddat;
     bool kutuvchi = false;  // this caller is the one waiting for a holder outside the program
+    bool ichki = false;     // this caller is counted among those waiting for a holder inside it
     auto tugat = [&](std::expected<Qulf, int> r) {
-        if (kutuvchi) {
+        if (kutuvchi || ichki) {
             std::lock_guard lock(mu());
-            holatlar()[k].tashqi_kutuvchi = false;
+            Holat& h = holatlar()[k];
+            if (kutuvchi) h.tashqi_kutuvchi = false;
+            if (ichki) --h.ichki_kutuvchilar;
             tozala(k);
         }
         return r;
@@ -81,19 +88,30 @@ std::expected<Qulf, int> qulf_ol(int fd, std::chrono::milliseconds muddat) {
         auto olindi = urin(fd, k);
         if (!olindi) return tugat(std::unexpected(olindi.error()));
         if (*olindi) return tugat(Qulf(fd, k.first, k.second));
-        if (Soat::now() >= oxiri) return tugat(std::unexpected(EWOULDBLOCK));
+        int rad = 0;
         {
             std::lock_guard lock(mu());
             Holat& h = holatlar()[k];
-            if (h.egalar == 0 && !kutuvchi) {
+            if (Soat::now() >= oxiri) {
+                // Who holds it decides what the refusal says: this program, or another one.
+                rad = h.egalar > 0 ? EBUSY : EWOULDBLOCK;
+            } else if (h.egalar == 0 && !kutuvchi) {
                 // Held outside the program: one worker waiting for it is enough.
-                if (h.tashqi_kutuvchi) {
-                    tozala(k);
-                    return std::unexpected(EWOULDBLOCK);
+                if (h.tashqi_kutuvchi) rad = EWOULDBLOCK;
+                else h.tashqi_kutuvchi = kutuvchi = true;
+            } else if (h.egalar > 0 && !ichki) {
+                // Held inside it: a few callers wait their turn, the rest are refused at once rather
+                // than every worker sleeping on one folder.
+                if (h.ichki_kutuvchilar >= kIchkiKutuvchilar) {
+                    rad = EBUSY;
+                } else {
+                    ++h.ichki_kutuvchilar;
+                    ichki = true;
                 }
-                h.tashqi_kutuvchi = kutuvchi = true;
             }
+            if (rad != 0 && !kutuvchi && !ichki) tozala(k);
         }
+        if (rad != 0) return tugat(std::unexpected(rad));
         std::this_thread::sleep_for(std::min<Soat::duration>(kOraliq, oxiri - Soat::now()));
     }
 }

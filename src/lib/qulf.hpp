@@ -25,10 +25,11 @@ private:
 };
 
 // Takes the exclusive lock on `fd` (which the caller keeps open meanwhile) with non-blocking
-// attempts until `muddat` has passed. While the lock is held elsewhere in this program, the attempts
-// go on until then (such holders keep it briefly). While another process holds it, only one worker of
-// this program waits for it: another caller for the same file is refused at once. The error is
-// EWOULDBLOCK when the lock could not be had in time, else the errno of the attempt.
+// attempts until `muddat` has passed. While the lock is held elsewhere in this program, two callers
+// at most wait for it until then (such holders keep it briefly) and a further one is refused at once.
+// While another process holds it, only one worker of this program waits for it: another caller for
+// the same file is refused at once. The error is EBUSY when this program's own holder kept it, or
+// EWOULDBLOCK when another process did; else the errno of the attempt.
 std::expected<Qulf, int> qulf_ol(int fd, std::chrono::milliseconds muddat = kQulfMuddati);
 
 }  // namespace lumivar

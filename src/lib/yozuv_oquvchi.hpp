@@ -25,13 +25,13 @@ public:
         if (!a->is_string()) return qoy(tur_xatosi(*a, "a string")), std::string();
         return a->get<std::string>();
     }
-    // A file system path, refused when relative or empty (as a path argument is); an optional one
-    // that is absent stays empty.
+    // A file system path, refused as a path argument is (relative, empty, too long, or holding a NUL
+    // byte); an optional one that is absent stays empty.
     std::string yol(std::string_view k, bool kerak) {
         const bool bor = v_.is_object() && v_.contains(k);
         std::string qiymat = matn(k, kerak);
         if (!bor) return qiymat;
-        if (auto x = nisbiy_yol_xatosi(k, qiymat)) qoy(std::move(*x));
+        if (auto x = yol_xatosi(k, qiymat)) qoy(std::move(*x));
         return qiymat;
     }
     // Absent or null: no value.

@@ -4,6 +4,7 @@
 #include "lib/fd_io.hpp"
 #include "lib/ichki_papka.hpp"
 #include "lib/xizmatlar.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -96,7 +97,7 @@ Natija<> aqlli_och(Ochuvchi& ochuvchi, const fs::path& papka, const std::string&
     if (!nom.ends_with(".html") || !fs::is_regular_file(yol, ec)) return xato("Sahifa topilmadi.");
     // An absolute path, so that the opener never takes it for one of its options.
     fs::path toliq = fs::absolute(yol, ec);
-    if (ec) return xato(ec.message());
+    if (ec) return xato(tizim_xatosi(ec));
     return open_url_with_explorer(ochuvchi, toliq.string());
 }
 

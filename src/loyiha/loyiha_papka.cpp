@@ -3,6 +3,7 @@
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <algorithm>
 #include <array>
@@ -78,7 +79,7 @@ Natija<> loyiha_yarat(const fs::path& papka, const json& malumot) {
     if (fs::exists(fs::symlink_status(papka / kHujjat, ec))) return xato("Bu papkada loyiha allaqachon bor.");
     for (const char* ichki : kYaratiladigan) {
         fs::create_directories(papka / ichki, ec);
-        if (ec) return xato(shablon("Papka ochib bo'lmadi: {}", ec.message()));
+        if (ec) return xato(shablon("Papka ochib bo'lmadi: {}", tizim_xatosi(ec)));
     }
     return write_json_files(papka, kHujjat, malumot, kLoyihaHujjatiChegarasi);
 }

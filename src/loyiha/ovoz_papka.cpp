@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,8 @@ namespace {
 constexpr std::array<std::string_view, 6> kOvozKengaytmalari{"wav", "mp3", "m4a", "aac", "ogg", "flac"};
 constexpr std::size_t kBlok = 64 * 1024;
 constexpr std::string_view kBand = "papkaga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring";
+constexpr std::string_view kOzimiz =
+    "bu papkaga dastur hozir boshqa ovoz faylini saqlamoqda, birozdan so'ng qayta urinib ko'ring";
 
 Natija<fs::path> tur_papkasi(const fs::path& papka, const std::string& joy) {
     if (joy != "quiz" && joy != "olcham" && joy != "diktor") return xato(shablon("Noma'lum ovoz papkasi: {}", joy));
@@ -55,6 +58,37 @@ std::string ozak(std::string_view nom) { return std::string(nom.substr(0, nom.rf
 
 Natija<std::vector<std::string>> ovoz_fayllari(const fs::path& joy) {
     return folder_file_names(joy, [](const std::string& nom) { return ovoz_faylimi(nom); });
+}
+
+// The audio files of the open folder whose stem is `kalit` (lower case) in any case. Names alone are
+// compared and only a match is looked up, so a folder of a hundred thousand other files is one quick
+// read, not a list built and sorted while the folder's lock is held.
+Natija<std::vector<std::string>> shu_ozakli(int papka, const std::string& kalit) {
+    const int nusxa = ::fcntl(papka, F_DUPFD_CLOEXEC, 0);
+    if (nusxa < 0) return xato(fd_io::system_text(errno));
+    DIR* dir = ::fdopendir(nusxa);
+    if (dir == nullptr) {
+        const int sabab = errno;
+        ::close(nusxa);
+        return xato(fd_io::system_text(sabab));
+    }
+    ::rewinddir(dir);
+    std::vector<std::string> out;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(dir);
+        if (e == nullptr) break;
+        const std::string_view nom = e->d_name;
+        const auto nuqta = nom.rfind('.');
+        if (nuqta != kalit.size() || !ascii_iequals(nom.substr(0, nuqta), kalit) || !ovoz_faylimi(nom)) continue;
+        struct stat st;
+        if (::fstatat(papka, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) out.emplace_back(nom);
+    }
+    const int sabab = errno;
+    ::closedir(dir);
+    if (sabab != 0) return xato(fd_io::system_text(sabab));
+    std::ranges::sort(out);
+    return out;
 }
 
 // The take's working file in the open voice folder, removed when it goes unless it was moved into
@@ -152,13 +186,12 @@ Natija<std::string> quiz_ovoz_qoy(const fs::path& papka, const std::string& manb
     // has a deadline.
     auto qulf = qulf_ol(joy_fd.get());
     if (!qulf && qulf.error() == EWOULDBLOCK) return xato(shablon("Faylni saqlab bo'lmadi: {}", std::string(kBand)));
+    if (!qulf && qulf.error() == EBUSY) return xato(shablon("Faylni saqlab bo'lmadi: {}", std::string(kOzimiz)));
     if (!qulf) return xato(shablon("Faylni saqlab bo'lmadi: {}", fd_io::system_text(qulf.error())));
-    auto fayllar = ovoz_fayllari(joy_yoli->ichidan());
+    auto fayllar = shu_ozakli(joy_fd.get(), ascii_lower(ozak(nom)));
     if (!fayllar) return xato(shablon("Eski {} faylini eski/ ga o'tkazib bo'lmadi: {}", nom, fayllar.error()));
-    const std::string kalit = ascii_lower(ozak(nom));
     std::optional<fd_io::Descriptor> eski;
     for (const auto& bor : *fayllar) {
-        if (ascii_lower(ozak(bor)) != kalit) continue;
         auto kochdi = [&]() -> Natija<> {
             if (!eski) {
                 if (::mkdirat(joy_fd.get(), "eski", 0755) != 0 && errno != EEXIST) return xato(fd_io::system_text(errno));

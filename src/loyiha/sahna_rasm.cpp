@@ -4,6 +4,7 @@
 #include "lib/fayl.hpp"
 #include "lib/ichki_papka.hpp"
 #include "loyiha/sahna_nomi.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <array>
 #include <cerrno>
@@ -29,7 +30,7 @@ Natija<std::set<std::string>> mavjud_nomlar(const fs::path& rasm) {
     std::error_code ec;
     for (fs::directory_iterator it(rasm, ec), oxir; !ec && it != oxir; it.increment(ec))
         nomlar.insert(ascii_lower(it->path().filename().native()));
-    if (ec) return xato(ec.message());
+    if (ec) return xato(tizim_xatosi(ec));
     return nomlar;
 }
 

@@ -3,6 +3,7 @@
 #include "lib/fayl.hpp"
 #include "loyiha/loyiha_papka.hpp"
 #include "loyiha/sahna_nomi.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -44,7 +45,7 @@ Natija<std::vector<YuklamaYozuvi>> yuklamalarni_kor(const fs::path& papka, std::
         if (vaqt < dan) continue;
         yozuvlar.push_back({yol.native(), std::move(nom), static_cast<std::uint64_t>(st.st_size), vaqt});
     }
-    if (ec) return xato(shablon("Yuklamalar papkasini o'qib bo'lmadi: {}", ec.message()));
+    if (ec) return xato(shablon("Yuklamalar papkasini o'qib bo'lmadi: {}", tizim_xatosi(ec)));
 
     std::sort(yozuvlar.begin(), yozuvlar.end(),
               [](const YuklamaYozuvi& a, const YuklamaYozuvi& b) { return std::tie(a.vaqt, a.nom) < std::tie(b.vaqt, b.nom); });

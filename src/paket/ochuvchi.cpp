@@ -5,6 +5,7 @@
 #include "lib/hujjat.hpp"
 #include "paket/yol.hpp"
 #include "zipfayl/zipfayl.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,7 +33,7 @@ struct ZipTashla {
 };
 using Zip = std::unique_ptr<zip_t, ZipTashla>;
 
-std::string zip_matni(zip_t* z) { return zip_strerror(z); }
+std::string zip_matni(zip_t* z) { return zipfayl::xato_matni(zip_get_error(z)); }
 
 Natija<Zip> arxiv_och(const fs::path& yol) {
     // Non-blocking for good, so neither a pipe planted under the name nor a kernel file that waits for
@@ -101,7 +102,7 @@ Natija<> entry_copy(zip_t* z, const Yozuv& y, Blok&& blok, Bekormi&& bekormi) {
     for (;;) {
         if (bekormi()) return xato(std::string(kToxtatildi));
         const zip_int64_t n = zip_fread(f.get(), bufer.data(), bufer.size());
-        if (n < 0) return buzilgan(zip_file_strerror(f.get()));
+        if (n < 0) return buzilgan(zipfayl::xato_matni(zip_file_get_error(f.get())));
         if (n == 0) break;
         oqildi += std::uint64_t(n);
         if (oqildi > y.hajm) return buzilgan("ma'lumot e'lon qilingan hajmdan katta");
@@ -289,7 +290,7 @@ Natija<json> extract_package(const BekorHisob& bekor, const fs::path& yol, const
 
     if (manzil.has_parent_path()) {
         fs::create_directories(manzil.parent_path(), ec);
-        if (ec) return xato(shablon("Papka yaratib bo'lmadi: {}", ec.message()));
+        if (ec) return xato(shablon("Papka yaratib bo'lmadi: {}", tizim_xatosi(ec)));
     }
     // Only the last component is created here, so a folder someone else made meanwhile is never
     // taken over (and never deleted after a failure).

@@ -6,6 +6,7 @@
 #include "lib/yozuv_oquvchi.hpp"
 #include "paket/yol.hpp"
 #include "zipfayl/zipfayl.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -180,7 +181,7 @@ struct ZipTashla {
     void operator()(zip_t* z) const { zip_discard(z); }
 };
 
-std::string zip_matni(zip_t* z) { return zip_error_strerror(zip_get_error(z)); }
+std::string zip_matni(zip_t* z) { return zipfayl::xato_matni(zip_get_error(z)); }
 
 Natija<> entry_add(zip_t* z, zip_source_t* manba, const std::string& ichida, bool saqla) {
     const zip_int64_t i = zip_file_add(z, ichida.c_str(), manba, ZIP_FL_ENC_GUESS);
@@ -227,7 +228,7 @@ Natija<> write_package_zip(Yozish& y, const fs::path& ish_yoli, const std::vecto
     if (zip_close(z.get()) != 0) {
         if (y.xato) return xato(*y.xato);
         const zip_error_t* e = zip_get_error(z.get());
-        const std::string matn = zip_error_strerror(const_cast<zip_error_t*>(e));
+        const std::string matn = zipfayl::xato_matni(e);
         if (zip_error_code_zip(e) == ZIP_ER_WRITE) return xato(shablon("Paketga yozib bo'lmadi: {}", matn));
         return xato(shablon("Paketni yakunlab bo'lmadi: {}", matn));
     }
@@ -293,7 +294,7 @@ Natija<std::vector<PaketFayli>> collect_project_files(const fs::path& papka, boo
         const fs::path joriy = std::move(stek.back());
         stek.pop_back();
         auto royxat_xatosi = [&](const std::error_code& e) {
-            return xato(shablon("Papkani o'qib bo'lmadi ({}): {}", joriy.string(), e.message()));
+            return xato(shablon("Papkani o'qib bo'lmadi ({}): {}", joriy.string(), tizim_xatosi(e)));
         };
         fs::directory_iterator it(joriy, ec);
         if (ec) return royxat_xatosi(ec);

@@ -3,6 +3,7 @@
 #include "lib/fayl.hpp"
 #include "lib/hujjat.hpp"
 #include "lib/ichki_papka.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <algorithm>
 
@@ -59,7 +60,7 @@ Natija<std::string> usta_ai_papka(const Papkalar& papkalar) {
     const fs::path papka = *ildiz / "usta-ai";
     std::error_code ec;
     fs::create_directories(papka / "ssenariy" / "kesh", ec);
-    if (ec) return xato(ec.message());
+    if (ec) return xato(tizim_xatosi(ec));
     return papka.string();
 }
 

@@ -10,6 +10,7 @@
 #include "lib/json_oqish.hpp"
 #include "tarmoq/yuborish.hpp"
 #include "tts/holat.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <system_error>
 
@@ -118,7 +119,7 @@ Natija<std::string> namuna_papka(Ilova& ilova) {
     const fs::path papka = *ildiz / "ovoz-namunalar";
     std::error_code ec;
     fs::create_directories(papka, ec);
-    if (ec) return xato(ec.message());
+    if (ec) return xato(tizim_xatosi(ec));
     if (auto r = ilova.media->papka_qosh(papka); !r) return xato(r.error());
     return papka.string();
 }

@@ -8,6 +8,7 @@
 #include "tarmoq/curl_tutqich.hpp"
 #include "tarmoq/url_qismlari.hpp"
 #include "tarmoq/xizmat_manzili.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -102,7 +103,8 @@ struct Yuklash {
         // That download goes on for minutes: this one gives up at once rather than wait for it.
         auto olindi = qulf_ol(papka, std::chrono::milliseconds(0));
         if (!olindi) {
-            toxtash = olindi.error() == EWOULDBLOCK ? std::string(kYuklanmoqda) : fd_io::system_text(olindi.error());
+            toxtash = olindi.error() == EWOULDBLOCK || olindi.error() == EBUSY ? std::string(kYuklanmoqda)
+                                                                               : fd_io::system_text(olindi.error());
             return false;
         }
         qulf.emplace(std::move(*olindi));
@@ -263,7 +265,7 @@ Natija<> model_yukla(const Papkalar& papkalar, Whisper& holat, const Kanal& kana
     if (!papka) return xato(papka.error());
     std::error_code ec;
     fs::create_directories(*papka, ec);
-    if (ec) return xato(ec.message());
+    if (ec) return xato(tizim_xatosi(ec));
     return model_yuklash(*papka, free_disk_space(*papka), holat.bekor, model_manbasi(),
                          [&kanal](std::uint64_t jami) { kanal.yubor(jami); });
 }

@@ -3,6 +3,7 @@
 #include "lib/fayl.hpp"
 #include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -255,7 +256,7 @@ Natija<> bir_marta(Whisper& holat, const Sozlama& sozlama, std::string_view id, 
 Natija<fd_io::Descriptor> ish_papkasi(const fs::path& papka) {
     std::error_code ec;
     fs::create_directories(papka, ec);
-    if (ec) return xato(ec.message());
+    if (ec) return xato(tizim_xatosi(ec));
     auto ildiz = fd_io::open(papka, O_RDONLY | O_DIRECTORY);
     if (!ildiz) return xato(fd_io::system_text(ildiz.error()));
     for (int urinish = 0;; ++urinish) {

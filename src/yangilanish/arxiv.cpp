@@ -2,6 +2,7 @@
 
 #include "lib/fd_io.hpp"
 #include "zipfayl/zipfayl.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,7 +41,7 @@ Natija<std::vector<Yozuv>> yozuvlar(zip_t* z) {
     bool dastur_bor = false;
     for (zip_int64_t i = 0; i < soni; ++i) {
         const char* nom = zip_get_name(z, zip_uint64_t(i), 0);
-        if (nom == nullptr) return xato(zip_strerror(z));
+        if (nom == nullptr) return xato(zipfayl::xato_matni(zip_get_error(z)));
         Yozuv y{.indeks = zip_uint64_t(i), .nom = nom};
         if (y.nom.ends_with('/')) {
             y.papka = true;
@@ -77,13 +78,13 @@ mode_t rejim(const Yozuv& y, const fs::path& eski) {
 
 Natija<> chiqar(zip_t* z, const Yozuv& y, const fs::path& yol, mode_t rejim) {
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen_index(z, y.indeks, 0), zip_fclose);
-    if (!f) return xato(shablon("{}: {}", y.nom, zip_strerror(z)));
+    if (!f) return xato(shablon("{}: {}", y.nom, zipfayl::xato_matni(zip_get_error(z))));
     auto fd = fd_io::open(yol, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, rejim);
     if (!fd) return xato(shablon("{}: {}", y.nom, fd_io::system_text(fd.error())));
     std::vector<char> bufer(256 * 1024);
     for (;;) {
         const zip_int64_t n = zip_fread(f.get(), bufer.data(), bufer.size());
-        if (n < 0) return xato(shablon("{}: {}", y.nom, zip_file_strerror(f.get())));
+        if (n < 0) return xato(shablon("{}: {}", y.nom, zipfayl::xato_matni(zip_file_get_error(f.get()))));
         if (n == 0) break;
         if (auto r = fd_io::write_all(*fd, std::string_view(bufer.data(), std::size_t(n))); !r) return r;
     }
@@ -155,14 +156,14 @@ Natija<> almashtir(const std::vector<Yozuv>& yozuvlar, const fs::path& yangilar,
             const fs::path eski = eskilar / y.nom;
             fs::create_directories(eski.parent_path(), ec);
             if (!ec) fs::rename(joy, eski, ec);
-            if (ec) return buzildi(shablon("Could not replace {}: {}", y.nom, ec.message()));
+            if (ec) return buzildi(shablon("Could not replace {}: {}", y.nom, tizim_xatosi(ec)));
             a.eski = eski;
         }
         fs::rename(yangilar / y.nom, joy, ec);
         if (ec) {
             std::error_code ec2;
             if (a.eski) fs::rename(*a.eski, joy, ec2);
-            return buzildi(shablon("Could not replace {}: {}", y.nom, ec.message()));
+            return buzildi(shablon("Could not replace {}: {}", y.nom, tizim_xatosi(ec)));
         }
         qilingan.push_back(std::move(a));
     }
@@ -191,7 +192,7 @@ Natija<> arxivni_ornat(const fs::path& arxiv, const fs::path& dastur_papkasi) {
         for (const Yozuv& y : *royxat) {
             const fs::path yol = yangilar / y.nom;
             fs::create_directories(y.papka ? yol : yol.parent_path(), ec);
-            if (ec) return xato(shablon("{}: {}", y.nom, ec.message()));
+            if (ec) return xato(shablon("{}: {}", y.nom, tizim_xatosi(ec)));
             if (y.papka) continue;
             if (auto r = chiqar(z.get(), y, yol, rejim(y, papka / y.nom)); !r)
                 return xato(shablon("The update archive could not be extracted: {}", r.error()));

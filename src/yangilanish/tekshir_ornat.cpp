@@ -4,6 +4,7 @@
 #include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
 #include "yangilanish/yangilovchi.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,7 +71,7 @@ Natija<> yangilanish_ornat(const YangilanishPlagini* plagin, const Papkalar& pap
     if (!papka) return xato(papka.error());
     std::error_code ec;
     fs::create_directories(*papka, ec);
-    if (ec) return xato(ec.message());
+    if (ec) return xato(tizim_xatosi(ec));
 
     auto qism = qism_yarat(*papka);
     if (!qism) return xato(qism.error());

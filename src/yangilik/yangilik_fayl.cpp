@@ -4,6 +4,7 @@
 #include "lib/fd_io.hpp"
 #include "lib/xesh.hpp"
 #include "yangilik/yangilik.hpp"
+#include "lib/tizim_xatosi.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,7 +43,7 @@ Natija<> qabul_qil(IshchiFayl& ishchi, const fs::path& yol, std::string_view man
     if (auto yopildi = ishchi.fd.close(); !yopildi) return yopildi;
     std::error_code ec;
     fs::rename(ishchi.nom, yol, ec);
-    if (ec) return xato(ec.message());
+    if (ec) return xato(tizim_xatosi(ec));
     return {};
 }
 
@@ -86,7 +87,7 @@ Natija<std::string> yangilik_fayl(const Papkalar& papkalar, MediaDoirasi& media,
     std::error_code ec;
     if (!fs::is_regular_file(yol, ec)) {  // each address is downloaded once
         fs::create_directories(*papka, ec);
-        if (ec) return xato(ec.message());
+        if (ec) return xato(tizim_xatosi(ec));
         if (auto yuklandi = media_yuklash(yol, url); !yuklandi) return xato(yuklandi.error());
     }
     if (auto ruxsat = media.fayl_qosh(yol); !ruxsat) return xato(ruxsat.error());

@@ -86,17 +86,18 @@ TEST_F(EksportFaylTest, ATargetWithANulByteIsRefusedRatherThanCutShortOntoAnothe
     och(manzil);
     yozildi("xy", "0");
     std::string yol = (d / "a").string() + std::string(1, '\0') + "b.mp4";
-    EXPECT_EQ(matn(chaqir("eksport_och", {{"yol", yol}})), fd_io::system_text(EINVAL));
+    EXPECT_EQ(matn(chaqir("eksport_och", {{"yol", yol}})),
+              "invalid args `yol` for command `eksport_och`: yol ichida nol bayt bo'lmasligi kerak");
     EXPECT_EQ(read_bytes(d / "a"), "keep me");
     // The export already running is left as it was.
     EXPECT_EQ(qiymat(chaqir("eksport_yop"))["baytlar"], 2);
     EXPECT_EQ(read_bytes(manzil), "xy");
 }
 
-TEST_F(EksportFaylTest, AFailedOpenReportsTheSystemText) {
+TEST_F(EksportFaylTest, AFailedOpenReportsTheSystemTextInUzbek) {
     write_bytes(d / "fayl", "");
     EXPECT_EQ(matn(chaqir("eksport_och", {{"yol", (d / "fayl" / "Video.mp4").string()}})),
-              std::make_error_code(std::errc::not_a_directory).message());
+              "yo'ldagi nomlardan biri papka emas");
     EXPECT_EQ(matn(chaqir("eksport_yop")), "eksport boshlanmagan");
 }
 

@@ -130,7 +130,7 @@ TEST_F(EksportJoyTest, EksportKorsatShowsOnlyAnExistingMp4File) {
     for (const fs::path& yol : {d / "yoq.mp4", d / "video.mov", d / ".mp4", d / "papka.mp4"})
         EXPECT_EQ(matn(chaqir("eksport_korsat", {{"yol", yol.string()}})), "fayl topilmadi") << yol;
     EXPECT_EQ(matn(chaqir("eksport_korsat", {{"yol", (d / "Video.MP4").string() + std::string(1, '\0') + ".mp4"}})),
-              "fayl topilmadi");
+              "invalid args `yol` for command `eksport_korsat`: yol ichida nol bayt bo'lmasligi kerak");
     EXPECT_EQ(app.ochuvchi->korsatilgan.size(), 1u);
 
     app.ochuvchi->xato_matni = "fayl boshqaruvchisi ishga tushmadi";

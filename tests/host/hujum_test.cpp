@@ -507,6 +507,44 @@ TEST(Hujum, AKeyedJsonBodyLargerThanTheLargestDocumentIsRefusedUnread) {
     EXPECT_EQ(s.chaqir(10, "versiya")["id"], 10);
 }
 
+// A path of megabytes was normalised into its folder's queue key on the main executor, and walked up
+// one name at a time for its free space: it is refused by its length before either.
+TEST(Hujum, PathsOfMegabytesAreRefusedAtOnceWhileVersiyaAnswers) {
+    lumivar::test::TempDir d;
+    Dastur dastur(d.path(), 4096, 4096);
+    const std::string uzun_sabab = " juda uzun: yo'l 4096 baytdan qisqa bo'lishi kerak";
+    const struct {
+        const char* buyruq;
+        const char* kalit;
+        std::size_t hajm;
+    } holatlar[] = {
+        {"loyiha_oqi", "papka", std::size_t{1} << 20},
+        {"loyiha_oqi", "papka", std::size_t{32} << 20},
+        {"eksport_disk", "yol", std::size_t{64} << 10},
+    };
+    for (const auto& h : holatlar) {
+        SCOPED_TRACE(std::string(h.buyruq) + " " + std::to_string(h.hajm));
+        std::string yol;
+        yol.reserve(h.hajm);
+        while (yol.size() < h.hajm) yol += "/a";
+        const std::string tana = json{{h.kalit, yol}}.dump();
+        sinov::Javob javob;
+        std::chrono::steady_clock::duration ketdi{};
+        EXPECT_LT(versiya_davomida(dastur, [&] {
+                      const auto boshi = std::chrono::steady_clock::now();
+                      javob = uzoq_post(dastur, h.buyruq, tana);
+                      ketdi = std::chrono::steady_clock::now() - boshi;
+                  }),
+                  1s);
+        EXPECT_LT(ketdi, 10s) << "the path was worked on before it was refused";
+        EXPECT_EQ(javob.holat, 400u);
+        EXPECT_EQ(javob.tana, json("invalid args `" + std::string(h.kalit) + "` for command `" + h.buyruq + "`: " +
+                                   h.kalit + uzun_sabab)
+                                  .dump());
+    }
+    EXPECT_LT(vmhwm_kib(dastur), 1024 * 1024) << "a path was copied into gigabytes of memory";
+}
+
 TEST(Hujum, DeeplyNestedArgumentsAreRefusedAndTheProgramGoesOn) {
     lumivar::test::TempDir d;
     Dastur dastur(d.path(), 4096, 4096);

@@ -138,7 +138,7 @@ TEST(TizimOchuvchi, AnOpenerThatCannotStartIsReportedWithTheSystemsDescription) 
     TizimOchuvchi ochuvchi("/yoq/bunday/dastur");
     auto r = ochuvchi.havola_och("https://example.com/");
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "No such file or directory");
+    EXPECT_EQ(r.error(), "bunday fayl yoki papka yo'q");
 }
 
 TEST(TizimOchuvchi, ShowsTheFileSelectedThroughTheFileManagerInterface) {
@@ -209,5 +209,5 @@ TEST(JurnalOchuvchi, ALogThatCannotBeWrittenIsReported) {
     JurnalOchuvchi ochuvchi(t / "yoq-papka" / "jurnal");
     auto r = ochuvchi.havola_och("https://example.com/");
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "No such file or directory");
+    EXPECT_EQ(r.error(), "bunday fayl yoki papka yo'q");
 }

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -79,6 +84,112 @@ TEST_F(YolArgumentlari, EveryPathArgumentAndHeaderOfEveryCommandIsRefusedWhenRel
         EXPECT_TRUE(tekshirilgan.contains(kerak)) << kerak;
 }
 
+// A path that holds a NUL byte (the system would take only the part before it) or passes the system's
+// limits is refused by its argument's name before the command does anything with it.
+TEST_F(YolArgumentlari, EveryPathOfEveryCommandIsRefusedWithANulByteOrPastTheSystemsLimits) {
+    std::string uzun = "/tmp";
+    while (uzun.size() < 5000) uzun += "/" + std::string(200, 'a');
+    struct Holat {
+        std::string yol, sarlavha;  // the path, and the same percent-encoded as a header
+        std::string sabab;          // after the argument's name
+    };
+    const Holat holatlar[] = {
+        {std::string("/tmp/loyiha\0/boshqa", 20), "%2Ftmp%2Floyiha%00%2Fboshqa", " ichida nol bayt bo'lmasligi kerak"},
+        {uzun, "%2Ftmp%2F" + std::string(5000, 'a'), " juda uzun: yo'l 4096 baytdan qisqa bo'lishi kerak"},
+        {"/tmp/" + std::string(256, 'n') + "/x", "%2Ftmp%2F" + std::string(256, 'n'),
+         " ichidagi nom juda uzun: har bir nom 255 baytdan oshmasligi kerak"},
+    };
+    const BuyruqJadvali& jadval = host::buyruq_jadvali();
+    int tekshirilgan = 0;
+    for (std::string_view nom : jadval.nomlar()) {
+        const Buyruq& b = *jadval.top(nom);
+        for (const ArgTavsif& yol : b.argumentlar) {
+            if (!yol.yol) continue;
+            for (const Holat& h : holatlar) {
+                json args = json::object();
+                for (const ArgTavsif& t : b.argumentlar) args[t.kalit] = namuna(t);
+                args[yol.kalit] = yol.tur == ArgTuri::matnlar ? json::array({"/tmp/a", h.yol}) : json(h.yol);
+                EXPECT_EQ(rad(b.nom, args), arg_xatosi(b.nom, yol.kalit, yol.kalit + h.sabab)) << b.nom << h.sabab;
+                ++tekshirilgan;
+            }
+        }
+        if (!b.yuklama) continue;
+        for (const Sarlavha& yol : b.yuklama->sarlavhalar) {
+            if (!yol.yol) continue;
+            for (const Holat& h : holatlar) {
+                std::map<std::string, std::string> sarlavhalar;
+                for (const Sarlavha& s : b.yuklama->sarlavhalar) sarlavhalar[s.nom] = s.yol ? "%2Ftmp%2Fx" : "x";
+                sarlavhalar[yol.nom] = h.sarlavha;
+                EXPECT_EQ(yuklama_rad(b.nom, Baytlar("rasm"), sarlavhalar), yol.nom + h.sabab) << b.nom << h.sabab;
+            }
+        }
+    }
+    EXPECT_GT(tekshirilgan, 100);
+    for (const Holat& h : holatlar)
+        EXPECT_EQ(rad("paket_yoz", {{"chiqish", "/tmp/x.lumpak"}, {"papka", "/tmp/p"}, {"eksport", false},
+                                    {"qoshimcha", {{{"yol", h.yol}, {"ichida", "global/logo.png"}}}},
+                                    {"matnlar", json::array()}, {"kanal", {{"__kanal", 1}}}}),
+                  arg_xatosi("paket_yoz", "qoshimcha", "yol" + h.sabab))
+            << h.sabab;
+}
+
+// NUL before the project's own folder: the part before it names a real project, which is not read.
+TEST_F(YolArgumentlari, APathCutShortByANulByteDoesNotReachTheFolderBeforeIt) {
+    fs::create_directories(d / "loyiha");
+    std::ofstream(d / "loyiha" / "loyiha.json") << R"({"versiya": 13})";
+    const std::string yol = (d / "loyiha").string() + std::string("\0/boshqa", 8);
+    EXPECT_EQ(rad("loyiha_oqi", {{"papka", yol}}),
+              arg_xatosi("loyiha_oqi", "papka", "papka ichida nol bayt bo'lmasligi kerak"));
+}
+
+// The limits are the system's: a path one byte shorter, or a name of exactly 255 bytes, is taken.
+TEST(YolXatosi, TheLimitsAreThoseOfTheSystem) {
+    std::string eng_uzun = "/";
+    while (eng_uzun.size() + 201 < kYolChegarasi) eng_uzun += std::string(200, 'a') + "/";
+    eng_uzun += std::string(kYolChegarasi - 1 - eng_uzun.size(), 'b');
+    ASSERT_EQ(eng_uzun.size(), 4095u);
+    const std::pair<std::string, std::optional<std::string>> jadval[] = {
+        {eng_uzun, std::nullopt},
+        {eng_uzun + "b", "yol juda uzun: yo'l 4096 baytdan qisqa bo'lishi kerak"},
+        {"/tmp/" + std::string(255, 'n'), std::nullopt},
+        {"/tmp/" + std::string(255, 'n') + "/", std::nullopt},
+        {"/tmp/" + std::string(256, 'n'), "yol ichidagi nom juda uzun: har bir nom 255 baytdan oshmasligi kerak"},
+        {"//tmp//./a/", std::nullopt},
+        {std::string("/\0", 2), "yol ichida nol bayt bo'lmasligi kerak"},
+        {"tmp/a", "yol to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)"},
+    };
+    for (const auto& [yol, kutilgan] : jadval) EXPECT_EQ(yol_xatosi("yol", yol), kutilgan) << yol.size();
+}
+
+// The failures a user meets most read as Uzbek sentences to their end: the system's English words
+// never follow them, nor stand alone.
+TEST_F(YolArgumentlari, FileFailuresReadInUzbekToTheEnd) {
+    std::ofstream(d / "fayl") << "x";
+    // Within the limits, but past them once the document's name is joined on.
+    std::string chegarada = d.path().string();
+    while (chegarada.size() < kYolChegarasi - 200) chegarada += "/" + std::string(100, 'u');
+    chegarada += "/" + std::string(kYolChegarasi - 2 - chegarada.size(), 'u');
+    ASSERT_FALSE(yol_xatosi("papka", chegarada));
+    const struct {
+        const char* buyruq;
+        json args;
+        std::string kutilgan;
+    } holatlar[] = {
+        {"fayl_izi", {{"yol", (d / "yoq.mp4").string()}}, "bunday fayl yoki papka yo'q"},
+        {"fayl_izi", {{"yol", (d / "fayl" / "ichki.mp4").string()}}, "yo'ldagi nomlardan biri papka emas"},
+        {"zip_och", {{"yol", (d / "yoq.zip").string()}, {"papka", d.path().string()}}, "bunday fayl yoki papka yo'q"},
+        {"srt_oqi", {{"yol", (d / "fayl" / "a.srt").string()}}, "yo'ldagi nomlardan biri papka emas"},
+        {"loyiha_oqi", {{"papka", chegarada}}, "loyiha.json faylini o'qib bo'lmadi: fayl nomi yoki yo'l juda uzun"},
+        {"ssenariy_oqi", {{"papka", chegarada}}, "ish.json faylini o'qib bo'lmadi: fayl nomi yoki yo'l juda uzun"},
+    };
+    for (const auto& h : holatlar) {
+        const std::string javob = rad(h.buyruq, h.args);
+        EXPECT_EQ(javob, h.kutilgan) << h.buyruq;
+        for (int kod : {ENOENT, ENOTDIR, ENAMETOOLONG, EISDIR, EACCES})
+            EXPECT_EQ(javob.find(std::strerror(kod)), std::string::npos) << h.buyruq << ": " << javob;
+    }
+}
+
 // A row that takes a path under one of the path names but forgets to declare it would escape the
 // check above; the names of the news source address are the only ones that are no paths.
 TEST_F(YolArgumentlari, EveryArgumentOrHeaderNamedLikeAPathIsDeclaredAsOne) {
@@ -103,7 +214,7 @@ TEST_F(YolArgumentlari, EveryArgumentOrHeaderNamedLikeAPathIsDeclaredAsOne) {
 
 TEST_F(YolArgumentlari, AnAbsolutePathStillReachesTheCommand) {
     EXPECT_EQ(rad("eksport_och", {{"yol", "/tmp/lumivar-yoq/x.txt"}}), "fayl .mp4 bo'lishi kerak");
-    EXPECT_EQ(rad("fayl_izi", {{"yol", (d / "yoq").string()}}), "No such file or directory");
+    EXPECT_EQ(rad("fayl_izi", {{"yol", (d / "yoq").string()}}), "bunday fayl yoki papka yo'q");
 }
 
 }  // namespace

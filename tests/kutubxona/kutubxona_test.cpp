@@ -67,7 +67,7 @@ TEST_F(Kutubxona, BrokenOrUnreadableDocumentsGiveTheReadersSentencesWithTheFileN
         EXPECT_THAT(rad(h.oqish, json::object()), StartsWith(std::string(h.fayl) + " fayli buzilgan: "));
         fs::remove(ilova_papkasi / h.fayl);
         fs::create_directories(ilova_papkasi / h.fayl);
-        EXPECT_EQ(rad(h.oqish, json::object()), std::string(h.fayl) + " faylini o'qib bo'lmadi: Is a directory");
+        EXPECT_EQ(rad(h.oqish, json::object()), std::string(h.fayl) + " faylini o'qib bo'lmadi: bu fayl emas, papka");
     }
 }
 

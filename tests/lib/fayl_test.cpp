@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <future>
+#include <memory>
 #include <regex>
 #include <sys/stat.h>
 #include <sys/inotify.h>
@@ -111,14 +113,14 @@ TEST(AtomicWrite, ConcurrentWritersSharingAStemNeverMixTheirBytes) {
 TEST(AtomicWrite, AFailedWriteOrMoveNamesTheVoiceFileAndLeavesNoTemporaryFile) {
     TempDir d;
     fs::create_directories(d / "abc.mp3" / "ichida");
-    EXPECT_EQ(write_file_atomically(d / "abc.mp3", "ovoz"), xato("Ovoz faylini yozib bo'lmadi: Is a directory"));
+    EXPECT_EQ(write_file_atomically(d / "abc.mp3", "ovoz"), xato("Ovoz faylini yozib bo'lmadi: bu fayl emas, papka"));
     EXPECT_EQ(entries(d.path()), std::set<std::string>{"abc.mp3"});
 
     write_bytes(d / "eski.mp3", "eski");
     {
         test::FileSizeLimit chegara(4096);
         EXPECT_EQ(write_file_atomically(d / "eski.mp3", std::string(10000, 'x')),
-                  xato("Ovoz faylini yozib bo'lmadi: File too large"));
+                  xato("Ovoz faylini yozib bo'lmadi: fayl juda katta"));
     }
     EXPECT_EQ(read_bytes(d / "eski.mp3"), "eski");
     EXPECT_EQ(entries(d.path()), (std::set<std::string>{"abc.mp3", "eski.mp3"}));
@@ -127,7 +129,7 @@ TEST(AtomicWrite, AFailedWriteOrMoveNamesTheVoiceFileAndLeavesNoTemporaryFile) {
 TEST(AtomicWrite, AFolderThatCannotBeCreatedGivesTheSystemDescriptionAlone) {
     TempDir d;
     write_bytes(d / "fayl", "");
-    EXPECT_EQ(write_file_atomically(d / "fayl" / "ichki" / "abc.mp3", "ovoz"), xato("Not a directory"));
+    EXPECT_EQ(write_file_atomically(d / "fayl" / "ichki" / "abc.mp3", "ovoz"), xato("yo'ldagi nomlardan biri papka emas"));
 }
 
 // --- the checked reader ---
@@ -150,7 +152,7 @@ TEST(CheckedRead, TheExtensionDecidesBeforeTheFileIsLookedAt) {
         {"film", true, xato(kSrtEmas)},
         {"film.", true, xato(kSrtEmas)},
         {"film.s\xFFt", true, xato(kSrtEmas)},
-        {"yoq.srt", false, xato("No such file or directory")},
+        {"yoq.srt", false, xato("bunday fayl yoki papka yo'q")},
         {"yoq.txt", false, xato(kSrtEmas)},
     };
     for (const auto& r : jadval) {
@@ -169,7 +171,7 @@ TEST(CheckedRead, ChecksEachAllowedExtensionAndPassesSystemFailuresOn) {
                                 "Skript fayli juda katta (16 MB dan ortiq)"),
               "# Reja");
     fs::create_directory(d / "papka.srt");
-    EXPECT_EQ(read_checked_file(d / "papka.srt", kSrt, kSrtEmas, kSrtKatta), xato("Is a directory"));
+    EXPECT_EQ(read_checked_file(d / "papka.srt", kSrt, kSrtEmas, kSrtKatta), xato("bu fayl emas, papka"));
 }
 
 TEST(CheckedRead, ReturnsTheBytesUndecoded) {
@@ -211,6 +213,20 @@ TEST(FreeDiskSpace, AMissingPathIsMeasuredOnItsNearestExistingFolder) {
         EXPECT_LT(std::llabs(static_cast<std::int64_t>(*bosh - statvfs_free(d.path()))), kFarq);
     }
     EXPECT_EQ(free_disk_space(fs::path()), std::nullopt);
+}
+
+TEST(FreeDiskSpace, APathOfHundredsOfKibibytesIsMeasuredAtOnce) {
+    TempDir d;
+    std::string uzun = d.path().string();
+    while (uzun.size() < (std::size_t{256} << 10)) uzun += "/a";
+    // Looking up ever shorter prefixes took hours for this length; a bound on whether it ends at all.
+    auto natija = std::make_shared<std::promise<std::optional<std::uint64_t>>>();
+    auto kelajak = natija->get_future();
+    std::thread([natija, uzun] { natija->set_value(free_disk_space(uzun)); }).detach();
+    ASSERT_EQ(kelajak.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const auto bosh = kelajak.get();
+    ASSERT_TRUE(bosh.has_value());
+    EXPECT_LT(std::llabs(static_cast<std::int64_t>(*bosh - statvfs_free(d.path()))), 256ll << 20);
 }
 
 // --- request headers ---

@@ -214,7 +214,7 @@ TEST(JsonWriter, AFailedBackupStopsTheWriteAndLeavesNoPartialBackupBehind) {
     {
         test::FileSizeLimit chegara(4096);
         EXPECT_EQ(write_json_files(d.path(), "kanallar.json", json{{"versiya", 4u}}, kChegara),
-                  xato("kanallar.json zaxirasini yozib bo'lmadi: File too large"));
+                  xato("kanallar.json zaxirasini yozib bo'lmadi: fayl juda katta"));
     }
     EXPECT_EQ(entries(d.path()), std::set<std::string>{"kanallar.json"});
     EXPECT_EQ(read_bytes(d / "kanallar.json"), saqlangan);
@@ -363,18 +363,18 @@ TEST(JsonWriter, FailuresNameTheDocumentAndLeaveItAsItWas) {
     TempDir d;
     write_bytes(d / "fayl", "");
     EXPECT_EQ(write_json_files(d / "fayl" / "ichki", "kanallar.json", json::object(), kChegara),
-              xato("kanallar.json faylini yozib bo'lmadi: Not a directory"));
+              xato("kanallar.json faylini yozib bo'lmadi: yo'ldagi nomlardan biri papka emas"));
 
     fs::create_directories(d / "kanallar.json" / "ichida");
     EXPECT_EQ(write_json_files(d.path(), "kanallar.json", json::object(), kChegara),
-              xato("kanallar.json faylini yozib bo'lmadi: Is a directory"));
+              xato("kanallar.json faylini yozib bo'lmadi: bu fayl emas, papka"));
     EXPECT_EQ(entries(d.path()), (std::set<std::string>{"fayl", "kanallar.json"}));
 
     write_bytes(d / "ai.json", R"({"eski": true})");
     {
         test::FileSizeLimit chegara(16);
         EXPECT_EQ(write_json_files(d.path(), "ai.json", json{{"yangi", std::string(100, 'y')}}, kChegara),
-                  xato("ai.json faylini yozib bo'lmadi: File too large"));
+                  xato("ai.json faylini yozib bo'lmadi: fayl juda katta"));
     }
     EXPECT_EQ(read_bytes(d / "ai.json"), R"({"eski": true})");
 }
@@ -496,9 +496,9 @@ TEST(JsonWriter, CountsTheValuesBeforeItSerialisesAny) {
 TEST(JsonReader, AFolderOfThatNameCannotBeRead) {
     TempDir d;
     fs::create_directory(d / "kanallar.json");
-    EXPECT_EQ(read_json_doc(d.path(), "kanallar.json", kChegara), xato("kanallar.json faylini o'qib bo'lmadi: Is a directory"));
+    EXPECT_EQ(read_json_doc(d.path(), "kanallar.json", kChegara), xato("kanallar.json faylini o'qib bo'lmadi: bu fayl emas, papka"));
     write_bytes(d / "fayl", "");
-    EXPECT_EQ(read_json_doc(d / "fayl", "kanallar.json", kChegara), xato("kanallar.json faylini o'qib bo'lmadi: Not a directory"));
+    EXPECT_EQ(read_json_doc(d / "fayl", "kanallar.json", kChegara), xato("kanallar.json faylini o'qib bo'lmadi: yo'ldagi nomlardan biri papka emas"));
 }
 
 }  // namespace

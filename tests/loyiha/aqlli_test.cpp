@@ -65,10 +65,10 @@ TEST_F(AqlliHujjat, ADocumentThatExistsButCannotBeReadIsAFailureNotNull) {
     // whose owner would then write its defaults over the real one.
     fs::create_directories(papka / "aqlli");
     fs::create_symlink("natija.json", papka / "aqlli" / "natija.json");
-    EXPECT_EQ(rad("aqlli_oqi", args("natija.json")), "natija.json faylini o'qib bo'lmadi: Too many levels of symbolic links");
+    EXPECT_EQ(rad("aqlli_oqi", args("natija.json")), "natija.json faylini o'qib bo'lmadi: yo'lda havola (link) bor yoki havolalar juda ko'p");
 
     fs::create_directories(papka / "aqlli" / "chat.json");
-    EXPECT_EQ(rad("aqlli_oqi", args("chat.json")), "chat.json faylini o'qib bo'lmadi: Is a directory");
+    EXPECT_EQ(rad("aqlli_oqi", args("chat.json")), "chat.json faylini o'qib bo'lmadi: bu fayl emas, papka");
 
     write_bytes(papka / "aqlli" / "avto.json", "{\"matn\": \"\xC0\xAF\"}");
     EXPECT_EQ(rad("aqlli_oqi", args("avto.json")), "avto.json faylini o'qib bo'lmadi: not valid UTF-8 text");
@@ -100,20 +100,20 @@ TEST_F(AqlliHujjat, AFailedWriteLeavesThePreviousDocumentAndNoTemporaryFile) {
     ASSERT_EQ(hal("aqlli_yoz", args("natija.json", "eski")), (papka / "aqlli" / "natija.json").string());
     {
         test::FileSizeLimit chegara(4);
-        EXPECT_EQ(rad("aqlli_yoz", args("natija.json", "yangi va uzun")), "natija.json faylini yozib bo'lmadi: File too large");
+        EXPECT_EQ(rad("aqlli_yoz", args("natija.json", "yangi va uzun")), "natija.json faylini yozib bo'lmadi: fayl juda katta");
     }
     EXPECT_EQ(read_bytes(papka / "aqlli" / "natija.json"), "eski");
     EXPECT_EQ(entries(papka / "aqlli"), std::set<std::string>{"natija.json"});
 
     fs::create_directories(papka / "aqlli" / "chat.json" / "ichida");
-    EXPECT_EQ(rad("aqlli_yoz", args("chat.json", "{}")), "chat.json faylini yozib bo'lmadi: Is a directory");
+    EXPECT_EQ(rad("aqlli_yoz", args("chat.json", "{}")), "chat.json faylini yozib bo'lmadi: bu fayl emas, papka");
     EXPECT_EQ(entries(papka / "aqlli"), (std::set<std::string>{"chat.json", "natija.json"}));
 
     auto boshqa = d / "boshqa";
     fs::create_directories(boshqa);
     write_bytes(boshqa / "aqlli", "fayl, papka emas");
     EXPECT_EQ(rad("aqlli_yoz", {{"papka", boshqa.string()}, {"nom", "chat.json"}, {"matn", "{}"}}),
-              "aqlli papkasini yaratib bo'lmadi: Not a directory");
+              "aqlli papkasini yaratib bo'lmadi: yo'ldagi nomlardan biri papka emas");
 }
 
 TEST_F(AqlliHujjat, WritingReplacesALinkInsteadOfWritingThroughIt) {
@@ -140,8 +140,8 @@ TEST_F(AqlliHujjat, OpeningShowsOnlyAnExistingHtmlPage) {
     EXPECT_EQ(hal("aqlli_och", args("olchov.html")), nullptr);
     EXPECT_EQ(app.ochuvchi->havolalar, std::vector<std::string>{(papka / "aqlli" / "olchov.html").string()});
 
-    app.ochuvchi->xato_matni = "xdg-open: No such file or directory";
-    EXPECT_EQ(rad("aqlli_och", args("olchov.html")), "xdg-open: No such file or directory");
+    app.ochuvchi->xato_matni = "xdg-open: bunday fayl yoki papka yo'q";
+    EXPECT_EQ(rad("aqlli_och", args("olchov.html")), "xdg-open: bunday fayl yoki papka yo'q");
 }
 
 TEST(AqlliIshRasmi, PictureBytesMustMatchTheNamesType) {

@@ -35,7 +35,7 @@ TEST_F(LoyihaPapka, ReadingGivesTheStoredDocumentOrTheReadersSentence) {
 
     fs::remove(papka / "loyiha.json");
     fs::create_directory(papka / "loyiha.json");
-    EXPECT_EQ(rad("loyiha_oqi", {{"papka", papka.string()}}), "loyiha.json faylini o'qib bo'lmadi: Is a directory");
+    EXPECT_EQ(rad("loyiha_oqi", {{"papka", papka.string()}}), "loyiha.json faylini o'qib bo'lmadi: bu fayl emas, papka");
 }
 
 TEST_F(LoyihaPapka, ARelativeFolderIsRefusedRatherThanTakenAgainstTheWorkingFolder) {
@@ -195,7 +195,7 @@ TEST_F(LoyihaPapka, CreatingStopsAtTheFirstSubfolderThatCannotBeMadeAndKeepsTheE
     fs::create_directories(papka);
     write_bytes(papka / "ovoz", "fayl, papka emas");
     EXPECT_EQ(rad("loyiha_yarat", {{"papka", papka.string()}, {"malumot", {{"versiya", 13}}}}),
-              "Papka ochib bo'lmadi: Not a directory");
+              "Papka ochib bo'lmadi: yo'ldagi nomlardan biri papka emas");
     EXPECT_EQ(entries(papka), (std::set<std::string>{"ovoz", "rasm", "video"}));
 }
 
@@ -242,7 +242,7 @@ TEST_F(LoyihaPapka, AFailedBackupLeavesTheDocumentUnchanged) {
     auto papka = loyiha();
     fs::create_directory(papka / "loyiha.zaxira.json");
     EXPECT_EQ(rad("loyiha_saqla", {{"papka", papka.string()}, {"malumot", {{"versiya", 14}}}}),
-              "Zaxira yozib bo'lmadi: Is a directory");
+              "Zaxira yozib bo'lmadi: bu fayl emas, papka");
     EXPECT_EQ(read_bytes(papka / "loyiha.json"), R"({"versiya": 13})");
     EXPECT_EQ(entries(papka), (std::set<std::string>{"loyiha.json", "loyiha.zaxira.json"}));
 }
@@ -281,7 +281,7 @@ TEST_F(LoyihaPapka, StatusFailsOnlyWhenThePromptFileCannotBeRead) {
     EXPECT_EQ(rad("papka_holati", {{"papka", papka.string()}}), "promptlar.txt faylini o'qib bo'lmadi: not valid UTF-8 text");
     fs::remove(papka / "promptlar.txt");
     fs::create_directory(papka / "promptlar.txt");
-    EXPECT_EQ(rad("papka_holati", {{"papka", papka.string()}}), "promptlar.txt faylini o'qib bo'lmadi: Is a directory");
+    EXPECT_EQ(rad("papka_holati", {{"papka", papka.string()}}), "promptlar.txt faylini o'qib bo'lmadi: bu fayl emas, papka");
 
     // An unreadable subfolder only lists nothing.
     fs::remove(papka / "promptlar.txt");
@@ -320,7 +320,7 @@ TEST_F(LoyihaPapka, FileFactsGiveSizeAndLastWriteInUnixMilliseconds) {
         EXPECT_EQ(hal("fayl_izi", {{"yol", yol.string()}}), json({{"hajm", 12345}, {"ozgargan", h.ozgargan}}))
             << h.vaqt.tv_sec;
     }
-    EXPECT_EQ(rad("fayl_izi", {{"yol", (d / "yoq.mp4").string()}}), "No such file or directory");
+    EXPECT_EQ(rad("fayl_izi", {{"yol", (d / "yoq.mp4").string()}}), "bunday fayl yoki papka yo'q");
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include "lib/fsize_limit.hpp"
+#include "lib/qulf.hpp"
 #include "loyiha/loyiha_sinovi.hpp"
 #include "loyiha/ovoz_papka.hpp"
 
 #include <array>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <set>
 #include <thread>
@@ -15,6 +21,20 @@ namespace {
 using test::entries;
 using test::read_bytes;
 using test::write_bytes;
+
+// A source as large as the free space of `papka`'s volume and a gibibyte more, though it takes no
+// room: a sparse file.
+void siyrak_qil(const fs::path& manba, const fs::path& papka) {
+    struct statvfs joy {};
+    ASSERT_EQ(::statvfs(papka.c_str(), &joy), 0);
+    const int fd = ::open(manba.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(joy.f_bavail * joy.f_frsize + (std::uint64_t{1} << 30))), 0);
+    ::close(fd);
+}
+
+const std::string kOzimizBand =
+    "Faylni saqlab bo'lmadi: bu papkaga dastur hozir boshqa ovoz faylini saqlamoqda, birozdan so'ng qayta urinib ko'ring";
 
 class QuizOvozPapka : public test::LoyihaSinovi {
 protected:
@@ -65,7 +85,7 @@ TEST_F(QuizOvozPapka, RefusesUnknownKindsAndFoldersWithoutAProject) {
     EXPECT_EQ(entries(papka), std::set<std::string>{"loyiha.json"});
 
     write_bytes(papka / "ovoz", "fayl, papka emas");
-    EXPECT_EQ(rad("quiz_ovoz_papka", {{"papka", papka.string()}}), "ovoz/quiz papkasini yaratib bo'lmadi: Not a directory");
+    EXPECT_EQ(rad("quiz_ovoz_papka", {{"papka", papka.string()}}), "ovoz/quiz papkasini yaratib bo'lmadi: yo'ldagi nomlardan biri papka emas");
 }
 
 TEST_F(QuizOvozPapka, HostileOrNonAudioNamesNeverLeaveTheFolder) {
@@ -122,7 +142,7 @@ TEST_F(QuizOvozPapka, AFailedCopyLeavesTheEarlierTakeInPlace) {
     write_bytes(manba, std::string(100'000, 'v'));
     {
         test::FileSizeLimit chegara(20'000);
-        EXPECT_EQ(rad("quiz_ovoz_qoy", qoy("intro.mp3")), "Faylni nusxalab bo'lmadi: File too large");
+        EXPECT_EQ(rad("quiz_ovoz_qoy", qoy("intro.mp3")), "Faylni nusxalab bo'lmadi: fayl juda katta");
     }
     EXPECT_EQ(entries(ovoz), std::set<std::string>{"intro.wav"});
     EXPECT_EQ(read_bytes(ovoz / "intro.wav"), "eski");
@@ -182,6 +202,45 @@ TEST_F(QuizOvozPapka, TwoStoresOfOneNameNeverShareAWorkingFile) {
     }
 }
 
+TEST_F(QuizOvozPapka, ASparseTakeLargerThanTheFreeSpaceIsRefusedAndTheEarlierTakeStays) {
+    fs::create_directories(ovoz);
+    write_bytes(ovoz / "intro.wav", "eski");
+    siyrak_qil(manba, papka);
+    {
+        test::FileSizeLimit chegara(1 << 20);
+        EXPECT_EQ(rad("quiz_ovoz_qoy", qoy("intro.mp3")), "Faylni nusxalab bo'lmadi: diskda joy yetmaydi");
+    }
+    EXPECT_EQ(entries(ovoz), std::set<std::string>{"intro.wav"});
+}
+
+TEST_F(QuizOvozPapka, TakesFindingTheFolderHeldByThisProgramWaitAFewAtATimeAndTheRestAreRefusedTruthfully) {
+    fs::create_directories(ovoz);
+    const int papka_fd = ::open(ovoz.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(papka_fd, 0);
+    std::optional<Qulf> qulf;
+    qulf.emplace(*qulf_ol(papka_fd));  // one of this program's own stores, still at work
+
+    std::vector<Natija<std::string>> kutganlar(2, xato(""));
+    std::vector<std::thread> oqimlar;
+    for (std::size_t i = 0; i < kutganlar.size(); ++i)
+        oqimlar.emplace_back([&, i] { kutganlar[i] = loyiha::quiz_ovoz_qoy(papka, manba.string(), "Q0" + std::to_string(i + 1) + ".mp3", "quiz", 1); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // No worker sleeps on the folder beyond those two: a further take is refused at once.
+    const auto boshi = std::chrono::steady_clock::now();
+    EXPECT_EQ(rad("quiz_ovoz_qoy", qoy("Q09.mp3")), kOzimizBand);
+    EXPECT_LT(std::chrono::steady_clock::now() - boshi, std::chrono::milliseconds(1500));
+    qulf.reset();
+    for (auto& o : oqimlar) o.join();
+    for (const auto& javob : kutganlar) EXPECT_TRUE(javob) << javob.error();
+    EXPECT_EQ(entries(ovoz), (std::set<std::string>{"Q01.mp3", "Q02.mp3"}));
+
+    // Kept past the deadline by this program's holder: the same sentence, never "another program".
+    qulf.emplace(*qulf_ol(papka_fd));
+    EXPECT_EQ(rad("quiz_ovoz_qoy", qoy("Q03.mp3")), kOzimizBand);
+    qulf.reset();
+    ::close(papka_fd);
+}
+
 TEST_F(QuizOvozPapka, ParallelStoresOfOneNameLoseNoAcknowledgedTake) {
     fs::create_directories(ovoz);
     write_bytes(ovoz / "intro.mp3", "eski olish");
@@ -197,10 +256,17 @@ TEST_F(QuizOvozPapka, ParallelStoresOfOneNameLoseNoAcknowledgedTake) {
         for (std::size_t i = 0; i < manbalar.size(); ++i)
             oqimlar.emplace_back([&, i] { javoblar[i] = loyiha::quiz_ovoz_qoy(papka, manbalar[i].string(), "intro.mp3", "quiz", 1); });
         for (auto& o : oqimlar) o.join();
+        // A take that found the folder busy with this program's own stores is refused, and says so.
+        std::size_t olindi = 0;
         for (std::size_t i = 0; i < manbalar.size(); ++i) {
-            ASSERT_TRUE(javoblar[i]) << javoblar[i].error();
+            if (!javoblar[i]) {
+                EXPECT_EQ(javoblar[i].error(), kOzimizBand);
+                continue;
+            }
+            ++olindi;
             kutilgan.insert(manbalar[i].stem().string());
         }
+        EXPECT_GE(olindi, 1u);
     }
     std::set<std::string> bor{read_bytes(ovoz / "intro.mp3")};
     for (const auto& nom : entries(ovoz / "eski")) bor.insert(read_bytes(ovoz / "eski" / nom));

@@ -2,7 +2,10 @@
 #include "loyiha/loyiha_sinovi.hpp"
 #include "loyiha/sahna_nusxa.hpp"
 
+#include <fcntl.h>
 #include <random>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace lumivar {
 namespace {
@@ -10,6 +13,17 @@ namespace {
 using test::entries;
 using test::read_bytes;
 using test::write_bytes;
+
+// A source as large as the free space of `papka`'s volume and a gibibyte more, though it takes no
+// room: a sparse file.
+void siyrak_qil(const fs::path& manba, const fs::path& papka) {
+    struct statvfs joy {};
+    ASSERT_EQ(::statvfs(papka.c_str(), &joy), 0);
+    const int fd = ::open(manba.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(joy.f_bavail * joy.f_frsize + (std::uint64_t{1} << 30))), 0);
+    ::close(fd);
+}
 
 class LoyihaSahnaNusxa : public test::LoyihaSinovi {
 protected:
@@ -139,7 +153,18 @@ TEST_F(LoyihaSahnaNusxa, AFailedCopyLeavesNoPartialFile) {
     fs::create_directories(papka / "video");
     {
         test::FileSizeLimit chegara(20'000);
-        EXPECT_EQ(rad("sahna_nusxa", args("video", "S004.mp4")), "Nusxalab bo'lmadi: File too large");
+        EXPECT_EQ(rad("sahna_nusxa", args("video", "S004.mp4")), "Nusxalab bo'lmadi: fayl juda katta");
+    }
+    EXPECT_TRUE(entries(papka / "video").empty());
+}
+
+TEST_F(LoyihaSahnaNusxa, ASparseSourceLargerThanTheFreeSpaceIsRefusedBeforeAnyByteIsCopied) {
+    siyrak_qil(manba, papka);
+    fs::create_directories(papka / "video");
+    {
+        // Were the space not checked, the copy would stop here rather than fill the disk.
+        test::FileSizeLimit chegara(1 << 20);
+        EXPECT_EQ(rad("sahna_nusxa", args("video", "S005.mp4")), "Nusxalab bo'lmadi: diskda joy yetmaydi");
     }
     EXPECT_TRUE(entries(papka / "video").empty());
 }
@@ -172,7 +197,7 @@ TEST_F(LoyihaSahnaNusxa, ALinkedSubfolderOrAPipeSourceIsRefused) {
 
 TEST_F(LoyihaSahnaNusxa, ASubfolderThatCannotBeMadeIsReported) {
     write_bytes(papka / "ovoz", "fayl, papka emas");
-    EXPECT_EQ(rad("sahna_nusxa", args("ovoz", "hikoya.mp3")), "Papka ochib bo'lmadi: Not a directory");
+    EXPECT_EQ(rad("sahna_nusxa", args("ovoz", "hikoya.mp3")), "Papka ochib bo'lmadi: yo'ldagi nomlardan biri papka emas");
 }
 
 }  // namespace

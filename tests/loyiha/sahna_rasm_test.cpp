@@ -114,7 +114,7 @@ TEST_F(LoyihaSahnaRasm, NinetyNineTakenVariantsAreTooMany) {
 
 TEST_F(LoyihaSahnaRasm, AnUnmakeableImageFolderIsReported) {
     write_bytes(papka / "rasm", "fayl, papka emas");
-    EXPECT_EQ(matn(saqla("S001", kPng)), "Papka ochib bo'lmadi: Not a directory");
+    EXPECT_EQ(matn(saqla("S001", kPng)), "Papka ochib bo'lmadi: yo'ldagi nomlardan biri papka emas");
 }
 
 TEST_F(LoyihaSahnaRasm, AProgramKilledWhileSavingLeavesNoTornPicture) {

@@ -47,7 +47,7 @@ TEST_F(SonggilarVaArxiv, AMarkdownThatCannotBeWrittenIsReportedAfterTheDocumentI
     fs::create_directories(ilova_papkasi / "video-arxiv.md" / "ichida");
     json arxiv = {{"versiya", 1}, {"keyingiId", 1}, {"yozuvlar", json::array()}};
     EXPECT_EQ(rad("arxiv_yoz", {{"malumot", arxiv}, {"md", "# Video arxivi\n"}}),
-              "video-arxiv.md faylini yozib bo'lmadi: Is a directory");
+              "video-arxiv.md faylini yozib bo'lmadi: bu fayl emas, papka");
     EXPECT_EQ(hal("arxiv_oqi", json::object()), arxiv);
     EXPECT_EQ(entries(ilova_papkasi), (std::set<std::string>{"video-arxiv.json", "video-arxiv.md"}));
 }
@@ -57,7 +57,7 @@ TEST_F(SonggilarVaArxiv, ReadersPassOnTheDocumentReadersSentences) {
     write_bytes(ilova_papkasi / "video-arxiv.json", "{\"versiya\": 1,");
     EXPECT_THAT(rad("arxiv_oqi", json::object()), StartsWith("video-arxiv.json fayli buzilgan: "));
     fs::create_directories(ilova_papkasi / "songgi-loyihalar.json");
-    EXPECT_EQ(rad("songgilar_oqi", json::object()), "songgi-loyihalar.json faylini o'qib bo'lmadi: Is a directory");
+    EXPECT_EQ(rad("songgilar_oqi", json::object()), "songgi-loyihalar.json faylini o'qib bo'lmadi: bu fayl emas, papka");
 }
 
 // Text in a three-byte script (Devanagari, a narration language) at a field's limit.
@@ -147,8 +147,8 @@ TEST_F(SonggilarVaArxiv, ShowingTheArchiveNeedsItsMarkdownFile) {
     EXPECT_EQ(hal("arxiv_korsat", json::object()), nullptr);
     EXPECT_EQ(app.ochuvchi->korsatilgan, std::vector<fs::path>{ilova_papkasi / "video-arxiv.md"});
 
-    app.ochuvchi->xato_matni = "No such file or directory";
-    EXPECT_EQ(rad("arxiv_korsat", json::object()), "No such file or directory");
+    app.ochuvchi->xato_matni = "bunday fayl yoki papka yo'q";
+    EXPECT_EQ(rad("arxiv_korsat", json::object()), "bunday fayl yoki papka yo'q");
 }
 
 }  // namespace

@@ -110,10 +110,10 @@ TEST_F(YuklamalarSkan, OnlyAMissingOrUnreadableFolderFailsTheScan) {
     EXPECT_EQ(rad("yuklamalar_ovoz", {{"dan", 0}}), "unknown path");
 
     app.papkalar->yuklamalar_papkasi = d / "yoq";
-    EXPECT_EQ(rad("yuklamalar_yangi", {{"dan", 0}}), "Yuklamalar papkasini o'qib bo'lmadi: No such file or directory");
+    EXPECT_EQ(rad("yuklamalar_yangi", {{"dan", 0}}), "Yuklamalar papkasini o'qib bo'lmadi: bunday fayl yoki papka yo'q");
     write_bytes(d / "fayl", "x");
     app.papkalar->yuklamalar_papkasi = d / "fayl";
-    EXPECT_EQ(rad("yuklamalar_ovoz", {{"dan", 0}}), "Yuklamalar papkasini o'qib bo'lmadi: Not a directory");
+    EXPECT_EQ(rad("yuklamalar_ovoz", {{"dan", 0}}), "Yuklamalar papkasini o'qib bo'lmadi: yo'ldagi nomlardan biri papka emas");
 }
 
 }  // namespace

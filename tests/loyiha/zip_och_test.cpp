@@ -281,7 +281,7 @@ TEST_F(ZipOch, BrokenArchivesAndChecksumsAreRefused) {
 
     write_bytes(zip, "not a zip at all");
     EXPECT_EQ(rad_et(), "bu ZIP fayl emas yoki buzilgan");
-    EXPECT_EQ(rad("zip_och", {{"yol", (d / "yoq.zip").string()}, {"papka", papka.string()}}), "No such file or directory");
+    EXPECT_EQ(rad("zip_och", {{"yol", (d / "yoq.zip").string()}, {"papka", papka.string()}}), "bunday fayl yoki papka yo'q");
 }
 
 }  // namespace

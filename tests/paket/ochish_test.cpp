@@ -137,7 +137,7 @@ TEST_F(PaketOchish, HostilePackagesAreRefusedAndLeaveNothing) {
                       {{.nom = "tashqi/001-a.png", .malumot = png}, {.nom = "tashqi/001-a.png", .malumot = png}},
                       "Faylni yozib bo'lmadi (tashqi/001-a.png): "});
     hollar.push_back({"checksum mismatch", {{.nom = "loyiha/x.txt", .malumot = "data", .crc = 1234}},
-                      "Paket buzilgan (loyiha/x.txt): "});
+                      "Paket buzilgan (loyiha/x.txt): ZIP arxivdagi fayl buzilgan (CRC mos emas)"});
     hollar.push_back({"entry inflating past its declared size",
                       {{.nom = "loyiha/bomba.bin", .malumot = nol, .siqilgan = true, .hajm = 1024}},
                       "Paket buzilgan (loyiha/bomba.bin): "});

@@ -244,7 +244,7 @@ TEST_F(PaketYozish, UnreadableSourceFile) {
     });
     ASSERT_TRUE(almashdi);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "Faylni o'qib bo'lmadi (" + (loyiha / "yopiq.txt").string() + "): Is a directory");
+    EXPECT_EQ(r.error(), "Faylni o'qib bo'lmadi (" + (loyiha / "yopiq.txt").string() + "): bu fayl emas, papka");
     EXPECT_FALSE(fs::exists(d / "p.lumpak"));
     EXPECT_FALSE(fs::exists(d / "p.lumpak.qism"));
 }

@@ -69,7 +69,7 @@ TEST_F(Ssenariy, ABrokenOrUnreadableStoredDocumentFailsTheReadButNotTheWrite) {
 
     fs::remove(ish);
     fs::create_directories(ish);
-    EXPECT_EQ(rad("ssenariy_oqi", {{"papka", loyiha.string()}}), "ish.json faylini o'qib bo'lmadi: Is a directory");
+    EXPECT_EQ(rad("ssenariy_oqi", {{"papka", loyiha.string()}}), "ish.json faylini o'qib bo'lmadi: bu fayl emas, papka");
 }
 
 TEST_F(Ssenariy, TheOutsideWorkFolderIsMadeWithItsAnswerCache) {

@@ -217,7 +217,7 @@ TEST_F(Tanish, FailuresGiveTheirSentencesAndRemoveTheJobFiles) {
     const std::vector<Holat> holatlar = {
         {"kod", "Whisper to'xtab qoldi (kod 7). ", 2},
         {"avx2", "Bu protsessor Whisper uchun kerakli buyruqlarni (AVX2) bilmaydi.", 1},  // not retried
-        {"natijasiz", "Whisper natijasi o'qilmadi: No such file or directory", 1},  // the run itself succeeded
+        {"natijasiz", "Whisper natijasi o'qilmadi: bunday fayl yoki papka yo'q", 1},  // the run itself succeeded
     };
     for (const auto& h : holatlar) {
         fs::remove(sozlama.papka / "chaqiruvlar.txt");
@@ -243,7 +243,7 @@ TEST_F(Tanish, AWorkFolderLinkedOutsideNeverLosesTheFilesThere) {
 
     auto javob = ishla();
     ASSERT_FALSE(javob);
-    EXPECT_EQ(javob.error(), "Whisper natijasi o'qilmadi: No such file or directory");
+    EXPECT_EQ(javob.error(), "Whisper natijasi o'qilmadi: bunday fayl yoki papka yo'q");
     EXPECT_EQ(read_bytes(tashqi / "5.wav"), "boshqa");
     EXPECT_EQ(read_bytes(tashqi / "5.json"), "boshqa");
     EXPECT_TRUE(fs::is_directory(fs::symlink_status(sozlama.papka / "ish")));
@@ -329,7 +329,7 @@ TEST_F(Tanish, AMissingRecogniserCannotStart) {
     auto javob = ishla();
     ASSERT_FALSE(javob);
     EXPECT_EQ(javob.error(),
-              "Whisper'ni ishga tushirib bo'lmadi (antivirus to'sgan bo'lishi mumkin): No such file or directory");
+              "Whisper'ni ishga tushirib bo'lmadi (antivirus to'sgan bo'lishi mumkin): bunday fayl yoki papka yo'q");
 }
 
 // Waits until the slot holds a process.

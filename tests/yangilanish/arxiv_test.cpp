@@ -130,7 +130,7 @@ TEST_F(Arxiv, DamagedBytesFailTheExtractionBeforeAnyFileIsReplaced) {
     write_bytes(arxiv, "bu ZIP emas");
     const auto emas = arxivni_ornat(arxiv, dastur);
     ASSERT_FALSE(emas);
-    EXPECT_EQ(emas.error(), "The update archive could not be opened: Not a zip archive");
+    EXPECT_EQ(emas.error(), "The update archive could not be opened: bu ZIP arxiv emas");
 }
 
 TEST_F(Arxiv, AFailureWhileMovingPutsBackWhatWasAlreadyReplaced) {

@@ -323,9 +323,9 @@ TEST_F(YangilanishBuyruqlari, AnUpdateSignedWithAnotherKeyOrWithAMalformedSignat
 TEST_F(YangilanishBuyruqlari, ANewVersionThatCannotStartIsReportedAndTheProgramKeepsRunning) {
     nashr("0.11.0", arxiv());
     ASSERT_TRUE(hal("yangilanish_tekshir", json::object()).is_object());
-    topshiruv->xato_matni = "The new version cannot be started: Permission denied";
+    topshiruv->xato_matni = "The new version cannot be started: ruxsat yo'q";
 
-    EXPECT_EQ(matn(ornat().first), "The new version cannot be started: Permission denied");
+    EXPECT_EQ(matn(ornat().first), "The new version cannot be started: ruxsat yo'q");
     EXPECT_EQ(topshiruv->chiqishlar, 0);
 }
 

@@ -69,7 +69,7 @@ TEST(Topshiruv, AProgramThatCannotRunIsReportedAndNothingStarts) {
     auto pid = tugagach_boshla(d / "lumivar", {}, fd_io::Descriptor(uchlar[0]));
     ::close(uchlar[1]);
     ASSERT_FALSE(pid);
-    EXPECT_EQ(pid.error(), "The new version cannot be started: Permission denied");
+    EXPECT_EQ(pid.error(), "The new version cannot be started: ruxsat yo'q");
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ TEST_F(YangilikFayl, ADownloadThatCannotTakeItsNameLeavesNoWorkingFile) {
     const std::string url = yerli("/v.mp4");
     const fs::path yol = papka / yangilik::media_file_name(url, "mp4");
     fs::create_directories(yol);  // a folder holds the name
-    EXPECT_EQ(rad("yangilik_fayl", so(yerli("/yangilik.json"), url)), "Is a directory");
+    EXPECT_EQ(rad("yangilik_fayl", so(yerli("/yangilik.json"), url)), "bu fayl emas, papka");
     EXPECT_EQ(entries(papka), std::set<std::string>{yol.filename().string()});
     EXPECT_EQ(server.sorovlar().size(), 1u);
 }
