@@ -83,10 +83,10 @@ export function onProjectWritten(f: Listener): () => void {
 }
 
 /**
- * The change that takes the project from `base` back to `target`, item by item (clips, tracks, scenes
- * by id) and key by key, wherever the project still holds `base`'s value (compared by content): an
- * item or key someone else added, changed or removed since stays as they left it. Used to undo a change
- * that was laid earlier.
+ * The change that takes the project from `base` back to `target` on the fields where `target` differs
+ * and the project still holds `base`'s value (compared by content), item by item (clips, tracks, scenes
+ * by id) and key by key: an item or key someone else added, changed or removed since stays as they left
+ * it. Used to undo a change that was laid earlier.
  */
 export function fieldsBackTo(base: ProjectDoc, target: ProjectDoc): ProjectChange {
   return layBetween(base, target, false);
