@@ -68,3 +68,34 @@ describe('a change from elsewhere laid onto a copy', () => {
     expect(changeBetween({ a: [{ id: 'k1', n: 1 }], b: 1 }, { a: [{ id: 'k1', n: 1 }], b: 2 })!.lay(copy)).toBe(copy);
   });
 });
+
+describe('a change laid over a copy', () => {
+  // Each row: the base, the change's value, the copy; what the copy becomes when the change wins conflicts.
+  it.each<[string, unknown, unknown, unknown, unknown]>([
+    ['a key both changed takes the change\'s value', { a: 1, b: 1 }, { a: 2, b: 1 }, { a: 3, b: 5 }, { a: 2, b: 5 }],
+    ['a key the change removed goes though the copy changed it', { a: 1, b: 1 }, { a: 1 }, { a: 1, b: 5 }, { a: 1 }],
+    [
+      'an item added under one id on both sides takes the change\'s',
+      [{ id: 'k1' }],
+      [{ id: 'k1' }, { id: 'k2', n: 1 }],
+      [{ id: 'k1' }, { id: 'k2', n: 2 }],
+      [{ id: 'k1' }, { id: 'k2', n: 1 }],
+    ],
+    [
+      'an item the change removed goes though the copy changed it; one the copy removed comes back changed',
+      [{ id: 'k1', n: 0 }, { id: 'k2', n: 0 }],
+      [{ id: 'k2', n: 1 }],
+      [{ id: 'k1', n: 5 }],
+      [{ id: 'k2', n: 1 }],
+    ],
+    [
+      'both moved the items: the change\'s order wins',
+      [{ id: 'a' }, { id: 'b' }, { id: 'c' }],
+      [{ id: 'c' }, { id: 'a' }, { id: 'b' }],
+      [{ id: 'b' }, { id: 'a' }, { id: 'c' }],
+      [{ id: 'c' }, { id: 'a' }, { id: 'b' }],
+    ],
+  ])('%s', (_nom, base, next, copy, kutilgan) => {
+    expect(changeBetween(base, next)!.layOver(copy)).toEqual(kutilgan);
+  });
+});

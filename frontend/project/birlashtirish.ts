@@ -2,7 +2,7 @@
 // any copy of the document: lists whose items have a key (an `id`, a `yol`, else the time they stand
 // at: `ms` or `boshlanish`) item by item, objects key by key, every other value whole. A copy takes the other
 // value only where it still holds the base's; where it holds a third value it keeps its own, and that
-// place is reported as a conflict.
+// place is reported as a conflict. Laid over a copy, the change wins such places instead.
 import { isRecord } from './qiymat';
 import { sameContent } from './tenglik';
 
@@ -33,7 +33,13 @@ export type ConflictPath = (string | [string, KeyKind])[];
 
 /** A change from `base` to `next`, ready to be laid onto copies; null when they hold the same. */
 export interface ElsewhereChange {
+  /** The copy with the change where it still holds the base's value; it keeps its own elsewhere. */
   lay(copy: unknown, conflicts?: ConflictPath[]): unknown;
+  /**
+   * The copy with the change wherever it differs from the base: where the copy holds a third value
+   * (an item changed on both sides, changed on one and removed on the other) the change's value wins.
+   */
+  layOver(copy: unknown): unknown;
 }
 
 function keyOf(x: unknown, kind: KeyKind): string | null {
@@ -87,25 +93,36 @@ function diff(base: unknown, next: unknown): Change {
 
 type Report = (path: ConflictPath) => void;
 
-function layWhole(copy: unknown, base: unknown, next: unknown, report: Report): unknown {
-  if (sameContent(copy, base)) return next;
-  if (!sameContent(copy, next)) report([]);
-  return copy;
+/** How a change is laid: where conflicts go, and whether the change wins them. */
+interface Laying {
+  report: Report;
+  wins: boolean;
 }
 
-function layChange(copy: unknown, c: Change, report: Report): unknown {
-  if (c.tur === 'obyekt' && isRecord(copy)) return layObject(copy, c, report);
+function within(l: Laying, at: ConflictPath): Laying {
+  return { report: (p) => l.report([...at, ...p]), wins: l.wins };
+}
+
+function layWhole(copy: unknown, base: unknown, next: unknown, l: Laying): unknown {
+  if (sameContent(copy, base)) return next;
+  if (sameContent(copy, next)) return copy;
+  l.report([]);
+  return l.wins ? next : copy;
+}
+
+function layChange(copy: unknown, c: Change, l: Laying): unknown {
+  if (c.tur === 'obyekt' && isRecord(copy)) return layObject(copy, c, l);
   if (c.tur === 'royxat' && Array.isArray(copy)) {
     const own = keyed(copy, c.kalit);
-    if (own) return layList(copy, own, c, report);
+    if (own) return layList(copy, own, c, l);
   }
-  return layWhole(copy, c.base, c.next, report);
+  return layWhole(copy, c.base, c.next, l);
 }
 
-function layObject(copy: Json, c: Extract<Change, { tur: 'obyekt' }>, report: Report): Json {
+function layObject(copy: Json, c: Extract<Change, { tur: 'obyekt' }>, l: Laying): Json {
   let out: Json | null = null;
   for (const [k, sub] of c.kalitlar) {
-    const v = layChange(copy[k], sub, (p) => report([k, ...p]));
+    const v = layChange(copy[k], sub, within(l, [k]));
     if (v === copy[k]) continue;
     out ??= { ...copy };
     if (v === undefined) delete out[k];
@@ -114,36 +131,41 @@ function layObject(copy: Json, c: Extract<Change, { tur: 'obyekt' }>, report: Re
   return out ?? copy;
 }
 
-function layList(copy: unknown[], own: Map<string, unknown>, c: Extract<Change, { tur: 'royxat' }>, report: Report): unknown[] {
+function layList(copy: unknown[], own: Map<string, unknown>, c: Extract<Change, { tur: 'royxat' }>, l: Laying): unknown[] {
   const kept = new Map<string, unknown>();
   for (const [k, x] of own) {
-    const itemReport: Report = (p) => report([[k, c.kalit], ...p]);
+    const item = within(l, [[k, c.kalit]]);
     if (!c.oldin.has(k)) {
       // Added here; the same key added elsewhere with another item is a conflict.
-      if (c.keyin.has(k) && !sameContent(x, c.keyin.get(k))) itemReport([]);
-      kept.set(k, x);
+      const n = c.keyin.get(k);
+      const both = c.keyin.has(k) && !sameContent(x, n);
+      if (both) item.report([]);
+      kept.set(k, both && l.wins ? n : x);
     } else if (!c.keyin.has(k)) {
       // Removed elsewhere: it goes where it is still as it was.
       if (!sameContent(x, c.oldin.get(k))) {
-        itemReport([]);
-        kept.set(k, x);
+        item.report([]);
+        if (!l.wins) kept.set(k, x);
       }
     } else {
       const sub = c.ozgargan.get(k);
-      kept.set(k, sub ? layChange(x, sub, itemReport) : x);
+      kept.set(k, sub ? layChange(x, sub, item) : x);
     }
   }
   for (const [k, n] of c.keyin) {
     if (own.has(k)) continue;
-    // Added elsewhere: it comes in. Changed elsewhere but gone here: it stays gone.
+    // Added elsewhere: it comes in. Changed elsewhere but gone here: it stays gone, unless the change wins.
     if (!c.oldin.has(k)) kept.set(k, n);
-    else if (c.ozgargan.has(k)) report([[k, c.kalit]]);
+    else if (c.ozgargan.has(k)) {
+      l.report([[k, c.kalit]]);
+      if (l.wins) kept.set(k, n);
+    }
   }
 
   const ownOrder = [...own.keys()];
   const ownMoved = ownOrder.filter((k) => c.oldin.has(k)).some((k, i, a) => i > 0 && indexIn(c.oldin, a[i - 1]) > indexIn(c.oldin, k));
-  // The order moved elsewhere is taken when the copy kept the base's; the copy's own order wins otherwise.
-  const [first, second] = c.yangiTartib && !ownMoved ? [[...c.keyin.keys()], ownOrder] : [ownOrder, [...c.keyin.keys()]];
+  // The order moved elsewhere is taken when the copy kept the base's (or the change wins); the copy's own order wins otherwise.
+  const [first, second] = c.yangiTartib && (!ownMoved || l.wins) ? [[...c.keyin.keys()], ownOrder] : [ownOrder, [...c.keyin.keys()]];
   const out = first.filter((k) => kept.has(k));
   const placed = new Set(out);
   for (let i = 0; i < second.length; i++) {
@@ -177,6 +199,7 @@ export function changeBetween(base: unknown, next: unknown): ElsewhereChange | n
   if (sameContent(base, next)) return null;
   const c = diff(base, next);
   return {
-    lay: (copy, conflicts) => layChange(copy, c, (p) => conflicts?.push(p)),
+    lay: (copy, conflicts) => layChange(copy, c, { report: (p) => conflicts?.push(p), wins: false }),
+    layOver: (copy) => layChange(copy, c, { report: () => {}, wins: true }),
   };
 }

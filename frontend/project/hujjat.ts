@@ -26,6 +26,7 @@ import {
   type Track,
   type TrackKind,
 } from './turlar';
+import { sameContent } from './tenglik';
 import { readProjectStyle } from './uslub';
 
 export const trackKinds: readonly TrackKind[] = ['video', 'matn', 'ovoz', 'sfx', 'musiqa'];
@@ -150,9 +151,29 @@ export function idCarriers(loyiha: ProjectDoc): Map<string, (Track | Clip)[]> {
   return m;
 }
 
+/**
+ * The ids `next` added to `base` that one of `states` added on its own for something else (both took
+ * the same number from the counter), each with a new id past every id of `next` and the states.
+ */
+export function clashingIds(states: ProjectDoc[], base: ProjectDoc, next: ProjectDoc): Map<string, string> {
+  const baseIds = idCarriers(base);
+  const added = [...idCarriers(next)].filter(([id]) => !baseIds.has(id) && isNumberedId(id));
+  if (added.length === 0) return new Map();
+  const clash = new Set<string>();
+  for (const s of states) {
+    const own = idCarriers(s);
+    for (const [id, carriers] of added) {
+      const mine = own.get(id);
+      if (mine && !sameContent(mine, carriers)) clash.add(id);
+    }
+  }
+  let n = Math.max(freeIdNumber(next), ...states.map(freeIdNumber));
+  return new Map([...clash].map((id) => [id, id[0] + String(n++)]));
+}
+
 /** The document with ids renamed wherever a track or clip carries them. */
 export function renameIds(loyiha: ProjectDoc, nomlar: ReadonlyMap<string, string>): ProjectDoc {
-  const r = <T extends string | null>(id: T): T => ((id !== null && nomlar.get(id)) ?? id) as T;
+  const r = <T extends string | null>(id: T): T => (id === null ? id : (nomlar.get(id) ?? id)) as T;
   return {
     ...loyiha,
     yolaklar: loyiha.yolaklar.map((y) => (nomlar.has(y.id) ? { ...y, id: r(y.id) } : y)),

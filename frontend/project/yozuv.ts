@@ -7,8 +7,8 @@
 import { invokeLoyihaOqiVersiya, invokeLoyihaSaqlaAsos } from '../kopruk/buyruqlar/loyiha';
 import { changeDocument, onDocumentWritten, readDocument, type DocumentAccess, type DocumentWritten } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
-import { sameContent } from './tenglik';
-import { parseProject } from './hujjat';
+import { changeBetween } from './birlashtirish';
+import { clashingIds, freeIdNumber, parseProject, renameIds } from './hujjat';
 import type { ProjectDoc } from './turlar';
 
 /** One change of the project: the document as it is now in, the changed one out (the same one: no change). */
@@ -84,32 +84,41 @@ export function onProjectWritten(f: Listener): () => void {
 
 /**
  * The change that takes the project from `base` back to `target` on the fields where `target` differs
- * and the project still holds `base`'s value (compared by content): what someone else changed since
- * stays. Used to undo a change that was laid earlier.
+ * and the project still holds `base`'s value (compared by content), item by item (clips, tracks, scenes
+ * by id) and key by key: an item or key someone else added, changed or removed since stays as they left
+ * it. Used to undo a change that was laid earlier.
  */
 export function fieldsBackTo(base: ProjectDoc, target: ProjectDoc): ProjectChange {
-  return (now) => {
-    let out: ProjectDoc | null = null;
-    for (const k of Object.keys(target) as (keyof ProjectDoc)[]) {
-      if (sameContent(base[k], target[k]) || !sameContent(now[k], base[k])) continue;
-      out ??= { ...now };
-      (out as unknown as Record<string, unknown>)[k] = target[k];
-    }
-    return out ?? now;
-  };
+  return layBetween(base, target, false);
 }
 
 /**
- * The change a screen made to its own copy (`base` to `mine`), as a change of the project as it is:
- * the fields the screen changed take its values, every other field stays as stored.
+ * The change a screen or job made to its own copy (`base` to `mine`), as a change of the project as it
+ * is: only the items and keys it added, changed or removed take its values, every other one stays as
+ * stored. Where someone else changed the same item or key since `base`, the job's value wins.
  */
 export function ownChanges(base: ProjectDoc, mine: ProjectDoc): ProjectChange {
-  const keys = (Object.keys(mine) as (keyof ProjectDoc)[]).filter((k) => !sameContent(base[k], mine[k]));
+  return layBetween(base, mine, true);
+}
+
+/** The id counter is no field of its own: it only ever goes up, past every id the document holds. */
+const noCounter = (l: ProjectDoc): ProjectDoc => ({ ...l, keyingiId: 0 });
+
+/**
+ * The change from `base` to `next` laid onto the project as it is; `wins` when `next`'s value goes where
+ * the project holds a third one. Items `next` added under an id the project gave to another item since
+ * get new ids.
+ */
+function layBetween(base: ProjectDoc, next: ProjectDoc, wins: boolean): ProjectChange {
+  const change = changeBetween(noCounter(base), noCounter(next));
   return (now) => {
-    const changed = keys.filter((k) => !sameContent(now[k], mine[k]));
-    if (changed.length === 0) return now;
-    const out = { ...now } as unknown as Record<string, unknown>;
-    for (const k of changed) out[k] = mine[k];
-    return out as unknown as ProjectDoc;
+    if (!change) return now;
+    const yangiNomlar = clashingIds([now], base, next);
+    const laid = yangiNomlar.size === 0 ? next : renameIds(next, yangiNomlar);
+    const c = laid === next ? change : changeBetween(noCounter(base), noCounter(laid));
+    const out = (c ? (wins ? c.layOver(now) : c.lay(now)) : now) as ProjectDoc;
+    if (out === now) return now;
+    const keyingiId = Math.max(now.keyingiId, laid.keyingiId, freeIdNumber(out));
+    return keyingiId === out.keyingiId ? out : { ...out, keyingiId };
   };
 }

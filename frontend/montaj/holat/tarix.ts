@@ -3,7 +3,7 @@
 // The present's id counter is past every id any state holds or ever held: undo and redo never take
 // it back, so a new id never repeats one that a state, or the stored document, holds.
 import { changeBetween, type ConflictPath } from '../../project/birlashtirish';
-import { freeIdNumber, idCarriers, isNumberedId, renameIds } from '../../project/hujjat';
+import { clashingIds, freeIdNumber, renameIds } from '../../project/hujjat';
 import { sameContent } from '../../project/tenglik';
 import type { ProjectDoc } from '../../project/turlar';
 
@@ -82,26 +82,6 @@ export interface ElsewhereLaid {
 function conflictName([maydon, element]: ConflictPath): string {
   const nom = typeof maydon === 'string' ? maydon : '';
   return Array.isArray(element) && element[1] === 'id' ? `${nom} ${element[0]}` : nom;
-}
-
-/**
- * The ids the other writer added that a state of the history added on its own for something else
- * (both took the same number from the counter), each with a new id past every id of both sides.
- */
-function clashingIds(states: ProjectDoc[], base: ProjectDoc, next: ProjectDoc): Map<string, string> {
-  const baseIds = idCarriers(base);
-  const added = [...idCarriers(next)].filter(([id]) => !baseIds.has(id) && isNumberedId(id));
-  if (added.length === 0) return new Map();
-  const clash = new Set<string>();
-  for (const s of states) {
-    const own = idCarriers(s);
-    for (const [id, carriers] of added) {
-      const mine = own.get(id);
-      if (mine && !sameContent(mine, carriers)) clash.add(id);
-    }
-  }
-  let n = Math.max(freeIdNumber(next), ...states.map(freeIdNumber));
-  return new Map([...clash].map((id) => [id, id[0] + String(n++)]));
 }
 
 /**

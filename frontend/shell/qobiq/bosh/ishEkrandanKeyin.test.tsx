@@ -219,6 +219,25 @@ describe('a script run that outlives its screen', () => {
     expect(l.skript).toBe(oldin.skript);
   });
 
+  it('«Qaytarish» takes back the run\'s clips one by one: a clip another page changed or added since stays', async () => {
+    const oldin = stored();
+    await startHeldRun();
+    act(() => held[0].release());
+    await settle();
+    const run = stored().kliplar;
+    expect(run.length).toBeGreaterThan(1);
+    // Another page sets one of the run's clips to 11 s and adds a text of its own.
+    const ozgargan = { ...run[0], davomiylik: 11000 };
+    const qoshilgan = { ...run[run.length - 1], id: 'k90', yolakId: 'y-matn', turi: 'matn' as const, matn: 'Obuna bo\'ling', guruh: null, manba: null };
+    loyihaJson.set(JSON.parse(JSON.stringify({ ...stored(), kliplar: [ozgargan, ...run.slice(1), qoshilgan], keyingiId: 91 })));
+    click('[data-ss-qaytar]');
+    await settle();
+    const l = stored();
+    expect(l.kliplar).toEqual([ozgargan, qoshilgan]);
+    expect(l.sahnalar).toEqual(oldin.sahnalar);
+    expect(l.skript).toBe(oldin.skript);
+  });
+
   it('coming back during the run shows its progress and «To\'xtatish», and starts no second run', async () => {
     const screen = await startHeldRun();
     close(screen);
