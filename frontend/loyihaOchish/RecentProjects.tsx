@@ -3,8 +3,9 @@
 // new-project tile. Removing a card only takes it off the list; the folder stays on disk.
 import { Archive, Clock, Film, Plus, Smartphone, X } from 'lucide-react';
 import { useEffect, useMemo, useState, type ReactElement } from 'react';
-import { folderKey, formatDuration, parseRecentProjects, type ArchiveKeeper, type RecentProject } from '../project';
-import { errorText, invokeArxivKorsat, invokeLoyihaOqi, invokeMediaRuxsat, invokePapkaHolati, invokeSonggilarOqi, invokeSonggilarYoz, isDesktopShell } from '../kopruk/buyruqlar';
+import { formatDuration, parseRecentProjects, type ArchiveKeeper, type RecentProject } from '../project';
+import { dropRecentProject } from '../project/songgilarYozuv';
+import { errorText, invokeArxivKorsat, invokeLoyihaOqi, invokeMediaRuxsat, invokePapkaHolati, invokeSonggilarOqi, isDesktopShell } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useInView, useMediaThumb } from '../ui/mediaPrevyu';
@@ -73,10 +74,8 @@ export function RecentProjects({ och, yangi, band, xato, arxiv }: RecentProjects
   const olib = async (l: RecentProject) => {
     setOlinadi(null);
     if (songgilar === null) return;
-    const qolgan = songgilar.filter((s) => folderKey(s.yol) !== folderKey(l.yol));
     try {
-      await invokeSonggilarYoz(qolgan);
-      setSonggilar(qolgan);
+      setSonggilar(await dropRecentProject(l.yol));
     } catch (x) {
       setXabar(errorText(x));
     }

@@ -5,11 +5,10 @@ import {
   invokePaketOqi,
   invokePapkaHolati,
   invokePromptlarYoz,
-  invokeSonggilarOqi,
-  invokeSonggilarYoz,
   invokeStandartJoy,
   invokeZipOch,
 } from '../kopruk/buyruqlar';
+import { changeRecentProjects } from '../project/songgilarYozuv';
 import { changeProject } from '../project/yozuv';
 import type { MediaImportBackend } from './import';
 import type { ProjectsBackend } from './ochish';
@@ -24,8 +23,7 @@ export function desktopProjectsBackend(): ProjectsBackend {
     paketOqi: invokePaketOqi,
     promptlarYoz: invokePromptlarYoz,
     standartJoy: invokeStandartJoy,
-    songgilarOqi: invokeSonggilarOqi,
-    songgilarYoz: invokeSonggilarYoz,
+    songgilarOzgartir: changeRecentProjects,
     now: () => new Date(),
   };
 }
