@@ -145,3 +145,27 @@ test.describe('a newer channels document', () => {
     expect(await readFile(path.join(lumivar.dataDir, 'shablonlar.json'), 'utf8')).toBe(shablonlarMatni);
   });
 });
+
+test.describe('the channels screen open in two pages', () => {
+  test.use({ lumivarOptions: quietServices });
+
+  test('each page makes a channel: both stay in kanallar.json and both pages show both', async ({ lumivar, page }) => {
+    const ikkinchi = await page.context().newPage();
+    for (const p of [page, ikkinchi]) {
+      await openReturning(p, lumivar.manzil, { 'zentovira:rejim': 'toliq' });
+      await openSection(p, 'kanallar');
+    }
+    for (const [p, nom] of [[page, 'Tarix kanali'], [ikkinchi, 'Fan kanali']] as const) {
+      await p.locator('[data-kanal-yangi]').click();
+      await p.locator('input[name="nom"]').fill(nom);
+      await p.locator('[data-kanal-saqla]').click();
+      await expect(notice(p)).toHaveText(`«${nom}» kanali saqlandi.`);
+    }
+    const kanallar = JSON.parse(await readFile(path.join(lumivar.dataDir, 'kanallar.json'), 'utf8'));
+    expect(kanallar.kanallar.map((k: { nom: string }) => k.nom).sort()).toEqual(['Fan kanali', 'Tarix kanali']);
+    // The first page shows the second page's channel without being opened again.
+    for (const p of [page, ikkinchi]) await expect(p.locator('[data-kanal]')).toHaveText([/Tarix kanali/, /Fan kanali/]);
+    await page.screenshot({ path: test.info().outputPath('kanallar-ikki-sahifa.png') });
+    await ikkinchi.close();
+  });
+});

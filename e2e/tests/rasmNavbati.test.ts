@@ -4,6 +4,7 @@
 // The keyring is shared by the whole test session: the test holds the session's key lock while a
 // key is stored and leaves none behind.
 import { execFileSync } from 'node:child_process';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { sceneClips, stillScene } from './loyihaHujjati';
@@ -46,11 +47,18 @@ test('the editor draws three scene pictures in the program, redraws one after th
   const colours: Record<string, string> = { S001: png('red'), S002: png('green'), 'S002 again': png('lime'), S003: png('blue') };
   const images: string[] = [];
   const checks: string[] = [];
+  // A check note that another writer (the chat's redraw) stores while this run draws.
+  const otherNote = { S007: 'boshqa oynada yozilgan izoh' };
+  let checksFile = '';
   const fake = await startFakeGemini(({ json, prompt, images: attached }) => {
     const scene = /a picture of (S\d{3})/.exec(prompt)?.[1] ?? '';
     if (json.response_format?.type === 'image') {
       const which = `${scene}${prompt.includes('IMPORTANT — the previous attempt') ? ' again' : ''}`;
       images.push(which);
+      if (which === 'S001') {
+        mkdirSync(path.dirname(checksFile), { recursive: true });
+        writeFileSync(checksFile, JSON.stringify(otherNote));
+      }
       return { type: 'image', mime_type: 'image/png', data: colours[which] };
     }
     checks.push(`${scene}${attached ? ' with picture' : ''}`);
@@ -60,6 +68,7 @@ test('the editor draws three scene pictures in the program, redraws one after th
   const program = await startWithGeminiKey(fake.origin, 'AIzaSy-rasm-navbati-123456');
   try {
     const papka = path.join(program.home, 'Loyihalar', 'Rasmlar');
+    checksFile = path.join(papka, 'aqlli', 'rasm-tekshiruv.json');
     await writeProject(papka);
     expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Rasmlar navbati', ochilgan: '' }] } })).status).toBe(200);
 
@@ -86,7 +95,8 @@ test('the editor draws three scene pictures in the program, redraws one after th
     expect(images.sort()).toEqual(['S001', 'S002', 'S002 again', 'S003']);
     expect(checks.sort()).toEqual(['S001 with picture', 'S002 with picture', 'S002 with picture', 'S003 with picture']);
     expect((await readdir(path.join(papka, 'rasm'))).sort()).toEqual(['S001.png', 'S002-2.png', 'S002.png', 'S003.png']);
-    expect(JSON.parse(await readFile(path.join(papka, 'aqlli', 'rasm-tekshiruv.json'), 'utf8'))).toEqual({});
+    // The run's own notes (none left: S002 passed its second check) go onto the note stored meanwhile.
+    expect(JSON.parse(await readFile(checksFile, 'utf8'))).toEqual(otherNote);
 
     await page.locator('[data-oyna-yop]').click();
     // Every picture clip shows its new file, on the timeline and in the saved project.

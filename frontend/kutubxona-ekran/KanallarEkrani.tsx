@@ -17,18 +17,16 @@ import {
   isBottomCornerInVertical,
   newChannel,
   normalizeChannel,
-  readChannels,
   readStyles,
   readTemplates,
   styleCatalogue,
   subtitleKinds,
   templateById,
-  upsertChannel,
   videoFormats,
   voiceSources,
   watermarkCorners,
   watermarkKinds,
-  writeChannels,
+  channelsDocument,
 } from '../kutubxona';
 import { invokeKalitHolati, type KeyPresence } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
@@ -52,23 +50,17 @@ function useUserLibrary() {
 const templateName = (id: string, user: readonly VideoTemplate[]) => findTemplate(id, allTemplates(user))?.nom ?? null;
 
 export function ChannelsScreen(): ReactElement {
-  const { state, xabar, store, remove: ochir } = useLibraryList(
-    async () => {
-      const r = await readChannels();
-      return { list: r.kanallar, yangiroq: r.yangiroq };
-    },
-    writeChannels,
-    { saqlandi: 'kanal.saqlandi', ochirildi: 'kanal.ochirildi' },
-  );
+  const { state, xabar, store, remove: ochir } = useLibraryList(channelsDocument, { saqlandi: 'kanal.saqlandi', ochirildi: 'kanal.ochirildi' });
   const { shablonlar, uslublar } = useUserLibrary();
   const [tahrir, setTahrir] = useState<ChannelProfile | null>(null);
   const yozsa = canWrite(state);
 
   const saqla = async (kanal: ChannelProfile): Promise<string | null> => {
-    const tekshir = checkChannelName(kanal, state.royxat);
-    if (tekshir) return uiText(tekshir);
-    const norm = normalizeChannel(kanal);
-    return store(norm, upsertChannel(state.royxat, norm), () => setTahrir(null));
+    const tekshir = (royxat: readonly ChannelProfile[]) => {
+      const k = checkChannelName(kanal, royxat);
+      return k === null ? null : uiText(k);
+    };
+    return tekshir(state.royxat) ?? store(normalizeChannel(kanal), () => setTahrir(null), tekshir);
   };
 
   if (tahrir) {

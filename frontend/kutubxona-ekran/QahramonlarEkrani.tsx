@@ -15,9 +15,8 @@ import {
   namedReference,
   newCharacter,
   newCharacterId,
-  readCharacters,
   templateById,
-  writeCharacters,
+  charactersDocument,
 } from '../kutubxona';
 import { errorText, invokeNusxaYoz } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
@@ -37,14 +36,7 @@ function CharacterPicture({ c }: { c: RecurringCharacter }): ReactElement {
 }
 
 export function CharactersScreen(): ReactElement {
-  const { state, xabar, setXabar, store, remove: ochir } = useLibraryList(
-    async () => {
-      const r = await readCharacters();
-      return { list: r.personajlar, yangiroq: r.yangiroq };
-    },
-    writeCharacters,
-    { saqlandi: 'personaj.saqlandi', ochirildi: 'personaj.ochirildi' },
-  );
+  const { state, xabar, setXabar, store, remove: ochir } = useLibraryList(charactersDocument, { saqlandi: 'personaj.saqlandi', ochirildi: 'personaj.ochirildi' });
   const [tur, setTur] = useState<CharacterKind | 'hammasi'>('hammasi');
   const [tahrir, setTahrir] = useState<RecurringCharacter | null>(null);
   const yozsa = canWrite(state);
@@ -53,7 +45,10 @@ export function CharactersScreen(): ReactElement {
   const saqla = async (c: RecurringCharacter): Promise<string | null> => {
     const placed = placeCharacter(c, state.royxat);
     if (typeof placed === 'string') return placed;
-    return store(placed.personaj, placed.royxat, () => setTahrir(null));
+    return store(placed.personaj, () => setTahrir(null), (royxat) => {
+      const p = placeCharacter(c, royxat);
+      return typeof p === 'string' ? p : null;
+    });
   };
 
   const referens = async (c: RecurringCharacter) => {

@@ -1,9 +1,8 @@
 // The templates screen: the built-in genre templates (viewed and copied) and the user's own (edited,
 // copied and deleted), with a live sample of the image prompt a template writes.
 import { Copy, Eye, Pencil, Plus, Trash2 } from 'lucide-react';
-import { useEffect, useMemo, useState, type ReactElement } from 'react';
+import { useMemo, useState, type ReactElement } from 'react';
 import {
-  type ChannelProfile,
   type VideoTemplate,
   allTemplates,
   checkTemplate,
@@ -14,20 +13,16 @@ import {
   newTemplate,
   newTemplateId,
   normalizeTemplate,
-  readChannels,
-  readTemplates,
   templateById,
-  upsertTemplate,
-  writeChannels,
-  writeTemplates,
+  channelsDocument,
+  templatesDocument,
 } from '../kutubxona';
 import { errorText } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
-import { useTirik } from '../ui/useTirik';
-import { canWrite, useLibraryList } from './hujjat';
+import { canWrite, useLibraryDoc, useLibraryList } from './hujjat';
 import { ChoiceField, FormHead, ListHead, LongTextField, NumberField, TextField } from './maydonlar';
 import { TemplateCover } from './ShablonMuqovasi';
-import { deleteTemplate } from './shablonOchirish';
+import { deleteTemplate, storedTemplateDelete } from './shablonOchirish';
 
 const sampleScene = 'a person sitting alone at a kitchen table late at night, staring at a glowing phone';
 
@@ -37,20 +32,9 @@ export interface TemplatesScreenProps {
 }
 
 export function TemplatesScreen({ loyihaYarat }: TemplatesScreenProps): ReactElement {
-  const { state, setList, xabar, setXabar, store } = useLibraryList(
-    async () => {
-      const r = await readTemplates();
-      return { list: r.shablonlar, yangiroq: r.yangiroq };
-    },
-    writeTemplates,
-    { saqlandi: 'shablon.saqlandi', ochirildi: 'shablon.ochirildi' },
-  );
-  const [kanallar, setKanallar] = useState<ChannelProfile[]>([]);
+  const { state, setList, xabar, setXabar, store } = useLibraryList(templatesDocument, { saqlandi: 'shablon.saqlandi', ochirildi: 'shablon.ochirildi' });
+  const kanallar = useLibraryDoc(channelsDocument).state.royxat;
   const [tahrir, setTahrir] = useState<{ shablon: VideoTemplate; tayyor: boolean } | null>(null);
-  const tirik = useTirik();
-  useEffect(() => {
-    readChannels().then((r) => tirik.current && setKanallar(r.kanallar), () => {});
-  }, [tirik]);
   const yozsa = canWrite(state);
   const hammasi = allTemplates(state.royxat);
 
@@ -61,21 +45,22 @@ export function TemplatesScreen({ loyihaYarat }: TemplatesScreenProps): ReactEle
 
   const saqla = async (t: VideoTemplate): Promise<string | null> => {
     const norm = normalizeTemplate(t);
-    const tekshir = checkTemplate(norm, hammasi);
-    if (tekshir) return uiText(tekshir);
-    return store(norm, upsertTemplate(state.royxat, norm), () => setTahrir(null));
+    const tekshir = (royxat: readonly VideoTemplate[]) => {
+      const k = checkTemplate(norm, allTemplates(royxat));
+      return k === null ? null : uiText(k);
+    };
+    return tekshir(state.royxat) ?? store(norm, () => setTahrir(null), tekshir);
   };
 
   const ochir = async (t: VideoTemplate) => {
     try {
-      const natija = await deleteTemplate({ readChannels, writeChannels, writeTemplates }, state.royxat, t.id);
+      const natija = await deleteTemplate(storedTemplateDelete, t.id);
       if (!natija.ok) {
-        setXabar({ matn: uiText(natija.kalit, natija.qiymatlar), xato: true });
+        setXabar({ matn: natija.xato, xato: true });
         return;
       }
       setList(natija.shablonlar);
       if (natija.kanallar.length > 0) {
-        setKanallar((old) => old.map((k) => (k.shablon === t.id ? { ...k, shablon: defaultTemplateId } : k)));
         setXabar({ matn: uiText('shablon.ochirildiKanallar', { nomlar: natija.kanallar.join(', '), standart: templateById(defaultTemplateId).nom }), xato: false });
       } else {
         setXabar({ matn: uiText('shablon.ochirildi', { nom: t.nom }), xato: false });

@@ -11,13 +11,11 @@ import {
   lineKinds,
   newStyle,
   normalizeStyle,
-  readStyles,
   styleAnimations,
   styleBaseIds,
   styleCatalogue,
   styleFontIds,
-  upsertStyle,
-  writeStyles,
+  stylesDocument,
 } from '../kutubxona';
 import { findFont } from '../render/shriftlar';
 import { uiText } from '../matnlar';
@@ -25,17 +23,12 @@ import { canWrite, useLibraryList } from './hujjat';
 import { ChoiceField, CancelSave, FormHead, ListHead, TextField, optionsOf } from './maydonlar';
 import { StyleSample } from './UslubNamunasi';
 
+const userStyles = stylesDocument(styleCatalogue);
+
 const baseName = (id: string) => builtinStyles.find((s) => s.id === id)?.nom ?? id;
 
 export function StylesScreen(): ReactElement {
-  const { state, xabar, store, remove } = useLibraryList(
-    async () => {
-      const r = await readStyles(styleCatalogue);
-      return { list: r.uslublar, yangiroq: r.yangiroq };
-    },
-    writeStyles,
-    { saqlandi: 'uslub.saqlandi', ochirildi: 'uslub.ochirildi' },
-  );
+  const { state, xabar, store, remove } = useLibraryList(userStyles, { saqlandi: 'uslub.saqlandi', ochirildi: 'uslub.ochirildi' });
   const [tahrir, setTahrir] = useState<VisualStyle | null>(null);
   const [tasdiq, setTasdiq] = useState<string | null>(null);
   const yozsa = canWrite(state);
@@ -43,9 +36,11 @@ export function StylesScreen(): ReactElement {
 
   const saqla = async (u: VisualStyle): Promise<string | null> => {
     const norm = normalizeStyle(u, styleCatalogue);
-    const tekshir = checkStyleName(norm, hammasi);
-    if (tekshir) return uiText(tekshir);
-    return store(norm, upsertStyle(state.royxat, norm, styleCatalogue), () => setTahrir(null));
+    const tekshir = (royxat: readonly VisualStyle[]) => {
+      const k = checkStyleName(norm, [...builtinStyles, ...royxat]);
+      return k === null ? null : uiText(k);
+    };
+    return tekshir(state.royxat) ?? store(norm, () => setTahrir(null), tekshir);
   };
 
   const ochir = async (u: VisualStyle) => {

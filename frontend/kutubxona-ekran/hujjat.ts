@@ -1,7 +1,11 @@
-// A library document as a screen holds it: read once on opening; a failed or newer read leaves the
-// list empty and locks creating and saving, so the stored file is never replaced.
+// A library document as a screen holds it: read on opening and followed while the screen is open
+// (a write from this page or another one shows at once); a failed or newer read leaves the list
+// empty and locks creating and saving, so the stored file is never replaced. A save or a delete lays
+// only its own entry onto the document as it is then.
 import { useCallback, useEffect, useState } from 'react';
 import { errorText } from '../kopruk/buyruqlar';
+import { readDocument, watchDocument, type DocumentWatch } from '../kopruk/hujjatlar';
+import { changeLibraryList, dropEntry, putEntry, type LibraryChange, type LibraryDocument, type LibraryList } from '../kutubxona';
 import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
 
@@ -11,25 +15,18 @@ export type DocState<T> =
   | { holat: 'buzilgan'; royxat: T[]; xato: string }
   | { holat: 'yangiroq'; royxat: T[] };
 
+/** The state of a stored document: its list, or none when a newer program wrote it. */
+export function docStateOf<T>(v: LibraryList<T>): DocState<T> {
+  return v.yangiroq ? { holat: 'yangiroq', royxat: [] } : { holat: 'tayyor', royxat: v.list };
+}
+
 /** The state after a read: its list, or why there is none. */
-export async function readDocState<T>(read: () => Promise<{ list: T[]; yangiroq: boolean }>): Promise<DocState<T>> {
+export async function readDocState<T>(read: () => Promise<LibraryList<T>>): Promise<DocState<T>> {
   try {
-    const { list, yangiroq } = await read();
-    return yangiroq ? { holat: 'yangiroq', royxat: [] } : { holat: 'tayyor', royxat: list };
+    return docStateOf(await read());
   } catch (e) {
     return { holat: 'buzilgan', royxat: [], xato: errorText(e) };
   }
-}
-
-/** Writes a whole list and, once stored, makes it the screen's list: the failure's sentence, or null. */
-export async function storeList<T>(write: (royxat: T[]) => Promise<void>, royxat: T[], setList: (royxat: T[]) => void): Promise<string | null> {
-  try {
-    await write(royxat);
-  } catch (e) {
-    return errorText(e);
-  }
-  setList(royxat);
-  return null;
 }
 
 /** Whether entries may be created, copied and saved. */
@@ -42,14 +39,26 @@ export function docStateText(doc: string, state: DocState<unknown>): [string, Re
   return null;
 }
 
-export function useLibraryDoc<T>(read: () => Promise<{ list: T[]; yangiroq: boolean }>) {
+/** The document as the screen shows it: read when the screen opens, then every write of it. */
+export function useLibraryDoc<T>(hujjat: LibraryDocument<T>) {
   const [state, setState] = useState<DocState<T>>({ holat: 'oqilmoqda', royxat: [] });
   const tirik = useTirik();
   useEffect(() => {
-    void readDocState(read).then((s) => {
-      if (tirik.current) setState(s);
-    });
-    // The document is read once, when the screen opens.
+    let watch: DocumentWatch<LibraryList<T>> | null = null;
+    let live = true;
+    void readDocument(hujjat).then(
+      (s) => {
+        if (!live) return;
+        setState(docStateOf(s.qiymat));
+        watch = watchDocument(hujjat, (v) => live && tirik.current && setState(docStateOf(v)), s.versiya);
+      },
+      (e: unknown) => live && setState({ holat: 'buzilgan', royxat: [], xato: errorText(e) }),
+    );
+    return () => {
+      live = false;
+      watch?.stop();
+    };
+    // The document is the screen's for its whole life.
   }, []);
   const setList = useCallback((royxat: T[]) => setState({ holat: 'tayyor', royxat }), []);
   return { state, setList };
@@ -64,51 +73,49 @@ export interface Notice {
 export type ListChange<T> = { ok: true; royxat: T[] } | { ok: false; xato: string };
 
 /**
- * Changes one entry of a library document outside its own screen: the document is read afresh, a
- * newer or unreadable stored one is refused (never written over), `change` gives the new list or
- * the reason it cannot, and the list is written.
+ * Lays one change of a library document onto it as it is stored: a newer or unreadable stored one is
+ * refused (never written over) with the document's sentence, `change` gives the new list or the
+ * reason it cannot, and the list is written based on the version read.
  */
-export async function changeStoredList<T>(
-  doc: string,
-  read: () => Promise<{ list: T[]; yangiroq: boolean }>,
-  write: (royxat: T[]) => Promise<void>,
-  change: (royxat: T[]) => T[] | string,
-): Promise<ListChange<T>> {
-  const state = await readDocState(read);
-  const refused = docStateText(doc, state);
-  if (refused !== null) return { ok: false, xato: uiText(...refused) };
-  const royxat = change(state.royxat);
-  if (typeof royxat === 'string') return { ok: false, xato: royxat };
+export async function changeStoredList<T>(hujjat: LibraryDocument<T>, change: LibraryChange<T>): Promise<ListChange<T>> {
   try {
-    await write(royxat);
+    await readDocument(hujjat);
+  } catch (e) {
+    return { ok: false, xato: uiText(`${hujjat.doc}.buzilgan`, { xato: errorText(e) }) };
+  }
+  try {
+    const r = await changeLibraryList(hujjat, change);
+    if (r.ok) return r;
+    return { ok: false, xato: r.yangiroq ? uiText(`${hujjat.doc}.yangiroq`) : r.xato };
   } catch (e) {
     return { ok: false, xato: errorText(e) };
   }
-  return { ok: true, royxat };
 }
 
 /**
- * A library list screen's document with saving and deleting its entries: each stores the whole list
- * and reports itself in the screen's notice, named by the dictionary keys in `kalitlar`.
+ * A library list screen's document with saving and deleting its entries: each lays its entry onto
+ * the stored list and reports itself in the screen's notice, named by the dictionary keys in `kalitlar`.
  */
-export function useLibraryList<T extends { id: string; nom: string }>(
-  read: () => Promise<{ list: T[]; yangiroq: boolean }>,
-  write: (royxat: T[]) => Promise<void>,
-  kalitlar: { saqlandi: string; ochirildi: string },
-) {
-  const { state, setList } = useLibraryDoc(read);
+export function useLibraryList<T extends { id: string; nom: string }>(hujjat: LibraryDocument<T>, kalitlar: { saqlandi: string; ochirildi: string }) {
+  const { state, setList } = useLibraryDoc(hujjat);
   const [xabar, setXabar] = useState<Notice | null>(null);
-  /** Stores `royxat`, which holds the saved entry; once stored, `yopil` closes the form. The failure's sentence, or null. */
-  const store = async (kirim: T, royxat: T[], yopil: () => void): Promise<string | null> => {
-    const xato = await storeList(write, royxat, setList);
-    if (xato !== null) return xato;
+  /**
+   * Puts `kirim` in the place of its id in the stored list; `tekshir` checks it against the list as
+   * stored (the sentence why it cannot be saved, or null). Once stored, `yopil` closes the form. The
+   * failure's sentence, or null.
+   */
+  const store = async (kirim: T, yopil: () => void, tekshir: (royxat: readonly T[]) => string | null = () => null): Promise<string | null> => {
+    const r = await changeStoredList(hujjat, (now) => tekshir(now) ?? putEntry(kirim)(now));
+    if (!r.ok) return r.xato;
+    setList(r.royxat);
     yopil();
     setXabar({ matn: uiText(kalitlar.saqlandi, { nom: kirim.nom }), xato: false });
     return null;
   };
   const remove = async (kirim: T) => {
-    const xato = await storeList(write, state.royxat.filter((x) => x.id !== kirim.id), setList);
-    setXabar(xato === null ? { matn: uiText(kalitlar.ochirildi, { nom: kirim.nom }), xato: false } : { matn: xato, xato: true });
+    const r = await changeStoredList(hujjat, dropEntry<T>(kirim.id));
+    if (r.ok) setList(r.royxat);
+    setXabar(r.ok ? { matn: uiText(kalitlar.ochirildi, { nom: kirim.nom }), xato: false } : { matn: r.xato, xato: true });
   };
   return { state, setList, xabar, setXabar, store, remove };
 }

@@ -4,9 +4,9 @@ import {
   builtinCharacters,
   checkCharacter,
   namedReference,
-  readCharacters,
+  charactersDocument,
   upsertCharacter,
-  writeCharacters,
+  type LibraryDocument,
   type RecurringCharacter,
 } from '../kutubxona';
 import { uiText } from '../matnlar';
@@ -20,26 +20,13 @@ export function placeCharacter(c: RecurringCharacter, royxat: readonly Recurring
   return { personaj, royxat: upsertCharacter(royxat, personaj) };
 }
 
-export interface CharactersIo {
-  read: () => Promise<{ list: RecurringCharacter[]; yangiroq: boolean }>;
-  write: (royxat: RecurringCharacter[]) => Promise<void>;
-}
-
-const storedCharacters: CharactersIo = {
-  read: async () => {
-    const r = await readCharacters();
-    return { list: r.personajlar, yangiroq: r.yangiroq };
-  },
-  write: writeCharacters,
-};
-
-/** Saves a character made outside the characters screen into the stored document, read afresh. */
+/** Saves a character made outside the characters screen into the stored document as it is. */
 export async function storeCharacter(
   c: RecurringCharacter,
-  io: CharactersIo = storedCharacters,
+  hujjat: LibraryDocument<RecurringCharacter> = charactersDocument,
 ): Promise<{ ok: true; personaj: RecurringCharacter; royxat: RecurringCharacter[] } | { ok: false; xato: string }> {
   let personaj = c;
-  const r = await changeStoredList('personaj', io.read, io.write, (royxat) => {
+  const r = await changeStoredList(hujjat, (royxat) => {
     const placed = placeCharacter(c, royxat);
     if (typeof placed === 'string') return placed;
     personaj = placed.personaj;

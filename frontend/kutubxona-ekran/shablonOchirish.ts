@@ -1,29 +1,31 @@
-// Deleting a user template: channels that use it first move to the fallback genre, but only when
-// the channels document was read cleanly; otherwise the delete is refused and nothing is written.
-import { type ChannelProfile, type VideoTemplate, defaultTemplateId, reassignTemplate } from '../kutubxona';
-import { errorText } from '../kopruk/buyruqlar';
+// Deleting a user template: channels that use it first move to the fallback genre, laid onto the
+// channels document as it is stored, but only when it was read cleanly; otherwise the delete is
+// refused and nothing is written. Then the template leaves the templates document as it is stored.
+import { type ChannelProfile, type LibraryChange, type VideoTemplate, channelsDocument, defaultTemplateId, dropEntry, reassignTemplate, templatesDocument } from '../kutubxona';
+import { changeStoredList, type ListChange } from './hujjat';
 
 export interface TemplateDeleteIo {
-  readChannels(): Promise<{ kanallar: ChannelProfile[]; yangiroq: boolean }>;
-  writeChannels(list: readonly ChannelProfile[]): Promise<void>;
-  writeTemplates(list: readonly VideoTemplate[]): Promise<void>;
+  changeChannels(change: LibraryChange<ChannelProfile>): Promise<ListChange<ChannelProfile>>;
+  changeTemplates(change: LibraryChange<VideoTemplate>): Promise<ListChange<VideoTemplate>>;
 }
 
-export type TemplateDeleteResult =
-  | { ok: true; shablonlar: VideoTemplate[]; kanallar: string[] }
-  | { ok: false; kalit: string; qiymatlar: Record<string, string> };
+/** The stored documents. */
+export const storedTemplateDelete: TemplateDeleteIo = {
+  changeChannels: (change) => changeStoredList(channelsDocument, change),
+  changeTemplates: (change) => changeStoredList(templatesDocument, change),
+};
 
-export async function deleteTemplate(io: TemplateDeleteIo, templates: readonly VideoTemplate[], id: string): Promise<TemplateDeleteResult> {
-  let channels: { kanallar: ChannelProfile[]; yangiroq: boolean };
-  try {
-    channels = await io.readChannels();
-  } catch (e) {
-    return { ok: false, kalit: 'kanallar.buzilgan', qiymatlar: { xato: errorText(e) } };
-  }
-  if (channels.yangiroq) return { ok: false, kalit: 'kanallar.yangiroq', qiymatlar: {} };
-  const { kanallar, ozgargan } = reassignTemplate(channels.kanallar, id, defaultTemplateId);
-  if (ozgargan.length > 0) await io.writeChannels(kanallar);
-  const shablonlar = templates.filter((t) => t.id !== id);
-  await io.writeTemplates(shablonlar);
-  return { ok: true, shablonlar, kanallar: ozgargan };
+export type TemplateDeleteResult = { ok: true; shablonlar: VideoTemplate[]; kanallar: string[] } | { ok: false; xato: string };
+
+export async function deleteTemplate(io: TemplateDeleteIo, id: string): Promise<TemplateDeleteResult> {
+  let ozgargan: string[] = [];
+  const kanallar = await io.changeChannels((now) => {
+    const r = reassignTemplate(now, id, defaultTemplateId);
+    ozgargan = r.ozgargan;
+    return r.ozgargan.length > 0 ? r.kanallar : now;
+  });
+  if (!kanallar.ok) return kanallar;
+  const shablonlar = await io.changeTemplates(dropEntry<VideoTemplate>(id));
+  if (!shablonlar.ok) return shablonlar;
+  return { ok: true, shablonlar: shablonlar.royxat, kanallar: ozgargan };
 }

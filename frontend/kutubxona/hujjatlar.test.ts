@@ -19,23 +19,23 @@ beforeEach(async () => {
 });
 
 describe('library documents', () => {
-  it('reads nothing stored as empty lists and saves whole versioned documents', async () => {
+  it('reads nothing stored as empty lists and lays entries onto versioned documents', async () => {
     await expect(lib.readChannels()).resolves.toEqual({ kanallar: [], yangiroq: false });
     await expect(lib.readTemplates()).resolves.toEqual({ shablonlar: [], yangiroq: false });
     await expect(lib.readStyles(catalogue)).resolves.toEqual({ uslublar: [], yangiroq: false });
     await expect(lib.readCharacters()).resolves.toEqual({ personajlar: [], yangiroq: false });
 
     const kanal = lib.normalizeChannel({ id: 'k-1', nom: 'Tarix' });
-    await lib.writeChannels([kanal]);
+    await expect(lib.changeLibraryList(lib.channelsDocument, lib.putEntry(kanal))).resolves.toEqual({ ok: true, royxat: [kanal] });
     expect(JSON.parse(localStorage.getItem('zentovira:kanallar')!)).toEqual({ versiya: 4, kanallar: [kanal] });
     await expect(lib.readChannels()).resolves.toEqual({ kanallar: [kanal], yangiroq: false });
 
     const shablon = lib.normalizeTemplate({ id: 'o-1', nom: 'A' });
-    await lib.writeTemplates([shablon]);
+    await lib.changeLibraryList(lib.templatesDocument, lib.putEntry(shablon));
     expect(JSON.parse(localStorage.getItem('zentovira:shablonlar')!)).toEqual({ versiya: 2, shablonlar: [shablon] });
 
     const personaj = lib.normalizeCharacter({ id: 'o-1', nom: 'Ali' })!;
-    await lib.writeCharacters([personaj]);
+    await lib.changeLibraryList(lib.charactersDocument, lib.putEntry(personaj));
     expect(JSON.parse(localStorage.getItem('zentovira:personajlar')!)).toEqual({ versiya: 1, personajlar: [personaj] });
   });
 
@@ -43,6 +43,21 @@ describe('library documents', () => {
     const stored = JSON.stringify({ versiya: 5, kanallar: [{ id: 'k-1' }] });
     localStorage.setItem('zentovira:kanallar', stored);
     await expect(lib.readChannels()).resolves.toEqual({ kanallar: [], yangiroq: true });
+    const kanal = lib.normalizeChannel({ id: 'k-2', nom: 'Fan' });
+    await expect(lib.changeLibraryList(lib.channelsDocument, lib.putEntry(kanal))).resolves.toEqual({ ok: false, yangiroq: true });
+    expect(localStorage.getItem('zentovira:kanallar')).toBe(stored);
+  });
+
+  it('edits and removes an entry by its id, keeping the others as stored, and writes nothing for no change', async () => {
+    const a = lib.normalizeChannel({ id: 'k-a', nom: 'A' });
+    const b = lib.normalizeChannel({ id: 'k-b', nom: 'B' });
+    localStorage.setItem('zentovira:kanallar', JSON.stringify(lib.channelsDoc([a, b])));
+    const a2 = { ...a, nom: 'A2' };
+    await expect(lib.changeLibraryList(lib.channelsDocument, lib.putEntry(a2))).resolves.toEqual({ ok: true, royxat: [a2, b] });
+    await expect(lib.changeLibraryList(lib.channelsDocument, lib.dropEntry('k-b'))).resolves.toEqual({ ok: true, royxat: [a2] });
+    const stored = localStorage.getItem('zentovira:kanallar');
+    await expect(lib.changeLibraryList(lib.channelsDocument, lib.dropEntry('k-yoq'))).resolves.toEqual({ ok: true, royxat: [a2] });
+    await expect(lib.changeLibraryList(lib.channelsDocument, () => 'nom band')).resolves.toEqual({ ok: false, yangiroq: false, xato: 'nom band' });
     expect(localStorage.getItem('zentovira:kanallar')).toBe(stored);
   });
 
@@ -58,7 +73,7 @@ describe('library documents', () => {
     expect(await lib.readStyles(catalogue)).toBe(first);
 
     const b = lib.normalizeStyle({ id: 'o-b', nom: 'B' }, catalogue);
-    await lib.writeStyles([b]);
+    await lib.changeLibraryList(lib.stylesDocument(catalogue), (now) => [...now.filter((s) => s.id !== 'o-a'), b]);
     expect((await lib.readStyles(catalogue)).uslublar).toEqual([b]);
   });
 

@@ -3,8 +3,9 @@
 // new-project tile. Removing a card only takes it off the list; the folder stays on disk.
 import { Archive, Clock, Film, Plus, Smartphone, X } from 'lucide-react';
 import { useEffect, useMemo, useState, type ReactElement } from 'react';
-import { folderKey, formatDuration, parseRecentProjects, type ArchiveKeeper, type RecentProject } from '../project';
-import { errorText, invokeArxivKorsat, invokeMediaRuxsat, invokeSonggilarOqi, invokeSonggilarYoz, isDesktopShell } from '../kopruk/buyruqlar';
+import { formatDuration, parseRecentProjects, type ArchiveKeeper, type RecentProject } from '../project';
+import { dropRecentProject } from '../project/songgilarYozuv';
+import { errorText, invokeArxivKorsat, invokeMediaRuxsat, invokeSonggilarOqi, isDesktopShell } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useInView, useMediaThumb } from '../ui/mediaPrevyu';
@@ -70,10 +71,8 @@ export function RecentProjects({ och, yangi, band, xato, arxiv }: RecentProjects
   const olib = async (l: RecentProject) => {
     setOlinadi(null);
     if (songgilar === null) return;
-    const qolgan = songgilar.filter((s) => folderKey(s.yol) !== folderKey(l.yol));
     try {
-      await invokeSonggilarYoz(qolgan);
-      setSonggilar(qolgan);
+      setSonggilar(await dropRecentProject(l.yol));
     } catch (x) {
       setXabar(errorText(x));
     }

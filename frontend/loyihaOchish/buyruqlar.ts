@@ -6,12 +6,11 @@ import {
   invokePaketOqi,
   invokePapkaHolati,
   invokePromptlarYoz,
-  invokeSonggilarOqi,
-  invokeSonggilarYoz,
   invokeStandartJoy,
   invokeZipOch,
 } from '../kopruk/buyruqlar';
 import { getMediaKind } from '../project';
+import { changeRecentProjects } from '../project/songgilarYozuv';
 import { changeProject } from '../project/yozuv';
 import { measureMedia } from '../ui/olchash';
 import type { MediaImportBackend } from './import';
@@ -28,8 +27,7 @@ export function desktopProjectsBackend(): ProjectsBackend {
     paketOqi: invokePaketOqi,
     promptlarYoz: invokePromptlarYoz,
     standartJoy: invokeStandartJoy,
-    songgilarOqi: invokeSonggilarOqi,
-    songgilarYoz: invokeSonggilarYoz,
+    songgilarOzgartir: changeRecentProjects,
     now: () => new Date(),
   };
 }

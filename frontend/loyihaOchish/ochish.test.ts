@@ -36,9 +36,8 @@ function backend(papkalar: Record<string, Folder>, paketlar: Record<string, Prom
       return true;
     },
     standartJoy: async () => '/home/u/Downloads/Lumivar',
-    songgilarOqi: async () => ({ versiya: 1, loyihalar: songgilar }),
-    songgilarYoz: async (l) => {
-      songgilar = l;
+    songgilarOzgartir: async (f) => {
+      songgilar = f(songgilar);
     },
     now: () => new Date('2026-12-13T10:00:00Z'),
   };

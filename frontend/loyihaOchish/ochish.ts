@@ -11,7 +11,6 @@ import {
   parseChapterList,
   parseMontageCsv,
   parseProject,
-  parseRecentProjects,
   toSafeFolderName,
   cleanScriptText,
   type ProjectDoc,
@@ -31,8 +30,8 @@ export interface ProjectsBackend {
   paketOqi(papka: string): Promise<PromptPackage>;
   promptlarYoz(papka: string, matn: string, ustiga: boolean): Promise<boolean>;
   standartJoy(): Promise<string>;
-  songgilarOqi(): Promise<unknown>;
-  songgilarYoz(loyihalar: RecentProject[]): Promise<void>;
+  /** Lays a change onto the recent-projects list as it is stored. */
+  songgilarOzgartir(ozgarish: (now: RecentProject[]) => RecentProject[]): Promise<unknown>;
   now(): Date;
 }
 
@@ -63,8 +62,8 @@ export async function recordOpenedProject(
   holat?: FolderStatus,
 ): Promise<OpenedProject> {
   const oz = holat ?? (await b.papkaHolati(papka));
-  const songgilar = addRecentProject(parseRecentProjects(await b.songgilarOqi()), papka, loyiha.nom, b.now());
-  await b.songgilarYoz(songgilar);
+  const vaqt = b.now();
+  await b.songgilarOzgartir((now) => addRecentProject(now, papka, loyiha.nom, vaqt));
   return { papka, loyiha, xabarlar, ...(await folderFigures(b, loyiha, oz)) };
 }
 

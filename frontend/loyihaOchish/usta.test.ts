@@ -159,8 +159,7 @@ function memoryProjects() {
     },
     promptlarYoz: async () => true,
     standartJoy: async () => '/uy',
-    songgilarOqi: async () => null,
-    songgilarYoz: async () => {},
+    songgilarOzgartir: async () => {},
     now: () => new Date('2026-12-14T03:00:00Z'),
   };
   return { loyihalar, b };

@@ -15,10 +15,9 @@ import {
   normalizeCharactersDoc,
   normalizeStylesDoc,
   normalizeTemplatesDoc,
-  readChannels,
   rememberedChannelId,
   styleCatalogue,
-  writeChannels,
+  channelsDocument,
   type ChannelProfile,
   type RecurringCharacter,
   type VideoTemplate,
@@ -145,18 +144,10 @@ export function useWizardLibrary(tirik: { current: boolean }, birinchi: (d: Wiza
     }
     setBand(true);
     setXato(null);
-    const r = await changeStoredList(
-      'kanallar',
-      async () => {
-        const o = await readChannels();
-        return { list: o.kanallar, yangiroq: o.yangiroq };
-      },
-      writeChannels,
-      (royxat) => {
-        const band = checkChannelName(yangi, royxat);
-        return band === null ? [...royxat, yangi] : uiText(band);
-      },
-    );
+    const r = await changeStoredList(channelsDocument, (royxat) => {
+      const band = checkChannelName(yangi, royxat);
+      return band === null ? [...royxat, yangi] : uiText(band);
+    });
     if (!tirik.current) return null;
     let natija: ChannelProfile | null = null;
     if (r.ok) {

@@ -9,7 +9,8 @@ import { TopicsScreen } from './TopicsScreen';
 vi.mock('../kopruk/buyruqlar', async (asl) => ({
   ...(await asl<typeof import('../kopruk/buyruqlar')>()),
   invokeMavzularOqi: vi.fn(),
-  invokeMavzularYoz: vi.fn(async () => {}),
+  invokeMavzularOqiVersiya: vi.fn(),
+  invokeMavzularYozAsos: vi.fn(async () => ({ qiymat: null, versiya: 'v2', yol: 'mavzular.json' })),
 }));
 vi.mock('../kutubxona', async (asl) => ({ ...(await asl<typeof import('../kutubxona')>()), readChannels: vi.fn() }));
 
@@ -20,6 +21,7 @@ const ozTopic = (id: string, kanalId: string | null) => ({ id, sarlavha: `Mavzu 
 
 beforeEach(() => {
   vi.clearAllMocks();
+  b.invokeMavzularOqiVersiya.mockImplementation(async () => ({ qiymat: await b.invokeMavzularOqi(), versiya: 'v1', yol: 'mavzular.json' }));
   b.invokeMavzularOqi.mockResolvedValue({
     versiya: 1,
     oz: [ozTopic('oz-a', 'k1'), ozTopic('oz-b', null)],
@@ -54,12 +56,15 @@ it("shows a channel's own topics and used topics, selects its genre, and removes
   choose(shablon, '');
   click(must('[data-mavzu-id="oz-a"] .mavzu-ochir'));
   await settle();
-  expect(b.invokeMavzularYoz).toHaveBeenCalledWith({
-    versiya: 1,
-    oz: [expect.objectContaining({ id: 'oz-b' })],
-    tarix: [expect.objectContaining({ loyiha: '/ish/a' })],
-    quiz: [{ savol: 'q' }],
-  });
+  expect(b.invokeMavzularYozAsos).toHaveBeenCalledWith(
+    {
+      versiya: 1,
+      oz: [expect.objectContaining({ id: 'oz-b' })],
+      tarix: [expect.objectContaining({ loyiha: '/ish/a' })],
+      quiz: [{ savol: 'q' }],
+    },
+    'v1',
+  );
   expect($$('[data-mavzu-id="oz-a"]')).toHaveLength(0);
 });
 

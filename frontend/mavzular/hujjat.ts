@@ -1,9 +1,8 @@
 // The topics document as the screens read and change it. Every change is laid onto `mavzular.json`
 // as it is when the change is written, read fresh: never a copy a screen read before its request,
 // so a topic or a history entry written meanwhile (by a run that ended) stays.
-import { invokeLoyihaOqi, invokeMavzularOqi, invokeMavzularOqiVersiya, invokeMavzularYoz, invokeMavzularYozAsos, invokeSonggilarOqi, invokeSsenariyOqi } from '../kopruk/buyruqlar';
+import { invokeLoyihaOqi, invokeMavzularOqi, invokeMavzularOqiVersiya, invokeMavzularYozAsos, invokeSonggilarOqi, invokeSsenariyOqi } from '../kopruk/buyruqlar';
 import { changeDocument, type DocumentAccess } from '../kopruk/hujjatlar';
-import { isDesktopShell } from '../kopruk/kopruk';
 import { parseRecentProjects } from '../project';
 import { readStored, writeStored } from '../ui/xotira';
 import { addTopicHistory, backfillTopicHistory, readTopicsDoc, topicHistoryHasProject, topicsDocForSave, type TopicHistoryEntry, type TopicsDoc, type TopicsFile } from './mavzular';
@@ -32,17 +31,10 @@ export async function loadTopicsDoc(): Promise<TopicsDoc> {
 /** One change of the topics document: the stored one in, the changed one out (the same one: no change). */
 export type TopicsChange = (now: TopicsFile) => TopicsFile;
 
-// Inside a window of the program the host keeps the document with its version; a plain browser keeps
-// it in local storage, written by this page alone.
-const localPath = 'mavzular.json';
 const topicsDocument: DocumentAccess<TopicsDoc> = {
   kalit: 'mavzular',
-  readRaw: async () => (isDesktopShell() ? invokeMavzularOqiVersiya() : { qiymat: await invokeMavzularOqi(), versiya: '', yol: localPath }),
-  writeRaw: async (doc, asos) => {
-    if (isDesktopShell()) return invokeMavzularYozAsos(topicsDocForSave(doc.fayl), asos);
-    await invokeMavzularYoz(topicsDocForSave(doc.fayl));
-    return { qiymat: null, versiya: '', yol: localPath };
-  },
+  readRaw: invokeMavzularOqiVersiya,
+  writeRaw: (doc, asos) => invokeMavzularYozAsos(topicsDocForSave(doc.fayl), asos),
   parse: readTopicsDoc,
 };
 

@@ -1,13 +1,13 @@
 // Opening a project folder into the editor: its stored project, the channel it names (watermark
 // subtitle template and music), and the folder first in the recent-projects list.
 import { parseProject } from '../project/hujjat';
-import { addRecentProject, parseRecentProjects } from '../project/songgilar';
+import { recordRecentProject } from '../project/songgilarYozuv';
 import type { ProjectDoc } from '../project/turlar';
 import { normalizeChannelsDoc, watermarkFromChannel } from '../kutubxona/kanal';
 import type { WatermarkSettings } from '../render/kompozitor';
 import { errorText, toMediaUrl } from '../kopruk/buyruqlar/asos';
 import { invokeKanallarOqi } from '../kopruk/buyruqlar/katalog';
-import { invokeLoyihaOqi, invokeSonggilarOqi, invokeSonggilarYoz } from '../kopruk/buyruqlar/loyiha';
+import { invokeLoyihaOqi } from '../kopruk/buyruqlar/loyiha';
 import { invokeMediaRuxsat } from '../kopruk/buyruqlar/yadro';
 import { uiText } from '../matnlar';
 import { mediaPaths } from './useMediaRefresh';
@@ -52,8 +52,7 @@ export async function openProjectFolder(papka: string): Promise<OpenedProject | 
   // The editor asks for its pictures and sounds as it mounts: the files are served only once granted.
   await invokeMediaRuxsat(mediaPaths(papka, loyiha)).catch(() => []);
   try {
-    const royxat = parseRecentProjects(await invokeSonggilarOqi());
-    await invokeSonggilarYoz(addRecentProject(royxat, papka, loyiha.nom, new Date()));
+    await recordRecentProject(papka, loyiha.nom, new Date());
   } catch {
     // The recent list is a convenience; the project opens without it.
   }

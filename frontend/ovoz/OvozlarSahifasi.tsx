@@ -8,7 +8,7 @@ import { errorText, isCancelled, isDesktopShell, toMediaUrl } from '../kopruk/bu
 import { invokeKalitHolati } from '../kopruk/buyruqlar/ai';
 import { invokeNamunaPapka, invokeTtsOvozlar, invokeTtsYarat } from '../kopruk/buyruqlar/ovoz';
 import type { KeyPresence, SpeechRequest } from '../kopruk/buyruqlar/turlar';
-import { assignChannelVoice, readChannels, writeChannels, type ChannelProfile } from '../kutubxona';
+import { assignChannelVoice, changeLibraryList, channelsDocument, readChannels, type ChannelProfile } from '../kutubxona';
 import { uiText } from '../matnlar';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useTirik } from '../ui/useTirik';
@@ -116,11 +116,12 @@ export function VoicesPage({ bolimgaOt }: VoicesPageProps): ReactElement {
   };
 
   const qoy = async (v: VoiceCard, kanal: ChannelProfile) => {
-    const yangi = kanallar.map((k) => (k.id === kanal.id ? assignChannelVoice(k, v.xizmat, v.id) : k));
     try {
-      await writeChannels(yangi);
+      // Only this channel's voice is laid onto the channel list as it is stored.
+      const r = await changeLibraryList(channelsDocument, (now) => now.map((k) => (k.id === kanal.id ? assignChannelVoice(k, v.xizmat, v.id) : k)));
+      if (!r.ok) throw new Error(r.yangiroq ? uiText('kanallar.yangiroq') : r.xato);
       if (!tirik.current) return;
-      setKanallar(yangi);
+      setKanallar(r.royxat);
       setTanlangan(null);
       setXabar(uiText('ov.qoyildi', { ovoz: v.nom, kanal: kanal.nom || uiText('ov.nomsizKanal') }));
     } catch (e) {

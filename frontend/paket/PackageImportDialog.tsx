@@ -22,10 +22,12 @@ import {
   readStyles,
   readTemplates,
   styleCatalogue,
-  writeChannels,
-  writeCharacters,
-  writeStyles,
-  writeTemplates,
+  changeLibraryList,
+  channelsDocument,
+  charactersDocument,
+  stylesDocument,
+  templatesDocument,
+  type LibraryDocument,
 } from '../kutubxona';
 import { uiText } from '../matnlar';
 import { joinPath, toSafeFolderName } from '../project';
@@ -98,10 +100,16 @@ async function openPackage(t: Tanlangan, manzil: string, jarayonda: (ulush: numb
     { kanallar: kanallar.kanallar, shablonlar: shablonlar.shablonlar, uslublar: uslublar.uslublar, personajlar: personajlar.personajlar },
     logo,
   );
-  if (m.kanallar !== null && !kanallar.yangiroq) await writeChannels(m.kanallar);
-  if (m.shablonlar !== null && !shablonlar.yangiroq) await writeTemplates(m.shablonlar);
-  if (m.uslublar !== null && !uslublar.yangiroq) await writeStyles(m.uslublar);
-  if (m.personajlar !== null && !personajlar.yangiroq) await writeCharacters(m.personajlar);
+  // Each document gets only the package's entries it lacks, laid onto it as it is stored then.
+  const lists = { kanallar: kanallar.kanallar, shablonlar: shablonlar.shablonlar, uslublar: uslublar.uslublar, personajlar: personajlar.personajlar };
+  const lay = async <K extends keyof typeof lists>(kalit: K, hujjat: LibraryDocument<(typeof lists)[K][number]>) => {
+    if (m[kalit] === null) return;
+    await changeLibraryList(hujjat, (now) => mergePackageGlobals(g, { ...lists, [kalit]: now }, logo)[kalit] ?? now);
+  };
+  await lay('kanallar', channelsDocument);
+  await lay('shablonlar', templatesDocument);
+  await lay('uslublar', stylesDocument(styleCatalogue));
+  await lay('personajlar', charactersDocument);
 
   const royxat = (nomlar: GlobalName[]) => nomlar.map((n) => uiText(globalText[n])).join(', ');
   const xabarlar = [uiText('po.ochildi', { soni: ochildi.soni })];

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ArchiveDraft, VideoArchive } from './arxiv';
 import { createArchiveKeeper, type ArchiveKeeperDeps } from './arxiv-navbat';
+import { FakeStoredDocument } from '../kopruk/sinovHujjat';
 import type { RecentProject } from './songgilar';
 
 const draft = (loyiha: string, ustiga: Partial<ArchiveDraft> = {}): ArchiveDraft => ({
@@ -11,23 +12,29 @@ const draft = (loyiha: string, ustiga: Partial<ArchiveDraft> = {}): ArchiveDraft
 /** A keeper over an in-memory archive; `qurish` answers the entry of a folder. */
 function setup(saqlangan: unknown, qurish: (papka: string, eksport: boolean) => ArchiveDraft | null, songgilar: RecentProject[] = []) {
   const holat = {
-    saqlangan,
+    fayl: new FakeStoredDocument('/d/video-arxiv.json', saqlangan),
     oqishXatosi: null as string | null,
     yozildi: [] as { malumot: VideoArchive; md: string }[],
     log: [] as string[],
     sorovlar: [] as [string, boolean][],
+    // Runs while an entry is being built: a write that another page makes meanwhile.
+    qurishPaytida: null as (() => void) | null,
   };
   const deps: ArchiveKeeperDeps = {
     oqi: async () => {
       if (holat.oqishXatosi !== null) throw new Error(holat.oqishXatosi);
-      return holat.saqlangan;
+      return holat.fayl.read({ versiya: true });
     },
-    yoz: async (malumot, md) => {
+    yoz: async (malumot, md, asos) => {
+      const javob = holat.fayl.write({ malumot, asos });
       holat.yozildi.push({ malumot, md });
-      holat.saqlangan = JSON.parse(JSON.stringify(malumot));
+      return javob;
     },
     yozuvQur: async (papka, eksport) => {
       holat.sorovlar.push([papka, eksport]);
+      const f = holat.qurishPaytida;
+      holat.qurishPaytida = null;
+      f?.();
       return qurish(papka, eksport);
     },
     songgilar: async () => songgilar,
@@ -74,6 +81,16 @@ describe('archive updates', () => {
     await vi.advanceTimersByTimeAsync(2500);
     await keeper.whenIdle();
     expect(holat.yozildi).toHaveLength(0);
+  });
+
+  it('keeps an entry another page wrote while this one was being built', async () => {
+    const { holat, keeper } = setup(null, (papka) => draft(papka));
+    holat.qurishPaytida = () => holat.fayl.set({ versiya: 1, keyingiId: 2, yozuvlar: [{ id: 1, ...draft('/boshqa'), sana: '2025-06-01' }] });
+    keeper.scheduleArchiveUpdate('/p', true);
+    await vi.advanceTimersByTimeAsync(2500);
+    await keeper.whenIdle();
+    expect((holat.fayl.qiymat as VideoArchive).yozuvlar.map((y) => `${y.id}:${y.loyiha}`)).toEqual(['1:/boshqa', '2:/p']);
+    expect(holat.yozildi.at(-1)!.md).toContain('/boshqa');
   });
 
   it('only logs a failure, and the next change still runs', async () => {

@@ -1,7 +1,8 @@
 // The in-app image queue dialog of the montage editor: the scenes without a picture drawn from their
 // prompts two at a time, each new file put into its scene's picture clips as soon as it is saved.
 import { useEffect, useRef, useState, type ReactElement } from 'react';
-import { errorText, invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz, invokeAqlliOqi, invokeAqlliYoz, invokePapkaHolati, invokeRasmYarat } from '../kopruk/buyruqlar';
+import { errorText, invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz, invokeAqlliOqi, invokePapkaHolati, invokeRasmYarat } from '../kopruk/buyruqlar';
+import { changeWorkText } from '../kopruk/ishHujjati';
 import { uiText } from '../matnlar';
 import { getBaseName, type ProjectDoc } from '../project';
 import { ModalDialog } from '../ui/ModalDialog';
@@ -9,10 +10,11 @@ import { useEscapeKey } from '../ui/useEscapeKey';
 import { useTirik } from '../ui/useTirik';
 import { loadImageForAi } from './aiRasm';
 import {
+  applyImageChecks,
   estimateCost,
   formatUsd,
   imageAspect,
-  imageChecksText,
+  layImageChecks,
   imageQueueRows,
   pendingImageRows,
   readImageChecks,
@@ -20,6 +22,7 @@ import {
   scenePromptsFromQueue,
   scenesWithPicture,
   placeSceneImage,
+  type CheckNotes,
   type DrawIo,
   type QueueRow,
   type SceneImagePlacement,
@@ -116,7 +119,7 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
     stop.current = false;
     setRunning(true);
     setMessage(null);
-    const checks = { ...data.checks };
+    const own: CheckNotes = {};
     const drawn = new Set<string>();
     // Scenes shown on the timeline when the run starts: one whose clip is gone when its picture is
     // ready was deleted meanwhile, and the row says so.
@@ -126,7 +129,7 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
       papka: p.papka,
       nisbat: imageAspect(project.current),
       tekshir: check,
-      tekshiruvlar: checks,
+      tekshiruvlar: own,
       ozgar: (id, qism) => {
         if (tirik.current) setRows((all) => all.map((r) => (r.id === id ? { ...r, ...qism } : r)));
         if (qism.holat !== undefined) setWait(null);
@@ -149,7 +152,8 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
       },
       io: imageDrawIo,
     });
-    await invokeAqlliYoz(p.papka, imageChecksFile, imageChecksText(checks)).catch(() => null);
+    // Only the notes this run set or cleared go onto the notes as they are stored now.
+    const checks = await changeWorkText(p.papka, imageChecksFile, (now) => layImageChecks(now, own)).then(readImageChecks, () => applyImageChecks(data.checks, own));
     // The pictures of this run count from now on: the only-missing list never offers them again.
     const status = await invokePapkaHolati(p.papka).catch(() => null);
     const withPicture = new Set([...(status ? scenesWithPicture(status.rasm) : data.withPicture), ...drawn]);

@@ -19,6 +19,8 @@ import {
   type DrawOptions,
   type DrawResult,
   type QueueRow,
+  layImageChecks,
+  type CheckNotes,
 } from './rasmNavbati';
 
 describe('prices', () => {
@@ -181,6 +183,23 @@ describe('runPool', () => {
   });
 });
 
+describe('laying a writer\'s check notes onto the stored ones', () => {
+  const stored = JSON.stringify({ S001: 'written elsewhere meanwhile', S002: 'old note', S003: 'kept' });
+  it.each([
+    ['a note set and one cleared go in; a note written elsewhere meanwhile stays', stored, { S002: null, S004: 'text; hands' }, { S001: 'written elsewhere meanwhile', S003: 'kept', S004: 'text; hands' }],
+    ['a note cleared elsewhere is not brought back by a writer that never touched it', JSON.stringify({ S003: 'kept' }), { S004: 'x' }, { S003: 'kept', S004: 'x' }],
+    ['no stored notes yet', null, { S001: 'x', S002: null }, { S001: 'x' }],
+  ])('%s', (_name, text, own, expected) => {
+    expect(JSON.parse(layImageChecks(text, own)!)).toEqual(expected);
+  });
+
+  it('answers the stored text itself when the writer changes nothing, so nothing is written', () => {
+    expect(layImageChecks(stored, {})).toBe(stored);
+    expect(layImageChecks(stored, { S003: 'kept', S009: null })).toBe(stored);
+    expect(layImageChecks(null, { S001: null })).toBeNull();
+  });
+});
+
 describe('running the queue', () => {
   const rows = (ids: string[]): QueueRow[] => ids.map((id) => ({ id, sorov: `prompt ${id}`, holat: 'kutmoqda', izoh: '', urinish: 0 }));
 
@@ -188,7 +207,7 @@ describe('running the queue', () => {
     const state = new Map(rows(ids).map((r) => [r.id, r]));
     let stop = false;
     const placed: string[] = [];
-    const checks: Record<string, string> = { S001: 'old note', S009: 'kept' };
+    const checks: CheckNotes = {};
     const run = runImageQueue({
       vazifalar: [...state.values()],
       papka: '/p',
@@ -205,7 +224,7 @@ describe('running the queue', () => {
     return { run, state, placed, checks, stopNow: () => (stop = true) };
   }
 
-  it('marks each row ready or to check, stores notes of remaining problems and drops stale ones', async () => {
+  it('marks each row ready or to check, and records the notes it sets and the ones it clears', async () => {
     const h = harness(async (o) => {
       o.holat({ holat: 'chizilmoqda', urinish: 2 });
       const problem = o.sahna === 'S002';
@@ -215,7 +234,7 @@ describe('running the queue', () => {
     expect(h.placed.sort()).toEqual(['S001', 'S002']);
     expect(h.state.get('S001')).toMatchObject({ holat: 'tayyor', izoh: '', urinish: 2 });
     expect(h.state.get('S002')).toMatchObject({ holat: 'tekshiring', izoh: 'text; hands' });
-    expect(h.checks).toEqual({ S002: 'text; hands', S009: 'kept' });
+    expect(h.checks).toEqual({ S001: null, S002: 'text; hands' });
   });
 
   it('a failure never stops the others; three in a row stop the run with the last error', async () => {

@@ -128,6 +128,27 @@ export function imageChecksText(checks: Readonly<Record<string, string>>): strin
   return JSON.stringify(checks, null, 2);
 }
 
+/** The check notes one writer set (a note) or cleared (null), by scene id. */
+export type CheckNotes = Record<string, string | null>;
+
+/** The notes with `own` laid on them: each note set or cleared by its scene, the others as they are. */
+export function applyImageChecks(checks: Readonly<Record<string, string>>, own: Readonly<CheckNotes>): Record<string, string> {
+  const out = { ...checks };
+  for (const [id, note] of Object.entries(own)) {
+    if (note === null) delete out[id];
+    else out[id] = note;
+  }
+  return out;
+}
+
+/** The stored notes' text with `own` laid on it; the same text when `own` changes nothing. */
+export function layImageChecks(text: string | null, own: Readonly<CheckNotes>): string | null {
+  const now = readImageChecks(text);
+  const next = applyImageChecks(now, own);
+  const same = Object.keys(next).length === Object.keys(now).length && Object.entries(next).every(([k, v]) => now[k] === v);
+  return same ? text : imageChecksText(next);
+}
+
 export function withNoTextRule(prompt: string): string {
   return `${prompt.trim()}\n\nDo not render any text, letters, captions or watermarks in the image.`;
 }
@@ -264,8 +285,8 @@ export interface QueueRunOptions {
   papka: string;
   nisbat: '16:9' | '9:16';
   tekshir: boolean;
-  /** Scene id to note; changed in place. */
-  tekshiruvlar: Record<string, string>;
+  /** The notes this run set or cleared, by scene id; filled in place. */
+  tekshiruvlar: CheckNotes;
   ozgar: (id: string, qism: Partial<QueueRow>) => void;
   /** A drawn picture's file; answers a note for the row when the picture could not be shown on the timeline. */
   tayyor: (id: string, yol: string) => string | void;
@@ -300,8 +321,7 @@ export async function runImageQueue(o: QueueRunOptions): Promise<string | null> 
         streak = 0;
         const joy = o.tayyor(row.id, r.yol) ?? '';
         const problems = r.tekshiruv && !r.tekshiruv.mos ? r.tekshiruv.jiddiy.join('; ') : '';
-        if (problems !== '') o.tekshiruvlar[row.id] = problems;
-        else delete o.tekshiruvlar[row.id];
+        o.tekshiruvlar[row.id] = problems !== '' ? problems : null;
         o.ozgar(row.id, { holat: problems !== '' ? 'tekshiring' : 'tayyor', izoh: [problems, joy].filter((x) => x !== '').join(' '), urinish: r.urinish });
       } catch (e) {
         const text = messageOf(e);

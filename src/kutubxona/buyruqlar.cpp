@@ -2,21 +2,32 @@
 #include "kutubxona/buyruqlar.hpp"
 #include "kutubxona/kutubxona.hpp"
 #include "lib/hujjat.hpp"
+#include "lib/hujjat_versiya.hpp"
 
 namespace lumivar {
 
 namespace {
 
-// The reader and writer rows of one library document.
+// The reader and writer rows of one library document. More than one page writes it: the read can
+// give the stored version and a write can name the version it was based on.
 void hujjat_juftligi(BuyruqJadvali& j, const std::string& oqish, const std::string& yozish, std::string fayl) {
-    j.qosh({oqish, {}, Oladi::ilova, Joy::asosiy,
-            [fayl](Kirish& k) {
-                return javob(read_user_doc(*k.ilova().papkalar, fayl, kFoydalanuvchiHujjatiChegarasi));
+    const VersiyaliHujjat hujjat{[fayl](Kirish& k) -> Natija<fs::path> {
+                                     auto papka = app_data_dir(*k.ilova().papkalar);
+                                     if (!papka) return xato(papka.error());
+                                     return *papka / fayl;
+                                 },
+                                 kFoydalanuvchiHujjatiChegarasi};
+    j.qosh({oqish, {arg::ixtiyoriy_bayroq("versiya")}, Oladi::ilova, Joy::asosiy,
+            [fayl, hujjat](Kirish& k) {
+                return versiyali_oqish(k, hujjat, [&] {
+                    return javob(read_user_doc(*k.ilova().papkalar, fayl, kFoydalanuvchiHujjatiChegarasi));
+                });
             }});
-    j.qosh({yozish, {arg::istalgan("malumot")}, Oladi::ilova, Joy::asosiy,
-            [fayl](Kirish& k) {
-                return javob(
-                    write_user_doc(*k.ilova().papkalar, fayl, k.istalgan("malumot"), kFoydalanuvchiHujjatiChegarasi));
+    j.qosh({yozish, {arg::istalgan("malumot"), arg::ixtiyoriy_matn("asos")}, Oladi::ilova, Joy::asosiy,
+            [fayl, hujjat](Kirish& k) {
+                return versiyali_yozish(k, hujjat, [&] {
+                    return javob(write_user_doc(*k.ilova().papkalar, fayl, k.istalgan("malumot"), kFoydalanuvchiHujjatiChegarasi));
+                });
             }});
 }
 

@@ -42,6 +42,18 @@ const VersiyaliHujjat kMavzularHujjati{[](Kirish& k) -> Natija<fs::path> {
                                            return *papka / loyiha::kMavzularFayli;
                                        },
                                        loyiha::kMavzularChegarasi};
+const VersiyaliHujjat kArxivHujjati{[](Kirish& k) -> Natija<fs::path> {
+                                        auto papka = app_data_dir(*k.ilova().papkalar);
+                                        if (!papka) return xato(papka.error());
+                                        return *papka / loyiha::kArxivFayli;
+                                    },
+                                    loyiha::kArxivChegarasi};
+const VersiyaliHujjat kSonggilarHujjati{[](Kirish& k) -> Natija<fs::path> {
+                                            auto papka = app_data_dir(*k.ilova().papkalar);
+                                            if (!papka) return xato(papka.error());
+                                            return *papka / loyiha::kSonggilarFayli;
+                                        },
+                                        kFoydalanuvchiHujjatiChegarasi};
 
 }  // namespace
 
@@ -67,11 +79,11 @@ void loyiha_buyruqlari(BuyruqJadvali& j) {
             Yuklama{"rasm kelmadi", {{.nom = "papka", .yol = true}, {"nom"}}}});
     j.qosh({"olcham_rasm_yoz", {},                                                                 Oladi::hech,   asosiy, [](Kirish& k) { return javob(l::ish_rasmi_yoz(k.sarlavha("papka"), "olcham", k.sarlavha("nom"), k.baytlar())); },
             Yuklama{"rasm kelmadi", {{.nom = "papka", .yol = true}, {"nom"}}}});
-    j.qosh({"arxiv_oqi",     {},                                                                   Oladi::ilova,  hujjat, [](Kirish& k) { return javob(l::arxiv_oqi(*k.ilova().papkalar)); }});
-    j.qosh({"arxiv_yoz",     {arg::istalgan("malumot"), arg::matn("md")},                          Oladi::ilova,  hujjat, [](Kirish& k) { return javob(l::arxiv_yoz(*k.ilova().papkalar, k.istalgan("malumot"), k.matn("md"))); }});
+    j.qosh({"arxiv_oqi",     {arg::ixtiyoriy_bayroq("versiya")},                                   Oladi::ilova,  hujjat, [](Kirish& k) { return versiyali_oqish(k, kArxivHujjati, [&] { return javob(l::arxiv_oqi(*k.ilova().papkalar)); }); }});
+    j.qosh({"arxiv_yoz",     {arg::istalgan("malumot"), arg::matn("md"), arg::ixtiyoriy_matn("asos")}, Oladi::ilova, hujjat, [](Kirish& k) { return versiyali_yozish(k, kArxivHujjati, [&] { return javob(l::arxiv_yoz(*k.ilova().papkalar, k.istalgan("malumot"), k.matn("md"))); }); }});
     j.qosh({"arxiv_korsat",  {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::arxiv_korsat(*k.ilova().papkalar, *k.ilova().ochuvchi)); }});
-    j.qosh({"songgilar_oqi", {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::songgilar_oqi(*k.ilova().papkalar)); }});
-    j.qosh({"songgilar_yoz", {arg::istalgan("malumot")},                                           Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::songgilar_yoz(*k.ilova().papkalar, k.istalgan("malumot"))); }});
+    j.qosh({"songgilar_oqi", {arg::ixtiyoriy_bayroq("versiya")},                                   Oladi::ilova,  asosiy, [](Kirish& k) { return versiyali_oqish(k, kSonggilarHujjati, [&] { return javob(l::songgilar_oqi(*k.ilova().papkalar)); }); }});
+    j.qosh({"songgilar_yoz", {arg::istalgan("malumot"), arg::ixtiyoriy_matn("asos")},              Oladi::ilova,  asosiy, [](Kirish& k) { return versiyali_yozish(k, kSonggilarHujjati, [&] { return javob(l::songgilar_yoz(*k.ilova().papkalar, k.istalgan("malumot"))); }); }});
     j.qosh({"standart_joy",  {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::standart_joy(*k.ilova().papkalar)); }});
     j.qosh({"mavzular_oqi",  {arg::ixtiyoriy_bayroq("versiya")},                                   Oladi::ilova,  hujjat, [](Kirish& k) { return versiyali_oqish(k, kMavzularHujjati, [&] { return javob(l::mavzular_oqi(*k.ilova().papkalar)); }); }});
     j.qosh({"mavzular_yoz",  {arg::istalgan("malumot"), arg::ixtiyoriy_matn("asos")},              Oladi::ilova,  hujjat, [](Kirish& k) { return versiyali_yozish(k, kMavzularHujjati, [&] { return javob(l::mavzular_yoz(*k.ilova().papkalar, k.istalgan("malumot"))); }); }});

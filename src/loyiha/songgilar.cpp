@@ -8,8 +8,8 @@ namespace lumivar::loyiha {
 
 namespace {
 
-constexpr const char* kSonggilar = "songgi-loyihalar.json";
-constexpr const char* kArxiv = "video-arxiv.json";
+constexpr const char* kSonggilar = kSonggilarFayli;
+constexpr const char* kArxiv = kArxivFayli;
 constexpr const char* kArxivMd = "video-arxiv.md";
 constexpr const char* kMavzular = kMavzularFayli;
 

@@ -17,6 +17,8 @@ using json = nlohmann::json;
 // script (Devanagari) and a project folder named at the file system's 255 bytes is 3.5 KB as
 // written, so the whole archive is 66 MiB.
 inline constexpr std::size_t kArxivChegarasi = std::size_t{80} << 20;
+inline constexpr const char* kArxivFayli = "video-arxiv.json";
+inline constexpr const char* kSonggilarFayli = "songgi-loyihalar.json";
 inline constexpr const char* kMavzularFayli = "mavzular.json";
 // The largest mavzular.json: 500 own topics (1.6 KB each at every limit, as above), 2,000 history
 // entries (2.4 KB) and 2,000 quiz questions (2.9 KB), 11 MiB in all.

@@ -28,9 +28,18 @@ struct Tur {
     std::function<json(const std::string& belgi)> qiymat;  // what a write carries, with its mark
     const char* qiymat_kaliti;
     std::function<json(const json& yozilgan)> oqilgan;  // what a read gives for a written value
+    json qoshimcha = json::object();                     // further arguments the write takes
 };
 
 json loyiha_qiymati(const std::string& belgi) { return {{"versiya", 13}, {"nom", belgi}}; }
+
+// A per-user list document of the app-data folder: {versiya 1, <royxat>: [the mark]}.
+Tur ilova_hujjati(const char* nom, const char* oqish, const char* yozish, const char* royxat, json qoshimcha = json::object()) {
+    return {nom, oqish, yozish, [](const fs::path&) { return json::object(); },
+            [nom](const fs::path& d) { return d / "ildiz" / "uz.lumivar.app" / nom; },
+            [royxat](const std::string& belgi) { return json{{"versiya", 1}, {royxat, {belgi}}}; }, "malumot",
+            [](const json& v) { return v; }, std::move(qoshimcha)};
+}
 
 const std::vector<Tur>& turlar() {
     static const std::vector<Tur> t{
@@ -44,11 +53,18 @@ const std::vector<Tur>& turlar() {
         {"ssenariy/ish.json", "ssenariy_oqi", "ssenariy_yoz",
          [](const fs::path& d) { return json{{"papka", (d / "p").string()}}; },
          [](const fs::path& d) { return d / "p" / "ssenariy" / "ish.json"; },
-         [](const std::string& belgi) { return json{{"versiya", 1}, {"mavzu", belgi}}; }, "malumot", [](const json& v) { return v; }},
+         [](const std::string& belgi) { return json{{"versiya", 1}, {"mavzu", belgi}}; }, "malumot", [](const json& v) { return v; },
+         json{{"manbalar", ""}}},
         {"mavzular.json", "mavzular_oqi", "mavzular_yoz", [](const fs::path&) { return json::object(); },
          [](const fs::path& d) { return d / "ildiz" / "uz.lumivar.app" / "mavzular.json"; },
          [](const std::string& belgi) { return json{{"versiya", 1}, {"mavzular", {belgi}}}; }, "malumot",
          [](const json& v) { return v; }},
+        ilova_hujjati("kanallar.json", "kanallar_oqi", "kanallar_yoz", "kanallar"),
+        ilova_hujjati("shablonlar.json", "shablonlar_oqi", "shablonlar_yoz", "shablonlar"),
+        ilova_hujjati("uslublar.json", "uslublar_oqi", "uslublar_yoz", "uslublar"),
+        ilova_hujjati("personajlar.json", "personajlar_oqi", "personajlar_yoz", "personajlar"),
+        ilova_hujjati("songgi-loyihalar.json", "songgilar_oqi", "songgilar_yoz", "loyihalar"),
+        ilova_hujjati("video-arxiv.json", "arxiv_oqi", "arxiv_yoz", "yozuvlar", json{{"md", "# Video arxivi"}}),
     };
     return t;
 }
@@ -65,7 +81,7 @@ protected:
     Hodisa yoz(const Tur& t, const std::string& belgi, std::optional<std::string> asos) {
         json a = t.joy(d.path());
         a[t.qiymat_kaliti] = t.qiymat(belgi);
-        if (std::string(t.yozish) == "ssenariy_yoz") a["manbalar"] = "";
+        a.update(t.qoshimcha);
         if (asos) a["asos"] = *asos;
         // A document's calls queue behind the ones running on its folder: a call from another thread
         // is answered when its turn comes, on the thread that ran the earlier one.

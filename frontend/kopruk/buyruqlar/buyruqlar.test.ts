@@ -1,5 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { staleBaseRejection } from '../hujjatlar';
 import { FakeSocket, markWindow, openedSocket, readUpload, setPageAddress } from '../sinov-soket';
 
 type Client = typeof import('./index');
@@ -62,9 +63,10 @@ describe('inside a window of the program', () => {
     ['the quiz text shown without place', (c) => c.invokeQuizOvozKorsat('/p'), 'quiz_ovoz_korsat', { papka: '/p', joy: 'quiz' }],
     ['a recognition length rounded up', (c) => c.invokeWhisperIshla('3', 'uz', 12.2, () => {}), 'whisper_ishla', { id: '3', til: 'uz', soniya: 13, kanal: { __kanal: expect.any(Number) } }],
     ['package options as top-level arguments', (c) => c.invokePaketYoz({ chiqish: '/a.lumpak', papka: '/p', eksport: false, qoshimcha: [], matnlar: [{ ichida: 'a.txt', matn: 'b' }] }, () => {}), 'paket_yoz', { chiqish: '/a.lumpak', papka: '/p', eksport: false, qoshimcha: [], matnlar: [{ ichida: 'a.txt', matn: 'b' }], kanal: { __kanal: expect.any(Number) } }],
-    ['the archive with its Markdown', (c) => c.invokeArxivYoz({ versiya: 1, keyingiId: 2, yozuvlar: [] }, '# Video arxivi'), 'arxiv_yoz', { malumot: { versiya: 1, keyingiId: 2, yozuvlar: [] }, md: '# Video arxivi' }],
-    ['recent projects built into their document', (c) => c.invokeSonggilarYoz([{ yol: '/p', nom: 'P', ochilgan: '' }]), 'songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: '/p', nom: 'P', ochilgan: '' }] } }],
-    ['a list document as given', (c) => c.invokeKanallarYoz({ versiya: 4, kanallar: [] }), 'kanallar_yoz', { malumot: { versiya: 4, kanallar: [] } }],
+    ['the archive with its Markdown and base', (c) => c.invokeArxivYozAsos({ versiya: 1, keyingiId: 2, yozuvlar: [] }, '# Video arxivi', 'ab'), 'arxiv_yoz', { malumot: { versiya: 1, keyingiId: 2, yozuvlar: [] }, md: '# Video arxivi', asos: 'ab' }],
+    ['recent projects built into their document', (c) => c.invokeSonggilarYozAsos([{ yol: '/p', nom: 'P', ochilgan: '' }], ''), 'songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: '/p', nom: 'P', ochilgan: '' }] }, asos: '' }],
+    ['a list document as given with its base', (c) => c.invokeKanallarYozAsos({ versiya: 4, kanallar: [] }, '01'), 'kanallar_yoz', { malumot: { versiya: 4, kanallar: [] }, asos: '01' }],
+    ['a list document read with its version', (c) => c.invokeUslublarOqiVersiya(), 'uslublar_oqi', { versiya: true }],
     ['key status asked of the host', (c) => c.invokeKalitHolati(), 'kalit_holati', {}],
   ])('sends %s', async (_nom, chaqir, buyruq, args) => {
     void chaqir(client).catch(() => {});
@@ -129,11 +131,12 @@ describe('inside a window of the program', () => {
     await expect(ochir).rejects.toBe("Credential Manager'dan o'chirib bo'lmadi (Windows xato kodi 5).");
   });
 
-  it('resolves the archive writer with the Markdown path', async () => {
-    const yoz = client.invokeArxivYoz({ versiya: 1 }, '# Video arxivi');
+  it('resolves the archive writer with the Markdown path and the new version', async () => {
+    const yoz = client.invokeArxivYozAsos({ versiya: 1 }, '# Video arxivi', '');
     const socket = await openedSocket();
-    socket.hostSends({ id: 1, javob: '/data/video-arxiv.md' });
-    await expect(yoz).resolves.toBe('/data/video-arxiv.md');
+    const javob = { qiymat: '/data/video-arxiv.md', versiya: '0123456789abcdef', yol: '/data/video-arxiv.json' };
+    socket.hostSends({ id: 1, javob });
+    await expect(yoz).resolves.toEqual(javob);
   });
 
   it('reports a key switch with its number and a usage change without a payload', async () => {
@@ -174,26 +177,32 @@ describe('in a plain browser', () => {
     expect(FakeSocket.all).toEqual([]);
   });
 
-  it.each<[string, (c: Client) => Promise<unknown>, (c: Client, v: unknown) => Promise<unknown>, string, unknown]>([
-    ['kanallar', (c) => c.invokeKanallarOqi(), (c, v) => c.invokeKanallarYoz(v), 'zentovira:kanallar', { versiya: 4, kanallar: [{ id: 'k-1', nom: 'Tarix' }] }],
-    ['shablonlar', (c) => c.invokeShablonlarOqi(), (c, v) => c.invokeShablonlarYoz(v), 'zentovira:shablonlar', { versiya: 2, shablonlar: [] }],
-    ['uslublar', (c) => c.invokeUslublarOqi(), (c, v) => c.invokeUslublarYoz(v), 'zentovira:uslublar', { versiya: 1, uslublar: [] }],
-    ['personajlar', (c) => c.invokePersonajlarOqi(), (c, v) => c.invokePersonajlarYoz(v), 'zentovira:personajlar', { versiya: 1, personajlar: [] }],
-    ['mavzular', (c) => c.invokeMavzularOqi(), (c, v) => c.invokeMavzularYoz(v), 'zentovira:mavzular', { versiya: 1, oz: [], tarix: [], quiz: [] }],
-    ['video-arxiv', (c) => c.invokeArxivOqi(), (c, v) => c.invokeArxivYoz(v, '# Video arxivi'), 'zentovira:video-arxiv', { versiya: 1, keyingiId: 1, yozuvlar: [] }],
-  ])('keeps %s in local storage as compact JSON', async (_nom, oqi, yoz, kalit, hujjat) => {
+  it.each<[string, (c: Client) => Promise<unknown>, (c: Client) => Promise<unknown>, (c: Client, v: unknown, asos: string) => Promise<unknown>, string, unknown]>([
+    ['kanallar', (c) => c.invokeKanallarOqi(), (c) => c.invokeKanallarOqiVersiya(), (c, v, a) => c.invokeKanallarYozAsos(v, a), 'zentovira:kanallar', { versiya: 4, kanallar: [{ id: 'k-1', nom: 'Tarix' }] }],
+    ['shablonlar', (c) => c.invokeShablonlarOqi(), (c) => c.invokeShablonlarOqiVersiya(), (c, v, a) => c.invokeShablonlarYozAsos(v, a), 'zentovira:shablonlar', { versiya: 2, shablonlar: [] }],
+    ['uslublar', (c) => c.invokeUslublarOqi(), (c) => c.invokeUslublarOqiVersiya(), (c, v, a) => c.invokeUslublarYozAsos(v, a), 'zentovira:uslublar', { versiya: 1, uslublar: [] }],
+    ['personajlar', (c) => c.invokePersonajlarOqi(), (c) => c.invokePersonajlarOqiVersiya(), (c, v, a) => c.invokePersonajlarYozAsos(v, a), 'zentovira:personajlar', { versiya: 1, personajlar: [] }],
+    ['mavzular', (c) => c.invokeMavzularOqi(), (c) => c.invokeMavzularOqiVersiya(), (c, v, a) => c.invokeMavzularYozAsos(v, a), 'zentovira:mavzular', { versiya: 1, oz: [], tarix: [], quiz: [] }],
+    ['video-arxiv', (c) => c.invokeArxivOqi(), (c) => c.invokeArxivOqiVersiya(), (c, v, a) => c.invokeArxivYozAsos(v, '# Video arxivi', a), 'zentovira:video-arxiv', { versiya: 1, keyingiId: 1, yozuvlar: [] }],
+  ])('keeps %s in local storage as compact JSON, versioned by its text', async (_nom, oqi, oqiVersiya, yoz, kalit, hujjat) => {
     await expect(oqi(client)).resolves.toBeNull();
-    await yoz(client, hujjat);
-    expect(localStorage.getItem(kalit)).toBe(JSON.stringify(hujjat));
+    await expect(oqiVersiya(client)).resolves.toEqual({ qiymat: null, versiya: '', yol: kalit });
+    const matn = JSON.stringify(hujjat);
+    await expect(yoz(client, hujjat, '')).resolves.toEqual({ qiymat: null, versiya: matn, yol: kalit });
+    expect(localStorage.getItem(kalit)).toBe(matn);
     await expect(oqi(client)).resolves.toEqual(hujjat);
+    await expect(oqiVersiya(client)).resolves.toEqual({ qiymat: hujjat, versiya: matn, yol: kalit });
+    // A writer that read before that write is refused and stores nothing.
+    await expect(yoz(client, { versiya: 1 }, '')).rejects.toThrow(staleBaseRejection);
+    expect(localStorage.getItem(kalit)).toBe(matn);
     expect(FakeSocket.all).toEqual([]);
   });
 
   it('keeps recent projects as their document and no archive Markdown', async () => {
-    await client.invokeSonggilarYoz([{ yol: '/p', nom: 'P', ochilgan: '2026-01-01T00:00:00Z' }]);
+    await client.invokeSonggilarYozAsos([{ yol: '/p', nom: 'P', ochilgan: '2026-01-01T00:00:00Z' }], '');
     expect(localStorage.getItem('zentovira:songgi')).toBe('{"versiya":1,"loyihalar":[{"yol":"/p","nom":"P","ochilgan":"2026-01-01T00:00:00Z"}]}');
     await expect(client.invokeSonggilarOqi()).resolves.toEqual({ versiya: 1, loyihalar: [{ yol: '/p', nom: 'P', ochilgan: '2026-01-01T00:00:00Z' }] });
-    await expect(client.invokeArxivYoz({ versiya: 1 }, '# Video arxivi')).resolves.toBe('');
+    await expect(client.invokeArxivYozAsos({ versiya: 1 }, '# Video arxivi', '')).resolves.toMatchObject({ qiymat: null });
     expect(Object.keys(localStorage).sort()).toEqual(['zentovira:songgi', 'zentovira:video-arxiv']);
   });
 
@@ -203,10 +212,11 @@ describe('in a plain browser', () => {
     expect(localStorage.getItem('zentovira:uslublar')).toBe('{buzuq');
 
     vi.stubGlobal('localStorage', {
+      getItem: () => null,
       setItem() {
         throw new DOMException('joy qolmadi', 'QuotaExceededError');
       },
     });
-    await expect(client.invokeKanallarYoz({ versiya: 4, kanallar: [] })).rejects.toThrow('joy qolmadi');
+    await expect(client.invokeKanallarYozAsos({ versiya: 4, kanallar: [] }, '')).rejects.toThrow('joy qolmadi');
   });
 });

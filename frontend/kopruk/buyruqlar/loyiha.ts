@@ -1,7 +1,7 @@
 // Projects and media files: the project folder, its work documents, recent projects, the video
 // archive, media import and the file and folder pickers.
 import { invokeCommand } from '../kopruk';
-import { listDocuments, readListDocument, writeListDocument } from './royxatlar';
+import { listDocuments, readListDocument, readListDocumentVersion, writeListDocumentBased } from './royxatlar';
 import type { FileFacts, FolderStatus, PromptPackage, RecentProject, ZipImport } from './turlar';
 
 /** The stored `loyiha.json`, or null when the folder holds no project. */
@@ -71,13 +71,18 @@ export function invokeArxivOqi(): Promise<unknown> {
   return readListDocument(listDocuments.arxiv);
 }
 
+/** The stored video archive with its version: {qiymat, versiya, yol}. */
+export function invokeArxivOqiVersiya(): Promise<unknown> {
+  return readListDocumentVersion(listDocuments.arxiv);
+}
+
 /**
- * Stores the video archive and, inside a window, its Markdown text beside it; answers the
- * Markdown file's path there and an empty text outside.
+ * Stores the video archive based on the stored version `asos` (refused when it moved on) and, inside
+ * a window, its Markdown text beside it; answers {qiymat: the Markdown file's path ("" outside a
+ * window), versiya, yol}.
  */
-export async function invokeArxivYoz(malumot: unknown, md: string): Promise<string> {
-  const javob = await writeListDocument(listDocuments.arxiv, malumot, { md });
-  return typeof javob === 'string' ? javob : '';
+export function invokeArxivYozAsos(malumot: unknown, md: string, asos: string): Promise<unknown> {
+  return writeListDocumentBased(listDocuments.arxiv, malumot, asos, { md });
 }
 
 /** Shows `video-arxiv.md` in the file manager. */
@@ -90,9 +95,14 @@ export function invokeSonggilarOqi(): Promise<unknown> {
   return readListDocument(listDocuments.songgilar);
 }
 
-/** Stores the recent projects as {versiya 1, loyihalar}. */
-export async function invokeSonggilarYoz(loyihalar: RecentProject[]): Promise<void> {
-  await writeListDocument(listDocuments.songgilar, { versiya: 1, loyihalar });
+/** The stored recent-projects document with its version: {qiymat, versiya, yol}. */
+export function invokeSonggilarOqiVersiya(): Promise<unknown> {
+  return readListDocumentVersion(listDocuments.songgilar);
+}
+
+/** Stores the recent projects as {versiya 1, loyihalar} based on the stored version `asos`; answers {qiymat, versiya, yol}. */
+export function invokeSonggilarYozAsos(loyihalar: readonly RecentProject[], asos: string): Promise<unknown> {
+  return writeListDocumentBased(listDocuments.songgilar, { versiya: 1, loyihalar }, asos);
 }
 
 /** The default work folder inside Downloads. */

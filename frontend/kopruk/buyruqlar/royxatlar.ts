@@ -1,8 +1,11 @@
 // The seven per-user list documents. Inside a window of the program they are the host's files;
-// in a plain browser the page keeps them in local storage as compact JSON text.
+// in a plain browser the page keeps them in local storage as compact JSON text. More than one page
+// writes them, so a write names the version it was based on: the host's version in a window, the
+// stored text itself in local storage.
 import { invokeCommand, isDesktopShell } from '../kopruk';
+import { staleBaseRejection } from '../hujjatlar';
 
-interface ListDocument {
+export interface ListDocument {
   oqish: string;
   yozish: string;
   kalit: string;
@@ -24,9 +27,22 @@ export async function readListDocument(hujjat: ListDocument): Promise<unknown> {
   return JSON.parse(localStorage.getItem(hujjat.kalit) ?? 'null');
 }
 
-/** Stores the document; `qoshimcha` are further arguments that only the host's command takes. */
-export async function writeListDocument(hujjat: ListDocument, malumot: unknown, qoshimcha: Record<string, unknown> = {}): Promise<unknown> {
-  if (isDesktopShell()) return invokeCommand(hujjat.yozish, { malumot, ...qoshimcha });
-  localStorage.setItem(hujjat.kalit, JSON.stringify(malumot));
-  return undefined;
+/** The stored document with its version: {qiymat, versiya, yol}; the version is "" when there is none. */
+export async function readListDocumentVersion(hujjat: ListDocument): Promise<unknown> {
+  if (isDesktopShell()) return invokeCommand(hujjat.oqish, { versiya: true });
+  const matn = localStorage.getItem(hujjat.kalit);
+  return { qiymat: JSON.parse(matn ?? 'null'), versiya: matn ?? '', yol: hujjat.kalit };
+}
+
+/**
+ * Stores the document based on the version `asos`, refused (nothing stored) when the stored one has
+ * moved on; answers {qiymat: the host's answer, versiya, yol}. `qoshimcha` are further arguments that
+ * only the host's command takes.
+ */
+export async function writeListDocumentBased(hujjat: ListDocument, malumot: unknown, asos: string, qoshimcha: Record<string, unknown> = {}): Promise<unknown> {
+  if (isDesktopShell()) return invokeCommand(hujjat.yozish, { malumot, ...qoshimcha, asos });
+  if ((localStorage.getItem(hujjat.kalit) ?? '') !== asos) throw new Error(staleBaseRejection);
+  const matn = JSON.stringify(malumot);
+  localStorage.setItem(hujjat.kalit, matn);
+  return { qiymat: null, versiya: matn, yol: hujjat.kalit };
 }

@@ -2,21 +2,21 @@
 // file, script files, SEO texts and thumbnails.
 import { invokeCommand } from '../kopruk';
 import { asBytes, upload } from './asos';
-import { listDocuments, readListDocument, writeListDocument } from './royxatlar';
+import { listDocuments, readListDocument, readListDocumentVersion, writeListDocumentBased } from './royxatlar';
 
 /** The project's script work document `ssenariy/ish.json`, or null. */
 export function invokeSsenariyOqi(papka: string): Promise<unknown> {
   return invokeCommand('ssenariy_oqi', { papka });
 }
 
-/** The stored `mavzular.json` with its version: {qiymat, versiya, yol} (a window of the program only). */
+/** The stored `mavzular.json` with its version: {qiymat, versiya, yol}. */
 export function invokeMavzularOqiVersiya(): Promise<unknown> {
-  return invokeCommand('mavzular_oqi', { versiya: true });
+  return readListDocumentVersion(listDocuments.mavzular);
 }
 
-/** Stores `mavzular.json` based on the stored version `asos`; answers {qiymat, versiya, yol} (a window of the program only). */
+/** Stores `mavzular.json` based on the stored version `asos` (refused when it moved on); answers {qiymat, versiya, yol}. */
 export function invokeMavzularYozAsos(malumot: unknown, asos: string): Promise<unknown> {
-  return invokeCommand('mavzular_yoz', { malumot, asos });
+  return writeListDocumentBased(listDocuments.mavzular, malumot, asos);
 }
 
 /** Stores the script work document and, when not empty, its sources as Markdown. */
@@ -37,10 +37,6 @@ export function invokeSsenariyYozAsos(papka: string, malumot: unknown, manbalar:
 /** The stored `mavzular.json` (local storage outside a window), or null. */
 export function invokeMavzularOqi(): Promise<unknown> {
   return readListDocument(listDocuments.mavzular);
-}
-
-export async function invokeMavzularYoz(malumot: unknown): Promise<void> {
-  await writeListDocument(listDocuments.mavzular, malumot);
 }
 
 /** Writes `promptlar.txt`; an existing file is replaced only with `ustiga`. Answers whether it was written. */

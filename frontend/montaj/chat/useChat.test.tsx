@@ -3,7 +3,8 @@ import { act, type ReactElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../../kopruk/kopruk';
 import { FakeStoredDocument } from '../../kopruk/sinovHujjat';
-import { doc, ovoz } from '../../project/namuna';
+import { doc, ovoz, rasm } from '../../project/namuna';
+import type { Scene } from '../../project/turlar';
 import { $$, click, mount, must, unmountAll } from '../../ui/sinovYordami';
 import { ChatPanel } from './ChatPanel';
 import { parseSmartMarks, serializeSmartMarks } from '../aqlli/natija';
@@ -308,5 +309,60 @@ describe('the assistant\'s undo of a change of the marks file', () => {
     await settle();
     expect(stored().sozlama.avtoSfx).toBe(oldin);
     expect(stored().guruhlar.map((g) => g.nom)).toEqual(['Kirish', 'Toshlar']);
+  });
+});
+
+describe('the chat\'s redraw and the picture-check notes', () => {
+  const sahna = (id: string): Scene => ({ id, bob: '', tur: 'still', davomiylik: 10, caption: '', harakat: '', sfx: [], fayl: '', matn: 'x' });
+  const withScene = doc({ sahnalar: [sahna('S001')], kliplar: [rasm('k1', 0, 10000, { manba: { tur: 'sahna', sahnaId: 'S001' } })] });
+  let notes: FakeStoredDocument;
+
+  beforeEach(() => {
+    notes = new FakeStoredDocument('/loyihalar/Misr/aqlli/rasm-tekshiruv.json', JSON.stringify({ S001: 'eski izoh' }), 'matn');
+    replyTo = () => '{"reply":"Qayta chizaman.","actions":[{"do":"image","scene":"S001"}]}';
+    const host = vi.mocked(kopruk.invokeCommand).getMockImplementation()!;
+    vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
+      const a = (args ?? {}) as Record<string, unknown>;
+      if (buyruq === 'aqlli_oqi' && a.nom === 'rasm-tekshiruv.json') return notes.read(a);
+      if (buyruq === 'aqlli_yoz' && a.nom === 'rasm-tekshiruv.json') return notes.write(a);
+      if (buyruq === 'papka_holati') return { rasm: [], video: [], promptlar: '#TIZMOR 1\n\n[S001]\nSCENE: a river\n' };
+      // While the picture is drawn, the image queue stores a note of another scene.
+      if (buyruq === 'rasm_yarat') {
+        notes.set(JSON.stringify({ S001: 'eski izoh', S002: 'navbatda yozilgan izoh' }));
+        return '/loyihalar/Misr/rasm/S001-2.png';
+      }
+      if (buyruq === 'media_ruxsat') return a.yollar;
+      return host(buyruq as never, args as never);
+    }) as typeof kopruk.invokeCommand);
+  });
+
+  it('a note written elsewhere during the redraw stays, and the redrawn scene\'s note is cleared', async () => {
+    let shown = withScene;
+    const amal = vi.fn((f: Parameters<ChatInputs['amal']>[0]) => {
+      const r = f(shown);
+      shown = r.loyiha;
+      return r;
+    }) as ChatInputs['amal'];
+    let c: ReturnType<typeof useChat> | null = null;
+    function Editor(): ReactElement {
+      c = useChat({
+        papka: '/loyihalar/Misr', loyiha: shown, tahrir: () => {}, amal, hozir: () => shown, pleyhedOl: () => 0,
+        tanlanganKlip: null, setPleyhed: () => {}, klipYoli: () => null, yangila: () => {},
+      });
+      return <ChatPanel c={c} loyiha={shown} pleyhed={0} setPleyhed={() => {}} />;
+    }
+    mount(<Editor />);
+    await settle();
+    await act(async () => void c!.send('S001 rasmini qayta chiz'));
+    await settle();
+    // The redraw is paid: it waits for «Bajarish».
+    click(must('[data-chat-taklif] [data-chat-bajar]'));
+    for (let i = 0; i < 4; i += 1) {
+      await settle();
+      await act(async () => wordTimes());
+    }
+    await settle();
+    expect(vi.mocked(kopruk.invokeCommand).mock.calls.filter(([b]) => b === 'rasm_yarat')).toHaveLength(1);
+    expect(JSON.parse(notes.qiymat as string)).toEqual({ S002: 'navbatda yozilgan izoh' });
   });
 });

@@ -23,7 +23,7 @@ import { getBaseName } from '../../project/nomlar';
 import type { Clip, ProjectDoc, VisualStyle } from '../../project/turlar';
 import { readWordTimingDoc } from '../../ovoz/sozlarHujjati';
 import { formatUsd, imagePrice } from '../../ai/rasmNarxi';
-import { drawSceneImage, imageAspect, imageChecksText, readImageChecks, runPool, scenePromptsFromQueue, setSceneImageVariant, withChangeRequest } from '../../rasmlar/rasmNavbati';
+import { drawSceneImage, imageAspect, layImageChecks, runPool, scenePromptsFromQueue, setSceneImageVariant, withChangeRequest, type CheckNotes } from '../../rasmlar/rasmNavbati';
 import { imageChecksFile, imageDrawIo } from '../../rasmlar/RasmNavbatiDialog';
 import { catalogueRuntime } from '../../render/katalog';
 import { useTirik } from '../../ui/useTirik';
@@ -260,7 +260,8 @@ export function useChat(p: ChatInputs) {
     const chizilgan = new Map<string, string>();
     const holat = await invokePapkaHolati(p.papka).catch(() => null);
     const promptlar = scenePromptsFromQueue(holat?.promptlar ?? null);
-    const tekshiruvlar = readImageChecks(await invokeAqlliOqi(p.papka, imageChecksFile).catch(() => null));
+    // The notes this redraw sets or clears; only they go onto the stored notes at the end.
+    const tekshiruvlar: CheckNotes = {};
     const nisbat = imageAspect(p.hozir());
     await runPool(
       natija.chizish,
@@ -289,9 +290,10 @@ export function useChat(p: ChatInputs) {
           });
           chizilgan.set(c.sahna, r.yol);
           if (r.tekshiruv && !r.tekshiruv.mos) {
-            tekshiruvlar[c.sahna] = r.tekshiruv.jiddiy.join('; ');
-            notes.push(uiText('chat.x.chizTekshiring', { sahna: c.sahna, izoh: tekshiruvlar[c.sahna] }));
-          } else delete tekshiruvlar[c.sahna];
+            const izoh = r.tekshiruv.jiddiy.join('; ');
+            tekshiruvlar[c.sahna] = izoh;
+            notes.push(uiText('chat.x.chizTekshiring', { sahna: c.sahna, izoh }));
+          } else tekshiruvlar[c.sahna] = null;
         } catch (e) {
           if (!toxta.current) notes.push(uiText('chat.x.chizXato', { sahna: c.sahna, xato: errorText(e).replace(/^Error: /, '') }));
         }
@@ -303,7 +305,7 @@ export function useChat(p: ChatInputs) {
       p.yangila();
       notes.push(uiText('chat.x.chizildi', { royxat: [...chizilgan].map(([s, y]) => `${s} → ${getBaseName(y)}`).join(', ') }));
     }
-    await invokeAqlliYoz(p.papka, imageChecksFile, imageChecksText(tekshiruvlar)).catch(() => null);
+    await changeWorkText(p.papka, imageChecksFile, (now) => layImageChecks(now, tekshiruvlar)).catch(() => null);
     return chizilgan;
   };
 

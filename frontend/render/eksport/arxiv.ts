@@ -8,8 +8,8 @@ import { isRecord } from '../../project/qiymat';
 import { parseRecentProjects } from '../../project/songgilar';
 import {
   invokeAqlliOqi,
-  invokeArxivOqi,
-  invokeArxivYoz,
+  invokeArxivOqiVersiya,
+  invokeArxivYozAsos,
   invokeLoyihaOqi,
   invokePapkaHolati,
   invokeSonggilarOqi,
@@ -98,8 +98,8 @@ let keeper: ArchiveKeeper | undefined;
 /** The keeper shared by every screen of the page. */
 export function archiveKeeper(): ArchiveKeeper {
   keeper ??= createArchiveKeeper({
-    oqi: invokeArxivOqi,
-    yoz: invokeArxivYoz,
+    oqi: invokeArxivOqiVersiya,
+    yoz: invokeArxivYozAsos,
     yozuvQur: async (papka, eksport): Promise<ArchiveDraft | null> => buildArchiveEntry(papka, eksport, await readFacts(papka)),
     songgilar: async () => parseRecentProjects(await invokeSonggilarOqi()),
     log: (xabar, xato) => console.error(xabar, xato),

@@ -2,6 +2,7 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../../../kopruk/kopruk';
+import { FakeStoredDocument } from '../../../kopruk/sinovHujjat';
 import { newQuizDoc, serializeQuizDoc } from '../../../formatlar/quiz/hujjat';
 import { doc } from '../../../project/namuna';
 import { $, click, mount, must, settle, unmountAll } from '../../../ui/sinovYordami';
@@ -22,16 +23,19 @@ vi.mock('../../../ui/kechikkanEkran', () => ({
 const papka = '/loyihalar/Okean';
 
 let quiz: string | null;
+const songgilar = new FakeStoredDocument('/d/songgi-loyihalar.json', { versiya: 1, loyihalar: [{ yol: papka, nom: 'Okean', ochilgan: '2026-12-01T10:00:00.000Z' }] });
+const arxiv = new FakeStoredDocument('/d/video-arxiv.json', { versiya: 1, keyingiId: 1, yozuvlar: [] });
 
 /** The program's answers on the home page: one recent project (a quiz while `quiz` holds its document); anything else fails. */
 const answers: Record<string, (a: Record<string, unknown>) => unknown> = {
-  songgilar_oqi: () => ({ versiya: 1, loyihalar: [{ yol: papka, nom: 'Okean', ochilgan: '2026-12-01T10:00:00.000Z' }] }),
-  songgilar_yoz: () => null,
+  songgilar_oqi: (a) => songgilar.read(a),
+  songgilar_yoz: (a) => songgilar.write(a),
   loyiha_oqi: () => doc(),
   papka_holati: () => ({ bor: true, loyihaBor: true, promptlar: null, rasm: [], video: [], ovoz: [], eksport: [], prevyu: [] }),
   media_ruxsat: (a) => a.yollar,
   aqlli_oqi: (a) => (a.nom === 'quiz.json' ? quiz : null),
-  arxiv_oqi: () => ({ versiya: 1, keyingiId: 1, yozuvlar: [] }),
+  arxiv_oqi: (a) => arxiv.read(a),
+  arxiv_yoz: (a) => arxiv.write(a),
   kalit_holati: () => ({ gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false }),
 };
 
