@@ -8,6 +8,7 @@ import { invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz } from '../../kopruk/buy
 import { uiText } from '../../matnlar';
 import { formatDuration } from '../../project';
 import { useTirik } from '../../ui/useTirik';
+import { useOnePress } from '../../ui/useOnePress';
 import { useReportBusy } from '../../ui/bandHisobot';
 import { rebaseJobWrite } from '../jobRebase';
 import '../quiz.css';
@@ -92,17 +93,8 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const bandRef = useRef(band);
   bandRef.current = band;
   // A job (questions asked, the montage built) is starting or running: a second press starts none.
-  // The ref answers at once; `band` shows it only after the job's first step.
-  const ishda = useRef(false);
-  const once = async (f: () => Promise<void>) => {
-    if (ishda.current) return;
-    ishda.current = true;
-    try {
-      await f();
-    } finally {
-      ishda.current = false;
-    }
-  };
+  // The guard answers at once; `band` shows it only after the job's first step.
+  const { once } = useOnePress();
   // Leaving the studio stops its running job.
   useEffect(
     () => () => {
