@@ -440,6 +440,9 @@ export function useChat(p: ChatInputs) {
     await changeChat(p.papka, (c) => setMessageResult(appendChatMessages(c, chatMessage('men', xabar), ai), ai, uiText('chat.x.qollanmadi'))).catch(() => null);
   };
 
+  /** Clears the input when it still holds the message sent: a review's message leaves a typed draft alone. */
+  const clearSent = (xabar: string) => setMatn((m) => (m === xabar ? '' : m));
+
   /** Sends a message; a review's own message keeps its checks in view. */
   const send = (xabar: string, tekshiruvQolsin = false) => {
     const d = chatRef.current;
@@ -473,7 +476,7 @@ export function useChat(p: ChatInputs) {
       return;
     }
     if (javob.zaxira) setZaxira(uiText('chat.zaxira', { model: sozlama[xizmat] || serviceLabel(xizmat), zaxira: javob.zaxira }));
-    if (await handleReply(xabar, ctx, javob.matn)) setMatn('');
+    if (await handleReply(xabar, ctx, javob.matn)) clearSent(xabar);
   };
 
   const review = () => {
@@ -584,7 +587,7 @@ export function useChat(p: ChatInputs) {
     setXato(null);
     setQolda(null);
     void once(async () => {
-      if ((await handleReply(q.xabar, q.ctx, q.javob)) && tirik.current) setMatn('');
+      if ((await handleReply(q.xabar, q.ctx, q.javob)) && tirik.current) clearSent(q.xabar);
     });
   };
 
