@@ -20,7 +20,7 @@ import {
 import { addTopicHistory } from '../mavzular/mavzular';
 import { changeTopicsDoc } from '../mavzular/hujjat';
 import type { ProjectDoc } from '../project';
-import { changeProject, onProjectWritten, ownChanges } from '../project/yozuv';
+import { changeProject, ownChanges, watchProject } from '../project/yozuv';
 import { sceneDescriptions } from '../montaj/aqlli/bolimlar';
 import { boxFormatFor } from '../montaj/aqlli/ish';
 import { markSmartApplied, stillLikePredicate } from '../montaj/aqlli/tashqi';
@@ -100,10 +100,9 @@ export function useAvto(p: AvtoInput, l: Loaded) {
   };
   useEffect(
     () =>
-      onProjectWritten((w) => {
-        if (w.papka !== p.papka) return;
-        loyihaRef.current = w.loyiha;
-        setLoyiha(w.loyiha);
+      watchProject(p.papka, (l) => {
+        loyihaRef.current = l;
+        setLoyiha(l);
       }),
     [p.papka],
   );

@@ -29,8 +29,7 @@ import type { QuizTypeId } from '../../../formatlar/quiz/turlar';
 import { createProject } from '../../../loyihaOchish/ochish';
 import { useKeyPresence } from '../../../ai/KalitlarKartasi';
 import { invokeStandartJoy } from '../../../kopruk/buyruqlar/loyiha';
-import { changeProject, projectDocument } from '../../../project/yozuv';
-import { watchDocument } from '../../../kopruk/hujjatlar';
+import { changeProject, watchProject } from '../../../project/yozuv';
 import { invokeYordamchiOch } from '../../../kopruk/buyruqlar/rasmlar';
 import { allTemplates, readChannels, readStyles, readTemplates, styleCatalogue } from '../../../kutubxona';
 import { invokeAiSozlamaOqi, invokeKalitHolati } from '../../../kopruk/buyruqlar';
@@ -134,14 +133,13 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   useEffect(() => {
     if (kartaPapka === null) return;
     const sameCard = (k: OpenedProject | null): k is OpenedProject => k !== null && k.papka === kartaPapka;
-    const watch = watchDocument(projectDocument(kartaPapka), (loyiha) => {
+    return watchProject(kartaPapka, (loyiha) => {
       setKarta((k) => (sameCard(k) ? { ...k, loyiha } : k));
       void projectFigures(desktopProjectsBackend(), kartaPapka, loyiha).then(
         (o) => setKarta((k) => (sameCard(k) && k.loyiha === loyiha ? { ...k, media: o.media, promptlarBor: o.promptlarBor } : k)),
         () => {},
       );
     });
-    return () => watch.stop();
   }, [kartaPapka]);
 
   // A new project asked for from outside (a template, the tour) opens the form here.
