@@ -209,18 +209,12 @@ function LeftScriptReport({ papka }: { papka: string }): ReactElement | null {
   }, [papka]);
   if (r === null) return null;
   return (
-    <div data-ssenariy-qoldi="">
-      <p className="loyiha-xabar">{uiText('ss.oddiy.qoldi')}</p>
+    <div className="loyiha-xabar ssenariy-qoldi" role="status" data-ssenariy-qoldi="">
+      <strong>{uiText('ss.oddiy.qoldi')}</strong>
       {r.xabarlar.map((x, i) => (
-        <p key={i} className="loyiha-xabar">
-          {x}
-        </p>
+        <p key={i}>{x}</p>
       ))}
-      {r.xato !== null && (
-        <p className="xato" role="alert">
-          {r.xato}
-        </p>
-      )}
+      {r.xato !== null && <p className="xato">{r.xato}</p>}
     </div>
   );
 }

@@ -524,13 +524,13 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
             <p className="izoh" data-rasm-soni="">{rasmlarTayyor ? uiText('qz.e.rasmlarTayyor') : uiText('qz.e.rasmlar', { bor: rasmBor, jami: sahnalar.length })}</p>
             {bayroqli && <p className="izoh">{uiText('qz.r.bayroqIzoh')}</p>}
             <div className="qz-amallar">
-              <button type="button" className="tugma asosiy-tugma" disabled={band} onClick={() => void writePictures(doc, false)} data-rasm-yoz="">{uiText('qz.r.yoz')}</button>
+              <button type="button" className="tugma asosiy-tugma" disabled={band} onClick={() => void once(async () => void (await writePictures(doc, false)))} data-rasm-yoz="">{uiText('qz.r.yoz')}</button>
               <button type="button" className="tugma" disabled={band} onClick={() => void openDrawing()} data-rasm-chiz="">{uiText('rasmNavbat.tugma')}</button>
             </div>
             {almashtirSorov && (
               <div className="qz-amallar" data-rasm-almashtir="">
                 <span>{uiText('qz.r.bor')}</span>
-                <button type="button" className="tugma" onClick={() => void writePictures(doc, true)}>{uiText('qz.r.almashtir')}</button>
+                <button type="button" className="tugma" onClick={() => void once(async () => void (await writePictures(doc, true)))}>{uiText('qz.r.almashtir')}</button>
                 <button type="button" className="tugma" onClick={() => setAlmashtirSorov(false)}>{uiText('umumiy.bekor')}</button>
               </div>
             )}
