@@ -219,6 +219,38 @@ describe('AiSettingsSection', () => {
     expect(inBlock('chatgpt', '[data-ai-sinov]')!.className).toBe('xabar xato');
   });
 
+  it('a second «Sinash» while its save runs, or a double «Saqlash», acts once', async () => {
+    await shown({ chatgpt: true });
+    let saved!: () => void;
+    mocked.invokeAiSozlamaYoz.mockImplementationOnce(
+      (s) =>
+        new Promise((r) => {
+          saved = () => {
+            stored = { ...s };
+            r(false);
+          };
+        }),
+    );
+    choose(inBlock('chatgpt', '[data-ai-model]')!, '*qolda*');
+    typeInto(inBlock('chatgpt', '[data-ai-model-maydon]')! as HTMLInputElement, 'gpt-x');
+    click(testButton('chatgpt'));
+    await settle();
+    click(testButton('chatgpt'));
+    await settle();
+    await act(async () => saved());
+    await settle();
+    expect(mocked.invokeAiSozlamaYoz).toHaveBeenCalledTimes(1);
+    expect(mocked.invokeAiSina).toHaveBeenCalledExactlyOnceWith('chatgpt');
+
+    typeInto(inBlock('chatgpt', '[data-ai-model-maydon]')! as HTMLInputElement, 'gpt-y');
+    act(() => {
+      saveButton().click();
+      saveButton().click();
+    });
+    await settle();
+    expect(mocked.invokeAiSozlamaYoz).toHaveBeenCalledTimes(2);
+  });
+
   describe('the one-click OpenRouter setup', () => {
     it('with no address stored: a plain button saves the address, model, preset and coordinates', async () => {
       stored = settings({ boshqaKoordinata: 'piksel' });

@@ -4,6 +4,7 @@ import { useEffect, useState, type ReactElement } from 'react';
 import { errorText, invokeAiSina, invokeAiSozlamaOqi, invokeAiSozlamaYoz, type AiSettings, type KeyPresence } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
+import { useOnePress } from '../ui/useOnePress';
 import { MessageLine, type FormMessage } from './KalitShakllari';
 import { formatUsd, imageModels, imagePrice, imageSizes } from './rasmNarxi';
 import {
@@ -68,8 +69,19 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
 
   const maydon = <K extends keyof AiSettings>(nom: K, qiymat: AiSettings[K]) => setForma((f) => ({ ...f, [nom]: qiymat }));
 
-  /** Saves and rereads the settings; answers whether they were saved. */
+  // A save, and each service's save-and-test, acts once per press: a second press while it runs does nothing.
+  const { once } = useOnePress();
+
+  /** Saves and rereads the settings; answers whether they were saved (not when a save already runs). */
   const saqla = async (sozlama: AiSettings = forma): Promise<boolean> => {
+    let saqlandi = false;
+    await once(async () => {
+      saqlandi = await saqlaNow(sozlama);
+    }, 'saqla');
+    return saqlandi;
+  };
+
+  const saqlaNow = async (sozlama: AiSettings): Promise<boolean> => {
     try {
       const ochdi = await invokeAiSozlamaYoz(sozlama);
       const yangi = await invokeAiSozlamaOqi();
@@ -98,14 +110,17 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
     if (tirik.current) setSinovlar((eski) => ({ ...eski, [xizmat]: sinov }));
   };
 
-  const sina = async (xizmat: AiTextService) => {
-    if (ozgargan && !(await saqla())) return;
-    sinovQoy(xizmat, { tur: 'ish' });
-    invokeAiSina(xizmat).then(
-      (javob) => sinovQoy(xizmat, { tur: 'ok', javob }),
-      (e: unknown) => sinovQoy(xizmat, { tur: 'xato', matn: errorText(e) }),
-    );
-  };
+  // The service's test runs from the press to its answer under the service's own key.
+  const sina = (xizmat: AiTextService) =>
+    once(async () => {
+      if (ozgargan && !(await saqla())) return;
+      sinovQoy(xizmat, { tur: 'ish' });
+      try {
+        sinovQoy(xizmat, { tur: 'ok', javob: await invokeAiSina(xizmat) });
+      } catch (e) {
+        sinovQoy(xizmat, { tur: 'xato', matn: errorText(e) });
+      }
+    }, `sina:${xizmat}`);
 
   const tayyor = (xizmat: AiTextService) => isAiServiceReady(xizmat, kalitlar[xizmat], forma);
   const nom = (xizmat: AiTextService) => uiText(`kalit.${xizmat}`);

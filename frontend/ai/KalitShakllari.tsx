@@ -16,6 +16,7 @@ import {
 } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
+import { useOnePress } from '../ui/useOnePress';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
 
 export const maxGeminiKeys = 10;
@@ -182,13 +183,17 @@ export function MultiKeyForm({ ozgardi }: { ozgardi: () => void }): ReactElement
     if (tirik.current) setSinovlar((eski) => ({ ...eski, [r]: sinov }));
   };
 
-  const sina = (r: number) => {
-    sinovQoy(r, { tur: 'ish' });
-    invokeKalitSinaN('gemini', r).then(
-      (javob) => sinovQoy(r, { tur: 'ok', javob }),
-      (e: unknown) => sinovQoy(r, { tur: 'xato', matn: errorText(e) }),
-    );
-  };
+  // A row's test acts once per press, from the press to its answer.
+  const { once } = useOnePress();
+  const sina = (r: number) =>
+    void once(async () => {
+      sinovQoy(r, { tur: 'ish' });
+      try {
+        sinovQoy(r, { tur: 'ok', javob: await invokeKalitSinaN('gemini', r) });
+      } catch (e) {
+        sinovQoy(r, { tur: 'xato', matn: errorText(e) });
+      }
+    }, String(r));
 
   /** An add or a delete: the new count, its message, and every test result dropped. */
   const ozgartir = (amal: Promise<number>, tayyor: string, bajarildi?: () => void) => {

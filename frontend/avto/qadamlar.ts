@@ -41,8 +41,11 @@ export interface ScriptStepDeps {
   personajlar: readonly RecurringCharacter[];
   /** Adds the work's topic to the topic history. */
   tarixgaQosh(ish: ScriptWork): Promise<void>;
-  /** The stored work, read fresh, and a change laid onto it as it is when written. */
-  ishIo: { oqi(): Promise<ScriptWork | null>; ozgartir(f: ScriptWorkChange): Promise<ScriptWork | null> };
+  /**
+   * The stored work: `saqla` puts the screen's pending edit (its delayed save) into it, `oqi` reads it
+   * fresh, `ozgartir` lays a change onto it as it is when written.
+   */
+  ishIo: { saqla(): Promise<void>; oqi(): Promise<ScriptWork | null>; ozgartir(f: ScriptWorkChange): Promise<ScriptWork | null> };
 }
 
 /** Runs the script pipeline on the project's work and brings the project up to its result. */
@@ -52,13 +55,15 @@ export function scriptStep(d: ScriptStepDeps): StepRoutine {
     if (runningScriptJob(d.papka) !== null) return { holat: 'kutmoqda', izoh: uiText('av.ssenariyBand') };
     if (d.shablon === null) return { holat: 'xato', izoh: uiText('av.shablonYoq') };
     if (d.xizmat === null) return { holat: 'xato', izoh: uiText('av.aiKerak') };
-    // The work as stored now: a script run that ended on the script screen since this screen read it
-    // wrote its result there. Only the screen's own changes and the service go onto it.
+    // The work as stored now, with the screen's last edit (a topic typed just before the click) saved
+    // first: a script run that ended on the script screen since this screen read it wrote its result
+    // there. Only the screen's own changes and the service go onto it.
     const xizmat = d.xizmat;
     const withService = (w: ScriptWork): ScriptWork =>
       w.sozlama.xizmat === xizmat ? w : { ...w, sozlama: { ...w.sozlama, xizmat, model: '', qidiruv: xizmat !== 'boshqa' } };
     let ish: ScriptWork;
     try {
+      await d.ishIo.saqla();
       const mine = d.ish();
       const stored = await d.ishIo.oqi();
       if ((stored ?? mine).mavzu.trim() === '') return { holat: 'xato', izoh: uiText('av.mavzuKerak') };

@@ -20,7 +20,7 @@ import {
 import { addTopicHistory } from '../mavzular/mavzular';
 import { changeTopicsDoc } from '../mavzular/hujjat';
 import type { ProjectDoc } from '../project';
-import { changeProject, onProjectWritten, ownChanges } from '../project/yozuv';
+import { changeProject, ownChanges, watchProject } from '../project/yozuv';
 import { sceneDescriptions } from '../montaj/aqlli/bolimlar';
 import { boxFormatFor } from '../montaj/aqlli/ish';
 import { markSmartApplied, stillLikePredicate } from '../montaj/aqlli/tashqi';
@@ -89,7 +89,7 @@ export function useAvto(p: AvtoInput, l: Loaded) {
   xizmatRef.current = xizmat;
   const yangiroq = l.yangiroq || l.ishYangiroq;
   // The screen's own edits of the work are laid onto the work as stored, field by field.
-  useScriptWorkSave(p.papka, ish, l.ishYangiroq, setIshXato);
+  const ishSaqlash = useScriptWorkSave(p.papka, ish, l.ishYangiroq, setIshXato);
 
   // A step's change is laid onto the project as it is (a script run left on the script screen may have
   // written it meanwhile); what is written elsewhere is shown here and taken by the next step.
@@ -100,10 +100,9 @@ export function useAvto(p: AvtoInput, l: Loaded) {
   };
   useEffect(
     () =>
-      onProjectWritten((w) => {
-        if (w.papka !== p.papka) return;
-        loyihaRef.current = w.loyiha;
-        setLoyiha(w.loyiha);
+      watchProject(p.papka, (l) => {
+        loyihaRef.current = l;
+        setLoyiha(l);
       }),
     [p.papka],
   );
@@ -137,7 +136,7 @@ export function useAvto(p: AvtoInput, l: Loaded) {
             };
             await changeTopicsDoc((now) => ({ ...now, tarix: addTopicHistory(now.tarix, entry) }));
           },
-          ishIo: { oqi: () => readStoredScriptWork(p.papka), ozgartir: (f) => changeScriptWork(p.papka, f) },
+          ishIo: { saqla: ishSaqlash.flush, oqi: () => readStoredScriptWork(p.papka), ozgartir: (f) => changeScriptWork(p.papka, f) },
         })(ctx),
       rasmlar: imagesStep({ sana: () => readSceneImageCount(p.papka, loyihaRef.current), sanoqOzgardi: setSanoq, kutish }),
       ovoz: voiceStep({

@@ -2,7 +2,7 @@
 // view, a menu beside the road map), the opening messages, the figures, the montage settings, the
 // folder and its source package, what is still missing, and the chapters.
 import { Archive, ArrowLeft, Clapperboard, FileText, Images, Languages, ScanSearch, Upload, Wand2, type LucideIcon } from 'lucide-react';
-import { useState, type ReactElement } from 'react';
+import { useEffect, useState, type ReactElement } from 'react';
 import { formatDuration, getProjectLength, type EditorWindow, type ProjectDoc } from '../project';
 import { uiText } from '../matnlar';
 import { ObyektSinovi } from '../olchov/ObyektSinovi';
@@ -11,6 +11,7 @@ import { MontageSettings } from './MontageSettings';
 import type { OpenedProject } from './ochish';
 import { RoadMap, type StepOpener } from './RoadMap';
 import { readStored, writeStored } from '../ui/xotira';
+import { leftScriptReport, onLeftScriptReport } from '../ssenariy/yurish';
 
 export const projectViewKey = 'zentovira:loyiha-korinish';
 export type ProjectView = 'xarita' | 'klassik';
@@ -133,6 +134,7 @@ export function ProjectCard(p: ProjectCardProps): ReactElement {
           </button>
         </div>
       </div>
+      <LeftScriptReport papka={l.papka} />
       {l.xabarlar.map((x, i) => (
         <p key={i} className="loyiha-xabar" data-xabar="">
           {x}
@@ -194,6 +196,25 @@ export function ProjectCard(p: ProjectCardProps): ReactElement {
       )}
       {paketla && <PackageExportDialog papka={l.papka} loyiha={loyiha} yop={() => setPaketla(false)} />}
       {sinov && <ObyektSinovi papka={l.papka} loyihaNomi={loyiha.nom} yop={() => setSinov(false)} />}
+    </div>
+  );
+}
+
+/** What a script run of the folder reported after its screen closed (its failure, say), until a script screen of the folder takes it. */
+function LeftScriptReport({ papka }: { papka: string }): ReactElement | null {
+  const [r, setR] = useState(() => leftScriptReport(papka));
+  useEffect(() => {
+    setR(leftScriptReport(papka));
+    return onLeftScriptReport((p) => p === papka && setR(leftScriptReport(papka)));
+  }, [papka]);
+  if (r === null) return null;
+  return (
+    <div className="loyiha-xabar ssenariy-qoldi" role="status" data-ssenariy-qoldi="">
+      <strong>{uiText('ss.oddiy.qoldi')}</strong>
+      {r.xabarlar.map((x, i) => (
+        <p key={i}>{x}</p>
+      ))}
+      {r.xato !== null && <p className="xato">{r.xato}</p>}
     </div>
   );
 }

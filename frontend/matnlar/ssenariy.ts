@@ -207,6 +207,7 @@ export default {
   "ss.oddiy.buzuq": "AI javobini tushunib bo'lmadi ({joy}). Qayta urinib ko'ring.",
   "ss.oddiy.buzuqBor": "Oxirgi AI javobi yaroqsiz qolgan: uni kengaytirilgan ko'rinishda ko'rib, tuzatish mumkin.",
   "ss.oddiy.sorovsiz": "So'rov tuzib bo'lmadi ({joy}): oldingi bosqich yetishmaydi.",
+  "ss.oddiy.qoldi": "Ssenariy oynasi yopilgandan keyin tugagan ish:",
   // muharrir
   "muharrir.sarlavha": "Muharrir tekshiruvi",
   "muharrir.izoh": "AI muharrir mantiq, faktlar va eshitilishini tekshiradi; dastur esa oʻ va gʻ yozilishidagi xatolarni, sahna izohlarini, takrorlarni va shubhali faktlarni o'zi topadi.",

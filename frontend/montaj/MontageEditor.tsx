@@ -75,6 +75,8 @@ import { usePanelSizes } from './usePanelSizes';
 import { usePlayback } from './usePlayback';
 
 import { editorDialogs, type EditorDialog } from './editorDialogs';
+import { readChannelLook } from './loyihaniOch';
+import { useChannelLook } from './useKanalKorinishi';
 
 export { editorDialogs, type EditorDialog } from './editorDialogs';
 
@@ -118,7 +120,13 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const { royxat, paketRoyxati, kutubxona, yangila } = useMediaRefresh(p.papka, joriy, s.hammasiga, setXabar, desktop);
   const kutubxonaKirish = useMemo(() => (kutubxona ? libraryAccess(kutubxona) : null), [kutubxona]);
 
-  const kanalSubtitr = p.yozuvShabloni ?? 'oddiy';
+  // The channel's look follows the project's channel, picked here or elsewhere.
+  const kanal = useChannelLook(joriy.kanalId, p.loyiha.kanalId, {
+    kanalSuvi: p.kanalSuvi ?? null,
+    yozuvShabloni: p.yozuvShabloni ?? 'oddiy',
+    kanalMusiqa: p.kanalMusiqa ?? null,
+  });
+  const kanalSubtitr = kanal.yozuvShabloni;
   // The narrator window takes the files dropped while it is open.
   useFileDrop(p.papka, s.tahrir, setXabar, desktop && dialog !== 'diktor', joriy, (yol) => void importSrtFile(yol, joriy, kanalSubtitr, s.tahrir, setXabar));
   useEffect(() => p.saqlashniUlash?.(saqlash.hozir), []);
@@ -144,7 +152,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const tanlangan = s.tanlov.length > 0 ? (korinadi.kliplar.find((k) => k.id === s.tanlov[0]) ?? null) : null;
   const yangiYozuv = uiText('montaj.yangiYozuv');
   const yozuvYolagi = uiText('yolakTur.matn');
-  const yozuvShabloni = p.yozuvShabloni ?? 'oddiy';
+  const yozuvShabloni = kanal.yozuvShabloni;
 
   const sigdir = () => {
     s.setZoom(fitZoom(taymlaynEni, jami));
@@ -406,8 +414,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
                 tahrir={tahrir}
                 xabar={setXabar}
                 yoqiq={desktop}
-                shablon={p.kanalMusiqa?.shablon ?? null}
-                balandlik={p.kanalMusiqa?.balandlik ?? null}
+                shablon={kanal.kanalMusiqa?.shablon ?? null}
+                balandlik={kanal.kanalMusiqa?.balandlik ?? null}
               />
               <AutoSfxPanel loyiha={joriy} tahrir={tahrir} amal={s.amal} xabar={setXabar} />
               <LibraryPanel papka={kutubxona} qosh={(yuk) => tashla(yuk, null, ijro.soat.get())} tutqich={tutqich} />
@@ -433,7 +441,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           tanla={(id) => s.setTanlov(id === null ? [] : [id])}
           jonli={transformJonli}
           tugat={transformTugat}
-          suv={korinadi.suv ? (p.kanalSuvi ?? null) : null}
+          suv={korinadi.suv ? kanal.kanalSuvi : null}
           klipNomi={klipNomi}
         />
         {ajrat('ong', 'eni')}
@@ -613,7 +621,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           jami={getProjectLength(joriy)}
           resolve={resolve}
           papka={p.papka}
-          suv={p.kanalSuvi ?? null}
+          suv={kanal.kanalSuvi}
+          suvOqi={async () => (await readChannelLook(s.hozir().kanalId)).kanalSuvi}
           yop={() => setDialog(null)}
           suvAlmashtir={() => tahrir((l) => ({ ...l, suv: !l.suv }))}
           klipNomi={klipNomi}

@@ -12,13 +12,29 @@ import { invokeMediaRuxsat } from '../kopruk/buyruqlar/yadro';
 import { uiText } from '../matnlar';
 import { mediaPaths } from './useMediaRefresh';
 
-export interface OpenedProject {
-  papka: string;
-  loyiha: ProjectDoc;
+/** What the editor takes from the project's channel. */
+export interface ChannelLook {
   kanalSuvi: WatermarkSettings | null;
   yozuvShabloni: string;
   /** The channel's genre template and music volume (0..1), for the music panel. */
   kanalMusiqa: { shablon: string; balandlik: number } | null;
+}
+
+export interface OpenedProject extends ChannelLook {
+  papka: string;
+  loyiha: ProjectDoc;
+}
+
+/** The channel's look as the channel list holds it now (none without a channel or when it is gone); fails when the list cannot be read. */
+export async function readChannelLook(kanalId: string | null): Promise<ChannelLook> {
+  if (kanalId === null) return { kanalSuvi: null, yozuvShabloni: 'oddiy', kanalMusiqa: null };
+  const kanal = normalizeChannelsDoc(await invokeKanallarOqi()).kanallar.find((k) => k.id === kanalId);
+  const suv = watermarkFromChannel(kanal, true, toMediaUrl);
+  return {
+    kanalSuvi: suv === null ? null : suv.tur === 'matn' ? { ...suv, matn: suv.matn ?? undefined } : suv,
+    yozuvShabloni: kanal?.subtitr ?? 'oddiy',
+    kanalMusiqa: kanal ? { shablon: kanal.shablon, balandlik: kanal.musiqaBalandlik / 100 } : null,
+  };
 }
 
 /** The project of a folder, or the sentence that says why it cannot be opened. */
@@ -33,22 +49,8 @@ export async function openProjectFolder(papka: string): Promise<OpenedProject | 
   if (yangiroq) return uiText('loyiha.yangiroq');
   if (!loyiha) return uiText('loyiha.jsonYoq', { papka });
 
-  let kanalSuvi: WatermarkSettings | null = null;
-  let yozuvShabloni = 'oddiy';
-  let kanalMusiqa: OpenedProject['kanalMusiqa'] = null;
-  if (loyiha.kanalId !== null) {
-    try {
-      const kanal = normalizeChannelsDoc(await invokeKanallarOqi()).kanallar.find((k) => k.id === loyiha.kanalId);
-      const suv = watermarkFromChannel(kanal, true, toMediaUrl);
-      kanalSuvi = suv === null ? null : suv.tur === 'matn' ? { ...suv, matn: suv.matn ?? undefined } : suv;
-      if (kanal) {
-        yozuvShabloni = kanal.subtitr;
-        kanalMusiqa = { shablon: kanal.shablon, balandlik: kanal.musiqaBalandlik / 100 };
-      }
-    } catch {
-      // Without the channel list the project opens without its watermark.
-    }
-  }
+  // Without the channel list the project opens without its watermark.
+  const look = await readChannelLook(loyiha.kanalId).catch((): ChannelLook => ({ kanalSuvi: null, yozuvShabloni: 'oddiy', kanalMusiqa: null }));
   // The editor asks for its pictures and sounds as it mounts: the files are served only once granted.
   await invokeMediaRuxsat(mediaPaths(papka, loyiha)).catch(() => []);
   try {
@@ -56,5 +58,5 @@ export async function openProjectFolder(papka: string): Promise<OpenedProject | 
   } catch {
     // The recent list is a convenience; the project opens without it.
   }
-  return { papka, loyiha, kanalSuvi, yozuvShabloni, kanalMusiqa };
+  return { papka, loyiha, ...look };
 }

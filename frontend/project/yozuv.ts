@@ -5,7 +5,7 @@
 // makes it read and lay the change again. The writes of one folder go one after another in the page,
 // and every open view of the project in the page hears the document as written.
 import { invokeLoyihaOqiVersiya, invokeLoyihaSaqlaAsos } from '../kopruk/buyruqlar/loyiha';
-import { changeDocument, onDocumentWritten, readDocument, type DocumentAccess, type DocumentWritten } from '../kopruk/hujjatlar';
+import { changeDocument, onDocumentWritten, readDocument, watchDocument, type DocumentAccess, type DocumentWritten } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
 import { changeBetween } from './birlashtirish';
 import { clashingIds, freeIdNumber, parseProject, renameIds } from './hujjat';
@@ -80,6 +80,15 @@ export async function changeProject(papka: string, ozgarish: ProjectChange): Pro
 export function onProjectWritten(f: Listener): () => void {
   listeners.add(f);
   return () => void listeners.delete(f);
+}
+
+/**
+ * Follows the stored project of `papka` for a view that shows it: `f` gets it as read now and after
+ * every write, in this page or in another one. Answers the function that stops.
+ */
+export function watchProject(papka: string, f: (loyiha: ProjectDoc) => void): () => void {
+  const w = watchDocument(projectDocument(papka), f);
+  return () => w.stop();
 }
 
 /**

@@ -6,7 +6,7 @@ import { allTemplates, fallbackTemplateId, findTemplate, readChannels, readChara
 import { languageInfo } from '../katalog';
 import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project';
-import { changeProject, fieldsBackTo, onProjectWritten, readCurrentProject } from '../project/yozuv';
+import { changeProject, fieldsBackTo, readCurrentProject, watchProject } from '../project/yozuv';
 import { announceScriptWork, attachScriptScreen, runningScriptJob, startScriptJob, type JobScreen } from './yurish';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
 import { useTirik } from '../ui/useTirik';
@@ -145,8 +145,8 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
       }),
     [papka],
   );
-  // A change written elsewhere (the card, the editor's neighbours) is shown here too.
-  useEffect(() => onProjectWritten((w) => w.papka === papka && setProject(w.loyiha)), [papka]);
+  // A change written elsewhere (the card, the editor's neighbours, another page) is shown here too.
+  useEffect(() => watchProject(papka, setProject), [papka]);
 
   // A message of the folder's job goes to whichever screen of the folder is open when it comes.
   const toScreens = (f: (s: JobScreen) => void) => {

@@ -2,7 +2,8 @@
 // apart from the screen: the job goes on after «Orqaga», and a script screen of that folder opened
 // meanwhile shows it (its progress and «To'xtatish») and starts no second one. What the job reports
 // (the work it saved, its messages, its project change, its error, its end) goes to whichever screen
-// of the folder is open when it comes.
+// of the folder is open when it comes; its messages and error, told while no screen was open, are
+// kept for the folder (the card shows them) and handed to the next script screen of it.
 import { invokeAiBekor } from '../kopruk/buyruqlar';
 import type { ProjectDoc } from '../project';
 import type { ScriptWork } from './ish';
@@ -32,9 +33,11 @@ export class ScriptJob {
     void invokeAiBekor().catch(() => {});
   }
 
-  /** Sends a report to every open screen of the folder. */
+  /** Sends a report to every open screen of the folder; with none open, its messages and error are kept. */
   tell(f: (s: JobScreen) => void): void {
-    for (const s of [...(screens.get(this.papka) ?? [])]) f(s);
+    const open = [...(screens.get(this.papka) ?? [])];
+    if (open.length === 0) f(keeper(this.papka));
+    for (const s of open) f(s);
   }
 
   setJarayon(matn: string | null): void {
@@ -46,6 +49,45 @@ export class ScriptJob {
 const jobs = new Map<string, ScriptJob>();
 const screens = new Map<string, Set<JobScreen>>();
 
+/** What a job told while no script screen of its folder was open. */
+export interface LeftReport {
+  xato: string | null;
+  xabarlar: string[];
+}
+
+const left = new Map<string, LeftReport>();
+const leftListeners = new Set<(papka: string) => void>();
+
+function keep(papka: string, r: LeftReport): void {
+  if (r.xato === null && r.xabarlar.length === 0) left.delete(papka);
+  else left.set(papka, r);
+  for (const f of [...leftListeners]) f(papka);
+}
+
+/** A screen that stands for the absent ones: it keeps the messages and the error for the folder. */
+function keeper(papka: string): JobScreen {
+  const now = () => left.get(papka) ?? { xato: null, xabarlar: [] };
+  return {
+    band: () => {},
+    jarayon: () => {},
+    ish: () => {},
+    loyiha: () => {},
+    xabarlar: (m) => keep(papka, { ...now(), xabarlar: [...m] }),
+    xato: (m) => keep(papka, { ...now(), xato: m }),
+  };
+}
+
+/** The messages and error a job of the folder left while no script screen was open, or null. */
+export function leftScriptReport(papka: string): LeftReport | null {
+  return left.get(papka) ?? null;
+}
+
+/** Hears each change of a folder's left report; answers the function that stops listening. */
+export function onLeftScriptReport(f: (papka: string) => void): () => void {
+  leftListeners.add(f);
+  return () => void leftListeners.delete(f);
+}
+
 /** The job running on the folder's script work, or null. */
 export function runningScriptJob(papka: string): ScriptJob | null {
   return jobs.get(papka) ?? null;
@@ -56,6 +98,13 @@ export function attachScriptScreen(papka: string, s: JobScreen): () => void {
   let set = screens.get(papka);
   if (!set) screens.set(papka, (set = new Set()));
   set.add(s);
+  // A report left while no screen was open is shown here and no longer kept.
+  const r = left.get(papka);
+  if (r !== undefined) {
+    keep(papka, { xato: null, xabarlar: [] });
+    if (r.xabarlar.length > 0) s.xabarlar(r.xabarlar);
+    if (r.xato !== null) s.xato(r.xato);
+  }
   return () => {
     set.delete(s);
     if (set.size === 0 && screens.get(papka) === set) screens.delete(papka);

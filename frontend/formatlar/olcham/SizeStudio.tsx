@@ -10,6 +10,7 @@ import { uiText } from '../../matnlar';
 import { formatDuration } from '../../project';
 import { formatMetricLength } from '../../render/olcham/birlik';
 import { useTirik } from '../../ui/useTirik';
+import { useOnePress } from '../../ui/useOnePress';
 import { useReportBusy } from '../../ui/bandHisobot';
 import { rebaseJobWrite } from '../jobRebase';
 import { setStageStyle, withService } from './hujjat';
@@ -164,7 +165,11 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
     return () => clearInterval(t);
   }, [ish !== null]);
 
-  const runAi = async (amal: SizeAction) => {
+  // A job (the list asked, checked or rewritten, the montage built) is starting or running: a second
+  // press starts none. The guard answers at the press; `band` shows it only after settings are read.
+  const { once } = useOnePress();
+  const runAi = (amal: SizeAction) => once(() => runAiNow(amal));
+  const runAiNow = async (amal: SizeAction) => {
     if (!doc || ish !== null) return;
     sayXabar(null);
     setAlmashtirSorov(false);
@@ -259,7 +264,8 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
     return buildSizeScene(items, loyihaHolat.nisbat, { turish: h.turishlar, oxir: h.oxir }, s.yonalish).davomiylik;
   })();
   /** Measures the voices (unless `ovozsiz`), lays the scene, then the music; a stop keeps what is saved. */
-  const assemble = async (ovozsiz = false) => {
+  const assemble = (ovozsiz = false) => once(() => assembleNow(ovozsiz));
+  const assembleNow = async (ovozsiz: boolean) => {
     if (yigish) return;
     setYigish(true);
     setOvozsizTaklif(false);

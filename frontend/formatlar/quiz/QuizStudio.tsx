@@ -8,6 +8,7 @@ import { invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz } from '../../kopruk/buy
 import { uiText } from '../../matnlar';
 import { formatDuration } from '../../project';
 import { useTirik } from '../../ui/useTirik';
+import { useOnePress } from '../../ui/useOnePress';
 import { useReportBusy } from '../../ui/bandHisobot';
 import { rebaseJobWrite } from '../jobRebase';
 import '../quiz.css';
@@ -92,17 +93,8 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const bandRef = useRef(band);
   bandRef.current = band;
   // A job (questions asked, the montage built) is starting or running: a second press starts none.
-  // The ref answers at once; `band` shows it only after the job's first step.
-  const ishda = useRef(false);
-  const once = async (f: () => Promise<void>) => {
-    if (ishda.current) return;
-    ishda.current = true;
-    try {
-      await f();
-    } finally {
-      ishda.current = false;
-    }
-  };
+  // The guard answers at once; `band` shows it only after the job's first step.
+  const { once } = useOnePress();
   // Leaving the studio stops its running job.
   useEffect(
     () => () => {
@@ -532,13 +524,13 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
             <p className="izoh" data-rasm-soni="">{rasmlarTayyor ? uiText('qz.e.rasmlarTayyor') : uiText('qz.e.rasmlar', { bor: rasmBor, jami: sahnalar.length })}</p>
             {bayroqli && <p className="izoh">{uiText('qz.r.bayroqIzoh')}</p>}
             <div className="qz-amallar">
-              <button type="button" className="tugma asosiy-tugma" disabled={band} onClick={() => void writePictures(doc, false)} data-rasm-yoz="">{uiText('qz.r.yoz')}</button>
+              <button type="button" className="tugma asosiy-tugma" disabled={band} onClick={() => void once(async () => void (await writePictures(doc, false)))} data-rasm-yoz="">{uiText('qz.r.yoz')}</button>
               <button type="button" className="tugma" disabled={band} onClick={() => void openDrawing()} data-rasm-chiz="">{uiText('rasmNavbat.tugma')}</button>
             </div>
             {almashtirSorov && (
               <div className="qz-amallar" data-rasm-almashtir="">
                 <span>{uiText('qz.r.bor')}</span>
-                <button type="button" className="tugma" onClick={() => void writePictures(doc, true)}>{uiText('qz.r.almashtir')}</button>
+                <button type="button" className="tugma" onClick={() => void once(async () => void (await writePictures(doc, true)))}>{uiText('qz.r.almashtir')}</button>
                 <button type="button" className="tugma" onClick={() => setAlmashtirSorov(false)}>{uiText('umumiy.bekor')}</button>
               </div>
             )}

@@ -129,6 +129,21 @@ describe('the chat panel', () => {
     expect(busyWhileReading).toBe(true);
   });
 
+  it('«Maslahat ber» keeps a draft typed in the input; a sent input is cleared', async () => {
+    replyTo = () => adviceReply;
+    const h = editor(vi.fn((f: Parameters<ChatInputs['amal']>[0]) => f(project)) as ChatInputs['amal']);
+    await settle();
+    act(() => h.chat!.setMatn('subtitrlarni kattaroq qil'));
+    await act(async () => void h.chat!.review());
+    await settle();
+    expect(aiCalls()).toBe(1);
+    expect(h.chat!.matn).toBe('subtitrlarni kattaroq qil');
+    await act(async () => void h.chat!.send(h.chat!.matn));
+    await settle();
+    expect(aiCalls()).toBe(2);
+    expect(h.chat!.matn).toBe('');
+  });
+
   it('an editor closed while the AI writes keeps the message and the paid reply in chat.json, marked not applied', async () => {
     const amal = vi.fn((f: Parameters<ChatInputs['amal']>[0]) => f(project));
     const h = editor(amal as ChatInputs['amal']);

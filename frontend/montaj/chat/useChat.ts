@@ -54,6 +54,7 @@ import { applyAssistantResult } from './qollash';
 import { assistantResultSummary, rejectionText } from './tavsif';
 import { changeChat, watchChat, type ChatChange } from './yozuv';
 import { changeWorkText } from '../../kopruk/ishHujjati';
+import { useOnePress } from '../../ui/useOnePress';
 
 export type ChatService = AiTextService | 'qolda';
 export const chatServices: readonly ChatService[] = [...aiTextServices, 'qolda'];
@@ -143,9 +144,9 @@ export function useChat(p: ChatInputs) {
   const [tavsiflar, setTavsiflar] = useState<Map<string, string>>(new Map());
   const toxta = useRef(false);
   // A message is being sent or a result applied (its context read, the AI writing, the result laid): a
-  // second press sends or applies nothing. The ref answers at once, before the next render; the state shows it.
-  const sending = useRef(false);
+  // second press sends or applies nothing. The guard answers at once, before the next render; the state shows it.
   const [oqilmoqda, setOqilmoqda] = useState(false);
+  const { once, band: sending } = useOnePress((b) => tirik.current && setOqilmoqda(b));
   const chatRef = useRef<SmartChat | null>(null);
   chatRef.current = chat;
 
@@ -197,18 +198,6 @@ export function useChat(p: ChatInputs) {
     );
   };
 
-  /** Runs an action unless one is running: a second press while the first works does nothing. */
-  const once = async (f: () => Promise<void>) => {
-    if (sending.current) return;
-    sending.current = true;
-    setOqilmoqda(true);
-    try {
-      await f();
-    } finally {
-      sending.current = false;
-      if (tirik.current) setOqilmoqda(false);
-    }
-  };
 
   /** The snapshot with the stored marks document and the script work's cast, read fresh. */
   const context = async (d: SmartChat): Promise<AssistantContext> => {
@@ -453,10 +442,13 @@ export function useChat(p: ChatInputs) {
     await changeChat(p.papka, (c) => setMessageResult(appendChatMessages(c, chatMessage('men', xabar), ai), ai, uiText('chat.x.qollanmadi'))).catch(() => null);
   };
 
+  /** Clears the input when it still holds the message sent: a review's message leaves a typed draft alone. */
+  const clearSent = (xabar: string) => setMatn((m) => (m === xabar ? '' : m));
+
   /** Sends a message; a review's own message keeps its checks in view. */
   const send = (xabar: string, tekshiruvQolsin = false) => {
     const d = chatRef.current;
-    if (sending.current || xabar.trim() === '' || d === null || busy || !ready(xizmat)) return Promise.resolve();
+    if (sending() || xabar.trim() === '' || d === null || busy || !ready(xizmat)) return Promise.resolve();
     return once(() => sendNow(d, xabar, tekshiruvQolsin));
   };
 
@@ -486,12 +478,12 @@ export function useChat(p: ChatInputs) {
       return;
     }
     if (javob.zaxira) setZaxira(uiText('chat.zaxira', { model: sozlama[xizmat] || serviceLabel(xizmat), zaxira: javob.zaxira }));
-    if (await handleReply(xabar, ctx, javob.matn)) setMatn('');
+    if (await handleReply(xabar, ctx, javob.matn)) clearSent(xabar);
   };
 
   const review = () => {
     const d = chatRef.current;
-    if (d === null || busy || sending.current) return Promise.resolve();
+    if (d === null || busy || sending()) return Promise.resolve();
     return once(async () => {
       const ctx = await context(d);
       const kalitsiz = xizmat !== 'qolda' && !ready(xizmat);
@@ -503,7 +495,7 @@ export function useChat(p: ChatInputs) {
   const applyCard = (i: number) => {
     const d = chatRef.current;
     const k = kartalar;
-    if (!k || d === null || busy || sending.current) return Promise.resolve();
+    if (!k || d === null || busy || sending()) return Promise.resolve();
     return once(async () => {
       const karta = k.kartalar[i];
       const ctx = await context(d);
@@ -577,7 +569,7 @@ export function useChat(p: ChatInputs) {
   /** Runs the pending preview. */
   const bajar = () => {
     const t = taklif;
-    if (t === null || sending.current) return;
+    if (t === null || sending()) return;
     setTaklif(null);
     void once(async () => change((await apply(t.xabar, t.ctx, t.natija, t.narx, t.rad)).ozgarish));
   };
@@ -593,11 +585,11 @@ export function useChat(p: ChatInputs) {
   /** Handles the pasted reply of a manual prompt. */
   const qoldaQabul = () => {
     const q = qolda;
-    if (q === null || sending.current) return;
+    if (q === null || sending()) return;
     setXato(null);
     setQolda(null);
     void once(async () => {
-      if ((await handleReply(q.xabar, q.ctx, q.javob)) && tirik.current) setMatn('');
+      if ((await handleReply(q.xabar, q.ctx, q.javob)) && tirik.current) clearSent(q.xabar);
     });
   };
 

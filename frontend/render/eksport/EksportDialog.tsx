@@ -29,6 +29,8 @@ export interface EksportDialogProps {
   papka: string;
   /** The channel's watermark, or null when the channel has none. */
   suv: WatermarkSettings | null;
+  /** Reads the project's channel's watermark as it is now: the export takes it when it starts. */
+  suvOqi?: () => Promise<WatermarkSettings | null>;
   yop: () => void;
   /** Switches the project's watermark flag `suv`. */
   suvAlmashtir: () => void;
@@ -59,7 +61,7 @@ export function EksportDialog(props: EksportDialogProps): ReactElement {
   const saqlaRef = useRef<(eni: number, boyi: number, fps: number, olchov: Benchmark) => void>(() => undefined);
   const olchovda = useCallback((e: number, b: number, f: number, o: Benchmark) => saqlaRef.current(e, b, f, o), []);
   const run = useExportRun({
-    maqsad, olchov: () => olchovRef.current, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv: faolSuv, papka, arxivgaYoz, xatoda: setXato, olchovda,
+    maqsad, olchov: () => olchovRef.current, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv: faolSuv, suvOqi: props.suvOqi, papka, arxivgaYoz, xatoda: setXato, olchovda,
   });
   const { olchov, saqla } = useSpeedMeasurement({ eni, boyi, fps: tanlov.fps, reja, jami, suv: faolSuv }, run.ish !== null || run.tayyor !== null);
   olchovRef.current = olchov;

@@ -189,6 +189,8 @@ export interface RunSource {
   jami: number;
   reja: RenderLayer[];
   suv: WatermarkSettings | null;
+  /** The channel's watermark read as it is when the run starts (it replaces `suv`; a failed read keeps `suv`). */
+  suvOqi?: () => Promise<WatermarkSettings | null>;
   papka: string;
   arxivgaYoz: (papka: string) => void;
   /** Shows a failure's sentence (null clears it). */
@@ -207,7 +209,7 @@ export function useExportRun(m: RunSource) {
   const [xotiraYoq, setXotiraYoq] = useState(false);
   const [qayta720, setQayta720] = useState(false);
   const toxtatish = useRef<AbortController | null>(null);
-  const { maqsad, olchov, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv, papka, arxivgaYoz, xatoda, olchovda } = m;
+  const { maqsad, olchov, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv, suvOqi, papka, arxivgaYoz, xatoda, olchovda } = m;
 
   const boshla = useCallback(async () => {
     if (maqsad === null) return;
@@ -230,6 +232,8 @@ export function useExportRun(m: RunSource) {
         if (ac.signal.aborted) throw new ExportCancelled();
       }
       const ovoz = buildAudioPlan(loyiha, resolve, toMediaUrl, (url) => oraliqlar.get(url) ?? null);
+      // The project's channel as it is now: a channel changed since the editor read it gives its own mark.
+      const suvHozir = !loyiha.suv || suvOqi === undefined ? suv : await suvOqi().catch(() => suv);
       const hodisa = (x: ExportProgressEvent) => {
         if (x.tur === 'bosqich' && x.bosqich === 'sinov') {
           setIsh((i) => i && { ...i, holat: uiText('eksport.sinov') });
@@ -252,7 +256,7 @@ export function useExportRun(m: RunSource) {
       };
       const natija = await runExport(
         maqsad,
-        { eni, boyi, fps: tanlov.fps, jamiMs: jami, kodlash: tanlov.kodlash, reja, ovoz, suv, yollar },
+        { eni, boyi, fps: tanlov.fps, jamiMs: jami, kodlash: tanlov.kodlash, reja, ovoz, suv: suvHozir, yollar },
         hodisa,
         ac.signal,
       );
@@ -275,7 +279,7 @@ export function useExportRun(m: RunSource) {
     } finally {
       toxtatish.current = null;
     }
-  }, [maqsad, olchov, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv, papka, arxivgaYoz, xatoda, olchovda]);
+  }, [maqsad, olchov, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv, suvOqi, papka, arxivgaYoz, xatoda, olchovda]);
 
   // "Try again at 720p" starts once the switch has taken effect.
   useEffect(() => {

@@ -29,7 +29,7 @@ import type { QuizTypeId } from '../../../formatlar/quiz/turlar';
 import { createProject } from '../../../loyihaOchish/ochish';
 import { useKeyPresence } from '../../../ai/KalitlarKartasi';
 import { invokeStandartJoy } from '../../../kopruk/buyruqlar/loyiha';
-import { changeProject, onProjectWritten } from '../../../project/yozuv';
+import { changeProject, watchProject } from '../../../project/yozuv';
 import { invokeYordamchiOch } from '../../../kopruk/buyruqlar/rasmlar';
 import { allTemplates, readChannels, readStyles, readTemplates, styleCatalogue } from '../../../kutubxona';
 import { invokeAiSozlamaOqi, invokeKalitHolati } from '../../../kopruk/buyruqlar';
@@ -126,20 +126,21 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
     ochiqOzgar(ochiq === null ? null : { papka: ochiq.papka, loyiha: ochiq.loyiha, band: ekranBand });
   }, [montaj, studio, karta, ekranBand]);
 
-  // Every change written to the open project (the card's, a script run's that ended after its screen
-  // closed) is shown on the card and its road map at once; the figures follow when counted.
-  useEffect(
-    () =>
-      onProjectWritten((w) => {
-        const sameCard = (k: OpenedProject | null): k is OpenedProject => k !== null && k.papka === w.papka;
-        setKarta((k) => (sameCard(k) ? { ...k, loyiha: w.loyiha } : k));
-        void projectFigures(desktopProjectsBackend(), w.papka, w.loyiha).then(
-          (o) => setKarta((k) => (sameCard(k) && k.loyiha === w.loyiha ? { ...k, media: o.media, promptlarBor: o.promptlarBor } : k)),
-          () => {},
-        );
-      }),
-    [],
-  );
+  // Every change written to the open project, in this page (the card's, a script run's that ended
+  // after its screen closed) or in another one, is shown on the card and its road map at once; the
+  // figures follow when counted.
+  const kartaPapka = karta?.papka ?? null;
+  useEffect(() => {
+    if (kartaPapka === null) return;
+    const sameCard = (k: OpenedProject | null): k is OpenedProject => k !== null && k.papka === kartaPapka;
+    return watchProject(kartaPapka, (loyiha) => {
+      setKarta((k) => (sameCard(k) ? { ...k, loyiha } : k));
+      void projectFigures(desktopProjectsBackend(), kartaPapka, loyiha).then(
+        (o) => setKarta((k) => (sameCard(k) && k.loyiha === loyiha ? { ...k, media: o.media, promptlarBor: o.promptlarBor } : k)),
+        () => {},
+      );
+    });
+  }, [kartaPapka]);
 
   // A new project asked for from outside (a template, the tour) opens the form here.
   useEffect(() => {

@@ -6,6 +6,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../../../kopruk/kopruk';
 import { FakeStoredDocument } from '../../../kopruk/sinovHujjat';
 import { MontageSettings } from '../../../loyihaOchish/MontageSettings';
+import { ProjectCard } from '../../../loyihaOchish/ProjectCard';
+import type { OpenedProject } from '../../../loyihaOchish/ochish';
 import { newProject, parseProject, type ProjectDoc } from '../../../project';
 import { changeProject, onProjectWritten } from '../../../project/yozuv';
 import { recordTopic } from '../../../mavzular/hujjat';
@@ -271,6 +273,44 @@ describe('a script run that outlives its screen', () => {
     act(() => held[0].release());
     await settle();
     expect($('[data-ss-jarayon]')).toBeNull();
+  });
+});
+
+describe('a script run that fails after its screen closed', () => {
+  const quota = 'Gemini: kvota tugadi (429).';
+  const card = () =>
+    show(
+      <ProjectCard
+        loyiha={{ papka, loyiha: stored(), media: { rasmBor: 0, rasmKerak: 0, klipBor: 0, klipKerak: 0, variantli: 0 } as OpenedProject['media'], promptlarBor: false, xabarlar: [] }}
+        band={false}
+        oynalar={[]}
+        montajOch={() => {}}
+        rasmlarOch={() => {}}
+        ssenariyOch={() => {}}
+        mediaQosh={() => {}}
+        orqaga={() => {}}
+        ozgartir={() => {}}
+        oddiy={false}
+      />,
+    );
+
+  it('shows its reason on the card, then on the script screen on return, and no longer after that', async () => {
+    close(await startHeldRun()); // «Orqaga»: the card shows
+    card();
+    await settle();
+    expect($('[data-ssenariy-qoldi]')).toBeNull();
+    act(() => held[0].fail(new Error(quota)));
+    await settle();
+    expect(must('[data-ssenariy-qoldi]').textContent).toContain(quota);
+    const screen = scriptScreen(); // the script screen on return
+    await settle();
+    expect(must('[data-ssenariy-ekran]').textContent).toContain(quota);
+    close(screen);
+    await settle();
+    expect($('[data-ssenariy-qoldi]')).toBeNull();
+    scriptScreen();
+    await settle();
+    expect(must('[data-ssenariy-ekran]').textContent).not.toContain(quota);
   });
 });
 

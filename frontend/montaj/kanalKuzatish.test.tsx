@@ -1,0 +1,121 @@
+// @vitest-environment happy-dom
+// The editor follows the project's channel when another page changes it: the preview's watermark is
+// the new channel's, and the export takes the channel's watermark as it is when the export starts.
+import { act } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import * as kopruk from '../kopruk/kopruk';
+import { documentWrittenEvent } from '../kopruk/hujjatlar';
+import { FakeStoredDocument } from '../kopruk/sinovHujjat';
+import { doc, rasm } from '../project/namuna';
+import { parseProject } from '../project/hujjat';
+import type { ProjectDoc } from '../project/turlar';
+import { runExport } from '../render/eksport/runExport';
+import type { WatermarkSettings } from '../render/kompozitor';
+import { click, mount, must, unmountAll } from '../ui/sinovYordami';
+import { MontageEditor } from './MontageEditor';
+import { openProjectFolder } from './loyihaniOch';
+
+vi.mock('../render/prevyu/PlayerPanel', () => ({
+  PlayerPanel: (p: { suv: WatermarkSettings | null }) => <div data-sinov-suv={p.suv === null ? '' : (p.suv.matn ?? 'logo')} />,
+}));
+vi.mock('../kopruk/buyruqlar/eksport', async (asl) => ({
+  ...(await asl<typeof import('../kopruk/buyruqlar/eksport')>()),
+  invokeEksportNom: vi.fn(async (papka: string, nom: string) => `${papka}/${nom}.mp4`),
+  invokeEksportDisk: vi.fn(async () => 1e12),
+}));
+vi.mock('../render/eksport/runExport', async (asl) => ({
+  ...(await asl<typeof import('../render/eksport/runExport')>()),
+  // Each export fails at once: the dialog is back on its form for the next one.
+  runExport: vi.fn(async () => {
+    throw new Error('sinov');
+  }),
+  runExportBenchmark: vi.fn(() => new Promise(() => undefined)),
+}));
+vi.mock('../kopruk/kopruk', async (asl) => ({
+  ...(await asl<typeof import('../kopruk/kopruk')>()),
+  isDesktopShell: () => true,
+  invokeCommand: vi.fn(),
+  listenEvent: vi.fn(),
+}));
+
+const papka = '/loyihalar/Tarix';
+const channel = (id: string, suvTur: 'matn' | 'yoq', suvMatn = '') => ({ id, nom: id, suvTur, suvMatn, suvJoy: 'ong-past', suvOlcham: 12, suvShaffoflik: 80 });
+
+let host: FakeStoredDocument;
+let kanallar: unknown;
+const heard: ((yuk: unknown) => void)[] = [];
+
+const stored = (): ProjectDoc => parseProject(host.qiymat).loyiha!;
+
+/** Another page writes the project: stored, then announced to every page. */
+function otherPageWrites(f: (l: ProjectDoc) => ProjectDoc): void {
+  host.set(JSON.parse(JSON.stringify(f(stored()))));
+  for (const g of heard) g({ yol: host.yol, versiya: host.versiya });
+}
+
+beforeEach(() => {
+  host = new FakeStoredDocument(`${papka}/loyiha.json`, JSON.parse(JSON.stringify(doc({ nom: 'Tarix', kanalId: 'k1', suv: true, kliplar: [rasm('k1', 0, 2000)] }))));
+  kanallar = { versiya: 4, kanallar: [channel('k1', 'matn', 'TARIX SIRLARI'), channel('k2', 'yoq')] };
+  heard.length = 0;
+  vi.mocked(kopruk.listenEvent).mockImplementation(async (olay, f) => {
+    if (olay === documentWrittenEvent) heard.push(f as (yuk: unknown) => void);
+    return () => {};
+  });
+  vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
+    const a = (args ?? {}) as Record<string, unknown>;
+    if (buyruq === 'loyiha_oqi') return host.read(a);
+    if (buyruq === 'loyiha_saqla') {
+      const javob = host.write(a);
+      for (const g of heard) g({ yol: host.yol, versiya: host.versiya });
+      return javob;
+    }
+    if (buyruq === 'kanallar_oqi') return JSON.parse(JSON.stringify(kanallar));
+    if (buyruq === 'papka_holati') return { bor: true, loyihaBor: true, promptlar: null, rasm: [], video: [], ovoz: [], eksport: [], prevyu: [] };
+    if (buyruq === 'media_ruxsat') return [];
+    if (buyruq === 'kalit_holati') return { gemini: false, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
+    return null;
+  }) as typeof kopruk.invokeCommand);
+});
+
+afterEach(() => {
+  unmountAll();
+  vi.clearAllMocks();
+});
+
+const settle = () =>
+  act(async () => {
+    for (let i = 0; i < 2; i += 1) {
+      await new Promise((r) => setTimeout(r, 300));
+      for (let j = 0; j < 20; j += 1) await new Promise((r) => setTimeout(r, 0));
+    }
+  });
+
+const previewMark = () => must('[data-sinov-suv]').getAttribute('data-sinov-suv');
+
+async function exportedMark(): Promise<string | null | undefined> {
+  vi.mocked(runExport).mockClear();
+  click('[data-eksport="boshlash"]');
+  await settle();
+  expect(runExport).toHaveBeenCalledTimes(1);
+  const suv = vi.mocked(runExport).mock.calls[0]![1].suv;
+  return suv === null ? null : suv.matn;
+}
+
+describe('the editor whose project\'s channel changes in another page', () => {
+  it('shows and exports the new channel\'s watermark, and the channel\'s watermark as it is at export time', async () => {
+    const opened = await openProjectFolder(papka);
+    if (typeof opened === 'string') throw new Error(opened);
+    mount(<MontageEditor {...opened} dialog="eksport" yop={() => undefined} />);
+    await settle();
+    expect(previewMark()).toBe('TARIX SIRLARI');
+
+    otherPageWrites((l) => ({ ...l, kanalId: 'k2' }));
+    await settle();
+    expect(previewMark()).toBe('');
+    expect(await exportedMark()).toBeNull();
+
+    // The channel itself gets a watermark in another page: the export takes it.
+    kanallar = { versiya: 4, kanallar: [channel('k1', 'matn', 'TARIX SIRLARI'), channel('k2', 'matn', 'FAN')] };
+    expect(await exportedMark()).toBe('FAN');
+  });
+});
