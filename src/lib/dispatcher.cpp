@@ -149,7 +149,9 @@ bool dispatch_invoke(const BuyruqJadvali& jadval, Ilova& ilova, Chaqiruv chaqiru
     auto ch = std::make_shared<Chaqiruv>(std::move(chaqiruv));
     if (b->joy == Joy::hujjat) {
         auto navbat = hujjat_navbati(*b, *ch);
-        ilova.ketma_ket->qosh(*ilova.ijrochi, std::move(navbat), [b, &ilova, ch] { bajar(*b, ilova, *ch); });
+        auto kimdan = ch->chaqiruvchi;
+        if (!ilova.ketma_ket->qosh(*ilova.ijrochi, std::move(navbat), [b, &ilova, ch] { bajar(*b, ilova, *ch); }, std::move(kimdan)))
+            ch->javobchi->rad(kNavbatTola);
         return true;
     }
     ilova.ijrochi->vazifa([b, &ilova, ch] { bajar(*b, ilova, *ch); });
