@@ -59,76 +59,93 @@ IchkiQulflar& ichki_qulflar() {
 }
 
 // One document held from the version check (or the read) to the rename: by this program's callers
-// one at a time, and across programs by an advisory lock on ".<name>.qulf" beside the document,
-// opened in the held folder without following a link. Both waits end at the program's lock deadline.
+// one at a time, and across programs by an advisory lock on the document's folder, the folder held
+// open meanwhile. A folder lock writes nothing into the folder (a project holds only what the program
+// stores there), nor anywhere a link below it leads. Both waits end at the program's lock deadline.
 class HujjatQulfi {
 public:
     HujjatQulfi(const HujjatQulfi&) = delete;
     HujjatQulfi& operator=(const HujjatQulfi&) = delete;
     ~HujjatQulfi() {
         fayl_qulfi_.reset();
-        fayl_.reset();
         papka_.reset();
+        // Folders made only to be locked go again when the write did not land.
+        if (!saqla_)
+            for (auto it = yaratilgan_.rbegin(); it != yaratilgan_.rend(); ++it) ::rmdir(it->c_str());
         if (ichki_egasi_) ichki_->mu.unlock();
         ichki_qulflar().qoy(kalit_);
     }
 
-    // `yarat`: the document's folder is created when missing (a write that must not find a document
-    // there); otherwise a missing folder holds nothing to lock. `yozish` names the sentence of a
-    // failure; a reader that cannot create the lock file (a folder it may not write) reads unlocked.
+    // `yarat`: a missing folder of the document is created to be locked (a write that must find no
+    // document there; the writer creates it anyway). Without it a missing folder holds nothing to
+    // guard. A folder that cannot be opened or made is left to the reader's or writer's own sentence.
     static Natija<std::unique_ptr<HujjatQulfi>> ol(const fs::path& yol, bool yarat, bool yozish) {
         const auto oxiri = Soat::now() + kQulfMuddati;
-        const std::string nom = yol.filename().string();
-        auto sabab = [&](std::string_view s) {
-            return xato(shablon(yozish ? "{} faylini yozib bo'lmadi: {}" : "{} faylini o'qib bo'lmadi: {}", nom, std::string(s)));
+        auto band = [&] {
+            return xato(shablon(yozish ? "{} faylini yozib bo'lmadi: {}" : "{} faylini o'qib bo'lmadi: {}",
+                                yol.filename().string(), std::string(kBoshqaDastur)));
         };
         std::unique_ptr<HujjatQulfi> q(new HujjatQulfi(yol.lexically_normal().string()));
-        if (!q->ichki_->mu.try_lock_until(oxiri)) return sabab(kBoshqaDastur);
+        if (!q->ichki_->mu.try_lock_until(oxiri)) return band();
         q->ichki_egasi_ = true;
 
         const fs::path papka = yol.parent_path().empty() ? fs::path(".") : yol.parent_path();
-        auto ochildi = [&]() -> std::expected<fd_io::Descriptor, int> {
-            auto o = fd_io::open(papka, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (o || !fd_io::missing(o.error()) || !yarat) return o;
-            std::error_code ec;
-            fs::create_directories(papka, ec);
-            if (ec) return std::unexpected(ec.value());
-            return fd_io::open(papka, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        }();
-        if (!ochildi && fd_io::missing(ochildi.error())) return q;  // nothing there to read or replace
-        if (!ochildi) return yozish ? sabab(fd_io::system_text(ochildi.error())) : Natija<std::unique_ptr<HujjatQulfi>>(std::move(q));
+        auto ochildi = fd_io::open(papka, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (!ochildi && fd_io::missing(ochildi.error()) && yarat && q->yarat(papka)) return ol_qayta(std::move(q), papka, oxiri, band);
+        if (!ochildi) return q;
         q->papka_.emplace(std::move(*ochildi));
-
-        const std::string qulf_nomi = "." + nom + ".qulf";
-        int fd;
-        do {
-            fd = ::openat(q->papka_->get(), qulf_nomi.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0) {
-            const int err = errno;
-            if (!yozish && (err == EACCES || err == EROFS || err == EPERM)) return q;
-            return sabab(err == ELOOP ? std::string(fd_io::kOddiyEmas) : fd_io::system_text(err));
-        }
-        q->fayl_.emplace(fd);
-        struct stat st {};
-        if (::fstat(fd, &st) != 0) return sabab(fd_io::system_text(errno));
-        if (!S_ISREG(st.st_mode)) return sabab(fd_io::kOddiyEmas);
-        const auto qolgan = std::chrono::duration_cast<std::chrono::milliseconds>(oxiri - Soat::now());
-        auto olindi = qulf_ol(fd, std::max(qolgan, std::chrono::milliseconds(0)));
-        if (!olindi && olindi.error() == EWOULDBLOCK) return sabab(kBoshqaDastur);
-        if (!olindi) return sabab(fd_io::system_text(olindi.error()));
-        q->fayl_qulfi_.emplace(std::move(*olindi));
-        return q;
+        return q->qulfla(oxiri) ? Natija<std::unique_ptr<HujjatQulfi>>(std::move(q)) : band();
     }
+
+    void saqla() { saqla_ = true; }  // the write landed: folders made for it stay
 
 private:
     explicit HujjatQulfi(std::string kalit) : kalit_(std::move(kalit)), ichki_(&ichki_qulflar().ol(kalit_)) {}
 
+    template <class Band>
+    static Natija<std::unique_ptr<HujjatQulfi>> ol_qayta(std::unique_ptr<HujjatQulfi> q, const fs::path& papka,
+                                                       Soat::time_point oxiri, Band band) {
+        auto ochildi = fd_io::open(papka, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (!ochildi) return q;
+        q->papka_.emplace(std::move(*ochildi));
+        return q->qulfla(oxiri) ? Natija<std::unique_ptr<HujjatQulfi>>(std::move(q)) : band();
+    }
+
+    // The missing levels of `papka`, top first; false (those made removed again) when one cannot be.
+    bool yarat(const fs::path& papka) {
+        std::vector<fs::path> yoq;
+        std::error_code ec;
+        for (fs::path p = papka; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+            if (p == p.parent_path()) break;
+            yoq.push_back(p);
+        }
+        for (auto it = yoq.rbegin(); it != yoq.rend(); ++it) {
+            if (::mkdir(it->c_str(), 0755) != 0) {
+                for (auto b = yaratilgan_.rbegin(); b != yaratilgan_.rend(); ++b) ::rmdir(b->c_str());
+                yaratilgan_.clear();
+                return false;
+            }
+            yaratilgan_.push_back(*it);
+        }
+        return true;
+    }
+
+    // False when another program kept the folder past the deadline. A folder that cannot be locked
+    // for another reason is left unlocked, as before.
+    bool qulfla(Soat::time_point oxiri) {
+        const auto qolgan = std::chrono::duration_cast<std::chrono::milliseconds>(oxiri - Soat::now());
+        auto olindi = qulf_ol(papka_->get(), std::max(qolgan, std::chrono::milliseconds(0)));
+        if (!olindi) return olindi.error() != EWOULDBLOCK;
+        fayl_qulfi_.emplace(std::move(*olindi));
+        return true;
+    }
+
     std::string kalit_;
     IchkiQulflar::Yozuv* ichki_;
     bool ichki_egasi_ = false;
+    bool saqla_ = false;
+    std::vector<fs::path> yaratilgan_;
     std::optional<fd_io::Descriptor> papka_;
-    std::optional<fd_io::Descriptor> fayl_;
     std::optional<Qulf> fayl_qulfi_;  // released before its descriptor closes
 };
 
@@ -179,6 +196,7 @@ Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h, const std::f
         auto yozildi = json_javob(yozish());
         if (!yozildi) return xato(yozildi.error());
         qiymat = std::move(*yozildi);
+        (*qulf)->saqla();
         // The write is done; a version that cannot be read now is left empty rather than failing it.
         yangi = hujjat_versiyasi(*yol, h.chegara).value_or(std::string());
     }
