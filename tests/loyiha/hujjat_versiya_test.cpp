@@ -11,6 +11,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -285,6 +287,32 @@ TEST_F(HujjatVersiyasi, ASaveHoldingOneFoldersDocumentDelaysNoOtherFolder) {
     ip.join();
     EXPECT_FALSE(kutib_topmadi) << "another folder's calls waited for this save";
     EXPECT_EQ(sekin_javob->yagona_javob().tur, Hodisa::hal) << sekin_javob->yagona_javob().qiymat.dump();
+}
+
+// Another program holding a document's folder keeps a versioned read or write waiting no longer than
+// the program's lock deadline, which then refuses in Uzbek; a write that expected no document, refused
+// in a folder that did not exist, leaves no folder behind.
+TEST_F(HujjatVersiyasi, AFolderHeldByAnotherProgramIsRefusedAtTheDeadlineAndAFailedWriteLeavesNoFolder) {
+    const json papka = {{"papka", (d / "p").string()}};
+    const std::string v = oqi(turlar()[0], true)["versiya"];
+    {
+        // Another open of the folder is another holder, as another process's would be.
+        const int fd = ::open((d / "p").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        const auto bosh = std::chrono::steady_clock::now();
+        EXPECT_EQ(rad("loyiha_saqla", {{"papka", (d / "p").string()}, {"malumot", {{"versiya", 13}}}, {"asos", v}}),
+                  "loyiha.json faylini yozib bo'lmadi: faylga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring");
+        EXPECT_EQ(rad("loyiha_oqi", {{"papka", (d / "p").string()}, {"versiya", true}}),
+                  "loyiha.json faylini o'qib bo'lmadi: faylga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring");
+        EXPECT_LT(std::chrono::steady_clock::now() - bosh, std::chrono::seconds(20));
+        ::close(fd);
+    }
+    EXPECT_EQ(oqi(turlar()[0], true)["versiya"], v) << "nothing was written";
+
+    EXPECT_EQ(rad("loyiha_saqla", {{"papka", (d / "yoq" / "ichki").string()}, {"malumot", {{"versiya", 13}}}, {"asos", ""}}),
+              "Bu papkada loyiha topilmadi.");
+    EXPECT_FALSE(fs::exists(d / "yoq"));
 }
 
 }  // namespace
