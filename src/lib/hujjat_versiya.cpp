@@ -90,26 +90,22 @@ public:
         q->ichki_egasi_ = true;
 
         const fs::path papka = yol.parent_path().empty() ? fs::path(".") : yol.parent_path();
-        auto ochildi = fd_io::open(papka, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (!ochildi && fd_io::missing(ochildi.error()) && yarat && q->yarat(papka)) return ol_qayta(std::move(q), papka, oxiri, band);
+        auto papka_och = [&] { return fd_io::open(papka, O_RDONLY | O_DIRECTORY | O_CLOEXEC); };
+        auto ochildi = [&]() -> std::expected<fd_io::Descriptor, int> {
+            auto o = papka_och();
+            if (o || !fd_io::missing(o.error()) || !yarat || !q->yarat(papka)) return o;
+            return papka_och();
+        }();
         if (!ochildi) return q;
         q->papka_.emplace(std::move(*ochildi));
-        return q->qulfla(oxiri) ? Natija<std::unique_ptr<HujjatQulfi>>(std::move(q)) : band();
+        if (!q->qulfla(oxiri)) return band();
+        return q;
     }
 
     void saqla() { saqla_ = true; }  // the write landed: folders made for it stay
 
 private:
     explicit HujjatQulfi(std::string kalit) : kalit_(std::move(kalit)), ichki_(&ichki_qulflar().ol(kalit_)) {}
-
-    template <class Band>
-    static Natija<std::unique_ptr<HujjatQulfi>> ol_qayta(std::unique_ptr<HujjatQulfi> q, const fs::path& papka,
-                                                       Soat::time_point oxiri, Band band) {
-        auto ochildi = fd_io::open(papka, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (!ochildi) return q;
-        q->papka_.emplace(std::move(*ochildi));
-        return q->qulfla(oxiri) ? Natija<std::unique_ptr<HujjatQulfi>>(std::move(q)) : band();
-    }
 
     // The missing levels of `papka`, top first; false (those made removed again) when one cannot be.
     bool yarat(const fs::path& papka) {
