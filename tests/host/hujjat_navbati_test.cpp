@@ -1,5 +1,6 @@
 // Document commands on the program's real executor: they have threads of their own, so long commands
-// holding every worker do not hold them, and the reads a closed socket left queued are dropped.
+// holding every worker, or a slow document of another folder, do not hold them; and the reads a closed
+// socket left queued are dropped.
 #include "host/ijrochi_turlari.hpp"
 #include "host/oyna.hpp"
 #include "host/oynalar.hpp"
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -24,12 +26,15 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 using namespace std::chrono_literals;
 
-// Stand-ins for long commands: each holds one worker until released (or 60 s have passed).
+// Stand-ins for long commands (or a slow document): each holds its thread until released (or 60 s
+// have passed).
 class UzoqIshlar {
 public:
-    UzoqIshlar(lumivar::Ijrochi& ijrochi, std::size_t n) {
+    using Joylovchi = std::function<void(std::function<void()>)>;
+    UzoqIshlar(lumivar::Ijrochi& ijrochi, std::size_t n, Joylovchi joyla = {}) {
+        if (!joyla) joyla = [&ijrochi](std::function<void()> ish) { ijrochi.vazifa(std::move(ish)); };
         for (std::size_t i = 0; i < n; ++i)
-            ijrochi.vazifa([h = h_] {
+            joyla([h = h_] {
                 std::unique_lock lock(h->mu);
                 ++h->boshlandi;
                 h->cv.notify_all();
@@ -57,7 +62,7 @@ private:
     std::shared_ptr<Holat> h_ = std::make_shared<Holat>();
 };
 
-TEST(HujjatNavbati, ProjectReadsAndSavesAnswerWhileLongCommandsHoldEveryWorker) {
+TEST(HujjatNavbati, ProjectReadsAndSavesAnswerWhileLongCommandsHoldEveryWorkerAndAnotherFolderIsSlow) {
     lumivar::test::TempDir d;
     const fs::path papka = d / "loyiha";
     fs::create_directories(papka);
@@ -69,6 +74,11 @@ TEST(HujjatNavbati, ProjectReadsAndSavesAnswerWhileLongCommandsHoldEveryWorker) 
         const std::size_t n = lumivar::host::worker_count();
         UzoqIshlar uzoq(*ijrochi, n);
         ASSERT_TRUE(uzoq.hammasi_boshladi(n));
+        // And another folder's document job that does not end meanwhile either.
+        UzoqIshlar sekin_hujjat(*ijrochi, 1, [&](std::function<void()> ish) {
+            ASSERT_TRUE(app.ilova.ketma_ket->qosh(*ijrochi, (d / "boshqa").string(), std::move(ish)));
+        });
+        ASSERT_TRUE(sekin_hujjat.hammasi_boshladi(1));
 
         auto chaqir = [&](const std::string& buyruq, json args) {
             auto j = std::make_shared<lumivar::test::JavobchiDublyori>();
