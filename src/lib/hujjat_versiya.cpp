@@ -107,7 +107,8 @@ public:
 private:
     explicit HujjatQulfi(std::string kalit) : kalit_(std::move(kalit)), ichki_(&ichki_qulflar().ol(kalit_)) {}
 
-    // The missing levels of `papka`, top first; false (those made removed again) when one cannot be.
+    // Makes the missing levels of `papka`, top first; false (those made removed again) when one cannot
+    // be made.
     bool yarat(const fs::path& papka) {
         std::vector<fs::path> yoq;
         std::error_code ec;
@@ -116,12 +117,16 @@ private:
             yoq.push_back(p);
         }
         for (auto it = yoq.rbegin(); it != yoq.rend(); ++it) {
-            if (::mkdir(it->c_str(), 0755) != 0) {
-                for (auto b = yaratilgan_.rbegin(); b != yaratilgan_.rend(); ++b) ::rmdir(b->c_str());
-                yaratilgan_.clear();
-                return false;
+            if (::mkdir(it->c_str(), 0755) == 0) {
+                yaratilgan_.push_back(*it);
+                continue;
             }
-            yaratilgan_.push_back(*it);
+            // Made meanwhile by another writer, which then holds it or soon will: this one waits for
+            // it. (Anything else under the name fails the open that follows.)
+            if (errno == EEXIST) continue;
+            for (auto b = yaratilgan_.rbegin(); b != yaratilgan_.rend(); ++b) ::rmdir(b->c_str());
+            yaratilgan_.clear();
+            return false;
         }
         return true;
     }
