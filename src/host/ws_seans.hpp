@@ -39,7 +39,8 @@ private:
     beast::flat_buffer buf_;
     std::deque<Kadr> navbat_;  // touched on the socket's strand only
     bool uzilgan_ = false;
-    // Ended when the page stops reading from the socket: the document work still queued for it goes.
+    // Ended when the socket closes (its read fails) or the session goes: the document work still
+    // queued for its calls is dropped.
     std::shared_ptr<Chaqiruvchi> chaqiruvchi_ = std::make_shared<Chaqiruvchi>();
 
     mutable std::mutex tinglovchilar_mu_;
