@@ -10,7 +10,7 @@ namespace lumivar::host {
 
 std::size_t worker_count() { return std::max<std::size_t>(4, std::thread::hardware_concurrency()); }
 
-WorkerPool::WorkerPool() : pool_(worker_count()) {}
+WorkerPool::WorkerPool(std::size_t iplar) : pool_(iplar) {}
 
 WorkerPool::~WorkerPool() { pool_.join(); }
 

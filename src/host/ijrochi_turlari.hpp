@@ -1,6 +1,7 @@
 #pragma once
 // The two forms of the executor. Short work runs one job at a time on the main executor: the GTK
-// loop in desktop mode, one dedicated loop in headless mode. Long work runs on a worker pool.
+// loop in desktop mode, one dedicated loop in headless mode. Long work runs on a worker pool, document
+// work on a small pool of its own.
 #include "lib/ijrochi.hpp"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -16,9 +17,13 @@ namespace lumivar::host {
 // pool never has fewer than four workers, even on a small machine.
 std::size_t worker_count();
 
+// The document pool's threads: documents of one folder go one at a time, so a few threads let a slow
+// document of one folder (a save of millions of values) leave the other folders' documents going.
+inline constexpr std::size_t kHujjatIplari = 4;
+
 class WorkerPool {
 public:
-    WorkerPool();
+    explicit WorkerPool(std::size_t iplar = worker_count());
     ~WorkerPool();  // waits for the jobs already queued
     void post(std::function<void()> ish);
 
@@ -31,9 +36,11 @@ class GtkIjrochi final : public Ijrochi {
 public:
     void asosiy(std::function<void()> ish) override;
     void vazifa(std::function<void()> ish) override { pool_.post(std::move(ish)); }
+    void hujjat(std::function<void()> ish) override { hujjat_pool_.post(std::move(ish)); }
 
 private:
     WorkerPool pool_;
+    WorkerPool hujjat_pool_{kHujjatIplari};
 };
 
 // Headless mode: short work runs on whichever thread calls run(), the process's main thread in the
@@ -43,6 +50,7 @@ public:
     OynasizIjrochi();
     void asosiy(std::function<void()> ish) override;
     void vazifa(std::function<void()> ish) override { pool_.post(std::move(ish)); }
+    void hujjat(std::function<void()> ish) override { hujjat_pool_.post(std::move(ish)); }
 
     void run();   // returns after stop()
     void stop();  // jobs not yet started are dropped
@@ -52,6 +60,7 @@ private:
     boost::asio::io_context loop_;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> guard_;
     WorkerPool pool_;
+    WorkerPool hujjat_pool_{kHujjatIplari};
 };
 
 }  // namespace lumivar::host

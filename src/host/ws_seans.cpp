@@ -137,6 +137,8 @@ std::optional<Kiruvchi> yuklash_kadri(std::string_view baytlar) {
 WsSeans::WsSeans(Server::Ichki& ichki, std::shared_ptr<const Oyna> oyna, beast::tcp_stream stream)
     : ichki_(ichki), oyna_(std::move(oyna)), ws_(std::move(stream)) {}
 
+WsSeans::~WsSeans() { chaqiruvchi_->tugat(); }
+
 void WsSeans::boshla(http::request<http::string_body> sorov) {
     beast::get_lowest_layer(ws_).expires_never();
     ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
@@ -151,6 +153,7 @@ void WsSeans::oqi() {
     ws_.async_read(buf_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
         if (ec) {
             self->uzilgan_ = true;
+            self->chaqiruvchi_->tugat();
             return;
         }
         auto d = self->buf_.cdata();
@@ -190,7 +193,7 @@ void WsSeans::xabar(std::string_view baytlar, bool matn) {
     }
     ichki_.bajar(*oyna_,
                  Chaqiruv{std::move(buyruq), std::move(yuk), std::move(sarlavhalar), std::move(javobchi),
-                          std::move(takror_kalitlar)},
+                          std::move(takror_kalitlar), chaqiruvchi_},
                  this);
 }
 

@@ -15,6 +15,7 @@ struct Kadr {
 class WsSeans final : public Ulanish, public std::enable_shared_from_this<WsSeans> {
 public:
     WsSeans(Server::Ichki& ichki, std::shared_ptr<const Oyna> oyna, beast::tcp_stream stream);
+    ~WsSeans() override;
 
     void boshla(http::request<http::string_body> sorov);
     // From any thread. Frames sent from one thread leave in that order (a call's progress, then its
@@ -38,6 +39,9 @@ private:
     beast::flat_buffer buf_;
     std::deque<Kadr> navbat_;  // touched on the socket's strand only
     bool uzilgan_ = false;
+    // Ended when the socket closes (its read fails) or the session goes: the document work still
+    // queued for its calls is dropped.
+    std::shared_ptr<Chaqiruvchi> chaqiruvchi_ = std::make_shared<Chaqiruvchi>();
 
     mutable std::mutex tinglovchilar_mu_;
     std::map<std::uint64_t, std::string> tinglovchilar_;

@@ -52,9 +52,10 @@ Oladi oladi() {
 enum class Joy {
     asosiy,  // to completion on the main executor, inside the dispatch call
     vazifa,  // on the worker pool; answers when it ends
-    // On the worker pool, after every earlier `hujjat` call on the same folder (the row's first path
+    // On the document pool, after every earlier `hujjat` call on the same folder (the row's first path
     // argument; the app-data folder for a row without one) has ended: the readers and writers of
-    // documents large enough to hold the main executor for seconds keep their order without it.
+    // documents large enough to hold the main executor for seconds keep their order without it, and
+    // long commands holding every worker do not hold them. A full queue refuses the call (ketma_ket.hpp).
     hujjat,
 };
 

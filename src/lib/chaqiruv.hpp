@@ -2,9 +2,12 @@
 // One call from a page: name, payload, headers and the responder that settles it.
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -28,6 +31,42 @@ public:
     virtual void kanal(std::uint64_t id, const json& xabar) = 0;  // one progress message
 };
 
+// The connection calls came over. The host ends it when the connection ends; work queued for its
+// calls is then dropped, since nobody would read the answers.
+class Chaqiruvchi {
+public:
+    bool tugadimi() const noexcept { return tugadi_.load(); }
+
+    // From any thread; only the first call does anything. The watchers run here, outside the lock.
+    void tugat() {
+        std::map<std::uint64_t, std::function<void()>> kuzatuvchilar;
+        {
+            std::lock_guard lock(mu_);
+            if (tugadi_.exchange(true)) return;
+            kuzatuvchilar.swap(kuzatuvchilar_);
+        }
+        for (auto& [id, ish] : kuzatuvchilar) ish();
+    }
+
+    // `ish` runs once when the connection ends; 0 (and nothing kept) when it has already ended.
+    std::uint64_t kuzat(std::function<void()> ish) {
+        std::lock_guard lock(mu_);
+        if (tugadi_.load()) return 0;
+        kuzatuvchilar_.emplace(++oxirgi_, std::move(ish));
+        return oxirgi_;
+    }
+    void unut(std::uint64_t id) {
+        std::lock_guard lock(mu_);
+        kuzatuvchilar_.erase(id);
+    }
+
+private:
+    std::mutex mu_;
+    std::atomic<bool> tugadi_{false};
+    std::uint64_t oxirgi_ = 0;
+    std::map<std::uint64_t, std::function<void()>> kuzatuvchilar_;
+};
+
 struct Chaqiruv {
     std::string buyruq;
     std::variant<json, Baytlar> yuk;               // keyed arguments, or an upload's body
@@ -36,6 +75,8 @@ struct Chaqiruv {
     // Keys the page gave twice in one object of the arguments, as pointers into `yuk` (the later
     // one is in `yuk`). A record argument refuses them.
     std::vector<json::json_pointer> takror_kalitlar = {};
+    // The connection the call came over; none for callers that stay (the program's own, tests).
+    std::shared_ptr<Chaqiruvchi> chaqiruvchi = nullptr;
 };
 
 // A page's progress channel, given as {"__kanal": N} in the arguments.

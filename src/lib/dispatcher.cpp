@@ -163,7 +163,9 @@ bool dispatch_invoke(const BuyruqJadvali& jadval, Ilova& ilova, Chaqiruv chaqiru
             ch->javobchi->rad(navbat.error());
             return true;
         }
-        ilova.ketma_ket->qosh(*ilova.ijrochi, std::move(*navbat), [b, &ilova, ch] { bajar(*b, ilova, *ch); });
+        auto kimdan = ch->chaqiruvchi;
+        if (!ilova.ketma_ket->qosh(*ilova.ijrochi, std::move(*navbat), [b, &ilova, ch] { bajar(*b, ilova, *ch); }, std::move(kimdan)))
+            ch->javobchi->rad(kNavbatTola);
         return true;
     }
     ilova.ijrochi->vazifa([b, &ilova, ch] { bajar(*b, ilova, *ch); });

@@ -3,21 +3,152 @@
 #include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
 #include "lib/ilova.hpp"
+#include "lib/qulf.hpp"
 #include "lib/xesh.hpp"
 
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace lumivar {
 
 namespace {
 
-// One lock for every versioned read and write: a check and its write, and a read and its version,
-// are each one step with respect to the others. Writes are small and rare, so one lock is enough.
-std::mutex& hujjat_qulfi() {
-    static std::mutex mu;
-    return mu;
+using Soat = std::chrono::steady_clock;
+
+constexpr std::string_view kBoshqaDastur = "faylga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring";
+
+// This program's side of the documents' locks: one mutex per document while anyone holds or waits for
+// it, so that its own callers queue for a document instead of polling the file lock, and callers of
+// other documents never wait for it.
+class IchkiQulflar {
+public:
+    struct Yozuv {
+        std::timed_mutex mu;
+        std::size_t foydalanuvchilar = 0;
+    };
+
+    Yozuv& ol(const std::string& kalit) {
+        std::lock_guard lock(mu_);
+        auto& y = yozuvlar_[kalit];
+        if (!y) y = std::make_unique<Yozuv>();
+        ++y->foydalanuvchilar;
+        return *y;
+    }
+    void qoy(const std::string& kalit) {
+        std::lock_guard lock(mu_);
+        auto it = yozuvlar_.find(kalit);
+        if (--it->second->foydalanuvchilar == 0) yozuvlar_.erase(it);
+    }
+
+private:
+    std::mutex mu_;
+    std::map<std::string, std::unique_ptr<Yozuv>> yozuvlar_;
+};
+
+IchkiQulflar& ichki_qulflar() {
+    static IchkiQulflar q;
+    return q;
 }
+
+// One document held from the version check (or the read) to the rename: by this program's callers
+// one at a time, and across programs by an advisory lock on the document's folder, the folder held
+// open meanwhile. A folder lock writes nothing into the folder (a project holds only what the program
+// stores there), nor anywhere a link below it leads. Both waits end at the program's lock deadline.
+class HujjatQulfi {
+public:
+    HujjatQulfi(const HujjatQulfi&) = delete;
+    HujjatQulfi& operator=(const HujjatQulfi&) = delete;
+    ~HujjatQulfi() {
+        fayl_qulfi_.reset();
+        papka_.reset();
+        // Folders made only to be locked go again when the write did not land.
+        if (!saqla_)
+            for (auto it = yaratilgan_.rbegin(); it != yaratilgan_.rend(); ++it) ::rmdir(it->c_str());
+        if (ichki_egasi_) ichki_->mu.unlock();
+        ichki_qulflar().qoy(kalit_);
+    }
+
+    // `yarat`: a missing folder of the document is created to be locked (a write that must find no
+    // document there; the writer creates it anyway). Without it a missing folder holds nothing to
+    // guard. A folder that cannot be opened or made is left to the reader's or writer's own sentence.
+    static Natija<std::unique_ptr<HujjatQulfi>> ol(const fs::path& yol, bool yarat, bool yozish) {
+        const auto oxiri = Soat::now() + kQulfMuddati;
+        auto band = [&] {
+            return xato(shablon(yozish ? "{} faylini yozib bo'lmadi: {}" : "{} faylini o'qib bo'lmadi: {}",
+                                yol.filename().string(), std::string(kBoshqaDastur)));
+        };
+        std::unique_ptr<HujjatQulfi> q(new HujjatQulfi(yol.lexically_normal().string()));
+        if (!q->ichki_->mu.try_lock_until(oxiri)) return band();
+        q->ichki_egasi_ = true;
+
+        const fs::path papka = yol.parent_path().empty() ? fs::path(".") : yol.parent_path();
+        auto papka_och = [&] { return fd_io::open(papka, O_RDONLY | O_DIRECTORY | O_CLOEXEC); };
+        auto ochildi = [&]() -> std::expected<fd_io::Descriptor, int> {
+            auto o = papka_och();
+            if (o || !fd_io::missing(o.error()) || !yarat || !q->yarat(papka)) return o;
+            return papka_och();
+        }();
+        if (!ochildi) return q;
+        q->papka_.emplace(std::move(*ochildi));
+        if (!q->qulfla(oxiri)) return band();
+        return q;
+    }
+
+    void saqla() { saqla_ = true; }  // the write landed: folders made for it stay
+
+private:
+    explicit HujjatQulfi(std::string kalit) : kalit_(std::move(kalit)), ichki_(&ichki_qulflar().ol(kalit_)) {}
+
+    // Makes the missing levels of `papka`, top first; false (those made removed again) when one cannot
+    // be made.
+    bool yarat(const fs::path& papka) {
+        std::vector<fs::path> yoq;
+        std::error_code ec;
+        for (fs::path p = papka; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+            if (p == p.parent_path()) break;
+            yoq.push_back(p);
+        }
+        for (auto it = yoq.rbegin(); it != yoq.rend(); ++it) {
+            if (::mkdir(it->c_str(), 0755) == 0) {
+                yaratilgan_.push_back(*it);
+                continue;
+            }
+            // Made meanwhile by another writer, which then holds it or soon will: this one waits for
+            // it. (Anything else under the name fails the open that follows.)
+            if (errno == EEXIST) continue;
+            for (auto b = yaratilgan_.rbegin(); b != yaratilgan_.rend(); ++b) ::rmdir(b->c_str());
+            yaratilgan_.clear();
+            return false;
+        }
+        return true;
+    }
+
+    // False when another program kept the folder past the deadline. A folder that cannot be locked
+    // for another reason is left unlocked, as before.
+    bool qulfla(Soat::time_point oxiri) {
+        const auto qolgan = std::chrono::duration_cast<std::chrono::milliseconds>(oxiri - Soat::now());
+        auto olindi = qulf_ol(papka_->get(), std::max(qolgan, std::chrono::milliseconds(0)));
+        if (!olindi) return olindi.error() != EWOULDBLOCK;
+        fayl_qulfi_.emplace(std::move(*olindi));
+        return true;
+    }
+
+    std::string kalit_;
+    IchkiQulflar::Yozuv* ichki_;
+    bool ichki_egasi_ = false;
+    bool saqla_ = false;
+    std::vector<fs::path> yaratilgan_;
+    std::optional<fd_io::Descriptor> papka_;
+    std::optional<Qulf> fayl_qulfi_;  // released before its descriptor closes
+};
 
 // The JSON of a body's answer (a versioned document's commands answer JSON).
 Natija<json> json_javob(Natija<Javob> n) {
@@ -40,7 +171,8 @@ Natija<Javob> versiyali_oqish(Kirish& k, const VersiyaliHujjat& h, const std::fu
     if (!k.ixtiyoriy_bayroq("versiya").value_or(false)) return oqish();
     auto yol = h.yol(k);
     if (!yol) return xato(yol.error());
-    std::lock_guard lock(hujjat_qulfi());
+    auto qulf = HujjatQulfi::ol(*yol, false, false);
+    if (!qulf) return xato(qulf.error());
     auto qiymat = json_javob(oqish());
     if (!qiymat) return xato(qiymat.error());
     auto versiya = hujjat_versiyasi(*yol, h.chegara);
@@ -55,7 +187,8 @@ Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h, const std::f
     std::string yangi;
     json qiymat;
     {
-        std::lock_guard lock(hujjat_qulfi());
+        auto qulf = HujjatQulfi::ol(*yol, asos && asos->empty(), true);
+        if (!qulf) return xato(qulf.error());
         if (asos) {
             auto hozirgi = hujjat_versiyasi(*yol, h.chegara);
             if (!hozirgi) return xato(hozirgi.error());
@@ -64,6 +197,7 @@ Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h, const std::f
         auto yozildi = json_javob(yozish());
         if (!yozildi) return xato(yozildi.error());
         qiymat = std::move(*yozildi);
+        (*qulf)->saqla();
         // The write is done; a version that cannot be read now is left empty rather than failing it.
         yangi = hujjat_versiyasi(*yol, h.chegara).value_or(std::string());
     }

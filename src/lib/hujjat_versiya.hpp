@@ -33,14 +33,17 @@ struct VersiyaliHujjat {
 };
 
 // A read that answers, when the call's optional flag `versiya` is true, {"qiymat": the old answer,
-// "versiya", "yol"} read together, with no versioned write between; otherwise the old answer.
+// "versiya", "yol"} read together, with no versioned write between (from any program); otherwise the
+// old answer.
 Natija<Javob> versiyali_oqish(Kirish& k, const VersiyaliHujjat& h, const std::function<Natija<Javob>()>& oqish);
 
 // A write that, when the call names `asos`, first checks that the stored version is still `asos`
 // (refusing with kEskiAsos, nothing written, when not) and answers {"qiymat": the old answer,
 // "versiya": the new version, "yol"}; without `asos` it answers the old answer. No other versioned
-// read or write runs between the check and the write. A write that succeeded is announced to every
-// page with kHujjatYozildi.
+// read or write of the document, in this program or in another copy of it, runs between the check
+// and the write; documents of other folders never wait for it. When another program holds the
+// document past the lock deadline (qulf.hpp), the call is refused with "{} faylini yozib bo'lmadi:
+// ..." (a read: "o'qib"). A write that succeeded is announced to every page with kHujjatYozildi.
 Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h, const std::function<Natija<Javob>()>& yozish);
 
 }  // namespace lumivar

@@ -1,5 +1,6 @@
 #pragma once
-// Where work runs: short commands one at a time on the main executor, long ones on a worker pool.
+// Where work runs: short commands one at a time on the main executor, long ones on a worker pool,
+// document work on a few threads of its own.
 #include <functional>
 
 namespace lumivar {
@@ -9,6 +10,9 @@ public:
     virtual ~Ijrochi() = default;
     virtual void asosiy(std::function<void()> ish) = 0;  // the main executor (GTK loop or its headless stand-in)
     virtual void vazifa(std::function<void()> ish) = 0;  // the worker pool; never the main executor
+    // The document pool: a few threads that long commands never take, so reading and saving documents
+    // goes on while every worker is busy. Never the main executor.
+    virtual void hujjat(std::function<void()> ish) = 0;
 };
 
 // Runs one job, so that an exception from it is reported instead of ending the thread's loop.

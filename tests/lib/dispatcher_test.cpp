@@ -3,6 +3,7 @@
 #include "host/qismlar.hpp"
 #include "lib/buyruqlar.hpp"
 #include "lib/json_oqish.hpp"
+#include "lib/ketma_ket.hpp"
 #include "qobiq/holat.hpp"
 #include "support/dublyorlar.hpp"
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <ranges>
 #include <thread>
 
 namespace lumivar {
@@ -358,6 +360,56 @@ TEST_F(Dispatcher, DocumentCommandsOfOneFolderKeepTheirOrderOnARealPoolWhileOthe
     std::vector<std::string> p_izi;
     std::ranges::copy_if(t.hujjat_izi, std::back_inserter(p_izi), [](const std::string& s) { return !s.ends_with('q') || s.ends_with(":q"); });
     EXPECT_EQ(p_izi, (std::vector<std::string>{"+kut:q", "-kut:q", "+p2", "-p2", "+p3", "-p3"}));
+}
+
+// A folder's queue takes so many calls and refuses the rest at once, in Uzbek; other folders' queues
+// are their own. The calls still waiting for a connection that has ended are dropped unrun and
+// unanswered, and the folder's next call runs as soon as the running one ends.
+TEST_F(Dispatcher, DocumentQueuesAreBoundedAndAnEndedConnectionsWaitingCallsAreDropped) {
+    auto navbat = std::make_shared<test::NavbatIjrochi>();
+    app.ilova.ijrochi = navbat;
+    auto ketgan = std::make_shared<Chaqiruvchi>();
+    auto qolgan = std::make_shared<Chaqiruvchi>();
+    auto chaqir_dan = [&](const std::shared_ptr<Chaqiruvchi>& kimdan, const std::string& papka, const std::string& nom) {
+        auto j = std::make_shared<JavobchiDublyori>();
+        auto ch = chaqiruv("hujjat_sinov", {{"papka", papka}, {"nom", nom}}, j);
+        ch.chaqiruvchi = kimdan;
+        EXPECT_TRUE(dispatch_invoke(t.j, app.ilova, std::move(ch)));
+        return j;
+    };
+    std::vector<std::shared_ptr<JavobchiDublyori>> ketganniki;
+    for (int i = 0; i < 2000; ++i) ketganniki.push_back(chaqir_dan(ketgan, "/p", "k" + std::to_string(i)));
+    const std::size_t sigdi = KetmaKet::kKalitChegarasi;
+    EXPECT_TRUE(std::ranges::none_of(ketganniki | std::views::take(sigdi), [](const auto& j) { return j->javob_berildimi(); }));
+    for (std::size_t i = sigdi; i < ketganniki.size(); ++i) ASSERT_EQ(rad_matni(*ketganniki[i]), kNavbatTola) << i;
+    auto qdagi = chaqir_dan(qolgan, "/q", "q");
+    EXPECT_FALSE(qdagi->javob_berildimi()) << "another folder's queue is not full";
+
+    ketgan->tugat();
+    EXPECT_EQ(app.ilova.ketma_ket->kutmoqda(), 2u) << "only /p's first call (already handed to the pool) and /q's stay";
+    auto keyingi = chaqir_dan(qolgan, "/p", "keyingi");
+    auto kech = chaqir_dan(ketgan, "/p", "kech");
+    navbat->hammasini_bajar();
+
+    EXPECT_EQ(t.hujjat_izi, (std::vector<std::string>{"+q", "-q", "+keyingi", "-keyingi"}));
+    EXPECT_EQ(birinchi_javob(*keyingi), json("keyingi"));
+    EXPECT_EQ(std::ranges::count_if(ketganniki, [](const auto& j) { return j->javob_berildimi(); }), 2000 - sigdi)
+        << "only the refusals were answered";
+    EXPECT_FALSE(kech->javob_berildimi());
+    EXPECT_EQ(app.ilova.ketma_ket->kutmoqda(), 0u);
+
+    // All the queues together are bounded as well.
+    auto kutuvchi = std::make_shared<Chaqiruvchi>();
+    std::size_t rad_etildi = 0;
+    std::vector<std::shared_ptr<JavobchiDublyori>> kopi;
+    for (std::size_t i = 0; i < KetmaKet::kJamiChegarasi + 10; ++i) {
+        kopi.push_back(chaqir_dan(kutuvchi, "/f" + std::to_string(i % 20), std::to_string(i)));
+        if (kopi.back()->javob_berildimi()) ++rad_etildi;
+    }
+    EXPECT_EQ(rad_etildi, 10u);
+    kutuvchi->tugat();
+    navbat->hammasini_bajar();
+    EXPECT_EQ(app.ilova.ketma_ket->kutmoqda(), 0u);
 }
 
 TEST_F(Dispatcher, RawByteAnswersGoOutAsBytes) {

@@ -8,7 +8,14 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace lumivar {
 namespace {
@@ -190,6 +197,138 @@ TEST_F(HujjatVersiyasi, OfWritersRacingFromOneVersionExactlyOneLands) {
         ASSERT_EQ(tushdi.load(), 1) << "round " << tur;
         EXPECT_EQ(rad_etildi.load(), 3);
     }
+}
+
+// Two copies of the program (two processes) writing one document from one base: the check and the
+// rename are one step across processes too, so exactly one write lands each round.
+TEST_F(HujjatVersiyasi, OfTwoProgramsWritingFromOneVersionExactlyOneLandsEachRound) {
+    constexpr int kTurlar = 100;
+    struct Bola {
+        pid_t pid;
+        int yoz;  // parent to child: 'o' read the base, 'y' write on it, 'q' end
+        int oqi;  // child to parent: 'r' base read, 'l' landed, 'e' refused as stale, 'x' anything else
+    };
+    std::vector<Bola> bolalar;
+    for (int b = 0; b < 2; ++b) {
+        int ota[2], bola[2];
+        ASSERT_EQ(::pipe(ota), 0);
+        ASSERT_EQ(::pipe(bola), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(ota[1]);
+            ::close(bola[0]);
+            std::string v;
+            char buyruq;
+            int n = 0;
+            while (::read(ota[0], &buyruq, 1) == 1 && buyruq != 'q') {
+                const Tur& t = turlar()[static_cast<std::size_t>(n) % turlar().size()];
+                char javob = 'r';
+                if (buyruq == 'o') {
+                    const json o = oqi(t, true);
+                    v = o.is_object() && o.contains("versiya") ? o["versiya"].get<std::string>() : "?";
+                } else {
+                    const Hodisa h = yoz(t, std::to_string(::getpid()) + "/" + std::to_string(n), v);
+                    javob = h.tur == Hodisa::hal ? 'l' : matn(h) == kEskiAsos ? 'e' : 'x';
+                    ++n;
+                }
+                if (::write(bola[1], &javob, 1) != 1) break;
+            }
+            ::_exit(0);
+        }
+        ::close(ota[0]);
+        ::close(bola[1]);
+        bolalar.push_back({pid, ota[1], bola[0]});
+    }
+    auto hammaga = [&](char c) {
+        std::string javoblar;
+        for (const Bola& b : bolalar) EXPECT_EQ(::write(b.yoz, &c, 1), 1);
+        for (const Bola& b : bolalar) {
+            char j = '?';
+            EXPECT_EQ(::read(b.oqi, &j, 1), 1);
+            javoblar += j;
+        }
+        return javoblar;
+    };
+    // Each round on the next kind of document.
+    for (int i = 0; i < kTurlar; ++i) {
+        SCOPED_TRACE(turlar()[static_cast<std::size_t>(i) % turlar().size()].nom);
+        ASSERT_EQ(hammaga('o'), "rr");
+        const std::string j = hammaga('y');
+        EXPECT_TRUE(j == "le" || j == "el") << "round " << i << ": " << j << " (l landed, e refused as stale)";
+    }
+    for (const Bola& b : bolalar) {
+        const char q = 'q';
+        EXPECT_EQ(::write(b.yoz, &q, 1), 1);
+        ::close(b.yoz);
+        ::close(b.oqi);
+        int holat = 0;
+        ::waitpid(b.pid, &holat, 0);
+    }
+}
+
+// A document's lock is its own: a save that holds one folder's document leaves another folder's
+// read and write going.
+TEST_F(HujjatVersiyasi, ASaveHoldingOneFoldersDocumentDelaysNoOtherFolder) {
+    loyiha("q");
+    std::mutex mu;
+    std::condition_variable cv;
+    bool boshqasi_tugadi = false, kutib_topmadi = false, boshladi = false;
+    // A save of folder p whose body lasts until the other folder's calls have been answered.
+    BuyruqJadvali j;
+    const VersiyaliHujjat sekin{[&](Kirish&) -> Natija<fs::path> { return d / "p" / "loyiha.json"; }, kLoyihaHujjatiChegarasi};
+    j.qosh({"sekin_saqla", {arg::ixtiyoriy_matn("asos")}, Oladi::ilova, Joy::asosiy, [&](Kirish& k) {
+                return versiyali_yozish(k, sekin, [&]() -> Natija<Javob> {
+                    std::unique_lock lock(mu);
+                    boshladi = true;
+                    cv.notify_all();
+                    kutib_topmadi = !cv.wait_for(lock, std::chrono::seconds(10), [&] { return boshqasi_tugadi; });
+                    return javob(nullptr);
+                });
+            }});
+    const std::string v = oqi(turlar()[0], true)["versiya"];
+    auto sekin_javob = std::make_shared<test::JavobchiDublyori>();
+    std::thread ip([&] { dispatch_invoke(j, app.ilova, chaqiruv("sekin_saqla", {{"asos", v}}, sekin_javob)); });
+    {
+        std::unique_lock lock(mu);
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return boshladi; }));
+    }
+    const json oqildi = hal("loyiha_oqi", {{"papka", (d / "q").string()}, {"versiya", true}});
+    EXPECT_EQ(qiymat(chaqir("loyiha_saqla", {{"papka", (d / "q").string()}, {"malumot", {{"versiya", 13}}}, {"asos", oqildi["versiya"]}})).count("versiya"), 1u);
+    {
+        std::lock_guard lock(mu);
+        boshqasi_tugadi = true;
+        cv.notify_all();
+    }
+    ip.join();
+    EXPECT_FALSE(kutib_topmadi) << "another folder's calls waited for this save";
+    EXPECT_EQ(sekin_javob->yagona_javob().tur, Hodisa::hal) << sekin_javob->yagona_javob().qiymat.dump();
+}
+
+// Another program holding a document's folder keeps a versioned read or write waiting no longer than
+// the program's lock deadline, which then refuses in Uzbek; a write that expected no document, refused
+// in a folder that did not exist, leaves no folder behind.
+TEST_F(HujjatVersiyasi, AFolderHeldByAnotherProgramIsRefusedAtTheDeadlineAndAFailedWriteLeavesNoFolder) {
+    const json papka = {{"papka", (d / "p").string()}};
+    const std::string v = oqi(turlar()[0], true)["versiya"];
+    {
+        // Another open of the folder is another holder, as another process's would be.
+        const int fd = ::open((d / "p").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        const auto bosh = std::chrono::steady_clock::now();
+        EXPECT_EQ(rad("loyiha_saqla", {{"papka", (d / "p").string()}, {"malumot", {{"versiya", 13}}}, {"asos", v}}),
+                  "loyiha.json faylini yozib bo'lmadi: faylga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring");
+        EXPECT_EQ(rad("loyiha_oqi", {{"papka", (d / "p").string()}, {"versiya", true}}),
+                  "loyiha.json faylini o'qib bo'lmadi: faylga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring");
+        EXPECT_LT(std::chrono::steady_clock::now() - bosh, std::chrono::seconds(20));
+        ::close(fd);
+    }
+    EXPECT_EQ(oqi(turlar()[0], true)["versiya"], v) << "nothing was written";
+
+    EXPECT_EQ(rad("loyiha_saqla", {{"papka", (d / "yoq" / "ichki").string()}, {"malumot", {{"versiya", 13}}}, {"asos", ""}}),
+              "Bu papkada loyiha topilmadi.");
+    EXPECT_FALSE(fs::exists(d / "yoq"));
 }
 
 }  // namespace

@@ -222,6 +222,7 @@ class DarholIjrochi : public Ijrochi {
 public:
     void asosiy(std::function<void()> ish) override { ish(); }
     void vazifa(std::function<void()> ish) override { ish(); }
+    void hujjat(std::function<void()> ish) override { ish(); }
 };
 
 // Main work at once; tasks wait until the test runs them, so it can look at the moment in between.
@@ -232,6 +233,7 @@ public:
         std::lock_guard lock(mu_);
         navbat_.push_back(std::move(ish));
     }
+    void hujjat(std::function<void()> ish) override { vazifa(std::move(ish)); }
     std::size_t kutmoqda() const {
         std::lock_guard lock(mu_);
         return navbat_.size();
@@ -265,6 +267,7 @@ public:
         std::lock_guard lock(mu_);
         iplar_.emplace_back(std::move(ish));
     }
+    void hujjat(std::function<void()> ish) override { vazifa(std::move(ish)); }
 
 private:
     std::mutex mu_;
