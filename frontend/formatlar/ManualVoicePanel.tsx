@@ -2,7 +2,8 @@
 // the Downloads folder so that each downloaded recording is stored under the current piece's name.
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { errorText, isDesktopShell } from '../kopruk/buyruqlar';
-import { invokeAqlliOqi, invokeAqlliYoz } from '../kopruk/buyruqlar/loyiha';
+import { invokeAqlliOqi } from '../kopruk/buyruqlar/loyiha';
+import { changeWorkJson } from '../kopruk/ishHujjati';
 import { invokeQuizOvozKorsat, invokeQuizOvozPapka, invokeQuizOvozQoy } from '../kopruk/buyruqlar/formatlar';
 import { invokeOvozTanla } from '../kopruk/buyruqlar/ovoz';
 import { invokeYuklamalarOvoz } from '../kopruk/buyruqlar/rasmlar';
@@ -42,6 +43,8 @@ export interface ManualVoicePanelProps {
 }
 
 const watchMs = 1500;
+
+const voiceRecordJson = { oqi: parseVoiceRecord, yoz: serializeVoiceRecord };
 
 /** The lengths of the matched files, each measured once; a file stored again is measured again. */
 function useFileLengths(folder: string, match: VoiceMatch | null): { uzunlik: Record<string, number>; unut: (nom: string) => void } {
@@ -107,8 +110,8 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
         const matn = matnlar ? voiceTextsFile(p.sarlavha, bolaklar) : null;
         const r = await invokeQuizOvozPapka(papka, matn, joy);
         if (matnlar) {
-          record.current = recordWithPieces({ versiya: 1, izlar: {} }, bolaklar);
-          await invokeAqlliYoz(papka, recordName, serializeVoiceRecord(record.current));
+          const fresh = recordWithPieces({ versiya: 1, izlar: {} }, bolaklar);
+          record.current = (await changeWorkJson(papka, recordName, voiceRecordJson, () => fresh)) ?? fresh;
         }
         if (tirik.current) apply(r.fayllar, r.papka);
       } catch (e) {
@@ -133,8 +136,10 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
   const store = async (manba: string, piece: VoicePiece, nom: string) => {
     await invokeQuizOvozQoy(papka, manba, nom, joy);
     unut(nom);
-    record.current = { versiya: 1, izlar: { ...record.current.izlar, [piece.id]: textFingerprint(piece.matn) } };
-    await invokeAqlliYoz(papka, recordName, serializeVoiceRecord(record.current));
+    const iz = textFingerprint(piece.matn);
+    const withPiece = (r: VoiceRecord): VoiceRecord => (r.izlar[piece.id] === iz ? r : { versiya: 1, izlar: { ...r.izlar, [piece.id]: iz } });
+    record.current = withPiece(record.current);
+    record.current = (await changeWorkJson(papka, recordName, voiceRecordJson, withPiece)) ?? record.current;
   };
 
   const current = match ? nextPieceToRecord(bolaklar, match, joriy) : -1;

@@ -6,7 +6,6 @@ import { groupSceneFiles, type ProjectDoc } from '../project';
 import {
   errorText,
   invokeAqlliOqi,
-  invokeAqlliYoz,
   invokeFayllarTanla,
   invokeKalitHolati,
   invokeMediaRuxsat,
@@ -15,6 +14,7 @@ import {
   invokeYordamchiOch,
   type FolderStatus,
 } from '../kopruk/buyruqlar';
+import { changeWorkText } from '../kopruk/ishHujjati';
 import { uiText } from '../matnlar';
 import { CharacterReferenceOffer } from '../ssenariy/QahramonTaklifi';
 import { ModalDialog } from '../ui/ModalDialog';
@@ -28,7 +28,7 @@ import {
   imageScreenDocName,
   parseImageScreenDoc,
   scenesWithoutPrompts,
-  serializeImageScreenDoc,
+  withImageMethod,
   shortIdList,
   type ImageMethodId,
 } from './yolXaritasi';
@@ -89,7 +89,7 @@ export function ImagesStepScreen({ papka, loyiha, usul = null, navbatOch, keying
 
   const usulTanla = (m: ImageMethodId) => {
     setTanlangan(m);
-    void invokeAqlliYoz(papka, imageScreenDocName, serializeImageScreenDoc(m)).catch((x) => tirik.current && setXato(errorText(x)));
+    void changeWorkText(papka, imageScreenDocName, (now) => withImageMethod(now, m)).catch((x) => tirik.current && setXato(errorText(x)));
   };
 
   const ozFayllar = () =>

@@ -145,6 +145,13 @@ export function serializeImageScreenDoc(yol: ImageMethodId): string {
   return JSON.stringify({ versiya: 1, yol });
 }
 
+/** The stored text with the chosen method laid onto it: its other fields stay; the same text when it holds the method already. */
+export function withImageMethod(matn: string | null, yol: ImageMethodId): string {
+  const r = parseJsonRecord(matn);
+  if (r === null) return serializeImageScreenDoc(yol);
+  return r.yol === yol && matn !== null ? matn : JSON.stringify({ ...r, versiya: r.versiya ?? 1, yol });
+}
+
 /** At most ten scene ids, then "+n" for the rest. */
 export function shortIdList(idlar: readonly string[], max = 10): string {
   const boshi = idlar.slice(0, max).join(', ');

@@ -9,7 +9,7 @@ import { TopicsScreen } from './TopicsScreen';
 vi.mock('../kopruk/buyruqlar', async (asl) => ({
   ...(await asl<typeof import('../kopruk/buyruqlar')>()),
   invokeMavzularOqi: vi.fn(),
-  invokeMavzularYoz: vi.fn(async () => {}),
+  storeTopicsInBrowser: vi.fn(),
 }));
 vi.mock('../kutubxona', async (asl) => ({ ...(await asl<typeof import('../kutubxona')>()), readChannels: vi.fn() }));
 
@@ -54,7 +54,7 @@ it("shows a channel's own topics and used topics, selects its genre, and removes
   choose(shablon, '');
   click(must('[data-mavzu-id="oz-a"] .mavzu-ochir'));
   await settle();
-  expect(b.invokeMavzularYoz).toHaveBeenCalledWith({
+  expect(b.storeTopicsInBrowser).toHaveBeenCalledWith({
     versiya: 1,
     oz: [expect.objectContaining({ id: 'oz-b' })],
     tarix: [expect.objectContaining({ loyiha: '/ish/a' })],

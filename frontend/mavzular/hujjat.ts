@@ -1,7 +1,7 @@
 // The topics document as the screens read and change it. Every change is laid onto `mavzular.json`
 // as it is when the change is written, read fresh: never a copy a screen read before its request,
 // so a topic or a history entry written meanwhile (by a run that ended) stays.
-import { invokeLoyihaOqi, invokeMavzularOqi, invokeMavzularOqiVersiya, invokeMavzularYoz, invokeMavzularYozAsos, invokeSonggilarOqi, invokeSsenariyOqi } from '../kopruk/buyruqlar';
+import { invokeLoyihaOqi, invokeMavzularOqi, invokeMavzularOqiVersiya, invokeMavzularYozAsos, invokeSonggilarOqi, invokeSsenariyOqi, storeTopicsInBrowser } from '../kopruk/buyruqlar';
 import { changeDocument, type DocumentAccess } from '../kopruk/hujjatlar';
 import { isDesktopShell } from '../kopruk/kopruk';
 import { parseRecentProjects } from '../project';
@@ -40,7 +40,7 @@ const topicsDocument: DocumentAccess<TopicsDoc> = {
   readRaw: async () => (isDesktopShell() ? invokeMavzularOqiVersiya() : { qiymat: await invokeMavzularOqi(), versiya: '', yol: localPath }),
   writeRaw: async (doc, asos) => {
     if (isDesktopShell()) return invokeMavzularYozAsos(topicsDocForSave(doc.fayl), asos);
-    await invokeMavzularYoz(topicsDocForSave(doc.fayl));
+    storeTopicsInBrowser(topicsDocForSave(doc.fayl));
     return { qiymat: null, versiya: '', yol: localPath };
   },
   parse: readTopicsDoc,

@@ -179,7 +179,7 @@ describe('in a plain browser', () => {
     ['shablonlar', (c) => c.invokeShablonlarOqi(), (c, v) => c.invokeShablonlarYoz(v), 'zentovira:shablonlar', { versiya: 2, shablonlar: [] }],
     ['uslublar', (c) => c.invokeUslublarOqi(), (c, v) => c.invokeUslublarYoz(v), 'zentovira:uslublar', { versiya: 1, uslublar: [] }],
     ['personajlar', (c) => c.invokePersonajlarOqi(), (c, v) => c.invokePersonajlarYoz(v), 'zentovira:personajlar', { versiya: 1, personajlar: [] }],
-    ['mavzular', (c) => c.invokeMavzularOqi(), (c, v) => c.invokeMavzularYoz(v), 'zentovira:mavzular', { versiya: 1, oz: [], tarix: [], quiz: [] }],
+    ['mavzular', (c) => c.invokeMavzularOqi(), async (c, v) => c.storeTopicsInBrowser(v), 'zentovira:mavzular', { versiya: 1, oz: [], tarix: [], quiz: [] }],
     ['video-arxiv', (c) => c.invokeArxivOqi(), (c, v) => c.invokeArxivYoz(v, '# Video arxivi'), 'zentovira:video-arxiv', { versiya: 1, keyingiId: 1, yozuvlar: [] }],
   ])('keeps %s in local storage as compact JSON', async (_nom, oqi, yoz, kalit, hujjat) => {
     await expect(oqi(client)).resolves.toBeNull();

@@ -2,7 +2,7 @@
 // file, script files, SEO texts and thumbnails.
 import { invokeCommand } from '../kopruk';
 import { asBytes, upload } from './asos';
-import { listDocuments, readListDocument, writeListDocument } from './royxatlar';
+import { listDocuments, readListDocument } from './royxatlar';
 
 /** The project's script work document `ssenariy/ish.json`, or null. */
 export function invokeSsenariyOqi(papka: string): Promise<unknown> {
@@ -17,11 +17,6 @@ export function invokeMavzularOqiVersiya(): Promise<unknown> {
 /** Stores `mavzular.json` based on the stored version `asos`; answers {qiymat, versiya, yol} (a window of the program only). */
 export function invokeMavzularYozAsos(malumot: unknown, asos: string): Promise<unknown> {
   return invokeCommand('mavzular_yoz', { malumot, asos });
-}
-
-/** Stores the script work document and, when not empty, its sources as Markdown. */
-export function invokeSsenariyYoz(papka: string, malumot: unknown, manbalar: string): Promise<null> {
-  return invokeCommand('ssenariy_yoz', { papka, malumot, manbalar });
 }
 
 /** The stored script work with its version: {qiymat, versiya, yol}. */
@@ -39,8 +34,9 @@ export function invokeMavzularOqi(): Promise<unknown> {
   return readListDocument(listDocuments.mavzular);
 }
 
-export async function invokeMavzularYoz(malumot: unknown): Promise<void> {
-  await writeListDocument(listDocuments.mavzular, malumot);
+/** Stores `mavzular.json` in a plain browser's local storage, where this page is its one writer; never the host's file. */
+export function storeTopicsInBrowser(malumot: unknown): void {
+  localStorage.setItem(listDocuments.mavzular.kalit, JSON.stringify(malumot));
 }
 
 /** Writes `promptlar.txt`; an existing file is replaced only with `ustiga`. Answers whether it was written. */
