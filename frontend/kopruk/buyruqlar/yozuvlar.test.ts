@@ -60,7 +60,6 @@ const pending: Record<string, string> = {
   invokeSonggilarYoz: 'the recent projects',
   invokeArxivYoz: 'the video archive',
   writeListDocument: 'the library lists, recent projects and archive',
-  invokeSozlarYoz: 'ovoz/sozlar.json, the word timings',
   invokeAiSozlamaYoz: 'the AI settings',
 };
 
