@@ -3,7 +3,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { errorText, isDesktopShell } from '../kopruk/buyruqlar';
 import { invokeAqlliOqi } from '../kopruk/buyruqlar/loyiha';
-import { changeWorkJson } from '../kopruk/ishHujjati';
 import { invokeQuizOvozKorsat, invokeQuizOvozPapka, invokeQuizOvozQoy } from '../kopruk/buyruqlar/formatlar';
 import { invokeOvozTanla } from '../kopruk/buyruqlar/ovoz';
 import { invokeYuklamalarOvoz } from '../kopruk/buyruqlar/rasmlar';
@@ -14,13 +13,14 @@ import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
 import { copyText } from '../ui/nusxa';
 import {
+  changeVoiceRecord,
   lengthWarning,
   matchVoiceFiles,
   nextPieceToRecord,
   parseVoiceRecord,
   planDroppedFiles,
   recordWithPieces,
-  serializeVoiceRecord,
+  withRecordedPiece,
   voiceRecordNames,
   voiceTextsFile,
   type PlannedFile,
@@ -28,7 +28,6 @@ import {
   type VoicePiece,
   type VoiceRecord,
 } from './ovozPapka';
-import { textFingerprint } from '../ssenariy/ish';
 import { probeMediaDurationBounded } from '../ui/mediaPrevyu';
 
 export interface ManualVoicePanelProps {
@@ -43,8 +42,6 @@ export interface ManualVoicePanelProps {
 }
 
 const watchMs = 1500;
-
-const voiceRecordJson = { oqi: parseVoiceRecord, yoz: serializeVoiceRecord };
 
 /** The lengths of the matched files, each measured once; a file stored again is measured again. */
 function useFileLengths(folder: string, match: VoiceMatch | null): { uzunlik: Record<string, number>; unut: (nom: string) => void } {
@@ -111,7 +108,7 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
         const r = await invokeQuizOvozPapka(papka, matn, joy);
         if (matnlar) {
           const fresh = recordWithPieces({ versiya: 1, izlar: {} }, bolaklar);
-          record.current = (await changeWorkJson(papka, recordName, voiceRecordJson, () => fresh)) ?? fresh;
+          record.current = await changeVoiceRecord(papka, recordName, () => fresh);
         }
         if (tirik.current) apply(r.fayllar, r.papka);
       } catch (e) {
@@ -136,10 +133,8 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
   const store = async (manba: string, piece: VoicePiece, nom: string) => {
     await invokeQuizOvozQoy(papka, manba, nom, joy);
     unut(nom);
-    const iz = textFingerprint(piece.matn);
-    const withPiece = (r: VoiceRecord): VoiceRecord => (r.izlar[piece.id] === iz ? r : { versiya: 1, izlar: { ...r.izlar, [piece.id]: iz } });
-    record.current = withPiece(record.current);
-    record.current = (await changeWorkJson(papka, recordName, voiceRecordJson, withPiece)) ?? record.current;
+    record.current = withRecordedPiece(record.current, piece);
+    record.current = await changeVoiceRecord(papka, recordName, (r) => withRecordedPiece(r, piece));
   };
 
   const current = match ? nextPieceToRecord(bolaklar, match, joriy) : -1;

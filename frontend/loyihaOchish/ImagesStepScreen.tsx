@@ -14,7 +14,6 @@ import {
   invokeYordamchiOch,
   type FolderStatus,
 } from '../kopruk/buyruqlar';
-import { changeWorkText } from '../kopruk/ishHujjati';
 import { uiText } from '../matnlar';
 import { CharacterReferenceOffer } from '../ssenariy/QahramonTaklifi';
 import { ModalDialog } from '../ui/ModalDialog';
@@ -23,12 +22,12 @@ import { useEscapeKey } from '../ui/useEscapeKey';
 import { useTirik } from '../ui/useTirik';
 import {
   assignOwnFiles,
+  chooseImageMethod,
   imageMethodIds,
   imageMethods,
   imageScreenDocName,
   parseImageScreenDoc,
   scenesWithoutPrompts,
-  withImageMethod,
   shortIdList,
   type ImageMethodId,
 } from './yolXaritasi';
@@ -89,7 +88,7 @@ export function ImagesStepScreen({ papka, loyiha, usul = null, navbatOch, keying
 
   const usulTanla = (m: ImageMethodId) => {
     setTanlangan(m);
-    void changeWorkText(papka, imageScreenDocName, (now) => withImageMethod(now, m)).catch((x) => tirik.current && setXato(errorText(x)));
+    void chooseImageMethod(papka, m).catch((x) => tirik.current && setXato(errorText(x)));
   };
 
   const ozFayllar = () =>

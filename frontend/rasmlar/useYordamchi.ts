@@ -2,7 +2,6 @@
 // Downloads watch, the step's prompt on the clipboard, dropped files, and the batch groups' matching.
 import { useEffect, useRef, useState } from 'react';
 import { onAssistantFolder, onDragDrop, setAlwaysOnTop } from '../kopruk/kopruk';
-import { changeWorkText } from '../kopruk/ishHujjati';
 import { errorText, invokeAqlliOqi, invokeNusxaYoz, invokePapkaHolati, invokeSahnaNusxa, invokeSsenariyOqi, invokeYuklamalarYangi } from '../kopruk/buyruqlar';
 import { invokeFayllarTanla } from '../kopruk/buyruqlar/loyiha';
 import { invokeMediaRuxsat } from '../kopruk/buyruqlar/yadro';
@@ -18,8 +17,8 @@ import { activeBatchStep, characterSamples, samplesWaiting, isSampleMade, toggle
 import { orderProposals, placePickedFiles, proposeMatches, sceneDescription, type MatchNote, type Placement, type Proposal } from './flowMoslash';
 import {
   assistantStateFile,
-  assistantStateText,
   batchGroups,
+  changeAssistantState,
   counts,
   currentStep,
   downloadCandidates,
@@ -32,6 +31,7 @@ import {
   reminderDue,
   targetFor,
   watchIntervalMs,
+  withFiled,
   withRedone,
   type AssistantState,
   type Phase,
@@ -72,12 +72,6 @@ async function readSampleSources(papka: string): Promise<Omit<SampleSources, 'ni
   ]);
   return { ish: ish ? { qahramonlar: ish.qahramonlar, shablon: ish.sozlama.shablon } : null, personajlar, shablonlar };
 }
-
-/** A download filed under scene `id`: the scene's picture (or video) is done and the download seen. */
-const withFiled = (s: AssistantState, f: { id: string; faza: Phase; yol: string }, path: string): AssistantState =>
-  f.faza === 'video'
-    ? { ...s, videoBajarildi: { ...s.videoBajarildi, [f.id]: path }, korilgan: [...s.korilgan, f.yol] }
-    : { ...s, bajarildi: { ...s.bajarildi, [f.id]: path }, otkazildi: s.otkazildi.filter((x) => x !== f.id), korilgan: [...s.korilgan, f.yol] };
 
 const withoutId = (r: ReadonlySet<string>, id: string): ReadonlySet<string> => {
   if (!r.has(id)) return r;
@@ -173,12 +167,7 @@ export function useAssistant(boshPapka: string) {
    */
   const save = async (ozgarish: (now: AssistantState) => AssistantState): Promise<AssistantState | null> => {
     try {
-      const matn = await changeWorkText(papka, assistantStateFile, (now) => {
-        const s = readAssistantState(now, Date.now());
-        const next = ozgarish(s);
-        return next === s ? now : assistantStateText(next);
-      });
-      const stored = readAssistantState(matn, Date.now());
+      const stored = await changeAssistantState(papka, ozgarish);
       if (tirik.current) setState(stored);
       return stored;
     } catch (e) {

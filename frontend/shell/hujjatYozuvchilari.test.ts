@@ -18,7 +18,12 @@ import { addQuestions } from '../formatlar/quiz/tahrir';
 import { createSizeDoc, writeSizeDoc } from '../formatlar/olcham/studioIsh';
 import { newSizeDoc, parseSizeDoc, serializeSizeDoc } from '../formatlar/olcham/hujjat';
 import { createScriptWork } from '../ssenariy/saqlash';
-import { emptyScriptWork, readScriptWork, scriptWorkDoc } from '../ssenariy/ish';
+import { emptyScriptWork, readScriptWork, scriptWorkDoc, textFingerprint } from '../ssenariy/ish';
+import { chooseImageMethod, imageScreenDocName } from '../loyihaOchish/yolXaritasi';
+import { changeAssistantState, freshAssistantState, readAssistantState, withFiled, assistantStateFile, assistantStateText } from '../rasmlar/yordamchi';
+import { changeVoiceRecord, parseVoiceRecord, serializeVoiceRecord, withRecordedPiece } from '../formatlar/ovozPapka';
+import { programWordTimingIo, runWordTiming } from '../ovoz/sozVaqti';
+import { readWordTimingDoc, type WordTimingDoc } from '../ovoz/sozlarHujjati';
 
 vi.mock('../kopruk/kopruk', async (asl) => ({
   ...(await asl<typeof import('../kopruk/kopruk')>()),
@@ -68,6 +73,7 @@ class Host {
     if (this.at !== null && this.at.call === call) this.at.elsewhere(this);
     const aqlli = `${String(a.papka)}/aqlli/${String(a.nom)}`;
     const ish = `${String(a.papka)}/ssenariy/ish.json`;
+    const sozlar = `${String(a.papka)}/ovoz/sozlar.json`;
     const json = (m: string | null) => (m === null ? null : JSON.parse(m));
     switch (buyruq) {
       case 'aqlli_oqi':
@@ -78,6 +84,10 @@ class Host {
         return this.read(ish, a, json);
       case 'ssenariy_yoz':
         return this.write(ish, a, JSON.stringify(a.malumot));
+      case 'sozlar_oqi':
+        return this.read(sozlar, a, json);
+      case 'sozlar_yoz':
+        return this.write(sozlar, a, JSON.stringify(a.malumot));
       case 'kutish':
         // A wait of the writer's own (a step's service call): the host answers later.
         await new Promise((hal) => setTimeout(hal, 0));
@@ -103,6 +113,27 @@ const stepsPath = aqlli('montaj-qadam.json');
 const quizPath = aqlli('quiz.json');
 const sizePath = aqlli('olcham.json');
 const workPath = `${papka}/ssenariy/ish.json`;
+const imagesPath = aqlli(imageScreenDocName);
+const assistantPath = aqlli(assistantStateFile);
+const voicePath = aqlli('quiz-ovoz.json');
+const timingsPath = `${papka}/ovoz/sozlar.json`;
+const timings = (h: Host): WordTimingDoc => readWordTimingDoc(JSON.parse(h.get(timingsPath) ?? 'null')).hujjat;
+const wait = () => kopruk.invokeCommand('kutish');
+
+/** The word timing of two recordings, each read and heard after a wait of its own. */
+const timeWords = (yollar: string[]) =>
+  runWordTiming(
+    { papka, yollar, skript: 'Bir ikki', til: 'uz', whisper: false, bekor: new AbortController().signal, holat: () => {} },
+    {
+      ...programWordTimingIo,
+      ruxsat: async () => [],
+      izi: async (yol) => (await wait(), { hajm: yol.length, ozgargan: 1 }),
+      manzil: (yol) => `http://media${yol}`,
+      ochir: async () => (await wait(), { pcm: new Int16Array(16_000), oraliq: [[0, 1000]] }),
+      vaqtlar: async () => null,
+      kut: async () => undefined,
+    },
+  );
 
 const avto = (h: Host): AvtoDoc => readAvtoDoc(h.get(avtoPath)).hujjat;
 const layAvto = (f: (d: AvtoDoc) => AvtoDoc) => (h: Host) => h.set(avtoPath, serializeAvtoDoc(f(avto(h))));
@@ -206,6 +237,47 @@ const cases: WriterCase[] = [
       const d = parseSizeDoc(h.get(sizePath)).ish!;
       expect([d.sarlavha, d.sozlama.soni, d.mavzu]).toEqual(['Eng katta hayvonlar', 7, 'Dengiz hayvonlari']);
     },
+  },
+  {
+    nom: "a recording's word timing, while another run stores the timing of a third recording",
+    boshi: () => {},
+    yoz: () => timeWords(['/l/ovoz/01.mp3', '/l/ovoz/02.mp3']),
+    elsewhere: (h) => {
+      const d = timings(h);
+      const t = { yol: '/l/ovoz/03.mp3', hajm: 1, ozgargan: 1, til: 'uz', model: null, dtw: false, uzunlik: 1000, oraliq: [], sozlar: [] };
+      h.set(timingsPath, JSON.stringify({ ...d, tahlil: [...d.tahlil, t] }));
+    },
+    tekshir: (h) => {
+      expect(timings(h).tahlil.map((t) => t.yol).sort()).toEqual(['/l/ovoz/01.mp3', '/l/ovoz/02.mp3', '/l/ovoz/03.mp3']);
+      expect(timings(h).natija).not.toBeNull();
+    },
+  },
+  {
+    nom: "the images step's method, while another program adds a field to its document",
+    boshi: (h) => h.set(imagesPath, JSON.stringify({ versiya: 1, yol: 'flow' })),
+    yoz: () => chooseImageMethod(papka, 'oz'),
+    elsewhere: (h) => h.set(imagesPath, JSON.stringify({ ...JSON.parse(h.get(imagesPath)!), izoh: 'boshqa dastur' })),
+    tekshir: (h) => expect(JSON.parse(h.get(imagesPath)!)).toEqual({ versiya: 1, yol: 'oz', izoh: 'boshqa dastur' }),
+  },
+  {
+    nom: "the image assistant's filed download, while another page skips a scene",
+    boshi: (h) => h.set(assistantPath, assistantStateText(freshAssistantState(1))),
+    yoz: () => changeAssistantState(papka, (s) => withFiled(s, { id: 'S001', faza: 'rasm', yol: '/d/a.png' }, 'rasm/S001.png')),
+    elsewhere: (h) => {
+      const s = readAssistantState(h.get(assistantPath), 1);
+      h.set(assistantPath, assistantStateText({ ...s, otkazildi: [...s.otkazildi, 'S002'] }));
+    },
+    tekshir: (h) => {
+      const s = readAssistantState(h.get(assistantPath), 1);
+      expect([s.bajarildi, s.otkazildi, s.korilgan]).toEqual([{ S001: 'rasm/S001.png' }, ['S002'], ['/d/a.png']]);
+    },
+  },
+  {
+    nom: "a recorded voice piece's fingerprint, while another page records another piece",
+    boshi: (h) => h.set(voicePath, serializeVoiceRecord({ versiya: 1, izlar: {} })),
+    yoz: () => changeVoiceRecord(papka, 'quiz-ovoz.json', (r) => withRecordedPiece(r, { id: 'Q01', matn: 'Birinchi savol' })),
+    elsewhere: (h) => h.set(voicePath, serializeVoiceRecord(withRecordedPiece(parseVoiceRecord(h.get(voicePath)), { id: 'Q02', matn: 'Ikkinchi savol' }))),
+    tekshir: (h) => expect(parseVoiceRecord(h.get(voicePath)).izlar).toEqual({ Q01: textFingerprint('Birinchi savol'), Q02: textFingerprint('Ikkinchi savol') }),
   },
   ...(
     [
