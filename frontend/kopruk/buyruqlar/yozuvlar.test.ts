@@ -60,7 +60,6 @@ const pending: Record<string, string> = {
   invokeSonggilarYoz: 'the recent projects',
   invokeArxivYoz: 'the video archive',
   writeListDocument: 'the library lists, recent projects and archive',
-  invokeAiSozlamaYoz: 'the AI settings',
 };
 
 /** Whether the host command writes: its name says so, or it carries a document. */
