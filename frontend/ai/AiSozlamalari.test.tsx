@@ -6,12 +6,14 @@ import type { AiSettings, KeyPresence } from '../kopruk/buyruqlar';
 import { $, click, mount, must, settle, text, typeInto, unmountAll } from '../ui/sinovYordami';
 import { AiSettingsSection } from './AiSozlamalari';
 import { defaultAiSettings, openRouterDefaults } from './sozlamaModeli';
+import { staleBaseRejection } from '../kopruk/hujjatlar';
 
 vi.mock('../kopruk/buyruqlar', async (asl) => ({
   ...(await asl<typeof import('../kopruk/buyruqlar')>()),
   isDesktopShell: vi.fn(() => true),
   invokeAiSozlamaOqi: vi.fn(),
-  invokeAiSozlamaYoz: vi.fn(),
+  invokeAiSozlamaOqiVersiya: vi.fn(),
+  invokeAiSozlamaYozAsos: vi.fn(),
   invokeAiSina: vi.fn(),
 }));
 
@@ -20,13 +22,27 @@ const mocked = vi.mocked(buyruqlar);
 const noKeys: KeyPresence = { gemini: false, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
 const settings = (s: Partial<AiSettings> = {}): AiSettings => ({ ...defaultAiSettings, ...s });
 
-/** The back end's document: what was last written, answered on every read. */
+/** The back end's document: what was last written, answered on every read, with its version. */
 let stored: AiSettings;
+let writes: number;
+const version = () => `v${writes}`;
+
+/** The back end's versioned save: `store` takes the page's record and answers whether a key went. */
+function savesWith(store: (s: AiSettings) => boolean): void {
+  mocked.invokeAiSozlamaYozAsos.mockImplementation(async (s, asos) => {
+    if (asos !== version()) throw staleBaseRejection;
+    const qiymat = store(s);
+    writes += 1;
+    return { qiymat, versiya: version(), yol: '/s/ai.json' };
+  });
+}
 
 beforeEach(() => {
   stored = settings();
+  writes = 0;
   mocked.invokeAiSozlamaOqi.mockImplementation(async () => ({ ...stored }));
-  mocked.invokeAiSozlamaYoz.mockImplementation(async (s) => {
+  mocked.invokeAiSozlamaOqiVersiya.mockImplementation(async () => ({ qiymat: { ...stored }, versiya: version(), yol: '/s/ai.json' }));
+  savesWith((s) => {
     const ochdi = s.boshqaUrl !== stored.boshqaUrl;
     stored = { ...s };
     return ochdi;
@@ -161,7 +177,7 @@ describe('AiSettingsSection', () => {
     typeInto(inBlock('boshqa', '[data-ai-manzil]')! as HTMLInputElement, 'http://localhost:2/v1/');
     click(saveButton());
     await settle();
-    expect(mocked.invokeAiSozlamaYoz).toHaveBeenCalledExactlyOnceWith(expect.objectContaining({ boshqaUrl: 'http://localhost:2/v1/' }));
+    expect(mocked.invokeAiSozlamaYozAsos).toHaveBeenCalledExactlyOnceWith(expect.objectContaining({ boshqaUrl: 'http://localhost:2/v1/' }), 'v0');
     expect(text('section > .xabar')).toBe(
       "Saqlandi. Manzil o'zgargani uchun «Boshqa AI» kaliti o'chirildi: yangisini kiriting.",
     );
@@ -176,9 +192,21 @@ describe('AiSettingsSection', () => {
     expect(ozgardi).toHaveBeenCalledTimes(1);
   });
 
+  it('a save lays only the fields this page changed: a model another page saved meanwhile stays', async () => {
+    await shown();
+    // Another page saves a ChatGPT model after this one read the settings.
+    stored = { ...stored, chatgpt: 'gpt-boshqa' };
+    writes += 1;
+    choose(inBlock('gemini', '[data-ai-model]')!, 'gemini-3.6-flash');
+    click(saveButton());
+    await settle();
+    expect([stored.gemini, stored.chatgpt]).toEqual(['gemini-3.6-flash', 'gpt-boshqa']);
+    expect(text('section > .xabar')).toBe('Saqlandi');
+  });
+
   it('the form takes the settings as the back end stored them', async () => {
     await shown();
-    mocked.invokeAiSozlamaYoz.mockImplementation(async (s) => {
+    savesWith((s) => {
       stored = { ...s, boshqa: s.boshqa.trim() };
       return false;
     });
@@ -191,7 +219,7 @@ describe('AiSettingsSection', () => {
 
   it('a test with unsaved changes saves first and sends nothing when that save fails', async () => {
     await shown({ chatgpt: true });
-    mocked.invokeAiSozlamaYoz.mockRejectedValueOnce("Model nomi noto'g'ri.");
+    mocked.invokeAiSozlamaYozAsos.mockRejectedValueOnce("Model nomi noto'g'ri.");
     choose(inBlock('chatgpt', '[data-ai-model]')!, '*qolda*');
     typeInto(inBlock('chatgpt', '[data-ai-model-maydon]')! as HTMLInputElement, 'bad model');
     click(testButton('chatgpt'));
@@ -205,7 +233,7 @@ describe('AiSettingsSection', () => {
     typeInto(inBlock('chatgpt', '[data-ai-model-maydon]')! as HTMLInputElement, 'gpt-x');
     click(testButton('chatgpt'));
     await settle();
-    expect(mocked.invokeAiSozlamaYoz).toHaveBeenLastCalledWith(expect.objectContaining({ chatgpt: 'gpt-x' }));
+    expect(mocked.invokeAiSozlamaYozAsos).toHaveBeenLastCalledWith(expect.objectContaining({ chatgpt: 'gpt-x' }), 'v0');
     expect(mocked.invokeAiSina).toHaveBeenCalledExactlyOnceWith('chatgpt');
     expect(testButton('chatgpt').textContent).toBe('Sinalmoqda…');
     await act(async () => javob('OK'));
@@ -215,7 +243,7 @@ describe('AiSettingsSection', () => {
     mocked.invokeAiSina.mockRejectedValueOnce('Kalit kiritilmagan: Sozlamalar bo\'limida qo\'shing.');
     click(testButton('chatgpt'));
     await settle();
-    expect(mocked.invokeAiSozlamaYoz).toHaveBeenCalledTimes(2);
+    expect(mocked.invokeAiSozlamaYozAsos).toHaveBeenCalledTimes(2);
     expect(inBlock('chatgpt', '[data-ai-sinov]')!.className).toBe('xabar xato');
   });
 
@@ -260,13 +288,16 @@ describe('AiSettingsSection', () => {
       expect(text('[data-ai-or]')).toContain('Bir bosishda OpenRouter manzili');
       click(tugma);
       await settle();
-      expect(mocked.invokeAiSozlamaYoz).toHaveBeenCalledExactlyOnceWith({
-        ...defaultAiSettings,
-        boshqaUrl: openRouterDefaults.url,
-        boshqa: 'deepseek/deepseek-v4.1-flash',
-        boshqaParam: '{"reasoning":{"enabled":false}}',
-        boshqaKoordinata: '1000',
-      });
+      expect(mocked.invokeAiSozlamaYozAsos).toHaveBeenCalledExactlyOnceWith(
+        {
+          ...defaultAiSettings,
+          boshqaUrl: openRouterDefaults.url,
+          boshqa: 'deepseek/deepseek-v4.1-flash',
+          boshqaParam: '{"reasoning":{"enabled":false}}',
+          boshqaKoordinata: '1000',
+        },
+        'v0',
+      );
       expect($('[data-ai-or-ulash]')).toBeNull();
       expect(text('[data-ai-or-kalit]')).toBe("OpenRouter kaliti kiritilmagan: yuqoridagi «Boshqa AI» maydoniga kiriting.");
       expect((must('[data-ai-tanlov]') as HTMLSelectElement).value).toBe('openrouter');
@@ -277,10 +308,10 @@ describe('AiSettingsSection', () => {
       await shown({ boshqa: true });
       click('[data-ai-or-ulash]');
       expect(text('[data-ai-or-ulash]')).toBe("Eski manzilning kaliti o'chadi — yana bosing");
-      expect(mocked.invokeAiSozlamaYoz).not.toHaveBeenCalled();
+      expect(mocked.invokeAiSozlamaYozAsos).not.toHaveBeenCalled();
       click('[data-ai-or-ulash]');
       await settle();
-      expect(mocked.invokeAiSozlamaYoz).toHaveBeenCalledTimes(1);
+      expect(mocked.invokeAiSozlamaYozAsos).toHaveBeenCalledTimes(1);
       expect(text('section > .xabar')).toContain('kaliti o\'chirildi');
     });
 

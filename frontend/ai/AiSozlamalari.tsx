@@ -1,7 +1,8 @@
 // The AI-settings card: the main service, each text service's model and test, the other service's
 // address, coordinates and extra parameters with the one-click OpenRouter setup, and the image model.
 import { useEffect, useState, type ReactElement } from 'react';
-import { errorText, invokeAiSina, invokeAiSozlamaOqi, invokeAiSozlamaYoz, type AiSettings, type KeyPresence } from '../kopruk/buyruqlar';
+import { errorText, invokeAiSina, invokeAiSozlamaOqi, type AiSettings, type KeyPresence } from '../kopruk/buyruqlar';
+import { saveAiSettings } from './sozlamaYozuv';
 import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
 import { useOnePress } from '../ui/useOnePress';
@@ -83,7 +84,8 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
 
   const saqlaNow = async (sozlama: AiSettings): Promise<boolean> => {
     try {
-      const ochdi = await invokeAiSozlamaYoz(sozlama);
+      // The fields this page changed since it read the settings, laid onto them as stored.
+      const ochdi = await saveAiSettings(saqlangan, sozlama);
       const yangi = await invokeAiSozlamaOqi();
       if (!tirik.current) return true;
       yuklandi(yangi);

@@ -6,7 +6,7 @@ import { isSmartMark } from '../montaj/aqlli/joylash';
 import { parseSmartMarks } from '../montaj/aqlli/natija';
 import type { SmartIo } from '../montaj/aqlli/ish';
 import { smartStep, type SmartStepDeps } from './aqlliQadam';
-import { emptyAvtoDoc, readAvtoDoc, setAvtoStep } from './hujjat';
+import { emptyAvtoDoc, readAvtoDoc, serializeAvtoDoc, setAvtoStep } from './hujjat';
 import { AvtoRunner } from './yurgizuvchi';
 
 const scene = (id: string, bob: string, matn: string): Scene => ({ id, bob, tur: 'still', davomiylik: 4000, caption: '', harakat: '', sfx: [], fayl: '', matn });
@@ -31,9 +31,7 @@ function setup(o: { ai?: (s: AiRequest) => Promise<AiAnswer>; fayl?: string | nu
   const t = { saved: [] as ProjectDoc[], asked: [] as AiRequest[], bekor: 0, qollandi: 0, fayl: o.fayl ?? null };
   const io: SmartIo = {
     oqi: async () => t.fayl,
-    yoz: async (m) => {
-      t.fayl = m;
-    },
+    ozgartir: async (f) => (t.fayl = f(t.fayl)),
     ai: async (s) => {
       t.asked.push(s);
       if (s.rasmlar?.length) return answer(JSON.stringify({ objects: [{ name: 'tree', box_2d: [100, 500, 600, 800], free_side: 'left' }] }));
@@ -68,7 +66,11 @@ describe('the automatic smart-montage step', () => {
     const written: string[] = [];
     const before = ['skript', 'rasmlar', 'ovoz', 'yigish'] as const;
     const hujjat = before.reduce((d, q) => setAvtoStep(d, q, 'tayyor', ''), { ...emptyAvtoDoc(), korildi: true });
-    const runner = new AvtoRunner({ hujjat, yangiroq: false, jadval: { aqlli: s.step }, korish: true, yoz: async (m) => void written.push(m) });
+    const runner = new AvtoRunner({ hujjat, yangiroq: false, jadval: { aqlli: s.step }, korish: true, ozgartir: async (f) => {
+        const d = f(written.length === 0 ? hujjat : readAvtoDoc(written.at(-1)!).hujjat);
+        written.push(serializeAvtoDoc(d));
+        return d;
+      } });
     await runner.start();
 
     const aqlli = readAvtoDoc(written.at(-1)!).hujjat.qadamlar.aqlli;

@@ -5,7 +5,6 @@ import {
   invokeAiSozlamaOqi,
   invokeAiYoz,
   invokeAqlliOqi,
-  invokeAqlliYoz,
   invokeKalitHolati,
   invokeMediaRuxsat,
   invokePapkaHolati,
@@ -17,13 +16,13 @@ import { groupSceneFiles, joinPath, type Clip, type ProjectDoc } from '../projec
 import { resolveClipMedia } from '../project/manbalar';
 import type { SmartIo } from '../montaj/aqlli/ish';
 import { smartMarksFile } from '../montaj/aqlli/natija';
-import { changeWorkText } from '../kopruk/ishHujjati';
+import { changeWorkJson, changeWorkText, type WorkJson } from '../kopruk/ishHujjati';
 import { scenePicture } from '../montaj/aqlli/tashqi';
 import { measureClipSources, type AssemblyIo } from '../montaj/yigish/yigish';
 import { runWordTiming } from '../ovoz/sozVaqti';
 import { probeMediaDurationBounded } from '../ui/mediaPrevyu';
 import { newScriptWork, readScriptWork, type ScriptWork } from '../ssenariy';
-import { avtoDocName, readAvtoDoc, type AvtoDoc } from './hujjat';
+import { avtoDocName, readAvtoDoc, serializeAvtoDoc, type AvtoDoc } from './hujjat';
 import { cutChars } from '../project/qiymat';
 
 /** What the screen reads once: its document, the script work, the channel, template, characters, keys and AI settings. */
@@ -37,6 +36,19 @@ export interface Loaded {
   personajlar: RecurringCharacter[];
   kalitlar: KeyPresence | null;
   sozlama: AiSettings | null;
+}
+
+const avtoJson: WorkJson<AvtoDoc> = {
+  oqi: (matn) => {
+    const { hujjat, yangiroq } = readAvtoDoc(matn);
+    return yangiroq ? null : hujjat;
+  },
+  yoz: serializeAvtoDoc,
+};
+
+/** Lays a change onto `avto.json` as stored (never onto a newer program's); answers it as stored then, null when left alone. */
+export function changeAvtoDoc(papka: string, ozgarish: (now: AvtoDoc) => AvtoDoc): Promise<AvtoDoc | null> {
+  return changeWorkJson(papka, avtoDocName, avtoJson, ozgarish);
 }
 
 const optional = <T,>(p: Promise<T>): Promise<T | null> => p.catch(() => null);
@@ -114,7 +126,6 @@ export function assemblyIo(papka: string, whisper: boolean, signal: AbortSignal,
 export function smartIo(papka: string, loyiha: () => ProjectDoc): SmartIo {
   return {
     oqi: () => invokeAqlliOqi(papka, smartMarksFile),
-    yoz: (matn) => invokeAqlliYoz(papka, smartMarksFile, matn).then(() => undefined),
     ozgartir: (f) => changeWorkText(papka, smartMarksFile, f),
     ai: (sorov, kutish) => invokeAiYoz(papka, sorov, kutish),
     rasm: async (sahna, xizmat, model) => {

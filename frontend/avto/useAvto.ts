@@ -7,7 +7,6 @@ import {
   errorText,
   invokeAiBekor,
   invokeAqlliOqi,
-  invokeAqlliYoz,
   invokeMediaRuxsat,
   invokeModelHolati,
   invokeModelYukla,
@@ -36,8 +35,8 @@ import { chosenTitle, useScriptWorkSave } from '../ssenariy';
 import { changeScriptWork, readStoredScriptWork } from '../ssenariy/yozuv';
 import { useReportBusy } from '../ui/bandHisobot';
 import { smartStep } from './aqlliQadam';
-import { assemblyIo, clipPaths, clipSourceLengths, folderListings, smartIo, usableService, type Loaded } from './avtoIo';
-import { avtoDocName, type AvtoStep } from './hujjat';
+import { assemblyIo, changeAvtoDoc, clipPaths, clipSourceLengths, folderListings, smartIo, usableService, type Loaded } from './avtoIo';
+import type { AvtoStep } from './hujjat';
 import { assemblyStep, musicStep, type ModelChoice } from './montajQadamlar';
 import { avtoVoiceSettings, planApiNarration, voiceStep, type VoiceAction } from './ovozQadam';
 import { ImagesWait, imagesStep, readSceneImageCount, scriptStep, UserChoice, type SceneImageCount } from './qadamlar';
@@ -226,7 +225,7 @@ export function useAvto(p: AvtoInput, l: Loaded) {
       yangiroq: l.yangiroq,
       jadval,
       korish: p.oddiy === true ? (h) => h.korishBelgi : true,
-      yoz: (matn) => invokeAqlliYoz(p.papka, avtoDocName, matn).then(() => undefined),
+      ozgartir: (f) => changeAvtoDoc(p.papka, f),
       xatoMatni: errorText,
     });
   }, []);

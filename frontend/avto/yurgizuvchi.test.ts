@@ -65,14 +65,26 @@ const instant = (log: string[], name: AvtoStep, outcome?: StepOutcome): StepRout
   return outcome ?? { holat: 'tayyor', izoh: `${name} ok` };
 };
 
-function makeRunner(jadval: StepTable, hujjat: AvtoDoc = emptyAvtoDoc(), yangiroq = false, korish: boolean | ((h: AvtoDoc) => boolean) = true) {
+/** An in-memory `avto.json`: each change is laid onto the stored document and its text recorded. */
+function memoryAvto(boshi: AvtoDoc = emptyAvtoDoc()) {
   const writes: string[] = [];
+  let stored = boshi;
+  const ozgartir = async (f: (now: AvtoDoc) => AvtoDoc): Promise<AvtoDoc> => {
+    stored = f(stored);
+    writes.push(serializeAvtoDoc(stored));
+    return stored;
+  };
+  return { writes, ozgartir };
+}
+
+function makeRunner(jadval: StepTable, hujjat: AvtoDoc = emptyAvtoDoc(), yangiroq = false, korish: boolean | ((h: AvtoDoc) => boolean) = true) {
+  const { writes, ozgartir } = memoryAvto(hujjat);
   const runner = new AvtoRunner({
     hujjat,
     yangiroq,
     jadval,
     korish,
-    yoz: async (m) => void writes.push(m),
+    ozgartir,
     now: () => new Date('2026-12-14T03:00:00.000Z'),
   });
   return { runner, writes, last: () => readAvtoDoc(writes.at(-1) ?? null).hujjat };
@@ -232,8 +244,9 @@ describe('AvtoRunner', () => {
       yangiroq: false,
       jadval: {},
       korish: true,
-      yoz: async () => {
+      ozgartir: async (f) => {
         if (failing) throw new Error('no space');
+        return f(emptyAvtoDoc());
       },
       xatoMatni: (e) => (e as Error).message,
     });

@@ -1,6 +1,8 @@
 // Runs the automatic mode's steps one at a time through a table of step routines, records each
-// outcome in the work document and writes it after every change (never over a newer program's file).
-import { avtoSteps, nextAvtoStep, serializeAvtoDoc, setAvtoStep, type AvtoDoc, type AvtoStep, type NextAvtoStep } from './hujjat';
+// outcome in the work document and lays it onto the stored document after every change (never over a
+// newer program's file, never a copy taken before a step's wait).
+import { sameContent } from '../project/tenglik';
+import { avtoSteps, nextAvtoStep, setAvtoStep, type AvtoDoc, type AvtoStep, type NextAvtoStep } from './hujjat';
 
 export interface StepContext {
   signal: AbortSignal;
@@ -35,16 +37,25 @@ export interface RunnerOptions {
   jadval: StepTable;
   /** Pause for review after the script (always, or as the document says). */
   korish: boolean | ((hujjat: AvtoDoc) => boolean);
-  yoz(matn: string): Promise<void>;
+  /**
+   * Lays one change onto the stored document as it is then (read fresh, based on the version read)
+   * and answers the document as stored; null when the stored one must be left alone.
+   */
+  ozgartir(ozgarish: AvtoChange): Promise<AvtoDoc | null>;
   xatoMatni?(e: unknown): string;
   now?(): Date;
 }
+
+/** One change of the document: the document as it is in, the changed one out. */
+export type AvtoChange = (now: AvtoDoc) => AvtoDoc;
 
 export class AvtoRunner {
   private s: RunnerState;
   private readonly listeners = new Set<(s: RunnerState) => void>();
   private controller: AbortController | null = null;
   private writes: Promise<void> = Promise.resolve();
+  /** How many changes were asked to be written: the last one's stored document is taken in. */
+  private asked = 0;
   /** Set by a stop: nothing starts by itself until the user starts again. */
   private stopped = false;
   /** Set while a run goes from step to step, between steps too: no second run starts beside it. */
@@ -78,15 +89,19 @@ export class AvtoRunner {
     for (const fn of this.listeners) fn(this.s);
   }
 
-  private record(hujjat: AvtoDoc): Promise<void> {
-    this.set({ hujjat });
+  private record(ozgarish: AvtoChange): Promise<void> {
+    this.set({ hujjat: ozgarish(this.s.hujjat) });
     if (this.o.yangiroq) return this.writes;
-    const matn = serializeAvtoDoc(hujjat);
+    const n = ++this.asked;
     this.writes = this.writes.then(
       () =>
-        this.o.yoz(matn).then(
-          () => {
-            if (this.s.yozishXato !== null) this.set({ yozishXato: null });
+        this.o.ozgartir(ozgarish).then(
+          (stored) => {
+            const patch: Partial<RunnerState> = {};
+            if (this.s.yozishXato !== null) patch.yozishXato = null;
+            // What another writer laid meanwhile is shown, once no later change of this runner is on the way.
+            if (stored !== null && n === this.asked && !sameContent(stored, this.s.hujjat)) patch.hujjat = stored;
+            if (Object.keys(patch).length > 0) this.set(patch);
           },
           (e: unknown) => this.set({ yozishXato: this.o.xatoMatni?.(e) ?? String(e) }),
         ),
@@ -148,11 +163,15 @@ export class AvtoRunner {
       natija = { holat: 'xato', izoh: this.o.xatoMatni?.(e) ?? String(e) };
     }
     this.controller = null;
-    let hujjat = setAvtoStep(this.s.hujjat, qadam, natija.holat, natija.izoh, this.o.now?.());
-    if (natija.holat === 'tayyor' && natija.ovozlar !== undefined) hujjat = { ...hujjat, ovozlar: natija.ovozlar };
-    if (qadam === 'skript' && natija.holat === 'tayyor') hujjat = { ...hujjat, korildi: false };
+    const vaqt = this.o.now?.() ?? new Date();
+    const { ovozlar } = natija.holat === 'tayyor' ? natija : { ovozlar: undefined };
     this.set({ ishlayapti: null, jarayon: '', boshlandi: null });
-    await this.record(hujjat);
+    await this.record((now) => {
+      let hujjat = setAvtoStep(now, qadam, natija.holat, natija.izoh, vaqt);
+      if (ovozlar !== undefined) hujjat = { ...hujjat, ovozlar };
+      if (qadam === 'skript' && natija.holat === 'tayyor') hujjat = { ...hujjat, korildi: false };
+      return hujjat;
+    });
     return natija.holat === 'tayyor';
   }
 
@@ -167,21 +186,22 @@ export class AvtoRunner {
   async finishReview(): Promise<void> {
     if (this.next() !== 'korish') return;
     this.stopped = false;
-    await this.record({ ...this.s.hujjat, korildi: true });
+    await this.record((now) => ({ ...now, korildi: true }));
     await this.auto();
   }
 
   /** Marks a failed or waiting step done with the given note and goes on. */
   async skip(qadam: AvtoStep, izoh: string): Promise<void> {
     if (this.s.ishlayapti !== null) return;
-    await this.record(setAvtoStep(this.s.hujjat, qadam, 'tayyor', izoh, this.o.now?.()));
+    const vaqt = this.o.now?.() ?? new Date();
+    await this.record((now) => setAvtoStep(now, qadam, 'tayyor', izoh, vaqt));
     this.stopped = false;
     await this.auto();
   }
 
   /** Changes a field of the document other than the steps (the image method). */
   async change(patch: Partial<Omit<AvtoDoc, 'qadamlar'>>): Promise<void> {
-    await this.record({ ...this.s.hujjat, ...patch });
+    await this.record((now) => ({ ...now, ...patch }));
   }
 }
 

@@ -2,7 +2,7 @@
 // the Downloads folder so that each downloaded recording is stored under the current piece's name.
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { errorText, isDesktopShell } from '../kopruk/buyruqlar';
-import { invokeAqlliOqi, invokeAqlliYoz } from '../kopruk/buyruqlar/loyiha';
+import { invokeAqlliOqi } from '../kopruk/buyruqlar/loyiha';
 import { invokeQuizOvozKorsat, invokeQuizOvozPapka, invokeQuizOvozQoy } from '../kopruk/buyruqlar/formatlar';
 import { invokeOvozTanla } from '../kopruk/buyruqlar/ovoz';
 import { invokeYuklamalarOvoz } from '../kopruk/buyruqlar/rasmlar';
@@ -13,13 +13,14 @@ import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
 import { copyText } from '../ui/nusxa';
 import {
+  changeVoiceRecord,
   lengthWarning,
   matchVoiceFiles,
   nextPieceToRecord,
   parseVoiceRecord,
   planDroppedFiles,
   recordWithPieces,
-  serializeVoiceRecord,
+  withRecordedPiece,
   voiceRecordNames,
   voiceTextsFile,
   type PlannedFile,
@@ -27,7 +28,6 @@ import {
   type VoicePiece,
   type VoiceRecord,
 } from './ovozPapka';
-import { textFingerprint } from '../ssenariy/ish';
 import { probeMediaDurationBounded } from '../ui/mediaPrevyu';
 
 export interface ManualVoicePanelProps {
@@ -107,8 +107,8 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
         const matn = matnlar ? voiceTextsFile(p.sarlavha, bolaklar) : null;
         const r = await invokeQuizOvozPapka(papka, matn, joy);
         if (matnlar) {
-          record.current = recordWithPieces({ versiya: 1, izlar: {} }, bolaklar);
-          await invokeAqlliYoz(papka, recordName, serializeVoiceRecord(record.current));
+          const fresh = recordWithPieces({ versiya: 1, izlar: {} }, bolaklar);
+          record.current = await changeVoiceRecord(papka, recordName, () => fresh);
         }
         if (tirik.current) apply(r.fayllar, r.papka);
       } catch (e) {
@@ -133,8 +133,8 @@ export function ManualVoicePanel(p: ManualVoicePanelProps): ReactElement {
   const store = async (manba: string, piece: VoicePiece, nom: string) => {
     await invokeQuizOvozQoy(papka, manba, nom, joy);
     unut(nom);
-    record.current = { versiya: 1, izlar: { ...record.current.izlar, [piece.id]: textFingerprint(piece.matn) } };
-    await invokeAqlliYoz(papka, recordName, serializeVoiceRecord(record.current));
+    record.current = withRecordedPiece(record.current, piece);
+    record.current = await changeVoiceRecord(papka, recordName, (r) => withRecordedPiece(r, piece));
   };
 
   const current = match ? nextPieceToRecord(bolaklar, match, joriy) : -1;

@@ -2,6 +2,8 @@
 // changed since its previous write onto the document as it is now, so what the user edited meanwhile
 // stays: a field or list item the user changed keeps the user's value.
 
+import { sameContent } from '../project/tenglik';
+
 type Item = { readonly id: string };
 
 /** `job`'s changes since `base`, laid onto `current`; `list` names the document's list of items with ids. */
@@ -13,7 +15,7 @@ export function rebaseJobWrite<D extends object, K extends keyof D>(base: D, job
   const j = job as Record<PropertyKey, unknown>;
   const c = current as Record<PropertyKey, unknown>;
   for (const k of new Set([...Object.keys(b), ...Object.keys(j)])) {
-    if (k === list || c[k] !== b[k]) continue;
+    if (k === list || !sameContent(c[k], b[k])) continue;
     if (k in j) out[k] = j[k];
     else delete out[k];
   }
@@ -33,7 +35,7 @@ function rebaseItems<T extends Item>(base: readonly T[], job: readonly T[], curr
   const out: T[] = [];
   for (const x of current) {
     const before = was.get(x.id);
-    if (before === undefined || x !== before) out.push(x);
+    if (before === undefined || !sameContent(x, before)) out.push(x);
     else if (now.has(x.id)) out.push(now.get(x.id)!);
   }
   // An id the user took meanwhile keeps the user's item.

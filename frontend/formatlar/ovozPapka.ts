@@ -1,5 +1,6 @@
 // Recorded narration for quiz, size-comparison and narrator videos: matching the files of a voice
 // folder to the narration pieces, the texts file, and where dropped or downloaded files go.
+import { changeWorkJson } from '../kopruk/ishHujjati';
 import { textFingerprint } from '../ssenariy/ish';
 import { compareNames, getBaseName } from '../project';
 
@@ -48,6 +49,17 @@ export function parseVoiceRecord(text: string | null): VoiceRecord {
 }
 
 export const serializeVoiceRecord = (r: VoiceRecord) => JSON.stringify(r, null, 1);
+
+/** Lays a change onto the stored voice record `nom` as it is (another page's fingerprints stay); answers it as stored then. */
+export async function changeVoiceRecord(papka: string, nom: string, ozgarish: (now: VoiceRecord) => VoiceRecord): Promise<VoiceRecord> {
+  return (await changeWorkJson(papka, nom, { oqi: parseVoiceRecord, yoz: serializeVoiceRecord }, ozgarish)) ?? { versiya: 1, izlar: {} };
+}
+
+/** The record with `piece` recorded for its text as it is now. */
+export function withRecordedPiece(r: VoiceRecord, piece: VoicePiece): VoiceRecord {
+  const iz = textFingerprint(piece.matn);
+  return r.izlar[piece.id] === iz ? r : { versiya: 1, izlar: { ...r.izlar, [piece.id]: iz } };
+}
 
 export function recordWithPieces(r: VoiceRecord, pieces: readonly VoicePiece[]): VoiceRecord {
   const izlar = { ...r.izlar };

@@ -6,7 +6,6 @@ import { groupSceneFiles, type ProjectDoc } from '../project';
 import {
   errorText,
   invokeAqlliOqi,
-  invokeAqlliYoz,
   invokeFayllarTanla,
   invokeKalitHolati,
   invokeMediaRuxsat,
@@ -23,12 +22,12 @@ import { useEscapeKey } from '../ui/useEscapeKey';
 import { useTirik } from '../ui/useTirik';
 import {
   assignOwnFiles,
+  chooseImageMethod,
   imageMethodIds,
   imageMethods,
   imageScreenDocName,
   parseImageScreenDoc,
   scenesWithoutPrompts,
-  serializeImageScreenDoc,
   shortIdList,
   type ImageMethodId,
 } from './yolXaritasi';
@@ -89,7 +88,7 @@ export function ImagesStepScreen({ papka, loyiha, usul = null, navbatOch, keying
 
   const usulTanla = (m: ImageMethodId) => {
     setTanlangan(m);
-    void invokeAqlliYoz(papka, imageScreenDocName, serializeImageScreenDoc(m)).catch((x) => tirik.current && setXato(errorText(x)));
+    void chooseImageMethod(papka, m).catch((x) => tirik.current && setXato(errorText(x)));
   };
 
   const ozFayllar = () =>

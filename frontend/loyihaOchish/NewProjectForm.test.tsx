@@ -15,7 +15,7 @@ vi.mock('../kopruk/buyruqlar', async (asl) => ({
   invokeKanallarOqi: vi.fn(),
   invokeShablonlarOqi: vi.fn(),
 }));
-vi.mock('../ssenariy', async (asl) => ({ ...(await asl<typeof import('../ssenariy')>()), saveScriptWork: vi.fn() }));
+vi.mock('../ssenariy', async (asl) => ({ ...(await asl<typeof import('../ssenariy')>()), createScriptWork: vi.fn() }));
 vi.mock('./ochish', async (asl) => ({ ...(await asl<typeof import('./ochish')>()), createProject: vi.fn() }));
 
 const mocked = { ...vi.mocked(buyruqlar), ...vi.mocked(ssenariy), ...vi.mocked(ochish) };
@@ -24,7 +24,7 @@ beforeEach(() => {
   mocked.invokeStandartJoy.mockResolvedValue('/home/u/Downloads/Lumivar');
   mocked.invokeKanallarOqi.mockResolvedValue({ versiya: 1, kanallar: [] });
   mocked.invokeShablonlarOqi.mockResolvedValue({ versiya: 1, shablonlar: [] });
-  mocked.saveScriptWork.mockResolvedValue(undefined);
+  mocked.createScriptWork.mockResolvedValue(undefined);
   mocked.createProject.mockImplementation(async (_b, t) => ({ papka: `${t.ota}/x`, loyiha: newProject(t.nom), media: { rasmBor: 0, rasmKerak: 0, klipBor: 0, klipKerak: 0, variantli: 0 }, promptlarBor: false, xabarlar: [] }));
 });
 
@@ -67,8 +67,8 @@ describe('the new-project form in automatic mode', () => {
     typeInto(must('input[name=uzunlik]') as HTMLInputElement, '7.6');
     await submit();
     await settle();
-    expect(mocked.saveScriptWork).toHaveBeenCalledTimes(1);
-    const ish = mocked.saveScriptWork.mock.calls[0][1];
+    expect(mocked.createScriptWork).toHaveBeenCalledTimes(1);
+    const ish = mocked.createScriptWork.mock.calls[0][1];
     expect(ish.mavzu).toBe('Nega tush koramiz');
     expect(ish.sozlama.davomiylik).toBe(8);
     expect(yaratildi).toHaveBeenCalledTimes(1);

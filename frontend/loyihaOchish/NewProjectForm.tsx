@@ -7,7 +7,7 @@ import { joinPath, toSafeFolderName } from '../project';
 import { allTemplates, defaultTemplateId, findTemplate, normalizeChannelsDoc, normalizeTemplatesDoc, type ChannelProfile, type VideoTemplate } from '../kutubxona';
 import { errorText, invokeKanallarOqi, invokePapkaTanla, invokeShablonlarOqi, invokeStandartJoy } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
-import { newScriptWork, saveScriptWork } from '../ssenariy';
+import { newScriptWork, createScriptWork } from '../ssenariy';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useEscapeKey } from '../ui/useEscapeKey';
 import { desktopProjectsBackend } from './buyruqlar';
@@ -102,7 +102,7 @@ export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps
       const t = findTemplate(shablon, shablonlar);
       const ish = newScriptWork({ shablon: t === null ? null : { id: t.id, davomiylik: t.davomiylik }, til: kanal?.til, xizmat: null, madaniyat: kanal?.madaniyat });
       const daqiqa = avto ? formLength(uzunlik) : null;
-      await saveScriptWork(ochildi.papka, {
+      await createScriptWork(ochildi.papka, {
         ...ish,
         mavzu: avto ? mavzu.trim() : ish.mavzu,
         sozlama: daqiqa === null ? ish.sozlama : { ...ish.sozlama, davomiylik: daqiqa },

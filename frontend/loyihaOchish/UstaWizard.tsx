@@ -5,7 +5,7 @@ import { useState, type FormEvent, type ReactElement } from 'react';
 import { mainCastFor, newCharacter, rememberChannel, templateCharacterKind, type ChannelProfile, type RecurringCharacter } from '../kutubxona';
 import { errorText, invokeAiSozlamaOqi, invokeKalitHolati, invokePapkaTanla } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
-import { saveScriptWork } from '../ssenariy';
+import { createScriptWork } from '../ssenariy';
 import { CharacterForm } from '../kutubxona-ekran/QahramonlarEkrani';
 import { storeCharacter } from '../kutubxona-ekran/qahramon';
 import { useRepeatGuard } from '../ssenariy/TakrorNazorati';
@@ -107,7 +107,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop, boshqaL
         {
           loyihalar: desktopProjectsBackend(),
           sozlamalar: async () => ({ kalitlar: await invokeKalitHolati(), sozlama: await invokeAiSozlamaOqi() }),
-          ishYoz: saveScriptWork,
+          ishYoz: createScriptWork,
         },
       );
       rememberChannel(v.kanal?.id ?? '');

@@ -2,6 +2,7 @@
 // the montage sub-steps document `aqlli/montaj-qadam.json`.
 import {
   countSceneMedia,
+  emptyMontageSteps,
   groupSceneFiles,
   parseMontageSteps,
   parseRoadAutoState,
@@ -11,7 +12,8 @@ import {
   type ProjectStatus,
   type RoadScriptWork,
 } from '../project';
-import { invokeAqlliOqi, invokeAqlliYoz, invokePapkaHolati, invokeSeoOqi, invokeSsenariyOqi } from '../kopruk/buyruqlar';
+import { changeWorkJson, type WorkJson } from '../kopruk/ishHujjati';
+import { invokeAqlliOqi, invokePapkaHolati, invokeSeoOqi, invokeSsenariyOqi } from '../kopruk/buyruqlar';
 import type { FolderStatus } from '../kopruk/buyruqlar';
 
 export const montageStepsName = 'montaj-qadam.json';
@@ -79,13 +81,14 @@ export async function readMontageSteps(papka: string): Promise<MontageStepsDoc> 
   return parseMontageSteps(await invokeAqlliOqi(papka, montageStepsName).catch(() => null));
 }
 
-export async function writeMontageSteps(papka: string, hujjat: MontageStepsDoc): Promise<void> {
-  await invokeAqlliYoz(papka, montageStepsName, serializeMontageSteps(hujjat));
+const montageStepsJson: WorkJson<MontageStepsDoc> = { oqi: parseMontageSteps, yoz: serializeMontageSteps };
+
+/** Lays a change onto the stored montage steps as they are; answers them as stored then. */
+export async function changeMontageSteps(papka: string, ozgarish: (now: MontageStepsDoc) => MontageStepsDoc): Promise<MontageStepsDoc> {
+  return (await changeWorkJson(papka, montageStepsName, montageStepsJson, ozgarish)) ?? emptyMontageSteps();
 }
 
 /** Records that the smart montage was applied; written only when it was not yet. */
 export async function markSmartApplied(papka: string): Promise<void> {
-  const hujjat = await readMontageSteps(papka);
-  if (hujjat.aqlliQollandi) return;
-  await writeMontageSteps(papka, { ...hujjat, aqlliQollandi: true });
+  await changeMontageSteps(papka, (h) => (h.aqlliQollandi ? h : { ...h, aqlliQollandi: true }));
 }

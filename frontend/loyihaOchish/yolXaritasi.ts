@@ -6,6 +6,7 @@ import { getBaseName, getFreeFileName, groupSceneFiles, parsePromptQueue, type E
 import { uiText } from '../matnlar';
 import { parseJsonRecord } from '../project/qiymat';
 import { invokeAiSozlamaOqi, invokeKalitHolati } from '../kopruk/buyruqlar';
+import { changeWorkText } from '../kopruk/ishHujjati';
 import { pickAiService } from '../ai/sozlamaModeli';
 import { loadProjectStatus, programStatusBackend, type StatusBackend } from './holat';
 
@@ -143,6 +144,18 @@ export function parseImageScreenDoc(matn: string | null): ImageMethodId | null {
 
 export function serializeImageScreenDoc(yol: ImageMethodId): string {
   return JSON.stringify({ versiya: 1, yol });
+}
+
+/** The stored text with the chosen method laid onto it: its other fields stay; the same text when it holds the method already. */
+export function withImageMethod(matn: string | null, yol: ImageMethodId): string {
+  const r = parseJsonRecord(matn);
+  if (r === null) return serializeImageScreenDoc(yol);
+  return r.yol === yol && matn !== null ? matn : JSON.stringify({ ...r, versiya: r.versiya ?? 1, yol });
+}
+
+/** Records the images step's chosen method, laid onto its stored document as it is. */
+export async function chooseImageMethod(papka: string, usul: ImageMethodId): Promise<void> {
+  await changeWorkText(papka, imageScreenDocName, (now) => withImageMethod(now, usul));
 }
 
 /** At most ten scene ids, then "+n" for the rest. */

@@ -17,9 +17,10 @@ vi.mock('../loyihaOchish/holat', async (asl) => {
       const h = yol.parseMontageSteps(stored);
       return { ...bosh(loyiha), otkazilgan: h.otkazilgan, aqlliQollandi: h.aqlliQollandi };
     },
-    readMontageSteps: async () => yol.parseMontageSteps(stored),
-    writeMontageSteps: async (_papka: string, h: MontageStepsDoc) => {
+    changeMontageSteps: async (_papka: string, f: (h: MontageStepsDoc) => MontageStepsDoc) => {
+      const h = f(yol.parseMontageSteps(stored));
       stored = yol.serializeMontageSteps(h);
+      return h;
     },
   };
 });

@@ -1,7 +1,7 @@
 // The strip of the montage sub-steps under the toolbar: the current sub-step with its number, what
 // to do there, the button that opens its window, and skipping (stored in `montaj-qadam.json`).
 import { useState, type ReactElement } from 'react';
-import { readMontageSteps, writeMontageSteps } from '../loyihaOchish/holat';
+import { changeMontageSteps } from '../loyihaOchish/holat';
 import { useProjectStatus } from '../loyihaOchish/yolXaritasi';
 import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project/turlar';
@@ -21,9 +21,7 @@ export function MontageSubSteps(p: { papka: string; loyiha: ProjectDoc; och: Sub
   const ozgartir = async (f: (h: MontageStepsDoc) => MontageStepsDoc) => {
     setBand(true);
     try {
-      const h = await readMontageSteps(p.papka);
-      const yangi = f(h);
-      if (yangi !== h) await writeMontageSteps(p.papka, yangi);
+      await changeMontageSteps(p.papka, f);
       setYangilash((n) => n + 1);
     } catch (x) {
       p.xato(errorText(x));

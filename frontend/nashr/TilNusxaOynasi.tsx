@@ -5,11 +5,12 @@ import { useEffect, useRef, useState, type ReactElement } from 'react';
 import { narrationLanguages } from '../katalog';
 import { errorText, isCancelled } from '../kopruk/buyruqlar';
 import { invokeAiBekor, invokeAiYoz } from '../kopruk/buyruqlar/ai';
-import { invokeAqlliYoz, invokeLoyihaYarat, invokePapkaHolati } from '../kopruk/buyruqlar/loyiha';
+import { invokeLoyihaYarat, invokePapkaHolati } from '../kopruk/buyruqlar/loyiha';
+import { createWorkText } from '../kopruk/ishHujjati';
 import { findTemplate, type ChannelProfile } from '../kutubxona';
 import { uiText } from '../matnlar';
 import { joinPath, parseSceneFileName, toSafeFolderName, type ProjectDoc } from '../project';
-import { buildSystemText, emptyScriptWork, saveScriptWork, type WorkService } from '../ssenariy';
+import { buildSystemText, emptyScriptWork, createScriptWork, type WorkService } from '../ssenariy';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useTirik } from '../ui/useTirik';
 import { defaultService, serviceModel, serviceReady, usePublishContext, type PublishContext } from './kontekst';
@@ -142,14 +143,14 @@ function CopyToLanguagesScreen({ papka, loyiha, ctx, och }: LanguageCopyWindowPr
     const soz = wordCount(doc.skript);
     const sahna = doc.sahnalar.length;
     await invokeLoyihaYarat(yangiPapka, doc);
-    await saveScriptWork(yangiPapka, work);
+    await createScriptWork(yangiPapka, work);
     const hammasi = rasmli === loyiha.sahnalar.length && rasmli > 0;
     const avto = copyAutoDoc({
       skriptIzoh: uiText('nx.skriptIzoh', { soz, sahna }),
       rasmIzoh: hammasi ? uiText('av.r.izohToliq', { bor: rasmli, jami: sahna }) : null,
       vaqt: new Date(),
     });
-    await invokeAqlliYoz(yangiPapka, 'avto.json', JSON.stringify(avto, null, 1));
+    await createWorkText(yangiPapka, 'avto.json', JSON.stringify(avto, null, 1));
     const oldin = spokenSeconds(loyiha.sahnalar.map((s) => s.matn).join(' '), manbaTil);
     const keyin = spokenSeconds(doc.sahnalar.map((s) => s.matn).join(' '), til);
     const foiz = oldin > 0 ? Math.round(((keyin - oldin) / oldin) * 100) : 0;

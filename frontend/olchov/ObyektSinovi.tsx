@@ -5,7 +5,8 @@ import { isAiServiceReady } from '../ai/sozlamaModeli';
 import { errorText } from '../kopruk/buyruqlar';
 import { defaultAiSettings, invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz, invokeKalitHolati } from '../kopruk/buyruqlar/ai';
 import { toMediaUrl } from '../kopruk/buyruqlar/asos';
-import { invokeAqlliOch, invokeAqlliOqi, invokeAqlliYoz } from '../kopruk/buyruqlar/loyiha';
+import { invokeAqlliOch, invokeAqlliOqi } from '../kopruk/buyruqlar/loyiha';
+import { changeWorkText } from '../kopruk/ishHujjati';
 import type { AiImage, AiSettings, KeyPresence } from '../kopruk/buyruqlar/turlar';
 import { uiText } from '../matnlar';
 import { joinPath } from '../project/nomlar';
@@ -97,8 +98,9 @@ export function ObyektSinovi(p: ObyektSinoviProps): ReactElement {
         io: {
           rasm: (fayl, x, model) => loadPicture(joinPath(p.papka, fayl), x, model),
           ai: (sorov, kutish) => invokeAiYoz(p.papka, sorov, kutish),
+          // Each run's results and report are its own: laid over the stored ones as they are then.
           yoz: async (nom, matn) => {
-            await invokeAqlliYoz(p.papka, nom, matn);
+            await changeWorkText(p.papka, nom, () => matn);
           },
           soniya: () => new Promise((hal) => setTimeout(hal, 1000)),
           hozir: () => performance.now(),

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { runWordTiming, type WordTimingIo, type WordTimingProgress } from './sozVaqti';
-import type { WordTimingDoc } from './sozlarHujjati';
+import { readWordTimingDoc, type WordTimingDoc } from './sozlarHujjati';
 
 // One second of "speech" as 16 kHz samples.
 const pcm = () => new Int16Array(16_000);
@@ -13,7 +13,11 @@ function sohta(ustiga: Partial<WordTimingIo> = {}) {
   const io: WordTimingIo = {
     ruxsat: async () => [],
     oqi: async () => null,
-    yoz: async (_, h) => void yozilgan.push(structuredClone(h)),
+    ozgartir: async (papka, f) => {
+      const h = f(yozilgan.at(-1) ?? readWordTimingDoc(await io.oqi(papka).catch(() => null)).hujjat);
+      yozilgan.push(structuredClone(h));
+      return h;
+    },
     izi: async (yol) => ({ hajm: yol.length, ozgargan: 1000 }),
     manzil: (yol) => `http://media${yol}`,
     ochir: async (url) => {

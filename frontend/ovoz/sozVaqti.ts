@@ -7,7 +7,8 @@ import {
   invokeFaylIzi,
   invokeMediaRuxsat,
   invokeSozlarOqi,
-  invokeSozlarYoz,
+  invokeSozlarOqiVersiya,
+  invokeSozlarYozAsos,
   invokeTtsVaqt,
   invokeWhisperBekor,
   invokeWhisperIshla,
@@ -16,6 +17,7 @@ import {
   toMediaUrl,
 } from '../kopruk/buyruqlar';
 import type { FileFacts, RecognitionResult } from '../kopruk/buyruqlar/turlar';
+import { changeDocument, type DocumentAccess } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
 import { parseWhisperJson, wordsFromCharTimings } from './eshitilgan';
 import { decodeVoiceForRecognition, type VoiceAnalysis } from './ovozTahlil';
@@ -52,7 +54,8 @@ export interface WordTimingRequest {
 export interface WordTimingIo {
   ruxsat(yollar: string[]): Promise<unknown>;
   oqi(papka: string): Promise<unknown>;
-  yoz(papka: string, hujjat: WordTimingDoc): Promise<unknown>;
+  /** Lays a change onto the stored document as it is (read fresh, based on the version read); answers it as stored then. */
+  ozgartir(papka: string, ozgarish: (now: WordTimingDoc) => WordTimingDoc): Promise<WordTimingDoc>;
   izi(yol: string): Promise<FileFacts>;
   manzil(yol: string): string | null;
   ochir(url: string, bekor: AbortSignal): Promise<VoiceAnalysis>;
@@ -63,10 +66,24 @@ export interface WordTimingIo {
   kut(ms: number): Promise<void>;
 }
 
+/** `ovoz/sozlar.json` of `papka` as a versioned document; a newer program's is refused. */
+function wordTimingDocument(papka: string): DocumentAccess<WordTimingDoc> {
+  return {
+    kalit: `sozlar:${papka}`,
+    readRaw: () => invokeSozlarOqiVersiya(papka),
+    writeRaw: (hujjat, asos) => invokeSozlarYozAsos(papka, hujjat, asos),
+    parse: (qiymat) => {
+      const r = readWordTimingDoc(qiymat);
+      if (r.yangiroq) throw new Error(uiText('sozVaqti.yangiroq'));
+      return r.hujjat;
+    },
+  };
+}
+
 export const programWordTimingIo: WordTimingIo = {
   ruxsat: invokeMediaRuxsat,
   oqi: invokeSozlarOqi,
-  yoz: invokeSozlarYoz,
+  ozgartir: async (papka, ozgarish) => (await changeDocument(wordTimingDocument(papka), ozgarish)).qiymat,
   izi: invokeFaylIzi,
   manzil: toMediaUrl,
   ochir: decodeVoiceForRecognition,
@@ -148,12 +165,12 @@ export async function runWordTiming(so: WordTimingRequest, io: WordTimingIo = pr
       }
     }
 
-    hujjat = {
-      ...hujjat,
+    // The file's timing is laid onto the document as it is now: what another run stored meanwhile stays.
+    hujjat = await io.ozgartir(papka, (now) => ({
+      ...now,
       til,
-      tahlil: [...hujjat.tahlil.filter((t) => !(t.yol === yol && t.til === til && t.model === tahlil.model)), tahlil],
-    };
-    await io.yoz(papka, hujjat);
+      tahlil: [...now.tahlil.filter((t) => !(t.yol === yol && t.til === til && t.model === tahlil.model)), tahlil],
+    }));
     tahlillar.push(tahlil);
   }
 
@@ -161,7 +178,5 @@ export async function runWordTiming(so: WordTimingRequest, io: WordTimingIo = pr
   holat({ matn: uiText('sozVaqti.moslanmoqda'), ulush: 1 });
   await io.kut(30);
   const natija = buildWordTimingResult(so.skript.trim(), til, tahlillar);
-  hujjat = { ...hujjat, til, natija };
-  await io.yoz(papka, hujjat);
-  return hujjat;
+  return io.ozgartir(papka, (now) => ({ ...now, til, natija }));
 }

@@ -3,10 +3,6 @@
 import { useEffect, useState, type ReactElement } from 'react';
 import {
   errorText,
-  invokeAqlliOqi,
-  invokeAqlliYoz,
-  invokeLoyihaOqi,
-  invokeLoyihaSaqla,
   invokeLogoSaqla,
   invokePaketBekor,
   invokePaketOch,
@@ -30,7 +26,9 @@ import {
   type LibraryDocument,
 } from '../kutubxona';
 import { uiText } from '../matnlar';
-import { joinPath, toSafeFolderName } from '../project';
+import { joinPath, toSafeFolderName, type ProjectDoc } from '../project';
+import { changeProject } from '../project/yozuv';
+import { changeWorkText } from '../kopruk/ishHujjati';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useBusyAction } from '../ui/useBusyAction';
 import { useTirik } from '../ui/useTirik';
@@ -77,14 +75,10 @@ async function findFreeFolder(asos: string, nom: string): Promise<string | null>
 /** Unpacks into `manzil`, rewrites the project and restores the globals; answers the messages. */
 async function openPackage(t: Tanlangan, manzil: string, jarayonda: (ulush: number) => void): Promise<string[]> {
   const ochildi = await invokePaketOch(t.yol, manzil, (p) => jarayonda(p.jami === 0 ? 0 : p.yozildi / p.jami));
-  const hujjat = await invokeLoyihaOqi(manzil);
-  await invokeLoyihaSaqla(manzil, rewriteImportedProject(hujjat, t.manifest, manzil));
+  await changeProject(manzil, (now) => rewriteImportedProject(now, t.manifest, manzil) as ProjectDoc);
   try {
-    const avto = await invokeAqlliOqi(manzil, 'avto.json');
-    if (avto !== null) {
-      const yangi = rewriteProjectPaths(JSON.parse(avto), importMapping(t.manifest, manzil));
-      await invokeAqlliYoz(manzil, 'avto.json', JSON.stringify(yangi, null, 1));
-    }
+    const mapping = importMapping(t.manifest, manzil);
+    await changeWorkText(manzil, 'avto.json', (avto) => (avto === null ? null : JSON.stringify(rewriteProjectPaths(JSON.parse(avto), mapping), null, 1)));
   } catch {
     // the automatic mode's paths stay as they were; the project itself is open
   }

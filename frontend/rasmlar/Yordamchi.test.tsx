@@ -2,6 +2,7 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../kopruk/kopruk';
+import { staleBaseRejection } from '../kopruk/hujjatlar';
 import { $, click, mount, must, unmountAll } from '../ui/sinovYordami';
 import { Yordamchi } from './Yordamchi';
 import { assistantStateText, freshAssistantState, type AssistantState } from './yordamchi';
@@ -30,11 +31,16 @@ function router(buyruq: string, args?: unknown): Promise<unknown> {
   switch (buyruq) {
     case 'papka_holati':
       return Promise.resolve({ bor: true, loyihaBor: true, promptlar, rasm: [...rasm], video: [], ovoz: [], eksport: [], prevyu: [] });
-    case 'aqlli_oqi':
-      return Promise.resolve(a.nom === 'flow-yordamchi.json' ? assistantStateText(stored) : null);
+    case 'aqlli_oqi': {
+      const matn = a.nom === 'flow-yordamchi.json' ? assistantStateText(stored) : null;
+      return Promise.resolve(a.versiya ? { qiymat: matn, versiya: matn === null ? '' : matn, yol: `${papka}/aqlli/${String(a.nom)}` } : matn);
+    }
     case 'aqlli_yoz':
-      if (a.nom === 'flow-yordamchi.json') stored = JSON.parse(String(a.matn)) as AssistantState;
-      return Promise.resolve(null);
+      // The version is the stored text itself: a write based on another text is refused.
+      if (a.nom !== 'flow-yordamchi.json') return Promise.reject(new Error(`${String(a.nom)} kutilmagan`));
+      if (a.asos !== assistantStateText(stored)) return Promise.reject(staleBaseRejection);
+      stored = JSON.parse(String(a.matn)) as AssistantState;
+      return Promise.resolve({ qiymat: null, versiya: assistantStateText(stored), yol: `${papka}/aqlli/flow-yordamchi.json` });
     case 'yuklamalar_yangi':
       return Promise.resolve(entries);
     case 'sahna_nusxa': {

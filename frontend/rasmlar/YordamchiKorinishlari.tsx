@@ -55,7 +55,10 @@ export function AssistantTop({ a }: { a: Assistant }): ReactElement {
       </label>
       {state && (
         <label title={uiText('fy.videoTanlovIzoh')}>
-          <input type="checkbox" checked={state.video} onChange={(e) => void save({ ...state, video: e.target.checked })} /> {uiText('fy.videoTanlov')}
+          <input type="checkbox" checked={state.video} onChange={(e) => {
+            const video = e.target.checked;
+            void save((now) => ({ ...now, video }));
+          }} /> {uiText('fy.videoTanlov')}
         </label>
       )}
     </div>
@@ -89,7 +92,10 @@ export function OneByOneStep({ a }: { a: Assistant }): ReactElement | null {
       )}
       {state.video && <p className="fy-maslahat">{uiText('fy.videoIzoh')}</p>}
       <div className="fy-amallar">
-        <button type="button" className="tugma" data-pauza="" onClick={() => void save({ ...state, pauza: !state.pauza })}>
+        <button type="button" className="tugma" data-pauza="" onClick={() => {
+            const pauza = !state.pauza;
+            void save((now) => ({ ...now, pauza }));
+          }}>
           {uiText(state.pauza ? 'fy.davom' : 'fy.pauza')}
         </button>
         <button type="button" className="tugma" data-fy-tanla="" title={uiText('fy.tanlaIzoh')} onClick={() => void pickMany()}>

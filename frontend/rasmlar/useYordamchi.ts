@@ -2,7 +2,7 @@
 // Downloads watch, the step's prompt on the clipboard, dropped files, and the batch groups' matching.
 import { useEffect, useRef, useState } from 'react';
 import { onAssistantFolder, onDragDrop, setAlwaysOnTop } from '../kopruk/kopruk';
-import { errorText, invokeAqlliOqi, invokeAqlliYoz, invokeNusxaYoz, invokePapkaHolati, invokeSahnaNusxa, invokeSsenariyOqi, invokeYuklamalarYangi } from '../kopruk/buyruqlar';
+import { errorText, invokeAqlliOqi, invokeNusxaYoz, invokePapkaHolati, invokeSahnaNusxa, invokeSsenariyOqi, invokeYuklamalarYangi } from '../kopruk/buyruqlar';
 import { invokeFayllarTanla } from '../kopruk/buyruqlar/loyiha';
 import { invokeMediaRuxsat } from '../kopruk/buyruqlar/yadro';
 import { pictureMatchSystem } from '../project/sahnaMoslash';
@@ -13,12 +13,12 @@ import { readScriptWork } from '../ssenariy/ish';
 import { useTirik } from '../ui/useTirik';
 import { loadImageForAi } from './aiRasm';
 import { pictureAsker, readMatchServices, textAsker } from './aiTanlov';
-import { activeBatchStep, characterSamples, samplesWaiting, toggleSampleMade, type CharacterSample, type SampleSources } from './namunalar';
+import { activeBatchStep, characterSamples, samplesWaiting, isSampleMade, toggleSampleMade, type CharacterSample, type SampleSources } from './namunalar';
 import { orderProposals, placePickedFiles, proposeMatches, sceneDescription, type MatchNote, type Placement, type Proposal } from './flowMoslash';
 import {
   assistantStateFile,
-  assistantStateText,
   batchGroups,
+  changeAssistantState,
   counts,
   currentStep,
   downloadCandidates,
@@ -31,6 +31,7 @@ import {
   reminderDue,
   targetFor,
   watchIntervalMs,
+  withFiled,
   withRedone,
   type AssistantState,
   type Phase,
@@ -160,15 +161,18 @@ export function useAssistant(boshPapka: string) {
     void setAlwaysOnTop(pinned).catch((e: unknown) => setMessage(errorText(e)));
   }, [pinned]);
 
-  /** Saves the state first; the window shows the change only once it is stored. */
-  const save = async (next: AssistantState): Promise<boolean> => {
+  /**
+   * Lays the change onto the stored state as it is (another page's changes stay) and stores it first;
+   * the window shows the state once it is stored. Answers it, null when it could not be stored.
+   */
+  const save = async (ozgarish: (now: AssistantState) => AssistantState): Promise<AssistantState | null> => {
     try {
-      await invokeAqlliYoz(papka, assistantStateFile, assistantStateText(next));
-      if (tirik.current) setState(next);
-      return true;
+      const stored = await changeAssistantState(papka, ozgarish);
+      if (tirik.current) setState(stored);
+      return stored;
     } catch (e) {
       if (tirik.current) setMessage(errorText(e));
-      return false;
+      return null;
     }
   };
 
@@ -181,17 +185,13 @@ export function useAssistant(boshPapka: string) {
   const step = state && folder && present ? currentStep(folder.items, state, present, picked) : null;
 
   /** Copies a download into the scene under its next free name and records it. */
-  const fileFor = async (s: AssistantState, entry: { yol: string; nom: string }, id: string, faza: Phase): Promise<void> => {
+  const fileFor = async (entry: { yol: string; nom: string }, id: string, faza: Phase): Promise<void> => {
     const f = folder ?? (await readFolder(papka, thumbs));
     const target = targetFor(id, entry.nom, f.names);
-    if (!target) return void (await refuse(s, entry, uiText('fy.nomQolmadi', { nom: entry.nom, id })));
+    if (!target) return void (await refuse(entry, uiText('fy.nomQolmadi', { nom: entry.nom, id })));
     await invokeSahnaNusxa(papka, entry.yol, target.ichki, target.nom);
     const path = `${target.ichki}/${target.nom}`;
-    const next: AssistantState =
-      faza === 'video'
-        ? { ...s, videoBajarildi: { ...s.videoBajarildi, [id]: path }, korilgan: [...s.korilgan, entry.yol] }
-        : { ...s, bajarildi: { ...s.bajarildi, [id]: path }, otkazildi: s.otkazildi.filter((x) => x !== id), korilgan: [...s.korilgan, entry.yol] };
-    if (!(await save(next))) return;
+    if (!(await save((now) => withFiled(now, { id, faza, yol: entry.yol }, path)))) return;
     if (picked === id) setPicked(null);
     if (faza === 'rasm') setRedone((r) => withoutId(r, id));
     setMessage(uiText('fy.saqlandi', { id, nom: target.nom }));
@@ -200,8 +200,8 @@ export function useAssistant(boshPapka: string) {
 
   /** Files several placements in turn; the state is stored once with what was saved. */
   const fileMany = async (joylar: readonly Placement[], notPlaced: number): Promise<void> => {
-    let s = stateRef.current;
-    if (!s) return;
+    if (!stateRef.current) return;
+    const filed: { j: Placement; path: string }[] = [];
     const names = [...(folder ?? (await readFolder(papka, thumbs))).names];
     let soni = 0;
     let qolgan = notPlaced;
@@ -220,15 +220,12 @@ export function useAssistant(boshPapka: string) {
         break;
       }
       names.push(target.nom);
-      const path = `${target.ichki}/${target.nom}`;
-      s =
-        j.faza === 'video'
-          ? { ...s, videoBajarildi: { ...s.videoBajarildi, [j.id]: path }, korilgan: [...s.korilgan, j.yol] }
-          : { ...s, bajarildi: { ...s.bajarildi, [j.id]: path }, otkazildi: s.otkazildi.filter((x) => x !== j.id), korilgan: [...s.korilgan, j.yol] };
+      filed.push({ j, path: `${target.ichki}/${target.nom}` });
       soni++;
     }
-    if (soni > 0 && !(await save(s))) return;
-    const placed = joylar.filter((j) => j.faza === 'rasm' && s!.bajarildi[j.id] !== undefined).map((j) => j.id);
+    const s = soni > 0 ? await save((now) => filed.reduce((x, f) => withFiled(x, f.j, f.path), now)) : stateRef.current;
+    if (!s) return;
+    const placed = joylar.filter((j) => j.faza === 'rasm' && s.bajarildi[j.id] !== undefined).map((j) => j.id);
     setRedone((r) => placed.reduce(withoutId, r));
     setMessage(failure ?? uiText('fy.tugadi', { soni, qolgan }));
     await refresh();
@@ -276,8 +273,8 @@ export function useAssistant(boshPapka: string) {
     await fileMany(joylar, p.takliflar.length - joylar.length);
   };
 
-  const refuse = async (s: AssistantState, entry: { yol: string }, text: string) => {
-    if (await save({ ...s, korilgan: [...s.korilgan, entry.yol] })) setMessage(text);
+  const refuse = async (entry: { yol: string }, text: string) => {
+    if (await save((now) => ({ ...now, korilgan: [...now.korilgan, entry.yol] }))) setMessage(text);
   };
 
   // One-at-a-time watching of the Downloads folder.
@@ -296,14 +293,14 @@ export function useAssistant(boshPapka: string) {
         if (!entry) return void setRemind(!namunaKutadi && reminderDue(copiedAt.current, takenAt.current, Date.now()));
         takenAt.current = Date.now();
         setRemind(false);
-        if (namunaKutadi) return void (await refuse(s, entry, uiText('fy.namunaOlinmadi', { nom: entry.nom })));
+        if (namunaKutadi) return void (await refuse(entry, uiText('fy.namunaOlinmadi', { nom: entry.nom })));
         const now = currentStep(folder.items, s, withRedone(folder.present, redone), picked);
-        if (!now) return void (await refuse(s, entry, uiText('fy.ortiqcha', { nom: entry.nom })));
+        if (!now) return void (await refuse(entry, uiText('fy.ortiqcha', { nom: entry.nom })));
         if (!fitsPhase(entry.nom, now.faza)) {
           const key = now.faza === 'video' ? 'fy.kutilmoqdaVideo' : 'fy.kutilmoqda';
-          return void (await refuse(s, entry, uiText(key, { nom: entry.nom, id: now.item.id })));
+          return void (await refuse(entry, uiText(key, { nom: entry.nom, id: now.item.id })));
         }
-        await fileFor(s, entry, now.item.id, now.faza);
+        await fileFor(entry, now.item.id, now.faza);
       } catch (e) {
         if (tirik.current) setMessage(errorText(e));
       } finally {
@@ -348,18 +345,21 @@ export function useAssistant(boshPapka: string) {
       const yol = h.yollar.find((p) => dropExt.test(p));
       if (!s || !id || !yol) return setMessage(uiText('fy.tashlashXato'));
       const faza: Phase = extensionOf(yol) === 'mp4' ? 'video' : 'rasm';
-      void fileForRef.current(s, { yol, nom: getBaseName(yol) }, id, faza).catch((e: unknown) => setMessage(errorText(e)));
+      void fileForRef.current({ yol, nom: getBaseName(yol) }, id, faza).catch((e: unknown) => setMessage(errorText(e)));
     }).catch(() => () => undefined);
     return () => void off.then((f) => f());
   }, []);
 
   const redo = async (id: string) => {
     if (!state) return;
-    const bajarildi = { ...state.bajarildi };
-    const videoBajarildi = { ...state.videoBajarildi };
-    delete bajarildi[id];
-    delete videoBajarildi[id];
-    if (!(await save({ ...state, bajarildi, videoBajarildi }))) return;
+    const undone = (now: AssistantState): AssistantState => {
+      const bajarildi = { ...now.bajarildi };
+      const videoBajarildi = { ...now.videoBajarildi };
+      delete bajarildi[id];
+      delete videoBajarildi[id];
+      return { ...now, bajarildi, videoBajarildi };
+    };
+    if (!(await save(undone))) return;
     setRedone((r) => new Set(r).add(id));
     setPicked(id);
     lastCopied.current = '';
@@ -367,7 +367,7 @@ export function useAssistant(boshPapka: string) {
   };
 
   const skip = async (id: string) => {
-    if (state && (await save({ ...state, otkazildi: [...state.otkazildi.filter((x) => x !== id), id] }))) setPicked(null);
+    if (state && (await save((now) => ({ ...now, otkazildi: [...now.otkazildi.filter((x) => x !== id), id] })))) setPicked(null);
   };
 
   const copy = (text: string, done: string) =>
@@ -376,7 +376,9 @@ export function useAssistant(boshPapka: string) {
       .catch((e: unknown) => setMessage(errorText(e)));
 
   const markSample = (nom: string) => {
-    if (state) void save(toggleSampleMade(state, nom));
+    // The mark the user saw is turned over, whatever another page stored meanwhile.
+    const made = state !== null && isSampleMade(state, nom);
+    if (state) void save((now) => (isSampleMade(now, nom) === made ? toggleSampleMade(now, nom) : now));
   };
 
   const c = state && folder && present ? counts(folder.items, state, present) : null;

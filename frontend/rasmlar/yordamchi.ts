@@ -3,6 +3,7 @@
 // groups with their request text for the generation site's agent.
 import { isRecord, parseJsonRecord, parsePromptQueue } from '../project';
 import type { DownloadEntry } from '../kopruk/buyruqlar/turlar';
+import { changeWorkText } from '../kopruk/ishHujjati';
 
 export const assistantStateFile = 'flow-yordamchi.json';
 export const watchIntervalMs = 2000;
@@ -54,6 +55,26 @@ export function readAssistantState(text: string | null, now: number): AssistantS
 export function assistantStateText(s: AssistantState): string {
   const kept = { ...s, otkazildi: s.otkazildi.slice(-2000), korilgan: s.korilgan.slice(-500), namunaTayyor: s.namunaTayyor.slice(-50) };
   return JSON.stringify(kept, null, 1);
+}
+
+/**
+ * Lays a change onto the project's stored assistant state as it is (read fresh, based on the version
+ * read): another page's marks stay. Answers the state as stored then.
+ */
+export async function changeAssistantState(papka: string, ozgarish: (now: AssistantState) => AssistantState): Promise<AssistantState> {
+  const matn = await changeWorkText(papka, assistantStateFile, (now) => {
+    const s = readAssistantState(now, Date.now());
+    const next = ozgarish(s);
+    return next === s ? now : assistantStateText(next);
+  });
+  return readAssistantState(matn, Date.now());
+}
+
+/** A download filed under scene `id`: the scene's picture (or video) is done and the download seen. */
+export function withFiled(s: AssistantState, f: { id: string; faza: Phase; yol: string }, path: string): AssistantState {
+  return f.faza === 'video'
+    ? { ...s, videoBajarildi: { ...s.videoBajarildi, [f.id]: path }, korilgan: [...s.korilgan, f.yol] }
+    : { ...s, bajarildi: { ...s.bajarildi, [f.id]: path }, otkazildi: s.otkazildi.filter((x) => x !== f.id), korilgan: [...s.korilgan, f.yol] };
 }
 
 // ---- Queue items and files ----

@@ -2,9 +2,8 @@
 // after loading left alone, a pending save flushed on request or when the screen goes, never over a
 // document a newer program wrote.
 import { useEffect, useRef } from 'react';
-import { errorText, invokeSsenariyYoz } from '../kopruk/buyruqlar';
-import { uiText } from '../matnlar';
-import { scriptWorkDoc, sourcesMarkdown, type ScriptWork } from './ish';
+import { errorText } from '../kopruk/buyruqlar';
+import type { ScriptWork } from './ish';
 import { changeScriptWork, ownWorkChanges } from './yozuv';
 
 /** Saves the latest of a stream of values once they have been quiet for `delay` ms, one save at a time. */
@@ -36,10 +35,9 @@ export class QuietSaver<T> {
   }
 }
 
-/** The stored form and the sources text of a work, written to the project. */
-export async function saveScriptWork(papka: string, work: ScriptWork): Promise<void> {
-  const headings = { goyalar: uiText('ssenariy.goyalar'), reja: uiText('ssenariy.reja'), skript: uiText('ssenariy.skript'), manbalar: uiText('ssenariy.manbalar') };
-  await invokeSsenariyYoz(papka, scriptWorkDoc(work), sourcesMarkdown(work, headings));
+/** Writes a new project's work (its stored form and sources text) only when the project has none yet. */
+export async function createScriptWork(papka: string, work: ScriptWork): Promise<void> {
+  await changeScriptWork(papka, (now) => now ?? work);
 }
 
 /** What a screen that edits the work holds of its saving. */

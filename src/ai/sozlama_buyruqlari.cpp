@@ -4,6 +4,7 @@
 #include "kalit/kalit_ombori.hpp"
 #include "ai/buyruq_qismlari.hpp"
 #include "lib/hujjat.hpp"
+#include "lib/hujjat_versiya.hpp"
 
 namespace lumivar {
 
@@ -34,17 +35,36 @@ Natija<bool> ai_sozlama_yoz(const Papkalar& papkalar, Sirlar& sirlar, const Sozl
 
 }  // namespace ai
 
+namespace {
+
+// The AI settings: the settings pages lay their changes onto them, based on a version.
+const VersiyaliHujjat kAiSozlamaHujjati{[](Kirish& k) -> Natija<fs::path> {
+                                            auto papka = app_data_dir(*k.ilova().papkalar);
+                                            if (!papka) return xato(papka.error());
+                                            return *papka / std::string(ai::kSozlamaFayli);
+                                        },
+                                        kFoydalanuvchiHujjatiChegarasi};
+
+}  // namespace
+
 void ai_sozlama_buyruqlari(BuyruqJadvali& j) {
     using enum Joy;
     // clang-format off
     //       command           keyed arguments                               also receives  runs
-    j.qosh({"ai_sozlama_oqi", {},                                           Oladi::ilova,  asosiy, [](Kirish& k) {
-        auto s = ai::load_ai_settings(*k.ilova().papkalar);
-        if (!s) return javob(Natija<>(xato(s.error())));
-        return tartibli_javob(ai::sozlama_json(*s));
+    j.qosh({"ai_sozlama_oqi", {arg::ixtiyoriy_bayroq("versiya")},          Oladi::ilova,  asosiy, [](Kirish& k) {
+        const bool versiyali = k.ixtiyoriy_bayroq("versiya").value_or(false);
+        return versiyali_oqish(k, kAiSozlamaHujjati, [&] {
+            auto s = ai::load_ai_settings(*k.ilova().papkalar);
+            if (!s) return javob(Natija<>(xato(s.error())));
+            // The versioned answer is plain JSON inside its envelope; the plain one keeps the members' order.
+            if (versiyali) return javob(json::parse(ai::sozlama_json(*s).dump()));
+            return tartibli_javob(ai::sozlama_json(*s));
+        });
     }});
-    j.qosh({"ai_sozlama_yoz", {arg::yozuv("sozlama", ai::sozlama_oqi)},     Oladi::ilova,  asosiy, [](Kirish& k) {
-        return javob(ai::ai_sozlama_yoz(*k.ilova().papkalar, kalit::sirlar(k.ilova()), k.yozuv<ai::Sozlama>("sozlama")));
+    j.qosh({"ai_sozlama_yoz", {arg::yozuv("sozlama", ai::sozlama_oqi), arg::ixtiyoriy_matn("asos")}, Oladi::ilova, asosiy, [](Kirish& k) {
+        return versiyali_yozish(k, kAiSozlamaHujjati, [&] {
+            return javob(ai::ai_sozlama_yoz(*k.ilova().papkalar, kalit::sirlar(k.ilova()), k.yozuv<ai::Sozlama>("sozlama")));
+        });
     }});
     j.qosh({"api_sarf",       {},                                           Oladi::ilova,  vazifa, [](Kirish& k) {
         auto r = ai::api_sarf(k.ilova());

@@ -3,6 +3,7 @@
 #include "ai/sozlama.hpp"
 #include "kalit/kalit_ombori.hpp"
 #include "lib/hujjat.hpp"
+#include "lib/hujjat_versiya.hpp"
 #include "lib/fsize_limit.hpp"
 #include "sozlama_sinovi.hpp"
 
@@ -286,6 +287,22 @@ TEST_F(AiSozlamaBuyruqlari, SavingWritesTheValidatedRecordWithMissingMembersDefa
     EXPECT_EQ(read_bytes(papka / "ai.json"), json_matni(kutilgan)) << "the shared writer's bytes";
     EXPECT_EQ(hal("ai_sozlama_oqi", json::object()), kutilgan);
     EXPECT_EQ(test::entries(papka), std::set<std::string>{"ai.json"});
+}
+
+// Two settings pages: a save names the version it read, and one based on an older version is refused.
+TEST_F(AiSozlamaBuyruqlari, AVersionedSaveBasedOnAnOlderVersionIsRefusedAndChangesNothing) {
+    const json o = hal("ai_sozlama_oqi", {{"versiya", true}});
+    EXPECT_EQ(o["qiymat"], json::parse(sozlama_json(default_ai_settings()).dump()));
+    EXPECT_EQ(o["versiya"], "");
+    const json ok = hal("ai_sozlama_yoz", {{"sozlama", {{"chatgpt", "gpt-x"}}}, {"asos", ""}});
+    EXPECT_EQ(ok["qiymat"], false);
+    const json keyin = hal("ai_sozlama_oqi", {{"versiya", true}});
+    EXPECT_EQ(keyin["versiya"], ok["versiya"]);
+    EXPECT_EQ(keyin["qiymat"]["chatgpt"], "gpt-x");
+
+    const std::string oldin = read_bytes(papka / "ai.json");
+    EXPECT_EQ(rad("ai_sozlama_yoz", {{"sozlama", {{"chatgpt", "gpt-y"}}}, {"asos", ""}}), kEskiAsos);
+    EXPECT_EQ(read_bytes(papka / "ai.json"), oldin);
 }
 
 TEST_F(AiSozlamaBuyruqlari, ARejectedRecordChangesNothing) {

@@ -72,6 +72,9 @@ const std::vector<Tur>& turlar() {
         ilova_hujjati("personajlar.json", "personajlar_oqi", "personajlar_yoz", "personajlar"),
         ilova_hujjati("songgi-loyihalar.json", "songgilar_oqi", "songgilar_yoz", "loyihalar"),
         ilova_hujjati("video-arxiv.json", "arxiv_oqi", "arxiv_yoz", "yozuvlar", json{{"md", "# Video arxivi"}}),
+        {"ovoz/sozlar.json", "sozlar_oqi", "sozlar_yoz", [](const fs::path& d) { return json{{"papka", (d / "p").string()}}; },
+         [](const fs::path& d) { return d / "p" / "ovoz" / "sozlar.json"; },
+         [](const std::string& belgi) { return json{{"versiya", 1}, {"tahlil", {belgi}}}; }, "malumot", [](const json& v) { return v; }},
     };
     return t;
 }
@@ -167,6 +170,22 @@ TEST_F(HujjatVersiyasi, TheVersionIsEmptyWithoutAFileAndFollowsTheStoredBytes) {
     write_bytes(ish.yol(d.path()), read_bytes(ish.yol(d.path())) + " ");
     EXPECT_NE(oqi(ish, true)["versiya"], v);
     EXPECT_EQ(matn(yoz(ish, "uch", v)), kEskiAsos);
+}
+
+// A run lays new word timings over a broken file: the versioned read gives none with the broken
+// bytes' version, while the plain read still reports the file as broken.
+TEST_F(HujjatVersiyasi, AnUnreadableWordTimingsFileReadsAsNoneWithItsVersion) {
+    const Tur& sozlar = turlar()[4];
+    ASSERT_EQ(std::string(sozlar.oqish), "sozlar_oqi");
+    fs::create_directories(sozlar.yol(d.path()).parent_path());
+    write_bytes(sozlar.yol(d.path()), "{\"versiya\": 1, \"tahlil\": [");
+    const json o = oqi(sozlar, true);
+    ASSERT_TRUE(o.is_object()) << o.dump();
+    EXPECT_EQ(o["qiymat"], nullptr);
+    EXPECT_NE(o["versiya"], "");
+    EXPECT_FALSE(rad(sozlar.oqish, sozlar.joy(d.path())).empty());
+    ASSERT_EQ(yoz(sozlar, "bir", o["versiya"].get<std::string>()).tur, Hodisa::hal);
+    EXPECT_EQ(oqi(sozlar, false), sozlar.qiymat("bir"));
 }
 
 TEST_F(HujjatVersiyasi, AWorkDocumentNameOutsideItsFolderIsRefusedBeforeAnythingIsRead) {

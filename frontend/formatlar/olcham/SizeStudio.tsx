@@ -106,7 +106,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   const toxta = useRef(false);
   const boshlandi = useRef(false);
   const tirik = useTirik();
-  const pending = useRef<{ timer: ReturnType<typeof setTimeout>; doc: SizeDoc } | null>(null);
+  const pending = useRef<{ timer: ReturnType<typeof setTimeout>; base: SizeDoc | null; doc: SizeDoc } | null>(null);
 
   useEffect(() => {
     void openSizeDoc(papka).then(
@@ -125,7 +125,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
     if (w === null) return Promise.resolve();
     clearTimeout(w.timer);
     pending.current = null;
-    return writeSizeDoc(papka, w.doc).catch((e) => {
+    return writeSizeDoc(papka, w.base, w.doc).catch((e) => {
       if (tirik.current) sayXabar(errorText(e), true);
     });
   };
@@ -149,10 +149,12 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   docRef.current = doc;
   const save = (d: SizeDoc) => {
     if (d === docRef.current || ish !== null) return;
+    // The waiting edits are one change from the document as it was before the first of them.
+    const base = pending.current ? pending.current.base : docRef.current;
     docRef.current = d;
     setDoc(d);
     if (pending.current) clearTimeout(pending.current.timer);
-    pending.current = { doc: d, timer: setTimeout(() => void flush(), saveDelay) };
+    pending.current = { base, doc: d, timer: setTimeout(() => void flush(), saveDelay) };
   };
 
   const problems = useMemo(() => (doc ? sizeProblems(doc) : []), [doc]);
@@ -186,11 +188,12 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
       // What the job last wrote: its next write lays only its own changes since onto the document.
       let base = docRef.current ?? doc;
       const land = (d: SizeDoc) => {
+        const oldin = base;
         const now = rebaseJobWrite(base, d, docRef.current ?? base, 'obyektlar');
         base = d;
         docRef.current = now;
         setDoc(now);
-        return now;
+        return oldin;
       };
       const start = xizmat === own ? base : withService(base, xizmat);
       toxta.current = false;
@@ -200,7 +203,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
           aiYoz: async (sorov, kutish) => (await invokeAiYoz(papka, sorov, kutish)).matn,
           // A job that outlives the studio writes nothing: the studio read afresh may hold newer edits.
           ishYoz: async (d) => {
-            if (tirik.current) await writeSizeDoc(papka, land(d));
+            if (tirik.current) await writeSizeDoc(papka, land(d), d);
           },
         },
         ish: start,

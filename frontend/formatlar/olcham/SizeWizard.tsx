@@ -9,7 +9,7 @@ import { ModalDialog } from '../../ui/ModalDialog';
 import { useWizardPlace } from '../kanalTanlov';
 import { newSizeDoc } from './hujjat';
 import { SizeTypeCard } from './SizeTypeCard';
-import { writeSizeDoc } from './studioIsh';
+import { createSizeDoc } from './studioIsh';
 import { findSizePreset, pickLanguage, sizePresetRange, sizePresets, sizePresetWork } from './tayyorlar';
 import { sizeLimits, sizeTypes, type SizeTypeId } from './turlar';
 import { ChannelField } from '../../ui/KanalMaydoni';
@@ -72,7 +72,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
       const loyihaNomi = nom.trim() || [...(mavzu.trim().split('\n')[0] ?? '')].slice(0, 80).join('') || uiText(`ol.tur.${tur}`);
       const papka = await p.yarat({ nom: loyihaNomi, nisbat, kanalId: kanal?.id ?? null, ota: ota || (await invokeStandartJoy()) });
       const doc = preset ? { ...sizePresetWork(preset, { til }), mavzu: [...mavzu].slice(0, sizeLimits.mavzu).join('') } : newSizeDoc({ mavzu, tur, til, soni });
-      await writeSizeDoc(papka, doc);
+      await createSizeDoc(papka, doc);
       p.ochildi(papka);
     } catch (e) {
       setXato(errorText(e));

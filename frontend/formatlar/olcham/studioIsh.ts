@@ -2,7 +2,9 @@
 // laid onto the stored project.
 import { isAiServiceReady, pickAiService, supportsWebSearch, type AiTextService } from '../../ai/sozlamaModeli';
 import { invokeAiSozlamaOqi, invokeKalitHolati } from '../../kopruk/buyruqlar/ai';
-import { invokeAqlliOqi, invokeAqlliYoz, invokeLoyihaOqi } from '../../kopruk/buyruqlar/loyiha';
+import { invokeAqlliOqi, invokeLoyihaOqi } from '../../kopruk/buyruqlar/loyiha';
+import { changeWorkText, createWorkText } from '../../kopruk/ishHujjati';
+import { rebaseJobWrite } from '../jobRebase';
 import { changeProject, ownChanges } from '../../project/yozuv';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
@@ -24,8 +26,25 @@ export async function readSizeDoc(papka: string): Promise<{ ish: SizeDoc | null;
   return parseSizeDoc(await invokeAqlliOqi(papka, sizeDocName));
 }
 
-export async function writeSizeDoc(papka: string, doc: SizeDoc): Promise<void> {
-  await invokeAqlliYoz(papka, sizeDocName, serializeSizeDoc(doc));
+/**
+ * Lays the change from `base` to `mine` onto the stored document as it is (what another page changed
+ * meanwhile stays); without a base, or without a stored one, `mine` is written only where none is.
+ * A newer program's document is left alone.
+ */
+export async function writeSizeDoc(papka: string, base: SizeDoc | null, mine: SizeDoc): Promise<void> {
+  await changeWorkText(papka, sizeDocName, (matn) => {
+    const now = parseSizeDoc(matn);
+    if (now.yangiroq) return matn;
+    if (now.ish === null) return serializeSizeDoc(mine);
+    if (base === null) return matn;
+    const text = serializeSizeDoc(rebaseJobWrite(base, mine, now.ish, 'obyektlar'));
+    return text === serializeSizeDoc(now.ish) ? matn : text;
+  });
+}
+
+/** Writes a new project's size document only when there is none yet. */
+export async function createSizeDoc(papka: string, doc: SizeDoc): Promise<void> {
+  await createWorkText(papka, sizeDocName, serializeSizeDoc(doc));
 }
 
 /**
@@ -48,7 +67,7 @@ export async function openSizeDoc(papka: string): Promise<{ ish: SizeDoc | null;
     if (aligned === ish) return r;
     ish = aligned;
   }
-  await writeSizeDoc(papka, ish);
+  await writeSizeDoc(papka, r.ish, ish);
   return { ish, yangiroq: false };
 }
 

@@ -11,6 +11,7 @@ import { defaultAiSettings } from '../../kopruk/buyruqlar/ai';
 import type { Channel } from '../../kopruk/kanal';
 import { doc as project } from '../../project/namuna';
 import { FakeStoredDocument } from '../../kopruk/sinovHujjat';
+import { staleBaseRejection } from '../../kopruk/hujjatlar';
 
 vi.mock('../../ui/mediaPrevyu', async (asl) => ({
   ...(await asl<typeof import('../../ui/mediaPrevyu')>()),
@@ -28,6 +29,8 @@ vi.mock('../../kopruk/kopruk', async (asl) => ({
 }));
 
 let quiz: string | null;
+/** The stored quiz text's version as the host names it: "" for none. */
+const quizVersion = () => (quiz === null ? '' : `v${quiz.length}:${[...quiz].reduce((h, c) => (h * 31 + c.charCodeAt(0)) | 0, 7)}`);
 
 beforeEach(() => {
   vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
@@ -49,10 +52,13 @@ afterEach(() => {
 function hostKeepingWrites(written: QuizDoc[], more: Record<string, (a: Record<string, unknown>) => unknown> = {}): void {
   vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
     const a = (args ?? {}) as Record<string, unknown>;
-    if (buyruq === 'aqlli_oqi') return a.nom === 'quiz.json' ? quiz : null;
+    if (buyruq === 'aqlli_oqi' && a.nom === 'quiz.json') return a.versiya ? { qiymat: quiz, versiya: quizVersion(), yol: '/p/aqlli/quiz.json' } : quiz;
+    if (buyruq === 'aqlli_oqi') return null;
     if (buyruq === 'aqlli_yoz' && a.nom === 'quiz.json') {
-      written.push(parseQuizDoc(a.matn as string).ish!);
-      return '';
+      if (a.asos !== quizVersion()) throw staleBaseRejection;
+      quiz = a.matn as string;
+      written.push(parseQuizDoc(quiz).ish!);
+      return { qiymat: null, versiya: quizVersion(), yol: '/p/aqlli/quiz.json' };
     }
     const javob = more[buyruq];
     if (javob) return javob(a);
@@ -123,10 +129,13 @@ describe('the quiz studio of an approved quiz', () => {
     await open();
     click('[data-diktor="tts"]');
     choose('[data-taymer]', 'qum');
+    await settle();
     expect(lastWritten().sozlama.taymer).toBe('qum');
     choose('[data-subtitr-olcham]', 'katta');
+    await settle();
     expect(lastWritten().sozlama.subtitrOlcham).toBe(1.3);
     click('[data-musiqa]');
+    await settle();
     expect(lastWritten().sozlama.musiqa).toBe(false);
     const pauza = must('[data-pauza]') as HTMLInputElement;
     const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
@@ -134,6 +143,7 @@ describe('the quiz studio of an approved quiz', () => {
       setter.call(pauza, '9');
       pauza.dispatchEvent(new Event('input', { bubbles: true }));
     });
+    await settle();
     expect(lastWritten().sozlama.soniya).toBe(9);
     expect(text('[data-video-sozlama]')).toContain("Har savoldan keyin o'ylash uchun 9 soniya");
   });
@@ -153,6 +163,7 @@ describe('the quiz studio of an approved quiz', () => {
     await open();
     expect(text('[data-shablon-izoh]')).toContain('«Flat yorqin» shablonidan');
     choose('[data-quiz-shablon]', 'komiks');
+    await settle();
     expect(lastWritten().sozlama.shablon).toBe('komiks');
     expect(lastWritten().sozlama.uslub).toBe('');
     expect(text('[data-shablon-izoh]')).toContain('«Komiks» shablonidan');
@@ -161,11 +172,13 @@ describe('the quiz studio of an approved quiz', () => {
   it('a flag code is typed in lower case; a code that is not two letters is not stored', async () => {
     await open();
     commitText('[data-savol="Q02"] [data-bayroq-kod]', ' PE ');
+    await settle();
     expect(lastWritten().savollar[1]!.bayroq).toBe('pe');
     const n = written.length;
     commitText('[data-savol="Q02"] [data-bayroq-kod]', 'per');
     expect(written.length).toBe(n);
     commitText('[data-savol="Q01"] [data-bayroq-kod]', '');
+    await settle();
     expect(lastWritten().savollar[0]!.bayroq).toBeUndefined();
   });
 
@@ -174,8 +187,10 @@ describe('the quiz studio of an approved quiz', () => {
     click('[data-diktor="tts"]');
     expect(text('[data-tts-hisob]')).toMatch(/^\d+ belgi, 6 ta bo'lak, taxminan \d+,\d daqiqa · Gemini · Kore$/);
     commitText('[data-hook]', '  Siz *nechta* bayroqni bilasiz?  ');
+    await settle();
     expect(lastWritten().hook).toBe('Siz *nechta* bayroqni bilasiz?');
     choose('[data-quiz-tur]', 'detektiv');
+    await settle();
     expect(lastWritten().sozlama.tur).toBe('detektiv');
     expect(lastWritten().sozlama.soniya).toBe(10);
   });
@@ -186,15 +201,11 @@ describe('the quiz studio’s header and failures', () => {
 
   /** The program's answers; `ai_yoz` answers each request with the next reply. */
   function program(replies: string[]): void {
-    vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
-      const a = (args ?? {}) as Record<string, unknown>;
-      if (buyruq === 'aqlli_oqi') return a.nom === 'quiz.json' ? quiz : null;
-      if (buyruq === 'aqlli_yoz') return '';
-      if (buyruq === 'kalit_holati') return aiKeys;
-      if (buyruq === 'ai_sozlama_oqi') return defaultAiSettings;
-      if (buyruq === 'ai_yoz') return { matn: replies.shift() ?? '' };
-      throw new Error(`${buyruq} kutilmagan`);
-    }) as typeof kopruk.invokeCommand);
+    hostKeepingWrites([], {
+      kalit_holati: () => aiKeys,
+      ai_sozlama_oqi: () => defaultAiSettings,
+      ai_yoz: () => ({ matn: replies.shift() ?? '' }),
+    });
   }
 
   it('names the quiz language in Uzbek, not by its code', async () => {

@@ -161,8 +161,9 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     setDoc(d);
   };
   const save = (d: QuizDoc) => {
+    const base = docRef.current;
     commit(d);
-    if (!yangiroq) void writeQuizDoc(papka, d).catch((e) => sayXabar(errorText(e), true));
+    if (!yangiroq) void writeQuizDoc(papka, base, d).catch((e) => sayXabar(errorText(e), true));
   };
 
   const problems = useMemo(() => (doc ? quizProblems(doc, oldingi) : []), [doc, oldingi]);
@@ -175,10 +176,11 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     // What the job last wrote: its next write lays only its own changes since onto the document.
     let base = doc;
     const land = (d: QuizDoc) => {
+      const oldin = base;
       const now = rebaseJobWrite(base, d, docRef.current ?? base, 'savollar');
       base = d;
       commit(now);
-      return now;
+      return oldin;
     };
     sayXabar(null);
     try {
@@ -200,7 +202,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
           aiYoz: async (s) => (await invokeAiYoz(papka, { xizmat, model: model || undefined, tizim: s.tizim, matn: s.matn, yangidan: s.yangidan, qidiruv: s.qidiruv }, () => {})).matn,
           // A job that outlives the studio writes nothing: the studio read afresh may hold newer edits.
           ishYoz: async (d) => {
-            if (tirik.current) await writeQuizDoc(papka, land(d));
+            if (tirik.current) await writeQuizDoc(papka, land(d), d);
           },
         },
         holat: (kalit, qiymatlar) => tirik.current && setIsh(uiText(kalit, qiymatlar)),

@@ -21,7 +21,7 @@ import '../quiz.css';
 import { useWizardPlace } from '../kanalTanlov';
 import { earlierQuizTopics, parseQuizTopicIdeas, quizTopicIdeasPrompt, quizTopicIdeasSystem, type QuizTopicIdea } from './goyalar';
 import { newQuizFromWizard, wizardQuestionCounts } from './hujjat';
-import { readQuizHistory, writeQuizDoc } from './studioIsh';
+import { createQuizDoc, readQuizHistory } from './studioIsh';
 import { parseQuizHistory } from './tarix';
 import { quizLimits, quizTemplates, quizTypeOf, quizTypes, type QuizTemplate, type QuizTypeId } from './turlar';
 import { firstIncompleteStep, projectNameLimit, quizProjectName, quizWizardStepProblems, quizWizardSteps, wholeWithin, type QuizWizardDraft, type QuizWizardField } from './usta';
@@ -157,7 +157,7 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
         tur, mavzu, til, madaniyat: kanal?.madaniyat, shablon: tanlanganShablon, savolSoni, soniya: soniyaSoni,
         aiXizmat, qidiruvBor: aiXizmat !== null && supportsWebSearch(aiXizmat),
       });
-      await writeQuizDoc(papka, doc);
+      await createQuizDoc(papka, doc);
       p.ochildi(papka);
     } catch (e) {
       setXato(errorText(e));

@@ -1,7 +1,8 @@
 // Creating a Short beside its source project: sizes and centres read, the project built and its
 // folder made, the media copied in, and the document saved.
 import { errorText } from '../../kopruk/buyruqlar/asos';
-import { invokeLoyihaSaqla, invokeLoyihaYarat, invokePapkaHolati, invokeSahnaNusxa } from '../../kopruk/buyruqlar/loyiha';
+import { invokeLoyihaYarat, invokePapkaHolati, invokeSahnaNusxa } from '../../kopruk/buyruqlar/loyiha';
+import { changeProject, ownChanges } from '../../project/yozuv';
 import { newProject } from '../../project/hujjat';
 import { getBaseName, joinPath, toSafeFolderName } from '../../project/nomlar';
 import { byStart, clipEnd, findTrack } from '../../project/tahrir/asos';
@@ -93,7 +94,8 @@ export async function createShort(k: CreateShortInput): Promise<ShortCreated> {
     }
   }
   const tayyor = rewriteCopiedSounds(natija.loyiha, yangiPapka, bajarildi);
-  await invokeLoyihaSaqla(yangiPapka, { ...tayyor, versiya: projectVersion, yaratildi: bosh.yaratildi });
+  // The built project is laid onto the new one as stored: fields changed there meanwhile stay.
+  await changeProject(yangiPapka, ownChanges(bosh, { ...tayyor, versiya: projectVersion, yaratildi: bosh.yaratildi }));
   return {
     papka: yangiPapka,
     kliplar: tayyor.kliplar.length,

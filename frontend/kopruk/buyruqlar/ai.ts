@@ -50,9 +50,17 @@ export async function invokeAiSozlamaOqi(): Promise<AiSettings> {
   return { ...defaultAiSettings, ...saqlangan };
 }
 
-/** Stores the AI settings; answers true when the other service's key was deleted with its changed address. */
-export function invokeAiSozlamaYoz(sozlama: AiSettings): Promise<boolean> {
-  return invokeCommand('ai_sozlama_yoz', { sozlama });
+/** The stored AI settings with their version: {qiymat, versiya, yol}; the value is the host's record as stored. */
+export function invokeAiSozlamaOqiVersiya(): Promise<unknown> {
+  return invokeCommand('ai_sozlama_oqi', { versiya: true });
+}
+
+/**
+ * Stores the AI settings based on the stored version `asos` (refused when it moved on); answers
+ * {qiymat, versiya, yol}, `qiymat` true when the other service's key was deleted with its changed address.
+ */
+export function invokeAiSozlamaYozAsos(sozlama: AiSettings, asos: string): Promise<unknown> {
+  return invokeCommand('ai_sozlama_yoz', { sozlama, asos });
 }
 
 export function invokeAiBekor(): Promise<null> {

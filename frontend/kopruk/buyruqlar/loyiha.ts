@@ -18,10 +18,6 @@ export function invokeLoyihaYarat(papka: string, malumot: unknown): Promise<null
   return invokeCommand('loyiha_yarat', { papka, malumot });
 }
 
-export function invokeLoyihaSaqla(papka: string, malumot: unknown): Promise<null> {
-  return invokeCommand('loyiha_saqla', { papka, malumot });
-}
-
 /** Saves the project based on the stored version `asos` (refused when it moved on); answers {qiymat, versiya, yol}. */
 export function invokeLoyihaSaqlaAsos(papka: string, malumot: unknown, asos: string): Promise<unknown> {
   return invokeCommand('loyiha_saqla', { papka, malumot, asos });

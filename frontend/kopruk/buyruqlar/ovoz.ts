@@ -58,8 +58,14 @@ export function invokeSozlarOqi(papka: string): Promise<unknown> {
   return invokeCommand('sozlar_oqi', { papka });
 }
 
-export function invokeSozlarYoz(papka: string, malumot: unknown): Promise<null> {
-  return invokeCommand('sozlar_yoz', { papka, malumot });
+/** The word timings with their version: {qiymat, versiya, yol}. */
+export function invokeSozlarOqiVersiya(papka: string): Promise<unknown> {
+  return invokeCommand('sozlar_oqi', { papka, versiya: true });
+}
+
+/** Stores the word timings based on the stored version `asos` (refused when it moved on); answers {qiymat, versiya, yol}. */
+export function invokeSozlarYozAsos(papka: string, malumot: unknown, asos: string): Promise<unknown> {
+  return invokeCommand('sozlar_yoz', { papka, malumot, asos });
 }
 
 /** Writes the narration text `ovoz/tts-matn.txt`; answers the written path. */

@@ -19,11 +19,6 @@ export function invokeMavzularYozAsos(malumot: unknown, asos: string): Promise<u
   return writeListDocumentBased(listDocuments.mavzular, malumot, asos);
 }
 
-/** Stores the script work document and, when not empty, its sources as Markdown. */
-export function invokeSsenariyYoz(papka: string, malumot: unknown, manbalar: string): Promise<null> {
-  return invokeCommand('ssenariy_yoz', { papka, malumot, manbalar });
-}
-
 /** The stored script work with its version: {qiymat, versiya, yol}. */
 export function invokeSsenariyOqiVersiya(papka: string): Promise<unknown> {
   return invokeCommand('ssenariy_oqi', { papka, versiya: true });

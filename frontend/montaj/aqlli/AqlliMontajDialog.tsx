@@ -5,7 +5,7 @@ import { aiTextServices, isAiServiceReady, pickAiService, type AiTextService } f
 import { changeWorkText } from '../../kopruk/ishHujjati';
 import { errorText, invokePapkaHolati, invokeSozlarOqi } from '../../kopruk/buyruqlar';
 import { defaultAiSettings, invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz, invokeKalitHolati } from '../../kopruk/buyruqlar/ai';
-import { invokeAqlliOqi, invokeAqlliYoz } from '../../kopruk/buyruqlar/loyiha';
+import { invokeAqlliOqi } from '../../kopruk/buyruqlar/loyiha';
 import type { AiSettings, KeyPresence } from '../../kopruk/buyruqlar/turlar';
 import { invokeNusxaYoz } from '../../kopruk/buyruqlar/yadro';
 import { uiText } from '../../matnlar';
@@ -158,9 +158,6 @@ export function AqlliMontajDialog(p: AqlliMontajDialogProps): ReactElement {
 
   const io: SmartIo = {
     oqi: () => invokeAqlliOqi(p.papka, smartMarksFile),
-    yoz: async (matn) => {
-      await invokeAqlliYoz(p.papka, smartMarksFile, matn);
-    },
     ozgartir: (f) => changeWorkText(p.papka, smartMarksFile, f),
     ai: (sorov, kutish) => invokeAiYoz(p.papka, sorov, kutish),
     rasm: (sahna, x, model) =>

@@ -387,9 +387,7 @@ function fakeIo(javoblar: (matn: string) => string, boshlangich: string | null =
     fayl: boshlangich,
     so,
     oqi: async () => io.fayl,
-    yoz: async (m) => {
-      io.fayl = m;
-    },
+    ozgartir: async (f) => (io.fayl = f(io.fayl)),
     ai: async (s) => {
       so.push(s.matn);
       return { matn: javoblar(s.matn), manbalar: [], kesildi: false, keshdan: false, zaxira: false, qidiruvsiz: false } as never;

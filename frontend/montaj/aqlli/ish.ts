@@ -31,9 +31,8 @@ import { sameContent } from '../../project/tenglik';
 
 export interface SmartIo {
   oqi(): Promise<string | null>;
-  yoz(matn: string): Promise<void>;
-  /** Lays a change of the stored text onto it as it is, based on the version read, and answers the text then; without it, a read and a write. */
-  ozgartir?(f: (matn: string | null) => string | null): Promise<string | null>;
+  /** Lays a change of the stored text onto it as it is, based on the version read, and answers the text then. */
+  ozgartir(f: (matn: string | null) => string | null): Promise<string | null>;
   ai(sorov: AiRequest, kutish: (soniya: number) => void): Promise<AiAnswer>;
   /** The scene's picture as JPEG at the size the service is sent, with that size; null without a picture, a failure when it cannot be read. */
   rasm(sahna: string, xizmat: string, model: string): Promise<{ rasm: AiImage; w: number; h: number } | null>;
@@ -105,11 +104,7 @@ export async function layMarks(io: SmartIo, ozgarish: (now: SmartMarksDoc) => Sm
     const text = serializeSmartMarks(next);
     return next === now || text === serializeSmartMarks(now) ? matn : text;
   };
-  if (io.ozgartir) return parseSmartMarks(await io.ozgartir(lay));
-  const matn = await io.oqi();
-  const next = lay(matn);
-  if (next !== matn && next !== null) await io.yoz(next);
-  return parseSmartMarks(next);
+  return parseSmartMarks(await io.ozgartir(lay));
 }
 
 /**

@@ -1,6 +1,6 @@
 // The smart montage's outside work shared by the editor's window and the automatic mode: the scene
 // pictures sent to a service, the scene videos that stand still, and the project's montage-step mark.
-import { invokeAqlliOqi, invokeAqlliYoz } from '../../kopruk/buyruqlar/loyiha';
+import { changeWorkJson } from '../../kopruk/ishHujjati';
 import { getMediaKind } from '../../project/manbalar';
 import { groupSceneFiles, joinPath } from '../../project/nomlar';
 import { getMainVideoTrack } from '../../project/tahrir/asos';
@@ -46,9 +46,8 @@ export async function stillLikePredicate(l: ProjectDoc, klipYoli: ClipPath): Pro
   };
 }
 
-/** Records in the project's montage steps that the smart montage was applied. */
+/** Records in the project's montage steps that the smart montage was applied (laid onto them as stored). */
 export async function markSmartApplied(papka: string): Promise<void> {
-  const hujjat = parseMontageSteps(await invokeAqlliOqi(papka, montageStepsName).catch(() => null));
-  if (hujjat.aqlliQollandi) return;
-  await invokeAqlliYoz(papka, montageStepsName, serializeMontageSteps({ ...hujjat, aqlliQollandi: true }));
+  const json = { oqi: parseMontageSteps, yoz: serializeMontageSteps };
+  await changeWorkJson(papka, montageStepsName, json, (h) => (h.aqlliQollandi ? h : { ...h, aqlliQollandi: true }));
 }

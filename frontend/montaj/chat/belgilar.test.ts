@@ -373,9 +373,7 @@ describe('asking chosen scenes again', () => {
     const sorovlar: string[] = [];
     const io: SmartIo = {
       oqi: async () => saqlangan,
-      yoz: async (t) => {
-        saqlangan = t;
-      },
+      ozgartir: async (f) => (saqlangan = f(saqlangan)),
       ai: async (sorov) => {
         sorovlar.push(sorov.matn);
         expect(sorov.yangidan).toBe(true);

@@ -231,9 +231,6 @@ export function useChat(p: ChatInputs) {
     let papkaRoyxat: Promise<FolderStatus | null> | undefined;
     return {
       oqi: () => invokeAqlliOqi(p.papka, smartMarksFile),
-      yoz: async (t) => {
-        await invokeAqlliYoz(p.papka, smartMarksFile, t);
-      },
       ozgartir: (f) => changeWorkText(p.papka, smartMarksFile, f),
       ai: (sorov, k) => invokeAiYoz(p.papka, sorov, k),
       rasm: async (sahna, x, model) => {

@@ -13,7 +13,7 @@ vi.mock('../../kopruk/buyruqlar', async (asl) => ({
   invokeKalitlarSoni: vi.fn(),
   invokeKalitlarHolati: vi.fn(),
   invokeAiSozlamaOqi: vi.fn(),
-  invokeAiSozlamaYoz: vi.fn(),
+  invokeAiSozlamaYozAsos: vi.fn(),
   invokeKartaOqi: vi.fn(),
   invokeKartaYoz: vi.fn(),
 }));

@@ -64,7 +64,7 @@ async function formatDocs(papka: string): Promise<{ quiz: boolean; olcham: boole
 const topicProjectDeps: TopicProjectDeps = {
   loyihalar: desktopProjectsBackend(),
   sozlamalar: async () => ({ kalitlar: await invokeKalitHolati(), sozlama: await invokeAiSozlamaOqi() }),
-  ishYoz: async (papka, ish) => (await import('../../../ssenariy')).saveScriptWork(papka, ish),
+  ishYoz: async (papka, ish) => (await import('../../../ssenariy')).createScriptWork(papka, ish),
   kutubxona: async () => {
     // An unreadable library document leaves its list empty, as the wizard does.
     const orNull = <T,>(p: Promise<T>): Promise<T | null> => p.catch(() => null);
