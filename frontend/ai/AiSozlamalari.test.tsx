@@ -250,12 +250,13 @@ describe('AiSettingsSection', () => {
   it('a second «Sinash» while its save runs, or a double «Saqlash», acts once', async () => {
     await shown({ chatgpt: true });
     let saved!: () => void;
-    mocked.invokeAiSozlamaYoz.mockImplementationOnce(
+    mocked.invokeAiSozlamaYozAsos.mockImplementationOnce(
       (s) =>
         new Promise((r) => {
           saved = () => {
             stored = { ...s };
-            r(false);
+            writes += 1;
+            r({ qiymat: false, versiya: version(), yol: '/s/ai.json' });
           };
         }),
     );
@@ -267,7 +268,7 @@ describe('AiSettingsSection', () => {
     await settle();
     await act(async () => saved());
     await settle();
-    expect(mocked.invokeAiSozlamaYoz).toHaveBeenCalledTimes(1);
+    expect(mocked.invokeAiSozlamaYozAsos).toHaveBeenCalledTimes(1);
     expect(mocked.invokeAiSina).toHaveBeenCalledExactlyOnceWith('chatgpt');
 
     typeInto(inBlock('chatgpt', '[data-ai-model-maydon]')! as HTMLInputElement, 'gpt-y');
@@ -276,7 +277,7 @@ describe('AiSettingsSection', () => {
       saveButton().click();
     });
     await settle();
-    expect(mocked.invokeAiSozlamaYoz).toHaveBeenCalledTimes(2);
+    expect(mocked.invokeAiSozlamaYozAsos).toHaveBeenCalledTimes(2);
   });
 
   describe('the one-click OpenRouter setup', () => {

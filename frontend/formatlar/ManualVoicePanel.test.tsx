@@ -20,7 +20,6 @@ vi.mock('../kopruk/buyruqlar/formatlar', async (asl) => ({
 vi.mock('../kopruk/buyruqlar/loyiha', async (asl) => ({
   ...(await asl<typeof import('../kopruk/buyruqlar/loyiha')>()),
   invokeAqlliOqi: vi.fn(),
-  invokeAqlliYoz: vi.fn(),
 }));
 vi.mock('../kopruk/buyruqlar/rasmlar', async (asl) => ({ ...(await asl<typeof import('../kopruk/buyruqlar/rasmlar')>()), invokeYuklamalarOvoz: vi.fn() }));
 vi.mock('../kopruk/buyruqlar/yadro', async (asl) => ({ ...(await asl<typeof import('../kopruk/buyruqlar/yadro')>()), invokeMediaRuxsat: vi.fn(async () => null) }));
@@ -35,7 +34,6 @@ beforeEach(() => {
   stored = [];
   vi.mocked(sahifa.isDesktopShell).mockReturnValue(true);
   vi.mocked(loyiha.invokeAqlliOqi).mockResolvedValue(null);
-  vi.mocked(loyiha.invokeAqlliYoz).mockResolvedValue('');
   vi.mocked(formatlar.invokeQuizOvozPapka).mockImplementation(async () => ({ papka: voiceFolder, fayllar: [...stored].sort() }));
 });
 

@@ -11,7 +11,6 @@ vi.mock('../kopruk/buyruqlar', async (asl) => ({
   ...(await asl<typeof import('../kopruk/buyruqlar')>()),
   invokePapkaHolati: vi.fn(),
   invokeAqlliOqi: vi.fn(),
-  invokeAqlliYoz: vi.fn(),
   invokeAiSozlamaOqi: vi.fn(),
   invokeRasmYarat: vi.fn(),
   invokeAiYoz: vi.fn(),
@@ -30,7 +29,6 @@ beforeEach(() => {
   rasm = ['S001.png'];
   mocked.invokePapkaHolati.mockImplementation(async () => ({ bor: true, loyihaBor: true, promptlar, rasm: [...rasm], video: [], ovoz: [], eksport: [], prevyu: [] }));
   mocked.invokeAqlliOqi.mockResolvedValue(null);
-  mocked.invokeAqlliYoz.mockResolvedValue('');
   mocked.invokeAiSozlamaOqi.mockResolvedValue({ ...buyruqlar.defaultAiSettings, rasmModel: 'gemini-nano-banana-2.1', rasmOlcham: '1K' });
   // The back end saves each picture as the scene's next free name.
   mocked.invokeRasmYarat.mockImplementation(async (_p, sahna) => {

@@ -42,11 +42,6 @@ export function invokeAqlliOqi(papka: string, nom: string): Promise<string | nul
   return invokeCommand('aqlli_oqi', { papka, nom });
 }
 
-/** Writes a work document; answers the written path. */
-export function invokeAqlliYoz(papka: string, nom: string, matn: string): Promise<string> {
-  return invokeCommand('aqlli_yoz', { papka, nom, matn });
-}
-
 /** A work document's text with its version: {qiymat, versiya, yol}. */
 export function invokeAqlliOqiVersiya(papka: string, nom: string): Promise<unknown> {
   return invokeCommand('aqlli_oqi', { papka, nom, versiya: true });

@@ -47,21 +47,6 @@ const notDocuments: Record<string, string> = {
   loyiha_yarat: 'a new project, only where there is none',
 };
 
-/**
- * Whole-copy writes another change is removing; each must still be one. A name that now writes with
- * a base, or is gone, fails the test until it is taken off this list.
- */
-const pending: Record<string, string> = {
-  invokeAqlliYoz: 'rasm-tekshiruv.json of the image queue and the assistant chat',
-  invokeKanallarYoz: 'kanallar.json',
-  invokeShablonlarYoz: 'shablonlar.json',
-  invokeUslublarYoz: 'uslublar.json',
-  invokePersonajlarYoz: 'personajlar.json',
-  invokeSonggilarYoz: 'the recent projects',
-  invokeArxivYoz: 'the video archive',
-  writeListDocument: 'the library lists, recent projects and archive',
-};
-
 /** Whether the host command writes: its name says so, or it carries a document. */
 const writes = (buyruq: string, args: unknown) =>
   /_(yoz|saqla|yarat|qosh|qoy|ochir|ochir_n)$/.test(buyruq) || (typeof args === 'object' && args !== null && ('malumot' in args || 'matn' in args));
@@ -77,8 +62,7 @@ async function exercised(): Promise<{ nom: string; calls: { buyruq: string; args
       // The index re-exports the modules' functions: each is called once.
       if (typeof f !== 'function' || /^[A-Z]/.test(nom) || seen.has(f)) continue;
       seen.add(f);
-      const argsList: unknown[][] =
-        nom === 'writeListDocument' ? Object.values((m as { listDocuments: Record<string, unknown> }).listDocuments).map((h) => [h, { a: 1 }]) : [placeholder];
+      const argsList: unknown[][] = [placeholder];
       sent.length = 0;
       for (const args of argsList) {
         try {
@@ -105,17 +89,8 @@ describe("the bridge's document writes", () => {
     const all = await exercised();
     // The net is wide enough to see the bridge's writes at all.
     expect(all.filter((e) => e.calls.some((c) => writes(c.buyruq, c.args))).length).toBeGreaterThan(20);
-    const offenders = all
-      .filter((e) => e.calls.some(withoutBase))
-      .map((e) => e.nom.replace(/^.*:/, ''))
-      .filter((nom) => pending[nom] === undefined);
+    const offenders = all.filter((e) => e.calls.some(withoutBase)).map((e) => e.nom.replace(/^.*:/, ''));
     expect(offenders).toEqual([]);
-  });
-
-  it('keep the list of writes still waiting for a base honest: each is exported and still writes without one', async () => {
-    const all = await exercised();
-    const still = new Set(all.filter((e) => e.calls.some(withoutBase)).map((e) => e.nom.replace(/^.*:/, '')));
-    expect(Object.keys(pending).filter((nom) => !still.has(nom))).toEqual([]);
   });
 });
 
@@ -129,19 +104,15 @@ describe('the rest of the page', () => {
       return /\.tsx?$/.test(n) && !/\.test\.tsx?$/.test(n) ? [p] : [];
     });
 
-  it('sends no document write of its own past the bridge, and uses a pending whole-copy write only where it waits to be replaced', () => {
+  it('sends no document write of its own past the bridge', () => {
     const direct: string[] = [];
-    const pendingUse: string[] = [];
     for (const p of sources(root)) {
       const yol = relative(root, p).replace(/\\/g, '/');
       const matn = readFileSync(p, 'utf8');
       if (!yol.startsWith('kopruk/')) {
         for (const m of matn.matchAll(/invokeCommand(?:<[^>]*>)?\(\s*'([a-z_:]+)'/g)) if (writes(m[1]!, null) && notDocuments[m[1]!] === undefined) direct.push(`${yol}: ${m[1]}`);
-        if (/\binvokeAqlliYoz\b/.test(matn)) pendingUse.push(yol);
       }
     }
     expect(direct).toEqual([]);
-    // Only the image checks (rasm-tekshiruv.json) still write a work document as a whole copy.
-    expect(pendingUse.sort()).toEqual(['montaj/chat/useChat.ts', 'rasmlar/RasmNavbatiDialog.tsx']);
   });
 });

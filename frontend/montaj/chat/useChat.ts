@@ -9,7 +9,7 @@ import { errorText } from '../../kopruk/buyruqlar';
 import { defaultAiSettings, invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz, invokeKalitHolati } from '../../kopruk/buyruqlar/ai';
 import { invokePersonajlarOqi, invokeUslublarOqi } from '../../kopruk/buyruqlar/katalog';
 import { invokeSsenariyOqi } from '../../kopruk/buyruqlar/ssenariy';
-import { invokeAqlliOqi, invokeAqlliYoz, invokePapkaHolati } from '../../kopruk/buyruqlar/loyiha';
+import { invokeAqlliOqi, invokePapkaHolati } from '../../kopruk/buyruqlar/loyiha';
 import { invokeSozlarOqi } from '../../kopruk/buyruqlar/ovoz';
 import type { AiSettings, FolderStatus, KeyPresence } from '../../kopruk/buyruqlar/turlar';
 import { invokeMediaRuxsat, invokeNusxaYoz } from '../../kopruk/buyruqlar/yadro';
