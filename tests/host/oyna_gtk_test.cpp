@@ -386,3 +386,66 @@ TEST_F(GtkOyna, NoWebProcessHoldsASocketOfTheServer) {
     gtk_widget_destroy(GTK_WIDGET(oynalar.gtk_oyna("main")));
     server.toxtat();
 }
+
+namespace {
+
+// The labels of the context menu shown now (separators as "-"), or nothing when none is shown.
+std::optional<std::vector<std::string>> shown_menu() {
+    std::optional<std::vector<std::string>> topilgan;
+    GList* oynalar = gtk_window_list_toplevels();
+    for (GList* l = oynalar; l != nullptr && !topilgan; l = l->next) {
+        GtkWidget* bola = GTK_IS_BIN(l->data) ? gtk_bin_get_child(GTK_BIN(l->data)) : nullptr;
+        if (bola == nullptr || !GTK_IS_MENU(bola) || !gtk_widget_get_mapped(bola)) continue;
+        topilgan.emplace();
+        GList* bandlar = gtk_container_get_children(GTK_CONTAINER(bola));
+        for (GList* b = bandlar; b != nullptr; b = b->next) {
+            if (!gtk_widget_get_visible(GTK_WIDGET(b->data))) continue;
+            const char* nom = GTK_IS_SEPARATOR_MENU_ITEM(b->data) ? "-" : gtk_menu_item_get_label(GTK_MENU_ITEM(b->data));
+            topilgan->push_back(nom ? nom : "");
+        }
+        g_list_free(bandlar);
+        gtk_menu_popdown(GTK_MENU(bola));
+    }
+    g_list_free(oynalar);
+    return topilgan;
+}
+
+}  // namespace
+
+// A right click shows no navigation of the web engine (Back, Forward, Stop, Reload) anywhere in the
+// program's window; in a text field the editing items stay, in Uzbek.
+TEST_F(GtkOyna, ARightClickShowsOnlyTheEditingItemsOfATextFieldInUzbek) {
+    ASSERT_TRUE(oynalar.och(main_entry(), "data:text/html,<p>avval</p>"));
+    GtkWindow* w = oynalar.gtk_oyna("main");
+    auto* view = view_of(w);
+    ASSERT_NE(view, nullptr);
+    Yuklanishlar yuklandi(view);
+    ASSERT_TRUE(turn_until([&] { return yuklandi.soni == 1; }, 30s));
+    // A second page, so that the history has a page to go back to.
+    webkit_web_view_load_html(view,
+                              "<body style='margin:0;height:100vh'><input value='matn' "
+                              "style='position:absolute;left:10px;top:10px;width:200px;height:30px'></body>",
+                              "http://127.0.0.1/");
+    ASSERT_TRUE(turn_until([&] { return yuklandi.soni == 2; }, 30s));
+    turn_until([&] { return false; }, 500ms);
+    GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(view));
+    ASSERT_NE(gw, nullptr);
+
+    auto right_click = [&](int x, int y) {
+        gdk_test_simulate_button(gw, x, y, 3, GdkModifierType(0), GDK_BUTTON_PRESS);
+        gdk_test_simulate_button(gw, x, y, 3, GdkModifierType(0), GDK_BUTTON_RELEASE);
+        std::optional<std::vector<std::string>> menyu;
+        turn_until([&] { return (menyu = shown_menu()).has_value(); }, 3s);
+        turn_until([&] { return false; }, 200ms);
+        return menyu;
+    };
+
+    auto maydonda = right_click(60, 25);
+    ASSERT_TRUE(maydonda) << "a text field's menu shows";
+    const std::vector<std::string> tahrir{"Kesish", "Nusxalash", "Qo'yish", "O'chirish", "-", "Hammasini belgilash"};
+    EXPECT_EQ(*maydonda, tahrir);
+
+    auto sahifada = right_click(600, 400);
+    EXPECT_FALSE(sahifada) << "the page shows a menu: " << (sahifada ? testing::PrintToString(*sahifada) : "");
+    gtk_widget_destroy(GTK_WIDGET(w));
+}

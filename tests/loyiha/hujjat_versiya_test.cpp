@@ -49,6 +49,10 @@ const std::vector<Tur>& turlar() {
          [](const fs::path& d) { return d / "ildiz" / "uz.lumivar.app" / "mavzular.json"; },
          [](const std::string& belgi) { return json{{"versiya", 1}, {"mavzular", {belgi}}}; }, "malumot",
          [](const json& v) { return v; }},
+        {"afzalliklar.json", "afzalliklar_oqi", "afzalliklar_yoz", [](const fs::path&) { return json::object(); },
+         [](const fs::path& d) { return d / "ildiz" / "uz.lumivar.app" / "afzalliklar.json"; },
+         [](const std::string& belgi) { return json{{"versiya", 1}, {"mavzu", belgi}}; }, "malumot",
+         [](const json& v) { return v; }},
     };
     return t;
 }

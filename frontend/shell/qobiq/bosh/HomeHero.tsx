@@ -1,6 +1,7 @@
 // The home hero: the big topic field with the frame format choice that starts a new video.
 import { ArrowUpRight, MonitorPlay, Smartphone, Sparkles, type LucideIcon } from 'lucide-react';
-import { useEffect, useRef, useState, type FormEvent, type ReactElement, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type FormEvent, type ReactElement, type ReactNode, type RefObject } from 'react';
+import { cutChars } from '../../../project/qiymat';
 import { uiText } from '../../../matnlar';
 import { brandMark } from '../brendBelgisi';
 import { ChoiceButton } from '../TanlovTugmasi';
@@ -37,10 +38,9 @@ export interface HomeHeroProps {
   yonida?: ReactNode;
 }
 
-export function HomeHero({ yopiq, tashqiMavzu, boshla, yonida }: HomeHeroProps): ReactElement {
+/** The topic field with its own text: a keystroke renders the field alone. */
+function HeroTopic({ yopiq, tashqiMavzu, kirish }: { yopiq: boolean; tashqiMavzu: PushedTopic | null; kirish: RefObject<HTMLInputElement | null> }): ReactElement {
   const [mavzu, setMavzu] = useState('');
-  const [nisbat, setNisbat] = useState<FrameRatio>('16:9');
-  const kirish = useRef<HTMLInputElement | null>(null);
 
   useEffect(() => {
     if (tashqiMavzu === null) return;
@@ -49,12 +49,20 @@ export function HomeHero({ yopiq, tashqiMavzu, boshla, yonida }: HomeHeroProps):
     if (!el) return;
     el.focus();
     el.scrollIntoView?.({ behavior: 'smooth', block: 'center' });
-  }, [tashqiMavzu]);
+  }, [tashqiMavzu, kirish]);
 
+  return <HeroInput kirish={kirish} value={mavzu} disabled={yopiq} placeholder={uiText('hero.maydon')} maxLength={heroTopicMaxLength} onChange={setMavzu} />;
+}
+
+export function HomeHero({ yopiq, tashqiMavzu, boshla, yonida }: HomeHeroProps): ReactElement {
+  const [nisbat, setNisbat] = useState<FrameRatio>('16:9');
+  const kirish = useRef<HTMLInputElement | null>(null);
+
+  // The field's text as it is at the click: its state may not have caught up with the last keys yet.
   const yubor = (hodisa: FormEvent) => {
     hodisa.preventDefault();
     if (yopiq) return;
-    boshla(mavzu.trim(), nisbat);
+    boshla(cutChars(kirish.current?.value ?? '', heroTopicMaxLength).trim(), nisbat);
   };
 
   return (
@@ -77,14 +85,7 @@ export function HomeHero({ yopiq, tashqiMavzu, boshla, yonida }: HomeHeroProps):
           <label className="hero-maydon">
             <Sparkles aria-hidden="true" />
             <span className="hero-matnlar">
-              <HeroInput
-                kirish={kirish}
-                value={mavzu}
-                disabled={yopiq}
-                placeholder={uiText('hero.maydon')}
-                maxLength={heroTopicMaxLength}
-                onChange={setMavzu}
-              />
+              <HeroTopic yopiq={yopiq} tashqiMavzu={tashqiMavzu} kirish={kirish} />
               <small>{uiText('hero.namuna')}</small>
             </span>
           </label>
