@@ -5,10 +5,12 @@ until it answers something other than "", which is printed as one line. Run unde
 
     webkit_sahifa.py <page address> <step script file> [seconds] [width] [height]
 
+An answer "kadr <file.png>" takes a picture of the window (ffmpeg's X11 capture) and goes on.
 LUMIVAR_KANVAS_GL=1 keeps the engine's GL canvases, for comparison with the program's choice;
 LUMIVAR_KONSOL=1 prints the page's console lines too.
 """
 import os
+import subprocess
 import sys
 
 import gi
@@ -50,7 +52,13 @@ def poll():
             answer = value.to_string() if value is not None else ""
         except GLib.Error as e:
             answer = "xato javascript: " + e.message
-        if answer:
+        if answer.startswith("kadr "):
+            x, y = window.get_position()
+            subprocess.run(
+                ["ffmpeg", "-v", "error", "-y", "-f", "x11grab", "-video_size", f"{width}x{height}",
+                 "-i", f"{os.environ['DISPLAY']}+{x},{y}", "-frames:v", "1", answer[5:]],
+                check=False)
+        elif answer:
             finish(answer, 0)
 
     view.evaluate_javascript(step, -1, None, None, None, done)

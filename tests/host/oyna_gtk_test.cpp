@@ -17,6 +17,7 @@
 #include <chrono>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <thread>
 
 using lumivar::host::GtkOynalar;
@@ -389,25 +390,30 @@ TEST_F(GtkOyna, NoWebProcessHoldsASocketOfTheServer) {
 
 namespace {
 
-// The labels of the context menu shown now (separators as "-"), or nothing when none is shown.
-std::optional<std::vector<std::string>> shown_menu() {
-    std::optional<std::vector<std::string>> topilgan;
+// The context menus the web view has built (WebKit builds a GtkMenu for each one it pops up; under
+// Xvfb with no real pointer its grab fails, so it is never mapped).
+std::set<GtkMenu*> built_menus() {
+    std::set<GtkMenu*> out;
     GList* oynalar = gtk_window_list_toplevels();
-    for (GList* l = oynalar; l != nullptr && !topilgan; l = l->next) {
+    for (GList* l = oynalar; l != nullptr; l = l->next) {
         GtkWidget* bola = GTK_IS_BIN(l->data) ? gtk_bin_get_child(GTK_BIN(l->data)) : nullptr;
-        if (bola == nullptr || !GTK_IS_MENU(bola) || !gtk_widget_get_mapped(bola)) continue;
-        topilgan.emplace();
-        GList* bandlar = gtk_container_get_children(GTK_CONTAINER(bola));
-        for (GList* b = bandlar; b != nullptr; b = b->next) {
-            if (!gtk_widget_get_visible(GTK_WIDGET(b->data))) continue;
-            const char* nom = GTK_IS_SEPARATOR_MENU_ITEM(b->data) ? "-" : gtk_menu_item_get_label(GTK_MENU_ITEM(b->data));
-            topilgan->push_back(nom ? nom : "");
-        }
-        g_list_free(bandlar);
-        gtk_menu_popdown(GTK_MENU(bola));
+        if (bola != nullptr && GTK_IS_MENU(bola)) out.insert(GTK_MENU(bola));
     }
     g_list_free(oynalar);
-    return topilgan;
+    return out;
+}
+
+// A menu's item labels, separators as "-".
+std::vector<std::string> menu_labels(GtkMenu* menyu) {
+    std::vector<std::string> out;
+    GList* bandlar = gtk_container_get_children(GTK_CONTAINER(menyu));
+    for (GList* b = bandlar; b != nullptr; b = b->next) {
+        if (!gtk_widget_get_visible(GTK_WIDGET(b->data))) continue;
+        const char* nom = GTK_IS_SEPARATOR_MENU_ITEM(b->data) ? "-" : gtk_menu_item_get_label(GTK_MENU_ITEM(b->data));
+        out.push_back(nom ? nom : "");
+    }
+    g_list_free(bandlar);
+    return out;
 }
 
 }  // namespace
@@ -431,12 +437,40 @@ TEST_F(GtkOyna, ARightClickShowsOnlyTheEditingItemsOfATextFieldInUzbek) {
     GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(view));
     ASSERT_NE(gw, nullptr);
 
+    std::set<GtkMenu*> oldin = built_menus();
     auto right_click = [&](int x, int y) {
-        gdk_test_simulate_button(gw, x, y, 3, GdkModifierType(0), GDK_BUTTON_PRESS);
-        gdk_test_simulate_button(gw, x, y, 3, GdkModifierType(0), GDK_BUTTON_RELEASE);
+        for (GdkEventType tur : {GDK_MOTION_NOTIFY, GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+            GdkEvent* e = gdk_event_new(tur);
+            int ox = 0, oy = 0;
+            gdk_window_get_origin(gw, &ox, &oy);
+            if (tur == GDK_MOTION_NOTIFY) {
+                e->motion.window = GDK_WINDOW(g_object_ref(gw));
+                e->motion.time = GDK_CURRENT_TIME;
+                e->motion.x = x;
+                e->motion.y = y;
+                e->motion.x_root = ox + x;
+                e->motion.y_root = oy + y;
+            } else {
+                e->button.window = GDK_WINDOW(g_object_ref(gw));
+                e->button.time = GDK_CURRENT_TIME;
+                e->button.x = x;
+                e->button.y = y;
+                e->button.x_root = ox + x;
+                e->button.y_root = oy + y;
+                e->button.button = 3;
+            }
+            gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(gw))));
+            gtk_main_do_event(e);
+            gdk_event_free(e);
+            turn_until([&] { return false; }, 50ms);
+        }
         std::optional<std::vector<std::string>> menyu;
-        turn_until([&] { return (menyu = shown_menu()).has_value(); }, 3s);
-        turn_until([&] { return false; }, 200ms);
+        turn_until([&] {
+            for (GtkMenu* m : built_menus())
+                if (!oldin.contains(m)) menyu = menu_labels(m);
+            return menyu.has_value();
+        }, 3s);
+        for (GtkMenu* m : built_menus()) oldin.insert(m);
         return menyu;
     };
 
