@@ -21,7 +21,7 @@ const heard: [string, number][] = [
   ['The', 200], ['sun', 400], ['rises', 700], ['over', 1000], ['the', 1200], ['hills', 1400],
   ['Birds', 2600], ['start', 2900], ['to', 3100], ['sing', 3300], ['in', 3600], ['the', 3700], ['trees', 3900],
 ];
-const reason = "olti-kanal.m4a faylining ovozi ikkitadan ko'p kanalli (masalan, 5.1). Bunday ovozni bu oynada o'qib bo'lmaydi.";
+const reason = "02 olti-kanal.m4a faylining ovozi ikkitadan ko'p kanalli (masalan, 5.1). Bunday ovozni bu oynada o'qib bo'lmaydi.";
 
 test('a 5.1 recording in the desktop window is left out of the word timing and named with its reason wherever it is refused', async ({ lumivar }, info) => {
   test.skip(webkitMissing() !== null, webkitMissing() ?? '');
