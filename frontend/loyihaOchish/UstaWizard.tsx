@@ -1,7 +1,7 @@
 // The first-project wizard: makes sure an AI key (and, optionally, a channel) exists, then asks for
 // the topic, format, language, template, length, name, channel and location, and creates the
 // project with its first script work document. The simple variant starts from the home page's topic.
-import { useState, type FormEvent, type ReactElement } from 'react';
+import { useState, type ReactElement } from 'react';
 import { mainCastFor, newCharacter, rememberChannel, templateCharacterKind, type ChannelProfile, type RecurringCharacter } from '../kutubxona';
 import { errorText, invokeAiSozlamaOqi, invokeKalitHolati, invokePapkaTanla } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
@@ -68,10 +68,9 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop, boshqaL
     if (tanlangan !== null) ozgar((s) => ({ ...s, joy: tanlangan }));
   };
 
-  const boshla = async (e: FormEvent<HTMLFormElement>) => {
-    e.preventDefault();
-    // The topic as the field holds it at the click: the answers take the last keys a moment later.
-    const maydon = e.currentTarget.querySelector<HTMLTextAreaElement>('[data-usta-mavzu]');
+  const boshla = async (forma: HTMLFormElement) => {
+    // The topic as the field holds it: the answers take the last keys a moment later.
+    const maydon = forma.querySelector<HTMLTextAreaElement>('[data-usta-mavzu]');
     const u = maydon === null ? j : writeTopic(j, maydon.value);
     const uv = deriveWizard(u, d, oddiy);
     if (d === null || band || u.joy === null) return;
@@ -177,7 +176,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop, boshqaL
         kanalTanla={kanalTanla}
         joyTanla={() => void joyTanla()}
         yangiQahramonOch={() => j.shablon !== null && setYangiQahramon(newCharacter(templateCharacterKind(j.shablon)))}
-        boshla={(e) => void boshla(e)}
+        boshla={(forma) => void boshla(forma)}
         quizga={quizga}
         olchamga={olchamga}
       />

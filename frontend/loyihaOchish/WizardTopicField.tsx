@@ -12,9 +12,10 @@ export interface WizardTopicFieldProps {
   yoz: (matn: string) => void;
   /** Told at once whether the text is empty. */
   boshmi: (bosh: boolean) => void;
+  onKeyDown?: () => void;
 }
 
-export function WizardTopicField({ mavzu, yoz, boshmi }: WizardTopicFieldProps): ReactElement {
+export function WizardTopicField({ mavzu, yoz, boshmi, onKeyDown }: WizardTopicFieldProps): ReactElement {
   const [matn, setMatn] = useState(mavzu);
   // Texts sent to the answers and not yet seen back: an answer that is one of them is this field's own.
   const yuborilgan = useRef<string[]>([]);
@@ -38,6 +39,7 @@ export function WizardTopicField({ mavzu, yoz, boshmi }: WizardTopicFieldProps):
       value={matn}
       data-usta-mavzu=""
       autoFocus
+      onKeyDown={onKeyDown}
       onChange={(e) => {
         const yangi = e.target.value;
         setMatn(yangi);

@@ -5,6 +5,7 @@ import { cutChars } from '../../../project/qiymat';
 import { uiText } from '../../../matnlar';
 import { brandMark } from '../brendBelgisi';
 import { ChoiceButton } from '../TanlovTugmasi';
+import { useTypingSettled, type TypingSettled } from '../../../ui/useTypingSettled';
 import { HeroInput } from './HeroInput';
 
 export type FrameRatio = '16:9' | '9:16';
@@ -39,7 +40,7 @@ export interface HomeHeroProps {
 }
 
 /** The topic field with its own text: a keystroke renders the field alone. */
-function HeroTopic({ yopiq, tashqiMavzu, kirish }: { yopiq: boolean; tashqiMavzu: PushedTopic | null; kirish: RefObject<HTMLInputElement | null> }): ReactElement {
+function HeroTopic({ yopiq, tashqiMavzu, kirish, tinch }: { yopiq: boolean; tashqiMavzu: PushedTopic | null; kirish: RefObject<HTMLInputElement | null>; tinch: TypingSettled }): ReactElement {
   const [mavzu, setMavzu] = useState('');
 
   useEffect(() => {
@@ -51,18 +52,30 @@ function HeroTopic({ yopiq, tashqiMavzu, kirish }: { yopiq: boolean; tashqiMavzu
     el.scrollIntoView?.({ behavior: 'smooth', block: 'center' });
   }, [tashqiMavzu, kirish]);
 
-  return <HeroInput kirish={kirish} value={mavzu} disabled={yopiq} placeholder={uiText('hero.maydon')} maxLength={heroTopicMaxLength} onChange={setMavzu} />;
+  return (
+    <HeroInput
+      kirish={kirish}
+      value={mavzu}
+      disabled={yopiq}
+      placeholder={uiText('hero.maydon')}
+      maxLength={heroTopicMaxLength}
+      onChange={setMavzu}
+      onKeyDown={tinch.onKeyDown}
+    />
+  );
 }
 
 export function HomeHero({ yopiq, tashqiMavzu, boshla, yonida }: HomeHeroProps): ReactElement {
   const [nisbat, setNisbat] = useState<FrameRatio>('16:9');
   const kirish = useRef<HTMLInputElement | null>(null);
 
-  // The field's text as it is at the click: its state may not have caught up with the last keys yet.
+  const tinch = useTypingSettled();
+
+  // The field's text once its keys are in, read from the field: its state may lag behind it.
   const yubor = (hodisa: FormEvent) => {
     hodisa.preventDefault();
     if (yopiq) return;
-    boshla(cutChars(kirish.current?.value ?? '', heroTopicMaxLength).trim(), nisbat);
+    tinch.keyin(() => boshla(cutChars(kirish.current?.value ?? '', heroTopicMaxLength).trim(), nisbat));
   };
 
   return (
@@ -85,7 +98,7 @@ export function HomeHero({ yopiq, tashqiMavzu, boshla, yonida }: HomeHeroProps):
           <label className="hero-maydon">
             <Sparkles aria-hidden="true" />
             <span className="hero-matnlar">
-              <HeroTopic yopiq={yopiq} tashqiMavzu={tashqiMavzu} kirish={kirish} />
+              <HeroTopic yopiq={yopiq} tashqiMavzu={tashqiMavzu} kirish={kirish} tinch={tinch} />
               <small>{uiText('hero.namuna')}</small>
             </span>
           </label>
@@ -105,7 +118,7 @@ export function HomeHero({ yopiq, tashqiMavzu, boshla, yonida }: HomeHeroProps):
                 </ChoiceButton>
               ))}
             </div>
-            <button type="submit" className="tugma asosiy-tugma hero-tugma" disabled={yopiq}>
+            <button type="submit" className="tugma asosiy-tugma hero-tugma" disabled={yopiq} onMouseDown={tinch.onMouseDown}>
               <ArrowUpRight aria-hidden="true" />
               {uiText('hero.yaratish')}
             </button>
