@@ -53,24 +53,50 @@ let loading: Promise<void> | null = null;
 /** Choices this page stored itself: the load does not lay an older stored one over them. */
 const chosenHere = new Set<SharedChoice>();
 
+// Choices stored in local storage whose write to the document has not been confirmed (a reload
+// right after a choice can cut the write short): the next load lays them onto the document.
+const pendingKey = 'zentovira:afzalliklar-kutilmoqda';
+
+function readPending(): Set<SharedChoice> {
+  try {
+    const v: unknown = JSON.parse(readStored(pendingKey) ?? '[]');
+    return new Set(Array.isArray(v) ? fields.filter((f) => v.includes(f)) : []);
+  } catch {
+    return new Set();
+  }
+}
+
+function markPending(f: SharedChoice, kutilmoqda: boolean): void {
+  const navbat = readPending();
+  if (kutilmoqda) navbat.add(f);
+  else navbat.delete(f);
+  writeStored(pendingKey, JSON.stringify([...navbat]));
+}
+
 /**
- * Once per page, inside a window of the program: the stored choices into local storage, and the
- * choices only local storage holds into the document (where the document still holds none: a copy
- * that chose meanwhile wins). Settles when done; a failure leaves the page's own copy as it is.
+ * Once per page, inside a window of the program: the stored choices into local storage, and into the
+ * document the choices only local storage holds (where the document still holds none: a copy that
+ * chose meanwhile wins) and those whose write was cut short. Settles when done; a failure leaves the
+ * page's own copy as it is.
  */
 export function loadSharedChoices(): Promise<void> {
   loading ??= isDesktopShell()
     ? (async () => {
         const { qiymat } = await readDocument(sharedChoicesDocument);
-        const faqatMahalliy: Partial<Record<SharedChoice, string>> = {};
+        const kutilgan = readPending();
+        const bosh: Partial<Record<SharedChoice, string>> = {};
+        const ustiga: Partial<Record<SharedChoice, string>> = {};
         for (const f of fields) {
           const v = qiymat[f];
           const mahalliy = readStored(sharedChoiceKeys[f]);
-          if (v === undefined) {
-            if (mahalliy !== null) faqatMahalliy[f] = mahalliy;
+          if (mahalliy !== null && kutilgan.has(f)) ustiga[f] = mahalliy;
+          else if (v === undefined) {
+            if (mahalliy !== null) bosh[f] = mahalliy;
           } else if (!chosenHere.has(f)) writeStored(sharedChoiceKeys[f], v);
         }
-        if (Object.keys(faqatMahalliy).length > 0) await changeDocument(sharedChoicesDocument, (hozir) => layChoices(hozir, faqatMahalliy, true));
+        if (Object.keys(bosh).length + Object.keys(ustiga).length === 0) return;
+        await changeDocument(sharedChoicesDocument, (hozir) => layChoices(layChoices(hozir, bosh, true), ustiga));
+        for (const f of Object.keys(ustiga) as SharedChoice[]) if (!chosenHere.has(f)) markPending(f, false);
       })().catch(() => undefined)
     : Promise.resolve();
   return loading;
@@ -81,7 +107,13 @@ export function storeSharedChoice(f: SharedChoice, qiymat: string): void {
   chosenHere.add(f);
   writeStored(sharedChoiceKeys[f], qiymat);
   if (!isDesktopShell()) return;
-  void changeDocument(sharedChoicesDocument, (hozir) => layChoices(hozir, { [f]: qiymat })).catch(() => undefined);
+  markPending(f, true);
+  void changeDocument(sharedChoicesDocument, (hozir) => layChoices(hozir, { [f]: qiymat })).then(
+    () => {
+      if (readStored(sharedChoiceKeys[f]) === qiymat) markPending(f, false);
+    },
+    () => undefined,
+  );
 }
 
 /** Forgets the page's load, for tests. */
