@@ -15,7 +15,8 @@ export async function openReturning(page: Page, manzil: string, saqlangan: Recor
     const hammasi: Record<string, string> = { 'zentovira:tanishuv-korildi': '1', ...qiymatlar };
     for (const [kalit, qiymat] of Object.entries(hammasi)) localStorage.setItem(kalit, qiymat);
     // The choices every copy of the program shares are the program's document: once it holds the
-    // mode the first load decided, these are laid onto it.
+    // mode the first load decided, these are laid onto it (a plain browser has local storage only).
+    if (!document.querySelector('meta[name="lumivar-oyna"]')) return;
     const ipc = (b: string, args: unknown) =>
       fetch(location.pathname + 'ipc/' + b, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(args) }).then((r) => r.json());
     let hujjat = await ipc('afzalliklar_oqi', {});
