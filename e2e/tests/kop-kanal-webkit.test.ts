@@ -1,6 +1,6 @@
 // A 5.1 AAC recording in the desktop window (WebKitGTK, which cannot hand such sound over to the
 // page): the one-step assembly times the words over the readable recordings, leaves this one out
-// and says why; its clip on the timeline and the narration dialog say why too.
+// and says why; its clip on the timeline, the preview and the narration dialog say why too.
 import { execFileSync } from 'node:child_process';
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -81,10 +81,20 @@ test('a 5.1 recording in the desktop window is left out of the word timing and n
     return '';
   }
   if (s.bosqich === 'klip') {
-    if (!q('[data-ovoz-oqilmadi="kanallar"]') && performance.now() - s.bosh < 20000) return '';
+    if (!q('[data-klip] [data-ovoz-oqilmadi="kanallar"]') && performance.now() - s.bosh < 20000) return '';
     s.klip = matn('[data-klip] [data-ovoz-oqilmadi]');
-    const d = q('[data-diktor-och]');
-    if (!d) return '';
+    // Played from the 5.1 clip's start, the preview names it too.
+    const k = [...document.querySelectorAll('[data-klip]')].find((e) => e.querySelector('[data-ovoz-oqilmadi]'));
+    k?.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
+    q('[data-ijro]').click();
+    s.bosqich = 'ijro';
+    s.bosh = performance.now();
+    return '';
+  }
+  if (s.bosqich === 'ijro') {
+    if (!q('.p-maslahat[data-ovoz-oqilmadi="kanallar"]') && performance.now() - s.bosh < 15000) return '';
+    s.prevyu = matn('.p-maslahat[data-ovoz-oqilmadi]');
+    if (q('[data-ijro]').getAttribute('aria-label') === 'Pauza') q('[data-ijro]').click();
     s.bosqich = 'diktor';
     return 'kadr ' + ${kadr('yigish-klip.png')};
   }
@@ -107,14 +117,15 @@ test('a 5.1 recording in the desktop window is left out of the word timing and n
     s.bosqich = 'tamom';
     return 'kadr ' + ${kadr('diktor-rad.png')};
   }
-  return 'natija ' + JSON.stringify({ hisobot: s.hisobot, klip: s.klip, diktor: s.diktor });`,
+  return 'natija ' + JSON.stringify({ hisobot: s.hisobot, klip: s.klip, prevyu: s.prevyu, diktor: s.diktor });`,
   );
   const { natija, out } = await runSteps(lumivar, qadam, 180);
   expect(natija, out).not.toBeNull();
-  const r = JSON.parse(natija!) as { hisobot: string; klip: string; diktor: { qator: string | null; joy: string | null; ogoh: string } };
+  const r = JSON.parse(natija!) as { hisobot: string; klip: string; prevyu: string; diktor: { qator: string | null; joy: string | null; ogoh: string } };
   expect(r.hisobot, out).toContain("2 ta sahna o'z gapiga moslandi.");
   expect(r.hisobot).toContain(`So'z vaqtiga olinmadi: ${reason}`);
   expect(r.hisobot).not.toContain("So'z vaqti hisoblanmadi");
   expect(r.klip).toBe("Ovozi ikkitadan ko'p kanalli (masalan, 5.1): bu oynada o'qib bo'lmaydi");
+  expect(r.prevyu).toBe(reason.replace(/\.$/, ': ijroda eshitilmaydi.'));
   expect(r.diktor).toEqual({ qator: "ikkitadan ko'p kanal", joy: 'yoq', ogoh: `Qo'shilmaydi: ${reason}` });
 });
