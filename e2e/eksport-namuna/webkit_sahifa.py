@@ -5,17 +5,24 @@ until it answers something other than "", which is printed as one line. Run unde
 
     webkit_sahifa.py <page address> <step script file> [seconds] [width] [height]
 
+An answer "kadr <file.png>" takes a picture of the window (ffmpeg's X11 capture) and goes on. An
+answer "klav <json>" types {"matn"} into the focused element with key events as GTK hands them to
+the view, one every {"oraliq"} ms, clicks {"x", "y"} (view pixels) {"bosish"} ms after the last key,
+and goes on.
 LUMIVAR_KANVAS_GL=1 keeps the engine's GL canvases, for comparison with the program's choice;
 LUMIVAR_KONSOL=1 prints the page's console lines too.
 """
+import json
 import os
+import subprocess
 import sys
 
 import gi
 
 gi.require_version("Gtk", "3.0")
+gi.require_version("Gdk", "3.0")
 gi.require_version("WebKit2", "4.1")
-from gi.repository import GLib, Gtk, WebKit2  # noqa: E402
+from gi.repository import Gdk, GLib, Gtk, WebKit2  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from webkit_sozlama import window_settings  # noqa: E402
@@ -43,6 +50,51 @@ def finish(line, code):
     Gtk.main_quit()
 
 
+def put_key(keyval, state, press):
+    e = Gdk.Event.new(Gdk.EventType.KEY_PRESS if press else Gdk.EventType.KEY_RELEASE)
+    e.key.window = window.get_window()
+    e.key.send_event = 1
+    e.key.time = Gtk.get_current_event_time()
+    e.key.keyval = keyval
+    e.key.state = state
+    found, keys = Gdk.Keymap.get_for_display(Gdk.Display.get_default()).get_entries_for_keyval(keyval)
+    if found and keys:
+        e.key.hardware_keycode = keys[0].keycode
+        e.key.group = keys[0].group
+    e.set_device(Gdk.Display.get_default().get_default_seat().get_keyboard())
+    e.put()
+
+
+def put_click(x, y):
+    for kind in (Gdk.EventType.BUTTON_PRESS, Gdk.EventType.BUTTON_RELEASE):
+        e = Gdk.Event.new(kind)
+        e.button.window = view.get_window()
+        e.button.send_event = 1
+        e.button.time = Gtk.get_current_event_time()
+        e.button.x = float(x)
+        e.button.y = float(y)
+        e.button.button = 1
+        e.set_device(Gdk.Display.get_default().get_default_seat().get_pointer())
+        e.put()
+
+
+def type_then_click(spec):
+    view.grab_focus()
+    gap = int(spec.get("oraliq", 25))
+    chars = list(spec["matn"])
+    for i, ch in enumerate(chars):
+        keyval = Gdk.unicode_to_keyval(ord(ch))
+        state = Gdk.ModifierType.SHIFT_MASK if ch.isupper() else Gdk.ModifierType(0)
+
+        def key(kv=keyval, st=state):
+            put_key(kv, st, True)
+            put_key(kv, st, False)
+            return False
+
+        GLib.timeout_add(i * gap, key)
+    GLib.timeout_add(max(len(chars) - 1, 0) * gap + int(spec.get("bosish", 100)), lambda: put_click(spec["x"], spec["y"]) or False)
+
+
 def poll():
     def done(source, result):
         try:
@@ -50,7 +102,15 @@ def poll():
             answer = value.to_string() if value is not None else ""
         except GLib.Error as e:
             answer = "xato javascript: " + e.message
-        if answer:
+        if answer.startswith("kadr "):
+            x, y = window.get_position()
+            subprocess.run(
+                ["ffmpeg", "-v", "error", "-y", "-f", "x11grab", "-video_size", f"{width}x{height}",
+                 "-i", f"{os.environ['DISPLAY']}+{x},{y}", "-frames:v", "1", answer[5:]],
+                check=False)
+        elif answer.startswith("klav "):
+            type_then_click(json.loads(answer[5:]))
+        elif answer:
             finish(answer, 0)
 
     view.evaluate_javascript(step, -1, None, None, None, done)

@@ -115,8 +115,9 @@ export function assemblyIo(papka: string, whisper: boolean, signal: AbortSignal,
     ruxsat: invokeMediaRuxsat,
     uzunlik: (yol) => probeMediaDurationBounded(yol, 'ovoz'),
     sozVaqti: async ({ yollar, skript, holat }) => {
-      const h = await runWordTiming({ papka, yollar, skript, til, whisper, bekor: signal, holat: (x) => holat(x.matn, x.ulush) });
-      return { natija: h.natija, tahlil: h.tahlil };
+      const kanallarKop: string[] = [];
+      const h = await runWordTiming({ papka, yollar, skript, til, whisper, bekor: signal, holat: (x) => holat(x.matn, x.ulush), chetda: (nom) => kanallarKop.push(nom) });
+      return { natija: h.natija, tahlil: h.tahlil, kanallarKop };
     },
     klipUzunliklari: (l) => clipSourceLengths(papka, l),
   };

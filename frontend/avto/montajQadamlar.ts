@@ -109,6 +109,7 @@ export function assemblyStep(d: AssemblyStepDeps): StepRoutine {
       if (r.sozVaqti === 'bor') qismlar.push(uiText(whisper ? 'av.y.whisper' : 'av.y.harf'));
       if (r.qulf) qismlar.push(uiText('av.y.qulf'));
       if (r.oqilmadi.length > 0) qismlar.push(uiText('av.y.oqilmadi', { royxat: r.oqilmadi.join(', ') }));
+      if (r.sozKanallarKop.length > 0) qismlar.push(uiText('sozVaqti.kanallarKop', { fayl: r.sozKanallarKop.join(', ') }));
       if (r.sozVaqti === 'xato') qismlar.push(uiText('av.y.sozXato', { xato: r.sozXato }));
       return { holat: 'tayyor', izoh: qismlar.join(' ') };
     } catch (x) {

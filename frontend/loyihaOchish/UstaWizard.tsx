@@ -1,7 +1,7 @@
 // The first-project wizard: makes sure an AI key (and, optionally, a channel) exists, then asks for
 // the topic, format, language, template, length, name, channel and location, and creates the
 // project with its first script work document. The simple variant starts from the home page's topic.
-import { useState, type FormEvent, type ReactElement } from 'react';
+import { useState, type ReactElement } from 'react';
 import { mainCastFor, newCharacter, rememberChannel, templateCharacterKind, type ChannelProfile, type RecurringCharacter } from '../kutubxona';
 import { errorText, invokeAiSozlamaOqi, invokeKalitHolati, invokePapkaTanla } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
@@ -17,7 +17,7 @@ import type { QuizTypeId } from '../formatlar/quiz/turlar';
 import { desktopProjectsBackend } from './buyruqlar';
 import type { OpenedProject } from './ochish';
 import { createProjectAndScript, wizardNotReady, wizardProjectName } from './usta';
-import { chooseChannel } from './wizardAnswers';
+import { chooseChannel, writeTopic } from './wizardAnswers';
 import { deriveWizard, useAiRun, useWizardAnswers, useWizardLibrary } from './wizardHooks';
 import { WizardQuestionsForm } from './WizardQuestionsForm';
 import { WizardReadinessStep } from './WizardReadinessStep';
@@ -68,10 +68,13 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop, boshqaL
     if (tanlangan !== null) ozgar((s) => ({ ...s, joy: tanlangan }));
   };
 
-  const boshla = async (e: FormEvent) => {
-    e.preventDefault();
-    if (d === null || band || j.joy === null) return;
-    if (j.mavzu.trim() === '') {
+  const boshla = async (forma: HTMLFormElement) => {
+    // The topic as the field holds it: the answers take the last keys a moment later.
+    const maydon = forma.querySelector<HTMLTextAreaElement>('[data-usta-mavzu]');
+    const u = maydon === null ? j : writeTopic(j, maydon.value);
+    const uv = deriveWizard(u, d, oddiy);
+    if (d === null || band || u.joy === null) return;
+    if (u.mavzu.trim() === '') {
       setXato(uiText('usta.mavzuKerak'));
       return;
     }
@@ -82,27 +85,27 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop, boshqaL
     setBand(true);
     setXato(null);
     try {
-      if (!(await guard.tekshir({ mavzu: j.mavzu, kanalId: v.kanal?.id ?? null, loyiha: '' }))) {
+      if (!(await guard.tekshir({ mavzu: u.mavzu, kanalId: uv.kanal?.id ?? null, loyiha: '' }))) {
         setBand(false);
         return;
       }
       const tanlanganQahramon =
-        j.qahramon === '' || j.qahramon === v.standartQahramon || j.shablon === null ? null : mainCastFor(j.qahramon, j.shablon, v.qahramonlar);
+        u.qahramon === '' || u.qahramon === uv.standartQahramon || u.shablon === null ? null : mainCastFor(u.qahramon, u.shablon, uv.qahramonlar);
       const loyiha = await createProjectAndScript(
         {
-          nom: wizardProjectName(j.nom, j.mavzu),
-          ota: j.joy,
-          kanal: v.kanal,
-          nisbat: j.nisbat,
-          shablon: j.shablon,
-          hammaShablon: v.hamma,
-          katalogMavzu: j.katalog !== null && j.katalog.sarlavha === j.mavzu.trim() ? { id: j.katalog.id, sarlavha: j.katalog.sarlavha } : null,
-          mavzu: j.mavzu,
-          davomiylik: v.joriyUzunlik,
+          nom: wizardProjectName(u.nom, u.mavzu),
+          ota: u.joy,
+          kanal: uv.kanal,
+          nisbat: u.nisbat,
+          shablon: u.shablon,
+          hammaShablon: uv.hamma,
+          katalogMavzu: u.katalog !== null && u.katalog.sarlavha === u.mavzu.trim() ? { id: u.katalog.id, sarlavha: u.katalog.sarlavha } : null,
+          mavzu: u.mavzu,
+          davomiylik: uv.joriyUzunlik,
           ssenariyKerak: true,
           ozUslublar: d.uslublar,
           qahramonlar: tanlanganQahramon,
-          til: v.tilTanlov.til,
+          til: uv.tilTanlov.til,
         },
         {
           loyihalar: desktopProjectsBackend(),
@@ -110,7 +113,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop, boshqaL
           ishYoz: createScriptWork,
         },
       );
-      rememberChannel(v.kanal?.id ?? '');
+      rememberChannel(uv.kanal?.id ?? '');
       yaratildi(loyiha);
     } catch (x) {
       if (!tirik.current) return;
@@ -173,7 +176,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop, boshqaL
         kanalTanla={kanalTanla}
         joyTanla={() => void joyTanla()}
         yangiQahramonOch={() => j.shablon !== null && setYangiQahramon(newCharacter(templateCharacterKind(j.shablon)))}
-        boshla={(e) => void boshla(e)}
+        boshla={(forma) => void boshla(forma)}
         quizga={quizga}
         olchamga={olchamga}
       />

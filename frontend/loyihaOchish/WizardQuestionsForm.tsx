@@ -2,7 +2,7 @@
 // panel), the format and language, the template, the length with the summary line and the extra
 // settings (name, channel, location), the main character, and the start button in the dialog's
 // actions row, which stays in sight while the questions scroll.
-import { useId, type FormEvent, type ReactElement, type ReactNode } from 'react';
+import { useId, useState, type ReactElement, type ReactNode } from 'react';
 import { narrationLanguages } from '../katalog';
 import type { ChannelProfile, VideoTemplate } from '../kutubxona';
 import { uiText } from '../matnlar';
@@ -16,7 +16,9 @@ import { ChannelField } from '../ui/KanalMaydoni';
 import { LanguageOptions } from '../ui/TilTanlovlari';
 import { pickTopicSamples, wizardLengthChoices, wizardProjectName } from './usta';
 import type { WizardDerived } from './wizardHooks';
-import { chooseFamily, chooseFormat, chooseLength, chooseTemplate, nextIdeas, pickIdea, topicMax, writeTopic, type WizardAnswers } from './wizardAnswers';
+import { chooseFamily, chooseFormat, chooseLength, chooseTemplate, nextIdeas, pickIdea, writeTopic, type WizardAnswers } from './wizardAnswers';
+import { WizardTopicField } from './WizardTopicField';
+import { useTypingSettled, type TypingSettled } from '../ui/useTypingSettled';
 import { WizardCharacterChoice } from './WizardCharacterChoice';
 import { WizardTemplateChoice } from './WizardTemplateChoice';
 import { WizardTopicIdeas } from './WizardTopicIdeas';
@@ -35,18 +37,22 @@ export interface WizardQuestionsFormProps {
   kanalTanla: (id: string) => void;
   joyTanla: () => void;
   yangiQahramonOch: () => void;
-  boshla: (e: FormEvent) => void;
+  /** Starts from the questions' form, once the topic field's keys are in. */
+  boshla: (forma: HTMLFormElement) => void;
   quizga?: ((mavzu: string, tur: QuizTypeId) => void) | undefined;
   olchamga?: ((mavzu: string, tur: SizeTypeId) => void) | undefined;
 }
 
 export function WizardQuestionsForm(p: WizardQuestionsFormProps): ReactElement {
   const formId = useId();
+  // Whether the topic field is empty, as it is now: the answers take its text a moment later.
+  const [mavzuBosh, setMavzuBosh] = useState(p.j.mavzu.trim() === '');
+  const tinch = useTypingSettled();
   return (
     <>
-      <QuestionsForm {...p} formId={formId} />
+      <QuestionsForm {...p} formId={formId} mavzuBoshmi={setMavzuBosh} tinch={tinch} />
       <div className="ek-amallar">
-        <button type="submit" form={formId} className="tugma asosiy-tugma usta-boshla" data-usta-boshla="" disabled={p.band || p.j.joy === null || p.j.mavzu.trim() === ''}>
+        <button type="submit" form={formId} className="tugma asosiy-tugma usta-boshla" data-usta-boshla="" disabled={p.band || p.j.joy === null || mavzuBosh} onMouseDown={tinch.onMouseDown}>
           {uiText(p.band ? 'usta.yaratilmoqda' : 'usta.boshla')}
         </button>
       </div>
@@ -54,7 +60,7 @@ export function WizardQuestionsForm(p: WizardQuestionsFormProps): ReactElement {
   );
 }
 
-function QuestionsForm(p: WizardQuestionsFormProps & { formId: string }): ReactElement {
+function QuestionsForm(p: WizardQuestionsFormProps & { formId: string; mavzuBoshmi: (bosh: boolean) => void; tinch: TypingSettled }): ReactElement {
   const { j, ozgar, v } = p;
   const uzunliklar = wizardLengthChoices(v.shablonT?.davomiylik ?? null, v.joriyUzunlik);
   const royxat = [v.shablonT?.nom ?? '', uiText('usta.daqiqa', { n: v.joriyUzunlik }), uiText(`til.${v.tilTanlov.til}`), v.kanal?.nom ?? uiText('loyiha.kanalYoq')];
@@ -62,10 +68,19 @@ function QuestionsForm(p: WizardQuestionsFormProps & { formId: string }): ReactE
   const mavzuYoz = (matn: string) => ozgar((s) => writeTopic(s, matn));
 
   return (
-    <form id={p.formId} className="usta-savollar" data-usta-savollar="" onSubmit={p.boshla}>
+    <form
+      id={p.formId}
+      className="usta-savollar"
+      data-usta-savollar=""
+      onSubmit={(e) => {
+        e.preventDefault();
+        const forma = e.currentTarget;
+        p.tinch.keyin(() => p.boshla(forma));
+      }}
+    >
       <section className="usta-mavzu">
         <h3>{uiText('usta.mavzuSavol')}</h3>
-        <textarea rows={3} maxLength={topicMax} placeholder={uiText('usta.mavzuJoy')} value={j.mavzu} data-usta-mavzu="" autoFocus onChange={(e) => mavzuYoz(e.target.value)} />
+        <WizardTopicField mavzu={j.mavzu} yoz={mavzuYoz} boshmi={p.mavzuBoshmi} onKeyDown={p.tinch.onKeyDown} />
         <RepeatAiCheck topic={{ mavzu: j.mavzu, kanalId: v.kanal?.id ?? null, loyiha: '' }} xizmat={p.xizmat} control={p.aiRun} />
         <div className="usta-chiplar">
           <button type="button" className="usta-chip" data-usta-goya="" onClick={() => ozgar((s) => nextIdeas(s))}>

@@ -115,10 +115,10 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "eksport.bekor", "eksport.xato", "eksport.ovozOqilmadi", "eksport.kanallarKop", "eksport.yolYoq", "eksport.suv", "eksport.suvLogo",
     "eksport.suvYoqIzoh", "eksport.suvShorts",
   ] },
-  { file: 'render', group: 'pleyer', count: 15, keys: [
+  { file: 'render', group: 'pleyer', count: 17, keys: [
     "pleyer.ijro", "pleyer.toxtat", "pleyer.zona", "pleyer.zonaIzoh", "pleyer.sifat", "pleyer.sifat.yuqori",
     "pleyer.sifat.orta", "pleyer.sifat.past", "pleyer.sifatIzoh", "pleyer.butunEkran", "pleyer.kichik",
-    "pleyer.sekin", "pleyer.oqilmadi", "pleyer.ovozOqilmadi", "pleyer.sarlavha",
+    "pleyer.sekin", "pleyer.oqilmadi", "pleyer.ovozOqilmadi", "pleyer.kanallarKop", "pleyer.klipKanallarKop", "pleyer.sarlavha",
   ] },
   { file: 'render', group: 'emoji', count: 1, keys: [
     "emoji.izoh",
@@ -505,7 +505,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 139, loyiha: 76, render: 154, montaj: 661, ai: 277, kutubxona: 229,
+  qobiq: 139, loyiha: 76, render: 156, montaj: 661, ai: 277, kutubxona: 229,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

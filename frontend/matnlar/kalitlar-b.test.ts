@@ -150,10 +150,10 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
     ].join(' ')],
   ],
   ovoz: [
-    ['diktor', 39, [
+    ['diktor', 41, [
       'tugma izoh sarlavha fayllar tanla tanlaSarlavha boshRoyxat joy.diktor joy.musiqa joy.yoq joyIzoh',
       'yuqoriga pastga olchanmoqda oqilmadi bor jami skript skriptIzoh skriptSozlar fayldan fayldanIzoh',
-      'fayldanSarlavha paketdan paketdanIzoh paketYoq kodlash rad oqilmadiOgoh qulf qosh saqlash bekor',
+      'fayldanSarlavha paketdan paketdanIzoh paketYoq kodlash rad oqilmadiOgoh kanallarKop kanallarKopOgoh qulf qosh saqlash bekor',
       'yopish natijaFayl natijaSkript blok blokMosEmas blokKutilgan',
     ].join(' ')],
     ['tts', 39, [
@@ -168,10 +168,10 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
       'yuklanmoqda topilmadi tingla yaratilmoqda kanalga kanalgaSarlavha kanalgaIzoh kanalYoq',
       'kanalYarat hozirgi hozirShu fayldan nomsizKanal diktorIzoh qoyildi kalitXato qaytaUrin',
     ].join(' ')],
-    ['sozVaqti', 26, [
+    ['sozVaqti', 27, [
       'sarlavha izoh modelKerak yukla yuklanmoqda aniqla taxminiy taxminiyIzoh toxtat boshlanmoqda',
       'oqilmoqda eshitilmoqda moslanmoqda tayyor kam zaxiraNatija skriptsiz skriptsizUz begona dtwsiz',
-      'eskirgan faylYoq skriptKerak dasturda oqilmadi yangiroq',
+      'eskirgan faylYoq skriptKerak dasturda oqilmadi kanallarKop yangiroq',
     ].join(' ')],
   ],
   rasmlar: [
@@ -323,7 +323,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1744);
+    expect(total).toBe(1747);
   });
 
   it('leave only the AI-filled check hints empty', () => {

@@ -30,6 +30,8 @@ export default {
   "diktor.kodlash": "Fayl Windows-1251 deb o'qildi: harflar to'g'ri chiqqanini tekshiring.",
   "diktor.rad": "Ovoz yoki matn emas, qo'shilmadi: {nomlar}.",
   "diktor.oqilmadiOgoh": "{son} ta faylning uzunligi o'qilmadi, ular qo'shilmaydi.",
+  "diktor.kanallarKop": "ikkitadan ko'p kanal",
+  "diktor.kanallarKopOgoh": "Qo'shilmaydi: {fayl} faylining ovozi ikkitadan ko'p kanalli (masalan, 5.1). Bunday ovozni bu oynada o'qib bo'lmaydi.",
   "diktor.qulf": "Kerakli yo'lak qulflangan: ochib, qayta urinib ko'ring.",
   "diktor.qosh": "Qo'shish",
   "diktor.saqlash": "Saqlash",
@@ -134,5 +136,6 @@ export default {
   "sozVaqti.skriptKerak": "Whisper'siz usul uchun skript kerak.",
   "sozVaqti.dasturda": "Bu faqat dasturda ishlaydi.",
   "sozVaqti.oqilmadi": "{nom} o'qilmadi: {xato}",
+  "sozVaqti.kanallarKop": "So'z vaqtiga olinmadi: {fayl} faylining ovozi ikkitadan ko'p kanalli (masalan, 5.1). Bunday ovozni bu oynada o'qib bo'lmaydi.",
   "sozVaqti.yangiroq": "So'z vaqti fayli dasturning yangiroq versiyasida yozilgan. Dasturni yangilang.",
 } satisfies Record<string, string>;

@@ -64,6 +64,8 @@ export default {
   "pleyer.sekin": "Ijro qotyapti: pastroq sifatni tanlang. Tayyor videoga bu ta'sir qilmaydi.",
   "pleyer.oqilmadi": "Faylni o'qib bo'lmadi",
   "pleyer.ovozOqilmadi": "{fayl} faylining ovozini o'qib bo'lmadi: ijroda eshitilmaydi.",
+  "pleyer.kanallarKop": "{fayl} faylining ovozi ikkitadan ko'p kanalli (masalan, 5.1). Bunday ovozni bu oynada o'qib bo'lmaydi: ijroda eshitilmaydi.",
+  "pleyer.klipKanallarKop": "Ovozi ikkitadan ko'p kanalli (masalan, 5.1): bu oynada o'qib bo'lmaydi",
   "pleyer.sarlavha": "Oldindan ko'rish",
   // emoji
   "emoji.izoh": "Matnga emoji yozing: har biri katta bo'lib, yumshoq soya bilan paydo bo'ladi.",

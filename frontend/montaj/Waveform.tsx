@@ -4,7 +4,7 @@ import { useEffect, useRef, type ReactElement } from 'react';
 import { uiText } from '../matnlar';
 import { resamplePeaks } from '../project/tahrir/korinish';
 import type { Clip } from '../project/turlar';
-import { isSoundUnreadable, usePeaks } from './tepalar/usePeaks';
+import { isSoundTooManyChannels, isSoundUnreadable, usePeaks } from './tepalar/usePeaks';
 
 const waveformTilePx = 4096;
 
@@ -37,9 +37,10 @@ function Tile({ tepalar, klip, zoom, x, w }: { tepalar: Uint8Array; klip: Clip; 
 export function Waveform({ klip, url, eni, zoom }: { klip: Clip; url: string; eni: number; zoom: number }): ReactElement | null {
   const tepalar = usePeaks(url);
   if (tepalar === null && isSoundUnreadable(url)) {
+    const kop = isSoundTooManyChannels(url);
     return (
-      <span className="t-toklin-xato" data-ovoz-oqilmadi="">
-        {uiText('pleyer.oqilmadi')}
+      <span className="t-toklin-xato" data-ovoz-oqilmadi={kop ? 'kanallar' : ''} title={kop ? uiText('pleyer.klipKanallarKop') : undefined}>
+        {uiText(kop ? 'pleyer.klipKanallarKop' : 'pleyer.oqilmadi')}
       </span>
     );
   }

@@ -6,7 +6,7 @@
 // the player, the time readouts and the timeline's line follow; the editor's `pleyhed` state takes
 // its value when it stops, so the editor does not render again on every frame.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { AudioEngine } from '../render/prevyu/AudioEngine';
+import { AudioEngine, type UnreadableSound } from '../render/prevyu/AudioEngine';
 import { PlayheadClock } from '../render/prevyu/pleyhedSoati';
 import type { AudioLayer } from '../render/reja/turlar';
 import { advanceShuttle, clampPlayhead } from './holat/ijro';
@@ -20,8 +20,8 @@ export interface Playback {
   tezlik: number;
   setTezlik: (s: number | ((eski: number) => number)) => void;
   engine: AudioEngine;
-  /** Ids of the sound clips whose files could not be read while playing. */
-  ovozOqilmadi: readonly string[];
+  /** The sound clips whose files could not be read while playing. */
+  ovozOqilmadi: readonly UnreadableSound[];
 }
 
 export function usePlayback(jami: number, ovoz: AudioLayer[], otishOraligi: { bosh: number; oxir: number } | null): Playback {
@@ -62,7 +62,7 @@ export function usePlayback(jami: number, ovoz: AudioLayer[], otishOraligi: { bo
     } else if (eski === 1) engine.toxta();
   }, []);
 
-  const [ovozOqilmadi, setOvozOqilmadi] = useState<readonly string[]>([]);
+  const [ovozOqilmadi, setOvozOqilmadi] = useState<readonly UnreadableSound[]>([]);
   useEffect(() => {
     engine.onUnreadable = setOvozOqilmadi;
     return () => {

@@ -6,7 +6,8 @@ import { useRef, useState, type ReactElement, type ReactNode } from 'react';
 import { cleanScriptText } from '../project/skriptMatni';
 import { formatDuration, getBaseName } from '../project/nomlar';
 import type { ProjectDoc } from '../project/turlar';
-import { errorText, invokeMediaRuxsat, invokeOvozTanla, invokePaketOqi, invokeSkriptOqi, invokeSkriptTanla } from '../kopruk/buyruqlar';
+import { errorText, invokeMediaRuxsat, invokeOvozTanla, invokePaketOqi, invokeSkriptOqi, invokeSkriptTanla, toMediaUrl } from '../kopruk/buyruqlar';
+import { hasTooManyChannels } from '../render/dekod/ovozFayl';
 import { useFilesDropped } from '../ui/useFilesDropped';
 import { uiText } from '../matnlar';
 import { ModalDialog } from '../ui/ModalDialog';
@@ -48,6 +49,8 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinis
   const [bandlar, setBandlar] = useState({ tts: false, soz: false });
   const band = bandlar.tts || bandlar.soz;
   const [tashlangan, setTashlangan] = useState<{ yollar: string[]; n: number } | null>(null);
+  // Recordings refused because their sound has more channels than this engine hands over.
+  const [kopKanalli, setKopKanalli] = useState<ReadonlySet<string>>(new Set());
   const joriy = useRef({ items, loyiha, bloklar });
   joriy.current = { items, loyiha, bloklar };
 
@@ -64,7 +67,11 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinis
     await invokeMediaRuxsat(r.yangi.map((i) => i.yol)).catch(() => []);
     await Promise.all(
       r.yangi.map(async (yangi) => {
-        const ms = await probeMediaDuration(yangi.yol, 'ovoz');
+        const olchov = await probeMediaDuration(yangi.yol, 'ovoz');
+        const url = olchov === null ? null : toMediaUrl(yangi.yol);
+        const kop = url !== null && (await hasTooManyChannels(url));
+        if (kop) setKopKanalli((eski) => new Set(eski).add(yangi.yol));
+        const ms = kop ? null : olchov;
         setItems((royxat) => royxat.map((i) => (i.yol === yangi.yol ? { ...i, uzunlik: ms, olchandi: true, joy: ms === null ? 'yoq' : i.joy } : i)));
       }),
     );
@@ -141,7 +148,8 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinis
 
   const diktorlar = items.filter((i) => i.joy === 'diktor');
   const jamiMs = diktorlar.reduce((s, i) => s + (i.uzunlik ?? 0), 0);
-  const oqilmagan = items.filter((i) => i.olchandi && i.uzunlik === null).length;
+  const oqilmagan = items.filter((i) => i.olchandi && i.uzunlik === null && !kopKanalli.has(i.yol)).length;
+  const kopKanalliNomlar = items.filter((i) => kopKanalli.has(i.yol)).map((i) => i.nom);
   const belgilar = narrationBlockBadges(items, bloklar);
   const qoshiladi = items.some((i) => i.joy !== 'yoq');
 
@@ -168,7 +176,13 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinis
                       {it.nom}
                     </span>
                     <span className={it.olchandi && it.uzunlik === null ? 'dk-holat xato' : 'dk-holat'} data-uzunlik="">
-                      {!it.olchandi ? uiText('diktor.olchanmoqda') : it.uzunlik === null ? uiText('diktor.oqilmadi') : formatDuration(it.uzunlik)}
+                      {!it.olchandi
+                        ? uiText('diktor.olchanmoqda')
+                        : kopKanalli.has(it.yol)
+                          ? uiText('diktor.kanallarKop')
+                          : it.uzunlik === null
+                            ? uiText('diktor.oqilmadi')
+                            : formatDuration(it.uzunlik)}
                     </span>
                     {belgi !== undefined && (
                       <span
@@ -207,6 +221,11 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinis
               {uiText('diktor.jami', { son: diktorlar.length, vaqt: formatDuration(jamiMs), musiqa: items.filter((i) => i.joy === 'musiqa').length })}
             </p>
             {oqilmagan > 0 && <p className="ogoh-matn">{uiText('diktor.oqilmadiOgoh', { son: oqilmagan })}</p>}
+            {kopKanalliNomlar.length > 0 && (
+              <p className="ogoh-matn" data-diktor-kanallar-kop="">
+                {uiText('diktor.kanallarKopOgoh', { fayl: kopKanalliNomlar.join(', ') })}
+              </p>
+            )}
           </>
         )}
 

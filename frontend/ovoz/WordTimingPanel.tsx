@@ -135,7 +135,9 @@ export function WordTimingPanel(p: WordTimingPanelProps): ReactElement {
     p.setBand(true);
     setIsh({ matn: uiText('sozVaqti.boshlanmoqda'), ulush: 0 });
     try {
-      await runWordTiming({ papka: p.papka, yollar: fayllar, skript: natija.skript, til, whisper, bekor: b.signal, holat: setIsh });
+      const kanallarKop: string[] = [];
+      await runWordTiming({ papka: p.papka, yollar: fayllar, skript: natija.skript, til, whisper, bekor: b.signal, holat: setIsh, chetda: (nom) => kanallarKop.push(nom) });
+      if (kanallarKop.length > 0) setXato(uiText('sozVaqti.kanallarKop', { fayl: kanallarKop.join(', ') }));
     } catch (x) {
       const matn = errorText(x).replace(/^Error: /, '');
       if (!isCancelled(matn)) {

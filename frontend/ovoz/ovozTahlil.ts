@@ -1,4 +1,5 @@
 // The page's side of the voice-analysis worker: one worker per recording.
+import { TooManyChannels } from '../render/dekod/ovozFayl';
 
 export interface VoiceAnalysis {
   /** 16 kHz mono signed 16-bit samples. */
@@ -7,13 +8,16 @@ export interface VoiceAnalysis {
   oraliq: [number, number][];
 }
 
-type Answer = VoiceAnalysis | { xato: string };
+type Answer = VoiceAnalysis | { xato: string; kanallar?: number; kodek?: string };
 
 function createVoiceWorker(): Worker {
   return new Worker(new URL('./ovozTahlil.worker.ts', import.meta.url), { type: 'module', name: 'ovozTahlil' });
 }
 
-/** Decodes the recording at `url` in a worker of its own; an abort ends the worker at once with "bekor". */
+/**
+ * Decodes the recording at `url` in a worker of its own; an abort ends the worker at once with "bekor".
+ * Sound of more channels than this engine hands over fails with a TooManyChannels cause.
+ */
 export function decodeVoiceForRecognition(url: string, bekor?: AbortSignal): Promise<VoiceAnalysis> {
   return new Promise((hal, rad) => {
     if (bekor?.aborted) {
@@ -32,7 +36,10 @@ export function decodeVoiceForRecognition(url: string, bekor?: AbortSignal): Pro
     bekor?.addEventListener('abort', toxtat, { once: true });
     ishchi.onmessage = (e: MessageEvent<Answer>) => {
       tugat();
-      if ('xato' in e.data) rad(new Error(e.data.xato));
+      if ('xato' in e.data) {
+        const { xato, kanallar, kodek } = e.data;
+        rad(kanallar === undefined ? new Error(xato) : new Error(xato, { cause: new TooManyChannels(kanallar, kodek ?? '') }));
+      }
       else hal(e.data);
     };
     ishchi.onerror = (e: ErrorEvent) => {

@@ -1,6 +1,7 @@
 // The voice-analysis worker: decodes one recording to 16 kHz mono 16-bit samples and finds its
-// speech intervals. Request {url}; answer {pcm, oraliq} (the samples' buffer transferred) or {xato}.
-import { openSoundFile } from '../render/dekod/ovozFayl';
+// speech intervals. Request {url}; answer {pcm, oraliq} (the samples' buffer transferred) or {xato},
+// with {kanallar, kodek} when the sound has more channels than this engine hands over.
+import { openSoundFile, tooManyChannelsIn } from '../render/dekod/ovozFayl';
 import { Resampler, speechIntervals } from './qaytaNamuna';
 
 async function decode(url: string): Promise<Int16Array> {
@@ -26,6 +27,8 @@ self.onmessage = async (e: MessageEvent<{ url: string }>) => {
     const oraliq = speechIntervals(pcm);
     (self as unknown as Worker).postMessage({ pcm, oraliq }, [pcm.buffer]);
   } catch (xato) {
-    (self as unknown as Worker).postMessage({ xato: xato instanceof Error ? xato.message : String(xato) });
+    const kop = tooManyChannelsIn(xato);
+    const matn = xato instanceof Error ? xato.message : String(xato);
+    (self as unknown as Worker).postMessage(kop ? { xato: matn, kanallar: kop.kanallar, kodek: kop.kodek } : { xato: matn });
   }
 };

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { TooManyChannels } from '../render/dekod/ovozFayl';
 import { runWordTiming, type WordTimingIo, type WordTimingProgress } from './sozVaqti';
 import { readWordTimingDoc, type WordTimingDoc } from './sozlarHujjati';
 
@@ -85,6 +86,24 @@ describe('runWordTiming', () => {
       { matn: 'mik.wav: 50% (2 / 2)', ulush: (1 + 0.1 + 0.45) / 2 },
       { matn: 'Skriptga moslanmoqda…', ulush: 1 },
     ]);
+  });
+
+  it('leaves a recording of more channels than the engine hands over out of the timing and names it; another unreadable one fails the run', async () => {
+    // As the voice worker rejects in WebKitGTK for 5.1 AAC.
+    const ochir = async (url: string) => {
+      if (url.includes('olti')) throw new Error("ovoz o'qilmadi", { cause: new TooManyChannels(6, 'aac') });
+      if (url.includes('buzuq')) throw new Error("ovoz o'qilmadi");
+      return { pcm: pcm(), oraliq: [[0, 1000]] as [number, number][] };
+    };
+    const chetda: string[] = [];
+    const { so } = sorov({ yollar: ['/loyiha/ovoz/tts/elevenlabs-1.mp3', '/loyiha/ovoz/olti-kanal.m4a', '/loyiha/ovoz/mik.wav'], chetda: (nom) => chetda.push(nom) });
+    const hujjat = await runWordTiming(so, sohta({ ochir }).io);
+    expect(chetda).toEqual(['olti-kanal.m4a']);
+    expect(hujjat.tahlil.map((t) => t.yol)).toEqual(['/loyiha/ovoz/tts/elevenlabs-1.mp3', '/loyiha/ovoz/mik.wav']);
+    expect(hujjat.natija).toMatchObject({ moslandi: 4 });
+
+    const { so: buzuq } = sorov({ yollar: ['/loyiha/ovoz/buzuq.m4a', '/loyiha/ovoz/mik.wav'], chetda: (nom) => chetda.push(nom) });
+    await expect(runWordTiming(buzuq, sohta({ ochir }).io)).rejects.toThrow("buzuq.m4a o'qilmadi: ovoz o'qilmadi");
   });
 
   it('reuses stored analyses of unchanged files', async () => {

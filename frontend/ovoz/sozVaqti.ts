@@ -20,6 +20,7 @@ import type { FileFacts, RecognitionResult } from '../kopruk/buyruqlar/turlar';
 import { changeDocument, type DocumentAccess } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
 import { parseWhisperJson, wordsFromCharTimings } from './eshitilgan';
+import { isTooManyChannels } from '../render/dekod/ovozFayl';
 import { decodeVoiceForRecognition, type VoiceAnalysis } from './ovozTahlil';
 import { RECOGNISER_RATE } from './qaytaNamuna';
 import {
@@ -48,6 +49,11 @@ export interface WordTimingRequest {
   whisper: boolean;
   bekor: AbortSignal;
   holat: (h: WordTimingProgress) => void;
+  /**
+   * Told the name of a recording whose sound has more channels than this engine hands over: it is
+   * left out of the timing. Without it such a recording fails the run.
+   */
+  chetda?: (nom: string) => void;
 }
 
 /** What the runner does outside the page; the program's commands unless a caller gives its own. */
@@ -138,6 +144,10 @@ export async function runWordTiming(so: WordTimingRequest, io: WordTimingIo = pr
       ovoz = await io.ochir(url, bekor);
     } catch (xato) {
       if (isCancelled(xato) || bekor.aborted) throw bekorXato();
+      if (so.chetda && isTooManyChannels(xato)) {
+        so.chetda(nom);
+        continue;
+      }
       throw new Error(uiText('sozVaqti.oqilmadi', { nom, xato: errorText(xato) }));
     }
 

@@ -6,9 +6,10 @@ import { applyBrand } from './brend';
 import { firstFrameRendered, holdUntilFirstFrame } from '../kopruk/birinchiKadr';
 import { assistantFolderFromPage, takeAssistantFolderMark, takeRestartMark } from '../kopruk/sahifa';
 import { uiText } from '../matnlar';
-import { applyTheme, readTheme } from './mavzu';
+import { applyTheme, readTheme, showTheme } from './mavzu';
 import { AppShell } from './qobiq/AppShell';
 import { RestartNotice } from './RestartNotice';
+import { loadSharedChoices } from './umumiyTanlovlar';
 import { lazyScreen } from '../ui/kechikkanEkran';
 
 // The assistant window's page loads its own code; the main window's start never parses it.
@@ -33,6 +34,8 @@ export function startPage(): Root {
   applyBrand();
   const papka = assistantFolderFromPage();
   if (papka !== null) document.title = uiText('fy.sarlavha');
+  // The theme another copy of the program stored shows once read.
+  else void loadSharedChoices().then(() => showTheme(readTheme()));
   const joy = document.getElementById('root');
   if (!joy) throw new Error("Sahifada #root yo'q");
   // The first answers wait for the first frame: the frame needs none of them, and they fill in.

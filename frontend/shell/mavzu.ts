@@ -1,8 +1,9 @@
-// The colour theme: stored in local storage and carried by the root element's `data-mavzu`.
+// The colour theme: stored with the shared choices and carried by the root element's `data-mavzu`.
 // "tizim" stays as written; the stylesheet follows the system's light or dark preference for it.
-import { readStored, writeStored } from '../ui/xotira';
+import { readStored } from '../ui/xotira';
+import { sharedChoiceKeys, storeSharedChoice } from './umumiyTanlovlar';
 
-export const themeKey = 'zentovira:mavzu';
+export const themeKey = sharedChoiceKeys.mavzu;
 
 /** The themes in display order. */
 export const themeModes = ['qorongi', 'yorug', 'tizim'] as const;
@@ -28,11 +29,12 @@ export function applyTheme(mavzu: Theme = readTheme()): void {
 let switching = 0;
 
 /**
- * Changes the theme at once and stores it. The root carries "mavzu-almashmoqda" for two animation
- * frames, during which the stylesheet turns every transition off, so no colour fades on its own.
+ * Shows the theme at once. The root carries "mavzu-almashmoqda" for two animation frames, during
+ * which the stylesheet turns every transition off, so no colour fades on its own.
  */
-export function switchTheme(mavzu: Theme): void {
+export function showTheme(mavzu: Theme): void {
   const ildiz = document.documentElement;
+  if (ildiz.dataset.mavzu === mavzu) return;
   switching += 1;
   ildiz.classList.add('mavzu-almashmoqda');
   applyTheme(mavzu);
@@ -42,5 +44,10 @@ export function switchTheme(mavzu: Theme): void {
       if (switching === 0) ildiz.classList.remove('mavzu-almashmoqda');
     }),
   );
-  writeStored(themeKey, mavzu);
+}
+
+/** Changes the theme at once and stores it. */
+export function switchTheme(mavzu: Theme): void {
+  showTheme(mavzu);
+  storeSharedChoice('mavzu', mavzu);
 }

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace lumivar::host {
 
@@ -382,6 +383,53 @@ GtkWidget* stopped_notice(Oyna* o, const Rang& fon) {
     return panel;
 }
 
+// WebKit's own menu on a right click: navigation (Back, Forward, Stop, Reload) has no place in the
+// program's window, so only the editing items of a text field or a selection stay, named in Uzbek.
+struct TahrirBandi {
+    WebKitContextMenuAction amal;
+    const char* nom;
+};
+constexpr TahrirBandi kTahrirBandlari[] = {
+    {WEBKIT_CONTEXT_MENU_ACTION_CUT, "Kesish"},
+    {WEBKIT_CONTEXT_MENU_ACTION_COPY, "Nusxalash"},
+    {WEBKIT_CONTEXT_MENU_ACTION_PASTE, "Qo'yish"},
+    {WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT, "Oddiy matn sifatida qo'yish"},
+    {WEBKIT_CONTEXT_MENU_ACTION_DELETE, "O'chirish"},
+    {WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, "Hammasini belgilash"},
+};
+
+const char* editing_label(WebKitContextMenuAction amal) {
+    for (const auto& b : kTahrirBandlari)
+        if (b.amal == amal) return b.nom;
+    return nullptr;
+}
+
+// Keeps the editing items in their order, a separator only between two kept groups; with none
+// left, no menu shows.
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menyu, GdkEvent*, WebKitHitTestResult*, gpointer) {
+    std::vector<WebKitContextMenuAction> qoladi;
+    bool ajratgich = false;
+    for (GList* l = webkit_context_menu_get_items(menyu); l != nullptr; l = l->next) {
+        auto* band = WEBKIT_CONTEXT_MENU_ITEM(l->data);
+        if (webkit_context_menu_item_is_separator(band)) {
+            ajratgich = !qoladi.empty();
+            continue;
+        }
+        const WebKitContextMenuAction amal = webkit_context_menu_item_get_stock_action(band);
+        if (editing_label(amal) == nullptr) continue;
+        if (ajratgich) qoladi.push_back(WEBKIT_CONTEXT_MENU_ACTION_NO_ACTION);
+        ajratgich = false;
+        qoladi.push_back(amal);
+    }
+    webkit_context_menu_remove_all(menyu);
+    for (WebKitContextMenuAction amal : qoladi)
+        webkit_context_menu_append(menyu, amal == WEBKIT_CONTEXT_MENU_ACTION_NO_ACTION
+                                              ? webkit_context_menu_item_new_separator()
+                                              : webkit_context_menu_item_new_from_stock_action_with_label(
+                                                    amal, editing_label(amal)));
+    return qoladi.empty() ? TRUE : FALSE;
+}
+
 // The page keeps no state of its own that a reload would lose (the project is saved as it is
 // edited), so the window loads it again and the page tells the user what happened. A page that
 // keeps ending is not loaded again by itself: the window says so and offers the reload.
@@ -475,6 +523,7 @@ Natija<> GtkOynalar::och(const OynaSozlamasi& sozlama, const std::string& manzil
     g_signal_connect(o->view, "load-changed", G_CALLBACK(on_load_changed), o);
     g_signal_connect(o->view, "load-failed", G_CALLBACK(on_load_failed), o);
     g_signal_connect(o->view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), o);
+    g_signal_connect(o->view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
     g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), o);
     g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget* w, gpointer data) {
                          auto* oyna = static_cast<Oyna*>(data);

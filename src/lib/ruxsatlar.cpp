@@ -15,7 +15,9 @@ constexpr bool yoq = false;
 
 // Fixed at build time: "main" gets every program command, "yordamchi" the fifteen its page needs.
 // The host's own commands come last.
-constexpr std::array<Ruxsat, 118> kJadval{{
+constexpr std::array<Ruxsat, 120> kJadval{{
+    {"afzalliklar_oqi", M, yoq},
+    {"afzalliklar_yoz", M, yoq},
     {"ai_bekor", M, yoq},
     {"ai_keshda", M, yoq},
     {"ai_sina", M, yoq},

@@ -54,6 +54,12 @@ const VersiyaliHujjat kSonggilarHujjati{[](Kirish& k) -> Natija<fs::path> {
                                             return *papka / loyiha::kSonggilarFayli;
                                         },
                                         kFoydalanuvchiHujjatiChegarasi};
+const VersiyaliHujjat kAfzalliklarHujjati{[](Kirish& k) -> Natija<fs::path> {
+                                              auto papka = app_data_dir(*k.ilova().papkalar);
+                                              if (!papka) return xato(papka.error());
+                                              return *papka / loyiha::kAfzalliklarFayli;
+                                          },
+                                          loyiha::kAfzalliklarChegarasi};
 
 }  // namespace
 
@@ -86,6 +92,8 @@ void loyiha_buyruqlari(BuyruqJadvali& j) {
     j.qosh({"songgilar_yoz", {arg::istalgan("malumot"), arg::ixtiyoriy_matn("asos")},              Oladi::ilova,  asosiy, [](Kirish& k) { return versiyali_yozish(k, kSonggilarHujjati, [&] { return javob(l::songgilar_yoz(*k.ilova().papkalar, k.istalgan("malumot"))); }); }});
     j.qosh({"standart_joy",  {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(l::standart_joy(*k.ilova().papkalar)); }});
     j.qosh({"mavzular_oqi",  {arg::ixtiyoriy_bayroq("versiya")},                                   Oladi::ilova,  hujjat, [](Kirish& k) { return versiyali_oqish(k, kMavzularHujjati, [&] { return javob(l::mavzular_oqi(*k.ilova().papkalar)); }); }});
+    j.qosh({"afzalliklar_oqi", {arg::ixtiyoriy_bayroq("versiya")},                                Oladi::ilova,  hujjat, [](Kirish& k) { return versiyali_oqish(k, kAfzalliklarHujjati, [&] { return javob(l::afzalliklar_oqi(*k.ilova().papkalar)); }); }});
+    j.qosh({"afzalliklar_yoz", {arg::istalgan("malumot"), arg::ixtiyoriy_matn("asos")},           Oladi::ilova,  hujjat, [](Kirish& k) { return versiyali_yozish(k, kAfzalliklarHujjati, [&] { return javob(l::afzalliklar_yoz(*k.ilova().papkalar, k.istalgan("malumot"))); }); }});
     j.qosh({"mavzular_yoz",  {arg::istalgan("malumot"), arg::ixtiyoriy_matn("asos")},              Oladi::ilova,  hujjat, [](Kirish& k) { return versiyali_yozish(k, kMavzularHujjati, [&] { return javob(l::mavzular_yoz(*k.ilova().papkalar, k.istalgan("malumot"))); }); }});
     j.qosh({"promptlar_yoz", {arg::yol("papka"), arg::matn("matn"), arg::ixtiyoriy_bayroq("ustiga")}, Oladi::hech, hujjat, [](Kirish& k) { return javob(l::promptlar_yoz(k.matn("papka"), k.matn("matn"), k.ixtiyoriy_bayroq("ustiga").value_or(false))); }});
 

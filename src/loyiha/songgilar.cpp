@@ -31,6 +31,14 @@ Natija<> mavzular_yoz(const Papkalar& papkalar, const json& malumot) {
     return write_user_doc(papkalar, kMavzular, malumot, kMavzularChegarasi);
 }
 
+Natija<json> afzalliklar_oqi(const Papkalar& papkalar) {
+    return read_user_doc(papkalar, kAfzalliklarFayli, kAfzalliklarChegarasi);
+}
+
+Natija<> afzalliklar_yoz(const Papkalar& papkalar, const json& malumot) {
+    return write_user_doc(papkalar, kAfzalliklarFayli, malumot, kAfzalliklarChegarasi);
+}
+
 Natija<json> arxiv_oqi(const Papkalar& papkalar) { return read_user_doc(papkalar, kArxiv, kArxivChegarasi); }
 
 Natija<std::string> arxiv_yoz(const Papkalar& papkalar, const json& malumot, const std::string& md) {

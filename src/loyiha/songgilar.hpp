@@ -1,6 +1,6 @@
 #pragma once
 // The per-user documents that remember work across projects: the recent-projects list, the topics
-// document and the video archive with its readable Markdown companion. The page normalises them; they are kept whole.
+// document, the interface choices and the video archive with its readable Markdown companion. The page normalises them; they are kept whole.
 #include "lib/natija.hpp"
 #include "lib/xizmatlar.hpp"
 
@@ -36,6 +36,13 @@ Natija<std::string> arxiv_yoz(const Papkalar& papkalar, const json& malumot, con
 // mavzular.json, the topics document: the stored value, or null.
 Natija<json> mavzular_oqi(const Papkalar& papkalar);
 Natija<> mavzular_yoz(const Papkalar& papkalar, const json& malumot);
+
+// afzalliklar.json, the interface choices every copy of the program shares whatever its port (the
+// theme, the mode, the tour mark): the stored value, or null.
+inline constexpr const char* kAfzalliklarFayli = "afzalliklar.json";
+inline constexpr std::size_t kAfzalliklarChegarasi = std::size_t{1} << 20;
+Natija<json> afzalliklar_oqi(const Papkalar& papkalar);
+Natija<> afzalliklar_yoz(const Papkalar& papkalar, const json& malumot);
 
 // Shows video-arxiv.md selected in the file manager; "video-arxiv.md topilmadi." without it.
 Natija<> arxiv_korsat(const Papkalar& papkalar, Ochuvchi& ochuvchi);

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <thread>
 
 using lumivar::host::GtkOynalar;
@@ -385,4 +386,100 @@ TEST_F(GtkOyna, NoWebProcessHoldsASocketOfTheServer) {
     gtk_widget_destroy(GTK_WIDGET(oynalar.gtk_oyna("yordamchi")));
     gtk_widget_destroy(GTK_WIDGET(oynalar.gtk_oyna("main")));
     server.toxtat();
+}
+
+namespace {
+
+// The context menus the web view has built (WebKit builds a GtkMenu for each one it pops up; under
+// Xvfb with no real pointer its grab fails, so it is never mapped).
+std::set<GtkMenu*> built_menus() {
+    std::set<GtkMenu*> out;
+    GList* oynalar = gtk_window_list_toplevels();
+    for (GList* l = oynalar; l != nullptr; l = l->next) {
+        GtkWidget* bola = GTK_IS_BIN(l->data) ? gtk_bin_get_child(GTK_BIN(l->data)) : nullptr;
+        if (bola != nullptr && GTK_IS_MENU(bola)) out.insert(GTK_MENU(bola));
+    }
+    g_list_free(oynalar);
+    return out;
+}
+
+// A menu's item labels, separators as "-".
+std::vector<std::string> menu_labels(GtkMenu* menyu) {
+    std::vector<std::string> out;
+    GList* bandlar = gtk_container_get_children(GTK_CONTAINER(menyu));
+    for (GList* b = bandlar; b != nullptr; b = b->next) {
+        if (!gtk_widget_get_visible(GTK_WIDGET(b->data))) continue;
+        const char* nom = GTK_IS_SEPARATOR_MENU_ITEM(b->data) ? "-" : gtk_menu_item_get_label(GTK_MENU_ITEM(b->data));
+        out.push_back(nom ? nom : "");
+    }
+    g_list_free(bandlar);
+    return out;
+}
+
+}  // namespace
+
+// A right click shows no navigation of the web engine (Back, Forward, Stop, Reload) anywhere in the
+// program's window; in a text field the editing items stay, in Uzbek.
+TEST_F(GtkOyna, ARightClickShowsOnlyTheEditingItemsOfATextFieldInUzbek) {
+    ASSERT_TRUE(oynalar.och(main_entry(), "data:text/html,<p>avval</p>"));
+    GtkWindow* w = oynalar.gtk_oyna("main");
+    auto* view = view_of(w);
+    ASSERT_NE(view, nullptr);
+    Yuklanishlar yuklandi(view);
+    ASSERT_TRUE(turn_until([&] { return yuklandi.soni == 1; }, 30s));
+    // A second page, so that the history has a page to go back to.
+    webkit_web_view_load_html(view,
+                              "<body style='margin:0;height:100vh'><input value='matn' "
+                              "style='position:absolute;left:10px;top:10px;width:200px;height:30px'></body>",
+                              "http://127.0.0.1/");
+    ASSERT_TRUE(turn_until([&] { return yuklandi.soni == 2; }, 30s));
+    turn_until([&] { return false; }, 500ms);
+    GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(view));
+    ASSERT_NE(gw, nullptr);
+
+    std::set<GtkMenu*> oldin = built_menus();
+    auto right_click = [&](int x, int y) {
+        for (GdkEventType tur : {GDK_MOTION_NOTIFY, GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+            GdkEvent* e = gdk_event_new(tur);
+            int ox = 0, oy = 0;
+            gdk_window_get_origin(gw, &ox, &oy);
+            if (tur == GDK_MOTION_NOTIFY) {
+                e->motion.window = GDK_WINDOW(g_object_ref(gw));
+                e->motion.time = GDK_CURRENT_TIME;
+                e->motion.x = x;
+                e->motion.y = y;
+                e->motion.x_root = ox + x;
+                e->motion.y_root = oy + y;
+            } else {
+                e->button.window = GDK_WINDOW(g_object_ref(gw));
+                e->button.time = GDK_CURRENT_TIME;
+                e->button.x = x;
+                e->button.y = y;
+                e->button.x_root = ox + x;
+                e->button.y_root = oy + y;
+                e->button.button = 3;
+            }
+            gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(gw))));
+            gtk_main_do_event(e);
+            gdk_event_free(e);
+            turn_until([&] { return false; }, 50ms);
+        }
+        std::optional<std::vector<std::string>> menyu;
+        turn_until([&] {
+            for (GtkMenu* m : built_menus())
+                if (!oldin.contains(m)) menyu = menu_labels(m);
+            return menyu.has_value();
+        }, 3s);
+        for (GtkMenu* m : built_menus()) oldin.insert(m);
+        return menyu;
+    };
+
+    auto maydonda = right_click(60, 25);
+    ASSERT_TRUE(maydonda) << "a text field's menu shows";
+    const std::vector<std::string> tahrir{"Kesish", "Nusxalash", "Qo'yish", "O'chirish", "-", "Hammasini belgilash"};
+    EXPECT_EQ(*maydonda, tahrir);
+
+    auto sahifada = right_click(600, 400);
+    EXPECT_FALSE(sahifada) << "the page shows a menu: " << (sahifada ? testing::PrintToString(*sahifada) : "");
+    gtk_widget_destroy(GTK_WIDGET(w));
 }

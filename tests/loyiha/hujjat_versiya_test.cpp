@@ -75,6 +75,10 @@ const std::vector<Tur>& turlar() {
         {"ovoz/sozlar.json", "sozlar_oqi", "sozlar_yoz", [](const fs::path& d) { return json{{"papka", (d / "p").string()}}; },
          [](const fs::path& d) { return d / "p" / "ovoz" / "sozlar.json"; },
          [](const std::string& belgi) { return json{{"versiya", 1}, {"tahlil", {belgi}}}; }, "malumot", [](const json& v) { return v; }},
+        {"afzalliklar.json", "afzalliklar_oqi", "afzalliklar_yoz", [](const fs::path&) { return json::object(); },
+         [](const fs::path& d) { return d / "ildiz" / "uz.lumivar.app" / "afzalliklar.json"; },
+         [](const std::string& belgi) { return json{{"versiya", 1}, {"mavzu", belgi}}; }, "malumot",
+         [](const json& v) { return v; }},
     };
     return t;
 }

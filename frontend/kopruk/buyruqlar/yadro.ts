@@ -46,3 +46,13 @@ export async function grantedMediaUrl(yol: string): Promise<string | null> {
   await invokeMediaRuxsat([yol]).catch(() => []);
   return url;
 }
+
+/** The stored `afzalliklar.json` (the interface choices every copy shares) with its version: {qiymat, versiya, yol}. */
+export function invokeAfzalliklarOqiVersiya(): Promise<unknown> {
+  return invokeCommand('afzalliklar_oqi', { versiya: true });
+}
+
+/** Stores `afzalliklar.json` based on the stored version `asos`; answers {qiymat, versiya, yol}. */
+export function invokeAfzalliklarYozAsos(malumot: unknown, asos: string): Promise<unknown> {
+  return invokeCommand('afzalliklar_yoz', { malumot, asos });
+}

@@ -4,7 +4,7 @@
 
 export interface PeakWorker {
   postMessage(xabar: { id: number; url: string }): void;
-  onmessage: ((e: MessageEvent<{ tur: 'javob'; id: number; url: string; tepalar: Uint8Array | null; oqilmadi?: boolean }>) => void) | null;
+  onmessage: ((e: MessageEvent<{ tur: 'javob'; id: number; url: string; tepalar: Uint8Array | null; oqilmadi?: boolean; kanallarKop?: boolean }>) => void) | null;
   onerror: ((e: ErrorEvent) => void) | null;
   terminate(): void;
 }
@@ -12,6 +12,7 @@ export interface PeakWorker {
 export function createPeakQueue(yarat: () => PeakWorker) {
   const kesh = new Map<string, Uint8Array | null>();
   const oqilmadi = new Set<string>();
+  const kanallarKop = new Set<string>();
   const kutayotgan = new Map<string, ((t: Uint8Array | null) => void)[]>();
   let ishchi: PeakWorker | null = null;
   let zanjir: Promise<void> = Promise.resolve();
@@ -25,6 +26,7 @@ export function createPeakQueue(yarat: () => PeakWorker) {
       ishchi.onmessage = (e) => {
         if (e.data.id !== id) return;
         if (e.data.oqilmadi) oqilmadi.add(url);
+        if (e.data.kanallarKop) kanallarKop.add(url);
         hal(e.data.tepalar ?? null);
       };
       // A worker that fails is replaced for the next request.
@@ -66,5 +68,7 @@ export function createPeakQueue(yarat: () => PeakWorker) {
     cached: (url: string) => kesh.get(url),
     /** Whether the file's sound could not be read (its peaks are then null). */
     unreadable: (url: string) => oqilmadi.has(url),
+    /** Whether the file's sound has more channels than this engine hands over (it is then unreadable). */
+    tooManyChannels: (url: string) => kanallarKop.has(url),
   };
 }

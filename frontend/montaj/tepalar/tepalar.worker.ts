@@ -1,7 +1,8 @@
 // The waveform worker: decodes a file's primary audio track and answers its peaks.
-// Request {url, id}; answer {tur: "javob", id, url, tepalar, oqilmadi} with the peaks transferred,
-// or null peaks when the file has no audio track (oqilmadi false) or its sound cannot be read (true).
-import { openSoundFile } from '../../render/dekod/ovozFayl';
+// Request {url, id}; answer {tur: "javob", id, url, tepalar, oqilmadi, kanallarKop} with the peaks
+// transferred, or null peaks when the file has no audio track (oqilmadi false) or its sound cannot be
+// read (true; kanallarKop when it has more channels than this engine hands over).
+import { isTooManyChannels, openSoundFile } from '../../render/dekod/ovozFayl';
 import { PeakCollector } from './tepalar';
 
 async function peaksOf(url: string): Promise<Uint8Array | null> {
@@ -20,10 +21,12 @@ self.onmessage = async (e: MessageEvent<{ id: number; url: string }>) => {
   const { id, url } = e.data;
   let tepalar: Uint8Array | null = null;
   let oqilmadi = false;
+  let kanallarKop = false;
   try {
     tepalar = await peaksOf(url);
-  } catch {
+  } catch (xato) {
     oqilmadi = true;
+    kanallarKop = isTooManyChannels(xato);
   }
-  (self as unknown as Worker).postMessage({ tur: 'javob', id, url, tepalar, oqilmadi }, tepalar ? [tepalar.buffer] : []);
+  (self as unknown as Worker).postMessage({ tur: 'javob', id, url, tepalar, oqilmadi, kanallarKop }, tepalar ? [tepalar.buffer] : []);
 };

@@ -18,6 +18,11 @@ export function isSoundUnreadable(url: string): boolean {
   return queue.unreadable(url);
 }
 
+/** Whether the file's sound has more channels than this engine hands over; known with isSoundUnreadable. */
+export function isSoundTooManyChannels(url: string): boolean {
+  return queue.tooManyChannels(url);
+}
+
 /** The file's speech intervals in file time; null when it has no decodable audio. */
 export function getSpeechIntervals(url: string): Promise<Oraliq[] | null> {
   let p = intervals.get(url);

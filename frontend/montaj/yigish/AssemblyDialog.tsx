@@ -79,6 +79,7 @@ function buildReport(r: AssemblyResult, ozgardi: boolean): Report {
   else eslatma.push(uiText('yigish.n.qaytarish'));
   if (r.qulf) ogoh.push(uiText('diktor.qulf'));
   if (r.oqilmadi.length > 0) ogoh.push(uiText('yigish.n.oqilmadi', { royxat: r.oqilmadi.join(', ') }));
+  if (r.sozKanallarKop.length > 0) ogoh.push(uiText('sozVaqti.kanallarKop', { fayl: r.sozKanallarKop.join(', ') }));
   if (r.sozVaqti === 'xato') ogoh.push(uiText('yigish.n.sozXato', { xato: r.sozXato }));
   if (r.moslashXato !== null) ogoh.push(uiText(retimeErrorText[r.moslashXato]));
   if (r.topilmadi.length > 0) ogoh.push(uiText('sahnaMoslash.topilmadi', { royxat: r.topilmadi.join(', ') }));
@@ -184,8 +185,18 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
       ruxsat: invokeMediaRuxsat,
       uzunlik: (yol) => probeMediaDurationBounded(yol, 'ovoz'),
       sozVaqti: async ({ yollar, skript, holat }) => {
-        const h = await runWordTiming({ papka: p.papka, yollar, skript, til, whisper: yuklandi.model, bekor: b.signal, holat: (x) => holat(x.matn, x.ulush) });
-        return { natija: h.natija, tahlil: h.tahlil };
+        const kanallarKop: string[] = [];
+        const h = await runWordTiming({
+          papka: p.papka,
+          yollar,
+          skript,
+          til,
+          whisper: yuklandi.model,
+          bekor: b.signal,
+          holat: (x) => holat(x.matn, x.ulush),
+          chetda: (nom) => kanallarKop.push(nom),
+        });
+        return { natija: h.natija, tahlil: h.tahlil, kanallarKop };
       },
       nomzodlar: async () => yuklandi.belgilar,
       klipUzunliklari: (l) =>

@@ -135,6 +135,8 @@ export interface AssemblyChoice {
 export interface WordTiming {
   natija: WordTimingResult | null;
   tahlil: readonly WordTimingFile[];
+  /** Recordings left out of the timing: their sound has more channels than this engine hands over. */
+  kanallarKop?: readonly string[];
 }
 
 export interface AssemblyIo {
@@ -163,6 +165,8 @@ export interface AssemblyResult {
   oqilmadi: string[];
   sozVaqti: 'bor' | 'yoq' | 'xato';
   sozXato: string;
+  /** Recordings left out of the word timing: their sound has more channels than this engine hands over. */
+  sozKanallarKop: readonly string[];
   moslandi: number | null;
   moslashXato: RetimeError | null;
   topilmadi: string[];
@@ -188,6 +192,7 @@ interface AssemblyFindings {
   vaqt: WordTiming | null;
   sozVaqti: AssemblyResult['sozVaqti'];
   sozXato: string;
+  sozKanallarKop: readonly string[];
   uzunliklar: Map<string, number>;
   nomzodlar: Candidate[] | null;
 }
@@ -208,7 +213,7 @@ export async function runAssembly(so: {
   qolla?: (f: (l: ProjectDoc) => AssemblyResult) => AssemblyResult;
 }): Promise<AssemblyResult | null> {
   const { tanlov, io, holat, bekormi } = so;
-  const g: AssemblyFindings = { olchangan: [], vaqt: null, sozVaqti: 'yoq', sozXato: '', uzunliklar: new Map(), nomzodlar: null };
+  const g: AssemblyFindings = { olchangan: [], vaqt: null, sozVaqti: 'yoq', sozXato: '', sozKanallarKop: [], uzunliklar: new Map(), nomzodlar: null };
 
   if (tanlov.sahnalar) holat('sahnalar');
   const qoyiladi = tanlov.ovozlar.filter((i) => i.joy !== 'yoq');
@@ -230,6 +235,7 @@ export async function runAssembly(so: {
     try {
       const v = await io.sozVaqti({ yollar, skript: asos.skript, holat: (matn, ulush) => holat('sozVaqti', matn, ulush) });
       if (bekormi()) return null;
+      g.sozKanallarKop = v.kanallarKop ?? [];
       if (v.natija !== null) {
         g.vaqt = v;
         g.sozVaqti = 'bor';
@@ -270,6 +276,7 @@ function layAssembly(l0: ProjectDoc, g: AssemblyFindings, tanlov: AssemblyChoice
     oqilmadi: [],
     sozVaqti: g.sozVaqti,
     sozXato: g.sozXato,
+    sozKanallarKop: g.sozKanallarKop,
     moslandi: null,
     moslashXato: null,
     topilmadi: [],

@@ -24,17 +24,32 @@ function copiesSafely(codec: string, kanallar: number): boolean {
 export class TooManyChannels extends Error {
   constructor(
     readonly kanallar: number,
-    codec: string,
+    readonly kodek: string,
   ) {
-    super(`${kanallar} kanalli ${codec} bu dvigatelda ochilmaydi`);
+    super(`${kanallar} kanalli ${kodek} bu dvigatelda ochilmaydi`);
     this.name = 'TooManyChannels';
   }
 }
 
+/** The failure of too many channels that a failure is or was caused by, or null. */
+export function tooManyChannelsIn(xato: unknown): TooManyChannels | null {
+  for (let x = xato; x instanceof Error; x = x.cause) if (x instanceof TooManyChannels) return x;
+  return null;
+}
+
 /** Whether a failure, or one it was caused by, is sound of too many channels for this engine. */
 export function isTooManyChannels(xato: unknown): boolean {
-  for (let x = xato; x instanceof Error; x = x.cause) if (x instanceof TooManyChannels) return true;
-  return false;
+  return tooManyChannelsIn(xato) !== null;
+}
+
+/** Whether the file's sound has more channels than this engine hands over to the page (read from its header). */
+export async function hasTooManyChannels(url: string): Promise<boolean> {
+  try {
+    (await openSoundFile(url))?.yop();
+    return false;
+  } catch (xato) {
+    return isTooManyChannels(xato);
+  }
 }
 
 /** A file whose sound cannot be read: not a media file, or a sound track that cannot be decoded. */

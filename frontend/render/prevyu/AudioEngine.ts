@@ -1,7 +1,7 @@
 // The preview's audio engine: plays the sound plan with Web Audio on the main thread, scheduling
 // decoded buffers up to 1.5 s ahead from a 50 ms tick, and serves as the playback clock. Layers whose
 // sound cannot be read are reported to the engine's listener.
-import { openSoundFile, type SoundFile, type SoundPiece } from '../dekod/ovozFayl';
+import { isTooManyChannels, openSoundFile, type SoundFile, type SoundPiece } from '../dekod/ovozFayl';
 import { softClip } from '../eksport/aralash';
 import { layerGainPoints } from '../reja/balandlik';
 import type { AudioLayer } from '../reja/turlar';
@@ -19,8 +19,11 @@ import {
 const decoderRetries = 3;
 const idleDecodersKept = 8;
 
-/** A file's opened sound, null when it has none, or "oqilmadi" when it cannot be read. */
-type Decoder = SoundFile | null | 'oqilmadi';
+/**
+ * A file's opened sound, null when it has none, "oqilmadi" when it cannot be read, or "kanallarKop"
+ * when its sound has more channels than this engine hands over.
+ */
+type Decoder = SoundFile | null | 'oqilmadi' | 'kanallarKop';
 
 /** Decoders per URL with a use count; more than 8 idle ones lose the oldest. */
 export class AudioDecoderCache {
@@ -66,12 +69,18 @@ export class AudioDecoderCache {
 }
 
 function closeDecoder(d: Decoder): void {
-  if (d && d !== 'oqilmadi') d.yop();
+  if (d && d !== 'oqilmadi' && d !== 'kanallarKop') d.yop();
 }
 
 async function openDecoder(url: string): Promise<Decoder> {
   // The player tells the user about a file that cannot be read.
-  return openSoundFile(url).catch(() => 'oqilmadi' as const);
+  return openSoundFile(url).catch((xato: unknown) => (isTooManyChannels(xato) ? ('kanallarKop' as const) : ('oqilmadi' as const)));
+}
+
+/** A layer whose sound cannot be read (`kanallarKop`: it has more channels than this engine hands over). */
+export interface UnreadableSound {
+  id: string;
+  kanallarKop: boolean;
 }
 
 type TimeMap = (ms: number) => number;
@@ -96,7 +105,7 @@ class AudioClipPlayer {
     private readonly kesh: AudioDecoderCache,
     private readonly xarita: TimeMap,
     private readonly boshMs: number,
-    private readonly oqilmadi: (id: string) => void,
+    private readonly oqilmadi: (id: string, kanallarKop: boolean) => void,
   ) {
     this.decoder = kesh.ol(layer.url);
     this.gain = ctx.createGain();
@@ -115,9 +124,9 @@ class AudioClipPlayer {
     try {
       if (!this.iterator) {
         const d = await this.decoder;
-        if (!d || d === 'oqilmadi' || this.toxtadi) {
+        if (!d || d === 'oqilmadi' || d === 'kanallarKop' || this.toxtadi) {
           this.tugadi = true;
-          if (d === 'oqilmadi' && !this.toxtadi) this.oqilmadi(this.layer.id);
+          if (d !== null && !this.toxtadi) this.oqilmadi(this.layer.id, d === 'kanallarKop');
           return;
         }
         const L = this.layer;
@@ -138,7 +147,7 @@ class AudioClipPlayer {
       this.iterator = null;
       if (++this.xatolar > decoderRetries) {
         this.tugadi = true;
-        this.oqilmadi(this.layer.id);
+        this.oqilmadi(this.layer.id, false);
       } else this.kesh.yangila(this.layer.url);
     } finally {
       this.band = false;
@@ -203,9 +212,9 @@ export class AudioEngine {
   private readonly pleyerlar = new Map<string, AudioClipPlayer>();
   private readonly kesh = new AudioDecoderCache();
   private readonly soatHisobi = new AudioClock();
-  private oqilmadi: readonly string[] = [];
-  /** Told the ids of the plan's layers whose sound cannot be read, whenever they change. */
-  onUnreadable: ((idlar: readonly string[]) => void) | null = null;
+  private oqilmadi: readonly UnreadableSound[] = [];
+  /** Told the plan's layers whose sound cannot be read, whenever they change. */
+  onUnreadable: ((idlar: readonly UnreadableSound[]) => void) | null = null;
 
   /** The audio context once made (the end-to-end test reads its state and time). */
   get kontekst(): AudioContext | null {
@@ -236,7 +245,7 @@ export class AudioEngine {
     this.reja = reja;
     this.rejaMatni = matn;
     const bor = new Set(reja.map((L) => L.id));
-    if (this.oqilmadi.some((id) => !bor.has(id))) this.setUnreadable(this.oqilmadi.filter((id) => bor.has(id)));
+    if (this.oqilmadi.some((o) => !bor.has(o.id))) this.setUnreadable(this.oqilmadi.filter((o) => bor.has(o.id)));
     if (this.yuradi) this.qaytaBoshla(this.joy());
   }
 
@@ -288,7 +297,7 @@ export class AudioEngine {
     this.ctx = null;
   }
 
-  private setUnreadable(idlar: readonly string[]): void {
+  private setUnreadable(idlar: readonly UnreadableSound[]): void {
     this.oqilmadi = idlar;
     this.onUnreadable?.(idlar);
   }
@@ -328,8 +337,8 @@ export class AudioEngine {
       kerak.add(L.id);
       let p = this.pleyerlar.get(L.id);
       if (!p) {
-        p = new AudioClipPlayer(ctx, this.chiqish!, L, this.kesh, xarita, joy, (id) => {
-          if (!this.oqilmadi.includes(id)) this.setUnreadable([...this.oqilmadi, id]);
+        p = new AudioClipPlayer(ctx, this.chiqish!, L, this.kesh, xarita, joy, (id, kanallarKop) => {
+          if (!this.oqilmadi.some((o) => o.id === id)) this.setUnreadable([...this.oqilmadi, { id, kanallarKop }]);
         });
         this.pleyerlar.set(L.id, p);
       }

@@ -11,6 +11,7 @@ import { computeBoxGeometry, hitTestBox, type WatermarkSettings } from '../kompo
 import { getFrameSize } from '../reja/kadr';
 import { soundFileName } from '../reja/ovoz';
 import { buildRenderPlan } from '../reja/reja';
+import type { UnreadableSound } from './AudioEngine';
 import type { MediaResolver } from '../reja/turlar';
 import { isPlaybackStalling, qualityShortSide, readQuality, storeQuality, type FrameBox, type PlayerWorkerEvent, type PlayerWorkerMessage, type PreviewQuality } from './turlar';
 import { PlayheadTime, type PlayheadClock } from './pleyhedSoati';
@@ -36,8 +37,8 @@ export interface PlayerPanelProps {
   tugat: (id: string, qism: Partial<ClipTransform> | null) => void;
   suv: WatermarkSettings | null;
   klipNomi: (klip: Clip) => string;
-  /** Ids of the sound clips whose files the audio engine could not read. */
-  ovozOqilmadi: readonly string[];
+  /** The sound clips whose files the audio engine could not read. */
+  ovozOqilmadi: readonly UnreadableSound[];
 }
 
 
@@ -347,11 +348,16 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
             </button>
           </div>
           {sekin && sifat !== 'past' && <p className="p-maslahat ogoh">{uiText('pleyer.sekin')}</p>}
-          {p.ovozOqilmadi.length > 0 && (
-            <p className="p-maslahat ogoh" data-ovoz-oqilmadi="">
-              {uiText('pleyer.ovozOqilmadi', { fayl: [...new Set(p.ovozOqilmadi.map((id) => soundFileName(p.loyiha, p.resolve, id)))].join(', ') })}
-            </p>
-          )}
+          {([false, true] as const).map((kop) => {
+            const nomlar = [...new Set(p.ovozOqilmadi.filter((o) => o.kanallarKop === kop).map((o) => soundFileName(p.loyiha, p.resolve, o.id)))];
+            return (
+              nomlar.length > 0 && (
+                <p key={String(kop)} className="p-maslahat ogoh" data-ovoz-oqilmadi={kop ? 'kanallar' : ''}>
+                  {uiText(kop ? 'pleyer.kanallarKop' : 'pleyer.ovozOqilmadi', { fayl: nomlar.join(', ') })}
+                </p>
+              )
+            );
+          })}
         </div>
       </div>
     </div>

@@ -1,10 +1,11 @@
-// The interface mode and the tour-seen mark in local storage, and the first-run decision that
+// The interface mode and the tour-seen mark among the shared choices, and the first-run decision that
 // chooses both on a start. Unreadable storage gives the defaults; a mode or mark not stored is
 // decided again on the next start.
-import { readStored, writeStored } from '../../ui/xotira';
+import { readStored } from '../../ui/xotira';
+import { sharedChoiceKeys, storeSharedChoice } from '../umumiyTanlovlar';
 
-export const uiModeKey = 'zentovira:rejim';
-export const tourSeenKey = 'zentovira:tanishuv-korildi';
+export const uiModeKey = sharedChoiceKeys.rejim;
+export const tourSeenKey = sharedChoiceKeys.tanishuv;
 
 /** The interface modes in display order: a simpler side panel, or every section always shown. */
 export const uiModes = ['oddiy', 'toliq'] as const;
@@ -20,7 +21,7 @@ export function readSavedMode(): UiMode | null {
 }
 
 export function saveMode(rejim: UiMode): void {
-  writeStored(uiModeKey, rejim);
+  storeSharedChoice('rejim', rejim);
 }
 
 /** Only the exact text "1" counts as seen. */
@@ -29,7 +30,7 @@ export function isTourSeen(): boolean {
 }
 
 export function markTourSeen(): void {
-  writeStored(tourSeenKey, '1');
+  storeSharedChoice('tanishuv', '1');
 }
 
 export interface FirstRunFacts {

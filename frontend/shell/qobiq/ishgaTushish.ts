@@ -3,6 +3,7 @@
 import { useEffect, useEffectEvent, useState } from 'react';
 import { brandConfig } from '../brend';
 import { invokeSonggilarOqi, invokeYangilanishTekshir, isDesktopShell, onKeySwitched } from '../../kopruk/buyruqlar';
+import { loadSharedChoices } from '../umumiyTanlovlar';
 import { decideFirstRun, isTourSeen, readSavedMode, recentProjectCount, saveMode, type FirstRunAnswer } from './afzalliklar';
 
 /** Reads the recent projects (an unreadable list counts as one project) and decides the first run. */
@@ -10,14 +11,14 @@ export function useFirstRun(qaror: (javob: FirstRunAnswer) => void): void {
   const decided = useEffectEvent(qaror);
   useEffect(() => {
     let tirik = true;
-    void invokeSonggilarOqi()
-      .then(recentProjectCount, () => 1)
-      .then((loyihaSoni) => {
-        if (!tirik) return;
-        const javob = decideFirstRun({ korildi: isTourSeen(), rejim: readSavedMode(), loyihaSoni });
-        saveMode(javob.rejim);
-        decided(javob);
-      });
+    // The choices stored by any copy of the program are in local storage before the decision.
+    const loyihalar = invokeSonggilarOqi().then(recentProjectCount, () => 1);
+    void Promise.all([loyihalar, loadSharedChoices()]).then(([loyihaSoni]) => {
+      if (!tirik) return;
+      const javob = decideFirstRun({ korildi: isTourSeen(), rejim: readSavedMode(), loyihaSoni });
+      saveMode(javob.rejim);
+      decided(javob);
+    });
     return () => {
       tirik = false;
     };

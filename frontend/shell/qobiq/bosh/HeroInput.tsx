@@ -12,6 +12,7 @@ export interface HeroInputProps {
   placeholder: string;
   maxLength: number;
   onChange: (matn: string) => void;
+  onKeyDown?: () => void;
 }
 
 /** The caret's offset: the text's width up to the caret less the scroll, kept inside the field. */
@@ -24,7 +25,7 @@ function innerWidth(maydon: HTMLInputElement): number {
   return maydon.clientWidth - (parseFloat(uslub.paddingLeft) || 0) - (parseFloat(uslub.paddingRight) || 0);
 }
 
-export function HeroInput({ kirish, value, disabled, placeholder, maxLength, onChange }: HeroInputProps): ReactElement {
+export function HeroInput({ kirish, value, disabled, placeholder, maxLength, onChange, onKeyDown }: HeroInputProps): ReactElement {
   const maydon = useRef<HTMLInputElement | null>(null);
   const olchov = useRef<HTMLSpanElement>(null);
   const [kursor, setKursor] = useState<number | null>(null);
@@ -74,6 +75,7 @@ export function HeroInput({ kirish, value, disabled, placeholder, maxLength, onC
           onChange(cutChars(hodisa.target.value, maxLength));
           oqi();
         }}
+        onKeyDown={onKeyDown}
         onFocus={oqi}
         onScroll={oqi}
         onKeyUp={oqi}

@@ -1,9 +1,11 @@
 // The home hero: the big topic field with the frame format choice that starts a new video.
 import { ArrowUpRight, MonitorPlay, Smartphone, Sparkles, type LucideIcon } from 'lucide-react';
-import { useEffect, useRef, useState, type FormEvent, type ReactElement, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type FormEvent, type ReactElement, type ReactNode, type RefObject } from 'react';
+import { cutChars } from '../../../project/qiymat';
 import { uiText } from '../../../matnlar';
 import { brandMark } from '../brendBelgisi';
 import { ChoiceButton } from '../TanlovTugmasi';
+import { useTypingSettled, type TypingSettled } from '../../../ui/useTypingSettled';
 import { HeroInput } from './HeroInput';
 
 export type FrameRatio = '16:9' | '9:16';
@@ -37,10 +39,9 @@ export interface HomeHeroProps {
   yonida?: ReactNode;
 }
 
-export function HomeHero({ yopiq, tashqiMavzu, boshla, yonida }: HomeHeroProps): ReactElement {
+/** The topic field with its own text: a keystroke renders the field alone. */
+function HeroTopic({ yopiq, tashqiMavzu, kirish, tinch }: { yopiq: boolean; tashqiMavzu: PushedTopic | null; kirish: RefObject<HTMLInputElement | null>; tinch: TypingSettled }): ReactElement {
   const [mavzu, setMavzu] = useState('');
-  const [nisbat, setNisbat] = useState<FrameRatio>('16:9');
-  const kirish = useRef<HTMLInputElement | null>(null);
 
   useEffect(() => {
     if (tashqiMavzu === null) return;
@@ -49,12 +50,32 @@ export function HomeHero({ yopiq, tashqiMavzu, boshla, yonida }: HomeHeroProps):
     if (!el) return;
     el.focus();
     el.scrollIntoView?.({ behavior: 'smooth', block: 'center' });
-  }, [tashqiMavzu]);
+  }, [tashqiMavzu, kirish]);
 
+  return (
+    <HeroInput
+      kirish={kirish}
+      value={mavzu}
+      disabled={yopiq}
+      placeholder={uiText('hero.maydon')}
+      maxLength={heroTopicMaxLength}
+      onChange={setMavzu}
+      onKeyDown={tinch.onKeyDown}
+    />
+  );
+}
+
+export function HomeHero({ yopiq, tashqiMavzu, boshla, yonida }: HomeHeroProps): ReactElement {
+  const [nisbat, setNisbat] = useState<FrameRatio>('16:9');
+  const kirish = useRef<HTMLInputElement | null>(null);
+
+  const tinch = useTypingSettled();
+
+  // The field's text once its keys are in, read from the field: its state may lag behind it.
   const yubor = (hodisa: FormEvent) => {
     hodisa.preventDefault();
     if (yopiq) return;
-    boshla(mavzu.trim(), nisbat);
+    tinch.keyin(() => boshla(cutChars(kirish.current?.value ?? '', heroTopicMaxLength).trim(), nisbat));
   };
 
   return (
@@ -77,14 +98,7 @@ export function HomeHero({ yopiq, tashqiMavzu, boshla, yonida }: HomeHeroProps):
           <label className="hero-maydon">
             <Sparkles aria-hidden="true" />
             <span className="hero-matnlar">
-              <HeroInput
-                kirish={kirish}
-                value={mavzu}
-                disabled={yopiq}
-                placeholder={uiText('hero.maydon')}
-                maxLength={heroTopicMaxLength}
-                onChange={setMavzu}
-              />
+              <HeroTopic yopiq={yopiq} tashqiMavzu={tashqiMavzu} kirish={kirish} tinch={tinch} />
               <small>{uiText('hero.namuna')}</small>
             </span>
           </label>
@@ -104,7 +118,7 @@ export function HomeHero({ yopiq, tashqiMavzu, boshla, yonida }: HomeHeroProps):
                 </ChoiceButton>
               ))}
             </div>
-            <button type="submit" className="tugma asosiy-tugma hero-tugma" disabled={yopiq}>
+            <button type="submit" className="tugma asosiy-tugma hero-tugma" disabled={yopiq} onMouseDown={tinch.onMouseDown}>
               <ArrowUpRight aria-hidden="true" />
               {uiText('hero.yaratish')}
             </button>
