@@ -7,6 +7,11 @@
 
 namespace lumivar::host {
 
+// The frames waiting to leave one socket. A page that falls this far behind is dropped, its socket
+// closed: it reconnects and reads afresh. One frame larger than the bytes still leaves alone.
+inline constexpr std::size_t kNavbatKadrlari = 10000;
+inline constexpr std::size_t kNavbatBaytlari = std::size_t{16} << 20;
+
 struct Kadr {
     std::string baytlar;
     bool ikkilik = false;  // binary frame
@@ -28,9 +33,14 @@ public:
     bool tinglaydimi(std::string_view nom) const;
 
 private:
+    using Ruxsat = std::shared_ptr<TanaByudjeti::Ruxsat>;
     void oqi();
-    void xabar(std::string_view baytlar, bool matn);
+    void qolganini_oqi(Ruxsat ruxsat);
+    void tahlilga(Ruxsat ruxsat);
+    // On a parsing thread; false when the frame is outside the protocol.
+    bool xabar(std::string_view baytlar, bool matn, const Ruxsat& ruxsat);
     void keyingi_kadr();
+    void chiqdi(std::size_t baytlar);  // a frame has left the queue
 
     Server::Ichki& ichki_;
     std::shared_ptr<const Oyna> oyna_;
@@ -38,6 +48,10 @@ private:
     beast::flat_buffer buf_;
     std::deque<Kadr> navbat_;  // touched on the socket's strand only
     bool uzilgan_ = false;
+    // Frames given to `yoz` that have not left yet, counted before they reach the strand.
+    std::atomic<std::size_t> navbat_soni_{0};
+    std::atomic<std::size_t> navbat_baytlari_{0};
+    std::atomic<bool> ortda_qoldi_{false};
 
     mutable std::mutex tinglovchilar_mu_;
     std::map<std::uint64_t, std::string> tinglovchilar_;
