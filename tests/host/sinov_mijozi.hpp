@@ -105,6 +105,12 @@ public:
 
     void yubor(const json& kadr) { matn(kadr.dump()); }
 
+    // How long a read waits before it gives up (5 s unless set).
+    void kutish(long sekund) {
+        timeval tv{sekund, 0};
+        ::setsockopt(beast::get_lowest_layer(ws_).native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    }
+
     void matn(const std::string& kadr) {
         ws_.text(true);
         ws_.write(net::buffer(kadr));
