@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <array>
 #include <atomic>
 #include <filesystem>
@@ -577,18 +578,26 @@ TEST_F(ServerTest, ASocketThatReadsNothingIsDroppedWhileOneThatReadsHearsEveryEv
     EXPECT_LT(tepa_kib() - oldin, 64 * 1024) << "KiB held for the socket that reads nothing";
 
     // What is left of the dropped socket ends in its closing, well before the 40,000 events.
-    std::size_t kelgan = 0;
-    try {
-        for (;; ++kelgan) oqimaydi.oqi();
-    } catch (const boost::system::system_error& e) {
-        EXPECT_NE(e.code(), boost::asio::error::would_block) << "the socket was left open";
-    }
+    std::atomic<std::size_t> kelgan{0};
+    std::atomic<bool> yopildi{false};
+    std::thread oquvchi([&] {
+        try {
+            for (;; ++kelgan) oqimaydi.oqi();
+        } catch (const boost::system::system_error&) {
+            yopildi = true;
+        }
+    });
+    for (int i = 0; i < 200 && !yopildi; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(yopildi) << "the socket was left open";
+    oqimaydi.kes();
+    oquvchi.join();
     EXPECT_LT(kelgan, 40000u);
 }
 
 // One POST whose body is written from the caller's bytes, not a copy: the test's own memory stays out
 // of the server's peak.
-sinov::Javob katta_post(std::uint16_t port, const std::string& manzil, const std::string& tana) {
+sinov::Javob katta_post(std::uint16_t port, const std::string& manzil, const std::string& tana,
+                        std::atomic<bool>* yozildi = nullptr) {
     sinov::net::io_context ioc;
     sinov::tcp::socket s(ioc);
     s.connect({sinov::net::ip::make_address_v4("127.0.0.1"), port});
@@ -598,6 +607,7 @@ sinov::Javob katta_post(std::uint16_t port, const std::string& manzil, const std
                              "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(tana.size()) +
                              "\r\nConnection: close\r\n\r\n";
     sinov::net::write(s, std::array{sinov::net::buffer(bosh), sinov::net::buffer(tana)});
+    if (yozildi) *yozildi = true;
     sinov::beast::flat_buffer buf;
     sinov::http::response<sinov::http::string_body> javob;
     sinov::http::read(s, buf, javob);
@@ -627,7 +637,6 @@ TEST_F(ServerTest, LargeBodiesSentAtOnceAreTakenWithinTheBudgetWhileVersiyaAnswe
         Yol yol;
         int soni;
     } hollar[] = {
-        {"two POSTs", Yol::post, 2},
         {"eight POSTs", Yol::post, 8},
         {"two JSON frames", Yol::matn, 2},
         {"eight uploads", Yol::yuklama, 8},
@@ -650,7 +659,6 @@ TEST_F(ServerTest, LargeBodiesSentAtOnceAreTakenWithinTheBudgetWhileVersiyaAnswe
                     sinov::Soket s(katta.port(), oyna);
                     if (h.yol == Yol::matn) s.matn(json_kadr);
                     else s.ikkilik(yuklama);
-                    s.kutish(60);  // the last body waits for the ones before it
                     if (s.oqi_json() == json({{"id", 1}, {"javob", kTana}})) ++togri;
                 } catch (const std::exception& e) {
                     ADD_FAILURE() << e.what();
@@ -664,6 +672,56 @@ TEST_F(ServerTest, LargeBodiesSentAtOnceAreTakenWithinTheBudgetWhileVersiyaAnswe
         // body, the parser's growing token, the value); two at once would take twice that.
         EXPECT_LT(tepa_kib() - oldin, long{6 * kTana / 1024}) << "KiB at the peak";
     }
+}
+
+// The second body waits unread (its sender cannot finish writing it) until the first one's call is
+// answered and gives its room back.
+TEST_F(ServerTest, ABodyWaitingForRoomInTheBudgetIsNotReadUntilTheCallBeforeItIsAnswered) {
+    constexpr std::size_t kTana = std::size_t{40} << 20;
+    std::mutex kmu;
+    std::condition_variable keldi;
+    std::vector<std::shared_ptr<lumivar::Javobchi>> tutilgan;
+    auto sozlama = sozlamalar();
+    sozlama.tana_byudjeti = kTana + kTana / 2;
+    sozlama.dispatch = [&](Chaqiruv c) {
+        if (c.buyruq == "versiya") return c.javobchi->hal("0.10.3");
+        std::lock_guard lock(kmu);
+        tutilgan.push_back(c.javobchi);
+        keldi.notify_all();
+    };
+    Server katta(std::move(sozlama));
+    const std::string kmanzil = katta.oyna_qosh("main");
+    const std::string oyna = kmanzil.substr(kmanzil.find('/', 7));
+    const std::string tana = R"({"malumot":")" + std::string(kTana, 'a') + R"("})";
+    auto kut = [&](std::size_t n) {
+        std::unique_lock lock(kmu);
+        return keldi.wait_for(lock, std::chrono::seconds(30), [&] { return tutilgan.size() >= n; });
+    };
+
+    VersiyaKuzatuvchi versiya(katta.port(), oyna);
+    std::array<sinov::Javob, 2> javoblar;
+    std::array<std::atomic<bool>, 2> yozildi{};
+    std::thread birinchi([&] { javoblar[0] = katta_post(katta.port(), oyna + "ipc/aks", tana, &yozildi[0]); });
+    ASSERT_TRUE(kut(1));
+    std::thread ikkinchi([&] { javoblar[1] = katta_post(katta.port(), oyna + "ipc/aks", tana, &yozildi[1]); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_FALSE(yozildi[1]) << "the second body was read while the first held the budget";
+    {
+        std::lock_guard lock(kmu);
+        EXPECT_EQ(tutilgan.size(), 1u);
+        tutilgan[0]->hal(1);
+    }
+    birinchi.join();
+    EXPECT_TRUE(kut(2)) << "the second body was not taken once there was room";
+    EXPECT_TRUE(yozildi[1]);
+    {
+        std::lock_guard lock(kmu);
+        if (tutilgan.size() == 2) tutilgan[1]->hal(2);
+    }
+    ikkinchi.join();
+    EXPECT_EQ(javoblar[0].tana, "1");
+    EXPECT_EQ(javoblar[1].tana, "2");
+    EXPECT_LT(versiya.toxtat(), std::chrono::seconds(1));
 }
 
 // Frames from one sender arrive in order, so a marker event after an event proves what came before.

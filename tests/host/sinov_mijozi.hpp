@@ -105,11 +105,8 @@ public:
 
     void yubor(const json& kadr) { matn(kadr.dump()); }
 
-    // How long a read waits before it gives up (5 s unless set).
-    void kutish(long sekund) {
-        timeval tv{sekund, 0};
-        ::setsockopt(beast::get_lowest_layer(ws_).native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    }
+    // Shuts the connection from this side, from any thread: a read waiting on it ends.
+    void kes() { ::shutdown(beast::get_lowest_layer(ws_).native_handle(), SHUT_RDWR); }
 
     void matn(const std::string& kadr) {
         ws_.text(true);
