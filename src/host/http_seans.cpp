@@ -105,7 +105,7 @@ private:
     // Only for a request that passed every check of its head: nothing is read before. A body that can
     // be large waits for room in the budget first, reading nothing (and the client that asks before
     // sending, nothing sent).
-    void tana_oqi(std::shared_ptr<const Oyna> oyna, std::string nom) {
+    void joy_kut(std::shared_ptr<const Oyna> oyna, std::string nom) {
         const auto uzunlik = parser_->content_length();
         const std::size_t eng_kop = uzunlik ? static_cast<std::size_t>(*uzunlik) : kEngKattaXabar;
         if (eng_kop <= kKichikTana) return tana_oqi(std::move(oyna), std::move(nom), nullptr);
@@ -294,7 +294,7 @@ void HttpSeans::buyruq(Sorov& sorov, std::shared_ptr<const Oyna> oyna, std::stri
             return oqilmadi(http::error::body_limit);
         parser_->body_limit(kEngKattaJsonXabar);
     }
-    tana_oqi(std::move(oyna), std::move(*nom));
+    joy_kut(std::move(oyna), std::move(*nom));
 }
 
 void HttpSeans::bajar(Sorov sorov, const Oyna& oyna, std::string nom, Ruxsat ruxsat) {

@@ -237,7 +237,7 @@ void WsSeans::yoz(Kadr kadr) {
     const std::size_t n = kadr.baytlar.size();
     const std::size_t soni = ++navbat_soni_;
     const std::size_t baytlar = navbat_baytlari_ += n;
-    if (soni > kNavbatKadrlari || (baytlar > kNavbatBaytlari && baytlar != n)) {
+    if (soni > kNavbatKadrlari || baytlar - n > kNavbatBaytlari) {
         chiqdi(n);
         if (ortda_qoldi_.exchange(true)) return;
         net::post(ws_.get_executor(), [self = shared_from_this()] {

@@ -8,7 +8,8 @@
 namespace lumivar::host {
 
 // The frames waiting to leave one socket. A page that falls this far behind is dropped, its socket
-// closed: it reconnects and reads afresh. One frame larger than the bytes still leaves alone.
+// closed: it reconnects and reads afresh. A frame is taken while the bytes before it are within the
+// bound, so a large answer to a page that keeps up always goes.
 inline constexpr std::size_t kNavbatKadrlari = 10000;
 inline constexpr std::size_t kNavbatBaytlari = std::size_t{16} << 20;
 
