@@ -109,8 +109,9 @@ private:
         const auto uzunlik = parser_->content_length();
         const std::size_t eng_kop = uzunlik ? static_cast<std::size_t>(*uzunlik) : kEngKattaXabar;
         if (eng_kop <= kKichikTana) return tana_oqi(std::move(oyna), std::move(nom), nullptr);
+        const bool json_tana = ascii_iequals(media_turi(sv(parser_->get()[http::field::content_type])), "application/json");
         stream_.expires_never();
-        ichki_.byudjet->ol(eng_kop, [self = shared_from_this(), oyna = std::move(oyna), nom = std::move(nom)](Ruxsat r) mutable {
+        ichki_.byudjet->ol(json_tana ? eng_kop * kJsonTahlilKarrasi : eng_kop, [self = shared_from_this(), oyna = std::move(oyna), nom = std::move(nom)](Ruxsat r) mutable {
             net::dispatch(self->stream_.get_executor(),
                           [self, oyna = std::move(oyna), nom = std::move(nom), r = std::move(r)]() mutable {
                               self->tana_oqi(std::move(oyna), std::move(nom), std::move(r));

@@ -21,6 +21,9 @@ namespace lumivar::host {
 inline constexpr std::size_t kKichikTana = std::size_t{1} << 20;
 // The bytes of large bodies taken at once; a body larger than this is taken alone.
 inline constexpr std::size_t kTanaByudjeti = std::size_t{256} << 20;
+// A JSON body counts this many times its bytes: parsing holds the parser's token and the value
+// beside them (some four and a half times a long string's bytes, as much for many small values).
+inline constexpr std::size_t kJsonTahlilKarrasi = 4;
 
 // What the start-up code wires in. The checks are plain functions so that tests can stand in for
 // the command table and the grants.
