@@ -15,6 +15,8 @@ type Doc = { a?: number; b?: number; c?: number };
 let host: FakeStoredDocument;
 // The page subscribes once for its whole life, so the listeners stay across the tests.
 const heard: ((yuk: unknown) => void)[] = [];
+// What the bridge runs once the subscription is renewed on a new connection.
+const renewed: (() => void)[] = [];
 // Runs once before the next read answers: a write by another page that lands meanwhile.
 let beforeRead: (() => void) | null;
 let reads: number;
@@ -51,9 +53,10 @@ beforeEach(() => {
   host = new FakeStoredDocument('/p/hujjat.json', { a: 1, b: 1 });
   beforeRead = null;
   reads = 0;
-  vi.mocked(kopruk.listenEvent).mockImplementation(async (olay, f) => {
+  vi.mocked(kopruk.listenEvent).mockImplementation(async (olay, f, yangilandi) => {
     expect(olay).toBe(documentWrittenEvent);
     heard.push(f as (yuk: unknown) => void);
+    if (yangilandi) renewed.push(yangilandi);
     return () => {};
   });
 });
@@ -109,6 +112,22 @@ describe('a watch of the document', () => {
     await w.ready;
     await settle();
     expect(got.at(-1)).toEqual({ a: 7 });
+    expect(w.known()).toBe(host.versiya);
+    w.stop();
+  });
+
+  it('reads afresh once its subscription is renewed after a dropped connection, so a write of the gap is not lost', async () => {
+    const got: Doc[] = [];
+    const w = watchDocument(kirish, (d) => got.push(d), null);
+    await w.ready;
+    // Written by another page while this page was dropped: its event never came.
+    host.set({ a: 5, b: 5 });
+    await settle();
+    expect(got.at(-1)).not.toEqual({ a: 5, b: 5 });
+    expect(renewed).not.toHaveLength(0);
+    for (const f of renewed) f();
+    await settle();
+    expect(got.at(-1)).toEqual({ a: 5, b: 5 });
     expect(w.known()).toBe(host.versiya);
     w.stop();
   });

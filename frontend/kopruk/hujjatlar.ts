@@ -147,6 +147,9 @@ function subscribe(): Promise<void> {
     if (typeof yol !== 'string' || typeof versiya !== 'string') return;
     heard.set(yol, { versiya, n: ++heardCount });
     for (const v of [...watchers]) if (v.yol === yol) check(v, versiya);
+  }, () => {
+    // The connection dropped and the writes made meanwhile went unheard: every watch reads afresh.
+    for (const v of [...watchers]) check(v, null);
   }).then(
     () => undefined,
     () => {

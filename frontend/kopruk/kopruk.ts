@@ -55,10 +55,13 @@ export function toAssetUrl(yol: string): string {
   return fileAddress(yol);
 }
 
-/** Subscribes to a host event; resolves with the operation that ends the subscription. */
-export function listenEvent<T = unknown>(olay: string, chaqir: (yuk: T) => void): Promise<() => void> {
+/**
+ * Subscribes to a host event; resolves with the operation that ends the subscription. `yangilandi`
+ * runs when the subscription is renewed after the connection dropped: the events between were lost.
+ */
+export function listenEvent<T = unknown>(olay: string, chaqir: (yuk: T) => void, yangilandi?: () => void): Promise<() => void> {
   if (!isDesktopShell()) return Promise.resolve(nothing);
-  return host().listen(olay, (yuk) => chaqir(yuk as T));
+  return host().listen(olay, (yuk) => chaqir(yuk as T), yangilandi);
 }
 
 /** Reports every phase of files dragged onto the window. */

@@ -172,6 +172,7 @@ describe('a dropped connection', () => {
     await expect(birinchi).rejects.toBe(connectionLost);
     await expect(ikkinchi).rejects.toBe(connectionLost);
     expect(connectionLost).toBe('Dastur bilan aloqa uzildi.');
+    expect(FakeSocket.all).toHaveLength(1); // nothing listens: no new connection before a call
 
     const keyingi = ulanish.call('versiya', {});
     const yangi = await openedSocket();
@@ -201,6 +202,45 @@ describe('a dropped connection', () => {
     bekor();
     await settle();
     expect(yangi.lastCall('olay:bekor').args).toEqual({ id: 8 });
+  });
+
+  it('with event subscriptions reconnects at once, renews them, and tells their listeners to read afresh', async () => {
+    const yuklar: unknown[] = [];
+    let yangilandi = 0;
+    const obuna = ulanish.listen('hujjat-yozildi', (yuk) => yuklar.push(yuk), () => (yangilandi += 1));
+    const eski = await openedSocket();
+    eski.hostSends({ id: eski.lastCall('olay:tingla').id, javob: 7 });
+    await obuna;
+    eski.close(); // the host dropped a page that fell behind
+
+    const yangi = await openedSocket();
+    expect(yangi).not.toBe(eski);
+    const tingla = yangi.lastCall('olay:tingla');
+    expect(tingla.args).toEqual({ olay: 'hujjat-yozildi' });
+    expect(yangilandi).toBe(0);
+    yangi.hostSends({ id: tingla.id, javob: 8 });
+    await settle();
+    expect(yangilandi).toBe(1);
+    yangi.hostSends({ olay: 'hujjat-yozildi', yuk: { yol: '/p/loyiha.json', versiya: 'b' } });
+    expect(yuklar).toEqual([{ yol: '/p/loyiha.json', versiya: 'b' }]);
+  });
+
+  it('with event subscriptions that cannot reconnect tries once, and again on the next call', async () => {
+    const obuna = ulanish.listen('hujjat-yozildi', () => {});
+    const eski = await openedSocket();
+    eski.hostSends({ id: 1, javob: 7 });
+    await obuna;
+    eski.close();
+    await settle();
+    FakeSocket.last.close(); // the host is gone
+    await settle();
+    expect(FakeSocket.all).toHaveLength(2);
+
+    const keyingi = ulanish.call('versiya', {});
+    const yangi = await openedSocket();
+    expect(FakeSocket.all).toHaveLength(3);
+    yangi.hostSends({ id: yangi.lastCall('versiya').id, javob: '0.10.3' });
+    await expect(keyingi).resolves.toBe('0.10.3');
   });
 
   it('that never opened rejects its calls, and the next call tries again', async () => {

@@ -1,6 +1,8 @@
 // The window's one WebSocket to its host: commands and uploads out, answers, channel messages and
 // events in. Opened on the first call (once the window's first frame is drawn, see birinchiKadr); when it drops, the calls in flight are rejected and the
-// next call opens a new one (event subscriptions are renewed on it).
+// next call opens a new one (event subscriptions are renewed on it). A page with event subscriptions
+// reconnects at once: the host drops a page that falls behind on its events, and the listeners are
+// told when theirs is renewed, so that they read afresh what they may have missed.
 import { firstFrameHold } from './birinchiKadr';
 import { Channel } from './kanal';
 import { commandFrame, readHostFrame, uploadFrame, type HostFrame } from './kadr';
@@ -18,6 +20,7 @@ interface Pending {
 
 interface Listener {
   chaqir: (yuk: unknown) => void;
+  yangilandi?: () => void;
 }
 
 interface EventEntry {
@@ -51,15 +54,18 @@ export class Connection {
     return this.send(socket, id, [], uploadFrame(id, buyruq, sarlavhalar, tana));
   }
 
-  /** Subscribes to a host event; resolves once the host listens, with the operation that ends it. */
-  async listen(olay: string, chaqir: (yuk: unknown) => void): Promise<() => void> {
+  /**
+   * Subscribes to a host event; resolves once the host listens, with the operation that ends it.
+   * `yangilandi` runs when the subscription is renewed on a new connection: events of the gap are lost.
+   */
+  async listen(olay: string, chaqir: (yuk: unknown) => void, yangilandi?: () => void): Promise<() => void> {
     let yozuv = this.olaylar.get(olay);
     if (!yozuv) {
       yozuv = { tinglovchilar: new Set(), obuna: null };
       this.olaylar.set(olay, yozuv);
       yozuv.obuna = this.subscribe(olay);
     }
-    const tinglovchi: Listener = { chaqir };
+    const tinglovchi: Listener = { chaqir, yangilandi };
     yozuv.tinglovchilar.add(tinglovchi);
     try {
       // A subscription lost with a dropped connection is renewed when the next one opens.
@@ -151,7 +157,17 @@ export class Connection {
 
   private renewSubscriptions(): void {
     for (const [olay, yozuv] of this.olaylar) {
-      if (yozuv.obuna === null) yozuv.obuna = this.subscribe(olay);
+      if (yozuv.obuna !== null) continue;
+      const obuna = this.subscribe(olay);
+      yozuv.obuna = obuna;
+      obuna.then(
+        () => {
+          for (const tinglovchi of [...yozuv.tinglovchilar]) tinglovchi.yangilandi?.();
+        },
+        () => {
+          // Refused or dropped again: the next connection tries again.
+        },
+      );
     }
   }
 
@@ -160,6 +176,8 @@ export class Connection {
     const kutilganlar = [...this.kutilmoqda.keys()];
     for (const id of kutilganlar) this.settle(id)?.reject(connectionLost);
     for (const yozuv of this.olaylar.values()) yozuv.obuna = null;
+    // Events go on only over a connection: one attempt now, and the next call tries again.
+    if (this.olaylar.size > 0) this.connect().catch(() => undefined);
   }
 
   private receive(kadr: HostFrame): void {

@@ -49,6 +49,8 @@ std::string_view media_turi(std::string_view content_type) {
     return content_type;
 }
 
+using Ruxsat = std::shared_ptr<TanaByudjeti::Ruxsat>;
+
 class HttpSeans final : public Ulanish, public std::enable_shared_from_this<HttpSeans> {
 public:
     HttpSeans(Server::Ichki& ichki, tcp::socket soket) : ichki_(ichki), stream_(std::move(soket)) {
@@ -100,20 +102,38 @@ private:
         });
     }
 
-    // Only for a request that passed every check of its head: nothing is read before.
-    void tana_oqi(Sorov& sorov, std::shared_ptr<const Oyna> oyna, std::string nom) {
-        auto oqi_va_bajar = [self = shared_from_this(), oyna = std::move(oyna), nom = std::move(nom)]() mutable {
+    // Only for a request that passed every check of its head: nothing is read before. A body that can
+    // be large waits for room in the budget first, reading nothing (and the client that asks before
+    // sending, nothing sent).
+    void joy_kut(std::shared_ptr<const Oyna> oyna, std::string nom) {
+        const auto uzunlik = parser_->content_length();
+        const std::size_t eng_kop = uzunlik ? static_cast<std::size_t>(*uzunlik) : kEngKattaXabar;
+        if (eng_kop <= kKichikTana) return tana_oqi(std::move(oyna), std::move(nom), nullptr);
+        const bool json_tana = ascii_iequals(media_turi(sv(parser_->get()[http::field::content_type])), "application/json");
+        stream_.expires_never();
+        ichki_.byudjet->ol(json_tana ? eng_kop * kJsonTahlilKarrasi : eng_kop, [self = shared_from_this(), oyna = std::move(oyna), nom = std::move(nom)](Ruxsat r) mutable {
+            net::dispatch(self->stream_.get_executor(),
+                          [self, oyna = std::move(oyna), nom = std::move(nom), r = std::move(r)]() mutable {
+                              self->tana_oqi(std::move(oyna), std::move(nom), std::move(r));
+                          });
+        });
+    }
+
+    void tana_oqi(std::shared_ptr<const Oyna> oyna, std::string nom, Ruxsat ruxsat) {
+        auto oqi_va_bajar = [self = shared_from_this(), oyna = std::move(oyna), nom = std::move(nom),
+                             ruxsat = std::move(ruxsat)]() mutable {
             self->stream_.expires_after(kOqishMuddati);
             if (const auto uzunlik = self->parser_->content_length(); uzunlik && *uzunlik > self->buf_.size())
                 self->buf_.reserve(self->buf_.size() + static_cast<std::size_t>(std::min<std::uint64_t>(*uzunlik, kTanaBuferi)));
             http::async_read(self->stream_, self->buf_, *self->parser_,
-                             [self, oyna = std::move(oyna), nom = std::move(nom)](beast::error_code ec, std::size_t) {
+                             [self, oyna = std::move(oyna), nom = std::move(nom), ruxsat = std::move(ruxsat)](
+                                 beast::error_code ec, std::size_t) mutable {
                                  if (ec) return self->oqilmadi(ec);
-                                 self->bajar(self->parser_->release(), *oyna, std::move(nom));
+                                 self->tahlilga(std::move(oyna), std::move(nom), std::move(ruxsat));
                              });
         };
         // Clients that ask first (curl does for large uploads) wait for this before the body.
-        if (!ascii_iequals(sv(sorov[http::field::expect]), "100-continue")) return oqi_va_bajar();
+        if (!ascii_iequals(sv(parser_->get()[http::field::expect]), "100-continue")) return oqi_va_bajar();
         auto davom = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
         http::async_write(stream_, *davom,
                           [self = shared_from_this(), davom, oqi_va_bajar = std::move(oqi_va_bajar)](
@@ -121,6 +141,17 @@ private:
                               if (ec) return self->yop();
                               oqi_va_bajar();
                           });
+    }
+
+    // The body is parsed and handed on away from the server's threads; the connection reads nothing
+    // more until it has answered.
+    void tahlilga(std::shared_ptr<const Oyna> oyna, std::string nom, Ruxsat ruxsat) {
+        auto sorov = std::make_shared<Sorov>(parser_->release());
+        net::post(ichki_.tahlilchi(sorov->body().size()),
+                  [self = shared_from_this(), sorov, oyna = std::move(oyna), nom = std::move(nom),
+                   ruxsat = std::move(ruxsat)]() mutable {
+                      self->bajar(std::move(*sorov), *oyna, std::move(nom), std::move(ruxsat));
+                  });
     }
 
     void oqilmadi(beast::error_code ec) {
@@ -198,7 +229,7 @@ private:
     }
 
     void buyruq(Sorov& sorov, std::shared_ptr<const Oyna> oyna, std::string_view kodlangan_nom);
-    void bajar(Sorov sorov, const Oyna& oyna, std::string nom);
+    void bajar(Sorov sorov, const Oyna& oyna, std::string nom, Ruxsat ruxsat);
 
     // steady_clock ticks since this connection began to wait for a request head; 0 when it is not.
     std::int64_t bosh_kutmoqda() const override { return bosh_kutilmoqda_; }
@@ -210,11 +241,12 @@ private:
     std::atomic<std::int64_t> bosh_kutilmoqda_{0};
 };
 
-// Answers one POSTed command. Progress messages have nowhere to go on this route.
+// Answers one POSTed command. Progress messages have nowhere to go on this route. A large body's
+// room in the budget is given back when its call settles.
 class HttpJavobchi final : public Javobchi {
 public:
-    HttpJavobchi(std::shared_ptr<net::io_context> ioc, std::shared_ptr<HttpSeans> seans, Sorov sarlavha)
-        : ioc_(std::move(ioc)), seans_(std::move(seans)), sorov_(std::move(sarlavha)) {}
+    HttpJavobchi(std::shared_ptr<net::io_context> ioc, std::shared_ptr<HttpSeans> seans, Sorov sarlavha, Ruxsat ruxsat)
+        : ioc_(std::move(ioc)), seans_(std::move(seans)), sorov_(std::move(sarlavha)), ruxsat_(std::move(ruxsat)) {}
 
     void hal(const json& qiymat) override {
         if (yakunla()) yubor(json_javobi(sorov_, http::status::ok, qiymat));
@@ -231,12 +263,17 @@ public:
     void kanal(std::uint64_t, const json&) override {}
 
 private:
-    bool yakunla() { return !yakunlangan_.exchange(true); }
+    bool yakunla() {
+        if (yakunlangan_.exchange(true)) return false;
+        ruxsat_.reset();
+        return true;
+    }
     void yubor(MatnJavob j) { seans_->yubor(std::move(j)); }
 
     std::shared_ptr<net::io_context> ioc_;  // the connection's executor outlives the answer posted to it
     std::shared_ptr<HttpSeans> seans_;      // the connection waits for this answer, reading nothing else
     Sorov sorov_;  // version and keep-alive of the request, without its body
+    Ruxsat ruxsat_;
     std::atomic<bool> yakunlangan_{false};
 };
 
@@ -258,10 +295,10 @@ void HttpSeans::buyruq(Sorov& sorov, std::shared_ptr<const Oyna> oyna, std::stri
             return oqilmadi(http::error::body_limit);
         parser_->body_limit(kEngKattaJsonXabar);
     }
-    tana_oqi(sorov, std::move(oyna), std::move(*nom));
+    joy_kut(std::move(oyna), std::move(*nom));
 }
 
-void HttpSeans::bajar(Sorov sorov, const Oyna& oyna, std::string nom) {
+void HttpSeans::bajar(Sorov sorov, const Oyna& oyna, std::string nom, Ruxsat ruxsat) {
     const auto tur = media_turi(sv(sorov[http::field::content_type]));
     std::variant<json, Baytlar> yuk;
     std::map<std::string, std::string> sarlavhalar;
@@ -284,7 +321,7 @@ void HttpSeans::bajar(Sorov sorov, const Oyna& oyna, std::string nom) {
 
     Sorov sarlavha{sorov.method(), sorov.target(), sorov.version()};
     sarlavha.keep_alive(sorov.keep_alive());
-    auto javobchi = std::make_shared<HttpJavobchi>(ichki_.ioc, shared_from_this(), std::move(sarlavha));
+    auto javobchi = std::make_shared<HttpJavobchi>(ichki_.ioc, shared_from_this(), std::move(sarlavha), std::move(ruxsat));
     ichki_.bajar(oyna,
                  Chaqiruv{std::move(nom), std::move(yuk), std::move(sarlavhalar), std::move(javobchi),
                           std::move(takrorlar)},

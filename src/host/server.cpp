@@ -50,7 +50,8 @@ Server::Ichki::Ichki(ServerSozlamalari s)
       ioc(std::make_shared<net::io_context>(static_cast<int>(std::max(1u, sozlamalar.iplar)))),
       acceptor(net::make_strand(*ioc)),
       varaqlar(sozlamalar.varaqlar),
-      kutish_taymeri(acceptor.get_executor()) {
+      kutish_taymeri(acceptor.get_executor()),
+      byudjet(std::make_shared<TanaByudjeti>(sozlamalar.tana_byudjeti)) {
     if (!sozlamalar.dispatch || !sozlamalar.buyruq_bormi || !sozlamalar.ruxsat_bormi)
         throw std::invalid_argument("server: dispatch, buyruq_bormi and ruxsat_bormi are required");
     const auto loopback = net::ip::make_address_v4("127.0.0.1");
@@ -237,6 +238,11 @@ void Server::toxtat() {
     ichki_->ioc->stop();
     for (auto& t : ichki_->iplar) t.join();
     ichki_->iplar.clear();
+    ichki_->byudjet->toxtat();
+    for (auto* p : {&ichki_->kichik_tahlil, &ichki_->katta_tahlil}) {
+        p->stop();
+        p->join();
+    }
     // No server thread runs now, so the sockets can be closed from here.
     beast::error_code ec;
     ichki_->acceptor.close(ec);

@@ -16,6 +16,15 @@
 
 namespace lumivar::host {
 
+// A body up to this many bytes is read at once; a larger one waits for room in the body budget
+// before any of it is read, so that small commands never wait behind large bodies.
+inline constexpr std::size_t kKichikTana = std::size_t{1} << 20;
+// The bytes of large bodies taken at once; a body larger than this is taken alone.
+inline constexpr std::size_t kTanaByudjeti = std::size_t{256} << 20;
+// A JSON body counts this many times its bytes: parsing holds the parser's token and the value
+// beside them (some four and a half times a long string's bytes, as much for many small values).
+inline constexpr std::size_t kJsonTahlilKarrasi = 4;
+
 // What the start-up code wires in. The checks are plain functions so that tests can stand in for
 // the command table and the grants.
 struct ServerSozlamalari {
@@ -28,6 +37,7 @@ struct ServerSozlamalari {
     std::span<const Varaq> varaqlar = host::varaqlar();
     std::span<const std::string_view> skript_xeshlari = host::skript_xeshlari();
     unsigned iplar = 2;  // server threads
+    std::size_t tana_byudjeti = kTanaByudjeti;
     // The port to try first (0: any free one). A page's local storage belongs to its origin, so
     // keeping the port across runs keeps the page's stored preferences.
     std::uint16_t afzal_port = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The loopback server's shared state, as its connections see it.
 #include "host/server.hpp"
+#include "host/tana_byudjeti.hpp"
 #include "host/varaq_xizmati.hpp"
 
 #include <boost/asio.hpp>
@@ -82,6 +83,14 @@ struct Server::Ichki {
     std::vector<std::thread> iplar;
     net::steady_timer kutish_taymeri;  // the pause after a failed accept
     std::size_t ulanish_chegarasi = kEngKopUlanish;
+    std::shared_ptr<TanaByudjeti> byudjet;
+
+    // The server's threads only move bytes: bodies are parsed and handed on here, a small body on a
+    // thread that a large one never holds. Last, so that their pending jobs go before the sessions'
+    // io_context.
+    net::thread_pool kichik_tahlil{1};
+    net::thread_pool katta_tahlil{1};
+    net::thread_pool& tahlilchi(std::size_t baytlar) { return baytlar > kKichikTana ? katta_tahlil : kichik_tahlil; }
 
     void kut();  // accepts the next connection
     // Makes room for a new connection: when the server is full, the connection that has waited longest

@@ -21,11 +21,13 @@ std::string uzunlik_oldidan(std::string_view sarlavha, std::string_view tana) {
     return out;
 }
 
-// Answers one call on its socket. Settles once; progress after the settlement is dropped.
+// Answers one call on its socket. Settles once; progress after the settlement is dropped. A large
+// body's room in the budget is given back when its call settles.
 class WsJavobchi final : public Javobchi {
 public:
-    WsJavobchi(std::shared_ptr<net::io_context> ioc, std::weak_ptr<WsSeans> soket, json id)
-        : ioc_(std::move(ioc)), soket_(std::move(soket)), id_(std::move(id)) {}
+    WsJavobchi(std::shared_ptr<net::io_context> ioc, std::weak_ptr<WsSeans> soket, json id,
+               std::shared_ptr<TanaByudjeti::Ruxsat> ruxsat = {})
+        : ioc_(std::move(ioc)), soket_(std::move(soket)), id_(std::move(id)), ruxsat_(std::move(ruxsat)) {}
 
     void hal(const json& qiymat) override {
         if (yakunla()) yubor({sim_matni({{"id", id_}, {"javob", qiymat}})});
@@ -44,7 +46,11 @@ public:
     }
 
 private:
-    bool yakunla() { return !yakunlangan_.exchange(true); }
+    bool yakunla() {
+        if (yakunlangan_.exchange(true)) return false;
+        ruxsat_.reset();
+        return true;
+    }
     void yubor(Kadr k) {
         if (auto s = soket_.lock()) s->yoz(std::move(k));
     }
@@ -52,6 +58,7 @@ private:
     std::shared_ptr<net::io_context> ioc_;  // the socket's executor outlives any frame posted to it
     std::weak_ptr<WsSeans> soket_;
     json id_;
+    std::shared_ptr<TanaByudjeti::Ruxsat> ruxsat_;
     std::atomic<bool> yakunlangan_{false};
 };
 
@@ -150,61 +157,112 @@ void WsSeans::boshla(http::request<http::string_body> sorov) {
 }
 
 void WsSeans::oqi() {
-    ws_.async_read(buf_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    // A message is read whole only while it is small; a larger one waits for room in the budget.
+    ws_.async_read_some(buf_, kKichikTana - buf_.size(), [self = shared_from_this()](beast::error_code ec, std::size_t) {
         if (ec) {
             self->uzilgan_ = true;
             self->chaqiruvchi_->tugat();
             return;
         }
-        auto d = self->buf_.cdata();
-        self->xabar({static_cast<const char*>(d.data()), d.size()}, self->ws_.got_text());
-        // Keep no upload-sized buffer around between messages.
-        if (self->buf_.capacity() > (std::size_t{1} << 20))
-            self->buf_ = beast::flat_buffer();
-        else
-            self->buf_.consume(self->buf_.size());
-        if (!self->uzilgan_) self->oqi();
+        if (self->ws_.is_message_done()) return self->tahlilga(nullptr);
+        if (self->buf_.size() < kKichikTana) return self->oqi();
+        // The length of the whole message is not known before it is read: it is taken as the largest.
+        self->ichki_.byudjet->ol(kEngKattaXabar, [self](Ruxsat ruxsat) {
+            net::dispatch(self->ws_.get_executor(), [self, ruxsat = std::move(ruxsat)]() mutable {
+                self->qolganini_oqi(std::move(ruxsat));
+            });
+        });
     });
 }
 
-// A frame that cannot be answered (no id, not the bridge's shape) ends the socket: the page's
-// bridge and the host disagree about the protocol.
-void WsSeans::xabar(std::string_view baytlar, bool matn) {
+void WsSeans::qolganini_oqi(Ruxsat ruxsat) {
+    ws_.async_read(buf_, [self = shared_from_this(), ruxsat = std::move(ruxsat)](beast::error_code ec, std::size_t) mutable {
+        if (ec) {
+            self->uzilgan_ = true;
+            return;
+        }
+        self->tahlilga(std::move(ruxsat));
+    });
+}
+
+// The message goes to a parsing thread with its buffer; the next one is read once it is handed on,
+// so a socket's calls reach the dispatcher in the order they came.
+void WsSeans::tahlilga(Ruxsat ruxsat) {
+    auto tampon = std::make_shared<beast::flat_buffer>(std::move(buf_));
+    buf_ = beast::flat_buffer();
+    const bool matn = ws_.got_text();
+    net::post(ichki_.tahlilchi(tampon->size()), [self = shared_from_this(), tampon, matn, ruxsat = std::move(ruxsat)] {
+        auto d = tampon->cdata();
+        const bool togri = self->xabar({static_cast<const char*>(d.data()), d.size()}, matn, ruxsat);
+        net::post(self->ws_.get_executor(), [self, togri] {
+            if (self->uzilgan_) return;
+            if (togri) return self->oqi();
+            // A frame that cannot be answered (no id, not the bridge's shape) ends the socket: the
+            // page's bridge and the host disagree about the protocol.
+            self->uzilgan_ = true;
+            self->ws_.async_close(websocket::close_code::bad_payload, [self](beast::error_code) {});
+        });
+    });
+}
+
+bool WsSeans::xabar(std::string_view baytlar, bool matn, const Ruxsat& ruxsat) {
     std::optional<Kiruvchi> kiruvchi;
     if (!matn) {
         kiruvchi = yuklash_kadri(baytlar);
     } else {
         auto kadr = matn_kadri(baytlar);
-        if (auto* rad = std::get_if<Rad>(&kadr))
-            return WsJavobchi(ichki_.ioc, weak_from_this(), std::move(rad->id)).rad(rad->xato);
+        if (auto* rad = std::get_if<Rad>(&kadr)) {
+            WsJavobchi(ichki_.ioc, weak_from_this(), std::move(rad->id)).rad(rad->xato);
+            return true;
+        }
         if (auto* k = std::get_if<Kiruvchi>(&kadr)) kiruvchi = std::move(*k);
     }
-    if (!kiruvchi) {
-        uzilgan_ = true;
-        ws_.async_close(websocket::close_code::bad_payload, [self = shared_from_this()](beast::error_code) {});
-        return;
-    }
+    if (!kiruvchi) return false;
     auto& [id, buyruq, yuk, sarlavhalar, takror_kalitlar] = *kiruvchi;
-    auto javobchi = std::make_shared<WsJavobchi>(ichki_.ioc, weak_from_this(), std::move(id));
+    auto javobchi = std::make_shared<WsJavobchi>(ichki_.ioc, weak_from_this(), std::move(id), ruxsat);
     switch (ichki_.qabul(*oyna_, buyruq, true)) {
-        case Qabul::topilmadi: return javobchi->rad(topilmadi_matni(buyruq));
-        case Qabul::ruxsatsiz: return javobchi->rad(ruxsat_rad_matni(buyruq));
+        case Qabul::topilmadi: javobchi->rad(topilmadi_matni(buyruq)); return true;
+        case Qabul::ruxsatsiz: javobchi->rad(ruxsat_rad_matni(buyruq)); return true;
         case Qabul::qabul: break;
     }
     ichki_.bajar(*oyna_,
                  Chaqiruv{std::move(buyruq), std::move(yuk), std::move(sarlavhalar), std::move(javobchi),
                           std::move(takror_kalitlar), chaqiruvchi_},
                  this);
+    return true;
 }
 
-// Runs in place when already on the socket's strand (an answer given while reading), else queues
-// behind the frames posted before it.
+// From any thread. Runs in place when already on the socket's strand, else queues behind the frames
+// posted before it. The frames are counted here, before they reach the strand, so that a page which
+// reads nothing cannot make the program hold more than the queue's bounds.
 void WsSeans::yoz(Kadr kadr) {
+    if (ortda_qoldi_.load()) return;
+    const std::size_t n = kadr.baytlar.size();
+    const std::size_t soni = ++navbat_soni_;
+    const std::size_t baytlar = navbat_baytlari_ += n;
+    if (soni > kNavbatKadrlari || baytlar - n > kNavbatBaytlari) {
+        chiqdi(n);
+        if (ortda_qoldi_.exchange(true)) return;
+        net::post(ws_.get_executor(), [self = shared_from_this()] {
+            self->uzilgan_ = true;
+            // Dropped at once, with what it has not read: it reads afresh when it reconnects.
+            beast::error_code ec;
+            auto& soket = beast::get_lowest_layer(self->ws_).socket();
+            soket.set_option(net::socket_base::linger(true, 0), ec);
+            self->yop();
+        });
+        return;
+    }
     net::dispatch(ws_.get_executor(), [self = shared_from_this(), kadr = std::move(kadr)]() mutable {
-        if (self->uzilgan_) return;
+        if (self->uzilgan_) return self->chiqdi(kadr.baytlar.size());
         self->navbat_.push_back(std::move(kadr));
         if (self->navbat_.size() == 1) self->keyingi_kadr();
     });
+}
+
+void WsSeans::chiqdi(std::size_t baytlar) {
+    --navbat_soni_;
+    navbat_baytlari_ -= baytlar;
 }
 
 void WsSeans::keyingi_kadr() {
@@ -212,9 +270,11 @@ void WsSeans::keyingi_kadr() {
     ws_.async_write(net::buffer(navbat_.front().baytlar), [self = shared_from_this()](beast::error_code ec, std::size_t) {
         if (ec) {
             self->uzilgan_ = true;
+            for (const auto& k : self->navbat_) self->chiqdi(k.baytlar.size());
             self->navbat_.clear();
             return;
         }
+        self->chiqdi(self->navbat_.front().baytlar.size());
         self->navbat_.pop_front();
         if (!self->navbat_.empty()) self->keyingi_kadr();
     });

@@ -7,6 +7,12 @@
 
 namespace lumivar::host {
 
+// The frames waiting to leave one socket. A page that falls this far behind is dropped, its socket
+// closed: it reconnects and reads afresh. A frame is taken while the bytes before it are within the
+// bound, so a large answer to a page that keeps up always goes.
+inline constexpr std::size_t kNavbatKadrlari = 10000;
+inline constexpr std::size_t kNavbatBaytlari = std::size_t{16} << 20;
+
 struct Kadr {
     std::string baytlar;
     bool ikkilik = false;  // binary frame
@@ -29,9 +35,14 @@ public:
     bool tinglaydimi(std::string_view nom) const;
 
 private:
+    using Ruxsat = std::shared_ptr<TanaByudjeti::Ruxsat>;
     void oqi();
-    void xabar(std::string_view baytlar, bool matn);
+    void qolganini_oqi(Ruxsat ruxsat);
+    void tahlilga(Ruxsat ruxsat);
+    // On a parsing thread; false when the frame is outside the protocol.
+    bool xabar(std::string_view baytlar, bool matn, const Ruxsat& ruxsat);
     void keyingi_kadr();
+    void chiqdi(std::size_t baytlar);  // a frame has left the queue
 
     Server::Ichki& ichki_;
     std::shared_ptr<const Oyna> oyna_;
@@ -42,6 +53,10 @@ private:
     // Ended when the socket closes (its read fails) or the session goes: the document work still
     // queued for its calls is dropped.
     std::shared_ptr<Chaqiruvchi> chaqiruvchi_ = std::make_shared<Chaqiruvchi>();
+    // Frames given to `yoz` that have not left yet, counted before they reach the strand.
+    std::atomic<std::size_t> navbat_soni_{0};
+    std::atomic<std::size_t> navbat_baytlari_{0};
+    std::atomic<bool> ortda_qoldi_{false};
 
     mutable std::mutex tinglovchilar_mu_;
     std::map<std::uint64_t, std::string> tinglovchilar_;

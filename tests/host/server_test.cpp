@@ -15,7 +15,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <array>
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <regex>
 #include <set>
@@ -486,12 +490,238 @@ TEST_F(ServerTest, ProgressMessagesArriveBeforeTheAnswer) {
     EXPECT_EQ(std::get<json>(chaqiruvlar[0].yuk)["kanal"], json({{"__kanal", 7}})) << "the channel reaches the dispatcher";
 }
 
+// Calls that settle in another order than they were sent: each answer carries its own call's id,
+// whatever order the answers take.
 TEST_F(ServerTest, ConcurrentCallsAreAnsweredById) {
     sinov::Soket m(port, main);
     for (int id : {10, 11, 12}) m.yubor({{"id", id}, {"buyruq", "kechikkan"}, {"args", {{"ms", (12 - id) * 150}}}});
-    EXPECT_EQ(m.oqi_json(), json({{"id", 12}, {"javob", 0}}));
-    EXPECT_EQ(m.oqi_json(), json({{"id", 11}, {"javob", 150}}));
-    EXPECT_EQ(m.oqi_json(), json({{"id", 10}, {"javob", 300}}));
+    std::map<int, json> javoblar;
+    for (int i = 0; i < 3; ++i) {
+        const json k = m.oqi_json();
+        javoblar[k.at("id").get<int>()] = k;
+    }
+    EXPECT_EQ(javoblar, (std::map<int, json>{{10, {{"id", 10}, {"javob", 300}}},
+                                             {11, {{"id", 11}, {"javob", 150}}},
+                                             {12, {{"id", 12}, {"javob", 0}}}}));
+}
+
+// --- under load ---
+
+// The peak resident memory of this process since the last reset, in KiB.
+long tepa_kib() {
+    std::ifstream f("/proc/self/status");
+    for (std::string q; std::getline(f, q);)
+        if (q.starts_with("VmHWM:")) return std::stol(q.substr(6));
+    return -1;
+}
+// Lets the peak start again from what is resident now.
+void tepani_tashla() {
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
+    f.flush();
+    ASSERT_TRUE(f.good()) << "cannot reset the peak of resident memory";
+}
+
+// Asks versiya on a socket of its own, again and again until stopped; the longest wait for an answer.
+class VersiyaKuzatuvchi {
+public:
+    VersiyaKuzatuvchi(std::uint16_t port, const std::string& oyna)
+        : ip_([this, port, oyna] {
+              try {
+                  sinov::Soket s(port, oyna);
+                  for (std::uint64_t id = 1; !toxta_; ++id) {
+                      const auto boshi = std::chrono::steady_clock::now();
+                      if (s.chaqir(id, "versiya") != json({{"id", id}, {"javob", "0.10.3"}})) ++javobsiz_;
+                      eng_ = std::max(eng_, std::chrono::steady_clock::now() - boshi);
+                      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                  }
+              } catch (const std::exception&) {
+                  ++javobsiz_;
+              }
+          }) {}
+    ~VersiyaKuzatuvchi() {
+        if (ip_.joinable()) toxtat();
+    }
+    std::chrono::steady_clock::duration toxtat() {
+        toxta_ = true;
+        ip_.join();
+        EXPECT_EQ(javobsiz_, 0) << "versiya was not answered";
+        return eng_;
+    }
+
+private:
+    std::atomic<bool> toxta_{false};
+    int javobsiz_ = 0;
+    std::chrono::steady_clock::duration eng_{};
+    std::thread ip_;
+};
+
+TEST_F(ServerTest, ASocketThatReadsNothingIsDroppedWhileOneThatReadsHearsEveryEventAndItsAnswers) {
+    sinov::Soket oqimaydi(port, main), oqiydi(port, yordamchi);
+    ASSERT_EQ(oqimaydi.chaqir(1, "olay:tingla", {{"olay", "hujjat-yozildi"}})["javob"].is_number(), true);
+    ASSERT_EQ(oqiydi.chaqir(1, "olay:tingla", {{"olay", "hujjat-yozildi"}})["javob"].is_number(), true);
+    const json yuk = {{"yol", "/loyiha/" + std::string(4096, 'a')}, {"versiya", "0123456789abcdef"}};
+    VersiyaKuzatuvchi versiya(port, main);
+    tepani_tashla();
+    const long oldin = tepa_kib();
+
+    // 40,000 writes; the page that reads takes each thousand events and then its call's answer.
+    std::size_t eshitildi = 0;
+    for (int i = 0; i < 40; ++i) {
+        for (int j = 0; j < 1000; ++j) server->olay("hujjat-yozildi", yuk);
+        oqiydi.oldin.clear();
+        ASSERT_EQ(oqiydi.chaqir(100 + i, "versiya"), json({{"id", 100 + i}, {"javob", "0.10.3"}}));
+        eshitildi += oqiydi.oldin.size();
+    }
+    EXPECT_EQ(eshitildi, 40000u);
+    EXPECT_LT(versiya.toxtat(), std::chrono::seconds(1));
+    EXPECT_LT(tepa_kib() - oldin, 64 * 1024) << "KiB held for the socket that reads nothing";
+
+    // What is left of the dropped socket ends in its closing, well before the 40,000 events.
+    std::atomic<std::size_t> kelgan{0};
+    std::atomic<bool> yopildi{false};
+    std::thread oquvchi([&] {
+        try {
+            for (;; ++kelgan) oqimaydi.oqi();
+        } catch (const boost::system::system_error&) {
+            yopildi = true;
+        }
+    });
+    for (int i = 0; i < 200 && !yopildi; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(yopildi) << "the socket was left open";
+    oqimaydi.kes();
+    oquvchi.join();
+    EXPECT_LT(kelgan, 40000u);
+}
+
+// One POST whose body is written from the caller's bytes, not a copy: the test's own memory stays out
+// of the server's peak.
+sinov::Javob katta_post(std::uint16_t port, const std::string& manzil, const std::string& tana,
+                        std::atomic<bool>* yozildi = nullptr) {
+    sinov::net::io_context ioc;
+    sinov::tcp::socket s(ioc);
+    s.connect({sinov::net::ip::make_address_v4("127.0.0.1"), port});
+    timeval tv{60, 0};
+    ::setsockopt(s.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    const std::string bosh = "POST " + manzil + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                             "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(tana.size()) +
+                             "\r\nConnection: close\r\n\r\n";
+    sinov::net::write(s, std::array{sinov::net::buffer(bosh), sinov::net::buffer(tana)});
+    if (yozildi) *yozildi = true;
+    sinov::beast::flat_buffer buf;
+    sinov::http::response<sinov::http::string_body> javob;
+    sinov::http::read(s, buf, javob);
+    return {javob.result_int(), {}, javob.body()};
+}
+
+TEST_F(ServerTest, LargeBodiesSentAtOnceAreTakenWithinTheBudgetWhileVersiyaAnswers) {
+    constexpr std::size_t kTana = std::size_t{40} << 20;
+    // A budget that holds one of these bodies, not two. The command only counts what it got.
+    auto sozlama = sozlamalar();
+    sozlama.tana_byudjeti = kTana + kTana / 2;
+    sozlama.dispatch = [](Chaqiruv c) {
+        if (c.buyruq == "versiya") return c.javobchi->hal("0.10.3");
+        if (const auto* b = std::get_if<Baytlar>(&c.yuk)) return c.javobchi->hal(b->size());
+        c.javobchi->hal(std::get<json>(c.yuk).at("malumot").get_ref<const std::string&>().size());
+    };
+    Server katta(std::move(sozlama));
+    const std::string kmanzil = katta.oyna_qosh("main");
+    const std::string oyna = kmanzil.substr(kmanzil.find('/', 7));
+
+    const std::string json_tana = R"({"malumot":")" + std::string(kTana, 'a') + R"("})";
+    const std::string json_kadr = R"({"id":1,"buyruq":"aks","args":)" + json_tana + "}";
+    const std::string yuklama = sinov::Soket::uzunlik_oldidan(R"({"id":1,"buyruq":"aks"})", std::string(kTana, 'b'));
+    enum class Yol { post, matn, yuklama };
+    struct Hol {
+        const char* nom;
+        Yol yol;
+        int soni;
+    } hollar[] = {
+        {"eight POSTs", Yol::post, 8},
+        {"two JSON frames", Yol::matn, 2},
+        {"eight uploads", Yol::yuklama, 8},
+    };
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.nom);
+        VersiyaKuzatuvchi versiya(katta.port(), oyna);
+        tepani_tashla();
+        const long oldin = tepa_kib();
+        std::vector<std::thread> mijozlar;
+        std::atomic<int> togri{0};
+        for (int i = 0; i < h.soni; ++i) {
+            mijozlar.emplace_back([&] {
+                try {
+                    if (h.yol == Yol::post) {
+                        const auto j = katta_post(katta.port(), oyna + "ipc/aks", json_tana);
+                        if (j.holat == 200 && j.tana == std::to_string(kTana)) ++togri;
+                        return;
+                    }
+                    sinov::Soket s(katta.port(), oyna);
+                    if (h.yol == Yol::matn) s.matn(json_kadr);
+                    else s.ikkilik(yuklama);
+                    if (s.oqi_json() == json({{"id", 1}, {"javob", kTana}})) ++togri;
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << e.what();
+                }
+            });
+        }
+        for (auto& t : mijozlar) t.join();
+        EXPECT_EQ(togri, h.soni);
+        EXPECT_LT(versiya.toxtat(), std::chrono::seconds(1));
+        // One body at a time. Reading and parsing one takes some four and a half times its bytes (the
+        // body, the parser's growing token, the value); two at once would take twice that.
+        EXPECT_LT(tepa_kib() - oldin, long{6 * kTana / 1024}) << "KiB at the peak";
+    }
+}
+
+// The second body waits unread (its sender cannot finish writing it) until the first one's call is
+// answered and gives its room back.
+TEST_F(ServerTest, ABodyWaitingForRoomInTheBudgetIsNotReadUntilTheCallBeforeItIsAnswered) {
+    constexpr std::size_t kTana = std::size_t{40} << 20;
+    std::mutex kmu;
+    std::condition_variable keldi;
+    std::vector<std::shared_ptr<lumivar::Javobchi>> tutilgan;
+    auto sozlama = sozlamalar();
+    sozlama.tana_byudjeti = kTana + kTana / 2;
+    sozlama.dispatch = [&](Chaqiruv c) {
+        if (c.buyruq == "versiya") return c.javobchi->hal("0.10.3");
+        std::lock_guard lock(kmu);
+        tutilgan.push_back(c.javobchi);
+        keldi.notify_all();
+    };
+    Server katta(std::move(sozlama));
+    const std::string kmanzil = katta.oyna_qosh("main");
+    const std::string oyna = kmanzil.substr(kmanzil.find('/', 7));
+    const std::string tana = R"({"malumot":")" + std::string(kTana, 'a') + R"("})";
+    auto kut = [&](std::size_t n) {
+        std::unique_lock lock(kmu);
+        return keldi.wait_for(lock, std::chrono::seconds(30), [&] { return tutilgan.size() >= n; });
+    };
+
+    VersiyaKuzatuvchi versiya(katta.port(), oyna);
+    std::array<sinov::Javob, 2> javoblar;
+    std::array<std::atomic<bool>, 2> yozildi{};
+    std::thread birinchi([&] { javoblar[0] = katta_post(katta.port(), oyna + "ipc/aks", tana, &yozildi[0]); });
+    ASSERT_TRUE(kut(1));
+    std::thread ikkinchi([&] { javoblar[1] = katta_post(katta.port(), oyna + "ipc/aks", tana, &yozildi[1]); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_FALSE(yozildi[1]) << "the second body was read while the first held the budget";
+    {
+        std::lock_guard lock(kmu);
+        EXPECT_EQ(tutilgan.size(), 1u);
+        tutilgan[0]->hal(1);
+    }
+    birinchi.join();
+    EXPECT_TRUE(kut(2)) << "the second body was not taken once there was room";
+    EXPECT_TRUE(yozildi[1]);
+    {
+        std::lock_guard lock(kmu);
+        if (tutilgan.size() == 2) tutilgan[1]->hal(2);
+    }
+    ikkinchi.join();
+    EXPECT_EQ(javoblar[0].tana, "1");
+    EXPECT_EQ(javoblar[1].tana, "2");
+    EXPECT_LT(versiya.toxtat(), std::chrono::seconds(1));
 }
 
 // Frames from one sender arrive in order, so a marker event after an event proves what came before.

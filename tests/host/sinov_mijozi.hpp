@@ -105,6 +105,9 @@ public:
 
     void yubor(const json& kadr) { matn(kadr.dump()); }
 
+    // Shuts the connection from this side, from any thread: a read waiting on it ends.
+    void kes() { ::shutdown(beast::get_lowest_layer(ws_).native_handle(), SHUT_RDWR); }
+
     void matn(const std::string& kadr) {
         ws_.text(true);
         ws_.write(net::buffer(kadr));
