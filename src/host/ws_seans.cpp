@@ -179,6 +179,7 @@ void WsSeans::qolganini_oqi(Ruxsat ruxsat) {
     ws_.async_read(buf_, [self = shared_from_this(), ruxsat = std::move(ruxsat)](beast::error_code ec, std::size_t) mutable {
         if (ec) {
             self->uzilgan_ = true;
+            self->chaqiruvchi_->tugat();
             return;
         }
         self->tahlilga(std::move(ruxsat));
