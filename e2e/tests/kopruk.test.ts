@@ -62,7 +62,7 @@ test.describe('in a plain browser', () => {
 
     const natija = await page.evaluate(async () => {
       const rad = (p: Promise<unknown>) => p.then(() => 'hal qilindi', (x: unknown) => typeof x);
-      await buyruqlar.invokeKanallarYoz({ versiya: 4, kanallar: [{ id: 'k-1', nom: 'Tarix' }] });
+      await buyruqlar.invokeKanallarYozAsos({ versiya: 4, kanallar: [{ id: 'k-1', nom: 'Tarix' }] }, '');
       return {
         oynada: buyruqlar.isDesktopShell(),
         versiya: await rad(buyruqlar.invokeVersiya()),

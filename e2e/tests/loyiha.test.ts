@@ -17,11 +17,13 @@ test('a project is created, edited, saved, read back equal and listed among rece
 
     const ochilgan = loyihaModeli.parseProject(await buyruqlar.invokeLoyihaOqi(papka)).loyiha!;
     const matnli = loyihaModeli.addTextClip(ochilgan, 'Piramidalar', 0, 'yozuv/oddiy', 'Matn').loyiha;
-    await buyruqlar.invokeLoyihaSaqla(papka, matnli);
+    const { versiya } = (await buyruqlar.invokeLoyihaOqiVersiya(papka)) as { versiya: string };
+    await buyruqlar.invokeLoyihaSaqlaAsos(papka, matnli, versiya);
     const qaytgan = loyihaModeli.parseProject(await buyruqlar.invokeLoyihaOqi(papka)).loyiha;
 
     const songgilar = loyihaModeli.addRecentProject([], papka, matnli.nom, new Date('2026-12-13T10:00:00Z'));
-    await buyruqlar.invokeSonggilarYoz(songgilar);
+    const royxatVersiyasi = ((await buyruqlar.invokeSonggilarOqiVersiya()) as { versiya: string }).versiya;
+    await buyruqlar.invokeSonggilarYozAsos(songgilar, royxatVersiyasi);
     const royxat = loyihaModeli.parseRecentProjects(await buyruqlar.invokeSonggilarOqi());
     return { joy, papka, matnli, qaytgan, royxat, holat: await buyruqlar.invokePapkaHolati(papka) };
   });

@@ -142,12 +142,16 @@ test('a topic becomes a plan, a checked script and a scene split in ish.json; a 
           ai: { xizmat: 'gemini', tizim: 'You write YouTube narration.', qidiruv: false },
           io: {
             aiYoz: (sorov, kutishda) => buyruqlar.invokeAiYoz(papka, sorov, kutishda),
-            ishYoz: (w) =>
-              buyruqlar.invokeSsenariyYoz(
+            // The pipeline is this page's one writer here: each write names the version it finds.
+            ishYoz: async (w) => {
+              const { versiya } = (await buyruqlar.invokeSsenariyOqiVersiya(papka)) as { versiya: string };
+              await buyruqlar.invokeSsenariyYozAsos(
                 papka,
                 ssenariy.scriptWorkDoc(w),
                 ssenariy.sourcesMarkdown(w, { goyalar: "G'oyalar", reja: 'Reja', skript: 'Skript', manbalar: 'Manbalar' }),
-              ).then(() => undefined),
+                versiya,
+              );
+            },
           },
           holat: (stage, soniya) => progress.push(`${stage.qadam}:${stage.bob}:${soniya}`),
           toxtadimi: () => false,

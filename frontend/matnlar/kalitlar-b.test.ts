@@ -39,11 +39,11 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
       'qoshildi qaytar qaytarildi muammo.bosh muammo.json muammo.goyaYoq muammo.bobYoq muammo.hookYoq',
       'muammo.sarlavhaYoq muammo.son muammo.tartib muammo.sahnaYoq muammo.matn muammo.prevyuYoq',
     ].join(' ')],
-    ['ss', 21, [
+    ['ss', 22, [
       'oddiy.korinish oddiy.oddiy oddiy.kengaytirilgan oddiy.xulosa oddiy.yoz oddiy.davom',
       'oddiy.yangilash oddiy.keyingi oddiy.qayta oddiy.qaytaTasdiq oddiy.izoh oddiy.qaytaIzoh',
       'oddiy.jarayon oddiy.tayyor oddiy.promptlar oddiy.hisob oddiy.eskiQoldi oddiy.aiYoq oddiy.buzuq',
-      'oddiy.buzuqBor oddiy.sorovsiz',
+      'oddiy.buzuqBor oddiy.sorovsiz oddiy.qoldi',
     ].join(' ')],
     ['muharrir', 55, [
       'sarlavha izoh tugma qayta faktTugma faktQayta faktXulosa faktToza modelTavsiya model modelBir',
@@ -323,7 +323,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1747);
+    expect(total).toBe(1748);
   });
 
   it('leave only the AI-filled check hints empty', () => {

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -179,8 +180,7 @@ TEST_F(HujjatVersiyasi, TheVersionIsEmptyWithoutAFileAndFollowsTheStoredBytes) {
 // A run lays new word timings over a broken file: the versioned read gives none with the broken
 // bytes' version, while the plain read still reports the file as broken.
 TEST_F(HujjatVersiyasi, AnUnreadableWordTimingsFileReadsAsNoneWithItsVersion) {
-    const Tur& sozlar = turlar()[4];
-    ASSERT_EQ(std::string(sozlar.oqish), "sozlar_oqi");
+    const Tur& sozlar = *std::ranges::find_if(turlar(), [](const Tur& t) { return std::string_view(t.oqish) == "sozlar_oqi"; });
     fs::create_directories(sozlar.yol(d.path()).parent_path());
     write_bytes(sozlar.yol(d.path()), "{\"versiya\": 1, \"tahlil\": [");
     const json o = oqi(sozlar, true);

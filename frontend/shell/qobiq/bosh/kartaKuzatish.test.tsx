@@ -33,25 +33,33 @@ function otherPageWrites(f: (l: ProjectDoc) => ProjectDoc): void {
   for (const g of heard) g({ yol: host.yol, versiya: host.versiya });
 }
 
+let songgilar: FakeStoredDocument;
+let arxiv: FakeStoredDocument;
+let kanallar: FakeStoredDocument;
+
 const answers: Record<string, (a: Record<string, unknown>) => unknown> = {
-  songgilar_oqi: () => ({ versiya: 1, loyihalar: [{ yol: papka, nom: 'Okean', ochilgan: '2026-12-01T10:00:00.000Z' }] }),
-  songgilar_yoz: () => null,
+  songgilar_oqi: (a) => songgilar.read(a),
+  songgilar_yoz: (a) => songgilar.write(a),
   loyiha_oqi: (a) => host.read(a),
   loyiha_saqla: (a) => {
     const javob = host.write(a);
     for (const g of heard) g({ yol: host.yol, versiya: host.versiya });
     return javob;
   },
-  kanallar_oqi: () => ({ versiya: 4, kanallar: [{ id: 'k1', nom: 'Tarix kanali' }, { id: 'k2', nom: 'Fan kanali' }] }),
+  kanallar_oqi: (a) => kanallar.read(a),
   papka_holati: () => ({ bor: true, loyihaBor: true, promptlar: null, rasm: [], video: [], ovoz: [], eksport: [], prevyu: [] }),
   media_ruxsat: (a) => a.yollar,
   aqlli_oqi: () => null,
-  arxiv_oqi: () => ({ versiya: 1, keyingiId: 1, yozuvlar: [] }),
+  arxiv_oqi: (a) => arxiv.read(a),
+  arxiv_yoz: (a) => arxiv.write(a),
   kalit_holati: () => ({ gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false }),
 };
 
 beforeEach(() => {
   host = new FakeStoredDocument(`${papka}/loyiha.json`, JSON.parse(JSON.stringify(doc({ nom: 'Okean', kanalId: 'k1' }))));
+  songgilar = new FakeStoredDocument('/d/songgi-loyihalar.json', { versiya: 1, loyihalar: [{ yol: papka, nom: 'Okean', ochilgan: '2026-12-01T10:00:00.000Z' }] });
+  arxiv = new FakeStoredDocument('/d/video-arxiv.json', { versiya: 1, keyingiId: 1, yozuvlar: [] });
+  kanallar = new FakeStoredDocument('/d/kanallar.json', { versiya: 4, kanallar: [{ id: 'k1', nom: 'Tarix kanali' }, { id: 'k2', nom: 'Fan kanali' }] });
   heard.length = 0;
   vi.mocked(kopruk.listenEvent).mockImplementation(async (olay, f) => {
     if (olay === documentWrittenEvent) heard.push(f as (yuk: unknown) => void);
