@@ -1,5 +1,5 @@
 // The page's side of the voice-analysis worker: one worker per recording.
-import { TooManyChannels } from '../render/dekod/ovozFayl';
+import { TooManyChannels } from '../render/dekod/kanallar';
 
 export interface VoiceAnalysis {
   /** 16 kHz mono signed 16-bit samples. */

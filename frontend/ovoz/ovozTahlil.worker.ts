@@ -1,7 +1,8 @@
 // The voice-analysis worker: decodes one recording to 16 kHz mono 16-bit samples and finds its
 // speech intervals. Request {url}; answer {pcm, oraliq} (the samples' buffer transferred) or {xato},
 // with {kanallar, kodek} when the sound has more channels than this engine hands over.
-import { openSoundFile, tooManyChannelsIn } from '../render/dekod/ovozFayl';
+import { tooManyChannelsIn } from '../render/dekod/kanallar';
+import { openSoundFile } from '../render/dekod/ovozFayl';
 import { Resampler, speechIntervals } from './qaytaNamuna';
 
 async function decode(url: string): Promise<Int16Array> {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { TooManyChannels } from '../render/dekod/ovozFayl';
+import { TooManyChannels } from '../render/dekod/kanallar';
 import { runWordTiming, type WordTimingIo, type WordTimingProgress } from './sozVaqti';
 import { readWordTimingDoc, type WordTimingDoc } from './sozlarHujjati';
 

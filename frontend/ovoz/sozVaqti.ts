@@ -20,7 +20,7 @@ import type { FileFacts, RecognitionResult } from '../kopruk/buyruqlar/turlar';
 import { changeDocument, type DocumentAccess } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
 import { parseWhisperJson, wordsFromCharTimings } from './eshitilgan';
-import { isTooManyChannels } from '../render/dekod/ovozFayl';
+import { isTooManyChannels } from '../render/dekod/kanallar';
 import { decodeVoiceForRecognition, type VoiceAnalysis } from './ovozTahlil';
 import { RECOGNISER_RATE } from './qaytaNamuna';
 import {

@@ -2,7 +2,8 @@
 // Request {url, id}; answer {tur: "javob", id, url, tepalar, oqilmadi, kanallarKop} with the peaks
 // transferred, or null peaks when the file has no audio track (oqilmadi false) or its sound cannot be
 // read (true; kanallarKop when it has more channels than this engine hands over).
-import { isTooManyChannels, openSoundFile } from '../../render/dekod/ovozFayl';
+import { isTooManyChannels } from '../../render/dekod/kanallar';
+import { openSoundFile } from '../../render/dekod/ovozFayl';
 import { PeakCollector } from './tepalar';
 
 async function peaksOf(url: string): Promise<Uint8Array | null> {

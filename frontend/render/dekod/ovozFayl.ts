@@ -2,6 +2,7 @@
 // mpg123 (./mp3), and decoded samples are copied out only as 16-bit integers. WebKitGTK aborts its
 // web process when its AAC samples are copied out as floats; as 16-bit integers they copy safely.
 import { ALL_FORMATS, AudioSampleSink, Input, UrlSource, type AudioSample } from 'mediabunny';
+import { isTooManyChannels, TooManyChannels } from './kanallar';
 import { registerMp3Decoder } from './mp3';
 
 const readCache = 16 * 1024 * 1024;
@@ -18,28 +19,6 @@ function copiesSafely(codec: string, kanallar: number): boolean {
   if (kanallar <= 2 || decodedHere(codec)) return true;
   const ua = typeof navigator === 'undefined' ? '' : navigator.userAgent;
   return !(ua.includes('AppleWebKit') && !ua.includes('Chrome'));
-}
-
-/** Sound of more than two channels that this engine decodes but cannot hand over to the page. */
-export class TooManyChannels extends Error {
-  constructor(
-    readonly kanallar: number,
-    readonly kodek: string,
-  ) {
-    super(`${kanallar} kanalli ${kodek} bu dvigatelda ochilmaydi`);
-    this.name = 'TooManyChannels';
-  }
-}
-
-/** The failure of too many channels that a failure is or was caused by, or null. */
-export function tooManyChannelsIn(xato: unknown): TooManyChannels | null {
-  for (let x = xato; x instanceof Error; x = x.cause) if (x instanceof TooManyChannels) return x;
-  return null;
-}
-
-/** Whether a failure, or one it was caused by, is sound of too many channels for this engine. */
-export function isTooManyChannels(xato: unknown): boolean {
-  return tooManyChannelsIn(xato) !== null;
 }
 
 /** Whether the file's sound has more channels than this engine hands over to the page (read from its header). */

@@ -4,7 +4,7 @@
 import { layerSourceSeconds } from '../kompozitor';
 import { layerGainAt } from '../reja/balandlik';
 import type { AudioLayer } from '../reja/turlar';
-import { isTooManyChannels } from '../dekod/ovozFayl';
+import { isTooManyChannels } from '../dekod/kanallar';
 import { sampleRate } from './kodek';
 
 /** Decoded sound of a layer: one or two channels from `boshlanish` seconds at `tezlik` samples a second. */

@@ -1,6 +1,7 @@
 import { describe, expect, test } from 'vitest';
 import type { AudioLayer } from '../reja/turlar';
-import { SoundUnreadable, TooManyChannels } from '../dekod/ovozFayl';
+import { TooManyChannels } from '../dekod/kanallar';
+import { SoundUnreadable } from '../dekod/ovozFayl';
 import { AudioMixer } from './aralash';
 import { runBenchmarkJob, runExportJob, type JobPlatform } from './ishchi';
 import type { EncodeSession } from './kodlash';

@@ -1,7 +1,8 @@
 // The preview's audio engine: plays the sound plan with Web Audio on the main thread, scheduling
 // decoded buffers up to 1.5 s ahead from a 50 ms tick, and serves as the playback clock. Layers whose
 // sound cannot be read are reported to the engine's listener.
-import { isTooManyChannels, openSoundFile, type SoundFile, type SoundPiece } from '../dekod/ovozFayl';
+import { isTooManyChannels } from '../dekod/kanallar';
+import { openSoundFile, type SoundFile, type SoundPiece } from '../dekod/ovozFayl';
 import { softClip } from '../eksport/aralash';
 import { layerGainPoints } from '../reja/balandlik';
 import type { AudioLayer } from '../reja/turlar';
