@@ -2,11 +2,35 @@
 // changed since its previous write onto the document as it is now, so what the user edited meanwhile
 // stays: a field or list item the user changed keeps the user's value.
 
+import { changeWorkText } from '../kopruk/ishHujjati';
 import { sameContent } from '../project/tenglik';
 
 type Item = { readonly id: string };
 
 /** `job`'s changes since `base`, laid onto `current`; `list` names the document's list of items with ids. */
+/** How a studio's work document is read and written. */
+export interface JobDocCodec<D> {
+  nom: string;
+  parse(matn: string | null): { ish: D | null; yangiroq: boolean };
+  serialize(doc: D): string;
+}
+
+/**
+ * Lays the change from `base` to `mine` onto the stored document as it is (what another page changed
+ * meanwhile stays); without a base, or without a stored one, `mine` is written only where none is.
+ * A newer program's document is left alone.
+ */
+export async function layJobDoc<D extends object, K extends keyof D>(papka: string, c: JobDocCodec<D>, list: K, base: D | null, mine: D): Promise<void> {
+  await changeWorkText(papka, c.nom, (matn) => {
+    const now = c.parse(matn);
+    if (now.yangiroq) return matn;
+    if (now.ish === null) return c.serialize(mine);
+    if (base === null) return matn;
+    const text = c.serialize(rebaseJobWrite(base, mine, now.ish, list));
+    return text === c.serialize(now.ish) ? matn : text;
+  });
+}
+
 export function rebaseJobWrite<D extends object, K extends keyof D>(base: D, job: D, current: D, list: K): D {
   if (job === base) return current;
   if (current === base) return job;

@@ -3,8 +3,8 @@
 import { isAiServiceReady, pickAiService, supportsWebSearch, type AiTextService } from '../../ai/sozlamaModeli';
 import { invokeAiSozlamaOqi, invokeKalitHolati } from '../../kopruk/buyruqlar/ai';
 import { invokeAqlliOqi, invokeLoyihaOqi } from '../../kopruk/buyruqlar/loyiha';
-import { changeWorkText, createWorkText } from '../../kopruk/ishHujjati';
-import { rebaseJobWrite } from '../jobRebase';
+import { createWorkText } from '../../kopruk/ishHujjati';
+import { layJobDoc } from '../jobRebase';
 import { changeProject, ownChanges } from '../../project/yozuv';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
@@ -26,20 +26,9 @@ export async function readSizeDoc(papka: string): Promise<{ ish: SizeDoc | null;
   return parseSizeDoc(await invokeAqlliOqi(papka, sizeDocName));
 }
 
-/**
- * Lays the change from `base` to `mine` onto the stored document as it is (what another page changed
- * meanwhile stays); without a base, or without a stored one, `mine` is written only where none is.
- * A newer program's document is left alone.
- */
-export async function writeSizeDoc(papka: string, base: SizeDoc | null, mine: SizeDoc): Promise<void> {
-  await changeWorkText(papka, sizeDocName, (matn) => {
-    const now = parseSizeDoc(matn);
-    if (now.yangiroq) return matn;
-    if (now.ish === null) return serializeSizeDoc(mine);
-    if (base === null) return matn;
-    const text = serializeSizeDoc(rebaseJobWrite(base, mine, now.ish, 'obyektlar'));
-    return text === serializeSizeDoc(now.ish) ? matn : text;
-  });
+/** Lays the studio's change from `base` to `mine` onto the stored document (see `layJobDoc`). */
+export function writeSizeDoc(papka: string, base: SizeDoc | null, mine: SizeDoc): Promise<void> {
+  return layJobDoc(papka, { nom: sizeDocName, parse: parseSizeDoc, serialize: serializeSizeDoc }, 'obyektlar', base, mine);
 }
 
 /** Writes a new project's size document only when there is none yet. */

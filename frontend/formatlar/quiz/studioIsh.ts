@@ -1,8 +1,8 @@
 // What the quiz studio does with the program: the document read and written in `aqlli`, the voice
 // files measured, and the montage laid onto the stored project.
 import { invokeAqlliOqi, invokeLoyihaOqi, invokePapkaHolati } from '../../kopruk/buyruqlar/loyiha';
-import { changeWorkText, createWorkText } from '../../kopruk/ishHujjati';
-import { rebaseJobWrite } from '../jobRebase';
+import { createWorkText } from '../../kopruk/ishHujjati';
+import { layJobDoc } from '../jobRebase';
 import { changeProject, ownChanges } from '../../project/yozuv';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
@@ -34,20 +34,9 @@ export async function readQuizDoc(papka: string): Promise<{ ish: QuizDoc | null;
   return parseQuizDoc(await invokeAqlliOqi(papka, quizDocName));
 }
 
-/**
- * Lays the change from `base` to `mine` onto the stored document as it is (what another page changed
- * meanwhile stays); without a base, or without a stored one, `mine` is written only where none is.
- * A newer program's document is left alone.
- */
-export async function writeQuizDoc(papka: string, base: QuizDoc | null, mine: QuizDoc): Promise<void> {
-  await changeWorkText(papka, quizDocName, (matn) => {
-    const now = parseQuizDoc(matn);
-    if (now.yangiroq) return matn;
-    if (now.ish === null) return serializeQuizDoc(mine);
-    if (base === null) return matn;
-    const text = serializeQuizDoc(rebaseJobWrite(base, mine, now.ish, 'savollar'));
-    return text === serializeQuizDoc(now.ish) ? matn : text;
-  });
+/** Lays the studio's change from `base` to `mine` onto the stored document (see `layJobDoc`). */
+export function writeQuizDoc(papka: string, base: QuizDoc | null, mine: QuizDoc): Promise<void> {
+  return layJobDoc(papka, { nom: quizDocName, parse: parseQuizDoc, serialize: serializeQuizDoc }, 'savollar', base, mine);
 }
 
 /** Writes a new project's quiz document only when there is none yet. */
