@@ -3,9 +3,10 @@
 // new-project tile. Removing a card only takes it off the list; the folder stays on disk.
 import { Archive, Clock, Film, Plus, Smartphone, X } from 'lucide-react';
 import { useEffect, useMemo, useState, type ReactElement } from 'react';
-import { formatDuration, parseRecentProjects, type ArchiveKeeper, type RecentProject } from '../project';
-import { dropRecentProject } from '../project/songgilarYozuv';
-import { errorText, invokeArxivKorsat, invokeMediaRuxsat, invokeSonggilarOqi, isDesktopShell } from '../kopruk/buyruqlar';
+import { formatDuration, type ArchiveKeeper, type RecentProject } from '../project';
+import { dropRecentProject, recentProjectsDocument } from '../project/songgilarYozuv';
+import { watchDocument } from '../kopruk/hujjatlar';
+import { errorText, invokeArxivKorsat, invokeMediaRuxsat, isDesktopShell } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useInView, useMediaThumb } from '../ui/mediaPrevyu';
@@ -43,21 +44,26 @@ export function RecentProjects({ och, yangi, band, xato, arxiv }: RecentProjects
   const [olinadi, setOlinadi] = useState<RecentProject | null>(null);
   const [xabar, setXabar] = useState<string | null>(null);
 
+  // The list follows its document: a project opened or a card removed in another page shows here.
   useEffect(() => {
     let tirik = true;
-    void (async () => {
-      const royxat = await invokeSonggilarOqi()
-        .then(parseRecentProjects)
-        .catch(() => []);
-      if (!tirik) return;
+    const korsat = async (royxat: RecentProject[]) => {
       setSonggilar(royxat);
       // Cards read their folders' pictures only once every folder is in the media scope.
       if (oynada && royxat.length > 0) await invokeMediaRuxsat(royxat.map((l) => l.yol)).catch(() => []);
       if (tirik) setRuxsatBor(true);
-    })();
+    };
+    const kuzatuv = watchDocument(recentProjectsDocument, (royxat) => {
+      if (tirik) void korsat(royxat);
+    });
+    // A list that cannot be read shows no cards.
+    void kuzatuv.ready.then(async () => {
+      if (tirik && kuzatuv.known() === null) await korsat([]);
+    });
     if (oynada && arxiv !== null) void arxiv.backfillArchive();
     return () => {
       tirik = false;
+      kuzatuv.stop();
     };
   }, []);
 
