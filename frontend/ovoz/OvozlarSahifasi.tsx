@@ -9,6 +9,7 @@ import { invokeKalitHolati } from '../kopruk/buyruqlar/ai';
 import { invokeNamunaPapka, invokeTtsOvozlar, invokeTtsYarat } from '../kopruk/buyruqlar/ovoz';
 import type { KeyPresence, SpeechRequest } from '../kopruk/buyruqlar/turlar';
 import { assignChannelVoice, changeLibraryList, channelsDocument, readChannels, type ChannelProfile } from '../kutubxona';
+import { watchDocument } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useTirik } from '../ui/useTirik';
@@ -76,6 +77,9 @@ export function VoicesPage({ bolimgaOt }: VoicesPageProps): ReactElement {
       (r) => tirik.current && setKanallar(r.kanallar),
       (e) => tirik.current && setKanalXato(errorText(e)),
     );
+    // A channel made or given a voice in another page shows here too.
+    const kuzatuv = watchDocument(channelsDocument, (v) => tirik.current && setKanallar(v.list));
+    return () => kuzatuv.stop();
   }, []);
 
   const kalitBor = kalitlar === null ? true : kalitlar[xizmat];
