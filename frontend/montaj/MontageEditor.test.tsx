@@ -14,11 +14,16 @@ vi.mock('../render/eksport/runExport', async (asl) => ({
   runExportBenchmark: vi.fn(() => new Promise(() => undefined)),
 }));
 
-afterEach(unmountAll);
+afterEach(() => {
+  unmountAll();
+  localStorage.clear();
+});
 
 describe('the export dialog opened from the editor', () => {
   it('keeps the watermark switch of a channel project when it is unticked', async () => {
     const loyiha = { ...newProject('Kanalli'), kanalId: 'k1', suv: true };
+    // The channel as a plain browser keeps it: the editor follows the stored list.
+    localStorage.setItem('zentovira:kanallar', JSON.stringify({ versiya: 4, kanallar: [{ id: 'k1', nom: 'Kanal', suvTur: 'matn', suvMatn: 'Kanal', suvJoy: 'ong-past', suvOlcham: 5, suvShaffoflik: 80 }] }));
     mount(<MontageEditor papka="/p" loyiha={loyiha} dialog="eksport" yop={() => undefined} kanalSuvi={{ tur: 'matn', matn: 'Kanal', joy: 'ong-past', olcham: 0.05, korinish: 0.8 }} />);
     await settle();
     const tugma = () => $('.ek-suv input[type="checkbox"]') as HTMLInputElement | null;

@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 // The editor follows the project's channel when another page changes it: the preview's watermark is
-// the new channel's, and the export takes the channel's watermark as it is when the export starts.
+// the new channel's, a watermark the channel gets in another page shows too, and the export takes the
+// channel's watermark as it is when the export starts.
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../kopruk/kopruk';
@@ -42,7 +43,7 @@ const papka = '/loyihalar/Tarix';
 const channel = (id: string, suvTur: 'matn' | 'yoq', suvMatn = '') => ({ id, nom: id, suvTur, suvMatn, suvJoy: 'ong-past', suvOlcham: 12, suvShaffoflik: 80 });
 
 let host: FakeStoredDocument;
-let kanallar: unknown;
+let kanallar: FakeStoredDocument;
 const heard: ((yuk: unknown) => void)[] = [];
 
 const stored = (): ProjectDoc => parseProject(host.qiymat).loyiha!;
@@ -55,7 +56,7 @@ function otherPageWrites(f: (l: ProjectDoc) => ProjectDoc): void {
 
 beforeEach(() => {
   host = new FakeStoredDocument(`${papka}/loyiha.json`, JSON.parse(JSON.stringify(doc({ nom: 'Tarix', kanalId: 'k1', suv: true, kliplar: [rasm('k1', 0, 2000)] }))));
-  kanallar = { versiya: 4, kanallar: [channel('k1', 'matn', 'TARIX SIRLARI'), channel('k2', 'yoq')] };
+  kanallar = new FakeStoredDocument('/d/kanallar.json', { versiya: 4, kanallar: [channel('k1', 'matn', 'TARIX SIRLARI'), channel('k2', 'yoq')] });
   heard.length = 0;
   vi.mocked(kopruk.listenEvent).mockImplementation(async (olay, f) => {
     if (olay === documentWrittenEvent) heard.push(f as (yuk: unknown) => void);
@@ -69,7 +70,7 @@ beforeEach(() => {
       for (const g of heard) g({ yol: host.yol, versiya: host.versiya });
       return javob;
     }
-    if (buyruq === 'kanallar_oqi') return JSON.parse(JSON.stringify(kanallar));
+    if (buyruq === 'kanallar_oqi') return kanallar.read(a);
     if (buyruq === 'papka_holati') return { bor: true, loyihaBor: true, promptlar: null, rasm: [], video: [], ovoz: [], eksport: [], prevyu: [] };
     if (buyruq === 'media_ruxsat') return [];
     if (buyruq === 'kalit_holati') return { gemini: false, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
@@ -114,8 +115,17 @@ describe('the editor whose project\'s channel changes in another page', () => {
     expect(previewMark()).toBe('');
     expect(await exportedMark()).toBeNull();
 
-    // The channel itself gets a watermark in another page: the export takes it.
-    kanallar = { versiya: 4, kanallar: [channel('k1', 'matn', 'TARIX SIRLARI'), channel('k2', 'matn', 'FAN')] };
+    // The channel itself gets a watermark in another page, written without a word to this page: the
+    // export takes it.
+    kanallar.set({ versiya: 4, kanallar: [channel('k1', 'matn', 'TARIX SIRLARI'), channel('k2', 'matn', 'FAN')] });
     expect(await exportedMark()).toBe('FAN');
+
+    // Announced, it shows in the preview too.
+    kanallar.set({ versiya: 4, kanallar: [channel('k1', 'matn', 'TARIX SIRLARI'), channel('k2', 'matn', 'FAN TV')] });
+    await act(async () => {
+      for (const g of heard) g({ yol: kanallar.yol, versiya: kanallar.versiya });
+    });
+    await settle();
+    expect(previewMark()).toBe('FAN TV');
   });
 });

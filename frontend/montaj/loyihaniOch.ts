@@ -3,7 +3,7 @@
 import { parseProject } from '../project/hujjat';
 import { recordRecentProject } from '../project/songgilarYozuv';
 import type { ProjectDoc } from '../project/turlar';
-import { normalizeChannelsDoc, watermarkFromChannel } from '../kutubxona/kanal';
+import { normalizeChannelsDoc, watermarkFromChannel, type ChannelProfile } from '../kutubxona/kanal';
 import type { WatermarkSettings } from '../render/kompozitor';
 import { errorText, toMediaUrl } from '../kopruk/buyruqlar/asos';
 import { invokeKanallarOqi } from '../kopruk/buyruqlar/katalog';
@@ -25,16 +25,21 @@ export interface OpenedProject extends ChannelLook {
   loyiha: ProjectDoc;
 }
 
-/** The channel's look as the channel list holds it now (none without a channel or when it is gone); fails when the list cannot be read. */
-export async function readChannelLook(kanalId: string | null): Promise<ChannelLook> {
-  if (kanalId === null) return { kanalSuvi: null, yozuvShabloni: 'oddiy', kanalMusiqa: null };
-  const kanal = normalizeChannelsDoc(await invokeKanallarOqi()).kanallar.find((k) => k.id === kanalId);
+/** The look of the channel `kanalId` in `kanallar` (none without a channel or when it is gone). */
+export function channelLookOf(kanallar: readonly ChannelProfile[], kanalId: string | null): ChannelLook {
+  const kanal = kanalId === null ? undefined : kanallar.find((k) => k.id === kanalId);
   const suv = watermarkFromChannel(kanal, true, toMediaUrl);
   return {
     kanalSuvi: suv === null ? null : suv.tur === 'matn' ? { ...suv, matn: suv.matn ?? undefined } : suv,
     yozuvShabloni: kanal?.subtitr ?? 'oddiy',
     kanalMusiqa: kanal ? { shablon: kanal.shablon, balandlik: kanal.musiqaBalandlik / 100 } : null,
   };
+}
+
+/** The channel's look as the channel list holds it now (none without a channel or when it is gone); fails when the list cannot be read. */
+export async function readChannelLook(kanalId: string | null): Promise<ChannelLook> {
+  if (kanalId === null) return channelLookOf([], null);
+  return channelLookOf(normalizeChannelsDoc(await invokeKanallarOqi()).kanallar, kanalId);
 }
 
 /** The project of a folder, or the sentence that says why it cannot be opened. */

@@ -1,8 +1,10 @@
-// The project's channel as the editor uses it (watermark, subtitle template, music), following the
-// project: a channel picked elsewhere (the card, another page) is read again when the editor takes in
-// the new `kanalId`.
+// The project's channel as the editor uses it (watermark, subtitle template, music), following both
+// the project and the channel list: a channel picked elsewhere (the card, another page), or the
+// channel itself changed in another page, shows without reopening the editor.
 import { useEffect, useState } from 'react';
-import { readChannelLook, type ChannelLook } from './loyihaniOch';
+import { watchDocument } from '../kopruk/hujjatlar';
+import { channelsDocument } from '../kutubxona/hujjatlar';
+import { channelLookOf, type ChannelLook } from './loyihaniOch';
 
 const noLook: ChannelLook = { kanalSuvi: null, yozuvShabloni: 'oddiy', kanalMusiqa: null };
 
@@ -13,15 +15,14 @@ const noLook: ChannelLook = { kanalSuvi: null, yozuvShabloni: 'oddiy', kanalMusi
 export function useChannelLook(kanalId: string | null, ochilgan: string | null, boshi: ChannelLook): ChannelLook {
   const [held, setHeld] = useState({ kanalId: ochilgan, look: boshi });
   useEffect(() => {
-    if (kanalId === held.kanalId) return;
     let tirik = true;
-    void readChannelLook(kanalId).then(
-      (look) => tirik && setHeld({ kanalId, look }),
-      () => tirik && setHeld({ kanalId, look: noLook }),
-    );
+    const kuzatuv = watchDocument(channelsDocument, (v) => {
+      if (tirik) setHeld({ kanalId, look: channelLookOf(v.list, kanalId) });
+    });
     return () => {
       tirik = false;
+      kuzatuv.stop();
     };
-  }, [kanalId, held.kanalId]);
+  }, [kanalId]);
   return held.kanalId === kanalId ? held.look : noLook;
 }
