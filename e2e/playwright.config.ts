@@ -6,9 +6,9 @@ export default defineConfig({
   globalSetup: './global-setup.ts',
   globalTeardown: './global-teardown.ts',
   timeout: 60_000,
-  // Two workers per core the run may use (its CPU affinity, not the machine's count), at most four:
-  // a worker spends most of its time waiting on its browser and program, so two cores keep four busy.
-  workers: Math.min(4, 2 * availableParallelism()),
+  // A worker per core the run may use (its CPU affinity, not the machine's count), at most four:
+  // each worker drives a browser and a program of its own.
+  workers: Math.min(4, availableParallelism()),
   // Waits are bounds on whether something happens, not on how fast: a loaded two-core machine
   // renders and answers slower than the default five seconds allow.
   expect: { timeout: 15_000 },

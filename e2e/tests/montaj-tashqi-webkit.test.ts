@@ -81,11 +81,20 @@ test('in the desktop engine a change written elsewhere stays through the editor\
     if (q('.m-nom')?.textContent !== 'Tashqaridan') return '';
     key('z', true);
     s.bosqich = 'qaytarildi';
-    s.vaqt = Date.now();
     return '';
   }
   if (s.bosqich === 'qaytarildi') {
-    if (klips() !== ${clips} || Date.now() - s.vaqt < 1500 || !saved()) return '';
+    if (klips() !== ${clips} || !saved()) return '';
+    // The undo is on disk once the autosave has run: read it back until it is.
+    if (!s.oqilmoqda) {
+      s.oqilmoqda = true;
+      (async () => {
+        const l = await (await ipc('loyiha_oqi', { papka })).json();
+        s.diskda = l.kliplar.length;
+        s.oqilmoqda = false;
+      })();
+    }
+    if (s.diskda !== ${clips}) return '';
     return 'natija ' + JSON.stringify({ nom: q('.m-nom')?.textContent, klips: klips() });
   }
   return '';

@@ -93,10 +93,15 @@ TEST_F(ModelSinovi, ProgressIsReportedAboutFiveTimesASecondHoweverOftenPiecesArr
     const std::string model = namuna(60 * 500);
     server.yol(kYol, bolaklab(model, 500, 20ms));  // 60 pieces over about 1.2 s
 
+    const auto bosh = std::chrono::steady_clock::now();
     ASSERT_TRUE(yukla(sha256_hex(model)));
+    const double soniya = std::chrono::duration<double>(std::chrono::steady_clock::now() - bosh).count();
 
+    // About five a second for as long as the download took (longer than 1.2 s on a loaded machine),
+    // plus the final total: never one per piece.
     ASSERT_GE(hisobotlar.size(), 3u);
-    EXPECT_LE(hisobotlar.size(), 8u);
+    EXPECT_LE(hisobotlar.size(), static_cast<std::size_t>(soniya * 5) + 3) << soniya << " s";
+    EXPECT_LT(hisobotlar.size(), 60u);
     EXPECT_TRUE(std::is_sorted(hisobotlar.begin(), hisobotlar.end()));
     EXPECT_EQ(hisobotlar.back(), model.size());
 }
