@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { typingQuietMs, useTypingSettled, type TypingSettled } from './useTypingSettled';
+import { maxTypingQuietMs, typingQuietMs, useTypingSettled, type TypingSettled } from './useTypingSettled';
 import { mount, unmountAll } from './sinovYordami';
 
 afterEach(() => {
@@ -26,9 +26,34 @@ describe("a text field's action", () => {
     t!.keyin(() => ran.push(2));
     vi.advanceTimersByTime(typingQuietMs - 50);
     t!.onKeyDown();
-    vi.advanceTimersByTime(typingQuietMs - 1);
+    // Twice the gap between the two keys.
+    vi.advanceTimersByTime(2 * (typingQuietMs - 50) - 1);
     expect(ran).toEqual([1]);
     vi.advanceTimersByTime(1);
     expect(ran).toEqual([1, 2]);
+  });
+  it.each([
+    ['keys 100 ms apart', 100, typingQuietMs],
+    ['keys 400 ms apart, as a loaded machine hands them over', 400, 800],
+    ['keys a second and a half apart', 1500, maxTypingQuietMs],
+  ])('waits longer when the keys come further apart: %s', (_nom, oraliq, kutish) => {
+    vi.useFakeTimers();
+    let t: TypingSettled | null = null;
+    function Probe() {
+      t = useTypingSettled();
+      return null;
+    }
+    mount(<Probe />);
+    for (let i = 0; i < 4; i += 1) {
+      t!.onKeyDown();
+      vi.advanceTimersByTime(oraliq);
+    }
+    t!.onKeyDown();
+    const ran: number[] = [];
+    t!.keyin(() => ran.push(1));
+    vi.advanceTimersByTime(kutish - 1);
+    expect(ran).toEqual([]);
+    vi.advanceTimersByTime(1);
+    expect(ran).toEqual([1]);
   });
 });

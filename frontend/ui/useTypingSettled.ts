@@ -1,31 +1,39 @@
 // WebKitGTK hands a click to the page at once but keys one at a time, each once the page has handled
 // the one before: a click right after typing can come before the field's last keys. An action of a
 // text field therefore runs once the field has had no key for a moment, and its button keeps the
-// focus in the field, so the keys still on their way land there.
+// focus in the field, so the keys still on their way land there. The moment grows with the pace the
+// keys arrive at: on a loaded machine they come further apart.
 import { useRef, type MouseEvent } from 'react';
 
-/** How long a field must have had no key before its action reads it. */
+/** How long a field must have had no key before its action reads it, at the least and at the most. */
 export const typingQuietMs = 250;
+export const maxTypingQuietMs = 2000;
 
 export interface TypingSettled {
   /** For the field's keydown. */
   onKeyDown: () => void;
   /** For the action button's mousedown: the focus stays in the field. */
   onMouseDown: (e: MouseEvent) => void;
-  /** Runs `ish` at once, or once the field has had no key for `typingQuietMs`. */
+  /** Runs `ish` at once, or once the field has had no key for twice the last gaps between its keys (`typingQuietMs` at the least). */
   keyin: (ish: () => void) => void;
 }
 
 export function useTypingSettled(): TypingSettled {
   const oxirgi = useRef(Number.NEGATIVE_INFINITY);
+  /** The last gaps between keys of one burst of typing. */
+  const oraliqlar = useRef<number[]>([]);
+  const quietMs = () => Math.min(maxTypingQuietMs, Math.max(typingQuietMs, 2 * Math.max(0, ...oraliqlar.current)));
   return {
     onKeyDown: () => {
-      oxirgi.current = performance.now();
+      const hozir = performance.now();
+      const oraliq = hozir - oxirgi.current;
+      oraliqlar.current = oraliq < maxTypingQuietMs ? [...oraliqlar.current, oraliq].slice(-3) : [];
+      oxirgi.current = hozir;
     },
     onMouseDown: (e) => e.preventDefault(),
     keyin: (ish) => {
       const kut = () => {
-        const qoldi = oxirgi.current + typingQuietMs - performance.now();
+        const qoldi = oxirgi.current + quietMs() - performance.now();
         if (qoldi > 0) setTimeout(kut, qoldi);
         else ish();
       };
