@@ -276,8 +276,9 @@ test('a Shorts thumbnail takes a video frame under the play head, shows the dash
     await expect(page.locator('[data-prevyu-xabar]')).toContainText(file, { timeout: 30_000 });
     expect(pngSize(await readFile(file))).toEqual([1080, 1920]);
     expect(pixelsOfColour(file, [0x30, 0xb0, 0x40])).toBeGreaterThan(300_000);
+    // The document is written after the picture: until then it is not there.
     await expect
-      .poll(async () => JSON.parse(await readFile(path.join(papka, 'prevyu', 'prevyu.json'), 'utf8')).variantlar[0].asos)
+      .poll(async () => JSON.parse(await readFile(path.join(papka, 'prevyu', 'prevyu.json'), 'utf8').catch(() => 'null'))?.variantlar[0].asos)
       .toEqual({ yol: video, video: true, vaqt: 1000 });
 
     await page.locator('[data-nashr-tab="youtube"]').click();
