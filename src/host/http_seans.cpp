@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace lumivar::host {
 
@@ -20,11 +21,20 @@ using Sorov = http::request<http::string_body>;
 // A request head, including a keep-alive connection's wait for the next one: a connection that sends
 // none in this time is dropped.
 constexpr auto kBoshMuddati = std::chrono::seconds(10);
+// A large body's wait for room in the budget: then it is refused, and the client may ask again.
+constexpr auto kJoyMuddati = std::chrono::seconds(60);
 // The body of an admitted command.
 constexpr auto kOqishMuddati = std::chrono::seconds(60);
 // Room kept in the read buffer for a body: each read takes as much as the buffer has room for, and
 // a buffer left at a head's size reads a large upload a few hundred bytes per call.
 constexpr std::size_t kTanaBuferi = std::size_t{64} << 10;
+// Bodies waiting in the budget's queue: room for every connection to wait several times over, as
+// those that have gone stay queued until their turn comes. Beyond it a body is refused at once.
+constexpr std::size_t kJoyNavbati = 4 * kEngKopUlanish;
+// Bytes a client may send ahead while its call runs; beyond them its connection is no longer watched.
+constexpr std::size_t kKuzatishBuferi = std::size_t{64} << 10;
+
+constexpr const char* kJoyYoq = "Katta so'rovlar navbati to'lgan: birozdan so'ng qayta urinib ko'ring.";
 
 MatnJavob javob(const Sorov& sorov, http::status holat, std::string tana, std::string_view tur) {
     MatnJavob j{holat, sorov.version()};
@@ -53,7 +63,8 @@ using Ruxsat = std::shared_ptr<TanaByudjeti::Ruxsat>;
 
 class HttpSeans final : public Ulanish, public std::enable_shared_from_this<HttpSeans> {
 public:
-    HttpSeans(Server::Ichki& ichki, tcp::socket soket) : ichki_(ichki), stream_(std::move(soket)) {
+    HttpSeans(Server::Ichki& ichki, tcp::socket soket)
+        : ichki_(ichki), stream_(std::move(soket)), joy_taymeri_(stream_.get_executor()) {
         beast::error_code ec;
         stream_.socket().set_option(tcp::no_delay(true), ec);  // answers are small; never hold them back
     }
@@ -69,7 +80,12 @@ public:
 
     void uzib_tashla() override {
         net::post(stream_.get_executor(), [self = shared_from_this()] {
-            if (self->bosh_kutilmoqda_ != 0) self->yop();
+            switch (self->kutish_.load()) {
+                case Kutish::yoq: return;
+                case Kutish::joy: return self->joy_berilmadi();
+                case Kutish::tana:
+                case Kutish::bosh: return self->yop();
+            }
         });
     }
 
@@ -81,22 +97,30 @@ public:
         net::dispatch(stream_.get_executor(), [self = shared_from_this(), p] {
             // A body this connection did not read is still on the wire: close after the answer.
             if (self->parser_ && !self->parser_->is_done()) p->keep_alive(false);
+            self->chaqiruv_bor_ = false;
+            if (self->kuzatilmoqda_) self->stream_.cancel();
             self->stream_.expires_never();  // a paused video may stop reading for a long time
             http::async_write(self->stream_, *p, [self, p](beast::error_code ec, std::size_t) {
                 if (ec || p->need_eof()) return self->yop();
-                self->oqi();
+                if (self->kuzatilmoqda_) self->keyingisi_kutadi_ = true;  // the watch's read ends first
+                else self->oqi();
             });
         });
     }
 
 private:
+    void kut(Kutish nima) {
+        kutish_dan_ = std::chrono::steady_clock::now().time_since_epoch().count();
+        kutish_ = nima;
+    }
+
     void oqi() {
         parser_.emplace();
         parser_->body_limit(kEngKattaXabar);
-        bosh_kutilmoqda_ = std::chrono::steady_clock::now().time_since_epoch().count();
+        kut(Kutish::bosh);
         stream_.expires_after(kBoshMuddati);
         http::async_read_header(stream_, buf_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            self->bosh_kutilmoqda_ = 0;
+            self->kut(Kutish::yoq);
             if (ec) return self->oqilmadi(ec);
             self->ishla(self->parser_->get());
         });
@@ -104,30 +128,55 @@ private:
 
     // Only for a request that passed every check of its head: nothing is read before. A body that can
     // be large waits for room in the budget first, reading nothing (and the client that asks before
-    // sending, nothing sent).
+    // sending, nothing sent), until its deadline or until a new connection needs its place. Only the
+    // timer holds the connection meanwhile: the budget's queue keeps no more of one that has gone.
     void joy_kut(std::shared_ptr<const Oyna> oyna, std::string nom) {
         const auto uzunlik = parser_->content_length();
         const std::size_t eng_kop = uzunlik ? static_cast<std::size_t>(*uzunlik) : kEngKattaXabar;
         if (eng_kop <= kKichikTana) return tana_oqi(std::move(oyna), std::move(nom), nullptr);
+        if (ichki_.joy_kutayotgan_tanalar.fetch_add(1) >= kJoyNavbati) {
+            --ichki_.joy_kutayotgan_tanalar;
+            return joy_berilmadi();
+        }
         const bool json_tana = ascii_iequals(media_turi(sv(parser_->get()[http::field::content_type])), "application/json");
+        kut(Kutish::joy);
         stream_.expires_never();
-        ichki_.byudjet->ol(json_tana ? eng_kop * kJsonTahlilKarrasi : eng_kop, [self = shared_from_this(), oyna = std::move(oyna), nom = std::move(nom)](Ruxsat r) mutable {
-            net::dispatch(self->stream_.get_executor(),
-                          [self, oyna = std::move(oyna), nom = std::move(nom), r = std::move(r)]() mutable {
-                              self->tana_oqi(std::move(oyna), std::move(nom), std::move(r));
-                          });
+        joy_taymeri_.expires_after(kJoyMuddati);
+        joy_taymeri_.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (!ec && self->kutish_ == Kutish::joy) self->joy_berilmadi();
         });
+        ichki_.byudjet->ol(json_tana ? eng_kop * kJsonTahlilKarrasi : eng_kop,
+                           [w = weak_from_this(), ijrochi = stream_.get_executor(), navbat = &ichki_.joy_kutayotgan_tanalar,
+                            oyna = std::move(oyna), nom = std::move(nom)](Ruxsat r) mutable {
+                               --*navbat;
+                               net::dispatch(ijrochi, [w, oyna = std::move(oyna), nom = std::move(nom), r = std::move(r)]() mutable {
+                                   auto self = w.lock();
+                                   if (!self || self->kutish_ != Kutish::joy) return;  // the room goes back
+                                   self->kut(Kutish::yoq);
+                                   self->joy_taymeri_.cancel();
+                                   self->tana_oqi(std::move(oyna), std::move(nom), std::move(r));
+                               });
+                           });
+    }
+
+    // The wait for room has ended without it: the client may send the call again.
+    void joy_berilmadi() {
+        kut(Kutish::yoq);
+        joy_taymeri_.cancel();
+        yubor(json_javobi(parser_->get(), http::status::bad_request, kJoyYoq));
     }
 
     void tana_oqi(std::shared_ptr<const Oyna> oyna, std::string nom, Ruxsat ruxsat) {
         auto oqi_va_bajar = [self = shared_from_this(), oyna = std::move(oyna), nom = std::move(nom),
                              ruxsat = std::move(ruxsat)]() mutable {
+            self->kut(Kutish::tana);
             self->stream_.expires_after(kOqishMuddati);
             if (const auto uzunlik = self->parser_->content_length(); uzunlik && *uzunlik > self->buf_.size())
                 self->buf_.reserve(self->buf_.size() + static_cast<std::size_t>(std::min<std::uint64_t>(*uzunlik, kTanaBuferi)));
             http::async_read(self->stream_, self->buf_, *self->parser_,
                              [self, oyna = std::move(oyna), nom = std::move(nom), ruxsat = std::move(ruxsat)](
                                  beast::error_code ec, std::size_t) mutable {
+                                 self->kut(Kutish::yoq);
                                  if (ec) return self->oqilmadi(ec);
                                  self->tahlilga(std::move(oyna), std::move(nom), std::move(ruxsat));
                              });
@@ -143,15 +192,36 @@ private:
                           });
     }
 
-    // The body is parsed and handed on away from the server's threads; the connection reads nothing
-    // more until it has answered.
+    // The body is parsed and handed on away from the server's threads; the connection reads no
+    // further request until it has answered, but watches for its client to go.
     void tahlilga(std::shared_ptr<const Oyna> oyna, std::string nom, Ruxsat ruxsat) {
+        chaqiruv_bor_ = true;
+        kuzat();
         auto sorov = std::make_shared<Sorov>(parser_->release());
         net::post(ichki_.tahlilchi(sorov->body().size()),
                   [self = shared_from_this(), sorov, oyna = std::move(oyna), nom = std::move(nom),
                    ruxsat = std::move(ruxsat)]() mutable {
                       self->bajar(std::move(*sorov), *oyna, std::move(nom), std::move(ruxsat));
                   });
+    }
+
+    // While a call runs: a connection whose client has closed it (or reset it) ends its caller, and
+    // the call's work still queued is dropped. What a client sends ahead is kept for the next head.
+    void kuzat() {
+        if (buf_.size() >= kKuzatishBuferi) return;
+        kuzatilmoqda_ = true;
+        stream_.expires_never();  // the body's deadline is not the call's
+        stream_.async_read_some(buf_.prepare(kKuzatishBuferi - buf_.size()),
+                                [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                    self->kuzatilmoqda_ = false;
+                                    self->buf_.commit(n);
+                                    if (ec && ec != net::error::operation_aborted) self->chaqiruvchi_->tugat();
+                                    if (self->chaqiruv_bor_) {
+                                        if (!ec) self->kuzat();
+                                    } else if (std::exchange(self->keyingisi_kutadi_, false)) {
+                                        self->oqi();
+                                    }
+                                });
     }
 
     void oqilmadi(beast::error_code ec) {
@@ -231,14 +301,21 @@ private:
     void buyruq(Sorov& sorov, std::shared_ptr<const Oyna> oyna, std::string_view kodlangan_nom);
     void bajar(Sorov sorov, const Oyna& oyna, std::string nom, Ruxsat ruxsat);
 
-    // steady_clock ticks since this connection began to wait for a request head; 0 when it is not.
-    std::int64_t bosh_kutmoqda() const override { return bosh_kutilmoqda_; }
+    KutishHoli kutmoqda() const override { return {kutish_.load(), kutish_dan_.load()}; }
 
     Server::Ichki& ichki_;
     beast::tcp_stream stream_;
     beast::flat_buffer buf_;
     std::optional<http::request_parser<http::string_body>> parser_;
-    std::atomic<std::int64_t> bosh_kutilmoqda_{0};
+    net::steady_timer joy_taymeri_;
+    // Set on the strand, read by the accepting thread.
+    std::atomic<Kutish> kutish_{Kutish::yoq};
+    std::atomic<std::int64_t> kutish_dan_{0};
+    // Ended when the client is seen to go while a call runs.
+    std::shared_ptr<Chaqiruvchi> chaqiruvchi_ = std::make_shared<Chaqiruvchi>();
+    bool chaqiruv_bor_ = false;      // a call runs: not yet answered
+    bool kuzatilmoqda_ = false;      // the watch's read is outstanding
+    bool keyingisi_kutadi_ = false;  // answered: the next head is read once the watch's read ends
 };
 
 // Answers one POSTed command. Progress messages have nowhere to go on this route. A large body's
@@ -324,7 +401,7 @@ void HttpSeans::bajar(Sorov sorov, const Oyna& oyna, std::string nom, Ruxsat rux
     auto javobchi = std::make_shared<HttpJavobchi>(ichki_.ioc, shared_from_this(), std::move(sarlavha), std::move(ruxsat));
     ichki_.bajar(oyna,
                  Chaqiruv{std::move(nom), std::move(yuk), std::move(sarlavhalar), std::move(javobchi),
-                          std::move(takrorlar)},
+                          std::move(takrorlar), chaqiruvchi_},
                  nullptr);
 }
 

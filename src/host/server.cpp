@@ -130,14 +130,15 @@ bool Server::Ichki::joy_bor() {
         std::lock_guard lock(ulanishlar_mu);
         tozala(ulanishlar);
         if (ulanishlar.size() < ulanish_chegarasi) return true;
-        std::int64_t eng = 0;
+        KutishHoli eng;
         auto tanlangan = ulanishlar.end();
         for (auto it = ulanishlar.begin(); it != ulanishlar.end(); ++it) {
             auto u = it->lock();
-            const std::int64_t t = u ? u->bosh_kutmoqda() : 0;
-            if (t != 0 && (eng == 0 || t < eng)) eng = t, eng_eski = std::move(u), tanlangan = it;
+            const KutishHoli k = u ? u->kutmoqda() : KutishHoli{};
+            if (k.nima == Kutish::yoq || k.nima < eng.nima || (k.nima == eng.nima && k.dan >= eng.dan)) continue;
+            eng = k, eng_eski = std::move(u), tanlangan = it;
         }
-        // Gone from the count at once: its strand closes it later, and until then the next accept
+        // Gone from the count at once: its strand lets it go later, and until then the next accept
         // must choose another one rather than this again.
         if (tanlangan != ulanishlar.end()) ulanishlar.erase(tanlangan);
     }

@@ -10,6 +10,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <shared_mutex>
 #include <thread>
@@ -29,15 +30,23 @@ struct Oyna {
     std::optional<std::string> yordamchi_papka;
 };
 
+// What a connection waits for on its client. When there are too many connections, one that waits
+// goes to make room: one idle before its next request head first, then one waiting for room in the
+// body budget (it is told to ask again), then one whose body has not all come; the longest waiting
+// of its kind.
+enum class Kutish : std::uint8_t { yoq, tana, joy, bosh };
+struct KutishHoli {
+    Kutish nima = Kutish::yoq;
+    std::int64_t dan = 0;  // steady_clock ticks
+};
+
 // A live connection. Closed directly once the server's threads have stopped.
 class Ulanish {
 public:
     virtual ~Ulanish() = default;
     virtual void yop() = 0;
-    // When it began to wait for a request head (steady_clock ticks), or 0 while it is not waiting:
-    // such a connection is the first to go when there are too many.
-    virtual std::int64_t bosh_kutmoqda() const { return 0; }
-    // Closes it from another thread, on its own executor.
+    virtual KutishHoli kutmoqda() const { return {}; }
+    // Lets it go from another thread, on its own executor, if it still waits.
     virtual void uzib_tashla() {}
 };
 
@@ -84,6 +93,8 @@ struct Server::Ichki {
     net::steady_timer kutish_taymeri;  // the pause after a failed accept
     std::size_t ulanish_chegarasi = kEngKopUlanish;
     std::shared_ptr<TanaByudjeti> byudjet;
+    // POST bodies in the budget's queue, those whose connection has gone since included.
+    std::atomic<std::size_t> joy_kutayotgan_tanalar{0};
 
     // The server's threads only move bytes: bodies are parsed and handed on here, a small body on a
     // thread that a large one never holds. Last, so that their pending jobs go before the sessions'
@@ -93,8 +104,8 @@ struct Server::Ichki {
     net::thread_pool& tahlilchi(std::size_t baytlar) { return baytlar > kKichikTana ? katta_tahlil : kichik_tahlil; }
 
     void kut();  // accepts the next connection
-    // Makes room for a new connection: when the server is full, the connection that has waited longest
-    // for a request head goes. False when every connection is busy and the new one must go.
+    // Makes room for a new connection: when the server is full, a waiting connection goes (see
+    // `Kutish`). False when no connection waits and the new one must go.
     bool joy_bor();
 
     // The window whose token this is; every token is compared in full, in constant time.

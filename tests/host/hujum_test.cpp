@@ -314,6 +314,55 @@ TEST(Hujum, AFloodOfHalfOpenConnectionsNeitherBlocksARealRequestNorSpinsTheProce
     EXPECT_TRUE(dastur.tirikmi());
 }
 
+// 300 calls announce 200 MiB bodies and send none of them: the first is read, the rest wait for room
+// in the body budget. They give way to a page load, a socket and a call on new connections, which
+// answer at once; a call that gave way is told so.
+TEST(Hujum, WaitingBodiesLeaveRoomForAPageLoadASocketAndACall) {
+    lumivar::test::TempDir d;
+    Dastur dastur(d.path(), 4096, 4096);
+    const std::string bosh = "POST " + dastur.token_yoli + "ipc/eksport_yoz HTTP/1.1\r\nHost: 127.0.0.1:" +
+                             std::to_string(dastur.port) +
+                             "\r\nContent-Type: application/octet-stream\r\nPozitsiya: 0\r\n"
+                             "Content-Length: 209715200\r\n\r\n";
+    sinov::net::io_context ioc;
+    std::vector<sinov::tcp::socket> kutuvchilar;
+    for (int i = 0; i < 300; ++i) {
+        kutuvchilar.push_back(ulan(ioc, dastur.port));
+        boost::system::error_code ec;
+        sinov::net::write(kutuvchilar.back(), sinov::net::buffer(bosh), ec);
+    }
+    std::this_thread::sleep_for(1s);
+
+    const auto boshi = std::chrono::steady_clock::now();
+    try {
+        const sinov::Javob sahifa = sinov::ol(dastur.port, dastur.token_yoli);
+        EXPECT_EQ(sahifa.holat, 200u);
+        EXPECT_NE(sahifa.tana.find("<html"), std::string::npos);
+        EXPECT_EQ(dastur.post("versiya", "{}").holat, 200u);
+        sinov::Soket soket(dastur.port, dastur.token_yoli);
+        EXPECT_TRUE(soket.chaqir(1, "versiya").contains("javob"));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "a new connection was refused: " << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - boshi, 5s);
+
+    // The calls that gave way have their answer waiting; the rest still wait.
+    int javob_oldi = 0;
+    for (auto& s : kutuvchilar) {
+        char b[4096];
+        const ssize_t n = ::recv(s.native_handle(), b, sizeof b, MSG_DONTWAIT);
+        if (n <= 0) continue;
+        const std::string javob(b, std::size_t(n));
+        EXPECT_TRUE(javob.starts_with("HTTP/1.1 400 ")) << javob;
+        EXPECT_NE(javob.find("\"Katta so'rovlar navbati to'lgan: birozdan so'ng qayta urinib ko'ring.\""),
+                  std::string::npos)
+            << javob;
+        ++javob_oldi;
+    }
+    EXPECT_GT(javob_oldi, 0);
+    EXPECT_TRUE(dastur.tirikmi());
+}
+
 TEST(Hujum, AGibibyteUnderADocumentsNameIsRefusedAndVersiyaAnswersMeanwhile) {
     lumivar::test::TempDir d;
     Dastur dastur(d.path(), 4096, 4096);
