@@ -11,11 +11,14 @@ export interface JobDocCodec<D> {
   nom: string;
   parse(matn: string | null): { ish: D | null; yangiroq: boolean };
   serialize(doc: D): string;
+  /** The sentence when the document holds more entries than it keeps, else null. */
+  toliq?(doc: D): string | null;
 }
 
 /**
  * Merges the change from `base` to `mine` into the stored document as it is (what another page changed
  * meanwhile stays); without a base, or without a stored one, `mine` is written only where none is.
+ * A merge past the document's cap is refused with its sentence.
  * A newer program's document is left alone.
  */
 export async function layJobDoc<D extends object>(papka: string, c: JobDocCodec<D>, base: D | null, mine: D): Promise<void> {
@@ -24,7 +27,11 @@ export async function layJobDoc<D extends object>(papka: string, c: JobDocCodec<
     if (now.yangiroq) return matn;
     if (now.ish === null) return c.serialize(mine);
     if (base === null) return matn;
-    const text = c.serialize(mergeDocuments(base, mine, now.ish));
+    const merged = mergeDocuments(base, mine, now.ish);
+    // Past its cap the document would drop entries unsaid: the write is refused with the sentence.
+    const full = c.toliq?.(merged) ?? null;
+    if (full !== null && c.toliq?.(now.ish) === null) throw new Error(full);
+    const text = c.serialize(merged);
     return text === c.serialize(now.ish) ? matn : text;
   });
 }

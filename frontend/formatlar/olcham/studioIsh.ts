@@ -20,13 +20,18 @@ import type { Mood } from '../../montaj/musiqa/sintez';
 import { alignSizeService, newSizeDoc, parseSizeDoc, serializeSizeDoc, sizeDocName } from './hujjat';
 import { buildSizeMontage, sizeMontageTiming, sizeScreenTexts, type NarrationPiece, type SizeMontageResult, type VoiceMap } from './montaj';
 import { placeSizeScenes, sizeImagePrompts, sizePromptQueue } from './rasm';
-import type { SizeDoc } from './turlar';
+import { sizeLimits, type SizeDoc } from './turlar';
 
 export async function readSizeDoc(papka: string): Promise<{ ish: SizeDoc | null; yangiroq: boolean }> {
   return parseSizeDoc(await invokeAqlliOqi(papka, sizeDocName));
 }
 
-const sizeCodec: JobDocCodec<SizeDoc> = { nom: sizeDocName, parse: parseSizeDoc, serialize: serializeSizeDoc };
+const sizeCodec: JobDocCodec<SizeDoc> = {
+  nom: sizeDocName,
+  parse: parseSizeDoc,
+  serialize: serializeSizeDoc,
+  toliq: (d) => (d.obyektlar.length > sizeLimits.saqlanadi ? uiText('ol.toliq', { soni: sizeLimits.saqlanadi }) : null),
+};
 
 /** Merges the studio's change from `base` to `mine` into the stored document (see `layJobDoc`). */
 export function writeSizeDoc(papka: string, base: SizeDoc | null, mine: SizeDoc): Promise<void> {

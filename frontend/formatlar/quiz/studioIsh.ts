@@ -28,13 +28,18 @@ import { buildQuizMontage, quizSceneId, type QuizMontageResult } from './montaj'
 import { renderFlagImage } from './bayroq';
 import { placeQuizScenes, quizImagePrompts, quizPromptQueue, resolveQuizPictureStyle } from './rasm';
 import type { QuizHistoryEntry } from './tarix';
-import type { QuizDoc } from './turlar';
+import { quizLimits, type QuizDoc } from './turlar';
 
 export async function readQuizDoc(papka: string): Promise<{ ish: QuizDoc | null; yangiroq: boolean }> {
   return parseQuizDoc(await invokeAqlliOqi(papka, quizDocName));
 }
 
-const quizCodec: JobDocCodec<QuizDoc> = { nom: quizDocName, parse: parseQuizDoc, serialize: serializeQuizDoc };
+const quizCodec: JobDocCodec<QuizDoc> = {
+  nom: quizDocName,
+  parse: parseQuizDoc,
+  serialize: serializeQuizDoc,
+  toliq: (d) => (d.savollar.length > quizLimits.savollar ? uiText('qz.toliq', { soni: quizLimits.savollar }) : null),
+};
 
 /** Merges the studio's change from `base` to `mine` into the stored document (see `layJobDoc`). */
 export function writeQuizDoc(papka: string, base: QuizDoc | null, mine: QuizDoc): Promise<void> {
