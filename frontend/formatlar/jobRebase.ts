@@ -1,69 +1,102 @@
-// A studio's AI job works on its own copy of the document. Each of its writes lays what the job
-// changed since its previous write onto the document as it is now, so what the user edited meanwhile
-// stays: a field or list item the user changed keeps the user's value.
+// A studio's work document is written by its screen and by its AI jobs, in this page and in others.
+// Each write merges the writer's change since the version it started from into the document as it is
+// stored now, so what was written meanwhile stays.
 
-import { changeWorkText } from '../kopruk/ishHujjati';
-import { sameContent } from '../project/tenglik';
+import { watchDocument } from '../kopruk/hujjatlar';
+import { changeWorkText, workDocument } from '../kopruk/ishHujjati';
+import { mergeDocuments } from '../project/birlashtirish';
 
-type Item = { readonly id: string };
-
-/** `job`'s changes since `base`, laid onto `current`; `list` names the document's list of items with ids. */
 /** How a studio's work document is read and written. */
 export interface JobDocCodec<D> {
   nom: string;
   parse(matn: string | null): { ish: D | null; yangiroq: boolean };
   serialize(doc: D): string;
+  /** The sentence when the document holds more entries than it keeps, else null. */
+  toliq?(doc: D): string | null;
 }
 
 /**
- * Lays the change from `base` to `mine` onto the stored document as it is (what another page changed
+ * Merges the change from `base` to `mine` into the stored document as it is (what another page changed
  * meanwhile stays); without a base, or without a stored one, `mine` is written only where none is.
+ * A merge past the document's cap is refused with its sentence.
  * A newer program's document is left alone.
  */
-export async function layJobDoc<D extends object, K extends keyof D>(papka: string, c: JobDocCodec<D>, list: K, base: D | null, mine: D): Promise<void> {
+export async function layJobDoc<D extends object>(papka: string, c: JobDocCodec<D>, base: D | null, mine: D): Promise<void> {
   await changeWorkText(papka, c.nom, (matn) => {
     const now = c.parse(matn);
     if (now.yangiroq) return matn;
     if (now.ish === null) return c.serialize(mine);
     if (base === null) return matn;
-    const text = c.serialize(rebaseJobWrite(base, mine, now.ish, list));
+    const merged = mergeDocuments(base, mine, now.ish);
+    // Past its cap the document would drop entries unsaid: the write is refused with the sentence.
+    const full = c.toliq?.(merged) ?? null;
+    if (full !== null && c.toliq?.(now.ish) === null) throw new Error(full);
+    const text = c.serialize(merged);
     return text === c.serialize(now.ish) ? matn : text;
   });
 }
 
-export function rebaseJobWrite<D extends object, K extends keyof D>(base: D, job: D, current: D, list: K): D {
-  if (job === base) return current;
-  if (current === base) return job;
-  const out: Record<PropertyKey, unknown> = { ...(current as Record<PropertyKey, unknown>) };
-  const b = base as Record<PropertyKey, unknown>;
-  const j = job as Record<PropertyKey, unknown>;
-  const c = current as Record<PropertyKey, unknown>;
-  for (const k of new Set([...Object.keys(b), ...Object.keys(j)])) {
-    if (k === list || !sameContent(c[k], b[k])) continue;
-    if (k in j) out[k] = j[k];
-    else delete out[k];
-  }
-  out[list as PropertyKey] = rebaseItems(b[list as PropertyKey] as readonly Item[], j[list as PropertyKey] as readonly Item[], c[list as PropertyKey] as readonly Item[]);
-  return out as D;
+/** Follows the work document's writes from this page and from others: `deliver` gets each stored document the screen does not hold yet. */
+export function watchJobDoc<D extends object>(papka: string, c: JobDocCodec<D>, deliver: (doc: D) => void): () => void {
+  const w = watchDocument(workDocument(papka, c.nom), (matn) => {
+    const r = c.parse(matn);
+    if (r.ish !== null && !r.yangiroq) deliver(r.ish);
+  });
+  return () => w.stop();
 }
 
 /**
- * The user's order and edits, with the job's versions of the items the user left alone; items the
- * job removed go (unless the user changed them), items it added follow at the end.
+ * A studio screen's edits to its work document. They wait `delay` ms after the last one (or a
+ * `flush`) and are written as one change, one write at a time: edits made while a write is on the way
+ * wait for it. A document stored meanwhile (`heard`) gets the waiting edits laid onto it, and that is
+ * what the screen shows.
  */
-function rebaseItems<T extends Item>(base: readonly T[], job: readonly T[], current: readonly T[]): readonly T[] {
-  if (job === base) return current;
-  if (current === base) return job;
-  const was = new Map(base.map((x) => [x.id, x]));
-  const now = new Map(job.map((x) => [x.id, x]));
-  const out: T[] = [];
-  for (const x of current) {
-    const before = was.get(x.id);
-    if (before === undefined || !sameContent(x, before)) out.push(x);
-    else if (now.has(x.id)) out.push(now.get(x.id)!);
+export class ScreenEdits<D extends object> {
+  private waiting: { base: D; doc: D } | null = null;
+  private timer: ReturnType<typeof setTimeout> | null = null;
+  private writing: Promise<void> | null = null;
+
+  constructor(
+    private readonly o: {
+      write: (base: D, mine: D) => Promise<void>;
+      show: (doc: D) => void;
+      failed: (e: unknown) => void;
+      delay: number;
+    },
+  ) {}
+
+  /** An edit from `before`, the document shown, to `after`. */
+  edit(before: D, after: D): void {
+    this.waiting = { base: this.waiting?.base ?? before, doc: after };
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = setTimeout(() => void this.flush(), this.o.delay);
   }
-  // An id the user took meanwhile keeps the user's item.
-  const taken = new Set(out.map((x) => x.id));
-  for (const x of job) if (!was.has(x.id) && !taken.has(x.id)) out.push(x);
-  return out;
+
+  /** Writes what waits; settles once every edit made so far is written (or its write failed). */
+  flush(): Promise<void> {
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = null;
+    if (this.writing) return this.writing.then(() => this.flush());
+    const w = this.waiting;
+    if (w === null) return Promise.resolve();
+    this.waiting = null;
+    const writing = this.o.write(w.base, w.doc).then(
+      () => undefined,
+      (e: unknown) => this.o.failed(e),
+    );
+    this.writing = writing.finally(() => {
+      if (this.writing === tail) this.writing = null;
+    });
+    const tail = this.writing;
+    return tail;
+  }
+
+  /** A document stored from anywhere (this screen's own writes too): the screen shows it with the waiting edits. */
+  heard(now: D): void {
+    const w = this.waiting;
+    if (w === null) return this.o.show(now);
+    const shown = mergeDocuments(w.base, w.doc, now);
+    this.waiting = { base: now, doc: shown };
+    this.o.show(shown);
+  }
 }

@@ -39,6 +39,13 @@ describe('saving a character made outside the characters screen', () => {
     ['an unreadable document', null, { readFails: 'personajlar.json fayli buzilgan: x' }, made({}), "Qahramonlar faylini o'qib bo'lmadi, u o'zgartirilmadi: personajlar.json fayli buzilgan: x"],
     ['a name the user already has', charactersDoc([own]), {}, made({ nom: 'BOBUR' }), expect.stringMatching(/.+/)],
     ['a blank look', null, {}, made({ qulf: ' ' }), expect.stringMatching(/.+/)],
+    [
+      'a new one past the 200 own characters',
+      charactersDoc(Array.from({ length: 200 }, (_, i) => made({ id: `o-${i}`, nom: `Qahramon ${i}` }))),
+      {},
+      made({ nom: 'Dilnoza' }),
+      "Qahramonlar ro'yxati to'la: o'zingizning qahramonlaringiz 200 tadan oshmaydi. Yangisini saqlash uchun birortasini o'chiring.",
+    ],
   ] as const)('refuses %s and writes nothing', async (_n, qiymat, o, c, xato) => {
     const s = stored(qiymat, o);
     const r = await storeCharacter(c, s.hujjat);

@@ -2,6 +2,7 @@
 // the user's characters, and put into the user's list.
 import {
   builtinCharacters,
+  characterLimit,
   checkCharacter,
   namedReference,
   charactersDocument,
@@ -16,7 +17,7 @@ import { changeStoredList } from './hujjat';
 export function placeCharacter(c: RecurringCharacter, royxat: readonly RecurringCharacter[]): { personaj: RecurringCharacter; royxat: RecurringCharacter[] } | string {
   const personaj = namedReference(c);
   const muammo = checkCharacter(personaj, royxat, builtinCharacters);
-  if (muammo !== null) return uiText(muammo);
+  if (muammo !== null) return uiText(muammo, { soni: characterLimit });
   return { personaj, royxat: upsertCharacter(royxat, personaj) };
 }
 

@@ -16,9 +16,10 @@ import {
   invokeUslublarYozAsos,
 } from '../kopruk/buyruqlar';
 import { changeDocument, type DocumentAccess } from '../kopruk/hujjatlar';
+import { uiText } from '../matnlar';
 import { type ChannelProfile, channelsDoc, normalizeChannelsDoc } from './kanal';
 import { upsertById } from './qiymat';
-import { type RecurringCharacter, charactersDoc, normalizeCharactersDoc } from './personaj';
+import { type RecurringCharacter, characterLimit, charactersDoc, normalizeCharactersDoc } from './personaj';
 import { type VideoTemplate, normalizeTemplatesDoc, templatesDoc } from './shablon';
 import { type StyleCatalogue, type VisualStyle, normalizeStylesDoc, stylesDoc } from './uslub';
 
@@ -56,8 +57,10 @@ export interface LibraryList<T> {
 
 /** One library document: its versioned read and write, its normaliser and its name in the texts. */
 export interface LibraryDocument<T> extends DocumentAccess<LibraryList<T>> {
-  /** The document's name in the texts: "<doc>.buzilgan", "<doc>.yangiroq". */
+  /** The document's name in the texts: "<doc>.buzilgan", "<doc>.yangiroq", "<doc>.toliq". */
   doc: string;
+  /** The most entries the document keeps: a change that adds past it is refused with "<doc>.toliq". */
+  sigim?: number;
 }
 
 export const channelsDocument: LibraryDocument<ChannelProfile> = {
@@ -104,6 +107,7 @@ export function stylesDocument(catalogue: StyleCatalogue): LibraryDocument<Visua
 
 export const charactersDocument: LibraryDocument<RecurringCharacter> = {
   doc: 'personaj',
+  sigim: characterLimit,
   kalit: 'personajlar',
   readRaw: invokePersonajlarOqiVersiya,
   writeRaw: (v, asos) => invokePersonajlarYozAsos(charactersDoc(v.list), asos),
@@ -135,6 +139,11 @@ export async function changeLibraryList<T>(hujjat: LibraryDocument<T>, ozgarish:
     const royxat = ozgarish(now.list);
     if (typeof royxat === 'string') {
       rad = royxat;
+      return now;
+    }
+    // A full list takes no new entry: the document would keep only its first ones.
+    if (hujjat.sigim !== undefined && royxat.length > hujjat.sigim && royxat.length > now.list.length) {
+      rad = uiText(`${hujjat.doc}.toliq`, { soni: hujjat.sigim });
       return now;
     }
     return royxat === now.list ? now : { list: royxat, yangiroq: false };

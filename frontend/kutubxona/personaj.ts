@@ -52,7 +52,7 @@ export function upsertCharacter(list: readonly RecurringCharacter[], character: 
   return upsertById(list, character);
 }
 
-/** `builtIn` are the shipped characters; names are unique across both lists. */
+/** `builtIn` are the shipped characters; names are unique across both lists; a full list takes no new one. */
 export function checkCharacter(
   character: RecurringCharacter,
   userList: readonly RecurringCharacter[],
@@ -62,6 +62,7 @@ export function checkCharacter(
   if (character.qulf.trim() === '') return 'personaj.qulfKerak';
   const clash = (c: RecurringCharacter) => c.id !== character.id && sameName(c.nom, character.nom);
   if (builtIn.some(clash) || userList.some(clash)) return 'personaj.nomBand';
+  if (userList.length >= characterLimit && !userList.some((c) => c.id === character.id)) return 'personaj.toliq';
   return null;
 }
 

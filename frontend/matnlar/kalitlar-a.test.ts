@@ -471,7 +471,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
   { file: 'kutubxona', group: 'animatsiya', count: 4, keys: [
     "animatsiya.chizish", "animatsiya.yorishish", "animatsiya.puls", "animatsiya.yoq",
   ] },
-  { file: 'kutubxona', group: 'personaj', count: 34, keys: [
+  { file: 'kutubxona', group: 'personaj', count: 35, keys: [
     "personaj.sarlavha", "personaj.izoh", "personaj.turlar", "personaj.tur.stickman",
     "personaj.tur.kattaBosh", "personaj.tur.cartoon", "personaj.tur.uch3d", "personaj.tur.stiker",
     "personaj.tur.zombi", "personaj.tur.blok", "personaj.turShablonlari", "personaj.ozlari",
@@ -479,7 +479,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "personaj.referens", "personaj.referensNusxalandi", "personaj.asosiy", "personaj.flowNomi",
     "personaj.saqlandi", "personaj.ochirildi", "personaj.yangiroq", "personaj.buzilgan", "personaj.nom", "personaj.turi",
     "personaj.flow", "personaj.rol", "personaj.qulf", "personaj.qulfIzoh", "personaj.nomKerak",
-    "personaj.nomBand", "personaj.qulfKerak",
+    "personaj.nomBand", "personaj.qulfKerak", "personaj.toliq",
   ] },
   { file: 'kutubxona', group: 'til', count: 13, keys: [
     "til.uz", "til.en", "til.ru", "til.tr", "til.kk", "til.ky", "til.tg", "til.az", "til.es", "til.pt",
@@ -505,7 +505,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 139, loyiha: 76, render: 156, montaj: 661, ai: 277, kutubxona: 229,
+  qobiq: 139, loyiha: 76, render: 156, montaj: 661, ai: 277, kutubxona: 230,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

@@ -196,8 +196,8 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
     ].join(' ')],
   ],
   formatlar: [
-    ['qz', 268, [
-      'sarlavha bosh hujjatYoq hujjatOqilmadi u.sarlavha u.sarlavhaIzoh u.aiYoq u.turSavol u.mavzuSavol u.mavzuIzoh u.til',
+    ['qz', 269, [
+      'toliq sarlavha bosh hujjatYoq hujjatOqilmadi u.sarlavha u.sarlavhaIzoh u.aiYoq u.turSavol u.mavzuSavol u.mavzuIzoh u.til',
       'u.tilKanaldan u.goyaTop u.goyaYana u.goyaIzoh u.goyaAiYoq u.soniSavol u.standart u.qoshimchaIzoh',
       'u.keyin u.boshla u.shablonSavol u.shablonIzoh sozlamaQisqa sozlamaOch sozlamaYop batafsil',
       'boshIzoh tugma tugmaIzoh yangiroq sozlama tur tur.bilim tur.bilim.izoh tur.detektiv',
@@ -231,8 +231,8 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
       'q.y.uzun q.y.uzunlikIzoh q.yig q.oqilmoqda q.yetishmaydi q.oqilmadi hook hookIzoh e.qolda',
       'e.bosqich.savollar e.bosqich.rasmlar e.bosqich.yigish e.rasmlar e.rasmlarTayyor e.tayyor',
     ].join(' ')],
-    ['ol', 234, [
-      'u.kop u.sarlavhaIzoh u.sarlavha u.turSavol u.maxluqIzoh u.mavzuSavol u.mavzuIzoh u.soniSavol',
+    ['ol', 235, [
+      'toliq u.kop u.sarlavhaIzoh u.sarlavha u.turSavol u.maxluqIzoh u.mavzuSavol u.mavzuIzoh u.soniSavol',
       'u.keyin u.boshla u.boshlaTayyor u.tayyorSavol u.tayyorSoni u.tayyorBosh u.tayyorIzoh',
       'u.tayyorRoyxat u.keyinTayyor bosh kartaBelgi boshIzoh sarlavhaIzoh tur tur.maxluq',
       'tur.maxluq.izoh tur.dinozavr tur.dinozavr.izoh tur.hayvon tur.hayvon.izoh tur.dengiz',
@@ -323,7 +323,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1748);
+    expect(total).toBe(1750);
   });
 
   it('leave only the AI-filled check hints empty', () => {

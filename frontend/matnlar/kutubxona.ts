@@ -193,6 +193,7 @@ export default {
   "personaj.qulfIzoh": "Har promptga shu holicha qo'shiladi: kiyim, ranglar va belgilarni aniq yozing.",
   "personaj.nomKerak": "Qahramon ismini yozing.",
   "personaj.nomBand": "Bu nomli qahramon allaqachon bor.",
+  "personaj.toliq": "Qahramonlar ro'yxati to'la: o'zingizning qahramonlaringiz {soni} tadan oshmaydi. Yangisini saqlash uchun birortasini o'chiring.",
   "personaj.qulfKerak": "Qahramon ko'rinishini yozing.",
   // til
   "til.uz": "O'zbekcha",

@@ -96,9 +96,17 @@ async function openPackage(t: Tanlangan, manzil: string, jarayonda: (ulush: numb
   );
   // Each document gets only the package's entries it lacks, laid onto it as it is stored then.
   const lists = { kanallar: kanallar.kanallar, shablonlar: shablonlar.shablonlar, uslublar: uslublar.uslublar, personajlar: personajlar.personajlar };
+  // A list that refuses the entries (a full one) says why, and is not named as added.
+  const refused: string[] = [];
+  const notAdded = new Set<GlobalName>();
+  const names: Record<keyof typeof lists, GlobalName> = { kanallar: 'kanal', shablonlar: 'shablon', uslublar: 'uslub', personajlar: 'personajlar' };
   const lay = async <K extends keyof typeof lists>(kalit: K, hujjat: LibraryDocument<(typeof lists)[K][number]>) => {
     if (m[kalit] === null) return;
-    await changeLibraryList(hujjat, (now) => mergePackageGlobals(g, { ...lists, [kalit]: now }, logo)[kalit] ?? now);
+    const r = await changeLibraryList(hujjat, (now) => mergePackageGlobals(g, { ...lists, [kalit]: now }, logo)[kalit] ?? now);
+    if (!r.ok && !r.yangiroq) {
+      refused.push(r.xato);
+      notAdded.add(names[kalit]);
+    }
   };
   await lay('kanallar', channelsDocument);
   await lay('shablonlar', templatesDocument);
@@ -107,7 +115,9 @@ async function openPackage(t: Tanlangan, manzil: string, jarayonda: (ulush: numb
 
   const royxat = (nomlar: GlobalName[]) => nomlar.map((n) => uiText(globalText[n])).join(', ');
   const xabarlar = [uiText('po.ochildi', { soni: ochildi.soni })];
-  if (m.qoshildi.length > 0) xabarlar.push(uiText('po.qoshildi', { royxat: royxat(m.qoshildi) }));
+  const qoshildi = m.qoshildi.filter((n) => !notAdded.has(n));
+  if (qoshildi.length > 0) xabarlar.push(uiText('po.qoshildi', { royxat: royxat(qoshildi) }));
+  xabarlar.push(...refused);
   if (m.bor.length > 0) xabarlar.push(uiText('po.borEdi', { royxat: royxat(m.bor) }));
   if (t.manifest.topilmadi.length > 0) xabarlar.push(uiText('po.topilmadi', { soni: t.manifest.topilmadi.length }));
   xabarlar.push(uiText('po.kalitlar'));

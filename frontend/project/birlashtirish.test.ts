@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { changeBetween, type ConflictPath } from './birlashtirish';
+import { changeBetween, mergeDocuments, type ConflictPath } from './birlashtirish';
 
 describe('a change from elsewhere laid onto a copy', () => {
   // Each row: the base, the other writer's value, the copy; what the copy becomes and where it conflicts.
@@ -97,5 +97,26 @@ describe('a change laid over a copy', () => {
     ],
   ])('%s', (_nom, base, next, copy, kutilgan) => {
     expect(changeBetween(base, next)!.layOver(copy)).toEqual(kutilgan);
+  });
+});
+
+describe("a writer's change merged into the stored document", () => {
+  type Doc = { hook: string; tekshiruv: string | null; savollar: { id: string; savol: string; izoh?: string }[] };
+  const q = (id: string, savol = id.toLowerCase(), izoh?: string) => ({ id, savol, ...(izoh === undefined ? {} : { izoh }) });
+  const base: Doc = { hook: 'h', tekshiruv: null, savollar: [q('Q01'), q('Q02'), q('Q03')] };
+  const [q1, q2, q3] = base.savollar as [Doc['savollar'][0], Doc['savollar'][0], Doc['savollar'][0]];
+  // Each row: the writer's document and the stored one, both from `base`; what is stored after the merge.
+  it.each<[string, Doc, Doc, Doc]>([
+    ["nothing stored meanwhile: the writer's document", { ...base, tekshiruv: 'ok' }, base, { ...base, tekshiruv: 'ok' }],
+    ["the stored hook stays beside the writer's check", { ...base, tekshiruv: 'ok' }, { ...base, hook: 'yangi' }, { ...base, tekshiruv: 'ok', hook: 'yangi' }],
+    ["one value changed on both sides takes the writer's", { ...base, hook: 'meniki' }, { ...base, hook: 'boshqa' }, { ...base, hook: 'meniki' }],
+    ["a reorder by the writer alone holds on a stored copy", { ...base, savollar: [q1, q3, q2] }, JSON.parse(JSON.stringify(base)) as Doc, { ...base, savollar: [q1, q3, q2] }],
+    ["a reorder on both sides keeps the stored one", { ...base, savollar: [q3, q1, q2] }, { ...base, savollar: [q2, q1, q3] }, { ...base, savollar: [q2, q1, q3] }],
+    ["one item changed on both sides keeps each side's field", { ...base, savollar: [q1, q('Q02', 'q02', 'izoh'), q3] }, { ...base, savollar: [q1, q('Q02', 'yangi'), q3] }, { ...base, savollar: [q1, q('Q02', 'yangi', 'izoh'), q3] }],
+    ["the stored order and removal stay; the writer's new item follows its neighbour", { ...base, savollar: [q1, q2, q3, q('Q04')] }, { ...base, savollar: [q3, q1] }, { ...base, savollar: [q3, q('Q04'), q1] }],
+    ["an item one side removed stays when the other changed it", { ...base, savollar: [q('Q01', 'ai')] }, { ...base, savollar: [q1, q('Q02', 'user'), q3] }, { ...base, savollar: [q('Q01', 'ai'), q('Q02', 'user')] }],
+    ["an id taken on both sides: the stored item keeps it, the writer's takes a free one", { ...base, savollar: [q1, q2, q3, q('Q04', 'meniki')] }, { ...base, savollar: [q1, q2, q3, q('Q04', 'boshqa')] }, { ...base, savollar: [q1, q2, q3, q('Q04', 'boshqa'), q('Q05', 'meniki')] }],
+  ])('%s', (_n, mine, stored, expected) => {
+    expect(mergeDocuments(base, mine, stored)).toEqual(expected);
   });
 });

@@ -2,7 +2,10 @@
 // any copy of the document: lists whose items have a key (an `id`, a `yol`, else the time they stand
 // at: `ms` or `boshlanish`) item by item, objects key by key, every other value whole. A copy takes the other
 // value only where it still holds the base's; where it holds a third value it keeps its own, and that
-// place is reported as a conflict. Laid over a copy, the change wins such places instead.
+// place is reported as a conflict. Laid over a copy, the change wins such places instead. Merged into
+// the stored document (`mergeDocuments`), a writer's change wins a value both changed, while an item
+// changed on one side and removed on the other stays, an order both changed is the stored one, and an
+// item the writer added under an id the stored document took meanwhile gets a free id.
 import { isRecord } from './qiymat';
 import { sameContent } from './tenglik';
 
@@ -97,10 +100,12 @@ type Report = (path: ConflictPath) => void;
 interface Laying {
   report: Report;
   wins: boolean;
+  /** Merging into the stored document: an item changed on one side stays though the other removed it, the stored order wins, clashing new ids are renamed. */
+  merge?: { newId: NewId };
 }
 
 function within(l: Laying, at: ConflictPath): Laying {
-  return { report: (p) => l.report([...at, ...p]), wins: l.wins };
+  return { ...l, report: (p) => l.report([...at, ...p]) };
 }
 
 function layWhole(copy: unknown, base: unknown, next: unknown, l: Laying): unknown {
@@ -133,6 +138,9 @@ function layObject(copy: Json, c: Extract<Change, { tur: 'obyekt' }>, l: Laying)
 
 function layList(copy: unknown[], own: Map<string, unknown>, c: Extract<Change, { tur: 'royxat' }>, l: Laying): unknown[] {
   const kept = new Map<string, unknown>();
+  // The change's order of keys, with its items renamed away from a clash.
+  let changeOrder = [...c.keyin.keys()];
+  const renames = l.merge && c.kalit === 'id' ? new Map<string, string>() : null;
   for (const [k, x] of own) {
     const item = within(l, [[k, c.kalit]]);
     if (!c.oldin.has(k)) {
@@ -140,12 +148,13 @@ function layList(copy: unknown[], own: Map<string, unknown>, c: Extract<Change, 
       const n = c.keyin.get(k);
       const both = c.keyin.has(k) && !sameContent(x, n);
       if (both) item.report([]);
-      kept.set(k, both && l.wins ? n : x);
+      if (both && renames) renames.set(k, '');
+      kept.set(k, both && l.wins && !renames ? n : x);
     } else if (!c.keyin.has(k)) {
       // Removed elsewhere: it goes where it is still as it was.
       if (!sameContent(x, c.oldin.get(k))) {
         item.report([]);
-        if (!l.wins) kept.set(k, x);
+        if (!l.wins || l.merge) kept.set(k, x);
       }
     } else {
       const sub = c.ozgargan.get(k);
@@ -161,11 +170,22 @@ function layList(copy: unknown[], own: Map<string, unknown>, c: Extract<Change, 
       if (l.wins) kept.set(k, n);
     }
   }
+  if (renames && renames.size > 0) {
+    // The copy's item keeps its id; the change's own new item takes a free one.
+    const taken = new Set([...c.oldin.keys(), ...c.keyin.keys(), ...own.keys()]);
+    for (const k of renames.keys()) {
+      const id = l.merge!.newId(taken, k);
+      taken.add(id);
+      renames.set(k, id);
+      kept.set(id, { ...(c.keyin.get(k) as Json), id });
+    }
+    changeOrder = changeOrder.flatMap((k) => (renames.has(k) ? [k, renames.get(k)!] : [k]));
+  }
 
   const ownOrder = [...own.keys()];
   const ownMoved = ownOrder.filter((k) => c.oldin.has(k)).some((k, i, a) => i > 0 && indexIn(c.oldin, a[i - 1]) > indexIn(c.oldin, k));
-  // The order moved elsewhere is taken when the copy kept the base's (or the change wins); the copy's own order wins otherwise.
-  const [first, second] = c.yangiTartib && (!ownMoved || l.wins) ? [[...c.keyin.keys()], ownOrder] : [ownOrder, [...c.keyin.keys()]];
+  // The order moved elsewhere is taken when the copy kept the base's (or the change wins outside a merge); the copy's own order wins otherwise.
+  const [first, second] = c.yangiTartib && (!ownMoved || (l.wins && !l.merge)) ? [changeOrder, ownOrder] : [ownOrder, changeOrder];
   const out = first.filter((k) => kept.has(k));
   const placed = new Set(out);
   for (let i = 0; i < second.length; i++) {
@@ -192,6 +212,40 @@ function indexIn(m: Map<string, unknown>, k: string): number {
     positions.set(m, p);
   }
   return p.get(k) ?? -1;
+}
+
+/** A free id for an item whose id `id` was taken meanwhile; `taken` holds every id in use. */
+export type NewId = (taken: ReadonlySet<string>, id: string) => string;
+
+/** The id's letters with the next number past every taken id of those letters, as wide as the id's digits ("Q03" → "Q07"). */
+export const nextFreeId: NewId = (taken, id) => {
+  const m = /^(.*?)(\d+)$/.exec(id);
+  const prefix = m ? m[1]! : `${id}-`;
+  const width = m ? m[2]!.length : 1;
+  let top = 1;
+  for (const t of taken) {
+    if (!t.startsWith(prefix)) continue;
+    const rest = t.slice(prefix.length);
+    if (/^\d+$/.test(rest)) top = Math.max(top, Number(rest));
+  }
+  for (let n = top + 1; ; n++) {
+    const out = prefix + String(n).padStart(width, '0');
+    if (!taken.has(out)) return out;
+  }
+};
+
+/**
+ * The writer's change from `base` to `mine` merged into `stored`, the document as it is now. Documents
+ * are compared by content. Lists of items with a key merge item by item and field by field: what only
+ * one side changed holds, a value both changed takes `mine` (the newer write), an item one side
+ * removed goes unless the other side changed it. A list only one side reordered keeps that order; when both did, the stored one holds.
+ * An item `mine` added under an id `stored` took meanwhile for another item gets a free id (`newId`);
+ * a stored item's id never changes.
+ */
+export function mergeDocuments<T>(base: T, mine: T, stored: T, newId: NewId = nextFreeId): T {
+  if (sameContent(base, mine)) return stored;
+  if (sameContent(base, stored)) return mine;
+  return layChange(stored, diff(base, mine), { report: () => {}, wins: true, merge: { newId } }) as T;
 }
 
 /** The change from `base` to `next`; null when both hold the same. */

@@ -22,7 +22,7 @@ const downloads = '/home/u/Downloads';
 const promptlar = '#TIZMOR 1\n' + ['a red door', 'a green field', 'a blue sky'].map((scene, i) => `\n[S00${i + 1}]\nSCENE: ${scene}\n`).join('');
 
 let rasm: string[];
-let stored: AssistantState;
+let stored: AssistantState | null;
 let entries: { yol: string; nom: string; hajm: number; vaqt: number }[];
 let copies: { manba: string; ichki: string; nom: string }[];
 
@@ -32,13 +32,13 @@ function router(buyruq: string, args?: unknown): Promise<unknown> {
     case 'papka_holati':
       return Promise.resolve({ bor: true, loyihaBor: true, promptlar, rasm: [...rasm], video: [], ovoz: [], eksport: [], prevyu: [] });
     case 'aqlli_oqi': {
-      const matn = a.nom === 'flow-yordamchi.json' ? assistantStateText(stored) : null;
+      const matn = a.nom === 'flow-yordamchi.json' && stored !== null ? assistantStateText(stored) : null;
       return Promise.resolve(a.versiya ? { qiymat: matn, versiya: matn === null ? '' : matn, yol: `${papka}/aqlli/${String(a.nom)}` } : matn);
     }
     case 'aqlli_yoz':
       // The version is the stored text itself: a write based on another text is refused.
       if (a.nom !== 'flow-yordamchi.json') return Promise.reject(new Error(`${String(a.nom)} kutilmagan`));
-      if (a.asos !== assistantStateText(stored)) return Promise.reject(staleBaseRejection);
+      if (a.asos !== (stored === null ? '' : assistantStateText(stored))) return Promise.reject(staleBaseRejection);
       stored = JSON.parse(String(a.matn)) as AssistantState;
       return Promise.resolve({ qiymat: null, versiya: assistantStateText(stored), yol: `${papka}/aqlli/flow-yordamchi.json` });
     case 'yuklamalar_yangi':
@@ -102,7 +102,7 @@ describe('the assistant window', () => {
     await poll();
     await settle();
     expect(copies).toEqual([{ manba: `${downloads}/flow-door.png`, ichki: 'rasm', nom: 'S003-2.png' }]);
-    expect(stored.bajarildi.S003).toBe('rasm/S003-2.png');
+    expect(stored!.bajarildi.S003).toBe('rasm/S003-2.png');
     expect(must('[data-fy-qator="S003"]').dataset.faza).toBe('tayyor');
   });
 
@@ -133,13 +133,32 @@ describe('the assistant window', () => {
     await poll();
     await settle();
     expect($('[data-xabar]')?.textContent).toContain("«flow-sky.png» olinmadi: S003 uchun bo'sh nom qolmagan");
-    expect(stored.korilgan).toEqual([`${downloads}/flow-sky.png`]);
+    expect(stored!.korilgan).toEqual([`${downloads}/flow-sky.png`]);
     const calls = vi.mocked(kopruk.invokeCommand).mock.calls.length;
     await poll();
     await poll();
     expect(copies).toEqual([]);
     // Handled: later polls only list the folder.
     expect(vi.mocked(kopruk.invokeCommand).mock.calls.slice(calls).map((c) => c[0])).toEqual(['yuklamalar_yangi', 'yuklamalar_yangi']);
+  });
+
+  it('on a project with no stored state files two downloads made a second apart, from the moment it opened', async () => {
+    const start = Date.now();
+    rasm = [];
+    stored = null;
+    mount(<Yordamchi papka={papka} />);
+    await settle();
+    entries = [
+      { yol: `${downloads}/flow-1.png`, nom: 'flow-1.png', hajm: 2048, vaqt: start + 500 },
+      { yol: `${downloads}/flow-2.png`, nom: 'flow-2.png', hajm: 2048, vaqt: start + 1500 },
+    ];
+    for (let i = 0; i < 4; i += 1) {
+      await poll();
+      await settle();
+    }
+    expect(copies.map((c) => c.nom)).toEqual(['S001.png', 'S002.png']);
+    expect(stored!.boshlandi).toBe(start);
+    expect(must('[data-joriy]').dataset.joriy).toBe('S003');
   });
 
   it('says while it watches, asks to leave the pause before copying, and counts the skipped scenes', async () => {
@@ -154,7 +173,7 @@ describe('the assistant window', () => {
     expect(must('[data-joriy-maslahat]').textContent).toBe('Pauzadan chiqing: joriy sahnaning prompti nusxalanadi.');
     click(must('[data-joriy] button'));
     await settle();
-    expect(stored.otkazildi).toEqual(['S001']);
+    expect(stored!.otkazildi).toEqual(['S001']);
     expect(must('[data-hisob]').textContent).toContain("O'tkazib yuborilganlar (1)");
   });
 });

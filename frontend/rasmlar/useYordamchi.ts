@@ -167,7 +167,7 @@ export function useAssistant(boshPapka: string) {
    */
   const save = async (ozgarish: (now: AssistantState) => AssistantState): Promise<AssistantState | null> => {
     try {
-      const stored = await changeAssistantState(papka, ozgarish);
+      const stored = await changeAssistantState(papka, ozgarish, stateRef.current);
       if (tirik.current) setState(stored);
       return stored;
     } catch (e) {

@@ -59,15 +59,18 @@ export function assistantStateText(s: AssistantState): string {
 
 /**
  * Lays a change onto the project's stored assistant state as it is (read fresh, based on the version
- * read): another page's marks stay. Answers the state as stored then.
+ * read): another page's marks stay. Where none is stored, the change starts from a fresh state that
+ * began when `shown`, the state the window showed, did (downloads made since then are its own).
+ * Answers the state as stored then.
  */
-export async function changeAssistantState(papka: string, ozgarish: (now: AssistantState) => AssistantState): Promise<AssistantState> {
+export async function changeAssistantState(papka: string, ozgarish: (now: AssistantState) => AssistantState, shown: AssistantState | null): Promise<AssistantState> {
+  const since = shown?.boshlandi ?? Date.now();
   const matn = await changeWorkText(papka, assistantStateFile, (now) => {
-    const s = readAssistantState(now, Date.now());
+    const s = readAssistantState(now, since);
     const next = ozgarish(s);
     return next === s ? now : assistantStateText(next);
   });
-  return readAssistantState(matn, Date.now());
+  return readAssistantState(matn, since);
 }
 
 /** A download filed under scene `id`: the scene's picture (or video) is done and the download seen. */

@@ -262,7 +262,7 @@ const cases: WriterCase[] = [
   {
     nom: "the image assistant's filed download, while another page skips a scene",
     boshi: (h) => h.set(assistantPath, assistantStateText(freshAssistantState(1))),
-    yoz: () => changeAssistantState(papka, (s) => withFiled(s, { id: 'S001', faza: 'rasm', yol: '/d/a.png' }, 'rasm/S001.png')),
+    yoz: () => changeAssistantState(papka, (s) => withFiled(s, { id: 'S001', faza: 'rasm', yol: '/d/a.png' }, 'rasm/S001.png'), null),
     elsewhere: (h) => {
       const s = readAssistantState(h.get(assistantPath), 1);
       h.set(assistantPath, assistantStateText({ ...s, otkazildi: [...s.otkazildi, 'S002'] }));

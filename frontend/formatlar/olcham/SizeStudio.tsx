@@ -12,7 +12,8 @@ import { formatMetricLength } from '../../render/olcham/birlik';
 import { useTirik } from '../../ui/useTirik';
 import { useOnePress } from '../../ui/useOnePress';
 import { useReportBusy } from '../../ui/bandHisobot';
-import { rebaseJobWrite } from '../jobRebase';
+import { ScreenEdits } from '../jobRebase';
+import { mergeDocuments } from '../../project/birlashtirish';
 import { setStageStyle, withService } from './hujjat';
 import { ObjectRow, problemText } from './ObjectRow';
 import { SizePictures } from './SizePictures';
@@ -23,7 +24,7 @@ import { StudioNotOpened } from '../StudioOchilmadi';
 import type { VoiceMatch } from '../ovozPapka';
 import { musicMoods } from '../../montaj/musiqa/sintez';
 import { buildSizeScene } from './sahna';
-import { buildAndSaveSizeMontage, measureSizeVoices, openSizeDoc, placeSizeMusic, readSizeProjectState, sizeMusicMood, sizeMusicNeeded, writeSizeDoc } from './studioIsh';
+import { buildAndSaveSizeMontage, measureSizeVoices, openSizeDoc, placeSizeMusic, readSizeProjectState, sizeMusicMood, sizeMusicNeeded, watchSizeDoc, writeSizeDoc } from './studioIsh';
 import {
   addEmptySizeObject,
   canAddSizeObject,
@@ -106,29 +107,46 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   const toxta = useRef(false);
   const boshlandi = useRef(false);
   const tirik = useTirik();
-  const pending = useRef<{ timer: ReturnType<typeof setTimeout>; base: SizeDoc | null; doc: SizeDoc } | null>(null);
+  const docRef = useRef<SizeDoc | null>(null);
+  docRef.current = doc;
+  const show = (d: SizeDoc) => {
+    if (!tirik.current) return;
+    docRef.current = d;
+    setDoc(d);
+  };
+  const edits = useMemo(
+    () =>
+      new ScreenEdits<SizeDoc>({
+        write: (base, mine) => writeSizeDoc(papka, base, mine),
+        show: (d) => show(d),
+        failed: (e) => tirik.current && sayXabar(errorText(e), true),
+        delay: saveDelay,
+      }),
+    [papka],
+  );
 
+  // The document is opened, then followed: what this page's jobs and other pages store shows here.
   useEffect(() => {
+    let stop: (() => void) | null = null;
+    let live = true;
     void openSizeDoc(papka).then(
       (r) => {
-        if (!tirik.current) return;
+        if (!tirik.current || !live) return;
         setYangiroq(r.yangiroq);
+        docRef.current = r.ish;
         setDoc(r.ish);
+        if (r.ish !== null && !r.yangiroq) stop = watchSizeDoc(papka, (d) => edits.heard(d));
       },
       (e) => sayXabar(errorText(e), true),
     );
     void readSizeProjectState(papka).then((r) => tirik.current && setLoyihaHolat(r), () => {});
+    return () => {
+      live = false;
+      stop?.();
+    };
   }, [papka]);
 
-  const flush = () => {
-    const w = pending.current;
-    if (w === null) return Promise.resolve();
-    clearTimeout(w.timer);
-    pending.current = null;
-    return writeSizeDoc(papka, w.base, w.doc).catch((e) => {
-      if (tirik.current) sayXabar(errorText(e), true);
-    });
-  };
+  const flush = () => edits.flush();
 
   useReportBusy(ish !== null || yigish);
   const aiRef = useRef(false);
@@ -145,16 +163,12 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
     [],
   );
 
-  const docRef = useRef<SizeDoc | null>(null);
-  docRef.current = doc;
   const save = (d: SizeDoc) => {
-    if (d === docRef.current || ish !== null) return;
-    // The waiting edits are one change from the document as it was before the first of them.
-    const base = pending.current ? pending.current.base : docRef.current;
+    const before = docRef.current;
+    if (d === before || ish !== null || before === null) return;
     docRef.current = d;
     setDoc(d);
-    if (pending.current) clearTimeout(pending.current.timer);
-    pending.current = { base, doc: d, timer: setTimeout(() => void flush(), saveDelay) };
+    edits.edit(before, d);
   };
 
   const problems = useMemo(() => (doc ? sizeProblems(doc) : []), [doc]);
@@ -189,7 +203,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
       let base = docRef.current ?? doc;
       const land = (d: SizeDoc) => {
         const oldin = base;
-        const now = rebaseJobWrite(base, d, docRef.current ?? base, 'obyektlar');
+        const now = mergeDocuments(base, d, docRef.current ?? base);
         base = d;
         docRef.current = now;
         setDoc(now);

@@ -4,7 +4,7 @@ import { isAiServiceReady, pickAiService, supportsWebSearch, type AiTextService 
 import { invokeAiSozlamaOqi, invokeKalitHolati } from '../../kopruk/buyruqlar/ai';
 import { invokeAqlliOqi, invokeLoyihaOqi } from '../../kopruk/buyruqlar/loyiha';
 import { createWorkText } from '../../kopruk/ishHujjati';
-import { layJobDoc } from '../jobRebase';
+import { layJobDoc, watchJobDoc, type JobDocCodec } from '../jobRebase';
 import { changeProject, ownChanges } from '../../project/yozuv';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
@@ -20,15 +20,27 @@ import type { Mood } from '../../montaj/musiqa/sintez';
 import { alignSizeService, newSizeDoc, parseSizeDoc, serializeSizeDoc, sizeDocName } from './hujjat';
 import { buildSizeMontage, sizeMontageTiming, sizeScreenTexts, type NarrationPiece, type SizeMontageResult, type VoiceMap } from './montaj';
 import { placeSizeScenes, sizeImagePrompts, sizePromptQueue } from './rasm';
-import type { SizeDoc } from './turlar';
+import { sizeLimits, type SizeDoc } from './turlar';
 
 export async function readSizeDoc(papka: string): Promise<{ ish: SizeDoc | null; yangiroq: boolean }> {
   return parseSizeDoc(await invokeAqlliOqi(papka, sizeDocName));
 }
 
-/** Lays the studio's change from `base` to `mine` onto the stored document (see `layJobDoc`). */
+const sizeCodec: JobDocCodec<SizeDoc> = {
+  nom: sizeDocName,
+  parse: parseSizeDoc,
+  serialize: serializeSizeDoc,
+  toliq: (d) => (d.obyektlar.length > sizeLimits.saqlanadi ? uiText('ol.toliq', { soni: sizeLimits.saqlanadi }) : null),
+};
+
+/** Merges the studio's change from `base` to `mine` into the stored document (see `layJobDoc`). */
 export function writeSizeDoc(papka: string, base: SizeDoc | null, mine: SizeDoc): Promise<void> {
-  return layJobDoc(papka, { nom: sizeDocName, parse: parseSizeDoc, serialize: serializeSizeDoc }, 'obyektlar', base, mine);
+  return layJobDoc(papka, sizeCodec, base, mine);
+}
+
+/** Follows the stored document's writes from this page and others; answers the function that stops. */
+export function watchSizeDoc(papka: string, deliver: (doc: SizeDoc) => void): () => void {
+  return watchJobDoc(papka, sizeCodec, deliver);
 }
 
 /** Writes a new project's size document only when there is none yet. */

@@ -10,7 +10,8 @@ import { formatDuration } from '../../project';
 import { useTirik } from '../../ui/useTirik';
 import { useOnePress } from '../../ui/useOnePress';
 import { useReportBusy } from '../../ui/bandHisobot';
-import { rebaseJobWrite } from '../jobRebase';
+import { ScreenEdits } from '../jobRebase';
+import { mergeDocuments } from '../../project/birlashtirish';
 import '../quiz.css';
 import { ManualVoicePanel } from '../ManualVoicePanel';
 import { StudioNotOpened } from '../StudioOchilmadi';
@@ -21,7 +22,7 @@ import { quizNarrationParts, quizPartDuration, type VoiceMap } from './diktor';
 import { Field, QuestionRow } from './QuestionRow';
 import { runQuizPipeline, type PipelineAction } from './quvur';
 import { historyForPrompt, parseQuizHistory, updateQuizHistory, type QuizHistoryEntry } from './tarix';
-import { buildAndSaveMontage, measureVoices, narrateQuiz, placeQuizMusic, readOwnTemplates, readQuizChannel, readQuizDoc, readQuizHistory, saveQuizHistory, scenesWithFiles, writeQuizDoc, writeQuizPictures } from './studioIsh';
+import { buildAndSaveMontage, measureVoices, narrateQuiz, placeQuizMusic, readOwnTemplates, readQuizChannel, readQuizDoc, readQuizHistory, saveQuizHistory, scenesWithFiles, watchQuizDoc, writeQuizDoc, writeQuizPictures } from './studioIsh';
 import { quizImagePrompts, quizPictureStyles, resolveQuizPictureStyle } from './rasm';
 import { quizSceneId } from './montaj';
 import type { VideoTemplate } from '../../kutubxona/shablon';
@@ -140,31 +141,52 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
 
   const oldingi = useMemo(() => historyForPrompt(tarix, kanal.id, papka), [tarix, kanal.id, papka]);
 
-  useEffect(() => {
-    void readQuizDoc(papka).then(
-      (r) => {
-        if (!tirik.current) return;
-        setYangiroq(r.yangiroq);
-        setDoc(r.ish);
-        if (r.ish) setVoice(voiceOf(r.ish));
-        else if (!r.yangiroq) sayXabar(uiText('qz.hujjatYoq'), true);
-      },
-      (e) => tirik.current && sayXabar(uiText('qz.hujjatOqilmadi', { xato: errorText(e) }), true),
-    );
-  }, [papka]);
-
   // The document as it is now, for a job that lays its result onto it when it ends.
   const docRef = useRef<QuizDoc | null>(null);
   docRef.current = doc;
-  const commit = (d: QuizDoc) => {
+  const commit = (d: QuizDoc | null) => {
     docRef.current = d;
     setDoc(d);
   };
+  // Edits are written at once, one write at a time; what is stored from anywhere shows here.
+  const edits = useMemo(
+    () =>
+      new ScreenEdits<QuizDoc>({
+        write: (base, mine) => writeQuizDoc(papka, base, mine),
+        show: (d) => tirik.current && commit(d),
+        failed: (e) => tirik.current && sayXabar(errorText(e), true),
+        delay: 0,
+      }),
+    [papka],
+  );
   const save = (d: QuizDoc) => {
-    const base = docRef.current;
+    const before = docRef.current;
+    if (before === null || d === before) return;
     commit(d);
-    if (!yangiroq) void writeQuizDoc(papka, base, d).catch((e) => sayXabar(errorText(e), true));
+    edits.edit(before, d);
   };
+
+  useEffect(() => {
+    let stop: (() => void) | null = null;
+    let live = true;
+    void readQuizDoc(papka).then(
+      (r) => {
+        if (!tirik.current || !live) return;
+        setYangiroq(r.yangiroq);
+        commit(r.ish);
+        if (r.ish) {
+          setVoice(voiceOf(r.ish));
+          stop = watchQuizDoc(papka, (d) => edits.heard(d));
+        } else if (!r.yangiroq) sayXabar(uiText('qz.hujjatYoq'), true);
+      },
+      (e) => tirik.current && sayXabar(uiText('qz.hujjatOqilmadi', { xato: errorText(e) }), true),
+    );
+    return () => {
+      live = false;
+      stop?.();
+      void edits.flush();
+    };
+  }, [papka]);
 
   const problems = useMemo(() => (doc ? quizProblems(doc, oldingi) : []), [doc, oldingi]);
   const serious = useMemo(() => seriousProblemIds(problems), [problems]);
@@ -177,7 +199,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     let base = doc;
     const land = (d: QuizDoc) => {
       const oldin = base;
-      const now = rebaseJobWrite(base, d, docRef.current ?? base, 'savollar');
+      const now = mergeDocuments(base, d, docRef.current ?? base);
       base = d;
       commit(now);
       return oldin;

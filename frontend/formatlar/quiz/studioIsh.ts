@@ -2,7 +2,7 @@
 // files measured, and the montage laid onto the stored project.
 import { invokeAqlliOqi, invokeLoyihaOqi, invokePapkaHolati } from '../../kopruk/buyruqlar/loyiha';
 import { createWorkText } from '../../kopruk/ishHujjati';
-import { layJobDoc } from '../jobRebase';
+import { layJobDoc, watchJobDoc, type JobDocCodec } from '../jobRebase';
 import { changeProject, ownChanges } from '../../project/yozuv';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
@@ -28,15 +28,27 @@ import { buildQuizMontage, quizSceneId, type QuizMontageResult } from './montaj'
 import { renderFlagImage } from './bayroq';
 import { placeQuizScenes, quizImagePrompts, quizPromptQueue, resolveQuizPictureStyle } from './rasm';
 import type { QuizHistoryEntry } from './tarix';
-import type { QuizDoc } from './turlar';
+import { quizLimits, type QuizDoc } from './turlar';
 
 export async function readQuizDoc(papka: string): Promise<{ ish: QuizDoc | null; yangiroq: boolean }> {
   return parseQuizDoc(await invokeAqlliOqi(papka, quizDocName));
 }
 
-/** Lays the studio's change from `base` to `mine` onto the stored document (see `layJobDoc`). */
+const quizCodec: JobDocCodec<QuizDoc> = {
+  nom: quizDocName,
+  parse: parseQuizDoc,
+  serialize: serializeQuizDoc,
+  toliq: (d) => (d.savollar.length > quizLimits.savollar ? uiText('qz.toliq', { soni: quizLimits.savollar }) : null),
+};
+
+/** Merges the studio's change from `base` to `mine` into the stored document (see `layJobDoc`). */
 export function writeQuizDoc(papka: string, base: QuizDoc | null, mine: QuizDoc): Promise<void> {
-  return layJobDoc(papka, { nom: quizDocName, parse: parseQuizDoc, serialize: serializeQuizDoc }, 'savollar', base, mine);
+  return layJobDoc(papka, quizCodec, base, mine);
+}
+
+/** Follows the stored document's writes from this page and others; answers the function that stops. */
+export function watchQuizDoc(papka: string, deliver: (doc: QuizDoc) => void): () => void {
+  return watchJobDoc(papka, quizCodec, deliver);
 }
 
 /** Writes a new project's quiz document only when there is none yet. */

@@ -1,0 +1,100 @@
+// The quiz and size studios store what their screens show: a reorder and a sort are kept after
+// reopening, and an edit made in one page beside another page's edit of the same item keeps both.
+import type { Page } from '@playwright/test';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { expect, test, type Lumivar } from './lumivar';
+import { projectDoc, track } from './loyihaHujjati';
+import { openReturning, quietServices } from './qobiq-sahifa';
+import { koinotQuiz, koinotSavollari, writeQuizProject } from './quizLoyiha';
+
+test.use({ lumivarOptions: quietServices });
+
+const sizeObjects = [
+  { id: 'O01', nom: 'Jirafa', olcham: 5.5, tasdiq: true },
+  { id: 'O02', nom: 'Chumoli', olcham: 0.005, tasdiq: true },
+  { id: 'O03', nom: 'Mushuk', olcham: 0.25, tasdiq: true },
+];
+
+async function writeSizeProject(papka: string): Promise<void> {
+  await mkdir(path.join(papka, 'aqlli'), { recursive: true });
+  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(projectDoc('Hayvonlar', { yolaklar: [track('y-video', 'video', 'Video')] })));
+  const doc = { versiya: 1, mavzu: 'Hayvonlar', sozlama: { tur: 'hayvon', til: 'uz', soni: 10 }, obyektlar: sizeObjects, keyingi: 4 };
+  await writeFile(path.join(papka, 'aqlli', 'olcham.json'), JSON.stringify(doc, null, 2));
+}
+
+/** Makes the project the program's recent one and opens it in the page. */
+async function openProject(program: Lumivar, page: Page, papka: string, nom: string): Promise<void> {
+  expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom, ochilgan: '' }] } })).status).toBe(200);
+  await openReturning(page, program.manzil, { 'zentovira:rejim': 'toliq' });
+  await page.locator(`[data-songgi="${papka}"]`).click();
+}
+
+async function storedIds(file: string, list: string): Promise<string[]> {
+  const doc = JSON.parse(await readFile(file, 'utf8')) as Record<string, { id: string }[]>;
+  return doc[list]!.map((x) => x.id);
+}
+
+test('a question moved up is stored and its order kept after reopening', async ({ lumivar: program, page }) => {
+  const papka = path.join(program.home, 'Loyihalar', 'Koinot quiz');
+  const q3 = { ...koinotSavollari[1]!, id: 'Q03', savol: 'Eng kichik sayyora qaysi?', variantlar: ['Merkuriy', 'Mars', 'Venera', 'Yer'] };
+  await writeQuizProject(papka, 'Koinot quiz', koinotQuiz({ savollar: [...koinotSavollari, q3], keyingi: 4 }));
+  await openProject(program, page, papka, 'Koinot quiz');
+  const studio = page.locator('[data-quiz-studio]');
+  await studio.locator('[data-savol="Q03"]').getByRole('button', { name: '↑', exact: true }).click();
+  await expect.poll(() => studio.locator('[data-savol]').evaluateAll((els) => els.map((e) => e.getAttribute('data-savol')))).toEqual(['Q01', 'Q03', 'Q02']);
+  const file = path.join(papka, 'aqlli', 'quiz.json');
+  await expect.poll(() => storedIds(file, 'savollar')).toEqual(['Q01', 'Q03', 'Q02']);
+
+  await page.reload();
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await expect.poll(() => studio.locator('[data-savol]').evaluateAll((els) => els.map((e) => e.getAttribute('data-savol')))).toEqual(['Q01', 'Q03', 'Q02']);
+});
+
+test('a sorted size list is stored and its order kept after reopening', async ({ lumivar: program, page }) => {
+  const papka = path.join(program.home, 'Loyihalar', 'Hayvonlar');
+  await writeSizeProject(papka);
+  await openProject(program, page, papka, 'Hayvonlar');
+  const studio = page.locator('[data-olcham-studio]');
+  await expect(studio.locator('[data-obyekt]')).toHaveCount(3);
+  await studio.locator('[data-tartibla]').click();
+  const order = () => studio.locator('[data-obyekt]').evaluateAll((els) => els.map((e) => e.getAttribute('data-obyekt')));
+  await expect.poll(order).toEqual(['O02', 'O03', 'O01']);
+  const file = path.join(papka, 'aqlli', 'olcham.json');
+  await expect.poll(() => storedIds(file, 'obyektlar')).toEqual(['O02', 'O03', 'O01']);
+
+  await page.reload();
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await expect(studio.locator('[data-obyekt]')).toHaveCount(3);
+  await expect.poll(order).toEqual(['O02', 'O03', 'O01']);
+});
+
+test("an object renamed in one page and resized in another keeps both, and each page shows the other's edit", async ({ lumivar: program, page, context }) => {
+  const papka = path.join(program.home, 'Loyihalar', 'Hayvonlar');
+  await writeSizeProject(papka);
+  await openProject(program, page, papka, 'Hayvonlar');
+  const other = await context.newPage();
+  await other.goto(program.manzil);
+  await other.locator(`[data-songgi="${papka}"]`).click();
+  const a = page.locator('[data-olcham-studio] [data-obyekt="O02"]');
+  const b = other.locator('[data-olcham-studio] [data-obyekt="O02"]');
+  await expect(a.locator('[data-nom]')).toHaveValue('Chumoli');
+  await expect(b.locator('[data-nom]')).toHaveValue('Chumoli');
+
+  const file = path.join(papka, 'aqlli', 'olcham.json');
+  const stored = async () => (JSON.parse(await readFile(file, 'utf8')) as { obyektlar: { id: string; nom: string; olcham: number }[] }).obyektlar.find((o) => o.id === 'O02');
+  await b.locator('[data-nom]').fill('Qizil chumoli');
+  await expect.poll(async () => (await stored())?.nom).toBe('Qizil chumoli');
+  // The first page follows the write.
+  await expect(a.locator('[data-nom]')).toHaveValue('Qizil chumoli');
+
+  await a.locator('[data-birlik]').selectOption('sm');
+  await a.locator('[data-olcham]').fill('30');
+  await a.locator('[data-olcham]').blur();
+  await expect.poll(async () => JSON.stringify(await stored())).toContain('"olcham":0.3');
+  expect((await stored())?.nom).toBe('Qizil chumoli');
+  await expect(b.locator('[data-nom]')).toHaveValue('Qizil chumoli');
+  // The other page shows the stored size in the unit it shows that object in: 300 mm.
+  await expect(b.locator('[data-birlik]')).toHaveValue('mm');
+  await expect(b.locator('[data-olcham]')).toHaveValue('300');
+});
