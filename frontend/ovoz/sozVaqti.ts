@@ -123,6 +123,7 @@ export async function runWordTiming(so: WordTimingRequest, io: WordTimingIo = pr
   const jami = yollar.length;
 
   const tahlillar: WordTimingFile[] = [];
+  const chetda: string[] = [];
   for (let i = 0; i < jami; i++) {
     if (bekor.aborted) throw bekorXato();
     const yol = yollar[i];
@@ -146,6 +147,7 @@ export async function runWordTiming(so: WordTimingRequest, io: WordTimingIo = pr
       if (isCancelled(xato) || bekor.aborted) throw bekorXato();
       if (so.chetda && isTooManyChannels(xato)) {
         so.chetda(nom);
+        chetda.push(yol);
         continue;
       }
       throw new Error(uiText('sozVaqti.oqilmadi', { nom, xato: errorText(xato) }));
@@ -185,8 +187,10 @@ export async function runWordTiming(so: WordTimingRequest, io: WordTimingIo = pr
   }
 
   if (bekor.aborted) throw bekorXato();
+  // With every file left out there is nothing to time the script on.
+  if (tahlillar.length === 0 && chetda.length > 0) throw new Error(uiText('sozVaqti.kanallarKop', { fayl: chetda.map(getBaseName).join(', ') }));
   holat({ matn: uiText('sozVaqti.moslanmoqda'), ulush: 1 });
   await io.kut(30);
-  const natija = buildWordTimingResult(so.skript.trim(), til, tahlillar);
+  const natija = { ...buildWordTimingResult(so.skript.trim(), til, tahlillar), ...(chetda.length > 0 ? { chetda } : {}) };
   return io.ozgartir(papka, (now) => ({ ...now, til, natija }));
 }

@@ -70,6 +70,18 @@ describe('isTimingCurrent and filesWithoutMatches', () => {
     expect(isTimingCurrent(natija, 'Salom dunyo', ['/a', '/b'])).toBe(false);
     expect(isTimingCurrent(null, '', [])).toBe(false);
   });
+  it.each([
+    ['among the voice files where it was', ['/a', '/x', '/b', '/c'], true],
+    ['removed from the voice track since', ['/a', '/b', '/c'], true],
+    ['with another file added', ['/a', '/x', '/b', '/c', '/d'], false],
+    ['with the files in another order', ['/x', '/b', '/a', '/c'], false],
+  ])('a result that left a file out is current with that file %s: %s', (_, yollar, joriy) => {
+    expect(isTimingCurrent({ ...natija, chetda: ['/x'] }, 'Salom dunyo', yollar)).toBe(joriy);
+  });
+  it('reads a stored left-out list that is not a list of paths as none', () => {
+    expect(isTimingCurrent({ ...natija, chetda: 7 as unknown as string[] }, 'Salom dunyo', ['/a', '/b', '/c'])).toBe(true);
+    expect(isTimingCurrent({ ...natija, chetda: 'abc' as unknown as string[] }, 'Salom dunyo', ['/a', '/x', '/b', '/c'])).toBe(false);
+  });
   it('names the files none of whose words matched', () => {
     expect(filesWithoutMatches(natija)).toEqual(['/a', '/c']);
     expect(filesWithoutMatches({ ...natija, usul: 'zaxira' })).toEqual([]);

@@ -37,6 +37,8 @@ export interface WordTimingResult {
   fayllar: string[];
   moslandi: number;
   sozlar: TimedWord[];
+  /** Voice files left out of the run (their sound has more channels than the engine hands over), in timeline order. */
+  chetda?: string[];
 }
 
 export interface WordTimingDoc {
@@ -93,14 +95,17 @@ export function filesWithoutMatches(natija: WordTimingResult): string[] {
   return natija.fayllar.filter((_, i) => !bor.has(i));
 }
 
-/** Whether the result still belongs to this script and these files in this order. */
+/** The voice files the result left out (a stored value that is not a list of paths: none). */
+export function leftOutFiles(natija: WordTimingResult): string[] {
+  return Array.isArray(natija.chetda) ? natija.chetda.filter((y) => typeof y === 'string') : [];
+}
+
+/** Whether the result still belongs to this script and these files in this order (the files it left out aside). */
 export function isTimingCurrent(natija: WordTimingResult | null, skript: string, yollar: readonly string[]): boolean {
-  return (
-    natija !== null &&
-    natija.skript === skript.trim() &&
-    natija.fayllar.length === yollar.length &&
-    natija.fayllar.every((y, i) => y === yollar[i])
-  );
+  if (natija === null || natija.skript !== skript.trim()) return false;
+  const chetda = new Set(leftOutFiles(natija));
+  const olingan = yollar.filter((y) => !chetda.has(y));
+  return natija.fayllar.length === olingan.length && natija.fayllar.every((y, i) => y === olingan[i]);
 }
 
 /** The result: the script's words (or the heard words without a script) on the files' common time line. */
