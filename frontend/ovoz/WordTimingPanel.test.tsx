@@ -87,4 +87,24 @@ describe('the word-timing panel after a run that left a 5.1 file out', () => {
       expect($('[data-soz-xato]')).toBeNull();
     }
   });
+
+  it('names a broken sozlar.json in Uzbek, on opening and when a run meets it', async () => {
+    const buzuq = "sozlar.json fayli buzilgan: parse error at line 1, column 2: syntax error while parsing object key - invalid literal; last read: '{b'; expected string literal";
+    vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string) => {
+      if (buyruq === 'sozlar_oqi') throw buzuq;
+      if (buyruq === 'model_holati') return { bor: false, hajm: 190085487 };
+      if (buyruq === 'kanallar_oqi') return { versiya: 4, kanallar: [] };
+      if (buyruq === 'tts_vaqt') return timings;
+      if (buyruq === 'fayl_izi') return { hajm: 1000, ozgargan: 1 };
+      if (buyruq === 'media_ruxsat') return [];
+      return null;
+    }) as typeof kopruk.invokeCommand);
+    const matn = "So'z vaqti fayli (ovoz/sozlar.json) buzilgan: 1-qator, 2-ustunda JSON yozuvi xato. Faylni o'chiring yoki tuzating, keyin so'z vaqtini qayta aniqlang.";
+    mount(<WordTimingPanel loyiha={loyiha} papka={papka} setBand={() => undefined} kutish={false} oldin={() => loyiha} ozgardi={false} subtitr={() => null} />);
+    await settle();
+    expect(must('[data-soz-xato]').textContent).toBe(matn);
+    click('[data-soz-aniqla]');
+    await settle();
+    expect(must('[data-soz-xato]').textContent).toBe(matn);
+  });
 });

@@ -9,7 +9,7 @@ import { getBaseName } from '../project/nomlar';
 import { errorText, invokeKanallarOqi, invokeModelHolati, invokeModelYukla, invokeSozlarOqi, invokeTtsVaqt, invokeWhisperBekor, isCancelled } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { runWordTiming } from './sozVaqti';
-import { filesWithoutMatches, isTimingCurrent, leftOutFiles, readWordTimingDoc, voiceFilePathsInOrder, type WordTimingDoc } from './sozlarHujjati';
+import { filesWithoutMatches, isTimingCurrent, leftOutFiles, readWordTimingDoc, wordTimingReadFailure, voiceFilePathsInOrder, type WordTimingDoc } from './sozlarHujjati';
 import { LineLengthSelect, type LineLength } from '../ui/SatrUzunligi';
 import { LanguageOptions } from '../ui/TilTanlovlari';
 
@@ -79,7 +79,12 @@ export function WordTimingPanel(p: WordTimingPanelProps): ReactElement {
   const yollar = voiceFilePathsInOrder(p.loyiha);
 
   const oqi = async () => {
-    const h = readWordTimingDoc(await invokeSozlarOqi(p.papka).catch(() => null)).hujjat;
+    // A document that cannot be read shows as none, and says why.
+    const qiymat = await invokeSozlarOqi(p.papka).catch((x: unknown) => {
+      setXato(wordTimingReadFailure(x));
+      return null;
+    });
+    const h = readWordTimingDoc(qiymat).hujjat;
     setHujjat(h);
     return h;
   };

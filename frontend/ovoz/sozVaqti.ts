@@ -27,6 +27,7 @@ import {
   buildWordTimingResult,
   emptyWordTimingDoc,
   readWordTimingDoc,
+  wordTimingReadFailure,
   type ReadWordTiming,
   type WordTimingDoc,
   type WordTimingFile,
@@ -76,7 +77,7 @@ export interface WordTimingIo {
 function wordTimingDocument(papka: string): DocumentAccess<WordTimingDoc> {
   return {
     kalit: `sozlar:${papka}`,
-    readRaw: () => invokeSozlarOqiVersiya(papka),
+    readRaw: () => invokeSozlarOqiVersiya(papka).catch((x: unknown) => Promise.reject(new Error(wordTimingReadFailure(x)))),
     writeRaw: (hujjat, asos) => invokeSozlarYozAsos(papka, hujjat, asos),
     parse: (qiymat) => {
       const r = readWordTimingDoc(qiymat);

@@ -5,6 +5,7 @@ import {
   emptyWordTimingDoc,
   filesWithoutMatches,
   isTimingCurrent,
+  wordTimingReadFailure,
   readWordTimingDoc,
   voiceFilePathsInOrder,
   type WordTimingFile,
@@ -86,6 +87,29 @@ describe('isTimingCurrent and filesWithoutMatches', () => {
     expect(filesWithoutMatches(natija)).toEqual(['/a', '/c']);
     expect(filesWithoutMatches({ ...natija, usul: 'zaxira' })).toEqual([]);
     expect(filesWithoutMatches({ ...natija, fayllar: ['/a'] })).toEqual([]);
+  });
+});
+
+describe('wordTimingReadFailure', () => {
+  // The program's refusals of a broken `sozlar.json`, as its document reader words them.
+  it.each([
+    [
+      "sozlar.json fayli buzilgan: parse error at line 1, column 2: syntax error while parsing object key - invalid literal; last read: '{b'; expected string literal",
+      "So'z vaqti fayli (ovoz/sozlar.json) buzilgan: 1-qator, 2-ustunda JSON yozuvi xato. Faylni o'chiring yoki tuzating, keyin so'z vaqtini qayta aniqlang.",
+    ],
+    [
+      'sozlar.json fayli buzilgan: parse error at line 3, column 513: nesting deeper than 512 levels',
+      "So'z vaqti fayli (ovoz/sozlar.json) buzilgan: 3-qator, 513-ustunda JSON yozuvi xato. Faylni o'chiring yoki tuzating, keyin so'z vaqtini qayta aniqlang.",
+    ],
+    [
+      'sozlar.json fayli buzilgan: 64 MB dan katta',
+      "So'z vaqti fayli (ovoz/sozlar.json) buzilgan. Faylni o'chiring yoki tuzating, keyin so'z vaqtini qayta aniqlang.",
+    ],
+    // Other failures are the program's own sentences already.
+    ["sozlar.json faylini o'qib bo'lmadi: Ruxsat yo'q", "sozlar.json faylini o'qib bo'lmadi: Ruxsat yo'q"],
+  ])('%s', (xato, matn) => {
+    expect(wordTimingReadFailure(xato)).toBe(matn);
+    expect(wordTimingReadFailure(new Error(xato))).toBe(matn);
   });
 });
 

@@ -1,5 +1,7 @@
 // The word-timing document `ovoz/sozlar.json`: its records, its reader and the result built from
 // the per-file analyses.
+import { errorText } from '../kopruk/buyruqlar/asos';
+import { uiText } from '../matnlar';
 import { isRecord } from '../project/qiymat';
 import type { ProjectDoc } from '../project/turlar';
 import type { HeardWord } from './eshitilgan';
@@ -56,6 +58,21 @@ export interface ReadWordTiming {
 
 export const emptyWordTimingDoc = (): WordTimingDoc => ({ versiya: wordTimingVersion, til: null, tahlil: [], natija: null });
 
+
+/** The program's refusal of a stored `sozlar.json` that is not JSON: its name and the parser's description. */
+const brokenDocument = /^sozlar\.json fayli buzilgan: (.*)$/s;
+
+/**
+ * The sentence for a failed read of `sozlar.json`: a broken document is named in Uzbek with the line
+ * and column of its fault, never with the parser's own English; any other failure as it came.
+ */
+export function wordTimingReadFailure(xato: unknown): string {
+  const matn = errorText(xato);
+  const buzuq = brokenDocument.exec(matn);
+  if (!buzuq) return matn;
+  const joy = /\bat line (\d+), column (\d+)\b/.exec(buzuq[1]);
+  return joy ? uiText('sozVaqti.buzilgan', { joy: uiText('sozVaqti.buzilganJoy', { qator: joy[1], ustun: joy[2] }) }) : uiText('sozVaqti.buzilganJoysiz');
+}
 
 /** Reads a stored `sozlar.json` value; never fails. */
 export function readWordTimingDoc(qiymat: unknown): ReadWordTiming {
