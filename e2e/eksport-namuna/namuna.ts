@@ -63,14 +63,15 @@ function writeColourFields(papka: string): void {
  * The sample project narrated by a speech service and holding a phone video: the narration is an MP3
  * at 0–3 s, the music is left out, and after the pictures comes a 3 s video with AAC sound at 4–7 s.
  * With `buzuq` "matn" the narration file holds text, not sound; with "kanallar" the video's sound has
- * six channels.
+ * six channels; with "markaz" the narration is a 5.1 AAC file whose voice is in the centre channel alone.
  */
-export async function writeNarratedVideoProject(papka: string, buzuq?: 'matn' | 'kanallar'): Promise<void> {
+export async function writeNarratedVideoProject(papka: string, buzuq?: 'matn' | 'kanallar' | 'markaz'): Promise<void> {
   await writeSampleProject(papka, 4000);
   await mkdir(path.join(papka, 'video'), { recursive: true });
-  const hikoya = path.join(papka, 'ovoz', 'hikoya.mp3');
+  const hikoya = path.join(papka, 'ovoz', buzuq === 'markaz' ? 'hikoya.m4a' : 'hikoya.mp3');
   const video = path.join(papka, 'video', 'telefon.mp4');
   if (buzuq === 'matn') await writeFile(hikoya, "Bu ovoz emas, faylga yozilgan matn.\n".repeat(200));
+  else if (buzuq === 'markaz') ffmpeg('-f', 'lavfi', '-i', 'sine=frequency=440:sample_rate=48000:duration=3', '-af', 'pan=5.1|c2=c0', '-c:a', 'aac', '-b:a', '192k', hikoya);
   else ffmpeg('-f', 'lavfi', '-i', 'sine=frequency=440:sample_rate=44100:duration=3', '-ac', '1', '-c:a', 'libmp3lame', '-b:a', '64k', hikoya);
   ffmpeg(
     '-f', 'lavfi', '-i', 'testsrc2=s=320x180:r=30:d=3', '-f', 'lavfi', '-i', 'sine=frequency=660:sample_rate=48000:duration=3',

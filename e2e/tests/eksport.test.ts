@@ -7,8 +7,8 @@ import type { Locator, Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { ranglar, writeSampleProject } from '../eksport-namuna/namuna';
-import { PSNR_MIN, buildTestEntry, decodedFrame, decodedFrameAt, decodedPixels, frameTimes, decodeWhole, expectColoursClose, probe, lumaPsnr, testEntryAddress, topLevelBoxes, videoBitrate } from './eksportSahifa';
+import { ranglar, writeNarratedVideoProject, writeSampleProject } from '../eksport-namuna/namuna';
+import { PSNR_MIN, buildTestEntry, decodedFrame, decodedFrameAt, decodedPixels, frameTimes, decodeWhole, expectColoursClose, loudestBetween, probe, lumaPsnr, testEntryAddress, topLevelBoxes, videoBitrate } from './eksportSahifa';
 
 // The test's own decoding module (sinov.js) brings a second copy of the media library into the page,
 // and the graphics card's encoder is made to fail on purpose in one test, which the export logs.
@@ -194,6 +194,26 @@ test('a detailed 1080p30 export gets about the bitrate it asks for, and its fram
     const still = Buffer.from(await page.evaluate(([p, ms]) => globalThis.eksportSinovi.rasm(p, 1080, ms), [papka, (n * 1000) / 30] as const), 'base64');
     expect(lumaPsnr(decodedFrameAt(fayl, n, 30), still), `PSNR of frame ${n}`).toBeGreaterThan(PSNR_MIN);
   }
+});
+
+test('a 5.1 narration whose voice is in the centre channel alone is exported audible, mixed down to stereo', async ({ lumivar, page }) => {
+  test.setTimeout(180_000);
+  const papka = path.join(lumivar.home, 'Markaz');
+  await writeNarratedVideoProject(papka, 'markaz');
+  const dialog = await openDialog(lumivar, page, papka);
+  await dialog.locator('[data-eksport="olcham"]').selectOption('720p');
+  await dialog.locator('[data-eksport="kodlash"]').selectOption('cpu');
+  await dialog.getByRole('button', { name: 'Eksportni boshlash' }).click();
+  const fayl = path.join(papka, 'eksport', 'Namuna eksport.mp4');
+  await expect(dialog.locator('[data-eksport="tayyor"]')).toHaveText(`Tayyor: ${fayl}`, { timeout: 120_000 });
+  expect(probe(fayl).audio).toMatchObject({ codec_name: 'aac', channels: 2 });
+  // The narration at 0–3 s is the only sound there: its tone at −18 dB comes −3 dB lower into each
+  // side. Its first two channels alone are silent (about −91 dB).
+  const ovoz = loudestBetween(fayl, 0.3, 2.7);
+  expect(ovoz).toBeGreaterThan(-26);
+  expect(ovoz).toBeLessThan(-17);
+  // The phone video's own sound after it is there as before.
+  expect(loudestBetween(fayl, 4.3, 6.7)).toBeGreaterThan(-30);
 });
 
 test('stopping a running export deletes its unfinished file and says so', async ({ lumivar, page }) => {

@@ -103,7 +103,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
   { file: 'loyiha', group: 'format', count: 2, keys: [
     "format.16:9", "format.9:16",
   ] },
-  { file: 'render', group: 'eksport', count: 48, keys: [
+  { file: 'render', group: 'eksport', count: 51, keys: [
     "eksport.tugma", "eksport.sarlavha", "eksport.olcham", "eksport.kadr", "eksport.kodlash",
     "eksport.kodlash.avto", "eksport.kodlash.karta", "eksport.kodlash.cpu", "eksport.fayl",
     "eksport.tanlash", "eksport.tanlashSarlavha", "eksport.boshlash", "eksport.toxtat", "eksport.yop",
@@ -113,7 +113,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "eksport.jarayon", "eksport.qoldi", "eksport.tayyorlanmoqda", "eksport.almashdi", "eksport.sinovNatija",
     "eksport.sinovFps", "eksport.sinovXato", "eksport.tayyor", "eksport.tayyorIzoh", "eksport.oqilmadi",
     "eksport.bekor", "eksport.xato", "eksport.ovozOqilmadi", "eksport.kanallarKop", "eksport.yolYoq", "eksport.suv", "eksport.suvLogo",
-    "eksport.suvYoqIzoh", "eksport.suvShorts",
+    "eksport.logoTopilmadi", "eksport.logoBerilmadi", "eksport.logoBuzilgan", "eksport.suvYoqIzoh", "eksport.suvShorts",
   ] },
   { file: 'render', group: 'pleyer', count: 17, keys: [
     "pleyer.ijro", "pleyer.toxtat", "pleyer.zona", "pleyer.zonaIzoh", "pleyer.sifat", "pleyer.sifat.yuqori",
@@ -505,7 +505,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 139, loyiha: 76, render: 156, montaj: 661, ai: 277, kutubxona: 230,
+  qobiq: 139, loyiha: 76, render: 159, montaj: 661, ai: 277, kutubxona: 230,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

@@ -168,10 +168,10 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
       'yuklanmoqda topilmadi tingla yaratilmoqda kanalga kanalgaSarlavha kanalgaIzoh kanalYoq',
       'kanalYarat hozirgi hozirShu fayldan nomsizKanal diktorIzoh qoyildi kalitXato qaytaUrin',
     ].join(' ')],
-    ['sozVaqti', 27, [
+    ['sozVaqti', 30, [
       'sarlavha izoh modelKerak yukla yuklanmoqda aniqla taxminiy taxminiyIzoh toxtat boshlanmoqda',
       'oqilmoqda eshitilmoqda moslanmoqda tayyor kam zaxiraNatija skriptsiz skriptsizUz begona dtwsiz',
-      'eskirgan faylYoq skriptKerak dasturda oqilmadi kanallarKop yangiroq',
+      'eskirgan faylYoq skriptKerak dasturda oqilmadi kanallarKop yangiroq buzilgan buzilganJoy buzilganJoysiz',
     ].join(' ')],
   ],
   rasmlar: [
@@ -323,7 +323,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1750);
+    expect(total).toBe(1753);
   });
 
   it('leave only the AI-filled check hints empty', () => {

@@ -138,4 +138,7 @@ export default {
   "sozVaqti.oqilmadi": "{nom} o'qilmadi: {xato}",
   "sozVaqti.kanallarKop": "So'z vaqtiga olinmadi: {fayl} faylining ovozi ikkitadan ko'p kanalli (masalan, 5.1). Bunday ovozni bu oynada o'qib bo'lmaydi.",
   "sozVaqti.yangiroq": "So'z vaqti fayli dasturning yangiroq versiyasida yozilgan. Dasturni yangilang.",
+  "sozVaqti.buzilgan": "So'z vaqti fayli (ovoz/sozlar.json) buzilgan: {joy}da JSON yozuvi xato. Faylni o'chiring yoki tuzating, keyin so'z vaqtini qayta aniqlang.",
+  "sozVaqti.buzilganJoy": "{qator}-qator, {ustun}-ustun",
+  "sozVaqti.buzilganJoysiz": "So'z vaqti fayli (ovoz/sozlar.json) buzilgan. Faylni o'chiring yoki tuzating, keyin so'z vaqtini qayta aniqlang.",
 } satisfies Record<string, string>;

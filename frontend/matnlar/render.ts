@@ -47,6 +47,9 @@ export default {
   "eksport.yolYoq": "Bu kompyuterda H.264 kodlovchi topilmadi. GStreamer kodeklari (gstreamer1.0-libav, gstreamer1.0-plugins-bad) o'rnatilganini tekshiring.",
   "eksport.suv": "Suv belgisi",
   "eksport.suvLogo": "kanal logosi",
+  "eksport.logoTopilmadi": "Logo o'qilmadi (fayli topilmadi: o'chirilgan yoki ko'chirilgan bo'lishi mumkin). Logoni «Kanallar» bo'limida qayta tanlang.",
+  "eksport.logoBerilmadi": "Logo o'qilmadi (dastur uning faylini bera olmadi). Qayta urinib ko'ring.",
+  "eksport.logoBuzilgan": "Logo o'qilmadi (fayli rasm emas yoki buzilgan). «Kanallar» bo'limida boshqa logo tanlang.",
   "eksport.suvYoqIzoh": "Kanalda suv belgisi sozlanmagan (Kanallar → Suv belgisi) yoki loyiha kanalga bog'lanmagan.",
   "eksport.suvShorts": "Suv belgisi pastki burchakda: Shorts'da tugmalar va yozuv ostida qoladi. Kanal sozlamasida yuqori burchakni tanlang.",
   // pleyer

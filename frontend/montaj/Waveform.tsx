@@ -37,10 +37,10 @@ function Tile({ tepalar, klip, zoom, x, w }: { tepalar: Uint8Array; klip: Clip; 
 export function Waveform({ klip, url, eni, zoom }: { klip: Clip; url: string; eni: number; zoom: number }): ReactElement | null {
   const tepalar = usePeaks(url);
   if (tepalar === null && isSoundUnreadable(url)) {
-    const kop = isSoundTooManyChannels(url);
+    const matn = uiText(isSoundTooManyChannels(url) ? 'pleyer.klipKanallarKop' : 'pleyer.oqilmadi');
     return (
-      <span className="t-toklin-xato" data-ovoz-oqilmadi={kop ? 'kanallar' : ''} title={kop ? uiText('pleyer.klipKanallarKop') : undefined}>
-        {uiText(kop ? 'pleyer.klipKanallarKop' : 'pleyer.oqilmadi')}
+      <span className="t-toklin-xato" data-ovoz-oqilmadi={isSoundTooManyChannels(url) ? 'kanallar' : ''} title={matn}>
+        {matn}
       </span>
     );
   }

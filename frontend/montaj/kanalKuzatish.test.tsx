@@ -17,7 +17,7 @@ import { MontageEditor } from './MontageEditor';
 import { openProjectFolder } from './loyihaniOch';
 
 vi.mock('../render/prevyu/PlayerPanel', () => ({
-  PlayerPanel: (p: { suv: WatermarkSettings | null }) => <div data-sinov-suv={p.suv === null ? '' : (p.suv.matn ?? 'logo')} />,
+  PlayerPanel: (p: { suv: WatermarkSettings | null }) => <div data-sinov-suv={p.suv === null ? '' : (p.suv.matn ?? p.suv.logoUrl ?? 'logo')} />,
 }));
 vi.mock('../kopruk/buyruqlar/eksport', async (asl) => ({
   ...(await asl<typeof import('../kopruk/buyruqlar/eksport')>()),
@@ -35,14 +35,17 @@ vi.mock('../render/eksport/runExport', async (asl) => ({
 vi.mock('../kopruk/kopruk', async (asl) => ({
   ...(await asl<typeof import('../kopruk/kopruk')>()),
   isDesktopShell: () => true,
+  toAssetUrl: (yol: string) => `http://127.0.0.1/fayl${yol}`,
   invokeCommand: vi.fn(),
   listenEvent: vi.fn(),
 }));
 
 const papka = '/loyihalar/Tarix';
-const channel = (id: string, suvTur: 'matn' | 'yoq', suvMatn = '') => ({ id, nom: id, suvTur, suvMatn, suvJoy: 'ong-past', suvOlcham: 12, suvShaffoflik: 80 });
+const channel = (id: string, suvTur: 'matn' | 'yoq' | 'logo', suvMatn = '', suvLogo = '') => ({ id, nom: id, suvTur, suvMatn, suvLogo, suvJoy: 'ong-past', suvOlcham: 12, suvShaffoflik: 80 });
 
 let host: FakeStoredDocument;
+/** Every path granted to the page, in order, and what was granted when each look was handed out. */
+let granted: string[];
 let kanallar: FakeStoredDocument;
 const heard: ((yuk: unknown) => void)[] = [];
 
@@ -58,6 +61,7 @@ beforeEach(() => {
   host = new FakeStoredDocument(`${papka}/loyiha.json`, JSON.parse(JSON.stringify(doc({ nom: 'Tarix', kanalId: 'k1', suv: true, kliplar: [rasm('k1', 0, 2000)] }))));
   kanallar = new FakeStoredDocument('/d/kanallar.json', { versiya: 4, kanallar: [channel('k1', 'matn', 'TARIX SIRLARI'), channel('k2', 'yoq')] });
   heard.length = 0;
+  granted = [];
   vi.mocked(kopruk.listenEvent).mockImplementation(async (olay, f) => {
     if (olay === documentWrittenEvent) heard.push(f as (yuk: unknown) => void);
     return () => {};
@@ -72,7 +76,10 @@ beforeEach(() => {
     }
     if (buyruq === 'kanallar_oqi') return kanallar.read(a);
     if (buyruq === 'papka_holati') return { bor: true, loyihaBor: true, promptlar: null, rasm: [], video: [], ovoz: [], eksport: [], prevyu: [] };
-    if (buyruq === 'media_ruxsat') return [];
+    if (buyruq === 'media_ruxsat') {
+      granted.push(...(a.yollar as string[]));
+      return [];
+    }
     if (buyruq === 'kalit_holati') return { gemini: false, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
     return null;
   }) as typeof kopruk.invokeCommand);
@@ -93,12 +100,16 @@ const settle = () =>
 
 const previewMark = () => must('[data-sinov-suv]').getAttribute('data-sinov-suv');
 
-async function exportedMark(): Promise<string | null | undefined> {
+async function exportedWatermark(): Promise<WatermarkSettings | null> {
   vi.mocked(runExport).mockClear();
   click('[data-eksport="boshlash"]');
   await settle();
   expect(runExport).toHaveBeenCalledTimes(1);
-  const suv = vi.mocked(runExport).mock.calls[0]![1].suv;
+  return vi.mocked(runExport).mock.calls[0]![1].suv;
+}
+
+async function exportedMark(): Promise<string | null | undefined> {
+  const suv = await exportedWatermark();
   return suv === null ? null : suv.matn;
 }
 
@@ -127,5 +138,28 @@ describe('the editor whose project\'s channel changes in another page', () => {
     });
     await settle();
     expect(previewMark()).toBe('FAN TV');
+  });
+});
+
+describe('a channel logo', () => {
+  it('is granted to the page from the channel list wherever the editor and its export read it, with no other screen opened first', async () => {
+    const logo = '/d/logolar/k1-1.png';
+    kanallar.set({ versiya: 4, kanallar: [channel('k1', 'logo', '', logo)] });
+    const opened = await openProjectFolder(papka);
+    if (typeof opened === 'string') throw new Error(opened);
+    expect(granted).toContain(logo);
+    // The editor's own reading of the channel list grants it too.
+    granted = [];
+    mount(<MontageEditor {...opened} dialog="eksport" yop={() => undefined} />);
+    await settle();
+    expect(previewMark()).toMatch(/k1-1\.png$/);
+    expect(granted).toContain(logo);
+
+    // A new logo chosen in another page: granted before the export reads it.
+    const yangi = '/d/logolar/k1-2.png';
+    kanallar.set({ versiya: 4, kanallar: [channel('k1', 'logo', '', yangi)] });
+    granted = [];
+    expect((await exportedWatermark())?.logoUrl).toMatch(/k1-2\.png$/);
+    expect(granted).toContain(yangi);
   });
 });

@@ -36,10 +36,21 @@ export function channelLookOf(kanallar: readonly ChannelProfile[], kanalId: stri
   };
 }
 
+/**
+ * The look of the channel `kanalId` in `kanallar`, its logo granted to the page first: the channel
+ * list names the logo, so the logo is granted from it here, whatever screen was opened before.
+ */
+export async function grantedChannelLook(kanallar: readonly ChannelProfile[], kanalId: string | null): Promise<ChannelLook> {
+  const kanal = kanalId === null ? undefined : kanallar.find((k) => k.id === kanalId);
+  // A logo the program cannot grant (missing) fails where it is read, with its reason.
+  if (kanal?.suvTur === 'logo' && kanal.suvLogo !== '') await invokeMediaRuxsat([kanal.suvLogo]).catch(() => []);
+  return channelLookOf(kanallar, kanalId);
+}
+
 /** The channel's look as the channel list holds it now (none without a channel or when it is gone); fails when the list cannot be read. */
 export async function readChannelLook(kanalId: string | null): Promise<ChannelLook> {
   if (kanalId === null) return channelLookOf([], null);
-  return channelLookOf(normalizeChannelsDoc(await invokeKanallarOqi()).kanallar, kanalId);
+  return grantedChannelLook(normalizeChannelsDoc(await invokeKanallarOqi()).kanallar, kanalId);
 }
 
 /** The project of a folder, or the sentence that says why it cannot be opened. */

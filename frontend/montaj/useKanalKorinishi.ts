@@ -4,7 +4,7 @@
 import { useEffect, useState } from 'react';
 import { watchDocument } from '../kopruk/hujjatlar';
 import { channelsDocument } from '../kutubxona/hujjatlar';
-import { channelLookOf, type ChannelLook } from './loyihaniOch';
+import { grantedChannelLook, type ChannelLook } from './loyihaniOch';
 
 const noLook: ChannelLook = { kanalSuvi: null, yozuvShabloni: 'oddiy', kanalMusiqa: null };
 
@@ -16,8 +16,12 @@ export function useChannelLook(kanalId: string | null, ochilgan: string | null, 
   const [held, setHeld] = useState({ kanalId: ochilgan, look: boshi });
   useEffect(() => {
     let tirik = true;
+    let soni = 0;
     const kuzatuv = watchDocument(channelsDocument, (v) => {
-      if (tirik) setHeld({ kanalId, look: channelLookOf(v.list, kanalId) });
+      const bu = ++soni;
+      void grantedChannelLook(v.list, kanalId).then((look) => {
+        if (tirik && bu === soni) setHeld({ kanalId, look });
+      });
     });
     return () => {
       tirik = false;

@@ -9,7 +9,7 @@ import { getBaseName } from '../project/nomlar';
 import { errorText, invokeKanallarOqi, invokeModelHolati, invokeModelYukla, invokeSozlarOqi, invokeTtsVaqt, invokeWhisperBekor, isCancelled } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { runWordTiming } from './sozVaqti';
-import { filesWithoutMatches, isTimingCurrent, readWordTimingDoc, voiceFilePathsInOrder, type WordTimingDoc } from './sozlarHujjati';
+import { filesWithoutMatches, isTimingCurrent, leftOutFiles, readWordTimingDoc, wordTimingReadFailure, voiceFilePathsInOrder, type WordTimingDoc } from './sozlarHujjati';
 import { LineLengthSelect, type LineLength } from '../ui/SatrUzunligi';
 import { LanguageOptions } from '../ui/TilTanlovlari';
 
@@ -54,6 +54,8 @@ function resultLines(hujjat: WordTimingDoc, skript: string, yollar: readonly str
     if (n.moslandi / Math.max(1, jami) < lowMatchShare) qatorlar.push(uiText('sozVaqti.kam'));
   } else if (n.usul === 'zaxira') qatorlar.push(uiText('sozVaqti.zaxiraNatija', { jami }));
   else qatorlar.push(uiText(n.til === 'uz' ? 'sozVaqti.skriptsizUz' : 'sozVaqti.skriptsiz', { jami }));
+  const chetda = leftOutFiles(n).filter((y) => yollar.includes(y));
+  if (chetda.length > 0) qatorlar.push(uiText('sozVaqti.kanallarKop', { fayl: chetda.map(getBaseName).join(', ') }));
   const begona = filesWithoutMatches(n);
   if (begona.length > 0) qatorlar.push(uiText('sozVaqti.begona', { nomlar: begona.map(getBaseName).join(', ') }));
   const dtwsiz = hujjat.tahlil.filter((t) => n.fayllar.includes(t.yol) && t.model === 'small-q5' && !t.dtw).length;
@@ -77,7 +79,12 @@ export function WordTimingPanel(p: WordTimingPanelProps): ReactElement {
   const yollar = voiceFilePathsInOrder(p.loyiha);
 
   const oqi = async () => {
-    const h = readWordTimingDoc(await invokeSozlarOqi(p.papka).catch(() => null)).hujjat;
+    // A document that cannot be read shows as none, and says why.
+    const qiymat = await invokeSozlarOqi(p.papka).catch((x: unknown) => {
+      setXato(wordTimingReadFailure(x));
+      return null;
+    });
+    const h = readWordTimingDoc(qiymat).hujjat;
     setHujjat(h);
     return h;
   };
@@ -135,9 +142,8 @@ export function WordTimingPanel(p: WordTimingPanelProps): ReactElement {
     p.setBand(true);
     setIsh({ matn: uiText('sozVaqti.boshlanmoqda'), ulush: 0 });
     try {
-      const kanallarKop: string[] = [];
-      await runWordTiming({ papka: p.papka, yollar: fayllar, skript: natija.skript, til, whisper, bekor: b.signal, holat: setIsh, chetda: (nom) => kanallarKop.push(nom) });
-      if (kanallarKop.length > 0) setXato(uiText('sozVaqti.kanallarKop', { fayl: kanallarKop.join(', ') }));
+      // A file left out is named by the stored result's lines.
+      await runWordTiming({ papka: p.papka, yollar: fayllar, skript: natija.skript, til, whisper, bekor: b.signal, holat: setIsh, chetda: () => undefined });
     } catch (x) {
       const matn = errorText(x).replace(/^Error: /, '');
       if (!isCancelled(matn)) {

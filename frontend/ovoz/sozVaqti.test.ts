@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { TooManyChannels } from '../render/dekod/kanallar';
 import { runWordTiming, type WordTimingIo, type WordTimingProgress } from './sozVaqti';
-import { readWordTimingDoc, type WordTimingDoc } from './sozlarHujjati';
+import { isTimingCurrent, readWordTimingDoc, type WordTimingDoc } from './sozlarHujjati';
 
 // One second of "speech" as 16 kHz samples.
 const pcm = () => new Int16Array(16_000);
@@ -100,7 +100,13 @@ describe('runWordTiming', () => {
     const hujjat = await runWordTiming(so, sohta({ ochir }).io);
     expect(chetda).toEqual(['olti-kanal.m4a']);
     expect(hujjat.tahlil.map((t) => t.yol)).toEqual(['/loyiha/ovoz/tts/elevenlabs-1.mp3', '/loyiha/ovoz/mik.wav']);
-    expect(hujjat.natija).toMatchObject({ moslandi: 4 });
+    expect(hujjat.natija).toMatchObject({ moslandi: 4, chetda: ['/loyiha/ovoz/olti-kanal.m4a'] });
+    // The result belongs to the voice files as they are, the one left out among them: it is current.
+    expect(isTimingCurrent(hujjat.natija, so.skript, so.yollar)).toBe(true);
+
+    // With every file left out there is nothing to time: the run fails and names the file.
+    const { so: hammasi } = sorov({ yollar: ['/loyiha/ovoz/olti-kanal.m4a'], chetda: (nom) => chetda.push(nom) });
+    await expect(runWordTiming(hammasi, sohta({ ochir }).io)).rejects.toThrow("So'z vaqtiga olinmadi: olti-kanal.m4a faylining ovozi");
 
     const { so: buzuq } = sorov({ yollar: ['/loyiha/ovoz/buzuq.m4a', '/loyiha/ovoz/mik.wav'], chetda: (nom) => chetda.push(nom) });
     await expect(runWordTiming(buzuq, sohta({ ochir }).io)).rejects.toThrow("buzuq.m4a o'qilmadi: ovoz o'qilmadi");

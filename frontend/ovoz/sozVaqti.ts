@@ -27,6 +27,7 @@ import {
   buildWordTimingResult,
   emptyWordTimingDoc,
   readWordTimingDoc,
+  wordTimingReadFailure,
   type ReadWordTiming,
   type WordTimingDoc,
   type WordTimingFile,
@@ -76,7 +77,7 @@ export interface WordTimingIo {
 function wordTimingDocument(papka: string): DocumentAccess<WordTimingDoc> {
   return {
     kalit: `sozlar:${papka}`,
-    readRaw: () => invokeSozlarOqiVersiya(papka),
+    readRaw: () => invokeSozlarOqiVersiya(papka).catch((x: unknown) => Promise.reject(new Error(wordTimingReadFailure(x)))),
     writeRaw: (hujjat, asos) => invokeSozlarYozAsos(papka, hujjat, asos),
     parse: (qiymat) => {
       const r = readWordTimingDoc(qiymat);
@@ -123,6 +124,7 @@ export async function runWordTiming(so: WordTimingRequest, io: WordTimingIo = pr
   const jami = yollar.length;
 
   const tahlillar: WordTimingFile[] = [];
+  const chetda: string[] = [];
   for (let i = 0; i < jami; i++) {
     if (bekor.aborted) throw bekorXato();
     const yol = yollar[i];
@@ -146,6 +148,7 @@ export async function runWordTiming(so: WordTimingRequest, io: WordTimingIo = pr
       if (isCancelled(xato) || bekor.aborted) throw bekorXato();
       if (so.chetda && isTooManyChannels(xato)) {
         so.chetda(nom);
+        chetda.push(yol);
         continue;
       }
       throw new Error(uiText('sozVaqti.oqilmadi', { nom, xato: errorText(xato) }));
@@ -185,8 +188,10 @@ export async function runWordTiming(so: WordTimingRequest, io: WordTimingIo = pr
   }
 
   if (bekor.aborted) throw bekorXato();
+  // With every file left out there is nothing to time the script on.
+  if (tahlillar.length === 0 && chetda.length > 0) throw new Error(uiText('sozVaqti.kanallarKop', { fayl: chetda.map(getBaseName).join(', ') }));
   holat({ matn: uiText('sozVaqti.moslanmoqda'), ulush: 1 });
   await io.kut(30);
-  const natija = buildWordTimingResult(so.skript.trim(), til, tahlillar);
+  const natija = { ...buildWordTimingResult(so.skript.trim(), til, tahlillar), ...(chetda.length > 0 ? { chetda } : {}) };
   return io.ozgartir(papka, (now) => ({ ...now, til, natija }));
 }

@@ -5,6 +5,7 @@ import {
   emptyWordTimingDoc,
   filesWithoutMatches,
   isTimingCurrent,
+  wordTimingReadFailure,
   readWordTimingDoc,
   voiceFilePathsInOrder,
   type WordTimingFile,
@@ -70,10 +71,45 @@ describe('isTimingCurrent and filesWithoutMatches', () => {
     expect(isTimingCurrent(natija, 'Salom dunyo', ['/a', '/b'])).toBe(false);
     expect(isTimingCurrent(null, '', [])).toBe(false);
   });
+  it.each([
+    ['among the voice files where it was', ['/a', '/x', '/b', '/c'], true],
+    ['removed from the voice track since', ['/a', '/b', '/c'], true],
+    ['with another file added', ['/a', '/x', '/b', '/c', '/d'], false],
+    ['with the files in another order', ['/x', '/b', '/a', '/c'], false],
+  ])('a result that left a file out is current with that file %s: %s', (_, yollar, joriy) => {
+    expect(isTimingCurrent({ ...natija, chetda: ['/x'] }, 'Salom dunyo', yollar)).toBe(joriy);
+  });
+  it('reads a stored left-out list that is not a list of paths as none', () => {
+    expect(isTimingCurrent({ ...natija, chetda: 7 as unknown as string[] }, 'Salom dunyo', ['/a', '/b', '/c'])).toBe(true);
+    expect(isTimingCurrent({ ...natija, chetda: 'abc' as unknown as string[] }, 'Salom dunyo', ['/a', '/x', '/b', '/c'])).toBe(false);
+  });
   it('names the files none of whose words matched', () => {
     expect(filesWithoutMatches(natija)).toEqual(['/a', '/c']);
     expect(filesWithoutMatches({ ...natija, usul: 'zaxira' })).toEqual([]);
     expect(filesWithoutMatches({ ...natija, fayllar: ['/a'] })).toEqual([]);
+  });
+});
+
+describe('wordTimingReadFailure', () => {
+  // The program's refusals of a broken `sozlar.json`, as its document reader words them.
+  it.each([
+    [
+      "sozlar.json fayli buzilgan: parse error at line 1, column 2: syntax error while parsing object key - invalid literal; last read: '{b'; expected string literal",
+      "So'z vaqti fayli (ovoz/sozlar.json) buzilgan: 1-qator, 2-ustunda JSON yozuvi xato. Faylni o'chiring yoki tuzating, keyin so'z vaqtini qayta aniqlang.",
+    ],
+    [
+      'sozlar.json fayli buzilgan: parse error at line 3, column 513: nesting deeper than 512 levels',
+      "So'z vaqti fayli (ovoz/sozlar.json) buzilgan: 3-qator, 513-ustunda JSON yozuvi xato. Faylni o'chiring yoki tuzating, keyin so'z vaqtini qayta aniqlang.",
+    ],
+    [
+      'sozlar.json fayli buzilgan: 64 MB dan katta',
+      "So'z vaqti fayli (ovoz/sozlar.json) buzilgan. Faylni o'chiring yoki tuzating, keyin so'z vaqtini qayta aniqlang.",
+    ],
+    // Other failures are the program's own sentences already.
+    ["sozlar.json faylini o'qib bo'lmadi: Ruxsat yo'q", "sozlar.json faylini o'qib bo'lmadi: Ruxsat yo'q"],
+  ])('%s', (xato, matn) => {
+    expect(wordTimingReadFailure(xato)).toBe(matn);
+    expect(wordTimingReadFailure(new Error(xato))).toBe(matn);
   });
 });
 

@@ -1,5 +1,7 @@
 // The word-timing document `ovoz/sozlar.json`: its records, its reader and the result built from
 // the per-file analyses.
+import { errorText } from '../kopruk/buyruqlar/asos';
+import { uiText } from '../matnlar';
 import { isRecord } from '../project/qiymat';
 import type { ProjectDoc } from '../project/turlar';
 import type { HeardWord } from './eshitilgan';
@@ -37,6 +39,8 @@ export interface WordTimingResult {
   fayllar: string[];
   moslandi: number;
   sozlar: TimedWord[];
+  /** Voice files left out of the run (their sound has more channels than the engine hands over), in timeline order. */
+  chetda?: string[];
 }
 
 export interface WordTimingDoc {
@@ -54,6 +58,21 @@ export interface ReadWordTiming {
 
 export const emptyWordTimingDoc = (): WordTimingDoc => ({ versiya: wordTimingVersion, til: null, tahlil: [], natija: null });
 
+
+/** The program's refusal of a stored `sozlar.json` that is not JSON: its name and the parser's description. */
+const brokenDocument = /^sozlar\.json fayli buzilgan: (.*)$/s;
+
+/**
+ * The sentence for a failed read of `sozlar.json`: a broken document is named in Uzbek with the line
+ * and column of its fault, never with the parser's own English; any other failure as it came.
+ */
+export function wordTimingReadFailure(xato: unknown): string {
+  const matn = errorText(xato);
+  const buzuq = brokenDocument.exec(matn);
+  if (!buzuq) return matn;
+  const joy = /\bat line (\d+), column (\d+)\b/.exec(buzuq[1]);
+  return joy ? uiText('sozVaqti.buzilgan', { joy: uiText('sozVaqti.buzilganJoy', { qator: joy[1], ustun: joy[2] }) }) : uiText('sozVaqti.buzilganJoysiz');
+}
 
 /** Reads a stored `sozlar.json` value; never fails. */
 export function readWordTimingDoc(qiymat: unknown): ReadWordTiming {
@@ -93,14 +112,17 @@ export function filesWithoutMatches(natija: WordTimingResult): string[] {
   return natija.fayllar.filter((_, i) => !bor.has(i));
 }
 
-/** Whether the result still belongs to this script and these files in this order. */
+/** The voice files the result left out (a stored value that is not a list of paths: none). */
+export function leftOutFiles(natija: WordTimingResult): string[] {
+  return Array.isArray(natija.chetda) ? natija.chetda.filter((y) => typeof y === 'string') : [];
+}
+
+/** Whether the result still belongs to this script and these files in this order (the files it left out aside). */
 export function isTimingCurrent(natija: WordTimingResult | null, skript: string, yollar: readonly string[]): boolean {
-  return (
-    natija !== null &&
-    natija.skript === skript.trim() &&
-    natija.fayllar.length === yollar.length &&
-    natija.fayllar.every((y, i) => y === yollar[i])
-  );
+  if (natija === null || natija.skript !== skript.trim()) return false;
+  const chetda = new Set(leftOutFiles(natija));
+  const olingan = yollar.filter((y) => !chetda.has(y));
+  return natija.fayllar.length === olingan.length && natija.fayllar.every((y, i) => y === olingan[i]);
 }
 
 /** The result: the script's words (or the heard words without a script) on the files' common time line. */

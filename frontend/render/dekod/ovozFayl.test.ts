@@ -18,6 +18,8 @@ beforeAll(async () => {
     const ton = (hz: number, tezlik: number) => ['-f', 'lavfi', '-i', `sine=frequency=${hz}:sample_rate=${tezlik}:duration=2`];
     ffmpeg(...ton(440, 44_100), '-ac', '1', '-c:a', 'libmp3lame', '-b:a', '64k', path.join(p, 'hikoya.mp3'));
     ffmpeg(...ton(220, 48_000), '-ac', '2', path.join(p, 'musiqa.wav'));
+    // A 5.1 voice in the centre channel alone.
+    ffmpeg(...ton(330, 48_000), '-af', 'pan=5.1|c2=c0', path.join(p, 'markaz.wav'));
     ffmpeg('-f', 'lavfi', '-i', 'testsrc2=s=64x36:r=10:d=1', '-an', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', path.join(p, 'jim.mp4'));
     writeFileSync(path.join(p, 'matn.mp3'), 'Bu ovoz emas.\n'.repeat(100));
   });
@@ -26,12 +28,12 @@ beforeAll(async () => {
 
 afterAll(() => folder?.close());
 
-async function readAll(nom: string, dan = 0): Promise<SoundPiece[]> {
+async function readAll(nom: string, dan = 0, kanalGacha?: number): Promise<SoundPiece[]> {
   const fayl = await openSoundFile(manzil + nom);
   if (!fayl) throw new Error('ovoz yoq');
   try {
     const bolaklar: SoundPiece[] = [];
-    for await (const b of fayl.pieces(dan)) bolaklar.push(b);
+    for await (const b of fayl.pieces(dan, Infinity, kanalGacha)) bolaklar.push(b);
     return bolaklar;
   } finally {
     fayl.yop();
@@ -65,6 +67,17 @@ describe('the shared sound decoding', () => {
     expect(bolaklar[0].vaqt).toBeLessThanOrEqual(1.2);
     expect(bolaklar[0].vaqt + bolaklar[0].kanallar[0].length / 44_100).toBeGreaterThan(1.2);
     expect(Math.abs(loudest(bolaklar) - ffmpegLoudest('hikoya.mp3'))).toBeLessThan(0.01);
+  });
+
+  test('a 5.1 voice in the centre channel, read as at most two channels, is heard on both sides at −3 dB', async () => {
+    const hammasi = await readAll('markaz.wav');
+    expect(hammasi[0].kanallar).toHaveLength(6);
+    const stereo = await readAll('markaz.wav', 0, 2);
+    expect(stereo.every((b) => b.kanallar.length === 2)).toBe(true);
+    for (const k of [0, 1]) {
+      const eng = Math.max(...stereo.map((b) => b.kanallar[k].reduce((m, v) => Math.max(m, Math.abs(v)), 0)));
+      expect(eng).toBeCloseTo(ffmpegLoudest('markaz.wav') * Math.SQRT1_2, 2);
+    }
   });
 
   test('a video without sound has no sound track; a file that is not sound, or is missing, cannot be read', async () => {

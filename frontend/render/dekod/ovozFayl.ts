@@ -4,6 +4,7 @@
 import { ALL_FORMATS, AudioSampleSink, Input, UrlSource, type AudioSample } from 'mediabunny';
 import { isTooManyChannels, TooManyChannels } from './kanallar';
 import { registerMp3Decoder } from './mp3';
+import { mixToStereo } from './stereoga';
 
 const readCache = 16 * 1024 * 1024;
 
@@ -52,7 +53,8 @@ export interface SoundPiece {
 export interface SoundFile {
   /**
    * The decoded pieces from the one that holds `dan` seconds until `gacha`, with at most
-   * `kanalGacha` channels each; fails with SoundUnreadable.
+   * `kanalGacha` channels each (sound of more than two channels mixed down to stereo first, never
+   * cut to its first channels); fails with SoundUnreadable.
    */
   pieces(dan?: number, gacha?: number, kanalGacha?: number): AsyncGenerator<SoundPiece, void, undefined>;
   yop(): void;
@@ -98,15 +100,19 @@ async function* readPieces(url: string, namunalar: AsyncGenerator<AudioSample, v
   }
 }
 
-/** The sample's first `kanalGacha` channels as floats in [-1, 1), copied out as 16-bit integers. */
+/**
+ * The sample's channels as floats in [-1, 1), copied out as 16-bit integers: all of them, or, with
+ * fewer than it has, the first `kanalGacha` of its stereo mix.
+ */
 export function sampleChannels(namuna: AudioSample, kanalGacha = Infinity): Float32Array<ArrayBuffer>[] {
   const n = namuna.numberOfFrames;
   const k = namuna.numberOfChannels;
   const butun = new Int16Array(n * k);
   namuna.copyTo(butun, { planeIndex: 0, format: 's16' });
-  return Array.from({ length: Math.min(k, kanalGacha) }, (_, c) => {
+  const kanallar = Array.from({ length: k }, (_, c) => {
     const kanal = new Float32Array(n);
     for (let i = 0, j = c; i < n; i++, j += k) kanal[i] = butun[j] / 32768;
     return kanal;
   });
+  return kanalGacha >= k ? kanallar : mixToStereo(kanallar).slice(0, kanalGacha);
 }

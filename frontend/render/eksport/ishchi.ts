@@ -8,7 +8,7 @@ import type { Benchmark, EncoderPath, ExportSettings, ExportWorkerEvent } from '
 import type { PageRequests } from './yozuvchi';
 
 export interface JobPlatform extends ExportPlatform {
-  /** Loads the style fonts and the watermark logo; fails with "Logo o'qilmadi ({status})". */
+  /** Loads the style fonts and the watermark logo; fails with the sentence that says why the logo cannot be read. */
   tayyorla(s: ExportSettings): Promise<void>;
   /** A still of the canvas as a frame. */
   kadr(canvas: OffscreenCanvas, timestamp: number, duration: number): VideoFrame;

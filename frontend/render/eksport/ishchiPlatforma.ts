@@ -7,6 +7,7 @@ import { elementCatalogue } from '../katalog';
 import { activeLayersAt, drawFrame, drawWatermark, type WatermarkLogo } from '../kompozitor';
 import { loadStyleFonts } from '../shriftlar';
 import { LayerMediaLoader } from '../yuklovchi/yuklovchi';
+import { uiText } from '../../matnlar';
 import { AudioMixer } from './aralash';
 import { openMuxer, openSession, tagOf } from './chiqish';
 import { chooseFrameMaking, FrameMaker } from './diapazon';
@@ -41,11 +42,17 @@ function hasNativeAac(): Promise<boolean> {
   return nativeAac;
 }
 
-async function loadLogo(s: ExportSettings): Promise<WatermarkLogo | null> {
+/** The watermark's logo, or null without one; fails with the sentence that says why it cannot be read. */
+export async function loadLogo(s: ExportSettings): Promise<WatermarkLogo | null> {
   if (s.suv?.tur !== 'logo' || !s.suv.logoUrl) return null;
-  const javob = await fetch(s.suv.logoUrl);
-  if (!javob.ok) throw new Error(`Logo o'qilmadi (${javob.status})`);
-  const rasm = await createImageBitmap(await javob.blob());
+  const javob = await fetch(s.suv.logoUrl).catch(() => null);
+  // The program answers a file it was not granted as it answers a missing one.
+  if (!javob?.ok) throw new Error(uiText(javob?.status === 404 ? 'eksport.logoTopilmadi' : 'eksport.logoBerilmadi'));
+  const rasm = await javob
+    .blob()
+    .then((b) => createImageBitmap(b))
+    .catch(() => null);
+  if (rasm === null) throw new Error(uiText('eksport.logoBuzilgan'));
   return { manba: rasm, eni: rasm.width, boyi: rasm.height };
 }
 

@@ -157,7 +157,7 @@ describe('runExport', () => {
 
   test.each([
     ['no encoder', { tur: 'xato', kod: 'yolYoq' } as ExportWorkerEvent, NoEncoderError, 'yolYoq'],
-    ['a worker failure', { tur: 'xato', matn: "Logo o'qilmadi (404)" } as ExportWorkerEvent, Error, "Logo o'qilmadi (404)"],
+    ['a worker failure', { tur: 'xato', matn: "Logo o'qilmadi (dastur uning faylini bera olmadi). Qayta urinib ko'ring." } as ExportWorkerEvent, Error, "Logo o'qilmadi (dastur uning faylini bera olmadi). Qayta urinib ko'ring."],
   ])('%s fails the run and deletes the working file', async (_, xabar, tur, matn) => {
     const h = harness();
     const natija = runExport('/v/a.mp4', sozlama, () => undefined, undefined, h.deps);

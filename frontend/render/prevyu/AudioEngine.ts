@@ -132,7 +132,8 @@ class AudioClipPlayer {
         }
         const L = this.layer;
         const dan = Math.max(timelineToSourceS(L, Math.max(this.boshMs, L.boshlanish)), this.oxirgiOxir ?? 0);
-        this.iterator = d.pieces(dan, timelineToSourceS(L, L.boshlanish + L.davomiylik));
+        // Stereo as the export mixes it: a 5.1 voice is heard the same in both.
+        this.iterator = d.pieces(dan, timelineToSourceS(L, L.boshlanish + L.davomiylik), 2);
       }
       while (this.rejalangan < gacha && !this.toxtadi) {
         const k = await this.iterator.next();
