@@ -20,6 +20,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <regex>
 #include <set>
@@ -855,12 +856,24 @@ TEST_F(ServerTest, AMessageThatTricklesHoldsBackNoSaveAndIsDroppedWithItsSocket)
         const auto boshi = std::chrono::steady_clock::now();
         sinov::Soket saqlovchi(port, main);
         const std::string hujjat(2 * kMiB, 'h');
-        try {
-            EXPECT_TRUE(saqlovchi.chaqir(2, "aks", {{"hujjat", hujjat}}) == json({{"id", 2}, {"javob", {{"hujjat", hujjat}}}}));
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "the save was not answered: " << e.what();
+        // Its frame cannot even be written while the server does not read it: the test cuts it after 5 s.
+        std::promise<bool> saqlandi;
+        auto natija = saqlandi.get_future();
+        std::thread saqla([&] {
+            try {
+                saqlandi.set_value(saqlovchi.chaqir(2, "aks", {{"hujjat", hujjat}}) ==
+                                   json({{"id", 2}, {"javob", {{"hujjat", hujjat}}}}));
+            } catch (const std::exception&) {
+                saqlandi.set_value(false);
+            }
+        });
+        const bool vaqtida = natija.wait_until(boshi + std::chrono::seconds(5)) == std::future_status::ready;
+        EXPECT_TRUE(vaqtida) << "the save was not answered within 5 s";
+        if (!vaqtida) saqlovchi.kes();
+        saqla.join();
+        if (vaqtida) {
+            EXPECT_TRUE(natija.get());
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - boshi, std::chrono::seconds(5));
 
         for (int i = 0; i < 200 && !uzildi; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_TRUE(uzildi) << "the trickling socket was kept for 20 s";
