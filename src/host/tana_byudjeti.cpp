@@ -4,31 +4,71 @@
 
 namespace lumivar::host {
 
+bool TanaByudjeti::sigadimi(const Kutuvchi& k) const {
+    if (k.ruxsat) return band_ + k.baytlar <= chegara_ || *tiriklar_.begin() == k.ruxsat->tartib_;
+    return band_ == 0 || band_ + k.baytlar <= chegara_;
+}
+
+void TanaByudjeti::kiritish(Kirdi& kirdi) {
+    auto ol = [&](auto it) {
+        band_ += it->baytlar;
+        if (it->ruxsat) {
+            it->ruxsat->baytlar_ += it->baytlar;
+        } else {
+            it->ruxsat = std::make_shared<Ruxsat>(shared_from_this(), it->baytlar, ++oxirgi_tartib_);
+            tiriklar_.insert(oxirgi_tartib_);
+        }
+        kirdi.push_back(std::move(*it));
+        return navbat_.erase(it);
+    };
+    while (!navbat_.empty() && sigadimi(navbat_.front())) ol(navbat_.begin());
+    // The first body admitted may be waiting further back to grow.
+    if (tiriklar_.empty()) return;
+    for (auto it = navbat_.begin(); it != navbat_.end(); ++it)
+        if (it->ruxsat && it->ruxsat->tartib_ == *tiriklar_.begin()) {
+            ol(it);
+            return;
+        }
+}
+
+void TanaByudjeti::chaqir(Kirdi& kirdi) {
+    for (auto& k : kirdi) {
+        if (k.davom) k.davom(std::move(k.ruxsat));
+        else k.kengaydi();
+    }
+}
+
 void TanaByudjeti::ol(std::size_t baytlar, Davom davom) {
+    Kirdi kirdi;
     {
         std::lock_guard lock(mu_);
         if (toxtagan_) return;
-        if (!navbat_.empty() || !sigadimi(baytlar)) {
-            navbat_.push_back({baytlar, std::move(davom)});
-            return;
-        }
-        band_ += baytlar;
+        navbat_.push_back({baytlar, std::move(davom), nullptr, {}});
+        kiritish(kirdi);
     }
-    davom(std::make_shared<Ruxsat>(shared_from_this(), baytlar));
+    chaqir(kirdi);
 }
 
-void TanaByudjeti::qaytar(std::size_t baytlar) {
-    std::vector<Kutuvchi> kirdi;
+void TanaByudjeti::kengaytir(const std::shared_ptr<Ruxsat>& ruxsat, std::size_t baytlar, std::function<void()> davom) {
+    Kirdi kirdi;
+    {
+        std::lock_guard lock(mu_);
+        if (toxtagan_) return;
+        navbat_.push_back({baytlar, {}, ruxsat, std::move(davom)});
+        kiritish(kirdi);
+    }
+    chaqir(kirdi);
+}
+
+void TanaByudjeti::qaytar(std::size_t baytlar, std::uint64_t tartib) {
+    Kirdi kirdi;
     {
         std::lock_guard lock(mu_);
         band_ -= baytlar;
-        while (!toxtagan_ && !navbat_.empty() && sigadimi(navbat_.front().baytlar)) {
-            band_ += navbat_.front().baytlar;
-            kirdi.push_back(std::move(navbat_.front()));
-            navbat_.pop_front();
-        }
+        tiriklar_.erase(tartib);
+        if (!toxtagan_) kiritish(kirdi);
     }
-    for (auto& k : kirdi) k.davom(std::make_shared<Ruxsat>(shared_from_this(), k.baytlar));
+    chaqir(kirdi);
 }
 
 void TanaByudjeti::toxtat() {

@@ -21,36 +21,30 @@ std::string uzunlik_oldidan(std::string_view sarlavha, std::string_view tana) {
     return out;
 }
 
-// Answers one call on its socket. Settles once; progress after the settlement is dropped. A large
-// body's room in the budget is given back when its call settles.
+// Answers one call on its socket. Settles once; progress after the settlement is dropped.
 class WsJavobchi final : public Javobchi {
 public:
-    WsJavobchi(std::shared_ptr<net::io_context> ioc, std::weak_ptr<WsSeans> soket, json id,
-               std::shared_ptr<TanaByudjeti::Ruxsat> ruxsat = {})
-        : ioc_(std::move(ioc)), soket_(std::move(soket)), id_(std::move(id)), ruxsat_(std::move(ruxsat)) {}
+    WsJavobchi(std::shared_ptr<net::io_context> ioc, std::weak_ptr<WsSeans> soket, json id)
+        : ioc_(std::move(ioc)), soket_(std::move(soket)), id_(std::move(id)) {}
 
     void hal(const json& qiymat) override {
-        if (yakunla()) yubor({sim_matni({{"id", id_}, {"javob", qiymat}})});
+        if (yakunla()) yubor({sim_matni({{"id", id_}, {"javob", qiymat}}), false, true});
     }
     void hal_tartibli(const tartibli_json& qiymat) override {
-        if (yakunla()) yubor({sim_matni_tartibli({{"id", id_}, {"javob", qiymat}})});
+        if (yakunla()) yubor({sim_matni_tartibli({{"id", id_}, {"javob", qiymat}}), false, true});
     }
     void hal_baytlar(Baytlar baytlar) override {
-        if (yakunla()) yubor({uzunlik_oldidan(sim_matni({{"id", id_}}), baytlar), true});
+        if (yakunla()) yubor({uzunlik_oldidan(sim_matni({{"id", id_}}), baytlar), true, true});
     }
     void rad(const json& qiymat) override {
-        if (yakunla()) yubor({sim_matni({{"id", id_}, {"xato", qiymat}})});
+        if (yakunla()) yubor({sim_matni({{"id", id_}, {"xato", qiymat}}), false, true});
     }
     void kanal(std::uint64_t id, const json& xabar) override {
         if (!yakunlangan_.load()) yubor({sim_matni({{"kanal", id}, {"xabar", xabar}})});
     }
 
 private:
-    bool yakunla() {
-        if (yakunlangan_.exchange(true)) return false;
-        ruxsat_.reset();
-        return true;
-    }
+    bool yakunla() { return !yakunlangan_.exchange(true); }
     void yubor(Kadr k) {
         if (auto s = soket_.lock()) s->yoz(std::move(k));
     }
@@ -58,7 +52,6 @@ private:
     std::shared_ptr<net::io_context> ioc_;  // the socket's executor outlives any frame posted to it
     std::weak_ptr<WsSeans> soket_;
     json id_;
-    std::shared_ptr<TanaByudjeti::Ruxsat> ruxsat_;
     std::atomic<bool> yakunlangan_{false};
 };
 
@@ -142,7 +135,7 @@ std::optional<Kiruvchi> yuklash_kadri(std::string_view baytlar) {
 }  // namespace
 
 WsSeans::WsSeans(Server::Ichki& ichki, std::shared_ptr<const Oyna> oyna, beast::tcp_stream stream)
-    : ichki_(ichki), oyna_(std::move(oyna)), ws_(std::move(stream)) {}
+    : ichki_(ichki), oyna_(std::move(oyna)), ws_(std::move(stream)), muddat_(ws_.get_executor()) {}
 
 WsSeans::~WsSeans() { chaqiruvchi_->tugat(); }
 
@@ -157,44 +150,86 @@ void WsSeans::boshla(http::request<http::string_body> sorov) {
 }
 
 void WsSeans::oqi() {
-    // A message is read whole only while it is small; a larger one waits for room in the budget.
+    if (javob_soni_ > kNavbatKadrlari || javob_baytlari_ > kNavbatBaytlari) {
+        javoblar_kutilmoqda_ = true;  // read on once they have left
+        return;
+    }
+    // A message is read whole while it is small; a larger one takes room in the budget as it comes.
     ws_.async_read_some(buf_, kKichikTana - buf_.size(), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-        if (ec) {
-            self->uzilgan_ = true;
-            self->chaqiruvchi_->tugat();
-            return;
-        }
+        if (ec) return self->uzildi();
         if (self->ws_.is_message_done()) return self->tahlilga(nullptr);
         if (self->buf_.size() < kKichikTana) return self->oqi();
-        // The length of the whole message is not known before it is read: it is taken as the largest.
-        self->ichki_.byudjet->ol(kEngKattaXabar, [self](Ruxsat ruxsat) {
-            net::dispatch(self->ws_.get_executor(), [self, ruxsat = std::move(ruxsat)]() mutable {
-                self->qolganini_oqi(std::move(ruxsat));
-            });
-        });
+        self->oqish_vaqti_ = {};
+        self->joy_ol();
     });
 }
 
-void WsSeans::qolganini_oqi(Ruxsat ruxsat) {
-    ws_.async_read(buf_, [self = shared_from_this(), ruxsat = std::move(ruxsat)](beast::error_code ec, std::size_t) mutable {
-        if (ec) {
-            self->uzilgan_ = true;
-            self->chaqiruvchi_->tugat();
-            return;
-        }
-        self->tahlilga(std::move(ruxsat));
+void WsSeans::uzildi() {
+    uzilgan_ = true;
+    ruxsat_.reset();
+    chaqiruvchi_->tugat();
+}
+
+// Dropped at once, with what it has not read: it reads afresh when it reconnects.
+void WsSeans::tashla() {
+    uzilgan_ = true;
+    beast::error_code ec;
+    beast::get_lowest_layer(ws_).socket().set_option(net::socket_base::linger(true, 0), ec);
+    yop();
+}
+
+void WsSeans::joy_ol() {
+    // The rest of the frame being read, as its header gives it, but no more than has come so far: a
+    // header may promise far more than ever comes.
+    constexpr std::size_t kEngKichikQadam = std::size_t{64} << 10;
+    const std::size_t qadam = std::clamp(ws_.read_size_hint(1), kEngKichikQadam, std::max(buf_.size(), kKichikTana));
+    // Parsing holds the frame and the value taken from it: an upload's body copied out, or JSON's tokens.
+    const std::size_t karra = ws_.got_text() ? kJsonTahlilKarrasi : 2;
+    auto davom = [self = shared_from_this(), qadam](Ruxsat ruxsat) {
+        net::dispatch(self->ws_.get_executor(), [self, qadam, ruxsat = std::move(ruxsat)]() mutable {
+            if (ruxsat) self->ruxsat_ = std::move(ruxsat);
+            self->izn_ += qadam;
+            self->kattasini_oqi();
+        });
+    };
+    if (ruxsat_) return ichki_.byudjet->kengaytir(ruxsat_, qadam * karra, [davom] { davom(nullptr); });
+    izn_ = buf_.size();
+    ichki_.byudjet->ol((izn_ + qadam) * karra, std::move(davom));
+}
+
+void WsSeans::kattasini_oqi() {
+    using namespace std::chrono;
+    const auto muddat = kKattaXabarMuddati + seconds(buf_.size() / kSekinOqishTezligi);
+    if (oqish_vaqti_ >= muddat) return tashla();
+    const std::uint64_t raqam = ++oqish_raqami_;
+    muddat_.expires_after(muddat - oqish_vaqti_);
+    muddat_.async_wait([self = shared_from_this(), raqam](beast::error_code ec) {
+        if (!ec && raqam == self->oqish_raqami_) self->tashla();
+    });
+    const auto boshi = steady_clock::now();
+    ws_.async_read_some(buf_, izn_ - buf_.size(), [self = shared_from_this(), boshi](beast::error_code ec, std::size_t) {
+        ++self->oqish_raqami_;
+        self->muddat_.cancel();
+        self->oqish_vaqti_ += steady_clock::now() - boshi;
+        if (ec) return self->uzildi();
+        if (self->ws_.is_message_done()) return self->tahlilga(std::move(self->ruxsat_));
+        if (self->buf_.size() < self->izn_) return self->kattasini_oqi();
+        self->joy_ol();
     });
 }
 
 // The message goes to a parsing thread with its buffer; the next one is read once it is handed on,
-// so a socket's calls reach the dispatcher in the order they came.
+// so a socket's calls reach the dispatcher in the order they came. Its room in the budget is given
+// back once it is parsed: the call it makes may take long.
 void WsSeans::tahlilga(Ruxsat ruxsat) {
     auto tampon = std::make_shared<beast::flat_buffer>(std::move(buf_));
     buf_ = beast::flat_buffer();
     const bool matn = ws_.got_text();
-    net::post(ichki_.tahlilchi(tampon->size()), [self = shared_from_this(), tampon, matn, ruxsat = std::move(ruxsat)] {
+    net::post(ichki_.tahlilchi(tampon->size()), [self = shared_from_this(), tampon, matn, ruxsat = std::move(ruxsat)]() mutable {
         auto d = tampon->cdata();
-        const bool togri = self->xabar({static_cast<const char*>(d.data()), d.size()}, matn, ruxsat);
+        const bool togri = self->xabar({static_cast<const char*>(d.data()), d.size()}, matn);
+        tampon.reset();
+        ruxsat.reset();
         net::post(self->ws_.get_executor(), [self, togri] {
             if (self->uzilgan_) return;
             if (togri) return self->oqi();
@@ -206,7 +241,7 @@ void WsSeans::tahlilga(Ruxsat ruxsat) {
     });
 }
 
-bool WsSeans::xabar(std::string_view baytlar, bool matn, const Ruxsat& ruxsat) {
+bool WsSeans::xabar(std::string_view baytlar, bool matn) {
     std::optional<Kiruvchi> kiruvchi;
     if (!matn) {
         kiruvchi = yuklash_kadri(baytlar);
@@ -220,7 +255,7 @@ bool WsSeans::xabar(std::string_view baytlar, bool matn, const Ruxsat& ruxsat) {
     }
     if (!kiruvchi) return false;
     auto& [id, buyruq, yuk, sarlavhalar, takror_kalitlar] = *kiruvchi;
-    auto javobchi = std::make_shared<WsJavobchi>(ichki_.ioc, weak_from_this(), std::move(id), ruxsat);
+    auto javobchi = std::make_shared<WsJavobchi>(ichki_.ioc, weak_from_this(), std::move(id));
     switch (ichki_.qabul(*oyna_, buyruq, true)) {
         case Qabul::topilmadi: javobchi->rad(topilmadi_matni(buyruq)); return true;
         case Qabul::ruxsatsiz: javobchi->rad(ruxsat_rad_matni(buyruq)); return true;
@@ -234,36 +269,44 @@ bool WsSeans::xabar(std::string_view baytlar, bool matn, const Ruxsat& ruxsat) {
 }
 
 // From any thread. Runs in place when already on the socket's strand, else queues behind the frames
-// posted before it. The frames are counted here, before they reach the strand, so that a page which
-// reads nothing cannot make the program hold more than the queue's bounds.
+// posted before it. Events and progress are counted here, before they reach the strand, so that a
+// page which reads nothing cannot make the program hold more than the queue's bounds.
 void WsSeans::yoz(Kadr kadr) {
     if (ortda_qoldi_.load()) return;
     const std::size_t n = kadr.baytlar.size();
-    const std::size_t soni = ++navbat_soni_;
-    const std::size_t baytlar = navbat_baytlari_ += n;
-    if (soni > kNavbatKadrlari || baytlar - n > kNavbatBaytlari) {
-        chiqdi(n);
-        if (ortda_qoldi_.exchange(true)) return;
-        net::post(ws_.get_executor(), [self = shared_from_this()] {
-            self->uzilgan_ = true;
-            // Dropped at once, with what it has not read: it reads afresh when it reconnects.
-            beast::error_code ec;
-            auto& soket = beast::get_lowest_layer(self->ws_).socket();
-            soket.set_option(net::socket_base::linger(true, 0), ec);
-            self->yop();
-        });
-        return;
+    if (kadr.javob) {
+        ++javob_soni_;
+        javob_baytlari_ += n;
+    } else {
+        const std::size_t soni = ++navbat_soni_;
+        const std::size_t baytlar = navbat_baytlari_ += n;
+        if (soni > kNavbatKadrlari || baytlar - n > kNavbatBaytlari) {
+            chiqdi(kadr);
+            if (ortda_qoldi_.exchange(true)) return;
+            net::post(ws_.get_executor(), [self = shared_from_this()] { self->tashla(); });
+            return;
+        }
     }
     net::dispatch(ws_.get_executor(), [self = shared_from_this(), kadr = std::move(kadr)]() mutable {
-        if (self->uzilgan_) return self->chiqdi(kadr.baytlar.size());
+        if (self->uzilgan_) return self->chiqdi(kadr);
         self->navbat_.push_back(std::move(kadr));
         if (self->navbat_.size() == 1) self->keyingi_kadr();
     });
 }
 
-void WsSeans::chiqdi(std::size_t baytlar) {
-    --navbat_soni_;
-    navbat_baytlari_ -= baytlar;
+// From any thread for events and progress; on the strand for answers.
+void WsSeans::chiqdi(const Kadr& kadr) {
+    if (!kadr.javob) {
+        --navbat_soni_;
+        navbat_baytlari_ -= kadr.baytlar.size();
+        return;
+    }
+    --javob_soni_;
+    javob_baytlari_ -= kadr.baytlar.size();
+    if (javoblar_kutilmoqda_ && !uzilgan_ && javob_soni_ <= kNavbatKadrlari && javob_baytlari_ <= kNavbatBaytlari) {
+        javoblar_kutilmoqda_ = false;
+        oqi();
+    }
 }
 
 void WsSeans::keyingi_kadr() {
@@ -271,11 +314,11 @@ void WsSeans::keyingi_kadr() {
     ws_.async_write(net::buffer(navbat_.front().baytlar), [self = shared_from_this()](beast::error_code ec, std::size_t) {
         if (ec) {
             self->uzilgan_ = true;
-            for (const auto& k : self->navbat_) self->chiqdi(k.baytlar.size());
+            for (const auto& k : self->navbat_) self->chiqdi(k);
             self->navbat_.clear();
             return;
         }
-        self->chiqdi(self->navbat_.front().baytlar.size());
+        self->chiqdi(self->navbat_.front());
         self->navbat_.pop_front();
         if (!self->navbat_.empty()) self->keyingi_kadr();
     });

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <regex>
 #include <set>
@@ -722,6 +723,223 @@ TEST_F(ServerTest, ABodyWaitingForRoomInTheBudgetIsNotReadUntilTheCallBeforeItIs
     EXPECT_EQ(javoblar[0].tana, "1");
     EXPECT_EQ(javoblar[1].tana, "2");
     EXPECT_LT(versiya.toxtat(), std::chrono::seconds(1));
+}
+
+// A server whose "ushla" calls wait until the test answers them, as a call to a slow AI service does.
+class UshlaydiganServer {
+public:
+    explicit UshlaydiganServer(lumivar::host::ServerSozlamalari s) {
+        s.buyruq_bormi = [](std::string_view) { return true; };
+        s.ruxsat_bormi = [](std::string_view, std::string_view) { return true; };
+        s.dispatch = [this](Chaqiruv c) {
+            if (c.buyruq == "ushla") {
+                std::lock_guard lock(mu_);
+                ushlangan_.push_back(c.javobchi);
+                keldi_.notify_all();
+                return;
+            }
+            if (const auto* b = std::get_if<Baytlar>(&c.yuk)) return c.javobchi->hal(b->size());
+            c.javobchi->hal(c.buyruq);
+        };
+        server_ = std::make_unique<Server>(std::move(s));
+        const std::string manzil = server_->oyna_qosh("main");
+        oyna = manzil.substr(manzil.find('/', 7));
+    }
+    ~UshlaydiganServer() {
+        qoyib_yubor();
+        server_->toxtat();
+    }
+    std::uint16_t port() const { return server_->port(); }
+    bool kut(std::size_t n) {
+        std::unique_lock lock(mu_);
+        return keldi_.wait_for(lock, std::chrono::seconds(5), [&] { return ushlangan_.size() >= n; });
+    }
+    void qoyib_yubor() {
+        std::lock_guard lock(mu_);
+        for (auto& j : ushlangan_) j->hal("tayyor");
+        ushlangan_.clear();
+    }
+
+    std::string oyna;
+
+private:
+    std::mutex mu_;
+    std::condition_variable keldi_;
+    std::vector<std::shared_ptr<lumivar::Javobchi>> ushlangan_;
+    std::unique_ptr<Server> server_;
+};
+
+// Page B's call with a large picture waits on its service; page A's own large call waits too. A's
+// large upload and its small calls are still read and answered at once.
+TEST_F(ServerTest, ALargeCallWaitingOnItsCommandHoldsBackNoOtherCall) {
+    UshlaydiganServer s(sozlamalar());
+    sinov::Soket a(s.port(), s.oyna), b(s.port(), s.oyna);
+    const auto rasmli = [](int id, std::size_t baytlar) {
+        return json{{"id", id}, {"buyruq", "ushla"}, {"args", {{"rasm", std::string(baytlar, 'r')}}}}.dump();
+    };
+    b.matn(rasmli(1, 1'400'000));
+    ASSERT_TRUE(s.kut(1));
+    a.matn(rasmli(1, 1'200'000));
+    ASSERT_TRUE(s.kut(2)) << "A's large call was not read while B's waited";
+
+    using namespace std::chrono;
+    auto boshi = steady_clock::now();
+    a.yukla({{"id", 2}, {"buyruq", "sahna_rasm_yoz"}}, std::string(1'500'000, 'p'));
+    EXPECT_EQ(a.oqi_json(), json({{"id", 2}, {"javob", 1'500'000}}));
+    EXPECT_LT(steady_clock::now() - boshi, seconds(5));
+    for (auto [id, buyruq] : {std::pair{3, "versiya"}, {4, "loyiha_oqi"}}) {
+        boshi = steady_clock::now();
+        EXPECT_EQ(a.chaqir(id, buyruq), json({{"id", id}, {"javob", buyruq}}));
+        EXPECT_LT(steady_clock::now() - boshi, seconds(2)) << buyruq;
+    }
+    s.qoyib_yubor();
+    EXPECT_EQ(a.oqi_json(), json({{"id", 1}, {"javob", "tayyor"}}));
+    EXPECT_EQ(b.oqi_json(), json({{"id", 1}, {"javob", "tayyor"}}));
+}
+
+// A WebSocket client frame as raw bytes, masked with a zero key: the frame's header may promise more
+// than is ever sent.
+std::string mijoz_kadri(bool oxirgi, int tur, std::uint64_t uzunlik) {
+    std::string h{static_cast<char>((oxirgi ? 0x80 : 0) | tur), static_cast<char>(0x80 | 127)};
+    for (int i = 7; i >= 0; --i) h += static_cast<char>(uzunlik >> (8 * i));
+    return h + std::string(4, '\0');
+}
+
+// A message that comes a byte every second after its first MiB takes no more room than has come, so
+// another page's 2 MiB save is answered at once; the trickling socket is dropped after a bound.
+TEST_F(ServerTest, AMessageThatTricklesHoldsBackNoSaveAndIsDroppedWithItsSocket) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const std::string bosh = sinov::Soket::uzunlik_oldidan(R"({"id":1,"buyruq":"aks"})", "");
+    struct Hol {
+        const char* nom;
+        std::uint64_t aytilgan;  // the length the first frame's header gives
+        bool bolaklar;           // sent as 64 KiB fragments, then one-byte fragments
+    } hollar[] = {
+        {"one frame", 2 * kMiB, false},
+        {"one frame promising 400 MiB", 400 * kMiB, false},
+        {"fragments", 64 * 1024, true},
+    };
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.nom);
+        sinov::net::io_context ioc;
+        sinov::websocket::stream<sinov::tcp::socket> ws(ioc);
+        ws.next_layer().connect({sinov::net::ip::make_address_v4("127.0.0.1"), port});
+        ws.handshake("127.0.0.1:" + std::to_string(port), main + "ipc");
+        auto& soket = ws.next_layer();
+        const std::string birinchi = bosh + std::string(64 * 1024 - bosh.size(), 'x');
+        if (h.bolaklar) {
+            sinov::net::write(soket, sinov::net::buffer(mijoz_kadri(false, 2, birinchi.size()) + birinchi));
+            for (std::size_t n = birinchi.size(); n <= kMiB; n += 64 * 1024)
+                sinov::net::write(soket, sinov::net::buffer(mijoz_kadri(false, 0, 64 * 1024) + std::string(64 * 1024, 'x')));
+        } else {
+            sinov::net::write(soket, sinov::net::buffer(mijoz_kadri(true, 2, h.aytilgan) + birinchi +
+                                                        std::string(kMiB, 'x')));
+        }
+        std::atomic<bool> toxta{false}, uzildi{false};
+        std::thread tomchi([&] {
+            for (int i = 0; i < 60 && !toxta; ++i) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                boost::system::error_code ec;
+                sinov::net::write(soket, sinov::net::buffer(h.bolaklar ? mijoz_kadri(false, 0, 1) + "x" : "x"), ec);
+                if (ec) break;
+            }
+        });
+        std::thread oquvchi([&] {
+            // The server sends nothing on this socket: a read ends only when the socket is dropped.
+            char c;
+            boost::system::error_code ec;
+            soket.read_some(sinov::net::buffer(&c, 1), ec);
+            uzildi = true;
+        });
+
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto boshi = std::chrono::steady_clock::now();
+        sinov::Soket saqlovchi(port, main);
+        const std::string hujjat(2 * kMiB, 'h');
+        // Its frame cannot even be written while the server does not read it: the test cuts it after 5 s.
+        std::promise<bool> saqlandi;
+        auto natija = saqlandi.get_future();
+        std::thread saqla([&] {
+            try {
+                saqlandi.set_value(saqlovchi.chaqir(2, "aks", {{"hujjat", hujjat}}) ==
+                                   json({{"id", 2}, {"javob", {{"hujjat", hujjat}}}}));
+            } catch (const std::exception&) {
+                saqlandi.set_value(false);
+            }
+        });
+        const bool vaqtida = natija.wait_until(boshi + std::chrono::seconds(5)) == std::future_status::ready;
+        EXPECT_TRUE(vaqtida) << "the save was not answered within 5 s";
+        if (!vaqtida) saqlovchi.kes();
+        saqla.join();
+        if (vaqtida) {
+            EXPECT_TRUE(natija.get());
+        }
+
+        for (int i = 0; i < 200 && !uzildi; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(uzildi) << "the trickling socket was kept for 20 s";
+        toxta = true;
+        ::shutdown(soket.native_handle(), SHUT_RDWR);
+        tomchi.join();
+        oquvchi.join();
+    }
+}
+
+// A page reads its 30 MB answers at full speed while saves in another page send it an event every
+// 0.5 s, and one while each answer is still being sent: it is never dropped.
+TEST_F(ServerTest, APageReadingALargeAnswerWhileAnotherPageSavesIsNeverDropped) {
+    constexpr std::size_t kJavob = 30'000'000;
+    Server* katta = nullptr;
+    auto sozlama = sozlamalar();
+    sozlama.dispatch = [&](Chaqiruv c) {
+        if (c.buyruq == "baytlar") {
+            c.javobchi->hal_baytlar(std::string(kJavob, 'a'));
+            katta->olay("hujjat-yozildi", {{"yol", "/loyiha/a.json"}});
+            return;
+        }
+        katta->olay("hujjat-yozildi", {{"yol", "/loyiha/b.json"}});
+        c.javobchi->hal(nullptr);
+    };
+    Server s(std::move(sozlama));
+    katta = &s;
+    const std::string manzil = s.oyna_qosh("main");
+    const std::string oyna = manzil.substr(manzil.find('/', 7));
+
+    sinov::Soket oquvchi(s.port(), oyna);
+    ASSERT_TRUE(oquvchi.chaqir(1, "olay:tingla", {{"olay", "hujjat-yozildi"}})["javob"].is_number());
+    std::atomic<bool> toxta{false};
+    std::thread saqlovchi([&] {
+        try {
+            sinov::Soket b(s.port(), oyna);
+            for (std::uint64_t id = 1; !toxta; ++id) {
+                b.chaqir(id, "aks");
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    });
+    int olaylar = 0;
+    try {
+        for (int id = 2; id < 8; ++id) {
+            oquvchi.yubor({{"id", id}, {"buyruq", "baytlar"}, {"args", json::object()}});
+            for (;;) {
+                const auto k = oquvchi.oqi();  // throws once the socket is dropped
+                if (!k.ikkilik) {
+                    EXPECT_TRUE(k.matn().contains("olay")) << k.baytlar;
+                    ++olaylar;
+                    continue;
+                }
+                EXPECT_EQ(k.baytlar.size(), 4 + (R"({"id":)" + std::to_string(id) + "}").size() + kJavob);
+                break;
+            }
+        }
+        EXPECT_EQ(oquvchi.chaqir(100, "olay:tingla", {{"olay", "belgi"}})["id"], 100);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the page was dropped: " << e.what();
+    }
+    toxta = true;
+    saqlovchi.join();
+    EXPECT_GE(olaylar, 6);
 }
 
 // Frames from one sender arrive in order, so a marker event after an event proves what came before.
