@@ -45,3 +45,32 @@ test('a card follows the channel and name written in another page, and its pick 
   expect((await stored(papka)).nom).toBe('Tarix sirlari');
   await ikkinchi.close();
 });
+
+test('a channel made in «Kanallar» of another page is offered on the open card and can be picked', async ({ lumivar, page }) => {
+  test.setTimeout(120_000);
+  const papka = path.join(lumivar.home, 'Loyihalar', 'Namuna');
+  await writeSampleProject(papka, 4000);
+  expect((await lumivar.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Namuna: eksport', ochilgan: '' }] } })).status).toBe(200);
+  await openReturning(page, lumivar.manzil);
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  const select = page.locator(`[data-ochilgan-loyiha="${papka}"] [data-kanal-tanla]`);
+  await expect(select).toBeEnabled();
+  await expect(select.locator('option')).toHaveCount(1);
+
+  const ikkinchi = await page.context().newPage();
+  await openReturning(ikkinchi, lumivar.manzil, { 'zentovira:rejim': 'toliq' });
+  await ikkinchi.locator('aside [data-nav="kanallar"]').click();
+  await ikkinchi.locator('[data-kanal-yangi]').click();
+  await ikkinchi.locator('input[name="nom"]').fill('Fan kanali');
+  await ikkinchi.locator('[data-kanal-saqla]').click();
+  await expect(ikkinchi.locator('[data-kx-xabar]')).toHaveText('«Fan kanali» kanali saqlandi.');
+  const kanallar = JSON.parse(await readFile(path.join(lumivar.dataDir, 'kanallar.json'), 'utf8')) as { kanallar: { id: string; nom: string }[] };
+  const id = kanallar.kanallar.find((k) => k.nom === 'Fan kanali')!.id;
+
+  await page.bringToFront();
+  await expect(select.locator(`option[value="${id}"]`)).toHaveText('Fan kanali');
+  await select.selectOption(id);
+  await expect.poll(async () => (await stored(papka)).kanalId).toBe(id);
+  await page.screenshot({ path: test.info().outputPath('karta-kanal.png') });
+  await ikkinchi.close();
+});

@@ -76,7 +76,7 @@ export function AvtoScreen(p: AvtoScreenProps): ReactElement {
 
 function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
   const a = useAvto(p, p.l);
-  const { s, ish, setIsh, loyiha, loyihaRef, setLoyiha, setSanoq, setChizishJarayon, chizish, setChizish, ishXato, setIshXato, yangiroq, runner, next, skriptTayyor, ishlayapti, qolgani } = a;
+  const { s, ish, setIsh, loyiha, loyihaRef, setLoyiha, setSanoq, setChizishJarayon, chizish, setChizish, ishXato, setIshXato, skriptBand, yangiroq, runner, next, skriptTayyor, ishlayapti, qolgani } = a;
 
   return (
     <>
@@ -103,7 +103,7 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
             value={ish.mavzu}
             maxLength={1000}
             rows={2}
-            disabled={skriptTayyor || ishlayapti || yangiroq}
+            disabled={skriptTayyor || ishlayapti || skriptBand || yangiroq}
             onChange={(e) => setIsh({ ...ish, mavzu: cutChars(e.target.value, 1000) })}
           />
         </label>
@@ -115,7 +115,7 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
             max={20}
             data-avto-daqiqa=""
             value={ish.sozlama.davomiylik}
-            disabled={skriptTayyor || ishlayapti || yangiroq}
+            disabled={skriptTayyor || ishlayapti || skriptBand || yangiroq}
             onChange={(e) => {
               const n = Math.round(Number(e.target.value));
               if (Number.isFinite(n)) setIsh({ ...ish, sozlama: { ...ish.sozlama, davomiylik: Math.min(20, Math.max(1, n)) } });
@@ -123,6 +123,11 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
           />
         </label>
         <p className="izoh">{uiText('av.mavzuIzoh')}</p>
+        {skriptBand && !skriptTayyor && (
+          <p className="ogoh" data-avto-mavzu-band="">
+            {uiText('av.mavzuBand')}
+          </p>
+        )}
       </div>
       <h3>{uiText('av.qadamlar')}</h3>
       {p.oddiy === true && (

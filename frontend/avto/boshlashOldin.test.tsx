@@ -1,12 +1,15 @@
 // @vitest-environment happy-dom
 // «Boshlash» right after a topic edit: the screen's delayed save is put into the work first, so the
-// run asks the AI about the topic on the screen, and the field keeps it.
+// run asks the AI about the topic on the screen, and the field keeps it; a save that fails starts
+// nothing. A run on the script screen locks the topic here while it works.
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../kopruk/kopruk';
 import { FakeStoredDocument } from '../kopruk/sinovHujjat';
 import { newProject } from '../project';
 import { emptyScriptWork, readScriptWork, scriptWorkDoc } from '../ssenariy/ish';
+import { startScriptJob } from '../ssenariy/yurish';
+import { uiText } from '../matnlar';
 import { click, mount, must, unmountAll } from '../ui/sinovYordami';
 import { AvtoScreen } from './AvtoScreen';
 
@@ -20,16 +23,20 @@ vi.mock('../kopruk/kopruk', async (asl) => ({
 const papka = '/loyihalar/Tush';
 let ishJson: FakeStoredDocument;
 let asked: string[];
+let diskFull: boolean;
+const diskFullText = "Diskda joy qolmagan: fayl yozilmadi.";
 
 beforeEach(() => {
   ishJson = new FakeStoredDocument(`${papka}/ssenariy/ish.json`, scriptWorkDoc({ ...emptyScriptWork({ xizmat: 'gemini', shablon: 'ilmiy' }), mavzu: 'Dreams' }));
   asked = [];
+  diskFull = false;
   vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
     const a = (args ?? {}) as Record<string, unknown>;
     switch (buyruq) {
       case 'ssenariy_oqi':
         return ishJson.read(a);
       case 'ssenariy_yoz':
+        if (diskFull) throw new Error(diskFullText);
         return ishJson.write(a);
       case 'kalit_holati':
         return { gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
@@ -77,5 +84,56 @@ describe('the automatic mode started right after an edit', () => {
     expect(asked[0]).not.toContain('Dreams');
     expect(readScriptWork(ishJson.qiymat).ish?.mavzu).toBe('Volcanoes of Iceland');
     expect((must('[data-avto-mavzu]') as HTMLTextAreaElement).value).toBe('Volcanoes of Iceland');
+  });
+
+  it('does not start when the topic could not be saved: the error stays, the field keeps the typed topic, and the next try saves it', async () => {
+    mount(<AvtoScreen papka={papka} loyiha={newProject('Tush')} orqaga={() => {}} montajOch={() => {}} />);
+    await settle();
+    diskFull = true;
+    typeTopic('Volcanoes of Iceland');
+    await act(() => new Promise((r) => setTimeout(r, 100)));
+    click('[data-avto-boshla]');
+    await settle();
+    expect(asked).toEqual([]);
+    expect(readScriptWork(ishJson.qiymat).ish?.mavzu).toBe('Dreams');
+    expect(document.body.textContent).toContain(diskFullText);
+    expect(document.body.textContent).toContain(uiText('av.saqlanmadi'));
+    expect((must('[data-avto-mavzu]') as HTMLTextAreaElement).value).toBe('Volcanoes of Iceland');
+
+    // With room on the disk again, «Boshlash» saves the topic still on the screen and runs on it.
+    diskFull = false;
+    click('[data-avto-boshla]');
+    await settle();
+    expect(readScriptWork(ishJson.qiymat).ish?.mavzu).toBe('Volcanoes of Iceland');
+    expect(asked[0]).toContain('Volcanoes of Iceland');
+  });
+});
+
+describe('the automatic mode beside a run on the script screen', () => {
+  it('locks the topic and length while the run works and frees them when it ends', async () => {
+    let end!: () => void;
+    const ran = startScriptJob(papka, () => new Promise<void>((r) => (end = r)), String);
+    mount(<AvtoScreen papka={papka} loyiha={newProject('Tush')} orqaga={() => {}} montajOch={() => {}} />);
+    await settle();
+    expect((must('[data-avto-mavzu]') as HTMLTextAreaElement).disabled).toBe(true);
+    expect((must('[data-avto-daqiqa]') as HTMLInputElement).disabled).toBe(true);
+    must('[data-avto-mavzu-band]');
+    await act(async () => {
+      end();
+      await ran;
+    });
+    expect((must('[data-avto-mavzu]') as HTMLTextAreaElement).disabled).toBe(false);
+    expect(document.querySelector('[data-avto-mavzu-band]')).toBeNull();
+    // And it locks again when a run starts while the screen is open.
+    let end2!: () => void;
+    let ran2!: Promise<boolean>;
+    await act(async () => {
+      ran2 = startScriptJob(papka, () => new Promise<void>((r) => (end2 = r)), String);
+    });
+    expect((must('[data-avto-mavzu]') as HTMLTextAreaElement).disabled).toBe(true);
+    await act(async () => {
+      end2();
+      await ran2;
+    });
   });
 });

@@ -42,10 +42,11 @@ export interface ScriptStepDeps {
   /** Adds the work's topic to the topic history. */
   tarixgaQosh(ish: ScriptWork): Promise<void>;
   /**
-   * The stored work: `saqla` puts the screen's pending edit (its delayed save) into it, `oqi` reads it
-   * fresh, `ozgartir` lays a change onto it as it is when written.
+   * The stored work: `saqla` puts the screen's pending edit (its delayed save) into it, false when it
+   * could not (the screen shows why); `oqi` reads it fresh, `ozgartir` lays a change onto it as it is
+   * when written.
    */
-  ishIo: { saqla(): Promise<void>; oqi(): Promise<ScriptWork | null>; ozgartir(f: ScriptWorkChange): Promise<ScriptWork | null> };
+  ishIo: { saqla(): Promise<boolean>; oqi(): Promise<ScriptWork | null>; ozgartir(f: ScriptWorkChange): Promise<ScriptWork | null> };
 }
 
 /** Runs the script pipeline on the project's work and brings the project up to its result. */
@@ -63,7 +64,8 @@ export function scriptStep(d: ScriptStepDeps): StepRoutine {
       w.sozlama.xizmat === xizmat ? w : { ...w, sozlama: { ...w.sozlama, xizmat, model: '', qidiruv: xizmat !== 'boshqa' } };
     let ish: ScriptWork;
     try {
-      await d.ishIo.saqla();
+      // An edit that could not be saved is no reason to run on the stored topic: nothing starts.
+      if (!(await d.ishIo.saqla())) return { holat: 'xato', izoh: uiText('av.saqlanmadi') };
       const mine = d.ish();
       const stored = await d.ishIo.oqi();
       if ((stored ?? mine).mavzu.trim() === '') return { holat: 'xato', izoh: uiText('av.mavzuKerak') };

@@ -1,7 +1,7 @@
 // The automatic mode's state: the script work and project it changes, the images step's count and
 // dialog, the user's choices the steps wait for, and the step runner with its table of steps, its
 // state and the effects that start the next step and stop the running one.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { pickAiService, pickSearchCapableService, type AiTextService } from '../ai/sozlamaModeli';
 import {
   errorText,
@@ -33,6 +33,7 @@ import type { SpeechService } from '../ovoz/sintez';
 import { probeMediaDurationBounded } from '../ui/mediaPrevyu';
 import { chosenTitle, useScriptWorkSave } from '../ssenariy';
 import { changeScriptWork, readStoredScriptWork } from '../ssenariy/yozuv';
+import { onScriptJob, runningScriptJob } from '../ssenariy/yurish';
 import { useReportBusy } from '../ui/bandHisobot';
 import { smartStep } from './aqlliQadam';
 import { assemblyIo, changeAvtoDoc, clipPaths, clipSourceLengths, folderListings, smartIo, usableService, type Loaded } from './avtoIo';
@@ -246,6 +247,11 @@ export function useAvto(p: AvtoInput, l: Loaded) {
   const aqlliXizmatsiz = l.kalitlar === null || l.sozlama === null || pickAiService(l.kalitlar, l.sozlama) === null;
   const ishlayapti = s.ishlayapti !== null;
   useReportBusy(ishlayapti);
+  // A run on the script screen reads the topic and length: they stay as they are until it ends.
+  const skriptBand = useSyncExternalStore(
+    useCallback((f: () => void) => onScriptJob((papka) => papka === p.papka && f()), [p.papka]),
+    () => runningScriptJob(p.papka) !== null,
+  );
   const nextStep: AvtoStep | null = next === null || next === 'korish' ? null : next;
   const qolgani = next === null || (nextStep !== null && !runner.runnable(nextStep));
 
@@ -265,6 +271,7 @@ export function useAvto(p: AvtoInput, l: Loaded) {
     setChizish,
     ishXato,
     setIshXato,
+    skriptBand,
     kutish,
     ovozAmal,
     modelTanlov,

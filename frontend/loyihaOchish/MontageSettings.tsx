@@ -1,8 +1,9 @@
 // The opened project's montage settings: its drawing style (applied to the styled text and shape
-// clips as one edit) and its channel.
+// clips as one edit) and its channel. The style and channel lists follow their documents: a channel
+// made or a style changed in another section or page shows without reopening the card.
 import { useEffect, useState, type ReactElement } from 'react';
-import { invokeKanallarOqi, invokeUslublarOqi } from '../kopruk/buyruqlar/katalog';
-import { normalizeChannelsDoc, normalizeStylesDoc, type ChannelProfile } from '../kutubxona';
+import { readDocument, watchDocument } from '../kopruk/hujjatlar';
+import { channelsDocument, stylesDocument, type ChannelProfile } from '../kutubxona';
 import { builtinStyles, styleCatalogue } from '../kutubxona/tayyorUslublar';
 import { uiText } from '../matnlar';
 import { applyProjectStyle, countStyledClips, type ProjectDoc, type VisualStyle } from '../project';
@@ -31,18 +32,30 @@ export function MontageSettings({ loyiha, band, ozgartir }: MontageSettingsProps
 
   useEffect(() => {
     let tirik = true;
-    void invokeUslublarOqi().then(
-      (x) => tirik && setOzlari(normalizeStylesDoc(x, styleCatalogue).uslublar as VisualStyle[]),
-      () => undefined,
-    );
-    void invokeKanallarOqi().then(
-      (x) => tirik && setKanallar(normalizeChannelsDoc(x).kanallar),
-      () => tirik && setKanallar([]),
-    );
+    const uslublar = watchDocument(stylesDocument(styleCatalogue), (v) => tirik && setOzlari(v.list as VisualStyle[]));
+    const kanallarKuzatuv = watchDocument(channelsDocument, (v) => tirik && setKanallar(v.list));
+    // A channel list that cannot be read leaves the select usable without it.
+    void kanallarKuzatuv.ready.then(() => tirik && setKanallar((k) => k ?? []));
     return () => {
       tirik = false;
+      uslublar.stop();
+      kanallarKuzatuv.stop();
     };
   }, []);
+
+  // An own style is applied with its values as stored when the button is pressed.
+  const qolla = async () => {
+    let uslub = tanlangan;
+    if (uslub !== null && !builtinStyles.some((b) => b.id === uslub!.id)) {
+      const id = uslub.id;
+      const stored = await readDocument(stylesDocument(styleCatalogue)).then(
+        (d) => d.qiymat.list.find((u) => u.id === id) as VisualStyle | undefined,
+        () => undefined,
+      );
+      uslub = stored ?? uslub;
+    }
+    ozgartir((now) => applyProjectStyle(now, uslub, hammasiga).loyiha);
+  };
 
   useEffect(() => setTanlov(loyiha.uslub?.id ?? noStyle), [loyiha.uslub?.id]);
 
@@ -77,7 +90,7 @@ export function MontageSettings({ loyiha, band, ozgartir }: MontageSettingsProps
             {uiText('loyiha.uslubSoni', { soni })}
           </small>
         )}
-        <button type="button" className="tugma" data-uslub-qolla="" disabled={band || natija.loyiha === loyiha} onClick={() => ozgartir((now) => applyProjectStyle(now, tanlangan, hammasiga).loyiha)}>
+        <button type="button" className="tugma" data-uslub-qolla="" disabled={band || natija.loyiha === loyiha} onClick={() => void qolla()}>
           {uiText('loyiha.uslubQolla')}
         </button>
       </div>

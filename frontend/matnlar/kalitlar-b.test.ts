@@ -94,12 +94,12 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
       'turlarVaSozlamalar sozlamalar nomStandart keyin boshla yaratilmoqda aria q.skript q.rasmlar',
       'q.ovoz q.montaj q.eksport q.youtube son band shuYerda qaytish yonDavom yonDavomTayyor bandOgoh',
     ].join(' ')],
-    ['av', 148, [
+    ['av', 150, [
       'sarlavha shablonYoq mavzu mavzuIzoh davomiylik shablonXizmat qolda aiKerak mavzuKerak yangiroq',
       'qadamlar q.skript q.rasmlar q.ovoz q.yigish q.aqlli q.musiqa q.montaj batafsil montajQism',
       'korishBelgi h.kutmoqda h.tayyor h.xato h.ishlamoqda h.keyin boshla davom boshlandi ish.reja',
       'ish.skript ish.tekshir ish.fakt ish.tuzat ish.sahna ish.goyalar ish.bob ish.prevyu ish.ozMavzu',
-      'kutish toxtatildi ssenariyBand buzuq sorovsiz xato skriptIzoh promptlarYozildi promptlarBor sahnalarBor',
+      'kutish toxtatildi ssenariyBand saqlanmadi mavzuBand buzuq sorovsiz xato skriptIzoh promptlarYozildi promptlarBor sahnalarBor',
       'korishSarlavha korishIzoh ssenariydaKor keyingiBosqich tugma tugmaIzoh bosh qidiruvsiz boshIzoh',
       'yangiMavzu yangiMavzuIzoh r.sarlavha r.sahnaYoq r.hisob r.yoq r.videosiz r.promptsiz',
       'r.usul.tizmor r.usul.dastur r.flowYoriq r.kuzatiladi r.nusxala r.nusxalandi r.narx',
@@ -323,7 +323,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1753);
+    expect(total).toBe(1755);
   });
 
   it('leave only the AI-filled check hints empty', () => {

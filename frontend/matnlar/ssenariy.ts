@@ -565,6 +565,8 @@ export default {
   "av.kutish": "xizmat band, {soniya} s kutilmoqda",
   "av.toxtatildi": "To'xtatildi.",
   "av.ssenariyBand": "Ssenariy oynasida skript yozilmoqda: u tugagach «Davom ettirish» ni bosing.",
+  "av.saqlanmadi": "Mavzu saqlanmadi, shuning uchun ish boshlanmadi: xatoni bartaraf qilib, qayta bosing.",
+  "av.mavzuBand": "Ssenariy oynasida skript yozilmoqda: u tugaguncha mavzu va davomiylik o'zgarmaydi.",
   "av.buzuq": "AI javobini tushunib bo'lmadi: javob ssenariy oynasida saqlandi, uni o'sha yerda tuzatish mumkin.",
   "av.sorovsiz": "So'rov tuzib bo'lmadi ({joy}).",
   "av.xato": "Xato: {xato}",

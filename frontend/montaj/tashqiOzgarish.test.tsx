@@ -176,6 +176,8 @@ describe('a change written elsewhere while the editor is open', () => {
   });
 
   it('a caption, then a script run that lays the scene clips, then undo: the caption goes, the scene clips stay', async () => {
+    // The run's clips all start at 0 to be drawn: without the magnet, which would lay them end to end.
+    host.set(JSON.parse(JSON.stringify({ ...start, magnit: false })));
     mount(<MontageEditor papka={papka} loyiha={stored()} yop={() => undefined} />);
     await settleSaves();
     key('t');

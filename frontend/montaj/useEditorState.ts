@@ -3,7 +3,7 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
 import type { ProjectDoc } from '../project/turlar';
 import { followAttachedSounds } from './avto/avtoSfx';
-import { layElsewhere, mapEditHistory, newEditHistory, pushEditHistory, redoEdit, undoEdit, type EditHistory } from './holat/tarix';
+import { layElsewhere, mapEditHistory, markStored, newEditHistory, pushEditHistory, redoEdit, undoEdit, type EditHistory } from './holat/tarix';
 import { startZoom } from './holat/masshtab';
 
 export type Edit = (loyiha: ProjectDoc) => ProjectDoc;
@@ -32,6 +32,8 @@ export interface EditorState {
    * step; answers the fields and items where the present kept the editor's own value.
    */
   tashqi: (base: ProjectDoc, next: ProjectDoc) => string[];
+  /** `loyiha` was written: its items are stored ones from now on (as no undo step). */
+  saqlandi: (loyiha: ProjectDoc) => void;
   tanlov: string[];
   setTanlov: (idlar: string[]) => void;
   otish: string | null;
@@ -80,6 +82,7 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
     });
     return ziddiyat;
   }, []);
+  const saqlandi = useCallback((loyiha: ProjectDoc) => ozgartir((t) => markStored(t, loyiha)), []);
   const setTanlov = useCallback((idlar: string[]) => {
     setTanlovState((eski) => (eski.length === idlar.length && eski.every((x, i) => x === idlar[i]) ? eski : idlar));
   }, []);
@@ -99,6 +102,7 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
     takrorla,
     hammasiga,
     tashqi,
+    saqlandi,
     tanlov: tanlovBor.length === tanlov.length ? tanlov : tanlovBor,
     setTanlov,
     otish,

@@ -21,6 +21,7 @@ export function useChangesWrittenElsewhere(
   boshlangich: ProjectDoc,
   hozir: () => ProjectDoc,
   tashqi: (base: ProjectDoc, next: ProjectDoc) => string[],
+  saqlandi: (loyiha: ProjectDoc) => void,
   ogohlantir: (matn: string) => void,
   yoqiq: boolean,
 ): ProjectHold | null {
@@ -63,6 +64,7 @@ export function useChangesWrittenElsewhere(
                 }
               }
               korilgan.current = yozildi;
+              saqlandi(yozildi);
               return yozildi;
             },
             isStored: (loyiha) => sameContent(loyiha, korilgan.current),

@@ -171,6 +171,33 @@ export function clashingIds(states: ProjectDoc[], base: ProjectDoc, next: Projec
   return new Map([...clash].map((id) => [id, id[0] + String(n++)]));
 }
 
+/**
+ * The ids the states gave items of their own that were never stored (none of `stored`) which the
+ * stored document, gone from `base` to `next`, gives out as well: it holds them for another item, or
+ * its counter went past them since `base` (another writer took the number, and may have removed its
+ * item since). Each with a new id past
+ * every id of `next` and the states. An id `next` holds for the same item as a state is that item,
+ * stored.
+ */
+export function ownIdsTaken(states: ProjectDoc[], stored: ReadonlySet<string>, base: ProjectDoc, next: ProjectDoc): Map<string, string> {
+  const theirs = idCarriers(next);
+  // The numbers given out elsewhere between the two stored documents.
+  const from = freeIdNumber(base);
+  const counter = freeIdNumber(next);
+  const same = new Set<string>();
+  const clash = new Set<string>();
+  for (const s of states) {
+    for (const [id, carriers] of idCarriers(s)) {
+      if (stored.has(id) || !isNumberedId(id)) continue;
+      const t = theirs.get(id);
+      if (t !== undefined && sameContent(t, carriers)) same.add(id);
+      else if (t !== undefined || (idNumber(id) >= from && idNumber(id) < counter)) clash.add(id);
+    }
+  }
+  let n = Math.max(counter, ...states.map(freeIdNumber));
+  return new Map([...clash].filter((id) => !same.has(id)).map((id) => [id, id[0] + String(n++)]));
+}
+
 /** The document with ids renamed wherever a track or clip carries them. */
 export function renameIds(loyiha: ProjectDoc, nomlar: ReadonlyMap<string, string>): ProjectDoc {
   const r = <T extends string | null>(id: T): T => (id === null ? id : (nomlar.get(id) ?? id)) as T;

@@ -35,7 +35,8 @@ export interface ExtendedViewProps {
   control: RunControl;
   edit: (f: (w: ScriptWork) => ScriptWork) => void;
   saveNow: (w: ScriptWork) => Promise<void>;
-  flush: () => Promise<void>;
+  /** Saves the screen's pending edit; false when it could not be saved (the screen shows why). */
+  flush: () => Promise<boolean>;
   xabar: (m: string[]) => void;
   xato: (m: string) => void;
   projectChanged: (next: ProjectDoc, before: ProjectDoc) => void;
@@ -93,7 +94,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
     const svc = xizmat;
     void control.start(async (holat, toxtadimi) => {
       if (guarded && !(await p.takrorOtdi())) return;
-      await p.flush();
+      if (!(await p.flush())) return;
       const seen: string[] = [];
       const start = withService(work, svc);
       const result = await body({ ...options(start, svc, holat, toxtadimi, seen, o), tuzat });
@@ -121,7 +122,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
     const svc = xizmat;
     const stage: Stage = { qadam: 'ozMavzu', bob: 0 };
     void control.start(async (holat, toxtadimi) => {
-      await p.flush();
+      if (!(await p.flush())) return;
       const w = withService(work, svc);
       const sorov = buildStageRequest(w, stage, o.ozMavzuSorovi!(), { xizmat: svc, tizim: p.tizim, qidiruv: searchWanted(w, svc), yangidan: true, tuzat: o.tuzat === true });
       holat(stage, 0);

@@ -204,7 +204,8 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
     }
     void control.start(async (holat, toxtadimi) => {
       if (!yangidan && work.reja === null && !(await guard.tekshir(repeatTopic(work)))) return;
-      await saver.flush();
+      // An edit that could not be saved stays on the screen with its error; nothing runs without it.
+      if (!(await saver.flush())) return;
       // The run reports to whichever screen of the folder is open when it reports (this one may be gone).
       const report = (f: (s: JobScreen) => void) => runningScriptJob(papka)?.tell(f);
       const r = await simpleRun({

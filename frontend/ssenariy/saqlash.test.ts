@@ -52,4 +52,25 @@ describe('saving after a quiet time', () => {
     expect(errors).toEqual([new Error('yozib bo\'lmadi')]);
     expect(saved).toEqual([2]);
   });
+
+  it('a flush answers false while the last value is not stored, and keeps that value for the next flush', async () => {
+    let full = true;
+    const saved: string[] = [];
+    const errors: unknown[] = [];
+    const s = new QuietSaver<string>(async (v) => {
+      if (full) throw new Error('disk to\'la');
+      saved.push(v);
+    }, (e) => errors.push(e));
+    s.change('yangi mavzu');
+    await vi.advanceTimersByTimeAsync(800);
+    expect(errors).toHaveLength(1);
+    // An action asking for the saved edit after the delayed save failed learns that it is not stored.
+    expect(await s.flush()).toBe(false);
+    expect(errors).toHaveLength(2);
+    full = false;
+    expect(await s.flush()).toBe(true);
+    expect(saved).toEqual(['yangi mavzu']);
+    expect(await s.flush()).toBe(true);
+    expect(saved).toEqual(['yangi mavzu']);
+  });
 });

@@ -6,11 +6,14 @@ import { errorText } from '../kopruk/buyruqlar';
 import type { ScriptWork } from './ish';
 import { changeScriptWork, ownWorkChanges } from './yozuv';
 
-/** Saves the latest of a stream of values once they have been quiet for `delay` ms, one save at a time. */
+/**
+ * Saves the latest of a stream of values once they have been quiet for `delay` ms, one save at a time.
+ * A value whose save failed waits for the next flush, unless a newer value replaced it.
+ */
 export class QuietSaver<T> {
   private pending: { value: T } | null = null;
   private timer: ReturnType<typeof setTimeout> | null = null;
-  private chain: Promise<void> = Promise.resolve();
+  private chain: Promise<boolean> = Promise.resolve(true);
 
   constructor(
     private readonly save: (value: T) => Promise<void>,
@@ -24,13 +27,28 @@ export class QuietSaver<T> {
     this.timer = setTimeout(() => void this.flush(), this.delay);
   }
 
-  /** Saves a pending value now; resolves when every save asked so far has ended. */
-  flush(): Promise<void> {
+  /**
+   * Saves a pending value now; resolves when every save asked so far has ended: true when the last
+   * value is stored, false when its save failed (the failure went to `onError`).
+   */
+  flush(): Promise<boolean> {
     if (this.timer !== null) clearTimeout(this.timer);
     this.timer = null;
     const p = this.pending;
     this.pending = null;
-    if (p) this.chain = this.chain.then(() => this.save(p.value)).catch((e: unknown) => this.onError(e));
+    if (p) {
+      this.chain = this.chain.then(
+        () =>
+          this.save(p.value).then(
+            () => true,
+            (e: unknown) => {
+              this.pending ??= p;
+              this.onError(e);
+              return false;
+            },
+          ),
+      );
+    }
     return this.chain;
   }
 }
@@ -42,8 +60,11 @@ export async function createScriptWork(papka: string, work: ScriptWork): Promise
 
 /** What a screen that edits the work holds of its saving. */
 export interface ScriptWorkSaving {
-  /** Saves a pending change now; resolves when every save asked so far has ended. */
-  flush(): Promise<void>;
+  /**
+   * Saves a pending change now; resolves when every save asked so far has ended: false when the last
+   * change could not be saved (the error went to the screen), and an action that needs it must not start.
+   */
+  flush(): Promise<boolean>;
   /**
    * Writes `work` now (a run's or a stage's result): only the fields it changed since the value this
    * screen last knew stored are laid onto the work as it is. The change is taken at the call.
@@ -70,10 +91,12 @@ export function useScriptWorkSave(papka: string, work: ScriptWork | null, yangir
   // The values already in the store that the screen shows: not saved again when they arrive.
   const knownRef = useRef<ScriptWork | null>(null);
 
+  // The base moves on only once the change is stored: a failed save is laid again whole.
   const lay = (w: ScriptWork): Promise<void> => {
     const change = ownWorkChanges(baseRef.current, w);
-    baseRef.current = w;
-    return changeScriptWork(papka, change).then(() => undefined);
+    return changeScriptWork(papka, change).then(() => {
+      baseRef.current = w;
+    });
   };
   const layRef = useRef(lay);
   layRef.current = lay;
@@ -101,7 +124,7 @@ export function useScriptWorkSave(papka: string, work: ScriptWork | null, yangir
   }, [work, yangiroq]);
 
   return {
-    flush: () => saverRef.current?.flush() ?? Promise.resolve(),
+    flush: () => saverRef.current?.flush() ?? Promise.resolve(true),
     save: (w) => {
       knownRef.current = w;
       return lay(w);

@@ -93,6 +93,18 @@ export function runningScriptJob(papka: string): ScriptJob | null {
   return jobs.get(papka) ?? null;
 }
 
+const jobListeners = new Set<(papka: string) => void>();
+
+/** Hears each folder whose script job started or ended; answers the function that stops listening. */
+export function onScriptJob(f: (papka: string) => void): () => void {
+  jobListeners.add(f);
+  return () => void jobListeners.delete(f);
+}
+
+function jobChanged(papka: string): void {
+  for (const f of [...jobListeners]) f(papka);
+}
+
 /** Registers an open screen of the folder; answers the function that removes it. */
 export function attachScriptScreen(papka: string, s: JobScreen): () => void {
   let set = screens.get(papka);
@@ -124,6 +136,7 @@ export async function startScriptJob(papka: string, body: (job: ScriptJob) => Pr
   if (jobs.has(papka)) return false;
   const job = new ScriptJob(papka);
   jobs.set(papka, job);
+  jobChanged(papka);
   job.tell((s) => {
     s.band(true);
     s.xato(null);
@@ -135,6 +148,7 @@ export async function startScriptJob(papka: string, body: (job: ScriptJob) => Pr
     job.tell((s) => s.xato(errorText(e)));
   } finally {
     jobs.delete(papka);
+    jobChanged(papka);
     job.jarayon = null;
     job.tell((s) => {
       s.band(false);

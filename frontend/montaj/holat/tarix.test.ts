@@ -298,19 +298,20 @@ describe('ids never given twice', () => {
     expect(pushEditHistory(newEditHistory(base), low).joriy.keyingiId).toBe(501);
   });
 
-  it('a text the other writer added under the id of the editor\'s own unsaved text gets a new id, and both stay', () => {
-    // Both started from `base` (counter 100): each added a text, both took k100.
+  it('the editor\'s own unsaved text gives up the id the other writer stored for its text, in every state, and both stay', () => {
+    // Both started from `base` (counter 100): each added a text, both took k100; the other one's is stored.
     const mine = addTextAtPlayhead(base, 'mine', 4000, 'oddiy', 'Yozuv');
     const theirs = addTextAtPlayhead(base, 'theirs', 4000, 'oddiy', 'Yozuv');
     expect(theirs.id).toBe(mine.id);
-    const { tarix, ziddiyat } = layElsewhere(pushEditHistory(newEditHistory(base), mine.loyiha), base, readBack(theirs.loyiha));
+    const start = redoEdit(undoEdit(pushEditHistory(newEditHistory(base), mine.loyiha)));
+    const { tarix, ziddiyat } = layElsewhere(undoEdit(start), base, readBack(theirs.loyiha));
     expect(ziddiyat).toEqual([]);
     const texts = (l: ProjectDoc) => l.kliplar.filter((k) => k.turi === 'matn' && k.id !== 'k3').map((k) => `${k.id}:${k.matn}`);
-    expect(texts(tarix.joriy)).toEqual(['k101:theirs', `${mine.id}:mine`]);
-    expect(texts(undoEdit(tarix).joriy)).toEqual(['k101:theirs']);
-    expect(tarix.joriy.keyingiId).toBe(102);
-    const ids = idsOf(tarix);
-    expect(new Set(ids.filter((id) => id === mine.id)).size).toBe(1);
+    expect(texts(tarix.joriy)).toEqual(['k100:theirs']);
+    const redone = redoEdit(tarix);
+    expect(texts(redone.joriy)).toEqual(['k100:theirs', 'k101:mine']);
+    expect(texts(undoEdit(redone).joriy)).toEqual(['k100:theirs']);
+    expect(redone.joriy.keyingiId).toBe(102);
   });
 
   it('the same item the editor holds already, heard again from the file, is not doubled', () => {

@@ -3,9 +3,11 @@
 // The present's id counter is past every id any state holds or ever held: undo and redo never take
 // it back, so a new id never repeats one that a state, or the stored document, holds.
 import { changeBetween, type ConflictPath } from '../../project/birlashtirish';
-import { clashingIds, freeIdNumber, renameIds } from '../../project/hujjat';
+import { freeIdNumber, idCarriers, ownIdsTaken, renameIds } from '../../project/hujjat';
+import { byStart, clipEnd, getMainVideoTrack, isMagnetTrack } from '../../project/tahrir/asos';
+import { rippleMainTrack } from '../../project/tahrir/magnit';
 import { sameContent } from '../../project/tenglik';
-import type { ProjectDoc } from '../../project/turlar';
+import type { Clip, ProjectDoc } from '../../project/turlar';
 
 export const historyLimit = 200;
 
@@ -13,10 +15,18 @@ export interface EditHistory {
   oldingi: ProjectDoc[];
   joriy: ProjectDoc;
   keyingi: ProjectDoc[];
+  /** Every id the editor has seen in the stored project: its states' other ids are its own, never stored. */
+  saqlangan: ReadonlySet<string>;
 }
 
 export function newEditHistory(loyiha: ProjectDoc): EditHistory {
-  return { oldingi: [], joriy: loyiha, keyingi: [] };
+  return { oldingi: [], joriy: loyiha, keyingi: [], saqlangan: new Set(idCarriers(loyiha).keys()) };
+}
+
+/** The stored ids with those of `loyiha` added; the same set when it adds none. */
+function withStoredIds(saqlangan: ReadonlySet<string>, loyiha: ProjectDoc): ReadonlySet<string> {
+  const yangi = [...idCarriers(loyiha).keys()].filter((id) => !saqlangan.has(id));
+  return yangi.length === 0 ? saqlangan : new Set([...saqlangan, ...yangi]);
 }
 
 /** Whether two projects hold the same data (a gesture that ended where it began builds a new, equal one). */
@@ -33,6 +43,7 @@ export function pushEditHistory(tarix: EditHistory, loyiha: ProjectDoc): EditHis
   if (sameProject(loyiha, tarix.joriy)) return tarix;
   const oldingi = [...tarix.oldingi, tarix.joriy];
   return {
+    ...tarix,
     oldingi: oldingi.length > historyLimit ? oldingi.slice(oldingi.length - historyLimit) : oldingi,
     joriy: counterAtLeast(loyiha, Math.max(tarix.joriy.keyingiId, freeIdNumber(loyiha))),
     keyingi: [],
@@ -42,6 +53,7 @@ export function pushEditHistory(tarix: EditHistory, loyiha: ProjectDoc): EditHis
 export function undoEdit(tarix: EditHistory): EditHistory {
   if (tarix.oldingi.length === 0) return tarix;
   return {
+    ...tarix,
     oldingi: tarix.oldingi.slice(0, -1),
     joriy: counterAtLeast(tarix.oldingi[tarix.oldingi.length - 1], tarix.joriy.keyingiId),
     keyingi: [tarix.joriy, ...tarix.keyingi],
@@ -51,10 +63,17 @@ export function undoEdit(tarix: EditHistory): EditHistory {
 export function redoEdit(tarix: EditHistory): EditHistory {
   if (tarix.keyingi.length === 0) return tarix;
   return {
+    ...tarix,
     oldingi: [...tarix.oldingi, tarix.joriy],
     joriy: counterAtLeast(tarix.keyingi[0], tarix.joriy.keyingiId),
     keyingi: tarix.keyingi.slice(1),
   };
+}
+
+/** The history once `loyiha` is written: its ids are stored ones from then on. */
+export function markStored(tarix: EditHistory, loyiha: ProjectDoc): EditHistory {
+  const saqlangan = withStoredIds(tarix.saqlangan, loyiha);
+  return saqlangan === tarix.saqlangan ? tarix : { ...tarix, saqlangan };
 }
 
 /** Passes every state through a function (the scene-file linking); the same history when none changes. */
@@ -65,7 +84,7 @@ export function mapEditHistory(tarix: EditHistory, f: (loyiha: ProjectDoc) => Pr
     if (y !== l) ozgardi = true;
     return y;
   };
-  const natija = { oldingi: tarix.oldingi.map(ot), joriy: ot(tarix.joriy), keyingi: tarix.keyingi.map(ot) };
+  const natija = { ...tarix, oldingi: tarix.oldingi.map(ot), joriy: ot(tarix.joriy), keyingi: tarix.keyingi.map(ot) };
   return ozgardi ? natija : tarix;
 }
 
@@ -84,29 +103,60 @@ function conflictName([maydon, element]: ConflictPath): string {
   return Array.isArray(element) && element[1] === 'id' ? `${nom} ${element[0]}` : nom;
 }
 
+/** Whether two clips of the magnetic main track overlap. */
+function mainTrackOverlaps(l: ProjectDoc): boolean {
+  const asosiy = getMainVideoTrack(l);
+  if (!asosiy || !isMagnetTrack(l, asosiy.id)) return false;
+  const ustida = l.kliplar.filter((k) => k.yolakId === asosiy.id).sort(byStart);
+  return ustida.some((k, i) => i > 0 && k.boshlanish < clipEnd(ustida[i - 1]));
+}
+
+/**
+ * A state the change was laid onto, mended on its magnetic main track: there a clip's start follows
+ * from the clips before it, so a clip removed elsewhere goes from a state that holds it unchanged but
+ * for its start, and a track the change left overlapping is laid end to end again.
+ */
+function mainTrackMended(oldin: ProjectDoc, l: ProjectDoc, base: ProjectDoc, next: ProjectDoc): ProjectDoc {
+  const asosiy = getMainVideoTrack(l);
+  if (!asosiy || !isMagnetTrack(l, asosiy.id)) return l;
+  const qolgan = new Set(next.kliplar.map((k) => k.id));
+  const asosda = new Map(base.kliplar.map((k) => [k.id, k]));
+  const startless = (k: Clip) => ({ ...k, boshlanish: 0 });
+  const ketadi = l.kliplar.filter((k) => {
+    const b = asosda.get(k.id);
+    return k.yolakId === asosiy.id && b !== undefined && !qolgan.has(k.id) && sameContent(startless(k), startless(b));
+  });
+  const m = ketadi.length === 0 ? l : { ...l, kliplar: l.kliplar.filter((k) => !ketadi.includes(k)) };
+  return m !== l || (l !== oldin && mainTrackOverlaps(m)) ? rippleMainTrack(m) : m;
+}
+
 /**
  * Lays a change written elsewhere (the stored project went from `base` to `next`) through every state
  * of the history, as no undo step: clips, tracks, scenes and the other lists item by item, objects key
  * by key. A state takes each change where it still holds the base's value (by content); where the
  * editor changed the same field of the same item the state keeps its own value. So undoing past the
  * editor's edit shows the other value, and nothing is lost without a word: such places in the present
- * are reported. Items the other writer added under an id a state already gave to its own item get new
- * ids; the id counter of every state goes past the other writer's.
+ * are reported. An item of the editor's own, never stored, whose id the stored project gives out too
+ * (for another item, or its counter went past it) takes a new id in every state; a stored item keeps
+ * its id. The id counter of every state goes past the other writer's; on a magnetic main track the
+ * change is mended so that no state is left with clips overlapping.
  */
 export function layElsewhere(tarix: EditHistory, base: ProjectDoc, next: ProjectDoc): ElsewhereLaid {
-  const states = [...tarix.oldingi, tarix.joriy, ...tarix.keyingi];
-  const yangiNomlar = clashingIds(states, base, next);
-  const laid = yangiNomlar.size === 0 ? next : renameIds(next, yangiNomlar);
-  const keyingiId = Math.max(...[laid, ...states].map(freeIdNumber));
+  const known = withStoredIds(tarix.saqlangan, base);
+  const yangiNomlar = ownIdsTaken([...tarix.oldingi, tarix.joriy, ...tarix.keyingi], known, base, next);
+  const saqlangan = withStoredIds(known, next);
+  const renamed = yangiNomlar.size === 0 ? tarix : mapEditHistory(tarix, (l) => renameIds(l, yangiNomlar));
+  const own = renamed.saqlangan === saqlangan ? renamed : { ...renamed, saqlangan };
+  const keyingiId = Math.max(...[next, ...own.oldingi, own.joriy, ...own.keyingi].map(freeIdNumber));
   // The counter is no field of its own: it only ever goes up.
-  const change = changeBetween({ ...base, keyingiId: 0 }, { ...laid, keyingiId: 0 });
-  if (!change && tarix.joriy.keyingiId >= keyingiId) return { tarix, ziddiyat: [] };
+  const change = changeBetween({ ...base, keyingiId: 0 }, { ...next, keyingiId: 0 });
+  if (!change && own.joriy.keyingiId >= keyingiId) return { tarix: own, ziddiyat: [] };
   const conflicts: ConflictPath[] = [];
   const lay = (l: ProjectDoc, paths?: ConflictPath[]): ProjectDoc =>
-    counterAtLeast(change ? (change.lay(l, paths) as ProjectDoc) : l, keyingiId);
-  const t = mapEditHistory(tarix, (l) => (l === tarix.joriy ? l : lay(l)));
+    counterAtLeast(change ? mainTrackMended(l, change.lay(l, paths) as ProjectDoc, base, next) : l, keyingiId);
+  const t = mapEditHistory(own, (l) => (l === own.joriy ? l : lay(l)));
   return {
-    tarix: { ...t, joriy: lay(tarix.joriy, conflicts) },
+    tarix: { ...t, joriy: lay(own.joriy, conflicts) },
     ziddiyat: [...new Set(conflicts.map(conflictName))],
   };
 }

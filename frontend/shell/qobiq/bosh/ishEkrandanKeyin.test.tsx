@@ -73,8 +73,10 @@ beforeEach(() => {
         return { gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
       case 'ai_sozlama_oqi':
         return { gemini: 'gemini-3.8-flash', chatgpt: '', claude: '', boshqa: '', boshqaUrl: '', rasmModel: '', rasmOlcham: '2K', boshqaKoordinata: '1000', boshqaParam: '', asosiyXizmat: '' };
-      case 'kanallar_oqi':
-        return { versiya: 1, kanallar: [{ id: 'k1', nom: 'Birinchi' }, { id: 'k2', nom: 'Ikkinchi' }] };
+      case 'kanallar_oqi': {
+        const kanallar = { versiya: 1, kanallar: [{ id: 'k1', nom: 'Birinchi' }, { id: 'k2', nom: 'Ikkinchi' }] };
+        return a.versiya === true ? { qiymat: kanallar, versiya: '1', yol: '/kanallar.json' } : kanallar;
+      }
       case 'arxiv_oqi':
         return { versiya: 1, keyingiId: 1, yozuvlar: [] };
       case 'mavzular_oqi':
