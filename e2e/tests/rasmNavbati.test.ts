@@ -167,7 +167,7 @@ test('a double click on the drawing button starts the queue and leaves it runnin
   test.setTimeout(120_000);
   const five = ['S001', 'S002', 'S003', 'S004', 'S005'];
   const drawn: string[] = [];
-  // The third picture on is held until the end, so the run is still drawing when it is stopped.
+  // The third and fourth pictures are held until the stop, so the run is still drawing when it is stopped.
   let release: () => void = () => {};
   const held = new Promise<void>((r) => (release = r));
   const fake = await startFakeGemini(async ({ json, prompt }) => {
@@ -199,11 +199,13 @@ test('a double click on the drawing button starts the queue and leaves it runnin
     await expect(dialog.locator('[data-toxtat]')).toBeVisible();
     await expect(dialog.locator('[data-toxtatildi]')).toHaveCount(0);
 
-    // A click of its own stops it: the rows not drawn wait for the next run, and the dialog says so.
+    // A click of its own stops it: the pictures on their way are kept, the row not begun waits for
+    // the next run, and the dialog says so.
     await dialog.locator('[data-toxtat]').click();
-    await expect(dialog.locator('[data-toxtatildi]')).toHaveText("Chizish to'xtatildi: 3 ta sahna navbatda qoldi, ular keyingi chizishda chiziladi.", { timeout: 15_000 });
-    await expect(dialog.locator('[data-holat="kutmoqda"]')).toHaveCount(3);
-    await expect(dialog.locator('[data-boshla]')).toHaveText('3 ta rasmni chizish');
+    release();
+    await expect(dialog.locator('[data-toxtatildi]')).toHaveText("Chizish to'xtatildi: 1 ta sahna navbatda qoldi, ular keyingi chizishda chiziladi.", { timeout: 15_000 });
+    await expect(dialog.locator('[data-holat="kutmoqda"]')).toHaveCount(1);
+    await expect(dialog.locator('[data-boshla]')).toHaveText('1 ta rasmni chizish');
     await page.screenshot({ path: test.info().outputPath('rasm-navbati-toxtatildi.png') });
     expect(drawn.sort()).toEqual(['S001', 'S002', 'S003', 'S004']);
   } finally {
