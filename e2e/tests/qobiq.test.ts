@@ -114,21 +114,25 @@ test('the hero draws its caret where the typing goes', async ({ lumivar, page })
   const maydon = page.locator('.hero-kiritish input');
   await maydon.click();
   await page.keyboard.type('Qadimgi Misr sirlari');
+  // The caret is drawn in the frame after the keys: its place is read once it stands at the text's end.
   const joylar = async () =>
     page.evaluate(() => {
-      const kursor = document.querySelector('.hero-kursor')!.getBoundingClientRect();
+      const kursor = document.querySelector('.hero-kursor')?.getBoundingClientRect();
       const kirish = document.querySelector('.hero-kiritish input')!.getBoundingClientRect();
       const olchov = document.querySelector('.hero-olchov')!.getBoundingClientRect();
-      return { x: kursor.left - kirish.left, matn: olchov.width, ichida: kursor.top >= kirish.top - 4 && kursor.bottom <= kirish.bottom + 4 };
+      return kursor ? { x: kursor.left - kirish.left, matn: olchov.width, ichida: kursor.top >= kirish.top - 4 && kursor.bottom <= kirish.bottom + 4 } : null;
     });
-  const oxirida = await joylar();
+  const turgan = async () => {
+    await expect.poll(async () => { const j = await joylar(); return j !== null && Math.abs(j.x - j.matn) <= 2; }).toBe(true);
+    return (await joylar())!;
+  };
+  const oxirida = await turgan();
   expect(oxirida.ichida).toBe(true);
-  expect(Math.abs(oxirida.x - oxirida.matn)).toBeLessThanOrEqual(2);
 
   for (let i = 0; i < 8; i += 1) await page.keyboard.press('ArrowLeft');
-  const ortada = await joylar();
+  await expect.poll(async () => (await joylar())?.x ?? Infinity).toBeLessThan(oxirida.x);
+  const ortada = await turgan();
   expect(ortada.x).toBeLessThan(oxirida.x);
-  expect(Math.abs(ortada.x - ortada.matn)).toBeLessThanOrEqual(2);
 
   await page.keyboard.press('Shift+ArrowLeft');
   await expect(page.locator('.hero-kursor')).toHaveCount(0);

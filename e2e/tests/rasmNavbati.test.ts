@@ -22,22 +22,22 @@ function png(colour: string): string {
 
 const scenes = ['S001', 'S002', 'S003'];
 
-async function writeProject(papka: string): Promise<void> {
+async function writeProject(papka: string, sahnalar = scenes): Promise<void> {
   await mkdir(papka, { recursive: true });
   const loyiha = {
     versiya: 13,
     nom: 'Rasmlar navbati',
     nisbat: '16:9',
-    sahnalar: scenes.map((id) => stillScene(id, { bob: 'Kirish', davomiylik: 2000, fayl: `rasm/${id}.png`, matn: id })),
+    sahnalar: sahnalar.map((id) => stillScene(id, { bob: 'Kirish', davomiylik: 2000, fayl: `rasm/${id}.png`, matn: id })),
     yolaklar: [
       { id: 'y-matn', tur: 'matn', nom: 'Matn', qulf: false, ochiq: true },
       { id: 'y-video', tur: 'video', nom: 'Video', qulf: false, ochiq: true },
     ],
-    kliplar: sceneClips(scenes, 2000),
+    kliplar: sceneClips(sahnalar, 2000),
     keyingiId: 4,
   };
   await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(loyiha));
-  const queue = ['#TIZMOR 1', '#loyiha: Rasmlar navbati', ...scenes.flatMap((id) => ['', `[${id}]`, `SCENE: a picture of ${id}`])];
+  const queue = ['#TIZMOR 1', '#loyiha: Rasmlar navbati', ...sahnalar.flatMap((id) => ['', `[${id}]`, `SCENE: a picture of ${id}`])];
   await writeFile(path.join(papka, 'promptlar.txt'), queue.join('\n') + '\n');
 }
 
@@ -158,6 +158,58 @@ test('the inspector draws one scene picture anew and a scene without a prompt is
     await expect(page.locator('[data-xabar]')).toHaveText("S003 sahnasining prompti yo'q: Ssenariy oynasining 4-qadamida promptlarni yarating (promptlar.txt).");
     expect(asked).toEqual(['S001']);
   } finally {
+    await stopWithGeminiKey(program);
+    await fake.close();
+  }
+});
+
+test('a double click on the drawing button starts the queue and leaves it running; a stop says how many scenes wait', async ({ page }) => {
+  test.setTimeout(120_000);
+  const five = ['S001', 'S002', 'S003', 'S004', 'S005'];
+  const drawn: string[] = [];
+  // The third and fourth pictures are held until the stop, so the run is still drawing when it is stopped.
+  let release: () => void = () => {};
+  const held = new Promise<void>((r) => (release = r));
+  const fake = await startFakeGemini(async ({ json, prompt }) => {
+    if (json.response_format?.type !== 'image') return JSON.stringify({ ok: true, serious: [], fix: '' });
+    const scene = /a picture of (S\d{3})/.exec(prompt)?.[1] ?? '';
+    drawn.push(scene);
+    await (drawn.length <= 2 ? new Promise((r) => setTimeout(r, 300)) : held);
+    return { type: 'image', mime_type: 'image/png', data: png('teal') };
+  });
+  const program = await startWithGeminiKey(fake.origin, 'AIzaSy-rasm-ikki-klik-123456');
+  try {
+    const papka = path.join(program.home, 'Loyihalar', 'Rasmlar');
+    await writeProject(papka, five);
+    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Rasmlar navbati', ochilgan: '' }] } })).status).toBe(200);
+
+    await openReturning(page, program.manzil);
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+    await expect(page.locator('[data-montaj]')).toBeVisible();
+    await page.locator('[data-koproq]').click();
+    await page.locator('[data-rasm-navbat-och]').click();
+    const dialog = page.locator('[data-rasm-navbat]');
+    await expect(dialog.locator('[data-boshla]')).toHaveText('5 ta rasmni chizish');
+
+    // The second click lands where «To'xtatish» now stands: it is the same double click, not a stop.
+    await dialog.locator('[data-boshla]').dblclick();
+    await expect(dialog.locator('[data-holat="tayyor"]')).toHaveCount(2, { timeout: 30_000 });
+    await expect(dialog.locator('[data-holat="chizilmoqda"]')).toHaveCount(2);
+    await expect(dialog.locator('[data-toxtat]')).toBeVisible();
+    await expect(dialog.locator('[data-toxtatildi]')).toHaveCount(0);
+
+    // A click of its own stops it: the pictures on their way are kept, the row not begun waits for
+    // the next run, and the dialog says so.
+    await dialog.locator('[data-toxtat]').click();
+    release();
+    await expect(dialog.locator('[data-toxtatildi]')).toHaveText("Chizish to'xtatildi: 1 ta sahna navbatda qoldi, ular keyingi chizishda chiziladi.", { timeout: 15_000 });
+    await expect(dialog.locator('[data-holat="kutmoqda"]')).toHaveCount(1);
+    await expect(dialog.locator('[data-boshla]')).toHaveText('1 ta rasmni chizish');
+    await page.screenshot({ path: test.info().outputPath('rasm-navbati-toxtatildi.png') });
+    expect(drawn.sort()).toEqual(['S001', 'S002', 'S003', 'S004']);
+  } finally {
+    release();
     await stopWithGeminiKey(program);
     await fake.close();
   }

@@ -1,13 +1,17 @@
 // Typing in the desktop window (WebKitGTK) on a loaded machine: the home page's topic, typed with
 // key events as the window hands them to the page at a fast typist's pace and «Yaratish» clicked
-// 100 ms after the last key, opens the wizard with the whole topic. WebKit sends a click on at once
+// 100 ms after the last key, opens the wizard with the whole topic; the «Avto» and script screens'
+// topics, typed and started the same way, reach the AI whole. WebKit sends a click on at once
 // while it hands keys over one at a time, each once the page has handled the one before: a page
 // that is slow with each key loses the last ones to the click.
 import { spawn, type ChildProcess } from 'node:child_process';
+import { mkdir, writeFile } from 'node:fs/promises';
+import path from 'node:path';
 import { startWithKey, stopWithKey } from './kalitOmbori';
 import { expect, test } from './lumivar';
 import { quietServices } from './qobiq-sahifa';
-import { runSteps, webkitMissing } from './webkitOyna';
+import { startFakeGemini } from './soxtaServer';
+import { openProjectSteps, runSteps, webkitMissing } from './webkitOyna';
 
 test.use({ lumivarOptions: quietServices });
 
@@ -66,3 +70,83 @@ test('a topic typed on a loaded machine reaches the wizard whole when «Yaratish
     await stopWithKey(program, 'gemini');
   }
 });
+
+/** Runs of each field below, typed one after another in one window. */
+const runs = 3;
+
+for (const [nom, ochish, maydon, tugma, toxtat] of [
+  ['«Avto»', `q('[data-ochilgan-loyiha="' + CSS.escape(papka) + '"] [data-boshqa-amallar]')?.click(); q('[data-ochilgan-loyiha="' + CSS.escape(papka) + '"] [data-avto-och]')?.click();`, '[data-avto-mavzu]', '[data-avto-boshla]', '[data-avto-toxtat]'],
+  ['script', `q('[data-ochilgan-loyiha="' + CSS.escape(papka) + '"] [data-qadam-och="ssenariy"]')?.click();`, '[data-ss-mavzu]', '[data-ss-yoz]', '[data-ss-toxtat]'],
+] as const) {
+  test(`a topic typed into the ${nom} field on a loaded machine goes to the AI whole when its button is clicked 100 ms after the last key`, async ({}, info) => {
+    test.skip(webkitMissing() !== null, webkitMissing() ?? '');
+    test.setTimeout(240_000);
+    const mavzu = 'Misr piramidalari';
+    const prompts: string[] = [];
+    // Each answer comes after a while, so the run is seen busy; it is no plan, and the run ends.
+    const fake = await startFakeGemini(async ({ prompt }) => {
+      prompts.push(prompt);
+      await new Promise((r) => setTimeout(r, 3000));
+      return 'nothing';
+    });
+    const program = await startWithKey('gemini', 'AIzaSinovKaliti0123456789abcdefghijklmn', { LUMIVAR_URL_GEMINI: fake.origin });
+    const papka = path.join(program.home, 'Loyihalar', 'Misr');
+    await mkdir(path.join(papka, 'ssenariy'), { recursive: true });
+    await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify({ versiya: 13, nom: 'Misr', nisbat: '16:9', skript: '', sahnalar: [], kliplar: [] }));
+    await writeFile(
+      path.join(papka, 'ssenariy', 'ish.json'),
+      JSON.stringify({ versiya: 3, mavzu: '', sozlama: { shablon: 'ilmiy', til: 'uz', davomiylik: 2, xizmat: 'gemini', qidiruv: false, muharrirAvto: true } }),
+    );
+    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Misr', ochilgan: '' }] } })).status).toBe(200);
+    const qadam = openProjectSteps(
+      papka,
+      {},
+      `  if (s.bosqich === 'ochildi') {
+    ${ochish}
+    if (q(${JSON.stringify(maydon)})) { s.bosqich = 'ekran'; s.run = 0; s.qiymatlar = []; }
+    return '';
+  }
+  const maydon = q(${JSON.stringify(maydon)});
+  if (s.bosqich === 'ekran') {
+    if (s.run === ${runs}) return 'natija ' + JSON.stringify(s.qiymatlar);
+    if (!maydon || maydon.disabled || q(${JSON.stringify(toxtat)})) return '';
+    // The first letter is put in beforehand: a blank topic shows a note above the button, which
+    // leaves with the first letter and moves the button to where the user then clicks it.
+    if (maydon.value !== ${JSON.stringify(mavzu[0])}) {
+      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(maydon, ${JSON.stringify(mavzu[0])});
+      maydon.dispatchEvent(new Event('input', { bubbles: true }));
+      return '';
+    }
+    maydon.focus();
+    maydon.setSelectionRange(1, 1);
+    const r = q(${JSON.stringify(tugma)}).getBoundingClientRect();
+    s.bosqich = 'yozildi';
+    s.bosh = performance.now();
+    return 'klav ' + JSON.stringify({ matn: ${JSON.stringify(mavzu.slice(1))}, oraliq: 120, bosish: 100, x: r.x + r.width / 2, y: r.y + r.height / 2 });
+  }
+  if (s.bosqich === 'yozildi') {
+    const stop = q(${JSON.stringify(toxtat)});
+    if (!stop && performance.now() - s.bosh < 30000) return '';
+    s.qiymatlar.push(maydon?.value ?? null);
+    stop?.click();
+    s.run += 1;
+    s.bosqich = 'ekran';
+    return s.run === 1 ? 'kadr ' + ${JSON.stringify(info.outputPath('yozildi.png'))} : '';
+  }
+  return '';`,
+    );
+    const yuk = loadMachine(2, 200);
+    try {
+      const { natija, out } = await runSteps(program, qadam, 200);
+      expect(natija, out).toBe(JSON.stringify(Array.from({ length: runs }, () => mavzu)));
+      // The AI was asked about the whole topic, never about a part of it.
+      const asked = prompts.map((p) => /Misr p[a-z]*/.exec(p)?.[0]).filter((m) => m !== undefined);
+      expect(asked.length, out).toBeGreaterThan(0);
+      expect(new Set(asked)).toEqual(new Set([mavzu]));
+    } finally {
+      for (const p of yuk) p.kill('SIGKILL');
+      await stopWithKey(program, 'gemini');
+      await fake.close();
+    }
+  });
+}

@@ -9,6 +9,7 @@ import { serviceNames } from '../ovoz/sintez';
 import type { AvtoStep } from './hujjat';
 import { OvozKarta } from './OvozKarta';
 import { CharacterReferenceOffer } from '../ssenariy/QahramonTaklifi';
+import { TurnButton } from '../ui/TurnButton';
 import { drawEstimate, missingList } from './qadamlar';
 import type { AvtoState } from './useAvto';
 import type { RunnerState } from './yurgizuvchi';
@@ -17,23 +18,23 @@ const stateText = (s: RunnerState, q: AvtoStep) => (s.ishlayapti === q ? uiText(
 
 /** The script step's start: what it still needs and the start button. */
 function ScriptStart({ a }: { a: AvtoState }): ReactElement {
-  const { l, s, ish, xizmat, yangiroq, runner } = a;
+  const { l, s, ish, xizmat, yangiroq, runner, tinch } = a;
   const before = s.hujjat.qadamlar.skript.vaqt !== null;
   return (
     <div className="avto-amallar">
       {l.shablon === null && <p className="ogoh">{uiText('av.shablonYoq')}</p>}
       {xizmat === null && <p className="ogoh">{uiText('av.aiKerak')}</p>}
       {ish.mavzu.trim() === '' && <p className="ogoh">{uiText('av.mavzuKerak')}</p>}
-      <button
-        type="button"
+      <TurnButton
         className="tugma asosiy-tugma"
         data-avto-boshla=""
         disabled={yangiroq || l.shablon === null || xizmat === null || ish.mavzu.trim() === ''}
-        onClick={() => void runner.start()}
+        onMouseDown={tinch.onMouseDown}
+        onClick={() => tinch.keyin(() => void runner.start())}
       >
         <Play size={16} aria-hidden="true" />
         {uiText(before ? 'av.davom' : 'av.boshla')}
-      </button>
+      </TurnButton>
     </div>
   );
 }
@@ -150,10 +151,10 @@ function StepBody({ a, q }: { a: AvtoState; q: AvtoStep }): ReactElement | null 
         {q === 'rasmlar' && <ImagesCard a={a} />}
         {q === 'ovoz' && <VoiceCard a={a} />}
         {q === 'yigish' && <ModelCard a={a} />}
-        <button type="button" className="tugma" data-avto-toxtat="" onClick={() => runner.stop()}>
+        <TurnButton className="tugma" data-avto-toxtat="" onClick={() => runner.stop()}>
           <Square size={14} aria-hidden="true" />
           {uiText('aqlli.toxtat')}
-        </button>
+        </TurnButton>
       </div>
     );
   if (q !== nextStep || ishlayapti) return null;
@@ -164,14 +165,13 @@ function StepBody({ a, q }: { a: AvtoState; q: AvtoStep }): ReactElement | null 
         {q === 'rasmlar' && <ImagesCard a={a} />}
         <div className="usullar-qator">
           {!(q === 'aqlli' && aqlliXizmatsiz) && (
-            <button type="button" className="tugma asosiy-tugma" data-avto-davom="" disabled={yangiroq} onClick={() => void runner.start()}>
+            <TurnButton className="tugma asosiy-tugma" data-avto-davom="" disabled={yangiroq} onClick={() => void runner.start()}>
               <Play size={16} aria-hidden="true" />
               {uiText('av.davom')}
-            </button>
+            </TurnButton>
           )}
           {q === 'ovoz' && h.holat === 'xato' && zaxiraTaklif !== null && (
-            <button
-              type="button"
+            <TurnButton
               className="tugma"
               data-avto-zaxira=""
               disabled={yangiroq}
@@ -181,7 +181,7 @@ function StepBody({ a, q }: { a: AvtoState; q: AvtoStep }): ReactElement | null 
               }}
             >
               {uiText('av.o.zaxiraBilan', { xizmat: serviceNames[zaxiraTaklif] })}
-            </button>
+            </TurnButton>
           )}
           {h.holat === 'xato' && <SkipButton a={a} q={q} />}
         </div>

@@ -76,7 +76,7 @@ export function AvtoScreen(p: AvtoScreenProps): ReactElement {
 
 function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
   const a = useAvto(p, p.l);
-  const { s, ish, setIsh, loyiha, loyihaRef, setLoyiha, setSanoq, setChizishJarayon, chizish, setChizish, ishXato, setIshXato, skriptBand, yangiroq, runner, next, skriptTayyor, ishlayapti, qolgani } = a;
+  const { s, ish, setIsh, loyiha, loyihaRef, setLoyiha, setSanoq, setChizishJarayon, chizish, setChizish, ishXato, setIshXato, skriptBand, yangiroq, runner, tinch, next, skriptTayyor, ishlayapti, qolgani } = a;
 
   return (
     <>
@@ -105,6 +105,7 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
             rows={2}
             disabled={skriptTayyor || ishlayapti || skriptBand || yangiroq}
             onChange={(e) => setIsh({ ...ish, mavzu: cutChars(e.target.value, 1000) })}
+            onKeyDown={tinch.onKeyDown}
           />
         </label>
         <label>

@@ -35,6 +35,7 @@ import { chosenTitle, useScriptWorkSave } from '../ssenariy';
 import { changeScriptWork, readStoredScriptWork } from '../ssenariy/yozuv';
 import { onScriptJob, runningScriptJob } from '../ssenariy/yurish';
 import { useReportBusy } from '../ui/bandHisobot';
+import { useTypingSettled } from '../ui/useTypingSettled';
 import { smartStep } from './aqlliQadam';
 import { assemblyIo, changeAvtoDoc, clipPaths, clipSourceLengths, folderListings, smartIo, usableService, type Loaded } from './avtoIo';
 import type { AvtoStep } from './hujjat';
@@ -75,6 +76,8 @@ export function useAvto(p: AvtoInput, l: Loaded) {
   const [chizishJarayon, setChizishJarayon] = useState<{ n: number; jami: number } | null>(null);
   const [chizish, setChizish] = useState(false);
   const [ishXato, setIshXato] = useState<string | null>(null);
+  // The topic field's keys land before a start reads it.
+  const tinch = useTypingSettled();
   const ishRef = useRef(ish);
   ishRef.current = ish;
   const loyihaRef = useRef(loyiha);
@@ -280,6 +283,7 @@ export function useAvto(p: AvtoInput, l: Loaded) {
     xizmat,
     yangiroq,
     runner,
+    tinch,
     s,
     soniya,
     next,

@@ -14,6 +14,7 @@ import { RepeatBadge, useArchive } from '../ssenariy/TakrorNazorati';
 import { useTirik } from '../ui/useTirik';
 import { LanguageOptions } from '../ui/TilTanlovlari';
 import { readWizardIdeas, wizardIdeasRequest, type WizardIdeasAsk } from './ustaGoyalar';
+import { TurnButton } from '../ui/TurnButton';
 
 export interface WizardTopicIdeasProps {
   xizmat: string;
@@ -85,18 +86,18 @@ export function WizardTopicIdeas(p: WizardTopicIdeasProps): ReactElement {
             <LanguageOptions kodlar={narrationLanguages} />
           </select>
         </label>
-        <button type="button" className="tugma asosiy-tugma" disabled={p.control.band} data-usta-ai-top="" onClick={top}>
+        <TurnButton className="tugma asosiy-tugma" disabled={p.control.band} data-usta-ai-top="" onClick={top}>
           {uiText(goyalar.length > 0 ? 'usta.ai.yana' : 'usta.ai.top')}
-        </button>
+        </TurnButton>
       </div>
       {ask.tur === 'band' && (
         <div className="usullar-qator">
           <span className="izoh" data-usta-ai-band="">
             {ask.soniya > 0 ? uiText('ssenariy.band', { soniya: ask.soniya }) : uiText('usta.ai.izlanmoqda')}
           </span>
-          <button type="button" className="tugma" onClick={p.control.stop}>
+          <TurnButton className="tugma" onClick={p.control.stop}>
             {uiText('ssenariy.toxtat')}
-          </button>
+          </TurnButton>
         </div>
       )}
       {ask.tur === 'xato' && (

@@ -189,10 +189,10 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
       'namunaNomNusxa fazaRasm fazaVideo kutilmoqdaVideo nusxalandiVideo videoIzoh videoTanlov',
       'videoTanlovIzoh videoHisob videoKutilgan rasmKutilgan nomQolmadi',
     ].join(' ')],
-    ['rasmNavbat', 25, [
+    ['rasmNavbat', 26, [
       'sarlavha tugma izoh faqatRasmsiz tekshir yuklanmoqda narx narxIzoh hammasiBor promptsiz boshla',
       'toxtat qayta koxato ochirildi qulf holat.bor holat.kutmoqda holat.chizilmoqda holat.tekshirilmoqda holat.tayyor',
-      'holat.tekshiring holat.xato holat.promptsiz davomIzoh',
+      'holat.tekshiring holat.xato holat.promptsiz davomIzoh toxtatildi',
     ].join(' ')],
   ],
   formatlar: [
@@ -323,7 +323,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1755);
+    expect(total).toBe(1756);
   });
 
   it('leave only the AI-filled check hints empty', () => {
@@ -409,6 +409,7 @@ describe('text tables of the script, speech, image, format and package screens',
     ['tts.zaxiraAvto', "Limit tugasa so'ramasdan zaxiraga o'tish"],
     ['sozVaqti.moslanmoqda', 'Skriptga moslanmoqda…'],
     ['rasmNavbat.narx', "{soni} ta rasm ≈ {narx}."],
+    ['rasmNavbat.toxtatildi', "Chizish to'xtatildi: {soni} ta sahna navbatda qoldi, ular keyingi chizishda chiziladi."],
     ['qz.k.fakt', "Javob noto'g'ri yoki shubhali"],
     ['qz.ki.variantTakror', "Ikki variant bir xil: «{iqtibos}»."],
     ['ol.ki.farq', "Eng katta obyekt eng kichigidan {iqtibos} marta katta: kamera juda uzoq chekinadi. Oraliq obyektlar qo'shing yoki ro'yxatni ikkiga bo'ling."],

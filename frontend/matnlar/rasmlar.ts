@@ -123,6 +123,7 @@ export default {
   "rasmNavbat.toxtat": "To'xtatish",
   "rasmNavbat.qayta": "{n}-marta qayta chizildi",
   "rasmNavbat.koxato": "Ketma-ket xatolar sababli navbat to'xtatildi: {xato}",
+  "rasmNavbat.toxtatildi": "Chizish to'xtatildi: {soni} ta sahna navbatda qoldi, ular keyingi chizishda chiziladi.",
   "rasmNavbat.ochirildi": "Rasm saqlandi, lekin sahnaning klipi chizish davomida o'chirilgan: taymlayn o'zgarmadi.",
   "rasmNavbat.qulf": "Rasm saqlandi, lekin sahna klipining yo'lagi qulflangan: klip o'zgarmadi.",
   "rasmNavbat.holat.bor": "rasmi bor",

@@ -29,6 +29,7 @@ import {
   wordCount,
   type ChunkTranslation,
 } from './tilNusxa';
+import { TurnButton } from '../ui/TurnButton';
 
 export interface LanguageCopyWindowProps {
   papka: string;
@@ -235,8 +236,7 @@ function CopyToLanguagesScreen({ papka, loyiha, ctx, och }: LanguageCopyWindowPr
       )}
       <div className="seo-tugmalar">
         {ishlamoqda ? (
-          <button
-            type="button"
+          <TurnButton
             className="tugma"
             onClick={() => {
               toxta.current = true;
@@ -244,11 +244,11 @@ function CopyToLanguagesScreen({ papka, loyiha, ctx, och }: LanguageCopyWindowPr
             }}
           >
             {uiText('aqlli.toxtat')}
-          </button>
+          </TurnButton>
         ) : (
-          <button type="button" className="tugma asosiy-tugma" data-nx-boshla="" disabled={soni === 0 || !aiBor || !sahnaBor} onClick={() => void boshla()}>
+          <TurnButton className="tugma asosiy-tugma" data-nx-boshla="" disabled={soni === 0 || !aiBor || !sahnaBor} onClick={() => void boshla()}>
             {uiText('nx.boshla', { soni })}
-          </button>
+          </TurnButton>
         )}
       </div>
     </div>

@@ -35,6 +35,7 @@ import {
 import { geminiVoices } from './studio';
 import { fallbackOfferTexts, narrationOutcomeLines } from './sintezXabarlari';
 import { LanguageOptions } from '../ui/TilTanlovlari';
+import { TurnButton } from '../ui/TurnButton';
 
 export interface TtsPanelProps {
   loyiha: ProjectDoc;
@@ -331,17 +332,17 @@ export function TtsPanel(p: TtsPanelProps): ReactElement {
       )}
       <div className="dk-tugmalar dk-tanlov">
         {ishlayapti ? (
-          <button type="button" className="tugma xavfli" data-tts-toxtat="" onClick={toxtat}>
+          <TurnButton className="tugma xavfli" data-tts-toxtat="" onClick={toxtat}>
             {uiText('sozVaqti.toxtat')}
-          </button>
+          </TurnButton>
         ) : (
           <>
-            <button type="button" className="tugma" data-tts-namuna="" title={uiText('tts.namunaIzoh')} disabled={!mumkin} onClick={() => void namunaYarat()}>
+            <TurnButton className="tugma" data-tts-namuna="" title={uiText('tts.namunaIzoh')} disabled={!mumkin} onClick={() => void namunaYarat()}>
               {uiText('tts.namuna')}
-            </button>
-            <button type="button" className="tugma asosiy-tugma" data-tts-yarat="" disabled={!mumkin} onClick={() => void yarat(false)}>
+            </TurnButton>
+            <TurnButton className="tugma asosiy-tugma" data-tts-yarat="" disabled={!mumkin} onClick={() => void yarat(false)}>
               {uiText('tts.yarat')}
-            </button>
+            </TurnButton>
           </>
         )}
       </div>

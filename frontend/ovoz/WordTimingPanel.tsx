@@ -12,6 +12,7 @@ import { runWordTiming } from './sozVaqti';
 import { filesWithoutMatches, isTimingCurrent, leftOutFiles, readWordTimingDoc, wordTimingReadFailure, voiceFilePathsInOrder, type WordTimingDoc } from './sozlarHujjati';
 import { LineLengthSelect, type LineLength } from '../ui/SatrUzunligi';
 import { LanguageOptions } from '../ui/TilTanlovlari';
+import { TurnButton } from '../ui/TurnButton';
 
 const mbOf = (baytlar: number) => Math.round(baytlar / 1048576);
 const lowMatchShare = 0.4;
@@ -228,13 +229,13 @@ export function WordTimingPanel(p: WordTimingPanelProps): ReactElement {
       )}
       <div className="dk-tugmalar dk-tanlov">
         {ish !== null ? (
-          <button type="button" className="tugma xavfli" data-soz-toxtat="" onClick={toxtat}>
+          <TurnButton className="tugma xavfli" data-soz-toxtat="" onClick={toxtat}>
             {uiText('sozVaqti.toxtat')}
-          </button>
+          </TurnButton>
         ) : aniqlash ? (
-          <button type="button" className="tugma asosiy-tugma" data-soz-aniqla="" disabled={p.kutish} onClick={() => void boshla(tayyorModel)}>
+          <TurnButton className="tugma asosiy-tugma" data-soz-aniqla="" disabled={p.kutish} onClick={() => void boshla(tayyorModel)}>
             {uiText('sozVaqti.aniqla')}
-          </button>
+          </TurnButton>
         ) : (
           <>
             {model !== null && !avx2 && (
@@ -242,9 +243,9 @@ export function WordTimingPanel(p: WordTimingPanelProps): ReactElement {
                 {uiText('sozVaqti.yukla', { mb })}
               </button>
             )}
-            <button type="button" className="tugma" data-soz-taxminiy="" disabled={p.kutish} title={uiText('sozVaqti.taxminiyIzoh')} onClick={() => void boshla(false)}>
+            <TurnButton className="tugma" data-soz-taxminiy="" disabled={p.kutish} title={uiText('sozVaqti.taxminiyIzoh')} onClick={() => void boshla(false)}>
               {uiText('sozVaqti.taxminiy')}
-            </button>
+            </TurnButton>
           </>
         )}
       </div>

@@ -21,6 +21,7 @@ import { ModalDialog } from '../ui/ModalDialog';
 import { useTirik } from '../ui/useTirik';
 import { buildPackagePlan, packageSizeTargets, pickPackedGlobals, type PackagePlanInput } from './reja';
 import { defaultPackageFileName, formatMegabytes } from './yollar';
+import { TurnButton } from '../ui/TurnButton';
 
 type Holat = { tur: 'hisob' } | { tur: 'tayyor' } | { tur: 'yozish'; ulush: number } | { tur: 'bitdi'; yol: string; hajm: number };
 
@@ -181,24 +182,24 @@ export function PackageExportDialog({ papka, loyiha, yop }: PackageExportDialogP
         )}
         <div className="ek-amallar">
           {holat.tur === 'yozish' && (
-            <button type="button" className="tugma" data-pk="toxtat" onClick={() => void invokePaketBekor().catch(() => undefined)}>
+            <TurnButton className="tugma" data-pk="toxtat" onClick={() => void invokePaketBekor().catch(() => undefined)}>
               {uiText('eksport.toxtat')}
-            </button>
+            </TurnButton>
           )}
           {holat.tur === 'bitdi' && (
             <>
               <button type="button" className="tugma" onClick={() => void showFileInExplorer(holat.yol).catch((e) => setXato(errorText(e)))}>
                 {uiText('pk.korsat')}
               </button>
-              <button type="button" className="tugma asosiy-tugma" onClick={yop}>
+              <TurnButton className="tugma asosiy-tugma" onClick={yop}>
                 {uiText('pk.yop')}
-              </button>
+              </TurnButton>
             </>
           )}
           {(holat.tur === 'hisob' || holat.tur === 'tayyor') && (
-            <button type="button" className="tugma asosiy-tugma" data-pk="boshla" disabled={holat.tur !== 'tayyor'} onClick={() => void boshla()}>
+            <TurnButton className="tugma asosiy-tugma" data-pk="boshla" disabled={holat.tur !== 'tayyor'} onClick={() => void boshla()}>
               {uiText('pk.boshla')}
-            </button>
+            </TurnButton>
           )}
         </div>
       </div>

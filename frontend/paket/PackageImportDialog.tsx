@@ -34,6 +34,7 @@ import { useBusyAction } from '../ui/useBusyAction';
 import { useTirik } from '../ui/useTirik';
 import { importMapping, mergePackageGlobals, readManifest, readPackageGlobals, rewriteImportedProject, rewriteProjectPaths, type GlobalName, type ReadManifest } from './ochish';
 import { formatMegabytes } from './yollar';
+import { TurnButton } from '../ui/TurnButton';
 
 type Holat = { tur: 'tanlash' } | { tur: 'tayyor' } | { tur: 'ochish'; ulush: number } | { tur: 'bitdi' };
 
@@ -192,9 +193,9 @@ export function PackageImportDialog({ yop, och }: PackageImportDialogProps): Rea
           <>
             <p className="izoh">{uiText('po.izoh')}</p>
             <div className="ek-amallar">
-              <button type="button" className="tugma asosiy-tugma" data-po="tanla" disabled={band} onClick={() => void paketTanla()}>
+              <TurnButton className="tugma asosiy-tugma" data-po="tanla" disabled={band} onClick={() => void paketTanla()}>
                 {uiText('po.tanla')}
-              </button>
+              </TurnButton>
             </div>
           </>
         ) : (
@@ -238,14 +239,14 @@ export function PackageImportDialog({ yop, och }: PackageImportDialogProps): Rea
         {m !== undefined && (
           <div className="ek-amallar">
             {ochilmoqda ? (
-              <button type="button" className="tugma" data-po="toxtat" onClick={() => void invokePaketBekor().catch(() => undefined)}>
+              <TurnButton className="tugma" data-po="toxtat" onClick={() => void invokePaketBekor().catch(() => undefined)}>
                 {uiText('eksport.toxtat')}
-              </button>
+              </TurnButton>
             ) : (
               <>
-                <button type="button" className="tugma" data-po="boshqaPaket" disabled={band} onClick={() => void paketTanla()}>
+                <TurnButton className="tugma" data-po="boshqaPaket" disabled={band} onClick={() => void paketTanla()}>
                   {uiText('po.boshqaPaket')}
-                </button>
+                </TurnButton>
                 <button type="button" className="tugma" data-po="boshqaJoy" disabled={band} onClick={() => void boshqaJoy()}>
                   {uiText('po.boshqaJoy')}
                 </button>

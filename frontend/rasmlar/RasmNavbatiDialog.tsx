@@ -6,6 +6,7 @@ import { changeWorkText } from '../kopruk/ishHujjati';
 import { uiText } from '../matnlar';
 import { getBaseName, type ProjectDoc } from '../project';
 import { ModalDialog } from '../ui/ModalDialog';
+import { TurnButton } from '../ui/TurnButton';
 import { useEscapeKey } from '../ui/useEscapeKey';
 import { useTirik } from '../ui/useTirik';
 import { loadImageForAi } from './aiRasm';
@@ -73,8 +74,12 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
   const [check, setCheck] = useState(true);
   const [running, setRunning] = useState(false);
   const [message, setMessage] = useState<string | null>(null);
+  /** The rows left waiting by the user's stop of the last run. */
+  const [stopped, setStopped] = useState<number | null>(null);
   const [wait, setWait] = useState<string | null>(null);
   const stop = useRef(false);
+  /** The user stopped this run (a stop after failures has its own message). */
+  const halted = useRef(false);
   const project = useRef(p.loyiha);
   project.current = p.loyiha;
   const props = useRef(p);
@@ -117,13 +122,17 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
   const start = async () => {
     if (!data || pending.length === 0) return;
     stop.current = false;
+    halted.current = false;
     setRunning(true);
     setMessage(null);
+    setStopped(null);
     const own: CheckNotes = {};
     const drawn = new Set<string>();
     // Scenes shown on the timeline when the run starts: one whose clip is gone when its picture is
     // ready was deleted meanwhile, and the row says so.
     const shown = new Set(project.current.kliplar.flatMap((k) => (k.turi === 'rasm' && k.manba?.tur === 'sahna' ? [k.manba.sahnaId.toUpperCase()] : [])));
+    // Each row's last state: the rows a stop leaves waiting are counted in the stop's message.
+    const states = new Map(pending.map((r) => [r.id, r.holat]));
     const error = await runImageQueue({
       vazifalar: pending,
       papka: p.papka,
@@ -131,6 +140,7 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
       tekshir: check,
       tekshiruvlar: own,
       ozgar: (id, qism) => {
+        if (qism.holat !== undefined) states.set(id, qism.holat);
         if (tirik.current) setRows((all) => all.map((r) => (r.id === id ? { ...r, ...qism } : r)));
         if (qism.holat !== undefined) setWait(null);
       },
@@ -162,10 +172,12 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
     setRunning(false);
     setWait(null);
     if (error !== null) setMessage(uiText('rasmNavbat.koxato', { xato: error }));
+    else if (halted.current) setStopped([...states.values()].filter((h) => h === 'kutmoqda').length);
   };
 
   const halt = () => {
     stop.current = true;
+    halted.current = true;
     void invokeAiBekor().catch(() => null);
   };
 
@@ -228,6 +240,11 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
             {wait}
           </p>
         )}
+        {stopped !== null && (
+          <p className="izoh" role="status" data-toxtatildi="">
+            {uiText('rasmNavbat.toxtatildi', { soni: stopped })}
+          </p>
+        )}
         {message !== null && (
           <p className="xabar xato" role="alert" data-xabar="">
             {message}
@@ -235,18 +252,18 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
         )}
         <div className="ek-amallar">
           {running ? (
-            <button type="button" className="tugma" onClick={halt} data-toxtat="">
+            <TurnButton className="tugma" onClick={halt} data-toxtat="">
               {uiText('rasmNavbat.toxtat')}
-            </button>
+            </TurnButton>
           ) : pending.length > 0 ? (
-            <button type="button" className="tugma asosiy-tugma" onClick={() => void start()} data-boshla="">
+            <TurnButton className="tugma asosiy-tugma" onClick={() => void start()} data-boshla="">
               {uiText('rasmNavbat.boshla', { soni: pending.length })}
-            </button>
+            </TurnButton>
           ) : (
             data !== null && (
-              <button type="button" className="tugma asosiy-tugma" onClick={p.yop} data-navbat-yop="">
+              <TurnButton className="tugma asosiy-tugma" onClick={p.yop} data-navbat-yop="">
                 {uiText('montaj.yopish')}
-              </button>
+              </TurnButton>
             )
           )}
         </div>

@@ -9,6 +9,7 @@ import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project';
 import { changeProject } from '../project/yozuv';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
+import type { TypingSettled } from '../ui/useTypingSettled';
 import { addToProjectState, chapterCountWarning, planProblem, replyEstimate, requestWords, searchWanted, spokenOf, withService } from './ekran';
 import type { ScriptWork, WorkService } from './ish';
 import { problemText } from './javoblar';
@@ -43,6 +44,8 @@ export interface ExtendedViewProps {
   addToProject: () => void;
   /** The repetition guard before a plan is asked for: true to go on. */
   takrorOtdi: () => Promise<boolean>;
+  /** The topic field's key-settle guard: a request goes once the field's last keys are in. */
+  tinch: TypingSettled;
 }
 
 
@@ -195,6 +198,10 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
       return last;
     });
 
+  // A request put off until the topic's keys are in runs with the work as it is then.
+  const settled = useRef({ runner, full: () => ask(runFullChain, false, true) });
+  settled.current = { runner, full: () => ask(runFullChain, false, true) };
+
   const problem = planProblem(work.reja);
   const count = chapterCountWarning(work.reja, work.sozlama.davomiylik);
   const addState = addToProjectState(work, project);
@@ -210,7 +217,14 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
     const note = requestNote(stage, o);
     return (
       <span className="ss-bosqich">
-        <button type="button" className="tugma" data-ss-bosqich={attr} disabled={band || disabled} onClick={() => runner.stage(stage, o)}>
+        <button
+          type="button"
+          className="tugma"
+          data-ss-bosqich={attr}
+          disabled={band || disabled}
+          onMouseDown={p.tinch.onMouseDown}
+          onClick={() => p.tinch.keyin(() => settled.current.runner.stage(stage, o))}
+        >
           {label}
         </button>
         {note !== null && (
@@ -227,7 +241,14 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
       {xizmat !== null && (
         <section className="karta ss-biryola">
           <div className="usullar-qator">
-            <button type="button" className="tugma asosiy-tugma" data-ss-biryola="" disabled={band || shablon === null} onClick={() => ask(runFullChain, false, true)}>
+            <button
+              type="button"
+              className="tugma asosiy-tugma"
+              data-ss-biryola=""
+              disabled={band || shablon === null}
+              onMouseDown={p.tinch.onMouseDown}
+              onClick={() => p.tinch.keyin(() => settled.current.full())}
+            >
               {uiText('ssenariy.birYola')}
             </button>
             <label className="ss-belgi">

@@ -9,7 +9,9 @@ import type { ProjectDoc } from '../project';
 import { changeProject, fieldsBackTo, readCurrentProject, watchProject } from '../project/yozuv';
 import { announceScriptWork, attachScriptScreen, runningScriptJob, startScriptJob, type JobScreen } from './yurish';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
+import { TurnButton } from '../ui/TurnButton';
 import { useTirik } from '../ui/useTirik';
+import { useTypingSettled, type TypingSettled } from '../ui/useTypingSettled';
 import { readView, runService, saveView, type ScriptView } from './ekran';
 import type { RunControl, ScreenContext } from './ekranTurlari';
 import { ScriptCard } from './SkriptKartasi';
@@ -100,6 +102,9 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
   const tirik = useTirik();
   const saver = useScriptWorkSave(papka, work, yangiroq, (m) => setXato(m));
   const guard = useRepeatGuard(boshqaLoyihaOch);
+  // The topic field's keys land before a request reads it.
+  const tinch = useTypingSettled();
+  const runLatest = useRef<(yangidan: boolean) => void>(() => {});
 
   useEffect(() => {
     void loadScreen(papka, loyiha).then(
@@ -241,6 +246,9 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
     });
   };
 
+  runLatest.current = runSimple;
+  const runSettled = (yangidan: boolean) => tinch.keyin(() => runLatest.current(yangidan));
+
   const repeatTopic = (w: ScriptWork) => ({ mavzu: w.mavzu, kanalId: project.kanalId, loyiha: papka });
 
   // The topic history is a help, not part of the work: a failed write is not reported.
@@ -294,6 +302,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
           placeholder={uiText('ssenariy.mavzuJoy')}
           disabled={band}
           onChange={(e) => edit((w) => ({ ...w, mavzu: e.target.value }))}
+          onKeyDown={tinch.onKeyDown}
         />
       </label>
       <RepeatAiCheck topic={{ ...repeatTopic(work), sarlavha: chosenTitle(work.reja) }} xizmat={xizmat} control={control} />
@@ -304,7 +313,8 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
           shablon={shablon}
           xizmat={xizmat}
           band={band}
-          run={runSimple}
+          run={runSettled}
+          tinch={tinch}
           stop={control.stop}
           keyingi={keyingi}
           kengaytirilgan={() => switchView('kengaytirilgan')}
@@ -327,14 +337,15 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
           projectChanged={projectChanged}
           addToProject={() => void addToProject()}
           takrorOtdi={() => guard.tekshir(repeatTopic(workRef.current ?? work))}
+          tinch={tinch}
         />
       )}
       {jarayon !== null && (
         <p className="ss-jarayon" data-ss-jarayon="" role="status">
           {uiText('ss.oddiy.jarayon', { joy: jarayon })}
-          <button type="button" className="tugma" data-ss-toxtat="" onClick={control.stop}>
+          <TurnButton className="tugma" data-ss-toxtat="" onClick={control.stop}>
             {uiText('ssenariy.toxtat')}
-          </button>
+          </TurnButton>
         </p>
       )}
       {xabarlar.length > 0 && (
@@ -402,13 +413,15 @@ interface SimpleViewProps {
   xizmat: WorkService | null;
   band: boolean;
   run: (yangidan: boolean) => void;
+  /** The topic field's key-settle guard: its buttons keep the focus in the field. */
+  tinch: TypingSettled;
   stop: () => void;
   keyingi: () => void;
   kengaytirilgan: () => void;
   edit: (f: (w: ScriptWork) => ScriptWork) => void;
 }
 
-function SimpleView({ work, project, shablon, xizmat, band, run, keyingi, kengaytirilgan, edit }: SimpleViewProps): ReactElement {
+function SimpleView({ work, project, shablon, xizmat, band, run, tinch, keyingi, kengaytirilgan, edit }: SimpleViewProps): ReactElement {
   const state = scriptState(work, project);
   const ready = shablon !== null && xizmat !== null && work.mavzu.trim() !== '';
   const hasScript = work.skript.trim() !== '';
@@ -425,13 +438,13 @@ function SimpleView({ work, project, shablon, xizmat, band, run, keyingi, kengay
             {uiText('ss.oddiy.keyingi')}
           </button>
         ) : state === 'yangilash' ? (
-          <ConfirmButton matn={uiText('ss.oddiy.yangilash')} savol={uiText('ssenariy.almashadi')} data-ss-yoz="" disabled={band || !ready} amal={() => run(false)} />
+          <ConfirmButton matn={uiText('ss.oddiy.yangilash')} savol={uiText('ssenariy.almashadi')} data-ss-yoz="" disabled={band || !ready} onMouseDown={tinch.onMouseDown} amal={() => run(false)} />
         ) : (
-          <button type="button" className="tugma asosiy-tugma" data-ss-yoz="" disabled={band || !ready} onClick={() => run(false)}>
+          <TurnButton className="tugma asosiy-tugma" data-ss-yoz="" disabled={band || !ready} onMouseDown={tinch.onMouseDown} onClick={() => run(false)}>
             {uiText(state === 'bosh' ? 'ss.oddiy.yoz' : 'ss.oddiy.davom')}
-          </button>
+          </TurnButton>
         )}
-        {hasScript && <ConfirmButton matn={uiText('ss.oddiy.qayta')} savol={uiText('ss.oddiy.qaytaTasdiq')} data-ss-qayta="" disabled={band || !ready} amal={() => run(true)} />}
+        {hasScript && <ConfirmButton matn={uiText('ss.oddiy.qayta')} savol={uiText('ss.oddiy.qaytaTasdiq')} data-ss-qayta="" disabled={band || !ready} onMouseDown={tinch.onMouseDown} amal={() => run(true)} />}
       </div>
       <p className="izoh">{uiText(hasScript && hasClips ? 'ss.oddiy.qaytaIzoh' : 'ss.oddiy.izoh')}</p>
       {shablon === null && <p className="ogoh" data-ss-shablonyoq="">{uiText('av.shablonYoq')}</p>}

@@ -9,6 +9,7 @@ import { useTirik } from '../ui/useTirik';
 import type { RunControl } from './ekranTurlari';
 import { allowedTopicKey, parseRepeatAnswer, repeatCandidates, repeatCheckRequest, repeatGuardMatches, type RepeatFinding } from './takror';
 import { archiveMatches, type ArchiveMatch } from './tekshiruv';
+import { TurnButton } from '../ui/TurnButton';
 
 const allowedTopics = new Set<string>();
 
@@ -165,15 +166,15 @@ export function RepeatAiCheck({ topic, xizmat, control }: { topic: RepeatTopic; 
   return (
     <div className="takror-ai" data-takror-ai="">
       <div className="usullar-qator">
-        <button type="button" className="tugma" data-takror-ai-tugma="" disabled={control.band} title={uiText('takror.ai.izoh')} onClick={check}>
+        <TurnButton className="tugma" data-takror-ai-tugma="" disabled={control.band} title={uiText('takror.ai.izoh')} onClick={check}>
           {uiText('takror.ai.tugma')}
-        </button>
+        </TurnButton>
         {state.tur === 'band' && (
           <>
             <span className="izoh">{state.soniya > 0 ? uiText('ssenariy.band', { soniya: state.soniya }) : uiText('takror.ai.tekshirilmoqda')}</span>
-            <button type="button" className="tugma" onClick={control.stop}>
+            <TurnButton className="tugma" onClick={control.stop}>
               {uiText('ssenariy.toxtat')}
-            </button>
+            </TurnButton>
           </>
         )}
         {state.tur === 'xabar' && (

@@ -37,6 +37,7 @@ import {
 import { seriousUnconfirmed, sizeProblems, uncheckedSizeObjects } from './tekshiruv';
 import { sizeDirections, sizeLimits, sizeSceneBackgrounds, sizeTypes, type SizeDoc, type SizeSettings } from './turlar';
 import { NarrationLanguageSelect, TextSelect } from '../Tanlovlar';
+import { TurnButton } from '../../ui/TurnButton';
 
 export interface SizeStudioProps {
   papka: string;
@@ -473,21 +474,21 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
           <p className="xato" role="alert" data-almashtir-sorov="">{uiText('ol.almashtirSorov', { soni: doc.obyektlar.length })}</p>
         )}
         <div className="qz-amallar">
-          <button type="button" className="tugma asosiy-tugma" disabled={band} onClick={write} data-ai-yoz="">
+          <TurnButton className="tugma asosiy-tugma" disabled={band} onClick={write} data-ai-yoz="">
             {uiText(doc.obyektlar.length > 0 ? 'ol.qaytaYoz' : 'ol.yoz')}
-          </button>
+          </TurnButton>
           {doc.obyektlar.length > 0 && (
             <>
-              <button type="button" className="tugma" disabled={band || doc.obyektlar.length >= sizeLimits.saqlanadi} onClick={() => void runAi({ tur: 'yana' })} data-ai-yana="">
+              <TurnButton className="tugma" disabled={band || doc.obyektlar.length >= sizeLimits.saqlanadi} onClick={() => void runAi({ tur: 'yana' })} data-ai-yana="">
                 {uiText('ol.yana', { soni: sizeLimits.qoshimcha })}
-              </button>
-              <button type="button" className="tugma" disabled={band} onClick={() => void runAi({ tur: 'tekshir' })} data-ai-tekshir="">
+              </TurnButton>
+              <TurnButton className="tugma" disabled={band} onClick={() => void runAi({ tur: 'tekshir' })} data-ai-tekshir="">
                 {uiText('ol.tekshir')}
-              </button>
+              </TurnButton>
               {jiddiy > 0 && (
-                <button type="button" className="tugma" disabled={band} onClick={() => void runAi({ tur: 'tuzat' })} data-ai-tuzat="">
+                <TurnButton className="tugma" disabled={band} onClick={() => void runAi({ tur: 'tuzat' })} data-ai-tuzat="">
                   {uiText('qz.tuzat', { soni: jiddiy })}
-                </button>
+                </TurnButton>
               )}
             </>
           )}
@@ -503,7 +504,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         {band && (
           <p className="izoh qz-ish" role="status" data-ai-holat="">
             {stepLine}{' '}
-            <button type="button" className="tugma" onClick={stop} data-ai-toxtat="">{uiText('ssenariy.toxtat')}</button>
+            <TurnButton className="tugma" onClick={stop} data-ai-toxtat="">{uiText('ssenariy.toxtat')}</TurnButton>
           </p>
         )}
         {tasdiq > 0 && (
@@ -619,8 +620,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
           </details>
           {items.length < jami && <p className="izoh">{uiText('ol.s.kesikKam', { soni: jami - items.length })}</p>}
           <div className="qz-amallar">
-            <button
-              type="button"
+            <TurnButton
               className="tugma asosiy-tugma"
               disabled={band || yigish}
               onClick={() => {
@@ -630,12 +630,12 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
               data-yig=""
             >
               {uiText(loyihaHolat.montaj ? 'ol.s.qaytaYig' : 'ol.s.yig')}
-            </button>
+            </TurnButton>
             {ovozsizTaklif && !yigish && (
-              <button type="button" className="tugma" onClick={() => void assemble(true)} data-ovozsiz-yig="">{uiText('ol.s.ovozsizYig')}</button>
+              <TurnButton className="tugma" onClick={() => void assemble(true)} data-ovozsiz-yig="">{uiText('ol.s.ovozsizYig')}</TurnButton>
             )}
             {yigish && (
-              <button type="button" className="tugma" onClick={() => yigToxta.current?.abort()} data-yig-toxtat="">{uiText('ssenariy.toxtat')}</button>
+              <TurnButton className="tugma" onClick={() => yigToxta.current?.abort()} data-yig-toxtat="">{uiText('ssenariy.toxtat')}</TurnButton>
             )}
             {loyihaHolat.montaj && !yigish && (
               <button type="button" className="tugma" onClick={() => void flush().then(p.montajOch)} data-montaj-och="">{uiText('ol.s.keyingi')}</button>

@@ -10,6 +10,7 @@ import { problemStartTime } from './kontekst';
 import { describeAssistantAction, describeAutomaticCheck, rejectionText } from './tavsif';
 import { chatServices, serviceLabel, type ChatService, type ChatState } from './useChat';
 import './chat.css';
+import { TurnButton } from '../../ui/TurnButton';
 
 export interface ChatPanelProps {
   c: ChatState;
@@ -184,9 +185,9 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
       {jarayon !== null && (
         <div className="chat-jarayon" data-chat-jarayon="">
           <span className="izoh">{jarayon}</span>
-          <button type="button" className="tugma" onClick={p.c.stop}>
+          <TurnButton className="tugma" onClick={p.c.stop}>
             <Square size={14} /> {uiText('aqlli.toxtat')}
-          </button>
+          </TurnButton>
         </div>
       )}
 
@@ -237,13 +238,13 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
               {uiText('chat.joy', { vaqt: (p.pleyhed / 1000).toFixed(1) })}
             </span>
             {kutish !== null ? (
-              <button type="button" className="tugma" data-chat-toxtat="" onClick={p.c.stop}>
+              <TurnButton className="tugma" data-chat-toxtat="" onClick={p.c.stop}>
                 <Square size={14} /> {uiText('aqlli.toxtat')}
-              </button>
+              </TurnButton>
             ) : (
-              <button type="button" className="tugma asosiy-tugma" data-chat-yubor="" disabled={matn.trim() === '' || busy || !ready(xizmat)} onClick={() => void p.c.send(matn)}>
+              <TurnButton className="tugma asosiy-tugma" data-chat-yubor="" disabled={matn.trim() === '' || busy || !ready(xizmat)} onClick={() => void p.c.send(matn)}>
                 <Send size={14} /> {uiText(xizmat === 'qolda' ? 'chat.nusxala' : 'chat.yubor')}
-              </button>
+              </TurnButton>
             )}
           </div>
         </div>

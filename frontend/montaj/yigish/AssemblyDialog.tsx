@@ -30,6 +30,7 @@ import {
   type AssemblyResult,
   type AssemblyStep,
 } from './yigish';
+import { TurnButton } from '../../ui/TurnButton';
 
 export interface AssemblyDialogProps {
   papka: string;
@@ -373,17 +374,17 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
       </div>
       <div className="ek-amallar">
         {ishlayapti ? (
-          <button type="button" className="tugma" data-yigish-toxtat="" onClick={() => bekor.current?.abort()}>
+          <TurnButton className="tugma" data-yigish-toxtat="" onClick={() => bekor.current?.abort()}>
             {uiText('sozVaqti.toxtat')}
-          </button>
+          </TurnButton>
         ) : (
-          <button type="button" className="tugma" onClick={p.yop}>
+          <TurnButton className="tugma" onClick={p.yop}>
             {uiText('montaj.yopish')}
-          </button>
+          </TurnButton>
         )}
-        <button type="button" className="tugma asosiy-tugma" data-yigish-boshla="" disabled={!ozgaradi || qulf} onClick={() => void boshla()}>
+        <TurnButton className="tugma asosiy-tugma" data-yigish-boshla="" disabled={!ozgaradi || qulf} onClick={() => void boshla()}>
           {uiText('yigish.boshla')}
-        </button>
+        </TurnButton>
       </div>
     </ModalDialog>
   );

@@ -21,6 +21,7 @@ import {
 import type { ProjectDoc } from '../../project/turlar';
 import { loadPictureForAi, loadVideoFrameForAi } from '../../rasmlar/aiRasm';
 import { pictureAsker, readMatchServices } from '../../rasmlar/aiTanlov';
+import { TurnButton } from '../../ui/TurnButton';
 
 export interface SceneMatchPanelProps {
   loyiha: ProjectDoc;
@@ -171,8 +172,7 @@ export function SceneMatchPanel(p: SceneMatchPanelProps): ReactElement {
             <button type="button" className="tugma" data-moslash-tartib="" title={uiText('moslash.tartibIzoh')} disabled={band || tartib === null} onClick={() => tartib && setTakliflar(tartib)}>
               {uiText('moslash.tartib')}
             </button>
-            <button
-              type="button"
+            <TurnButton
               className="tugma"
               data-moslash-ai=""
               title={xizmat === null ? undefined : uiText('moslash.aiIzoh', { xizmat: serviceNames[xizmat.id] ?? xizmat.id, soni: sorovlar })}
@@ -180,7 +180,7 @@ export function SceneMatchPanel(p: SceneMatchPanelProps): ReactElement {
               onClick={() => void aiBilan()}
             >
               {uiText('moslash.ai')}
-            </button>
+            </TurnButton>
             <button type="button" className="tugma asosiy-tugma" data-moslash-nusxala="" disabled={band || tanlanganlar === 0} onClick={() => void nusxala()}>
               {uiText('moslash.nusxala', { soni: tanlanganlar })}
             </button>
@@ -193,9 +193,9 @@ export function SceneMatchPanel(p: SceneMatchPanelProps): ReactElement {
             {ish.tur === 'tayyorlash' ? uiText('moslash.boshlandi') : ish.tur === 'sorov' ? uiText('moslash.sorov', { n: ish.n, jami: ish.jami }) : uiText('moslash.nusxalanmoqda')}
           </span>
           {ish.tur !== 'nusxa' && (
-            <button type="button" className="tugma" data-moslash-toxtat="" onClick={toxtatish}>
+            <TurnButton className="tugma" data-moslash-toxtat="" onClick={toxtatish}>
               {uiText('sozVaqti.toxtat')}
-            </button>
+            </TurnButton>
           )}
         </div>
       )}

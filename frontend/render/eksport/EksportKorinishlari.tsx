@@ -33,6 +33,7 @@ import {
   watermarkLabel,
 } from './matnlar';
 import type { EncoderChoice } from './turlar';
+import { TurnButton } from '../../ui/TurnButton';
 
 export function ExportDoneView({ tayyor, klipNomi, papkaniOch, yop }: {
   tayyor: Done;
@@ -55,9 +56,9 @@ export function ExportDoneView({ tayyor, klipNomi, papkaniOch, yop }: {
         <button type="button" className="tugma" onClick={() => papkaniOch(tayyor.natija.fayl)}>
           {uiText('eksport.papka')}
         </button>
-        <button type="button" className="tugma asosiy-tugma" onClick={yop}>
+        <TurnButton className="tugma asosiy-tugma" onClick={yop}>
           {uiText('eksport.yop')}
-        </button>
+        </TurnButton>
       </div>
     </ModalDialog>
   );
@@ -74,9 +75,9 @@ export function ExportRunningView({ ish, yop, toxtat }: { ish: Running; yop: () 
       {ish.ogoh && <p className="ek-ogoh ogoh-matn">{ish.ogoh}</p>}
       {ish.xulosa && <p className="izoh">{ish.xulosa}</p>}
       <div className="ek-amallar">
-        <button type="button" className="tugma" onClick={toxtat}>
+        <TurnButton className="tugma" onClick={toxtat}>
           {uiText('eksport.toxtat')}
-        </button>
+        </TurnButton>
       </div>
     </ModalDialog>
   );
@@ -223,15 +224,14 @@ export function ExportChoicesView(props: ChoicesViewProps): ReactElement {
         <button type="button" className="tugma" onClick={yop}>
           {uiText('eksport.yop')}
         </button>
-        <button
-          type="button"
+        <TurnButton
           className="tugma asosiy-tugma"
           disabled={maqsad === null || joyYetmaydi}
           onClick={boshla}
           data-eksport="boshlash"
         >
           {uiText('eksport.boshlash')}
-        </button>
+        </TurnButton>
       </div>
     </ModalDialog>
   );

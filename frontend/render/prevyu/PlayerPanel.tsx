@@ -16,6 +16,7 @@ import type { MediaResolver } from '../reja/turlar';
 import { isPlaybackStalling, qualityShortSide, readQuality, storeQuality, type FrameBox, type PlayerWorkerEvent, type PlayerWorkerMessage, type PreviewQuality } from './turlar';
 import { PlayheadTime, type PlayheadClock } from './pleyhedSoati';
 import { dragStep, outlineOf, placeHandles, shownFrame, startTurnDrag, transformAt, type HandleDrag } from './tutqich';
+import { TurnButton } from '../../ui/TurnButton';
 
 export interface PlayerPanelProps {
   loyiha: ProjectDoc;
@@ -295,8 +296,7 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
             <span className="m-vaqt-jami"> / {formatDuration(p.jami)}</span>
             {ijroda && <span className="m-vaqt-jami"> · {p.tezlik}×</span>}
           </span>
-          <button
-            type="button"
+          <TurnButton
             className="p-ijro"
             data-ijro=""
             title={`${uiText(ijroda ? 'pleyer.toxtat' : 'pleyer.ijro')} (${uiText('tugma.ijro')})`}
@@ -307,7 +307,7 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
             }}
           >
             {ijroda ? <Pause /> : <Play />}
-          </button>
+          </TurnButton>
           <div className="p-ong">
             <label className="p-sifat" title={uiText('pleyer.sifatIzoh')}>
               <span>{uiText('pleyer.sifat')}</span>

@@ -1,6 +1,8 @@
 // The hero's topic field: an ordinary text input whose own caret is transparent, with a drawn caret
-// in its place. The drawn caret is rebuilt on every move or keystroke so its blink restarts lit.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactElement, type RefObject } from 'react';
+// in its place. A key costs what it costs a plain input: the caret is drawn outside React once per
+// frame, and only that frame reads the layout. Its element is made anew on every move or keystroke
+// so its blink restarts lit.
+import { useEffect, useRef, type ReactElement, type RefObject } from 'react';
 import { cutChars } from '../../../project/qiymat';
 
 export interface HeroInputProps {
@@ -25,38 +27,101 @@ function innerWidth(maydon: HTMLInputElement): number {
   return maydon.clientWidth - (parseFloat(uslub.paddingLeft) || 0) - (parseFloat(uslub.paddingRight) || 0);
 }
 
+/** Where the caret stands: the selection start of the focused field with an empty selection, else none. */
+function caretIndex(el: HTMLInputElement, oynadami: boolean): number | null {
+  if (!oynadami || document.activeElement !== el || el.selectionStart === null || el.selectionStart !== el.selectionEnd) return null;
+  return el.selectionStart;
+}
+
+/**
+ * Draws the caret of `maydon` into `joy`, measuring with `olchov`. `plan` asks for a drawing in the
+ * next frame (several asks in one frame draw once); `yopilsin` (the window left) hides it until the
+ * window is back.
+ */
+class DrawnCaret {
+  private kadr: number | null = null;
+  private oxirgi: { joy: number; uzunlik: number } | null = null;
+  oynadami = true;
+
+  constructor(
+    private readonly maydon: () => HTMLInputElement | null,
+    private readonly olchov: () => HTMLSpanElement | null,
+    private readonly joy: () => HTMLSpanElement | null,
+  ) {}
+
+  plan = (): void => {
+    if (this.kadr === null) this.kadr = requestAnimationFrame(this.chiz);
+  };
+
+  /** Hides the caret at once: a blur must not leave it lit for a frame. */
+  yashir = (): void => {
+    this.oxirgi = null;
+    this.joy()?.replaceChildren();
+  };
+
+  toxta(): void {
+    if (this.kadr !== null) cancelAnimationFrame(this.kadr);
+    this.kadr = null;
+  }
+
+  private chiz = (): void => {
+    this.kadr = null;
+    const el = this.maydon();
+    const olchov = this.olchov();
+    const joy = this.joy();
+    if (!el || !olchov || !joy) return;
+    const i = caretIndex(el, this.oynadami);
+    if (i === null) {
+      this.yashir();
+      return;
+    }
+    olchov.textContent = el.value.slice(0, i);
+    const x = caretOffset(olchov.offsetWidth, el.scrollLeft, innerWidth(el));
+    let kursor = joy.firstElementChild as HTMLSpanElement | null;
+    if (!kursor || this.oxirgi?.joy !== i || this.oxirgi.uzunlik !== el.value.length) {
+      kursor = document.createElement('span');
+      kursor.className = 'hero-kursor';
+      joy.replaceChildren(kursor);
+    }
+    this.oxirgi = { joy: i, uzunlik: el.value.length };
+    kursor.style.transform = `translate(${x}px, -50%)`;
+  };
+}
+
 export function HeroInput({ kirish, value, disabled, placeholder, maxLength, onChange, onKeyDown }: HeroInputProps): ReactElement {
   const maydon = useRef<HTMLInputElement | null>(null);
   const olchov = useRef<HTMLSpanElement>(null);
-  const [kursor, setKursor] = useState<number | null>(null);
-  const [x, setX] = useState(0);
-
-  const oqi = useCallback(() => {
-    const el = maydon.current;
-    if (!el || document.activeElement !== el || el.selectionStart === null || el.selectionStart !== el.selectionEnd) {
-      setKursor(null);
-      return;
-    }
-    setKursor(el.selectionStart);
-  }, []);
+  const joy = useRef<HTMLSpanElement>(null);
+  const kursor = useRef<DrawnCaret | null>(null);
+  kursor.current ??= new DrawnCaret(
+    () => maydon.current,
+    () => olchov.current,
+    () => joy.current,
+  );
+  const k = kursor.current;
 
   useEffect(() => {
-    const yashir = () => setKursor(null);
-    document.addEventListener('selectionchange', oqi);
-    window.addEventListener('focus', oqi);
-    window.addEventListener('blur', yashir);
-    return () => {
-      document.removeEventListener('selectionchange', oqi);
-      window.removeEventListener('focus', oqi);
-      window.removeEventListener('blur', yashir);
+    const qaytdi = () => {
+      k.oynadami = true;
+      k.plan();
     };
-  }, [oqi]);
+    const ketdi = () => {
+      k.oynadami = false;
+      k.yashir();
+    };
+    document.addEventListener('selectionchange', k.plan);
+    window.addEventListener('focus', qaytdi);
+    window.addEventListener('blur', ketdi);
+    return () => {
+      document.removeEventListener('selectionchange', k.plan);
+      window.removeEventListener('focus', qaytdi);
+      window.removeEventListener('blur', ketdi);
+      k.toxta();
+    };
+  }, [k]);
 
-  useLayoutEffect(() => {
-    const el = maydon.current;
-    if (kursor === null || !el || !olchov.current) return;
-    setX(caretOffset(olchov.current.offsetWidth, el.scrollLeft, innerWidth(el)));
-  }, [kursor, value]);
+  // A text set from outside (a pushed topic) moves the caret too.
+  useEffect(k.plan, [k, value]);
 
   return (
     <span className="hero-kiritish">
@@ -73,25 +138,16 @@ export function HeroInput({ kirish, value, disabled, placeholder, maxLength, onC
         maxLength={maxLength}
         onChange={(hodisa) => {
           onChange(cutChars(hodisa.target.value, maxLength));
-          oqi();
+          k.plan();
         }}
         onKeyDown={onKeyDown}
-        onFocus={oqi}
-        onScroll={oqi}
-        onKeyUp={oqi}
-        onBlur={() => setKursor(null)}
+        onFocus={k.plan}
+        onScroll={k.plan}
+        onKeyUp={k.plan}
+        onBlur={k.yashir}
       />
-      <span className="hero-olchov" ref={olchov} aria-hidden="true">
-        {kursor === null ? '' : value.slice(0, kursor)}
-      </span>
-      {kursor !== null && (
-        <span
-          key={`${kursor}:${value.length}`}
-          className="hero-kursor"
-          aria-hidden="true"
-          style={{ transform: `translate(${x}px, -50%)` }}
-        />
-      )}
+      <span className="hero-olchov" ref={olchov} aria-hidden="true" />
+      <span ref={joy} aria-hidden="true" />
     </span>
   );
 }

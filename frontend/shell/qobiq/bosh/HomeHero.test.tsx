@@ -72,8 +72,11 @@ describe('the hero form', () => {
   });
 });
 
+/** Lets the frame the caret is drawn in pass. */
+const frame = () => act(() => new Promise<void>((r) => requestAnimationFrame(() => r())));
+
 describe('the drawn caret', () => {
-  it('stands at the caret while the field has the focus, and hides for a range, a blur of the field or the window', () => {
+  it('stands at the caret while the field has the focus, and hides for a range, a blur of the field or the window', async () => {
     mount(<HomeHero yopiq={false} tashqiMavzu={null} boshla={vi.fn()} />);
     expect($('.hero-kursor')).toBeNull();
     typeInto(field(), 'Sirli joylar');
@@ -82,6 +85,7 @@ describe('the drawn caret', () => {
     act(() => {
       document.dispatchEvent(new Event('selectionchange'));
     });
+    await frame();
     const birinchi = must('.hero-kursor');
     expect(must('.hero-olchov').textContent).toBe('Sirli');
 
@@ -89,6 +93,7 @@ describe('the drawn caret', () => {
     act(() => {
       document.dispatchEvent(new Event('selectionchange'));
     });
+    await frame();
     expect(must('.hero-olchov').textContent).toBe('Si');
     expect(must('.hero-kursor')).not.toBe(birinchi);
 
@@ -96,9 +101,15 @@ describe('the drawn caret', () => {
     act(() => {
       document.dispatchEvent(new Event('selectionchange'));
     });
+    await frame();
     expect($('.hero-kursor')).toBeNull();
 
     act(() => field().setSelectionRange(3, 3));
+    act(() => {
+      document.dispatchEvent(new Event('selectionchange'));
+    });
+    await frame();
+    expect($('.hero-kursor')).not.toBeNull();
     act(() => {
       window.dispatchEvent(new Event('blur'));
     });
@@ -106,7 +117,54 @@ describe('the drawn caret', () => {
     act(() => {
       window.dispatchEvent(new Event('focus'));
     });
+    await frame();
     expect($('.hero-kursor')).not.toBeNull();
+    act(() => field().blur());
+    expect($('.hero-kursor')).toBeNull();
+  });
+
+  it('reads no layout while keys come, and measures once in the frame after them', async () => {
+    mount(<HomeHero yopiq={false} tashqiMavzu={null} boshla={vi.fn()} />);
+    act(() => field().focus());
+    await frame();
+    const reads: string[] = [];
+    const spies = [
+      ...(['offsetWidth', 'offsetHeight', 'clientWidth', 'scrollLeft', 'scrollWidth'] as const).map((nom) =>
+        vi.spyOn(HTMLElement.prototype, nom, 'get').mockImplementation(() => {
+          reads.push(nom);
+          return 0;
+        }),
+      ),
+      vi.spyOn(Element.prototype, 'getBoundingClientRect').mockImplementation(() => {
+        reads.push('getBoundingClientRect');
+        return new DOMRect();
+      }),
+      vi.spyOn(window, 'getComputedStyle').mockImplementation(() => {
+        reads.push('getComputedStyle');
+        return { paddingLeft: '0px', paddingRight: '0px' } as CSSStyleDeclaration;
+      }),
+    ];
+    try {
+      let matn = '';
+      for (const harf of 'Misr piramida') {
+        matn += harf;
+        act(() => {
+          field().dispatchEvent(new KeyboardEvent('keydown', { key: harf, bubbles: true }));
+        });
+        typeInto(field(), matn);
+        act(() => {
+          field().setSelectionRange(matn.length, matn.length);
+          document.dispatchEvent(new Event('selectionchange'));
+          field().dispatchEvent(new KeyboardEvent('keyup', { key: harf, bubbles: true }));
+        });
+      }
+      expect(reads).toEqual([]);
+      await frame();
+      expect(must('.hero-olchov').textContent).toBe('Misr piramida');
+      expect(reads.filter((r) => r === 'offsetWidth')).toHaveLength(1);
+    } finally {
+      for (const s of spies) s.mockRestore();
+    }
   });
 
   it.each([
