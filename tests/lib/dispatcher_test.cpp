@@ -336,10 +336,10 @@ TEST_F(Dispatcher, DocumentCommandsWaitOnThePoolForEarlierCallsOnTheirFolder) {
         chaqir("hujjat_sinov", {{"papka", 5}, {"nom", "5"}}),
     };
     for (const auto& j : javoblar) EXPECT_FALSE(j->javob_berildimi()) << "answered on the main executor";
-    EXPECT_EQ(navbat->kutmoqda(), 3u) << "one job at a time for /p, /q and the app-data folder";
+    EXPECT_EQ(navbat->kutmoqda(), 6u) << "each call asks the pool for a run";
 
     navbat->hammasini_bajar();
-    EXPECT_EQ(t.hujjat_izi, (std::vector<std::string>{"+1", "-1", "+3", "-3", "+ilova", "-ilova", "+2", "-2", "+4", "-4"}));
+    EXPECT_EQ(t.hujjat_izi, (std::vector<std::string>{"+1", "-1", "+2", "-2", "+3", "-3", "+4", "-4", "+ilova", "-ilova"}));
     EXPECT_EQ(birinchi_javob(*javoblar[3]), json("4"));
     EXPECT_EQ(rad_matni(*javoblar[5]), "invalid args `papka` for command `hujjat_sinov`: invalid type: number, expected a string");
 }
