@@ -59,8 +59,9 @@ void KetmaKet::ketdi(Chaqiruvchi* kimdan, std::size_t n) {
     ulushlar_.erase(it);
 }
 
-// One pool job runs the job whose turn it is when the pool gets to it. Each added job and each ended
-// one asks for such a run, so a ready job always has one coming; a run that finds none ready ends.
+// One pool job runs the job whose turn it is when the pool gets to it. Each added job, and each ended
+// one that leaves a job ready, asks for such a run, so a ready job always has one coming; a run that
+// finds none ready ends.
 void KetmaKet::yurit(Ijrochi& ijrochi) {
     ijrochi.hujjat([self = shared_from_this(), pool = &ijrochi] {
         Ish ish;
@@ -75,7 +76,10 @@ void KetmaKet::yurit(Ijrochi& ijrochi) {
             std::lock_guard lock(self->mu_);
             self->band_.erase(ish.kalit);
             self->ketdi(ish.kimdan.get(), 1);
-            yana = !self->navbat_.empty();
+            // Only when a job is ready: a run asked for nothing would outlive the answers.
+            yana = std::ranges::any_of(self->navbat_, [&](Chaqiruvchi* p) {
+                return std::ranges::any_of(self->ulushlar_.at(p).kutadi, [&](const Ish& i) { return !self->band_.contains(i.kalit); });
+            });
         }
         ish.kimdan.reset();  // let go outside the lock
         if (yana) self->yurit(*pool);
