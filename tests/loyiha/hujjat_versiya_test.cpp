@@ -230,7 +230,7 @@ TEST_F(HujjatVersiyasi, OfTwoProgramsWritingFromOneVersionExactlyOneLandsEachRou
     struct Bola {
         pid_t pid;
         int yoz;  // parent to child: 'o' read the base, 'y' write on it, 'q' end
-        int oqi;  // child to parent: 'r' base read, 'l' landed, 'e' refused as stale, 'x' anything else
+        int oqi;  // child to parent: 'r' base read, 'l' landed, 'e' refused as stale, 'b' as held, 'x' anything else
     };
     std::vector<Bola> bolalar;
     for (int b = 0; b < 2; ++b) {
@@ -253,7 +253,10 @@ TEST_F(HujjatVersiyasi, OfTwoProgramsWritingFromOneVersionExactlyOneLandsEachRou
                     v = o.is_object() && o.contains("versiya") ? o["versiya"].get<std::string>() : "?";
                 } else {
                     const Hodisa h = yoz(t, std::to_string(::getpid()) + "/" + std::to_string(n), v);
-                    javob = h.tur == Hodisa::hal ? 'l' : matn(h) == kEskiAsos ? 'e' : 'x';
+                    javob = h.tur == Hodisa::hal                                         ? 'l'
+                            : matn(h) == kEskiAsos                                       ? 'e'
+                            : matn(h).ends_with(": faylga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring") ? 'b'
+                                                                                         : 'x';
                     ++n;
                 }
                 if (::write(bola[1], &javob, 1) != 1) break;
@@ -279,7 +282,9 @@ TEST_F(HujjatVersiyasi, OfTwoProgramsWritingFromOneVersionExactlyOneLandsEachRou
         SCOPED_TRACE(turlar()[static_cast<std::size_t>(i) % turlar().size()].nom);
         ASSERT_EQ(hammaga('o'), "rr");
         const std::string j = hammaga('y');
-        EXPECT_TRUE(j == "le" || j == "el") << "round " << i << ": " << j << " (l landed, e refused as stale)";
+        // The other one is refused as stale, or at once while the lander holds the folder.
+        EXPECT_TRUE(j == "le" || j == "el" || j == "lb" || j == "bl")
+            << "round " << i << ": " << j << " (l landed, e refused as stale, b refused as held)";
     }
     for (const Bola& b : bolalar) {
         const char q = 'q';
