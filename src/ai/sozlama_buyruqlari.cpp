@@ -51,7 +51,7 @@ void ai_sozlama_buyruqlari(BuyruqJadvali& j) {
     using enum Joy;
     // clang-format off
     //       command           keyed arguments                               also receives  runs
-    j.qosh({"ai_sozlama_oqi", {arg::ixtiyoriy_bayroq("versiya")},          Oladi::ilova,  asosiy, [](Kirish& k) {
+    j.qosh({"ai_sozlama_oqi", {arg::ixtiyoriy_bayroq("versiya")},          Oladi::ilova,  hujjat, [](Kirish& k) {
         const bool versiyali = k.ixtiyoriy_bayroq("versiya").value_or(false);
         return versiyali_oqish(k, kAiSozlamaHujjati, [&] {
             auto s = ai::load_ai_settings(*k.ilova().papkalar);
@@ -61,7 +61,7 @@ void ai_sozlama_buyruqlari(BuyruqJadvali& j) {
             return tartibli_javob(ai::sozlama_json(*s));
         });
     }});
-    j.qosh({"ai_sozlama_yoz", {arg::yozuv("sozlama", ai::sozlama_oqi), arg::ixtiyoriy_matn("asos")}, Oladi::ilova, asosiy, [](Kirish& k) {
+    j.qosh({"ai_sozlama_yoz", {arg::yozuv("sozlama", ai::sozlama_oqi), arg::ixtiyoriy_matn("asos")}, Oladi::ilova, hujjat, [](Kirish& k) {
         return versiyali_yozish(k, kAiSozlamaHujjati, [&] {
             return javob(ai::ai_sozlama_yoz(*k.ilova().papkalar, kalit::sirlar(k.ilova()), k.yozuv<ai::Sozlama>("sozlama")));
         });

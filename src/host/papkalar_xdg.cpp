@@ -96,7 +96,7 @@ Natija<fs::path> XdgPapkalar::home() const {
         pw.pw_dir != nullptr && pw.pw_dir[0] == '/') {
         return fs::path(pw.pw_dir);
     }
-    return xato("home folder not found: HOME is not set");
+    return xato(kUyPapkasiTopilmadi);
 }
 
 Natija<fs::path> XdgPapkalar::malumot_ildizi() const {

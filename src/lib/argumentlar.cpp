@@ -28,10 +28,11 @@ std::string tur_xatosi(const json& qiymat, std::string_view kutilgan) {
 
 std::optional<std::string> yol_xatosi(std::string_view kalit, std::string_view qiymat) {
     const std::string k(kalit);
-    if (!qiymat.starts_with('/')) return k + " to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)";
-    if (qiymat.find('\0') != std::string_view::npos) return k + " ichida nol bayt bo'lmasligi kerak";
+    // The length first: nothing longer is walked.
     if (qiymat.size() >= kYolChegarasi)
         return k + " juda uzun: yo'l " + std::to_string(kYolChegarasi) + " baytdan qisqa bo'lishi kerak";
+    if (!qiymat.starts_with('/')) return k + " to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)";
+    if (qiymat.find('\0') != std::string_view::npos) return k + " ichida nol bayt bo'lmasligi kerak";
     for (std::size_t boshi = 0; boshi < qiymat.size();) {
         std::size_t oxiri = qiymat.find('/', boshi);
         if (oxiri == std::string_view::npos) oxiri = qiymat.size();

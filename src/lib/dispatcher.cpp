@@ -125,9 +125,10 @@ void bajar(const Buyruq& b, Ilova& ilova, Chaqiruv& ch) {
     }
 }
 
-// The queue of a `hujjat` call: its folder as given, read without taking the arguments, which the
-// job does. An argument that is not a path string joins the app-data folder's queue and fails there;
-// a path string that cannot be used is refused here, before it is normalised.
+// The queue of a `hujjat` call: its folder's real path (links to one folder share its queue), read
+// without taking the arguments, which the job does. An argument that is not a path string joins the
+// app-data folder's queue and fails there; a path string that cannot be used is refused here, before
+// it is resolved.
 Natija<std::string> hujjat_navbati(const Buyruq& b, const Chaqiruv& ch) {
     const json* args = std::get_if<json>(&ch.yuk);
     for (const ArgTavsif& t : b.argumentlar) {
@@ -137,8 +138,11 @@ Natija<std::string> hujjat_navbati(const Buyruq& b, const Chaqiruv& ch) {
         if (it == args->end() || !it->is_string()) return {};
         const std::string& yol = it->get_ref<const std::string&>();
         if (auto x = yol_xatosi(t.kalit, yol)) return xato(arg_xatosi(b.nom, t.kalit, *x));
-        // "/a/b/", "/a//b" and "/a/./b" name one folder.
-        auto papka = fs::path(yol).lexically_normal().string();
+        // "/a/b/", "/a//b", "/a/./b" and a link to /a/b name one folder; the missing part of a path
+        // is taken as written.
+        std::error_code ec;
+        auto haqiqiy = fs::weakly_canonical(fs::path(yol), ec);
+        auto papka = (ec ? fs::path(yol) : haqiqiy).lexically_normal().string();
         while (papka.size() > 1 && papka.ends_with('/')) papka.pop_back();
         return papka;
     }

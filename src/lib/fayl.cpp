@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -240,7 +241,11 @@ std::expected<IshchiFayl, int> create_fresh_sibling(int papka, const std::string
         do {
             fd = ::openat(papka, vaqtincha.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         } while (fd < 0 && errno == EINTR);
-        if (fd >= 0) return IshchiFayl{fd_io::Descriptor(fd), std::move(vaqtincha)};
+        if (fd >= 0) {
+            // Held while it is written: whoever can take the lock knows its writer has gone.
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            return IshchiFayl{fd_io::Descriptor(fd), std::move(vaqtincha)};
+        }
         if (errno != EEXIST || urinish >= 16) return std::unexpected(errno);
     }
 }
@@ -365,6 +370,19 @@ void remove_stale_temporaries(const fs::path& papka, const std::vector<std::stri
     }
 }
 
+void remove_abandoned_at(int papka, std::string_view qoshimcha) {
+    const auto chegara = std::chrono::system_clock::now() - std::chrono::seconds(10);
+    each_entry(papka, [&](const char* n, const struct stat& st) {
+        if (!S_ISREG(st.st_mode) || !temp_name(n, qoshimcha) || !changed_before(st, chegara)) return;
+        const int fd = ::openat(papka, n, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return;
+        fd_io::Descriptor fayl(fd);
+        struct stat ozi;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &ozi) != 0) return;
+        if (ozi.st_dev == st.st_dev && ozi.st_ino == st.st_ino) ::unlinkat(papka, n, 0);
+    });
+}
+
 void remove_own_folder(int papka, const std::string& nom, int fd) {
     struct stat ozi;
     if (::fstat(fd, &ozi) != 0) return;
@@ -451,7 +469,7 @@ Natija<fs::path> convert_dialog_path(const std::string& yozuv) {
     std::string_view qolgan = yozuv;
     if (!ascii_iequals(qolgan.substr(0, 5), "file:")) return fs::path(yozuv);
     qolgan.remove_prefix(5);
-    auto notogri = [&] { return xato(shablon("cannot convert {} to a file path", yozuv)); };
+    auto notogri = [&] { return xato(shablon("{} manzilini fayl yo'liga aylantirib bo'lmadi", yozuv)); };
     if (qolgan.starts_with("//")) {
         qolgan.remove_prefix(2);
         auto chiziq = qolgan.find('/');

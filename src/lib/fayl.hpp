@@ -75,6 +75,11 @@ using NomTanlovi = std::function<bool(std::string_view)>;
 void remove_stale_temporaries(const fs::path& papka, const std::vector<std::string>& ichkilar = {},
                               std::chrono::seconds yosh = std::chrono::hours(1), const NomTanlovi& yana = {});
 
+// Removes from the held folder `papka` the working files "<name>.<12 hex digits><qoshimcha>" of
+// create_fresh_sibling whose writer has gone (a killed save): those nobody holds locked, unchanged for
+// 10 s (a file is locked just after it is made). Failures are ignored.
+void remove_abandoned_at(int papka, std::string_view qoshimcha);
+
 // Removes the empty folder held open as `fd` that was made as `nom` in the open folder `papka`, by
 // what it is rather than by its name: when another entry took the name (the folder moved aside), a
 // link there goes (never what it names) and the folder is looked for among the entries of `papka`.

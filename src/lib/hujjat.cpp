@@ -139,7 +139,7 @@ std::string katta_fayl_matni(std::size_t chegara) {
 
 Natija<fs::path> app_data_dir(const Papkalar& papkalar) {
     auto ildiz = papkalar.malumot_ildizi();
-    if (!ildiz) return xato("unknown path");
+    if (!ildiz) return xato(ildiz.error());
     return *ildiz / kIdentifikator;
 }
 

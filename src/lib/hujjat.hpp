@@ -18,8 +18,8 @@ namespace lumivar {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-// <data root>/uz.lumivar.app, looked up afresh each call and never created; "unknown path" when the
-// root cannot be found.
+// <data root>/uz.lumivar.app, looked up afresh each call and never created; the root's failure
+// (kUyPapkasiTopilmadi) when it cannot be found.
 Natija<fs::path> app_data_dir(const Papkalar& papkalar);
 Natija<fs::path> whisper_dir(const Papkalar& papkalar);  // app_data_dir / "whisper"
 

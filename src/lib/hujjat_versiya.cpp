@@ -24,6 +24,7 @@ namespace {
 using Soat = std::chrono::steady_clock;
 
 constexpr std::string_view kBoshqaDastur = "faylga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring";
+constexpr std::string_view kBoshqaIsh = "faylni dasturning boshqa ishi ishlatmoqda, birozdan so'ng qayta urinib ko'ring";
 
 // This program's side of the documents' locks: one mutex per document while anyone holds or waits for
 // it, so that its own callers queue for a document instead of polling the file lock, and callers of
@@ -61,7 +62,9 @@ IchkiQulflar& ichki_qulflar() {
 // One document held from the version check (or the read) to the rename: by this program's callers
 // one at a time, and across programs by an advisory lock on the document's folder, the folder held
 // open meanwhile. A folder lock writes nothing into the folder (a project holds only what the program
-// stores there), nor anywhere a link below it leads. Both waits end at the program's lock deadline.
+// stores there), nor anywhere a link below it leads. Waits for this program's own holders end at the
+// program's lock deadline; a read waits as long for another program, a write not at all (the writes
+// queued behind it would each wait in turn). Either is refused rather than going on unlocked.
 class HujjatQulfi {
 public:
     HujjatQulfi(const HujjatQulfi&) = delete;
@@ -81,12 +84,12 @@ public:
     // guard. A folder that cannot be opened or made is left to the reader's or writer's own sentence.
     static Natija<std::unique_ptr<HujjatQulfi>> ol(const fs::path& yol, bool yarat, bool yozish) {
         const auto oxiri = Soat::now() + kQulfMuddati;
-        auto band = [&] {
+        auto band = [&](std::string_view sabab) {
             return xato(shablon(yozish ? "{} faylini yozib bo'lmadi: {}" : "{} faylini o'qib bo'lmadi: {}",
-                                yol.filename().string(), std::string(kBoshqaDastur)));
+                                yol.filename().string(), std::string(sabab)));
         };
         std::unique_ptr<HujjatQulfi> q(new HujjatQulfi(yol.lexically_normal().string()));
-        if (!q->ichki_->mu.try_lock_until(oxiri)) return band();
+        if (!q->ichki_->mu.try_lock_until(oxiri)) return band(kBoshqaIsh);
         q->ichki_egasi_ = true;
 
         const fs::path papka = yol.parent_path().empty() ? fs::path(".") : yol.parent_path();
@@ -98,7 +101,7 @@ public:
         }();
         if (!ochildi) return q;
         q->papka_.emplace(std::move(*ochildi));
-        if (!q->qulfla(oxiri)) return band();
+        if (auto x = q->qulfla(oxiri, yozish)) return band(*x == EBUSY ? kBoshqaIsh : kBoshqaDastur);
         return q;
     }
 
@@ -131,14 +134,19 @@ private:
         return true;
     }
 
-    // False when another program kept the folder past the deadline. A folder that cannot be locked
-    // for another reason is left unlocked, as before.
-    bool qulfla(Soat::time_point oxiri) {
-        const auto qolgan = std::chrono::duration_cast<std::chrono::milliseconds>(oxiri - Soat::now());
-        auto olindi = qulf_ol(papka_->get(), std::max(qolgan, std::chrono::milliseconds(0)));
-        if (!olindi) return olindi.error() != EWOULDBLOCK;
+    // EBUSY when this program's own holder kept the folder past the deadline, EWOULDBLOCK when another
+    // program holds it; none when it was locked. A folder that cannot be locked for another reason
+    // (a file system without locks) is left unlocked, as before.
+    std::optional<int> qulfla(Soat::time_point oxiri, bool yozish) {
+        const auto qolgan = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(oxiri - Soat::now()),
+                                     std::chrono::milliseconds(0));
+        auto olindi = qulf_ol(papka_->get(), qolgan, yozish ? std::chrono::milliseconds(0) : qolgan);
+        if (!olindi) {
+            if (olindi.error() == EBUSY || olindi.error() == EWOULDBLOCK) return olindi.error();
+            return std::nullopt;
+        }
         fayl_qulfi_.emplace(std::move(*olindi));
-        return true;
+        return std::nullopt;
     }
 
     std::string kalit_;

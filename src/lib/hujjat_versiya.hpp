@@ -42,8 +42,10 @@ Natija<Javob> versiyali_oqish(Kirish& k, const VersiyaliHujjat& h, const std::fu
 // "versiya": the new version, "yol"}; without `asos` it answers the old answer. No other versioned
 // read or write of the document, in this program or in another copy of it, runs between the check
 // and the write; documents of other folders never wait for it. When another program holds the
-// document past the lock deadline (qulf.hpp), the call is refused with "{} faylini yozib bo'lmadi:
-// ..." (a read: "o'qib"). A write that succeeded is announced to every page with kHujjatYozildi.
+// document's folder, the write is refused at once with "{} faylini yozib bo'lmadi: ..."; a read (its
+// sentence says "o'qib") waits for it until the lock deadline (qulf.hpp). A folder that this program's
+// own work keeps past the deadline is refused alike. A write that succeeded is announced to every page
+// with kHujjatYozildi.
 Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h, const std::function<Natija<Javob>()>& yozish);
 
 }  // namespace lumivar

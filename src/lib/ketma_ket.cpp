@@ -1,27 +1,30 @@
 #include "lib/ketma_ket.hpp"
 
+#include <algorithm>
+#include <vector>
+
 namespace lumivar {
 
 bool KetmaKet::qosh(Ijrochi& ijrochi, std::string kalit, std::function<void()> ish, std::shared_ptr<Chaqiruvchi> kimdan) {
     if (kimdan && kimdan->tugadimi()) return true;  // nobody would read the answer
     {
         std::lock_guard lock(mu_);
-        auto it = navbatlar_.find(kalit);
-        if (jami_ >= kJamiChegarasi || (it != navbatlar_.end() && it->second.size() >= kKalitChegarasi)) return false;
-        if (kimdan) {
-            Kuzatuv& k = kuzatuvlar_[kimdan.get()];
-            if (k.ishlar++ == 0) {
-                k.id = kimdan->kuzat([w = weak_from_this(), p = kimdan.get()] {
+        auto it = ulushlar_.find(kimdan.get());
+        if (jami_ >= kJamiChegarasi || (it != ulushlar_.end() && it->second.ishlar >= kUlush)) return false;
+        if (it == ulushlar_.end()) {
+            it = ulushlar_.emplace(kimdan.get(), Ulush{}).first;
+            if (kimdan)
+                it->second.kuzatuv = kimdan->kuzat([w = weak_from_this(), p = kimdan.get()] {
                     if (auto self = w.lock()) self->tashla(p);
                 });
-            }
         }
-        if (it == navbatlar_.end()) it = navbatlar_.emplace(kalit, std::deque<Ish>{}).first;
-        it->second.push_back({std::move(ish), std::move(kimdan)});
+        Ulush& u = it->second;
+        if (u.kutadi.empty()) navbat_.push_back(kimdan.get());
+        u.kutadi.push_back({std::move(kalit), std::move(ish), std::move(kimdan)});
+        ++u.ishlar;
         ++jami_;
-        if (it->second.size() > 1) return true;  // the running job starts this one when it ends
     }
-    keyingisi(ijrochi, std::move(kalit));
+    yurit(ijrochi);
     return true;
 }
 
@@ -30,58 +33,68 @@ std::size_t KetmaKet::kutmoqda() const {
     return jami_;
 }
 
-void KetmaKet::ketdi(const Ish& ish) {
-    --jami_;
-    if (!ish.kimdan) return;
-    auto it = kuzatuvlar_.find(ish.kimdan.get());
-    if (--it->second.ishlar > 0) return;
-    ish.kimdan->unut(it->second.id);
-    kuzatuvlar_.erase(it);
+// The first caller in turn with a job whose key is free gives its oldest such job (its earlier jobs of
+// that key have all ended), then goes to the back of the turn.
+bool KetmaKet::tanla(Ish& ish) {
+    for (auto p = navbat_.begin(); p != navbat_.end(); ++p) {
+        Ulush& u = ulushlar_.at(*p);
+        auto it = std::ranges::find_if(u.kutadi, [&](const Ish& i) { return !band_.contains(i.kalit); });
+        if (it == u.kutadi.end()) continue;
+        ish = std::move(*it);
+        u.kutadi.erase(it);
+        band_.insert(ish.kalit);
+        Chaqiruvchi* kimdan = *p;
+        navbat_.erase(p);
+        if (!u.kutadi.empty()) navbat_.push_back(kimdan);
+        return true;
+    }
+    return false;
 }
 
-// Runs the key's front job, then hands the next one to the pool as a job of its own, so that a long
-// queue does not keep one thread from the other keys' jobs.
-void KetmaKet::keyingisi(Ijrochi& ijrochi, std::string kalit) {
-    ijrochi.hujjat([self = shared_from_this(), pool = &ijrochi, kalit = std::move(kalit)]() mutable {
-        std::function<void()> ish;
+void KetmaKet::ketdi(Chaqiruvchi* kimdan, std::size_t n) {
+    jami_ -= n;
+    auto it = ulushlar_.find(kimdan);
+    if ((it->second.ishlar -= n) > 0) return;
+    if (kimdan) kimdan->unut(it->second.kuzatuv);
+    ulushlar_.erase(it);
+}
+
+// One pool job runs the job whose turn it is when the pool gets to it. Each added job, and each ended
+// one that leaves a job ready, asks for such a run, so a ready job always has one coming; a run that
+// finds none ready ends.
+void KetmaKet::yurit(Ijrochi& ijrochi) {
+    ijrochi.hujjat([self = shared_from_this(), pool = &ijrochi] {
+        Ish ish;
         {
             std::lock_guard lock(self->mu_);
-            Ish& old = self->navbatlar_.at(kalit).front();
-            if (!old.kimdan || !old.kimdan->tugadimi()) ish = std::move(old.ish);
+            if (!self->tanla(ish)) return;
         }
-        if (ish) run_guarded(ish);
-        ish = nullptr;
-        Ish tugagan;  // let go outside the lock
+        if (!ish.kimdan || !ish.kimdan->tugadimi()) run_guarded(ish.ish);
+        ish.ish = nullptr;
+        bool yana = false;
         {
             std::lock_guard lock(self->mu_);
-            auto it = self->navbatlar_.find(kalit);
-            tugagan = std::move(it->second.front());
-            it->second.pop_front();
-            self->ketdi(tugagan);
-            if (it->second.empty()) {
-                self->navbatlar_.erase(it);
-                return;
-            }
+            self->band_.erase(ish.kalit);
+            self->ketdi(ish.kimdan.get(), 1);
+            // Only when a job is ready: a run asked for nothing would outlive the answers.
+            yana = std::ranges::any_of(self->navbat_, [&](Chaqiruvchi* p) {
+                return std::ranges::any_of(self->ulushlar_.at(p).kutadi, [&](const Ish& i) { return !self->band_.contains(i.kalit); });
+            });
         }
-        self->keyingisi(*pool, std::move(kalit));
+        ish.kimdan.reset();  // let go outside the lock
+        if (yana) self->yurit(*pool);
     });
 }
 
-// The connection has ended: its waiting jobs go. A front job is running, or starts only to be dropped.
+// The connection has ended: its waiting jobs go. A running one ends as it will.
 void KetmaKet::tashla(Chaqiruvchi* kimdan) {
-    std::vector<Ish> tashlangan;  // let go outside the lock
+    std::list<Ish> tashlangan;  // let go outside the lock
     std::lock_guard lock(mu_);
-    for (auto& [kalit, navbat] : navbatlar_) {
-        for (auto it = std::next(navbat.begin()); it != navbat.end();) {
-            if (it->kimdan.get() != kimdan) {
-                ++it;
-                continue;
-            }
-            ketdi(*it);
-            tashlangan.push_back(std::move(*it));
-            it = navbat.erase(it);
-        }
-    }
+    auto it = ulushlar_.find(kimdan);
+    if (it == ulushlar_.end() || it->second.kutadi.empty()) return;
+    tashlangan.swap(it->second.kutadi);
+    std::erase(navbat_, kimdan);
+    ketdi(kimdan, tashlangan.size());
 }
 
 }  // namespace lumivar

@@ -1,36 +1,42 @@
 #pragma once
 // Jobs that must not overtake one another, on the document pool: the jobs of one key run one at a
-// time in the order they were added, while jobs of other keys run beside them. Each key's queue, and
-// all of them together, are bounded, and the waiting jobs of a connection that has ended are dropped.
+// time, while jobs of other keys run beside them. Callers share the queues fairly: each has a bounded
+// share of them, and they take turns, so one caller's long queue neither refuses nor delays another's
+// jobs for long. All the queues together are bounded too, and the waiting jobs of a connection that
+// has ended are dropped.
 #include "lib/chaqiruv.hpp"
 #include "lib/ijrochi.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
-#include <vector>
 
 namespace lumivar {
 
-// The refusal of a job when its key's queue, or all the queues together, are full.
+// The refusal of a job when its caller's share of the queues, or all of them together, are full.
 inline constexpr const char* kNavbatTola =
     "Hujjat buyruqlari navbati to'lgan: oldingi buyruqlar tugashini kutib, qayta urinib ko'ring.";
 
 class KetmaKet : public std::enable_shared_from_this<KetmaKet> {
 public:
-    // The most jobs of one key (the running one included), and of all keys together.
-    static constexpr std::size_t kKalitChegarasi = 256;
+    // The most jobs of one caller (its running ones included), and of all callers together.
+    static constexpr std::size_t kUlush = 256;
     static constexpr std::size_t kJamiChegarasi = 2048;
 
     // From any thread. The job runs on `ijrochi`'s document pool after every earlier job of `kalit`
-    // has ended (an exception ends only its own job). When `kimdan` ends first, the job is dropped
-    // unrun (so is one added after it ended). False, the job dropped, when the queue is full. The
-    // pool outlives its jobs, as it does for every other job: a job holding the last reference would
-    // end the pool on one of its own threads.
+    // from the same caller has ended, and never beside another job of `kalit` (an exception ends only
+    // its own job). Callers with jobs ready take turns; jobs without a caller count as one caller.
+    // When `kimdan` ends first, the job is dropped unrun (so is one added after it ended). False, the
+    // job dropped, when the caller's share or all the queues are full. The pool outlives its jobs, as
+    // it does for every other job: a job holding the last reference would end the pool on one of its
+    // own threads.
     bool qosh(Ijrochi& ijrochi, std::string kalit, std::function<void()> ish,
               std::shared_ptr<Chaqiruvchi> kimdan = nullptr);
 
@@ -38,25 +44,29 @@ public:
 
 private:
     struct Ish {
+        std::string kalit;
         std::function<void()> ish;
         std::shared_ptr<Chaqiruvchi> kimdan;
     };
-    // A connection with jobs here: how many, and the id of the watcher that drops them when it ends.
-    struct Kuzatuv {
+    // A caller with jobs here: those waiting (oldest first), how many it has running or waiting, and
+    // the id of the watcher that drops them when its connection ends.
+    struct Ulush {
+        std::list<Ish> kutadi;
         std::size_t ishlar = 0;
-        std::uint64_t id = 0;
+        std::uint64_t kuzatuv = 0;
     };
 
-    void keyingisi(Ijrochi& ijrochi, std::string kalit);
+    void yurit(Ijrochi& ijrochi);
+    bool tanla(Ish& ish);               // under mu_: the next job whose turn it is, if one is ready
+    void ketdi(Chaqiruvchi* kimdan, std::size_t n);  // under mu_: n of its jobs have left
     void tashla(Chaqiruvchi* kimdan);
-    void ketdi(const Ish& ish);  // under mu_: a job has left its queue
 
     mutable std::mutex mu_;
-    // A key is here while one of its jobs runs or waits; the front is the running one.
-    std::map<std::string, std::deque<Ish>> navbatlar_;
-    std::size_t jami_ = 0;
     // Keyed by address while jobs here hold the connection alive; the entry goes with its last job.
-    std::map<Chaqiruvchi*, Kuzatuv> kuzatuvlar_;
+    std::map<Chaqiruvchi*, Ulush> ulushlar_;
+    std::deque<Chaqiruvchi*> navbat_;  // the callers with waiting jobs, in turn
+    std::set<std::string> band_;       // the keys with a running job
+    std::size_t jami_ = 0;
 };
 
 }  // namespace lumivar

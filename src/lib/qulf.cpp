@@ -1,5 +1,6 @@
 #include "lib/qulf.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -67,11 +68,13 @@ Qulf::~Qulf() {
     tozala(k);
 }
 
-std::expected<Qulf, int> qulf_ol(int fd, std::chrono::milliseconds muddat) {
+std::expected<Qulf, int> qulf_ol(int fd, std::chrono::milliseconds muddat, std::chrono::milliseconds tashqi) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return std::unexpected(errno);
     const Kalit k{st.st_dev, st.st_ino};
-    const auto oxiri = Soat::now() + muddat;
+    const auto bosh = Soat::now();
+    const auto oxiri = bosh + muddat;
+    const auto tashqi_oxiri = bosh + std::min(muddat, tashqi);
     bool kutuvchi = false;  // this caller is the one waiting for a holder outside the program
     bool ichki = false;     // this caller is counted among those waiting for a holder inside it
     auto tugat = [&](std::expected<Qulf, int> r) {
@@ -92,9 +95,12 @@ std::expected<Qulf, int> qulf_ol(int fd, std::chrono::milliseconds muddat) {
         {
             std::lock_guard lock(mu());
             Holat& h = holatlar()[k];
-            if (Soat::now() >= oxiri) {
+            const auto hozir = Soat::now();
+            if (hozir >= oxiri) {
                 // Who holds it decides what the refusal says: this program, or another one.
                 rad = h.egalar > 0 ? EBUSY : EWOULDBLOCK;
+            } else if (h.egalar == 0 && hozir >= tashqi_oxiri) {
+                rad = EWOULDBLOCK;
             } else if (h.egalar == 0 && !kutuvchi) {
                 // Held outside the program: one worker waiting for it is enough.
                 if (h.tashqi_kutuvchi) rad = EWOULDBLOCK;

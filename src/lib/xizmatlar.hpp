@@ -53,7 +53,11 @@ inline Natija<> open_url_with_explorer(Ochuvchi& ochuvchi, const std::string& ma
     return ochuvchi.havola_och(manzil);
 }
 
-// Known folders.
+// The failure of a known folder that cannot be found (the user's home unknown).
+inline constexpr const char* kUyPapkasiTopilmadi =
+    "Uy papkangizni topib bo'lmadi: HOME o'zgaruvchisini tekshirib, dasturni qayta oching.";
+
+// Known folders; a folder that cannot be found is kUyPapkasiTopilmadi.
 class Papkalar {
 public:
     virtual ~Papkalar() = default;

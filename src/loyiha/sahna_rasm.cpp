@@ -65,6 +65,8 @@ Natija<std::string> sahna_rasm_saqla(const fs::path& papka, const std::string& s
 
     auto joy = ichki_papka(papka, "rasm");
     if (!joy) return xato(joy.error());
+    // What a killed save left behind goes before this one adds its own.
+    remove_abandoned_at(joy->fd.get(), ".qism");
     auto mavjud = mavjud_nomlar(joy->ichidan());
     if (!mavjud) return xato(shablon("Rasmni yozib bo'lmadi: {}", mavjud.error()));
     for (int n = 1; n <= kVariantlarChegarasi; ++n) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 
 namespace lumivar::tarmoq {
 
@@ -177,6 +178,23 @@ TashuvTuri transport_failure_kind(std::string_view tavsif) {
     return TashuvTuri::boshqa;
 }
 
+std::string transport_failure_words(std::string_view tavsif, std::string_view kalit) {
+    std::fprintf(stderr, "tarmoq: %s\n", mask_key_and_cut(tavsif, kalit).c_str());
+    switch (transport_failure_kind(tavsif)) {
+    case TashuvTuri::vaqt:
+    case TashuvTuri::yuborish:
+        return "xizmat vaqtida javob bermadi";
+    case TashuvTuri::ulanish:
+        return "xizmatga ulanib bo'lmadi, internetni tekshiring";
+    case TashuvTuri::boshqa:
+        break;
+    }
+    if (birortasi(tavsif, {"SSL", "TLS", "certificate"})) return "xavfsiz ulanish o'rnatilmadi";
+    if (birortasi(tavsif, {"redirect"})) return "xizmat boshqa manzilga noto'g'ri yo'naltirdi";
+    if (birortasi(tavsif, {"header"})) return "so'rov sarlavhasi noto'g'ri";
+    return "xizmat bilan aloqa buzildi";
+}
+
 std::string network_error_message(std::string_view tavsif, std::string_view kalit, std::uint64_t soniya) {
     switch (transport_failure_kind(tavsif)) {
     case TashuvTuri::vaqt:
@@ -193,7 +211,7 @@ std::string network_error_message(std::string_view tavsif, std::string_view kali
     case TashuvTuri::boshqa:
         break;
     }
-    return shablon("Tarmoq xatosi: {}", mask_key_and_cut(tavsif, kalit));
+    return shablon("Tarmoq xatosi: {}.", transport_failure_words(tavsif, kalit));
 }
 
 ChaqiruvXatosi classify_failed_call(long status, std::string_view tana, std::string_view kalit,

@@ -69,6 +69,11 @@ std::optional<std::uint64_t> parse_retry_delay(std::string_view tana);
 enum class TashuvTuri { vaqt, yuborish, ulanish, boshqa };
 TashuvTuri transport_failure_kind(std::string_view tavsif);
 
+// The Uzbek words for a transport failure that the sentences below do not name ("xavfsiz ulanish
+// o'rnatilmadi", ...): the agent's own English description goes to the log, masked and cut, never to
+// the user.
+std::string transport_failure_words(std::string_view tavsif, std::string_view kalit);
+
 // The sentence of a call that produced no answer. `tavsif` is the HTTP agent's description of the transport
 // failure, `soniya` the whole seconds since the call began. Such failures are final and leave the key alone.
 std::string network_error_message(std::string_view tavsif, std::string_view kalit, std::uint64_t soniya);

@@ -241,7 +241,7 @@ std::string speech_network_error(std::string_view tavsif, std::string_view kalit
     case tarmoq::TashuvTuri::boshqa:
         break;
     }
-    return shablon("Tarmoq xatosi: {}", tarmoq::mask_key_and_cut(tavsif, kalit));
+    return shablon("Tarmoq xatosi: {}.", tarmoq::transport_failure_words(tavsif, kalit));
 }
 
 std::expected<Ovoz, tarmoq::ChaqiruvXatosi> synthesize(const Sorov& s, std::string_view kalit, unsigned n) {

@@ -7,6 +7,7 @@
 #include "lib/xesh.hpp"
 #include "tarmoq/curl_tutqich.hpp"
 #include "tarmoq/url_qismlari.hpp"
+#include "tarmoq/xatolar.hpp"
 #include "tarmoq/xizmat_manzili.hpp"
 #include "lib/tizim_xatosi.hpp"
 
@@ -183,7 +184,7 @@ Natija<> qabul_qil(Yuklash& y, const std::string& url) {
     tarmoq::curl_tayyorla();
     tarmoq::CurlTutqich egasi = tarmoq::yangi_curl();
     CURL* c = egasi.get();
-    if (c == nullptr) return xato(shablon("Yuklab bo'lmadi: {}", curl_easy_strerror(CURLE_FAILED_INIT)));
+    if (c == nullptr) return xato(shablon("Yuklab bo'lmadi: {}", tizim_xatosi(ENOMEM)));
     y.curl = c;
 
     // Plain http only for a loopback fake of the service; redirects only ever go to https.
@@ -213,16 +214,19 @@ Natija<> qabul_qil(Yuklash& y, const std::string& url) {
     const auto natija = uzatish.bajar([&] { return y.bekormi(); });
     if (!natija) return xato("bekor");
     if (y.toxtash) return xato(*y.toxtash);
-    if (*natija != CURLE_OK) {
-        const std::string sabab = xato_matni[0] != '\0' ? std::string(xato_matni.data()) : curl_easy_strerror(*natija);
-        return xato(shablon(y.fayl ? "Yuklash uzildi: {}" : "Yuklab bo'lmadi: {}", sabab));
-    }
-    if (!y.fayl) {
-        // Only an answer that is neither a success nor an error gets here (a redirect without a target).
+    // An error status, or an answer that is neither a success nor an error (a redirect without a
+    // target), is named by its status.
+    auto status_xatosi = [&] {
         long status = 0;
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-        return xato(shablon("Yuklab bo'lmadi: The requested URL returned error: {}", std::to_string(status)));
+        return xato(shablon("Yuklab bo'lmadi: server {} holati bilan javob berdi", std::to_string(status)));
+    };
+    if (*natija == CURLE_HTTP_RETURNED_ERROR) return status_xatosi();
+    if (*natija != CURLE_OK) {
+        const std::string sabab = xato_matni[0] != '\0' ? std::string(xato_matni.data()) : curl_easy_strerror(*natija);
+        return xato(shablon(y.fayl ? "Yuklash uzildi: {}" : "Yuklab bo'lmadi: {}", tarmoq::transport_failure_words(sabab, "")));
     }
+    if (!y.fayl) return status_xatosi();
     return {};
 }
 

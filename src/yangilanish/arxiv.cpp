@@ -98,7 +98,7 @@ Natija<> chiqar(zip_t* z, const Yozuv& y, const fs::path& yol, mode_t rejim) {
 Natija<fs::path> sahna_yarat(const fs::path& papka) {
     std::string nom = (papka.parent_path() / ("." + papka.filename().string() + ".yangilanish-XXXXXX")).string();
     if (::mkdtemp(nom.data()) == nullptr)
-        return xato(shablon("Could not create the staging folder: {}", fd_io::system_text(errno)));
+        return xato(shablon("Yangilanish uchun ishchi papkani yaratib bo'lmadi: {}", fd_io::system_text(errno)));
     return fs::path(nom);
 }
 
@@ -111,13 +111,13 @@ Natija<> haqiqiy_papka(const fs::path& papka, const fs::path& nisbiy, const std:
         joy /= qism;
         struct stat st {};
         if (::lstat(joy.c_str(), &st) != 0) {
-            if (errno != ENOENT) return xato(shablon("Could not create the folder of {}: {}", nom, fd_io::system_text(errno)));
+            if (errno != ENOENT) return xato(shablon("{} uchun papka yaratib bo'lmadi: {}", nom, fd_io::system_text(errno)));
             if (::mkdir(joy.c_str(), 0755) == 0) continue;
             if (errno != EEXIST || ::lstat(joy.c_str(), &st) != 0)
-                return xato(shablon("Could not create the folder of {}: {}", nom, fd_io::system_text(errno)));
+                return xato(shablon("{} uchun papka yaratib bo'lmadi: {}", nom, fd_io::system_text(errno)));
         }
         if (!S_ISDIR(st.st_mode))
-            return xato(shablon("Could not create the folder of {}: {} is not a folder", nom,
+            return xato(shablon("{} uchun papka yaratib bo'lmadi: {} papka emas", nom,
                                 joy.lexically_relative(papka).string()));
     }
     return {};
@@ -151,19 +151,19 @@ Natija<> almashtir(const std::vector<Yozuv>& yozuvlar, const fs::path& yangilar,
         if (y.papka) continue;
         Almashish a{joy, std::nullopt};
         const auto holat = fs::symlink_status(joy, ec);
-        if (fs::is_directory(holat)) return buzildi(shablon("Could not replace {}: it is a folder", y.nom));
+        if (fs::is_directory(holat)) return buzildi(shablon("{} faylini almashtirib bo'lmadi: uning o'rnida papka bor", y.nom));
         if (fs::exists(holat)) {
             const fs::path eski = eskilar / y.nom;
             fs::create_directories(eski.parent_path(), ec);
             if (!ec) fs::rename(joy, eski, ec);
-            if (ec) return buzildi(shablon("Could not replace {}: {}", y.nom, tizim_xatosi(ec)));
+            if (ec) return buzildi(shablon("{} faylini almashtirib bo'lmadi: {}", y.nom, tizim_xatosi(ec)));
             a.eski = eski;
         }
         fs::rename(yangilar / y.nom, joy, ec);
         if (ec) {
             std::error_code ec2;
             if (a.eski) fs::rename(*a.eski, joy, ec2);
-            return buzildi(shablon("Could not replace {}: {}", y.nom, tizim_xatosi(ec)));
+            return buzildi(shablon("{} faylini almashtirib bo'lmadi: {}", y.nom, tizim_xatosi(ec)));
         }
         qilingan.push_back(std::move(a));
     }
@@ -178,7 +178,7 @@ Natija<> arxivni_ornat(const fs::path& arxiv, const fs::path& dastur_papkasi) {
     int xato_kodi = 0;
     Zip z(zip_open(arxiv.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &xato_kodi));
     if (!z) {
-        return xato(shablon("The update archive could not be opened: {}", zipfayl::ochish_xatosi(xato_kodi)));
+        return xato(shablon("Yangilanish arxivini ochib bo'lmadi: {}", zipfayl::ochish_xatosi(xato_kodi)));
     }
     auto royxat = yozuvlar(z.get());
     if (!royxat) return xato(royxat.error());
@@ -195,7 +195,7 @@ Natija<> arxivni_ornat(const fs::path& arxiv, const fs::path& dastur_papkasi) {
             if (ec) return xato(shablon("{}: {}", y.nom, tizim_xatosi(ec)));
             if (y.papka) continue;
             if (auto r = chiqar(z.get(), y, yol, rejim(y, papka / y.nom)); !r)
-                return xato(shablon("The update archive could not be extracted: {}", r.error()));
+                return xato(shablon("Yangilanish arxivini ochib chiqarib bo'lmadi: {}", r.error()));
         }
         return almashtir(*royxat, yangilar, eskilar, papka);
     }();

@@ -1,6 +1,7 @@
 // The news feed's addresses and its one way onto the network.
 #include "lib/hujjat.hpp"
 #include "tarmoq/url_qismlari.hpp"
+#include "tarmoq/xatolar.hpp"
 #include "tarmoq/xizmat_manzili.hpp"
 #include "yangilik/yangilik.hpp"
 
@@ -43,7 +44,7 @@ Natija<> news_http_get(std::string_view manzil, std::uint64_t soniya, const tarm
             return !toxtatildi;
         });
     if (toxtatildi) return {};
-    if (!javob) return xato(shablon(javob_keldi ? uzilish : kBoglanibBolmadi, javob.error()));
+    if (!javob) return xato(shablon(javob_keldi ? uzilish : kBoglanibBolmadi, tarmoq::transport_failure_words(javob.error(), "")));
     if (javob->status < 200 || javob->status > 299)
         return xato(shablon("Server javobi: {}", std::to_string(javob->status)));
     return {};

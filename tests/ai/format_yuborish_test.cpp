@@ -129,7 +129,7 @@ TEST_F(Yuborish, TarmoqXatolari) {
     auto natija =
         tarmoq::post_json(server.manzil("/x"), {{"authorization", "Bearer a\x01"}}, json::object(), "", 5, 0, false);
     ASSERT_FALSE(natija);
-    EXPECT_EQ(natija.error().xabar, "Tarmoq xatosi: invalid HTTP header value");
+    EXPECT_EQ(natija.error().xabar, "Tarmoq xatosi: so'rov sarlavhasi noto'g'ri.");
     EXPECT_TRUE(server.sorovlar().empty());
 
     string yopiq;

@@ -349,7 +349,7 @@ TEST_F(AiSarfHisoboti, TheCommandAnswersTheReportOrTheSettingsError) {
     test::write_bytes(papka / "ai.json", "{");
     EXPECT_TRUE(rad("api_sarf", json::object()).starts_with("ai.json fayli buzilgan: "));
     app.papkalar->ildiz.reset();
-    EXPECT_EQ(rad("api_sarf", json::object()), "unknown path");
+    EXPECT_EQ(rad("api_sarf", json::object()), kUyPapkasiTopilmadi);
 }
 
 }  // namespace

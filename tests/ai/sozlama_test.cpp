@@ -274,7 +274,7 @@ TEST_F(AiSozlamaBuyruqlari, AnUnreadableOrBrokenDocumentIsAnErrorForTheCommands)
     EXPECT_TRUE(rad("ai_sozlama_oqi", json::object()).starts_with("ai.json faylini o'qib bo'lmadi: "));
 
     app.papkalar->ildiz.reset();
-    EXPECT_EQ(rad("ai_sozlama_oqi", json::object()), "unknown path");
+    EXPECT_EQ(rad("ai_sozlama_oqi", json::object()), kUyPapkasiTopilmadi);
 }
 
 TEST_F(AiSozlamaBuyruqlari, SavingWritesTheValidatedRecordWithMissingMembersDefaulted) {

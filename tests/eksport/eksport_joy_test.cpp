@@ -111,7 +111,7 @@ TEST_F(EksportJoyTanla, TheChosenEntryIsAnsweredAsAPath) {
     dialog->saqlash_javoblari = {"/home/u/Videolar/Kurs 12.mp4", "file:///home/u/a%20b", "file://uzoq/x.mp4"};
     EXPECT_EQ(qiymat(tanla(d.path().string())), "/home/u/Videolar/Kurs 12.mp4");
     EXPECT_EQ(qiymat(tanla(d.path().string())), "/home/u/a b");  // the page adds ".mp4"
-    EXPECT_EQ(matn(tanla(d.path().string())), "cannot convert file://uzoq/x.mp4 to a file path");
+    EXPECT_EQ(matn(tanla(d.path().string())), "file://uzoq/x.mp4 manzilini fayl yo'liga aylantirib bo'lmadi");
 }
 
 TEST_F(EksportJoyTanla, ADialogFailurePassesThroughUnchanged) {

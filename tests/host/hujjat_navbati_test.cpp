@@ -1,6 +1,7 @@
 // Document commands on the program's real executor: they have threads of their own, so long commands
-// holding every worker, or a slow document of another folder, do not hold them; and the reads a closed
-// socket left queued are dropped.
+// holding every worker, or a slow document of another folder, do not hold them; the reads a closed
+// socket left queued are dropped; one page's queue leaves room and turns for another's; and another
+// program holding the app-data folder holds neither the main executor nor the queue.
 #include "host/ijrochi_turlari.hpp"
 #include "host/oyna.hpp"
 #include "host/oynalar.hpp"
@@ -14,11 +15,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <fcntl.h>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -110,8 +118,33 @@ public:
     }
 };
 
+// The program's real executor and loopback server, with a "main" window that may call every command.
+struct Dastur {
+    std::shared_ptr<lumivar::host::OynasizIjrochi> ijrochi = std::make_shared<lumivar::host::OynasizIjrochi>();
+    lumivar::test::SinovIlova app{ijrochi};
+    OynasizQatlam qatlam;
+    std::unique_ptr<lumivar::host::Server> server;
+    std::string yol;  // "/<token>/"
+
+    Dastur() {
+        lumivar::host::ServerSozlamalari s;
+        s.dispatch = [this](lumivar::Chaqiruv c) { ASSERT_TRUE(lumivar::dispatch_invoke(app.ilova, std::move(c))); };
+        s.buyruq_bormi = [](std::string_view) { return true; };
+        s.ruxsat_bormi = [](std::string_view oyna, std::string_view) { return oyna == "main"; };
+        s.media = app.media;
+        server = std::make_unique<lumivar::host::Server>(std::move(s));
+        app.ilova.oynalar = std::make_shared<lumivar::host::ServerOynalar>(*server, qatlam);
+        const std::string manzil = server->oyna_qosh("main");
+        yol = manzil.substr(manzil.find('/', std::string("http://").size()));
+    }
+    ~Dastur() {
+        server->toxtat();
+        while (app.ilova.ketma_ket->kutmoqda() > 0) std::this_thread::sleep_for(10ms);
+    }
+};
+
 // A page sends 2,000 reads of a large project and closes its socket: the reads it left queued are
-// dropped, those over the folder's bound were refused at once, and another page's read of the
+// dropped, those over its share were refused at once, and another page's read of the
 // folder answers promptly.
 TEST(HujjatNavbati, AClosedSocketsQueuedReadsAreDroppedAndTheNextReadAnswersPromptly) {
     lumivar::test::TempDir d;
@@ -145,7 +178,7 @@ TEST(HujjatNavbati, AClosedSocketsQueuedReadsAreDroppedAndTheNextReadAnswersProm
         for (const json& k : a.oldin)
             if (k.value("xato", json()) == lumivar::kNavbatTola) ++rad_etildi;
     }
-    EXPECT_GE(rad_etildi, 2000 - lumivar::KetmaKet::kKalitChegarasi) << "the reads over the folder's bound";
+    EXPECT_GE(rad_etildi, 2000 - lumivar::KetmaKet::kUlush) << "the reads over the socket's share";
 
     const auto oxiri = std::chrono::steady_clock::now() + 10s;
     while (app.ilova.ketma_ket->kutmoqda() > 1 && std::chrono::steady_clock::now() < oxiri) std::this_thread::sleep_for(10ms);
@@ -157,6 +190,132 @@ TEST(HujjatNavbati, AClosedSocketsQueuedReadsAreDroppedAndTheNextReadAnswersProm
     EXPECT_EQ(javob["javob"]["kliplar"].size(), 60'000u);
     server.toxtat();
     while (app.ilova.ketma_ket->kutmoqda() > 0) std::this_thread::sleep_for(10ms);
+}
+
+// One page queues 2,048 reads of a large project through eight links to its folder: past its share
+// they are refused at once, and meanwhile another page's reads of that project, of another folder
+// and of an app-data document each answer within 2 s.
+TEST(HujjatNavbati, OnePageFillingItsShareThroughLinksLeavesAnotherPagesReadsPrompt) {
+    lumivar::test::TempDir d;
+    const fs::path papka = d / "loyiha";
+    fs::create_directories(papka);
+    json klip = json::array();
+    for (int i = 0; i < 15'000; ++i) klip.push_back({{"id", "k" + std::to_string(i)}, {"bosh", i}, {"uzunlik", 1000}});
+    lumivar::test::write_bytes(papka / "loyiha.json", json{{"versiya", 13}, {"kliplar", klip}}.dump());
+    for (int i = 0; i < 8; ++i) fs::create_directory_symlink(papka, d / ("havola" + std::to_string(i)));
+    fs::create_directories(d / "boshqa");
+    lumivar::test::write_bytes(d / "boshqa" / "loyiha.json", R"({"versiya": 13, "nom": "Xiva"})");
+
+    Dastur p;
+    p.app.papkalar->ildiz = d / "malumot";
+    sinov::Soket a(p.server->port(), p.yol);
+    for (int i = 0; i < 2048; ++i)
+        a.yubor({{"id", i}, {"buyruq", "loyiha_oqi"}, {"args", {{"papka", (d / ("havola" + std::to_string(i % 8))).string()}}}});
+    // A short command after them: once it is answered, every read has been queued or refused.
+    ASSERT_TRUE(a.chaqir(5000, "versiya").contains("javob"));
+    const auto rad_etildi = std::ranges::count_if(a.oldin, [](const json& k) { return k.value("xato", json()) == lumivar::kNavbatTola; });
+    EXPECT_GE(rad_etildi, 1500) << "the reads over the page's share";
+    // The page reads its answers as they come, until it closes.
+    std::thread oquvchi([&a] {
+        try {
+            for (;;) a.oqi();
+        } catch (const std::exception&) {
+        }
+    });
+
+    sinov::Soket b(p.server->port(), p.yol);
+    const std::vector<std::pair<std::string, json>> oqishlar = {
+        {"loyiha_oqi", {{"papka", papka.string()}}},
+        {"loyiha_oqi", {{"papka", (d / "boshqa").string()}}},
+        {"mavzular_oqi", json::object()},
+    };
+    std::uint64_t id = 1;
+    for (const auto& [buyruq, args] : oqishlar) {
+        const auto bosh = std::chrono::steady_clock::now();
+        const json javob = b.chaqir(id++, buyruq, args);
+        const auto otdi = std::chrono::steady_clock::now() - bosh;
+        EXPECT_TRUE(javob.contains("javob")) << buyruq << " " << args.dump() << ": " << javob.dump().substr(0, 200);
+        EXPECT_LT(otdi, 2s) << buyruq << " " << args.dump();
+    }
+
+    a.kes();
+    oquvchi.join();
+    const auto oxiri = std::chrono::steady_clock::now() + 30s;
+    while (p.app.ilova.ketma_ket->kutmoqda() > 0 && std::chrono::steady_clock::now() < oxiri) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(p.app.ilova.ketma_ket->kutmoqda(), 0u) << "the closed page's reads were dropped";
+}
+
+// Another copy of the program holds the app-data folder: writes of the library lists, the recent
+// projects and the preferences are refused at once in Uzbek, off the main executor, which meanwhile
+// answers a short command; a plain read of a list still answers.
+TEST(HujjatNavbati, AnotherProgramHoldingTheAppDataFolderHasItsWritesRefusedAtOnceAndBlocksNothing) {
+    lumivar::test::TempDir d;
+    Dastur p;
+    p.app.papkalar->ildiz = d / "malumot";
+    const auto ilova_papkasi = lumivar::app_data_dir(*p.app.papkalar);
+    ASSERT_TRUE(ilova_papkasi);
+    fs::create_directories(*ilova_papkasi);
+
+    // The other program: it locks the folder, says so, and keeps it until its pipe closes.
+    int tayyor[2], qoy[2];
+    ASSERT_EQ(::pipe(tayyor), 0);
+    ASSERT_EQ(::pipe(qoy), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(tayyor[0]);
+        ::close(qoy[1]);
+        const int fd = ::open(ilova_papkasi->c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        char c = 'x';
+        if (::write(tayyor[1], &c, 1) != 1) ::_exit(1);
+        while (::read(qoy[0], &c, 1) > 0) {
+        }
+        ::_exit(0);
+    }
+    ::close(tayyor[1]);
+    ::close(qoy[0]);
+    struct Boshqasi {
+        int qoy, pid;
+        ~Boshqasi() {
+            ::close(qoy);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } boshqasi{qoy[1], pid};
+    char c = 0;
+    ASSERT_EQ(::read(tayyor[0], &c, 1), 1) << "the other program did not lock the folder";
+    ::close(tayyor[0]);
+
+    sinov::Soket a(p.server->port(), p.yol);
+    const std::vector<std::pair<std::string, std::string>> yozishlar = {
+        {"kanallar_yoz", "kanallar.json"},   {"shablonlar_yoz", "shablonlar.json"}, {"uslublar_yoz", "uslublar.json"},
+        {"personajlar_yoz", "personajlar.json"}, {"songgilar_yoz", "songgi-loyihalar.json"}, {"afzalliklar_yoz", "afzalliklar.json"},
+    };
+    const auto bosh = std::chrono::steady_clock::now();
+    std::uint64_t id = 0;
+    for (int marta = 0; marta < 2; ++marta)
+        for (const auto& [buyruq, fayl] : yozishlar)
+            a.yubor({{"id", id++}, {"buyruq", buyruq}, {"args", {{"malumot", json::array()}, {"asos", ""}}}});
+    const json versiya = a.chaqir(100, "versiya");
+    EXPECT_TRUE(versiya.contains("javob")) << versiya.dump();
+    EXPECT_LT(std::chrono::steady_clock::now() - bosh, 1s) << "the short command waited for the writes";
+
+    std::map<std::uint64_t, json> javoblar;
+    auto ol = [&](json k) {
+        if (!k.contains("id")) return;  // an event
+        const auto i = k["id"].get<std::uint64_t>();
+        javoblar[i] = std::move(k);
+    };
+    for (json& k : a.oldin) ol(std::move(k));
+    while (javoblar.size() < id) ol(a.oqi_json());
+    EXPECT_LT(std::chrono::steady_clock::now() - bosh, 1s) << "the writes waited for the other program";
+    for (const auto& [i, k] : javoblar)
+        EXPECT_EQ(k.value("xato", json()), yozishlar[i % yozishlar.size()].second +
+                                               " faylini yozib bo'lmadi: faylga boshqa dastur yozmoqda, birozdan so'ng "
+                                               "qayta urinib ko'ring")
+            << k.dump();
+    EXPECT_TRUE(a.chaqir(101, "kanallar_oqi").contains("javob"));
+    EXPECT_FALSE(fs::exists(*ilova_papkasi / "kanallar.json")) << "a write went ahead unlocked";
 }
 
 }  // namespace

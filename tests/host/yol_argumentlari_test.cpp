@@ -157,6 +157,9 @@ TEST(YolXatosi, TheLimitsAreThoseOfTheSystem) {
         {"//tmp//./a/", std::nullopt},
         {std::string("/\0", 2), "yol ichida nol bayt bo'lmasligi kerak"},
         {"tmp/a", "yol to'liq yo'l bo'lishi kerak (\"/\" bilan boshlanadi)"},
+        // The length is checked before anything walks the path.
+        {"/" + std::string(32 << 20, 'a') + std::string("\0", 1), "yol juda uzun: yo'l 4096 baytdan qisqa bo'lishi kerak"},
+        {std::string(5000, 'a'), "yol juda uzun: yo'l 4096 baytdan qisqa bo'lishi kerak"},
     };
     for (const auto& [yol, kutilgan] : jadval) EXPECT_EQ(yol_xatosi("yol", yol), kutilgan) << yol.size();
 }

@@ -88,10 +88,10 @@ TEST_F(Kutubxona, ANewerDocumentIsAnsweredAsStoredAndARisingVersionKeepsABackup)
 TEST_F(Kutubxona, WithoutADataFolderEveryCommandGivesTheResolversText) {
     app.papkalar->ildiz.reset();
     for (const Hujjat& h : kHujjatlar) {
-        EXPECT_EQ(rad(h.oqish, json::object()), "unknown path");
-        EXPECT_EQ(rad(h.yozish, {{"malumot", json::object()}}), "unknown path");
+        EXPECT_EQ(rad(h.oqish, json::object()), kUyPapkasiTopilmadi);
+        EXPECT_EQ(rad(h.yozish, {{"malumot", json::object()}}), kUyPapkasiTopilmadi);
     }
-    EXPECT_EQ(rad("logo_saqla", {{"id", "k-a"}, {"manba", rasm("a.png").string()}}), "unknown path");
+    EXPECT_EQ(rad("logo_saqla", {{"id", "k-a"}, {"manba", rasm("a.png").string()}}), kUyPapkasiTopilmadi);
 }
 
 TEST_F(Kutubxona, LogoIsCopiedUnderTheChannelIdAndTheMillisecond) {

@@ -4,6 +4,7 @@
 #include "lib/buyruqlar.hpp"
 #include "lib/json_oqish.hpp"
 #include "lib/ketma_ket.hpp"
+#include "lib/temp_dir.hpp"
 #include "qobiq/holat.hpp"
 #include "support/dublyorlar.hpp"
 
@@ -18,6 +19,8 @@
 
 namespace lumivar {
 namespace {
+
+namespace fs = std::filesystem;
 
 using test::chaqiruv;
 using test::Hodisa;
@@ -333,10 +336,10 @@ TEST_F(Dispatcher, DocumentCommandsWaitOnThePoolForEarlierCallsOnTheirFolder) {
         chaqir("hujjat_sinov", {{"papka", 5}, {"nom", "5"}}),
     };
     for (const auto& j : javoblar) EXPECT_FALSE(j->javob_berildimi()) << "answered on the main executor";
-    EXPECT_EQ(navbat->kutmoqda(), 3u) << "one job at a time for /p, /q and the app-data folder";
+    EXPECT_EQ(navbat->kutmoqda(), 6u) << "each call asks the pool for a run";
 
     navbat->hammasini_bajar();
-    EXPECT_EQ(t.hujjat_izi, (std::vector<std::string>{"+1", "-1", "+3", "-3", "+ilova", "-ilova", "+2", "-2", "+4", "-4"}));
+    EXPECT_EQ(t.hujjat_izi, (std::vector<std::string>{"+1", "-1", "+2", "-2", "+3", "-3", "+4", "-4", "+ilova", "-ilova"}));
     EXPECT_EQ(birinchi_javob(*javoblar[3]), json("4"));
     EXPECT_EQ(rad_matni(*javoblar[5]), "invalid args `papka` for command `hujjat_sinov`: invalid type: number, expected a string");
 }
@@ -362,9 +365,9 @@ TEST_F(Dispatcher, DocumentCommandsOfOneFolderKeepTheirOrderOnARealPoolWhileOthe
     EXPECT_EQ(p_izi, (std::vector<std::string>{"+kut:q", "-kut:q", "+p2", "-p2", "+p3", "-p3"}));
 }
 
-// A folder's queue takes so many calls and refuses the rest at once, in Uzbek; other folders' queues
-// are their own. The calls still waiting for a connection that has ended are dropped unrun and
-// unanswered, and the folder's next call runs as soon as the running one ends.
+// A caller's share of the queues takes so many calls and refuses the rest at once, in Uzbek; another
+// caller's calls still queue. The calls still waiting for a connection that has ended are dropped
+// unrun and unanswered, and the folder's next call runs as soon as the running one ends.
 TEST_F(Dispatcher, DocumentQueuesAreBoundedAndAnEndedConnectionsWaitingCallsAreDropped) {
     auto navbat = std::make_shared<test::NavbatIjrochi>();
     app.ilova.ijrochi = navbat;
@@ -379,14 +382,14 @@ TEST_F(Dispatcher, DocumentQueuesAreBoundedAndAnEndedConnectionsWaitingCallsAreD
     };
     std::vector<std::shared_ptr<JavobchiDublyori>> ketganniki;
     for (int i = 0; i < 2000; ++i) ketganniki.push_back(chaqir_dan(ketgan, "/p", "k" + std::to_string(i)));
-    const std::size_t sigdi = KetmaKet::kKalitChegarasi;
+    const std::size_t sigdi = KetmaKet::kUlush;
     EXPECT_TRUE(std::ranges::none_of(ketganniki | std::views::take(sigdi), [](const auto& j) { return j->javob_berildimi(); }));
     for (std::size_t i = sigdi; i < ketganniki.size(); ++i) ASSERT_EQ(rad_matni(*ketganniki[i]), kNavbatTola) << i;
     auto qdagi = chaqir_dan(qolgan, "/q", "q");
-    EXPECT_FALSE(qdagi->javob_berildimi()) << "another folder's queue is not full";
+    EXPECT_FALSE(qdagi->javob_berildimi()) << "another caller's share is not full";
 
     ketgan->tugat();
-    EXPECT_EQ(app.ilova.ketma_ket->kutmoqda(), 2u) << "only /p's first call (already handed to the pool) and /q's stay";
+    EXPECT_EQ(app.ilova.ketma_ket->kutmoqda(), 1u) << "only /q's call stays";
     auto keyingi = chaqir_dan(qolgan, "/p", "keyingi");
     auto kech = chaqir_dan(ketgan, "/p", "kech");
     navbat->hammasini_bajar();
@@ -399,16 +402,58 @@ TEST_F(Dispatcher, DocumentQueuesAreBoundedAndAnEndedConnectionsWaitingCallsAreD
     EXPECT_EQ(app.ilova.ketma_ket->kutmoqda(), 0u);
 
     // All the queues together are bounded as well.
-    auto kutuvchi = std::make_shared<Chaqiruvchi>();
+    std::vector<std::shared_ptr<Chaqiruvchi>> kutuvchilar;
+    for (int i = 0; i < 16; ++i) kutuvchilar.push_back(std::make_shared<Chaqiruvchi>());
     std::size_t rad_etildi = 0;
     std::vector<std::shared_ptr<JavobchiDublyori>> kopi;
     for (std::size_t i = 0; i < KetmaKet::kJamiChegarasi + 10; ++i) {
-        kopi.push_back(chaqir_dan(kutuvchi, "/f" + std::to_string(i % 20), std::to_string(i)));
+        kopi.push_back(chaqir_dan(kutuvchilar[i % 16], "/f" + std::to_string(i % 20), std::to_string(i)));
         if (kopi.back()->javob_berildimi()) ++rad_etildi;
     }
     EXPECT_EQ(rad_etildi, 10u);
-    kutuvchi->tugat();
+    for (auto& k : kutuvchilar) k->tugat();
     navbat->hammasini_bajar();
+    EXPECT_EQ(app.ilova.ketma_ket->kutmoqda(), 0u);
+}
+
+// One caller filling its share through links to one folder takes no room from another caller, whose
+// calls, of that folder and of another, run next; the links name the folder's one queue, so its calls
+// never run beside one another, and each caller's own calls keep their order.
+TEST_F(Dispatcher, CallersShareTheDocumentQueuesFairlyAndLinksToAFolderShareItsQueue) {
+    test::TempDir d;
+    fs::create_directories(d / "p");
+    fs::create_directories(d / "q");
+    for (int i = 0; i < 8; ++i) fs::create_directory_symlink(d / "p", d / ("havola" + std::to_string(i)));
+    auto navbat = std::make_shared<test::NavbatIjrochi>();
+    app.ilova.ijrochi = navbat;
+    auto chaqir_dan = [&](const std::shared_ptr<Chaqiruvchi>& kimdan, const fs::path& papka, const std::string& nom) {
+        auto j = std::make_shared<JavobchiDublyori>();
+        auto ch = chaqiruv("hujjat_sinov", {{"papka", papka.string()}, {"nom", nom}}, j);
+        ch.chaqiruvchi = kimdan;
+        EXPECT_TRUE(dispatch_invoke(t.j, app.ilova, std::move(ch)));
+        return j;
+    };
+    auto a = std::make_shared<Chaqiruvchi>();
+    auto b = std::make_shared<Chaqiruvchi>();
+    std::size_t rad_etildi = 0;
+    for (int i = 0; i < 2048; ++i)
+        if (chaqir_dan(a, d / ("havola" + std::to_string(i % 8)), "a" + std::to_string(i))->javob_berildimi()) ++rad_etildi;
+    EXPECT_EQ(rad_etildi, 2048 - KetmaKet::kUlush);
+
+    auto b_p = chaqir_dan(b, d / "p", "b-p");
+    auto b_q = chaqir_dan(b, d / "q", "b-q");
+    ASSERT_FALSE(b_p->javob_berildimi()) << b_p->yagona_javob().qiymat.dump();
+    ASSERT_FALSE(b_q->javob_berildimi()) << b_q->yagona_javob().qiymat.dump();
+    navbat->hammasini_bajar();
+
+    ASSERT_EQ(t.hujjat_izi.size(), 2 * (KetmaKet::kUlush + 2));
+    EXPECT_EQ(std::vector(t.hujjat_izi.begin(), t.hujjat_izi.begin() + 6),
+              (std::vector<std::string>{"+a0", "-a0", "+b-p", "-b-p", "+a1", "-a1"}));
+    EXPECT_EQ(std::ranges::find(t.hujjat_izi, "+b-q") - t.hujjat_izi.begin(), 6) << "b's turn comes again after a's";
+    std::vector<std::string> a_izi;
+    std::ranges::copy_if(t.hujjat_izi, std::back_inserter(a_izi), [](const std::string& s) { return s.starts_with("+a"); });
+    for (std::size_t i = 0; i < a_izi.size(); ++i) ASSERT_EQ(a_izi[i], "+a" + std::to_string(i));
+    EXPECT_EQ(birinchi_javob(*b_p), json("b-p"));
     EXPECT_EQ(app.ilova.ketma_ket->kutmoqda(), 0u);
 }
 

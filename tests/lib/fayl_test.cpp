@@ -348,7 +348,7 @@ TEST(PickFiles, FailsWithTheDialogServiceText) {
         SCOPED_TRACE(url);
         dialoglar.javob = std::vector<std::string>{"/tmp/a.mp3", url};
         EXPECT_EQ(pick_files(dialoglar, "t", "Ovoz", {"mp3"}),
-                  xato(shablon("cannot convert {} to a file path", url)));
+                  xato(shablon("{} manzilini fayl yo'liga aylantirib bo'lmadi", url)));
     }
 }
 

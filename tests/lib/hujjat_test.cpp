@@ -43,8 +43,8 @@ TEST(AppDataDir, IsTheDataRootJoinedWithTheIdentifierAndIsNeverCreated) {
 
 TEST(AppDataDir, AnUnknownRootFailsWithThePathServiceText) {
     PapkalarDublyori papkalar;
-    EXPECT_EQ(app_data_dir(papkalar), xato("unknown path"));
-    EXPECT_EQ(whisper_dir(papkalar), xato("unknown path"));
+    EXPECT_EQ(app_data_dir(papkalar), xato(kUyPapkasiTopilmadi));
+    EXPECT_EQ(whisper_dir(papkalar), xato(kUyPapkasiTopilmadi));
 }
 
 // --- the writer's bytes ---

@@ -66,7 +66,7 @@ TEST_F(OynaSozlama, WritingCreatesTheDataFolderAndReportsAnUnknownOne) {
     app.papkalar->ildiz.reset();
     auto javob = chaqir("karta_yoz", {{"kuchli", true}});
     EXPECT_EQ(javob.tur, test::Hodisa::rad);
-    EXPECT_EQ(javob.qiymat, json("unknown path"));
+    EXPECT_EQ(javob.qiymat, json(kUyPapkasiTopilmadi));
 }
 
 TEST_F(OynaSozlama, TheFlagArgumentIsChecked) {

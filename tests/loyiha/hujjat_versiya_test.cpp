@@ -3,6 +3,7 @@
 // announced with the document's path and new version.
 #include "lib/hujjat.hpp"
 #include "lib/hujjat_versiya.hpp"
+#include "lib/qulf.hpp"
 #include "loyiha/loyiha_sinovi.hpp"
 
 #include <gmock/gmock.h>
@@ -229,7 +230,7 @@ TEST_F(HujjatVersiyasi, OfTwoProgramsWritingFromOneVersionExactlyOneLandsEachRou
     struct Bola {
         pid_t pid;
         int yoz;  // parent to child: 'o' read the base, 'y' write on it, 'q' end
-        int oqi;  // child to parent: 'r' base read, 'l' landed, 'e' refused as stale, 'x' anything else
+        int oqi;  // child to parent: 'r' base read, 'l' landed, 'e' refused as stale, 'b' as held, 'x' anything else
     };
     std::vector<Bola> bolalar;
     for (int b = 0; b < 2; ++b) {
@@ -252,7 +253,10 @@ TEST_F(HujjatVersiyasi, OfTwoProgramsWritingFromOneVersionExactlyOneLandsEachRou
                     v = o.is_object() && o.contains("versiya") ? o["versiya"].get<std::string>() : "?";
                 } else {
                     const Hodisa h = yoz(t, std::to_string(::getpid()) + "/" + std::to_string(n), v);
-                    javob = h.tur == Hodisa::hal ? 'l' : matn(h) == kEskiAsos ? 'e' : 'x';
+                    javob = h.tur == Hodisa::hal                                         ? 'l'
+                            : matn(h) == kEskiAsos                                       ? 'e'
+                            : matn(h).ends_with(": faylga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring") ? 'b'
+                                                                                         : 'x';
                     ++n;
                 }
                 if (::write(bola[1], &javob, 1) != 1) break;
@@ -278,7 +282,9 @@ TEST_F(HujjatVersiyasi, OfTwoProgramsWritingFromOneVersionExactlyOneLandsEachRou
         SCOPED_TRACE(turlar()[static_cast<std::size_t>(i) % turlar().size()].nom);
         ASSERT_EQ(hammaga('o'), "rr");
         const std::string j = hammaga('y');
-        EXPECT_TRUE(j == "le" || j == "el") << "round " << i << ": " << j << " (l landed, e refused as stale)";
+        // The other one is refused as stale, or at once while the lander holds the folder.
+        EXPECT_TRUE(j == "le" || j == "el" || j == "lb" || j == "bl")
+            << "round " << i << ": " << j << " (l landed, e refused as stale, b refused as held)";
     }
     for (const Bola& b : bolalar) {
         const char q = 'q';
@@ -328,9 +334,9 @@ TEST_F(HujjatVersiyasi, ASaveHoldingOneFoldersDocumentDelaysNoOtherFolder) {
     EXPECT_EQ(sekin_javob->yagona_javob().tur, Hodisa::hal) << sekin_javob->yagona_javob().qiymat.dump();
 }
 
-// Another program holding a document's folder keeps a versioned read or write waiting no longer than
-// the program's lock deadline, which then refuses in Uzbek; a write that expected no document, refused
-// in a folder that did not exist, leaves no folder behind.
+// Another program holding a document's folder refuses a versioned write at once, and keeps a
+// versioned read waiting no longer than the program's lock deadline, which then refuses in Uzbek; a
+// write that expected no document, refused in a folder that did not exist, leaves no folder behind.
 TEST_F(HujjatVersiyasi, AFolderHeldByAnotherProgramIsRefusedAtTheDeadlineAndAFailedWriteLeavesNoFolder) {
     const json papka = {{"papka", (d / "p").string()}};
     const std::string v = oqi(turlar()[0], true)["versiya"];
@@ -340,8 +346,10 @@ TEST_F(HujjatVersiyasi, AFolderHeldByAnotherProgramIsRefusedAtTheDeadlineAndAFai
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::flock(fd, LOCK_EX), 0);
         const auto bosh = std::chrono::steady_clock::now();
-        EXPECT_EQ(rad("loyiha_saqla", {{"papka", (d / "p").string()}, {"malumot", {{"versiya", 13}}}, {"asos", v}}),
-                  "loyiha.json faylini yozib bo'lmadi: faylga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring");
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(rad("loyiha_saqla", {{"papka", (d / "p").string()}, {"malumot", {{"versiya", 13}}}, {"asos", v}}),
+                      "loyiha.json faylini yozib bo'lmadi: faylga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring");
+        EXPECT_LT(std::chrono::steady_clock::now() - bosh, std::chrono::seconds(1)) << "the writes waited in turn";
         EXPECT_EQ(rad("loyiha_oqi", {{"papka", (d / "p").string()}, {"versiya", true}}),
                   "loyiha.json faylini o'qib bo'lmadi: faylga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring");
         EXPECT_LT(std::chrono::steady_clock::now() - bosh, std::chrono::seconds(20));
@@ -352,6 +360,26 @@ TEST_F(HujjatVersiyasi, AFolderHeldByAnotherProgramIsRefusedAtTheDeadlineAndAFai
     EXPECT_EQ(rad("loyiha_saqla", {{"papka", (d / "yoq" / "ichki").string()}, {"malumot", {{"versiya", 13}}}, {"asos", ""}}),
               "Bu papkada loyiha topilmadi.");
     EXPECT_FALSE(fs::exists(d / "yoq"));
+}
+
+// A folder that this program's own work keeps past the lock deadline refuses a versioned write, which
+// never goes ahead unlocked, and a versioned read, in Uzbek.
+TEST_F(HujjatVersiyasi, AFolderThisProgramsOwnWorkKeepsPastTheDeadlineIsRefusedAndNothingIsWritten) {
+    const std::string v = oqi(turlar()[0], true)["versiya"];
+    const int fd = ::open((d / "p").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    {
+        auto ozimiz = qulf_ol(fd);
+        ASSERT_TRUE(ozimiz);
+        EXPECT_EQ(rad("loyiha_saqla", {{"papka", (d / "p").string()}, {"malumot", {{"versiya", 13}, {"nom", "yangi"}}}, {"asos", v}}),
+                  "loyiha.json faylini yozib bo'lmadi: faylni dasturning boshqa ishi ishlatmoqda, birozdan so'ng qayta "
+                  "urinib ko'ring");
+        EXPECT_EQ(rad("loyiha_oqi", {{"papka", (d / "p").string()}, {"versiya", true}}),
+                  "loyiha.json faylini o'qib bo'lmadi: faylni dasturning boshqa ishi ishlatmoqda, birozdan so'ng qayta "
+                  "urinib ko'ring");
+    }
+    ::close(fd);
+    EXPECT_EQ(oqi(turlar()[0], true)["versiya"], v) << "nothing was written";
 }
 
 }  // namespace

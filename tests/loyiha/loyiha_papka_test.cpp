@@ -294,7 +294,7 @@ TEST_F(LoyihaPapka, StatusFailsOnlyWhenThePromptFileCannotBeRead) {
 }
 
 TEST_F(LoyihaPapka, DefaultPlaceIsLumivarInDownloadsAndIsNotCreated) {
-    EXPECT_EQ(rad("standart_joy", json::object()), "unknown path");
+    EXPECT_EQ(rad("standart_joy", json::object()), kUyPapkasiTopilmadi);
     app.papkalar->yuklamalar_papkasi = d / "Yuklamalar";
     EXPECT_EQ(hal("standart_joy", json::object()), (d / "Yuklamalar" / "Lumivar").string());
     EXPECT_TRUE(entries(d.path()).empty());

@@ -2,6 +2,12 @@
 #include "loyiha/loyiha_sinovi.hpp"
 #include "loyiha/sahna_rasm.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+
 namespace lumivar {
 namespace {
 
@@ -117,15 +123,37 @@ TEST_F(LoyihaSahnaRasm, AnUnmakeableImageFolderIsReported) {
     EXPECT_EQ(matn(saqla("S001", kPng)), "Papka ochib bo'lmadi: yo'ldagi nomlardan biri papka emas");
 }
 
-TEST_F(LoyihaSahnaRasm, AProgramKilledWhileSavingLeavesNoTornPicture) {
+TEST_F(LoyihaSahnaRasm, AProgramKilledWhileSavingLeavesNoTornPictureAndTheNextSaveClearsItsWorkingFile) {
     fs::create_directories(papka / "rasm");
     const std::string katta = kPng + std::string(200'000, 'r');
     ASSERT_TRUE(test::killed_while_writing(64 * 1024, [&] { (void)loyiha::sahna_rasm_saqla(papka, "S001", katta); }));
-    for (const auto& nom : entries(papka / "rasm")) EXPECT_TRUE(nom.ends_with(".qism")) << nom;
+    const auto qolgan = entries(papka / "rasm");
+    ASSERT_EQ(qolgan.size(), 1u);
+    const fs::path tashlangan = papka / "rasm" / *qolgan.begin();
+    EXPECT_TRUE(tashlangan.string().ends_with(".qism")) << tashlangan;
+    const auto bir_daqiqa_oldin = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    fs::last_write_time(tashlangan, bir_daqiqa_oldin);
+    // A save still running holds its working file; one made a moment ago may not hold it yet; a name
+    // this program does not make is not its own.
+    const fs::path ishlayapti = papka / "rasm" / "S002.png.0123456789ab.qism";
+    const fs::path yangi = papka / "rasm" / "S003.png.abcdef012345.qism";
+    const fs::path begona = papka / "rasm" / "eslatma.qism";
+    for (const fs::path& p : {ishlayapti, yangi, begona}) write_bytes(p, "x");
+    fs::last_write_time(ishlayapti, bir_daqiqa_oldin);
+    fs::last_write_time(begona, bir_daqiqa_oldin);
+    const int fd = ::open(ishlayapti.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
 
-    // The scene's first variant is still free and a later save takes it whole.
+    // The scene's first variant is still free and a later save takes it whole; the killed save's
+    // working file goes with it, and only that one.
     EXPECT_EQ(saqlandi("S001", katta), (papka / "rasm" / "S001.png").string());
     EXPECT_EQ(read_bytes(papka / "rasm" / "S001.png"), katta);
+    EXPECT_FALSE(fs::exists(tashlangan));
+    EXPECT_TRUE(fs::exists(ishlayapti));
+    EXPECT_TRUE(fs::exists(yangi));
+    EXPECT_TRUE(fs::exists(begona));
+    ::close(fd);
 }
 
 TEST_F(LoyihaSahnaRasm, ALinkedImageFolderIsRefusedAndItsTargetUntouched) {

@@ -129,11 +129,11 @@ TEST_F(SonggilarVaArxiv, TheLargestArchiveAndTopicsDocumentTheirOwnersKeepAreWri
 
 TEST_F(SonggilarVaArxiv, WithoutADataFolderEveryCommandGivesTheResolversText) {
     app.papkalar->ildiz.reset();
-    EXPECT_EQ(rad("songgilar_oqi", json::object()), "unknown path");
-    EXPECT_EQ(rad("songgilar_yoz", {{"malumot", json::object()}}), "unknown path");
-    EXPECT_EQ(rad("arxiv_oqi", json::object()), "unknown path");
-    EXPECT_EQ(rad("arxiv_yoz", {{"malumot", json::object()}, {"md", ""}}), "unknown path");
-    EXPECT_EQ(rad("arxiv_korsat", json::object()), "unknown path");
+    EXPECT_EQ(rad("songgilar_oqi", json::object()), kUyPapkasiTopilmadi);
+    EXPECT_EQ(rad("songgilar_yoz", {{"malumot", json::object()}}), kUyPapkasiTopilmadi);
+    EXPECT_EQ(rad("arxiv_oqi", json::object()), kUyPapkasiTopilmadi);
+    EXPECT_EQ(rad("arxiv_yoz", {{"malumot", json::object()}, {"md", ""}}), kUyPapkasiTopilmadi);
+    EXPECT_EQ(rad("arxiv_korsat", json::object()), kUyPapkasiTopilmadi);
 }
 
 TEST_F(SonggilarVaArxiv, ShowingTheArchiveNeedsItsMarkdownFile) {

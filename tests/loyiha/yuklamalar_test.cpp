@@ -106,8 +106,8 @@ TEST_F(YuklamalarSkan, NamesThatAreNotUnicodeAreSkipped) {
 
 TEST_F(YuklamalarSkan, OnlyAMissingOrUnreadableFolderFailsTheScan) {
     app.papkalar->yuklamalar_papkasi.reset();
-    EXPECT_EQ(rad("yuklamalar_yangi", {{"dan", 0}}), "unknown path");
-    EXPECT_EQ(rad("yuklamalar_ovoz", {{"dan", 0}}), "unknown path");
+    EXPECT_EQ(rad("yuklamalar_yangi", {{"dan", 0}}), kUyPapkasiTopilmadi);
+    EXPECT_EQ(rad("yuklamalar_ovoz", {{"dan", 0}}), kUyPapkasiTopilmadi);
 
     app.papkalar->yuklamalar_papkasi = d / "yoq";
     EXPECT_EQ(rad("yuklamalar_yangi", {{"dan", 0}}), "Yuklamalar papkasini o'qib bo'lmadi: bunday fayl yoki papka yo'q");

@@ -59,7 +59,7 @@ public:
     }
 };
 
-// The data root (unset = "unknown path"), Downloads and resources as given.
+// The data root and Downloads (unset = not found), and resources as given.
 class PapkalarDublyori : public Papkalar {
 public:
     std::optional<fs::path> ildiz;
@@ -67,11 +67,11 @@ public:
     fs::path resurslar_papkasi;
 
     Natija<fs::path> malumot_ildizi() const override {
-        if (!ildiz) return xato("unknown path");
+        if (!ildiz) return xato(kUyPapkasiTopilmadi);
         return *ildiz;
     }
     Natija<fs::path> yuklamalar() const override {
-        if (!yuklamalar_papkasi) return xato("unknown path");
+        if (!yuklamalar_papkasi) return xato(kUyPapkasiTopilmadi);
         return *yuklamalar_papkasi;
     }
     fs::path resurslar() const override { return resurslar_papkasi; }

@@ -67,7 +67,7 @@ TEST(XizmatXatolari, KalitHechQachonKorinmaydi) {
     const string kalit = "AIzaSyKALIT123";
     const auto b = classify_http_error(400, xato_tanasi("API key not valid: " + kalit + " rejected"), kalit, nullopt, 0);
     EXPECT_EQ(b.xabar, "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: API key not valid: *** rejected");
-    EXPECT_EQ(network_error_message("Could not frobnicate " + kalit, kalit, 0), "Tarmoq xatosi: Could not frobnicate ***");
+    EXPECT_EQ(network_error_message("Could not frobnicate " + kalit, kalit, 0), "Tarmoq xatosi: xizmat bilan aloqa buzildi.");
 }
 
 TEST(XizmatXatolari, IqtibosNiqoblanibQirqiladi) {
@@ -197,7 +197,9 @@ TEST(XizmatXatolari, TarmoqXatolari) {
         {"Connection timed out after 20001 milliseconds", javobsiz},
         {"Resolving timed out after 20000 milliseconds", javobsiz},
         {"Timeout was reached", javobsiz},
-        {"SSL certificate problem: self-signed certificate", "Tarmoq xatosi: SSL certificate problem: self-signed certificate"},
+        {"SSL certificate problem: self-signed certificate", "Tarmoq xatosi: xavfsiz ulanish o'rnatilmadi."},
+        {"Maximum (10) redirects followed", "Tarmoq xatosi: xizmat boshqa manzilga noto'g'ri yo'naltirdi."},
+        {"invalid HTTP header value", "Tarmoq xatosi: so'rov sarlavhasi noto'g'ri."},
     };
     for (const auto& h : hollar) {
         SCOPED_TRACE(h.tavsif);

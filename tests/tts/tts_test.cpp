@@ -274,7 +274,7 @@ TEST(TtsFormat, TarmoqXatolari) {
               "Internetga ulanib bo'lmadi. Qayta bossangiz, tayyor bo'laklar saqlanib qoladi.");
     EXPECT_EQ(tts::speech_network_error("Operation timed out after 300000 milliseconds", kKalit),
               "Xizmat vaqtida javob bermadi. Qayta bossangiz, tayyor bo'laklar saqlanib qoladi.");
-    EXPECT_EQ(tts::speech_network_error(string("SSL fail ") + kKalit, kKalit), "Tarmoq xatosi: SSL fail ***");
+    EXPECT_EQ(tts::speech_network_error(string("SSL fail ") + kKalit, kKalit), "Tarmoq xatosi: xavfsiz ulanish o'rnatilmadi.");
 }
 
 TEST_F(TtsSinovi, ElevenLabsBolagiKeshlanadiVaVaqtlarYoziladi) {

@@ -138,13 +138,13 @@ TEST_F(ModelSinovi, AFailedRequestIsReportedWithItsReasonAndCreatesNoPartialFile
     server.yol(kYol, sinov::Javob{.status = 404, .tana = "Entry not found"});
     auto r = yukla(sha256_hex("x"));
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "Yuklab bo'lmadi: The requested URL returned error: 404");
+    EXPECT_EQ(r.error(), "Yuklab bo'lmadi: server 404 holati bilan javob berdi");
     EXPECT_TRUE(entries(papka).empty());
 
     server.yol(kYol, sinov::Javob{.status = 503});
     r = yukla(sha256_hex("x"));
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "Yuklab bo'lmadi: The requested URL returned error: 503");
+    EXPECT_EQ(r.error(), "Yuklab bo'lmadi: server 503 holati bilan javob berdi");
 
     // The host may redirect to its storage, but never down to plain http.
     server.yol(kYol, sinov::yonaltir(302, server.manzil("/boshqa")));
@@ -164,7 +164,7 @@ TEST_F(ModelSinovi, NoServiceAtTheAddressFailsTheRequest) {
     }
     auto r = w::model_yuklash(papka, std::nullopt, bekor, {url, sha256_hex("x")}, [](std::uint64_t) {});
     ASSERT_FALSE(r);
-    EXPECT_TRUE(r.error().starts_with("Yuklab bo'lmadi: ")) << r.error();
+    EXPECT_EQ(r.error(), "Yuklab bo'lmadi: xizmatga ulanib bo'lmadi, internetni tekshiring") << "Uzbek to its end";
     EXPECT_TRUE(entries(papka).empty());
 }
 
@@ -345,7 +345,7 @@ TEST_F(ModelBuyruqlari, StatusCountsOnlyAFileOfExactlyTheModelsSize) {
     app.papkalar->ildiz.reset();
     auto javob = javobi(*yubor("model_holati"));
     EXPECT_EQ(javob.tur, test::Hodisa::rad);
-    EXPECT_EQ(javob.qiymat, "unknown path");
+    EXPECT_EQ(javob.qiymat, kUyPapkasiTopilmadi);
 }
 
 TEST_F(ModelBuyruqlari, TheDownloadCreatesTheWhisperFolderAndSendsItsProgressBeforeTheAnswer) {
@@ -405,7 +405,7 @@ TEST_F(ModelBuyruqlari, AMissingDataFolderEndsTheDownloadBeforeAnyRequest) {
     app.papkalar->ildiz.reset();
     auto javob = javobi(*yubor("model_yukla", {{"kanal", kanal()}}));
     EXPECT_EQ(javob.tur, test::Hodisa::rad);
-    EXPECT_EQ(javob.qiymat, "unknown path");
+    EXPECT_EQ(javob.qiymat, kUyPapkasiTopilmadi);
     EXPECT_TRUE(server.sorovlar().empty());
 }
 

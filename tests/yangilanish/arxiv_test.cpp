@@ -122,7 +122,7 @@ TEST_F(Arxiv, DamagedBytesFailTheExtractionBeforeAnyFileIsReplaced) {
 
     const auto r = arxivni_ornat(arxiv, dastur);
     ASSERT_FALSE(r);
-    EXPECT_TRUE(r.error().starts_with("The update archive could not be extracted: resources/ovozlar.json: "))
+    EXPECT_TRUE(r.error().starts_with("Yangilanish arxivini ochib chiqarib bo'lmadi: resources/ovozlar.json: "))
         << r.error();
     EXPECT_EQ(fayllar(dastur), oldin);
     EXPECT_EQ(entries(d.path()), (std::set<std::string>{"lumivar", "yangilanish.qism"}));
@@ -130,7 +130,7 @@ TEST_F(Arxiv, DamagedBytesFailTheExtractionBeforeAnyFileIsReplaced) {
     write_bytes(arxiv, "bu ZIP emas");
     const auto emas = arxivni_ornat(arxiv, dastur);
     ASSERT_FALSE(emas);
-    EXPECT_EQ(emas.error(), "The update archive could not be opened: bu ZIP arxiv emas");
+    EXPECT_EQ(emas.error(), "Yangilanish arxivini ochib bo'lmadi: bu ZIP arxiv emas");
 }
 
 TEST_F(Arxiv, AFailureWhileMovingPutsBackWhatWasAlreadyReplaced) {
@@ -141,7 +141,7 @@ TEST_F(Arxiv, AFailureWhileMovingPutsBackWhatWasAlreadyReplaced) {
 
     const auto r = arxivni_ornat(arxiv, dastur);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "Could not replace resources/ovozlar.json: it is a folder");
+    EXPECT_EQ(r.error(), "resources/ovozlar.json faylini almashtirib bo'lmadi: uning o'rnida papka bor");
     EXPECT_EQ(fayllar(dastur), oldin);
     EXPECT_EQ(ruxsatlar(dastur / "lumivar"), 0755u);
     EXPECT_EQ(entries(d.path()), (std::set<std::string>{"lumivar", "yangilanish.qism"}));
@@ -159,11 +159,11 @@ TEST_F(Arxiv, ALinkInTheProgramsFolderIsNeverFollowed) {
         std::string xato;
     } hollar[] = {
         {"kutubxona", (d / "tashqi").string(), {{"lumivar", "yangi"}, {"kutubxona/sfx.wav", "yangi"}},
-         "Could not create the folder of kutubxona/sfx.wav: kutubxona is not a folder"},
+         "kutubxona/sfx.wav uchun papka yaratib bo'lmadi: kutubxona papka emas"},
         {"resources/modellar", (d / "tashqi").string(), {{"lumivar", "yangi"}, {"resources/modellar/", ""}},
-         "Could not create the folder of resources/modellar: resources/modellar is not a folder"},
+         "resources/modellar uchun papka yaratib bo'lmadi: resources/modellar papka emas"},
         {"resources/ichki", (d / "tashqi" / "fayl").string(), {{"lumivar", "yangi"}, {"resources/ichki/a/b", "yangi"}},
-         "Could not create the folder of resources/ichki/a/b: resources/ichki is not a folder"},
+         "resources/ichki/a/b uchun papka yaratib bo'lmadi: resources/ichki papka emas"},
     };
     for (const auto& h : hollar) {
         SCOPED_TRACE(h.nom);

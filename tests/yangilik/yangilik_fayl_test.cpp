@@ -165,7 +165,7 @@ TEST_F(YangilikFayl, AFailedDownloadLeavesNoFileAndGrantsNothing) {
     const std::vector<Holat> holatlar = {
         {"status 404", yerli("/yangilik.json"), sinov::Javob{.status = 404, .tana = "topilmadi"}, "Server javobi: 404"},
         {"status 503", yerli("/yangilik.json"), sinov::Javob{.status = 503}, "Server javobi: 503"},
-        {"no server", yopiq + "yangilik.json", std::nullopt, "Server bilan bog'lanib bo'lmadi: "},
+        {"no server", yopiq + "yangilik.json", std::nullopt, "Server bilan bog'lanib bo'lmadi: xizmatga ulanib bo'lmadi, internetni tekshiring"},
     };
     for (const Holat& h : holatlar) {
         SCOPED_TRACE(h.nomi);
@@ -279,7 +279,7 @@ TEST_F(YangilikFayl, AnAssetScopeThatRefusesTheFileFailsWithItsText) {
 TEST_F(YangilikFayl, WithoutTheDataFolderNothingIsFetched) {
     app.papkalar->ildiz.reset();
     server.yol("/v.mp4", sinov::Javob{.tana = "video"});
-    EXPECT_EQ(rad("yangilik_fayl", so(yerli("/yangilik.json"), yerli("/v.mp4"))), "unknown path");
+    EXPECT_EQ(rad("yangilik_fayl", so(yerli("/yangilik.json"), yerli("/v.mp4"))), kUyPapkasiTopilmadi);
     EXPECT_TRUE(server.sorovlar().empty());
 }
 

@@ -110,7 +110,7 @@ TEST_F(YangilikOl, AFailedFetchFallsBackOnlyToACacheFromTheSameAddress) {
         // 195 KiB of nested arrays from a hostile server: refused as broken, on the worker thread too.
         {"nested 100,000 deep", sinov::Javob{.tana = std::string(100000, '[') + std::string(100000, ']')},
          "yangilik.json buzilgan: parse error at line 1, column 513: nesting deeper than 512 levels"},
-        {"no server", std::nullopt, "Server bilan bog'lanib bo'lmadi: "},
+        {"no server", std::nullopt, "Server bilan bog'lanib bo'lmadi: xizmatga ulanib bo'lmadi, internetni tekshiring"},
     };
     const std::string yopiq = test::yopiq_manzil("/yangilik.json");
     auto tekshir_xato = [](const std::string& olingan, const std::string& kutilgan) {
@@ -182,8 +182,8 @@ TEST_F(YangilikOl, ACacheThatCannotBeWrittenDoesNotFailTheFetch) {
 TEST_F(YangilikOl, WithoutTheDataFolderNothingIsFetched) {
     app.papkalar->ildiz.reset();
     server.yol("/yangilik.json", sinov::Javob{.tana = "{}"});
-    EXPECT_EQ(rad("yangilik_ol", {{"manba", yerli("/yangilik.json")}}), "unknown path");
-    EXPECT_EQ(rad("yangilik_ol", {{"manba", "http://lumivar.uz/"}}), "unknown path");
+    EXPECT_EQ(rad("yangilik_ol", {{"manba", yerli("/yangilik.json")}}), kUyPapkasiTopilmadi);
+    EXPECT_EQ(rad("yangilik_ol", {{"manba", "http://lumivar.uz/"}}), kUyPapkasiTopilmadi);
     EXPECT_TRUE(server.sorovlar().empty());
 }
 
