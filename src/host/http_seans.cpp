@@ -318,12 +318,11 @@ private:
     bool keyingisi_kutadi_ = false;  // answered: the next head is read once the watch's read ends
 };
 
-// Answers one POSTed command. Progress messages have nowhere to go on this route. A large body's
-// room in the budget is given back when its call settles.
+// Answers one POSTed command. Progress messages have nowhere to go on this route.
 class HttpJavobchi final : public Javobchi {
 public:
-    HttpJavobchi(std::shared_ptr<net::io_context> ioc, std::shared_ptr<HttpSeans> seans, Sorov sarlavha, Ruxsat ruxsat)
-        : ioc_(std::move(ioc)), seans_(std::move(seans)), sorov_(std::move(sarlavha)), ruxsat_(std::move(ruxsat)) {}
+    HttpJavobchi(std::shared_ptr<net::io_context> ioc, std::shared_ptr<HttpSeans> seans, Sorov sarlavha)
+        : ioc_(std::move(ioc)), seans_(std::move(seans)), sorov_(std::move(sarlavha)) {}
 
     void hal(const json& qiymat) override {
         if (yakunla()) yubor(json_javobi(sorov_, http::status::ok, qiymat));
@@ -340,17 +339,12 @@ public:
     void kanal(std::uint64_t, const json&) override {}
 
 private:
-    bool yakunla() {
-        if (yakunlangan_.exchange(true)) return false;
-        ruxsat_.reset();
-        return true;
-    }
+    bool yakunla() { return !yakunlangan_.exchange(true); }
     void yubor(MatnJavob j) { seans_->yubor(std::move(j)); }
 
     std::shared_ptr<net::io_context> ioc_;  // the connection's executor outlives the answer posted to it
     std::shared_ptr<HttpSeans> seans_;      // the connection waits for this answer, reading nothing else
     Sorov sorov_;  // version and keep-alive of the request, without its body
-    Ruxsat ruxsat_;
     std::atomic<bool> yakunlangan_{false};
 };
 
@@ -375,6 +369,8 @@ void HttpSeans::buyruq(Sorov& sorov, std::shared_ptr<const Oyna> oyna, std::stri
     joy_kut(std::move(oyna), std::move(*nom));
 }
 
+// A large body's room in the budget is given back once its command has it: a JSON body once parsed,
+// an upload's bytes once handed on. The call itself may take long and holds no other body back.
 void HttpSeans::bajar(Sorov sorov, const Oyna& oyna, std::string nom, Ruxsat ruxsat) {
     const auto tur = media_turi(sv(sorov[http::field::content_type]));
     std::variant<json, Baytlar> yuk;
@@ -389,6 +385,8 @@ void HttpSeans::bajar(Sorov sorov, const Oyna& oyna, std::string nom, Ruxsat rux
             return yubor(json_javobi(sorov, http::status::bad_request,
                                      shablon("invalid args for command `{}`: {}", nom, args.error())));
         yuk = std::move(*args);
+        std::string().swap(sorov.body());
+        ruxsat.reset();
     } else {
         for (const auto& maydon : sorov) {
             sarlavhalar[ascii_lower(sv(maydon.name_string()))] = std::string(sv(maydon.value()));
@@ -398,11 +396,12 @@ void HttpSeans::bajar(Sorov sorov, const Oyna& oyna, std::string nom, Ruxsat rux
 
     Sorov sarlavha{sorov.method(), sorov.target(), sorov.version()};
     sarlavha.keep_alive(sorov.keep_alive());
-    auto javobchi = std::make_shared<HttpJavobchi>(ichki_.ioc, shared_from_this(), std::move(sarlavha), std::move(ruxsat));
+    auto javobchi = std::make_shared<HttpJavobchi>(ichki_.ioc, shared_from_this(), std::move(sarlavha));
     ichki_.bajar(oyna,
                  Chaqiruv{std::move(nom), std::move(yuk), std::move(sarlavhalar), std::move(javobchi),
                           std::move(takrorlar), chaqiruvchi_},
                  nullptr);
+    ruxsat.reset();
 }
 
 }  // namespace

@@ -598,17 +598,17 @@ TEST_F(ServerTest, ASocketThatReadsNothingIsDroppedWhileOneThatReadsHearsEveryEv
 // One POST whose body is written from the caller's bytes, not a copy: the test's own memory stays out
 // of the server's peak.
 sinov::Javob katta_post(std::uint16_t port, const std::string& manzil, const std::string& tana,
-                        std::atomic<bool>* yozildi = nullptr) {
+                        std::string_view tur = "application/json") {
     sinov::net::io_context ioc;
     sinov::tcp::socket s(ioc);
     s.connect({sinov::net::ip::make_address_v4("127.0.0.1"), port});
     timeval tv{60, 0};
     ::setsockopt(s.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     const std::string bosh = "POST " + manzil + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                             "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(tana.size()) +
+                             "\r\nContent-Type: " + std::string(tur) +
+                             "\r\nContent-Length: " + std::to_string(tana.size()) +
                              "\r\nConnection: close\r\n\r\n";
     sinov::net::write(s, std::array{sinov::net::buffer(bosh), sinov::net::buffer(tana)});
-    if (yozildi) *yozildi = true;
     sinov::beast::flat_buffer buf;
     sinov::http::response<sinov::http::string_body> javob;
     sinov::http::read(s, buf, javob);
@@ -675,54 +675,72 @@ TEST_F(ServerTest, LargeBodiesSentAtOnceAreTakenWithinTheBudgetWhileVersiyaAnswe
     }
 }
 
-// The second body waits unread (its sender cannot finish writing it) until the first one's call is
-// answered and gives its room back.
-TEST_F(ServerTest, ABodyWaitingForRoomInTheBudgetIsNotReadUntilTheCallBeforeItIsAnswered) {
-    constexpr std::size_t kTana = std::size_t{40} << 20;
+// A large body's room in the budget is given back once its command has it: while a call with a large
+// body waits on its command (a slow AI service), another caller's large body is read and answered.
+TEST_F(ServerTest, ALargeBodyIsTakenAndAnsweredWhileTheLargeCallBeforeItWaitsOnItsCommand) {
+    constexpr std::size_t kTana = std::size_t{8} << 20;
     std::mutex kmu;
     std::condition_variable keldi;
     std::vector<std::shared_ptr<lumivar::Javobchi>> tutilgan;
+    // Room for one upload, not two; a JSON body, parsed at four times its bytes, is taken alone.
     auto sozlama = sozlamalar();
     sozlama.tana_byudjeti = kTana + kTana / 2;
     sozlama.dispatch = [&](Chaqiruv c) {
         if (c.buyruq == "versiya") return c.javobchi->hal("0.10.3");
-        std::lock_guard lock(kmu);
-        tutilgan.push_back(c.javobchi);
-        keldi.notify_all();
+        if (c.buyruq == "kechikkan") {
+            std::lock_guard lock(kmu);
+            tutilgan.push_back(c.javobchi);
+            return keldi.notify_all();
+        }
+        if (const auto* b = std::get_if<Baytlar>(&c.yuk)) return c.javobchi->hal(b->size());
+        c.javobchi->hal(std::get<json>(c.yuk).at("malumot").get_ref<const std::string&>().size());
     };
     Server katta(std::move(sozlama));
     const std::string kmanzil = katta.oyna_qosh("main");
     const std::string oyna = kmanzil.substr(kmanzil.find('/', 7));
-    const std::string tana = R"({"malumot":")" + std::string(kTana, 'a') + R"("})";
-    auto kut = [&](std::size_t n) {
+    auto kut = [&] {
         std::unique_lock lock(kmu);
-        return keldi.wait_for(lock, std::chrono::seconds(30), [&] { return tutilgan.size() >= n; });
+        return keldi.wait_for(lock, std::chrono::seconds(30), [&] { return !tutilgan.empty(); });
     };
 
-    VersiyaKuzatuvchi versiya(katta.port(), oyna);
-    std::array<sinov::Javob, 2> javoblar;
-    std::array<std::atomic<bool>, 2> yozildi{};
-    std::thread birinchi([&] { javoblar[0] = katta_post(katta.port(), oyna + "ipc/aks", tana, &yozildi[0]); });
-    ASSERT_TRUE(kut(1));
-    std::thread ikkinchi([&] { javoblar[1] = katta_post(katta.port(), oyna + "ipc/aks", tana, &yozildi[1]); });
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_FALSE(yozildi[1]) << "the second body was read while the first held the budget";
-    {
-        std::lock_guard lock(kmu);
-        EXPECT_EQ(tutilgan.size(), 1u);
-        tutilgan[0]->hal(1);
+    const std::string json_tana = R"({"malumot":")" + std::string(kTana, 'a') + R"("})";
+    const std::string yuklama(kTana, 'b');
+    struct Tana {
+        const std::string* baytlar;
+        std::string_view tur;
+    };
+    const Tana json_t{&json_tana, "application/json"}, yuklama_t{&yuklama, "application/octet-stream"};
+    struct Hol {
+        const char* nom;
+        Tana kutadigan, keyingi;
+    } hollar[] = {
+        {"a JSON call waits, an upload comes", json_t, yuklama_t},
+        {"an upload's call waits, a JSON body comes", yuklama_t, json_t},
+        {"a JSON call waits, a JSON body comes", json_t, json_t},
+    };
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.nom);
+        VersiyaKuzatuvchi versiya(katta.port(), oyna);
+        sinov::Javob birinchi_javob;
+        const auto post = [&](const char* buyruq, const Tana& t) {
+            return katta_post(katta.port(), oyna + "ipc/" + buyruq, *t.baytlar, t.tur);
+        };
+        std::thread birinchi([&] { birinchi_javob = post("kechikkan", h.kutadigan); });
+        ASSERT_TRUE(kut());
+        auto keyingi = std::async(std::launch::async, [&] { return post("aks", h.keyingi); });
+        EXPECT_EQ(keyingi.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+            << "the second body waited for the call before it to be answered";
+        {
+            std::lock_guard lock(kmu);
+            EXPECT_EQ(tutilgan.size(), 1u);
+            tutilgan[0]->hal(1);
+            tutilgan.clear();
+        }
+        birinchi.join();
+        EXPECT_EQ(keyingi.get().tana, std::to_string(kTana));
+        EXPECT_EQ(birinchi_javob.tana, "1");
+        EXPECT_LT(versiya.toxtat(), std::chrono::seconds(1));
     }
-    birinchi.join();
-    EXPECT_TRUE(kut(2)) << "the second body was not taken once there was room";
-    EXPECT_TRUE(yozildi[1]);
-    {
-        std::lock_guard lock(kmu);
-        if (tutilgan.size() == 2) tutilgan[1]->hal(2);
-    }
-    ikkinchi.join();
-    EXPECT_EQ(javoblar[0].tana, "1");
-    EXPECT_EQ(javoblar[1].tana, "2");
-    EXPECT_LT(versiya.toxtat(), std::chrono::seconds(1));
 }
 
 // A server whose "ushla" calls wait until the test answers them, as a call to a slow AI service does.
