@@ -277,6 +277,45 @@ describe('the chat panel', () => {
   });
 });
 
+describe("the chat panel's message field", () => {
+  /** A key as the field gets it: the keydown, then the field's new text. */
+  const key = (matn: string) => {
+    const maydon = must('[data-chat-matn]') as HTMLTextAreaElement;
+    act(() => {
+      maydon.dispatchEvent(new KeyboardEvent('keydown', { key: matn.at(-1), bubbles: true }));
+      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!.call(maydon, matn);
+      maydon.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+  };
+  const sent = () => vi.mocked(kopruk.invokeCommand).mock.calls.filter(([b]) => b === 'ai_yoz').map(([, a]) => (a as { sorov: { matn: string } }).sorov.matn);
+  const wait = (ms: number) => act(() => new Promise<void>((hal) => setTimeout(hal, ms)));
+
+  it('sends on «Yuborish» the text of the keys that were still arriving when it was clicked', async () => {
+    let c: ReturnType<typeof useChat> | null = null;
+    function Editor(): ReactElement {
+      c = useChat({
+        papka: '/loyihalar/Misr', loyiha: project, tahrir: () => {}, amal: (f) => f(project), hozir: () => project, pleyhedOl: () => 0,
+        tanlanganKlip: null, setPleyhed: () => {}, klipYoli: () => null, yangila: () => {},
+      });
+      return <ChatPanel c={c} loyiha={project} pleyhed={0} setPleyhed={() => {}} />;
+    }
+    mount(<Editor />);
+    await settle();
+    key('musiqani pastro');
+    click('[data-chat-yubor]');
+    await wait(60);
+    key('musiqani pastroq');
+    await wait(60);
+    key('musiqani pastroq qil');
+    await wait(100);
+    expect(sent()).toEqual([]);
+    await wait(400);
+    await settle();
+    expect(sent()).toHaveLength(1);
+    expect(sent()[0]).toContain('musiqani pastroq qil');
+  });
+});
+
 describe('the assistant\'s undo of a change of the marks file', () => {
   let natija: FakeStoredDocument;
   const group = (nom: string) => ({ nom, izi: '', nomzodlar: [] });
