@@ -20,7 +20,7 @@ export interface TypingSettled {
    * A button's action, given anew at each render under its key: the handler it answers runs it
    * through `keyin` as the latest render gives it, so it reads the text the field's last keys made.
    */
-  amal: <A extends unknown[]>(kalit: string, f: (...a: A) => void) => (...a: A) => void;
+  harakat: <A extends unknown[]>(kalit: string, f: (...a: A) => void) => (...a: A) => void;
 }
 
 export function useTypingSettled(): TypingSettled {
@@ -46,7 +46,7 @@ export function useTypingSettled(): TypingSettled {
     },
     onMouseDown: (e) => e.preventDefault(),
     keyin,
-    amal: (kalit, f) => {
+    harakat: (kalit, f) => {
       amallar.current.set(kalit, f as (...a: never[]) => void);
       return (...a) => keyin(() => (amallar.current.get(kalit) as typeof f)(...a));
     },

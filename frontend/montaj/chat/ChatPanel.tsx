@@ -25,7 +25,7 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
   const { chat, xizmat, kutish, busy, ready, kartalar, tekshiruv, taklif, jarayon, qolda, matn, uslubTanlov, costLines } = p.c;
   const royxatRef = useRef<HTMLDivElement>(null);
   const tinch = useTypingSettled();
-  const yubor = tinch.amal('yubor', () => void p.c.send(matn));
+  const yubor = tinch.harakat('yubor', () => void p.c.send(matn));
 
   useEffect(() => {
     royxatRef.current?.scrollTo({ top: royxatRef.current.scrollHeight });
