@@ -27,7 +27,7 @@ export function useTypingSettled(): TypingSettled {
   const oxirgi = useRef(Number.NEGATIVE_INFINITY);
   /** The last gaps between keys of one burst of typing. */
   const oraliqlar = useRef<number[]>([]);
-  const amallar = useRef(new Map<string, (...a: never[]) => void>());
+  const amallar = useRef(new Map<string, unknown>());
   const quietMs = () => Math.min(maxTypingQuietMs, Math.max(typingQuietMs, 2 * Math.max(0, ...oraliqlar.current)));
   const keyin = (ish: () => void) => {
     const kut = () => {
@@ -47,7 +47,7 @@ export function useTypingSettled(): TypingSettled {
     onMouseDown: (e) => e.preventDefault(),
     keyin,
     harakat: (kalit, f) => {
-      amallar.current.set(kalit, f as (...a: never[]) => void);
+      amallar.current.set(kalit, f);
       return (...a) => keyin(() => (amallar.current.get(kalit) as typeof f)(...a));
     },
   };
