@@ -17,7 +17,7 @@ const object: SizeObject = { id: 'o1', nom: 'Fil', olcham: 3, olchov: 'boy', izo
 function Studio({ qayta }: { qayta: (o: SizeObject) => void }): ReactElement {
   const [o, setO] = useState(object);
   return (
-    <ObjectRow n={1} obyekt={o} til="uz" oraliq={null} muammolar={[]} band={false} ozgar={(f) => setO((x) => ({ ...x, ...f }))} qayta={() => qayta(o)} />
+    <ObjectRow n={1} obyekt={o} til="uz" oraliq={null} muammolar={[]} band={false} ozgar={(f) => setO((x) => ({ ...x, ...f }))} ochir={() => {}} qayta={() => qayta(o)} />
   );
 }
 
