@@ -10,6 +10,7 @@ import { ChatPanel } from './ChatPanel';
 import { parseSmartMarks, serializeSmartMarks } from '../aqlli/natija';
 import { parseSmartChat } from './hujjat';
 import { useChat, type ChatInputs } from './useChat';
+import { typingQuietMs } from '../../ui/useTypingSettled';
 
 vi.mock('../../kopruk/kopruk', async (asl) => ({
   ...(await asl<typeof import('../../kopruk/kopruk')>()),
@@ -278,6 +279,7 @@ describe('the chat panel', () => {
 });
 
 describe("the chat panel's message field", () => {
+  afterEach(() => vi.useRealTimers());
   /** A key as the field gets it: the keydown, then the field's new text. */
   const key = (matn: string) => {
     const maydon = must('[data-chat-matn]') as HTMLTextAreaElement;
@@ -288,7 +290,7 @@ describe("the chat panel's message field", () => {
     });
   };
   const sent = () => vi.mocked(kopruk.invokeCommand).mock.calls.filter(([b]) => b === 'ai_yoz').map(([, a]) => (a as { sorov: { matn: string } }).sorov.matn);
-  const wait = (ms: number) => act(() => new Promise<void>((hal) => setTimeout(hal, ms)));
+  const wait = (ms: number) => act(() => void vi.advanceTimersByTime(ms));
 
   it('sends on «Yuborish» the text of the keys that were still arriving when it was clicked', async () => {
     let c: ReturnType<typeof useChat> | null = null;
@@ -301,15 +303,18 @@ describe("the chat panel's message field", () => {
     }
     mount(<Editor />);
     await settle();
+    vi.useFakeTimers();
     key('musiqani pastro');
     click('[data-chat-yubor]');
-    await wait(60);
+    wait(60);
     key('musiqani pastroq');
-    await wait(60);
+    wait(60);
     key('musiqani pastroq qil');
-    await wait(100);
+    wait(typingQuietMs - 1);
+    await settle();
     expect(sent()).toEqual([]);
-    await wait(400);
+    wait(1);
+    vi.useRealTimers();
     await settle();
     expect(sent()).toHaveLength(1);
     expect(sent()[0]).toContain('musiqani pastroq qil');
