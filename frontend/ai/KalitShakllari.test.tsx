@@ -59,6 +59,19 @@ describe('ConfirmButton', () => {
     expect(tugma.textContent).toBe('Tasdiqlash uchun yana bosing');
   });
 
+  it.each([
+    ['a double click arms it and leaves it armed', [1, 2], 0, 'Tasdiqlash uchun yana bosing'],
+    ['a triple click arms it and leaves it armed', [1, 2, 3], 0, 'Tasdiqlash uchun yana bosing'],
+    ['a single click after a double click confirms', [1, 2, 1], 1, "O'chirish"],
+    ['two presses of a key confirm', [0, 0], 1, "O'chirish"],
+  ])('%s', (_nom, clicks, ran, shown) => {
+    const amal = vi.fn();
+    mount(<ConfirmButton matn="O'chirish" amal={amal} data-t="" />);
+    for (const detail of clicks) act(() => void must('[data-t]').dispatchEvent(new MouseEvent('click', { bubbles: true, detail })));
+    expect(amal).toHaveBeenCalledTimes(ran);
+    expect(text('[data-t]')).toBe(shown);
+  });
+
   it('shows its own question when it has one', () => {
     mount(<ConfirmButton matn="Ulash" savol="Yana bosing" amal={() => {}} data-t="" />);
     click('[data-t]');

@@ -14,6 +14,7 @@ import { invokeNusxaYoz } from '../kopruk/buyruqlar/yadro';
 import { baseAtPlayhead, baseOfFile, type ClipFile } from './asosRasm';
 import { YouTubePreview } from './YouTubePreview';
 import { useTirik } from '../ui/useTirik';
+import { useTypingSettled } from '../ui/useTypingSettled';
 import type { PublishContext } from './kontekst';
 import { outputPixels, pngLimit, thumbFileName, type ThumbVariant } from './muqova';
 import { baseEnlargement, containRect, coverCrop, layoutThumbText, renderThumbnail } from './muqovaChizish';
@@ -50,6 +51,7 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
   const [nusxalandi, setNusxalandi] = useState<string | null>(null);
   const [shriftlar, setShriftlar] = useState(false);
   const [xabar, setXabar] = useState<ThumbMessage>(null);
+  const tinch = useTypingSettled();
   const { holat, doc, ozgar: ozgarF, tahrir } = useThumbDoc(papka, format, (matn) => setXabar({ matn, xato: true }));
   const [saqlangan, setSaqlangan] = useState<string | null>(null);
   const canvasRef = useRef<HTMLCanvasElement>(null);
@@ -256,7 +258,7 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
         />
         <div className="pv-matn">
           <BaseChoice v={v} rasmlar={rasmlar} pics={pics} tahrir={tahrir} kadrdan={kadrdan} fayldan={() => void fayldan()} rasmQosh={() => void rasmQosh()} />
-          <TextAndLook v={v} doc={doc} tall={tall} tahrir={tahrir} ozgar={ozgarF} />
+          <TextAndLook v={v} doc={doc} tall={tall} tahrir={tahrir} ozgar={ozgarF} tinch={tinch} />
           <ThumbActions
             tanlangan={doc.tanlangan}
             band={band}
@@ -264,9 +266,10 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
             xabar={xabar}
             eksport={() => void eksport()}
             korsat={() => saqlangan !== null && void invokePrevyuKorsat(papka, saqlangan).catch((e) => setXabar({ matn: uiText('prevyu.korsatXato', { xato: errorText(e) }), xato: true }))}
-            takliflar={() => void takliflar()}
-            baholash={() => void baholash()}
-            konseptlar={() => void konseptlar()}
+            takliflar={tinch.harakat('takliflar', () => void takliflar())}
+            baholash={tinch.harakat('baholash', () => void baholash())}
+            konseptlar={tinch.harakat('konseptlar', () => void konseptlar())}
+            tinch={tinch}
             qoldaJavob={qoldaJavob}
             setQoldaMatn={(matn) => qoldaJavob !== null && setQoldaJavob({ ...qoldaJavob, matn })}
             qoldaQoy={qoldaQoy}

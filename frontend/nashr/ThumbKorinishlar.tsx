@@ -8,6 +8,7 @@ import type { Picture } from './muqovaChizish';
 import { bottomZone, shortsBand, type ThumbWarning } from './muqovaOgoh';
 import { baseKey } from './rasmYuklash';
 import type { ThumbMessage } from './useThumbAi';
+import type { TypingSettled } from '../ui/useTypingSettled';
 
 type Change = (f: (d: ThumbDoc) => ThumbDoc) => void;
 type Patch = (patch: Partial<ThumbVariant>) => void;
@@ -166,12 +167,12 @@ export function BaseChoice({ v, rasmlar, pics, tahrir, kadrdan, fayldan, rasmQos
 }
 
 /** The variant's text, the suggestions, the look, size, zoom, colours and switches, and the output size. */
-export function TextAndLook({ v, doc, tall, tahrir, ozgar }: { v: ThumbVariant; doc: ThumbDoc; tall: boolean; tahrir: Patch; ozgar: Change }): ReactElement {
+export function TextAndLook({ v, doc, tall, tahrir, ozgar, tinch }: { v: ThumbVariant; doc: ThumbDoc; tall: boolean; tahrir: Patch; ozgar: Change; tinch: TypingSettled }): ReactElement {
   return (
     <>
       <label className="maydon">
         <span>{uiText('prevyu.matn')}</span>
-        <textarea className="seo-qisqa" data-prevyu-matn="" title={uiText('prevyu.matnIzoh')} value={v.matn} maxLength={120} onChange={(e) => tahrir({ matn: e.target.value })} />
+        <textarea className="seo-qisqa" data-prevyu-matn="" title={uiText('prevyu.matnIzoh')} value={v.matn} maxLength={120} onKeyDown={tinch.onKeyDown} onChange={(e) => tahrir({ matn: e.target.value })} />
       </label>
       {doc.takliflar.length > 0 && (
         <div className="pv-takliflar">
@@ -248,6 +249,8 @@ export interface ThumbActionsProps {
   takliflar: () => void;
   baholash: () => void;
   konseptlar: () => void;
+  /** The text field's typing guard: the AI buttons keep the focus in the field. */
+  tinch: TypingSettled;
   qoldaJavob: { matn: string } | null;
   setQoldaMatn: (matn: string) => void;
   qoldaQoy: () => void;
@@ -270,13 +273,13 @@ export function ThumbActions(p: ThumbActionsProps): ReactElement {
         )}
       </div>
       <div className="seo-tugmalar">
-        <button type="button" className="tugma" title={uiText('prevyu.ai.taklifIzoh')} disabled={band !== null} onClick={p.takliflar}>
+        <button type="button" className="tugma" title={uiText('prevyu.ai.taklifIzoh')} disabled={band !== null} onMouseDown={p.tinch.onMouseDown} onClick={p.takliflar}>
           {uiText('prevyu.ai.taklif')}
         </button>
-        <button type="button" className="tugma" title={uiText('prevyu.ai.bahoIzoh')} data-prevyu-baholash="" disabled={band !== null} onClick={p.baholash}>
+        <button type="button" className="tugma" title={uiText('prevyu.ai.bahoIzoh')} data-prevyu-baholash="" disabled={band !== null} onMouseDown={p.tinch.onMouseDown} onClick={p.baholash}>
           {uiText('prevyu.ai.baho')}
         </button>
-        <button type="button" className="tugma" title={uiText('prevyu.ai.konseptIzoh')} data-prevyu-konsept="" disabled={band !== null} onClick={p.konseptlar}>
+        <button type="button" className="tugma" title={uiText('prevyu.ai.konseptIzoh')} data-prevyu-konsept="" disabled={band !== null} onMouseDown={p.tinch.onMouseDown} onClick={p.konseptlar}>
           {uiText('prevyu.ai.konsept')}
         </button>
       </div>

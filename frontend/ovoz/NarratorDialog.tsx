@@ -13,6 +13,7 @@ import { uiText } from '../matnlar';
 import { ModalDialog } from '../ui/ModalDialog';
 import { probeMediaDuration } from '../ui/mediaPrevyu';
 import { useEscapeKey } from '../ui/useEscapeKey';
+import { useTypingSettled } from '../ui/useTypingSettled';
 import { addNarratorFiles, addSynthesisedFiles, applyBlockMatching, countWords, narrationBlockBadges, readScriptFiles, type NarratorItem, type NarratorRole, type ScriptBlock } from './diktor';
 import { StudioVoicePanel } from './StudioVoicePanel';
 import { TtsPanel } from './TtsPanel';
@@ -42,6 +43,7 @@ const audioFile = /\.(mp3|wav|m4a|aac|ogg|flac)$/i;
 export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinish, jimlik, yop }: NarratorDialogProps): ReactElement {
   const [items, setItems] = useState<NarratorItem[]>([]);
   const [skript, setSkript] = useState(loyiha.skript);
+  const tinch = useTypingSettled();
   const [bloklar, setBloklar] = useState<ScriptBlock[]>([]);
   const [ogoh, setOgoh] = useState<string | null>(null);
   const [xato, setXato] = useState<string | null>(null);
@@ -242,7 +244,7 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinis
             )}
           </div>
         </div>
-        <textarea className="dk-skript" data-diktor-skript="" value={skript} aria-label={uiText('diktor.skript')} onChange={(e) => setSkript(e.target.value)} />
+        <textarea className="dk-skript" data-diktor-skript="" value={skript} aria-label={uiText('diktor.skript')} onKeyDown={tinch.onKeyDown} onChange={(e) => setSkript(e.target.value)} />
         <p className="izoh">
           {uiText('diktor.skriptSozlar', { son: countWords(skript) })} · {uiText('diktor.skriptIzoh')}
         </p>
@@ -256,6 +258,7 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinis
           loyiha={loyiha}
           papka={papka}
           skript={skript}
+          tinch={tinch}
           setBand={(tts) => setBandlar((b) => ({ ...b, tts }))}
           kutish={olchanmoqda || bandlar.soz}
           qosh={(fayllar, matn) => {

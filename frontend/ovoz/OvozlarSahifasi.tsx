@@ -13,6 +13,7 @@ import { watchDocument } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useTirik } from '../ui/useTirik';
+import { useTypingSettled } from '../ui/useTypingSettled';
 import { buildTtsRequests, type SpeechService } from './sintez';
 
 export interface VoiceCard {
@@ -60,6 +61,7 @@ export function VoicesPage({ bolimgaOt }: VoicesPageProps): ReactElement {
   const [tanlangan, setTanlangan] = useState<VoiceCard | null>(null);
   const [xabar, setXabar] = useState<string | null>(null);
   const band = useRef(false);
+  const tinch = useTypingSettled();
 
   const [kalitXato, setKalitXato] = useState<string | null>(null);
 
@@ -141,6 +143,8 @@ export function VoicesPage({ bolimgaOt }: VoicesPageProps): ReactElement {
     if (keyingi && (matn === oldingi?.matn || matn.trim() === '')) setMatn(keyingi.matn);
   };
 
+  const tinglaTinch = tinch.harakat('tingla', (v: VoiceCard) => void tingla(v));
+
   return (
     <div className="ov-xizmat" data-ovozlar="">
       {!oynada && <p className="xabar ogoh">{uiText('sozVaqti.dasturda')}</p>}
@@ -170,7 +174,7 @@ export function VoicesPage({ bolimgaOt }: VoicesPageProps): ReactElement {
         </div>
         <label className="maydon">
           <span>{uiText('ov.namunaMatn')}</span>
-          <textarea className="seo-qisqa" maxLength={300} value={matn} data-ov-matn="" onChange={(e) => setMatn(e.target.value)} />
+          <textarea className="seo-qisqa" maxLength={300} value={matn} data-ov-matn="" onKeyDown={tinch.onKeyDown} onChange={(e) => setMatn(e.target.value)} />
           <small className="izoh">{uiText('ov.namunaIzoh')}</small>
         </label>
       </div>
@@ -233,7 +237,7 @@ export function VoicesPage({ bolimgaOt }: VoicesPageProps): ReactElement {
                   </div>
                 )}
                 <div className="ov-amallar">
-                  <button type="button" className="tugma" disabled={!oynada || ishlayapti !== null} data-ov-tingla="" onClick={() => void tingla(v)}>
+                  <button type="button" className="tugma" disabled={!oynada || ishlayapti !== null} data-ov-tingla="" onMouseDown={tinch.onMouseDown} onClick={() => tinglaTinch(v)}>
                     <Play size={14} aria-hidden="true" /> {ishlayapti?.kalit === k ? ishlayapti.matn : uiText('ov.tingla')}
                   </button>
                   <button type="button" className="tugma" disabled={!oynada} data-ov-kanalga="" onClick={() => setTanlangan(v)}>

@@ -36,6 +36,7 @@ import { geminiVoices } from './studio';
 import { fallbackOfferTexts, narrationOutcomeLines } from './sintezXabarlari';
 import { LanguageOptions } from '../ui/TilTanlovlari';
 import { TurnButton } from '../ui/TurnButton';
+import type { TypingSettled } from '../ui/useTypingSettled';
 
 export interface TtsPanelProps {
   loyiha: ProjectDoc;
@@ -46,6 +47,8 @@ export interface TtsPanelProps {
   kutish: boolean;
   /** Places the made chunks on the voice track; an error text, or null. */
   qosh: (fayllar: { yol: string; uzunlik: number }[], skript: string) => string | null;
+  /** The script field's typing guard: a run reads the script once its last keys have landed. */
+  tinch: TypingSettled;
 }
 
 type ElevenList = { holat: 'yoq' } | { holat: 'tayyor'; royxat: VoiceEntry[] } | { holat: 'xato'; xato: string };
@@ -337,10 +340,10 @@ export function TtsPanel(p: TtsPanelProps): ReactElement {
           </TurnButton>
         ) : (
           <>
-            <TurnButton className="tugma" data-tts-namuna="" title={uiText('tts.namunaIzoh')} disabled={!mumkin} onClick={() => void namunaYarat()}>
+            <TurnButton className="tugma" data-tts-namuna="" title={uiText('tts.namunaIzoh')} disabled={!mumkin} onMouseDown={p.tinch.onMouseDown} onClick={p.tinch.harakat('namuna', () => void namunaYarat())}>
               {uiText('tts.namuna')}
             </TurnButton>
-            <TurnButton className="tugma asosiy-tugma" data-tts-yarat="" disabled={!mumkin} onClick={() => void yarat(false)}>
+            <TurnButton className="tugma asosiy-tugma" data-tts-yarat="" disabled={!mumkin} onMouseDown={p.tinch.onMouseDown} onClick={p.tinch.harakat('yarat', () => void yarat(false))}>
               {uiText('tts.yarat')}
             </TurnButton>
           </>

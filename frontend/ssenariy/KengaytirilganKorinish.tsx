@@ -311,7 +311,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
           {stageButton({ qadam: 'reja', bob: 0 }, uiText(work.reja ? 'ssenariy.rejaQayta' : 'ssenariy.rejaTugma'), shablon === null)}
         </div>
         <BrokenBox work={work} owner={['reja']} runner={runner} edit={p.edit} apply={applyReply} />
-        {work.reja !== null && <PlanEditor plan={work.reja} band={band} edit={(f) => p.edit((w) => (w.reja ? { ...w, reja: f(w.reja) } : w))} />}
+        {work.reja !== null && <PlanEditor plan={work.reja} band={band} edit={(f) => p.edit((w) => (w.reja ? { ...w, reja: f(w.reja) } : w))} onKeyDown={p.tinch.onKeyDown} />}
         {count !== null && <p className="ogoh" data-ss-bobsoni="">{uiText('ssenariy.bobSoni', count)}</p>}
       </section>
 
@@ -329,7 +329,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
         </div>
         {problem !== null && <p className="izoh" data-ss-rejamuammo="">{uiText(problem)}</p>}
         <BrokenBox work={work} owner={['skript', 'bob']} runner={runner} edit={p.edit} apply={applyReply} />
-        <ScriptCard work={work} band={band} edit={p.edit} />
+        <ScriptCard work={work} band={band} edit={p.edit} onKeyDown={p.tinch.onKeyDown} />
         <SectionTable work={work} tugma={stageButton} />
         {work.oldingiSkript !== '' && (
           <button

@@ -27,10 +27,11 @@ function move<T>(list: readonly T[], i: number, j: number): T[] {
   return out;
 }
 
-export function PlanEditor({ plan, band, edit }: { plan: ScriptPlan; band: boolean; edit: (f: (p: ScriptPlan) => ScriptPlan) => void }): ReactElement {
+/** `onKeyDown` hears every key of the plan's fields: a stage written from the plan waits for the last of them. */
+export function PlanEditor({ plan, band, edit, onKeyDown }: { plan: ScriptPlan; band: boolean; edit: (f: (p: ScriptPlan) => ScriptPlan) => void; onKeyDown: () => void }): ReactElement {
   const setChapter = (i: number, fields: Partial<PlanChapter>) => edit((p) => ({ ...p, boblar: p.boblar.map((b, k) => (k === i ? { ...b, ...fields } : b)) }));
   return (
-    <div className="ss-reja" data-ss-reja-muharrir="">
+    <div className="ss-reja" data-ss-reja-muharrir="" onKeyDown={onKeyDown}>
       <fieldset className="ss-sarlavhalar">
         <legend>{uiText('ssenariy.sarlavhalar')}</legend>
         {plan.sarlavhalar.map((t, i) => (

@@ -457,7 +457,7 @@ function SimpleView({ work, project, shablon, xizmat, band, run, tinch, keyingi,
           </button>
         </p>
       )}
-      {hasScript && <ScriptCard work={work} band={band} edit={edit} />}
+      {hasScript && <ScriptCard work={work} band={band} edit={edit} onKeyDown={tinch.onKeyDown} />}
     </section>
   );
 }

@@ -7,7 +7,8 @@ import { editScript, mss, scriptCardFigures, scriptFromOldPlan } from './ekran';
 import type { StageButton } from './ekranTurlari';
 import type { ScriptWork } from './ish';
 
-export function ScriptCard({ work, band, edit }: { work: ScriptWork; band: boolean; edit: (f: (w: ScriptWork) => ScriptWork) => void }): ReactElement {
+/** `onKeyDown` hears the script field's keys: a run that reads the script waits for the last of them. */
+export function ScriptCard({ work, band, edit, onKeyDown }: { work: ScriptWork; band: boolean; edit: (f: (w: ScriptWork) => ScriptWork) => void; onKeyDown: () => void }): ReactElement {
   const { hisob, ogoh } = scriptCardFigures(work);
   return (
     <div className="ss-skript" data-ss-skript="">
@@ -23,6 +24,7 @@ export function ScriptCard({ work, band, edit }: { work: ScriptWork; band: boole
         value={work.skript}
         placeholder={uiText('ssenariy.skriptJoy')}
         disabled={band}
+        onKeyDown={onKeyDown}
         onChange={(e) => {
           const text = e.target.value;
           edit((w) => editScript(w, text));

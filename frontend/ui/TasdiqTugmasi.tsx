@@ -1,7 +1,9 @@
 // A danger button that asks to be clicked twice: the first click arms it for 4 s and shows the
-// question, a second click within that time runs the action.
-import { useEffect, useState, type ButtonHTMLAttributes, type ReactElement } from 'react';
+// question, a second click within that time runs the action. The second click of a double click is
+// no confirmation: it is taken by the rule of a button that turns into its opposite.
+import { useEffect, useState, type ButtonHTMLAttributes, type MouseEvent, type ReactElement } from 'react';
 import { uiText } from '../matnlar';
+import { isRepeatClick } from './TurnButton';
 
 export const confirmWindowMs = 4000;
 
@@ -20,7 +22,8 @@ export function ConfirmButton({ matn, savol, amal, ...rest }: ConfirmButtonProps
     return () => clearTimeout(taymer);
   }, [tayyor]);
 
-  const bos = () => {
+  const bos = (e: MouseEvent) => {
+    if (isRepeatClick(e)) return;
     if (!tayyor) {
       setTayyor(true);
       return;

@@ -16,13 +16,27 @@ export interface TypingSettled {
   onMouseDown: (e: MouseEvent) => void;
   /** Runs `ish` at once, or once the field has had no key for twice the last gaps between its keys (`typingQuietMs` at the least). */
   keyin: (ish: () => void) => void;
+  /**
+   * A button's action, given anew at each render under its key: the handler it answers runs it
+   * through `keyin` as the latest render gives it, so it reads the text the field's last keys made.
+   */
+  harakat: <A extends unknown[]>(kalit: string, f: (...a: A) => void) => (...a: A) => void;
 }
 
 export function useTypingSettled(): TypingSettled {
   const oxirgi = useRef(Number.NEGATIVE_INFINITY);
   /** The last gaps between keys of one burst of typing. */
   const oraliqlar = useRef<number[]>([]);
+  const amallar = useRef(new Map<string, unknown>());
   const quietMs = () => Math.min(maxTypingQuietMs, Math.max(typingQuietMs, 2 * Math.max(0, ...oraliqlar.current)));
+  const keyin = (ish: () => void) => {
+    const kut = () => {
+      const qoldi = oxirgi.current + quietMs() - performance.now();
+      if (qoldi > 0) setTimeout(kut, qoldi);
+      else ish();
+    };
+    kut();
+  };
   return {
     onKeyDown: () => {
       const hozir = performance.now();
@@ -31,13 +45,10 @@ export function useTypingSettled(): TypingSettled {
       oxirgi.current = hozir;
     },
     onMouseDown: (e) => e.preventDefault(),
-    keyin: (ish) => {
-      const kut = () => {
-        const qoldi = oxirgi.current + quietMs() - performance.now();
-        if (qoldi > 0) setTimeout(kut, qoldi);
-        else ish();
-      };
-      kut();
+    keyin,
+    harakat: (kalit, f) => {
+      amallar.current.set(kalit, f);
+      return (...a) => keyin(() => (amallar.current.get(kalit) as typeof f)(...a));
     },
   };
 }

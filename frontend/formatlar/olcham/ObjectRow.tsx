@@ -6,6 +6,7 @@ import { convertSize, convertToUnit, formatMetricLength, metricUnits, pickMetric
 import type { SizeObjectFields } from './tahrir';
 import { sizeLimits, sizeMeasures, sizeSources, type SizeObject, type SizeProblem } from './turlar';
 import { TextSelect } from '../Tanlovlar';
+import { useTypingSettled } from '../../ui/useTypingSettled';
 
 export interface ObjectRowProps {
   n: number;
@@ -35,6 +36,7 @@ export function problemText(p: SizeProblem): string {
 export function ObjectRow(p: ObjectRowProps): ReactElement {
   const o = p.obyekt;
   const [birlik, setBirlik] = useState<MetricUnit>(pickMetricUnit(o.olcham));
+  const tinch = useTypingSettled();
   const jiddiy = p.muammolar.some((m) => m.jiddiy);
   const klass = ['qz-savol', 'ol-obyekt', o.tasdiq ? 'tasdiq' : '', jiddiy ? 'jiddiy' : ''].filter(Boolean).join(' ');
   const sizeText = o.olcham > 0 ? String(convertToUnit(o.olcham, birlik)) : '';
@@ -59,13 +61,13 @@ export function ObjectRow(p: ObjectRowProps): ReactElement {
           />
           {uiText(o.tasdiq ? 'ol.tasdiqlandi' : 'ol.tasdiqla')}
         </label>
-        <button type="button" className="tugma" disabled={p.band} onClick={p.qayta} data-ai-qayta="">{uiText('qz.qayta')}</button>
+        <button type="button" className="tugma" disabled={p.band} onMouseDown={tinch.onMouseDown} onClick={tinch.harakat('qayta', () => p.qayta())} data-ai-qayta="">{uiText('qz.qayta')}</button>
         <button type="button" className="tugma" disabled={p.band} onClick={p.ochir} data-ochir="">{uiText('ol.ochir')}</button>
       </div>
       <div className="ol-qator">
         <label className="maydon">
           <span>{uiText('ol.nom')}</span>
-          <input value={o.nom} maxLength={sizeLimits.nom} disabled={p.band} onChange={(e) => p.ozgar({ nom: e.target.value })} data-nom="" />
+          <input value={o.nom} maxLength={sizeLimits.nom} disabled={p.band} onKeyDown={tinch.onKeyDown} onChange={(e) => p.ozgar({ nom: e.target.value })} data-nom="" />
         </label>
         <label className="maydon">
           <span>{uiText('ol.olcham')}</span>
@@ -100,11 +102,11 @@ export function ObjectRow(p: ObjectRowProps): ReactElement {
       </div>
       <label>
         {uiText('ol.izoh')}
-        <textarea rows={2} value={o.izoh} maxLength={sizeLimits.izoh} disabled={p.band} onChange={(e) => p.ozgar({ izoh: e.target.value })} data-izoh="" />
+        <textarea rows={2} value={o.izoh} maxLength={sizeLimits.izoh} disabled={p.band} onKeyDown={tinch.onKeyDown} onChange={(e) => p.ozgar({ izoh: e.target.value })} data-izoh="" />
       </label>
       <details className="qz-rasm">
         <summary>{uiText('ol.rasm')}</summary>
-        <textarea rows={2} value={o.rasm} maxLength={sizeLimits.rasm} disabled={p.band} onChange={(e) => p.ozgar({ rasm: e.target.value })} data-rasm="" />
+        <textarea rows={2} value={o.rasm} maxLength={sizeLimits.rasm} disabled={p.band} onKeyDown={tinch.onKeyDown} onChange={(e) => p.ozgar({ rasm: e.target.value })} data-rasm="" />
       </details>
       {p.muammolar.length > 0 && (
         <ul className="qz-belgilar" data-muammolar="">

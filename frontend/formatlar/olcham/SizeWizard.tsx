@@ -13,6 +13,7 @@ import { createSizeDoc } from './studioIsh';
 import { findSizePreset, pickLanguage, sizePresetRange, sizePresets, sizePresetWork } from './tayyorlar';
 import { sizeLimits, sizeTypes, type SizeTypeId } from './turlar';
 import { ChannelField } from '../../ui/KanalMaydoni';
+import { useTypingSettled } from '../../ui/useTypingSettled';
 import { NarrationLanguageSelect } from '../Tanlovlar';
 
 export interface SizeWizardProps {
@@ -40,6 +41,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
   const [nisbat, setNisbat] = useState<'16:9' | '9:16'>('16:9');
   const [nom, setNom] = useState('');
   const [band, setBand] = useState(false);
+  const tinch = useTypingSettled();
   const [xato, setXato] = useState<string | null>(null);
   const [tayyor, setTayyor] = useState<string | null>(null);
   const preset = tayyor === null ? undefined : findSizePreset(tayyor);
@@ -105,7 +107,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
       <NarrationLanguageSelect value={til} onChange={(k) => { setTilQolda(true); setLanguage(k); }} />
       <label>
         {uiText('ol.mavzu')}
-        <textarea rows={2} value={mavzu} maxLength={sizeLimits.mavzu} placeholder={uiText(`ol.mavzuMisol.${tur}`)} onChange={(e) => setMavzu(e.target.value)} data-mavzu="" />
+        <textarea rows={2} value={mavzu} maxLength={sizeLimits.mavzu} placeholder={uiText(`ol.mavzuMisol.${tur}`)} onKeyDown={tinch.onKeyDown} onChange={(e) => setMavzu(e.target.value)} data-mavzu="" />
       </label>
       <p className="izoh">{uiText('ol.u.mavzuIzoh')}</p>
       <h3>{uiText('ol.u.soniSavol')}</h3>
@@ -136,7 +138,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
       <ChannelField kanallar={kanallar} qiymat={kanalId} tanla={chooseChannelId} attrs={{ 'data-kanal': '' }} />
       <label>
         {uiText('loyiha.nom')}
-        <input value={nom} maxLength={100} onChange={(e) => setNom(e.target.value)} data-loyiha-nomi="" />
+        <input value={nom} maxLength={100} onKeyDown={tinch.onKeyDown} onChange={(e) => setNom(e.target.value)} data-loyiha-nomi="" />
       </label>
       <div className="qz-joy">
         <span>{uiText('loyiha.joy')}</span>
@@ -145,7 +147,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
       </div>
       {xato !== null && <p className="xato" role="alert" data-usta-xato="">{xato}</p>}
       <div className="ek-amallar qz-usta-pastki">
-        <button type="button" className="tugma asosiy-tugma" disabled={band} onClick={() => void start()} data-olcham-boshla="">
+        <button type="button" className="tugma asosiy-tugma" disabled={band} onMouseDown={tinch.onMouseDown} onClick={tinch.harakat('boshla', () => void start())} data-olcham-boshla="">
           {uiText(preset ? 'ol.u.boshlaTayyor' : 'ol.u.boshla')}
         </button>
       </div>

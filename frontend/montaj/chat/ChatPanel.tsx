@@ -11,6 +11,7 @@ import { describeAssistantAction, describeAutomaticCheck, rejectionText } from '
 import { chatServices, serviceLabel, type ChatService, type ChatState } from './useChat';
 import './chat.css';
 import { TurnButton } from '../../ui/TurnButton';
+import { useTypingSettled } from '../../ui/useTypingSettled';
 
 export interface ChatPanelProps {
   c: ChatState;
@@ -23,6 +24,8 @@ export interface ChatPanelProps {
 export function ChatPanel(p: ChatPanelProps): ReactElement {
   const { chat, xizmat, kutish, busy, ready, kartalar, tekshiruv, taklif, jarayon, qolda, matn, uslubTanlov, costLines } = p.c;
   const royxatRef = useRef<HTMLDivElement>(null);
+  const tinch = useTypingSettled();
+  const yubor = tinch.harakat('yubor', () => void p.c.send(matn));
 
   useEffect(() => {
     royxatRef.current?.scrollTo({ top: royxatRef.current.scrollHeight });
@@ -227,9 +230,11 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
             disabled={taklif !== null}
             onChange={(e) => p.c.setMatn(e.target.value)}
             onKeyDown={(e) => {
+              tinch.onKeyDown();
+              // Enter comes after the keys before it: the field already holds them.
               if (e.key === 'Enter' && !e.shiftKey) {
                 e.preventDefault();
-                void p.c.send(matn);
+                void p.c.send(e.currentTarget.value);
               }
             }}
           />
@@ -242,7 +247,7 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
                 <Square size={14} /> {uiText('aqlli.toxtat')}
               </TurnButton>
             ) : (
-              <TurnButton className="tugma asosiy-tugma" data-chat-yubor="" disabled={matn.trim() === '' || busy || !ready(xizmat)} onClick={() => void p.c.send(matn)}>
+              <TurnButton className="tugma asosiy-tugma" data-chat-yubor="" disabled={matn.trim() === '' || busy || !ready(xizmat)} onMouseDown={tinch.onMouseDown} onClick={() => yubor()}>
                 <Send size={14} /> {uiText(xizmat === 'qolda' ? 'chat.nusxala' : 'chat.yubor')}
               </TurnButton>
             )}

@@ -10,6 +10,7 @@ import { ChatPanel } from './ChatPanel';
 import { parseSmartMarks, serializeSmartMarks } from '../aqlli/natija';
 import { parseSmartChat } from './hujjat';
 import { useChat, type ChatInputs } from './useChat';
+import { typingQuietMs } from '../../ui/useTypingSettled';
 
 vi.mock('../../kopruk/kopruk', async (asl) => ({
   ...(await asl<typeof import('../../kopruk/kopruk')>()),
@@ -274,6 +275,49 @@ describe('the chat panel', () => {
     expect(texts().filter((x) => x.startsWith("ai: Qo'llandi"))).toEqual(["ai: Qo'llandi: Musiqani pasaytirish"]);
     expect($$('[data-chat-qaytar]')).toHaveLength(1);
     expect(must('[data-chat-karta]').dataset.chatKarta).toBe('qollandi');
+  });
+});
+
+describe("the chat panel's message field", () => {
+  afterEach(() => vi.useRealTimers());
+  /** A key as the field gets it: the keydown, then the field's new text. */
+  const key = (matn: string) => {
+    const maydon = must('[data-chat-matn]') as HTMLTextAreaElement;
+    act(() => {
+      maydon.dispatchEvent(new KeyboardEvent('keydown', { key: matn.at(-1), bubbles: true }));
+      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!.call(maydon, matn);
+      maydon.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+  };
+  const sent = () => vi.mocked(kopruk.invokeCommand).mock.calls.filter(([b]) => b === 'ai_yoz').map(([, a]) => (a as { sorov: { matn: string } }).sorov.matn);
+  const wait = (ms: number) => act(() => void vi.advanceTimersByTime(ms));
+
+  it('sends on «Yuborish» the text of the keys that were still arriving when it was clicked', async () => {
+    let c: ReturnType<typeof useChat> | null = null;
+    function Editor(): ReactElement {
+      c = useChat({
+        papka: '/loyihalar/Misr', loyiha: project, tahrir: () => {}, amal: (f) => f(project), hozir: () => project, pleyhedOl: () => 0,
+        tanlanganKlip: null, setPleyhed: () => {}, klipYoli: () => null, yangila: () => {},
+      });
+      return <ChatPanel c={c} loyiha={project} pleyhed={0} setPleyhed={() => {}} />;
+    }
+    mount(<Editor />);
+    await settle();
+    vi.useFakeTimers();
+    key('musiqani pastro');
+    click('[data-chat-yubor]');
+    wait(60);
+    key('musiqani pastroq');
+    wait(60);
+    key('musiqani pastroq qil');
+    wait(typingQuietMs - 1);
+    await settle();
+    expect(sent()).toEqual([]);
+    wait(1);
+    vi.useRealTimers();
+    await settle();
+    expect(sent()).toHaveLength(1);
+    expect(sent()[0]).toContain('musiqani pastroq qil');
   });
 });
 
