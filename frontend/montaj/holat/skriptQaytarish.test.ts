@@ -14,7 +14,7 @@ const template = normalizeTemplate({ id: 'o-1', sahnaMin: 4, sahnaMax: 8 });
 const script = ['## Hook', '', 'Why do we dream?', '', '## The sleeping brain', '', 'The brain works at night.'].join('\n');
 
 function scene(matn: string): ScenePlan {
-  return { matn, tur: 'still', main: true, scene: 'a desk with a lamp', framing: 'medium shot', avoid: '', harakat: '', tovush: '', montaj: '', caption: '', sfx: '' };
+  return { matn, tur: 'still', main: true, scene: 'a desk with a lamp', framing: 'medium shot', avoid: '', harakat: '', tovush: '', montaj: 'slow push-in', caption: '', sfx: '' };
 }
 
 function work() {
