@@ -10,7 +10,7 @@ import { openReturning, quietServices } from './qobiq-sahifa';
 
 test.use({ lumivarOptions: quietServices });
 
-type Stored = { nom: string; kanalId: string | null; magnit: boolean; skript: string; kliplar: { id: string }[] };
+type Stored = { nom: string; kanalId: string | null; magnit: boolean; skript: string; kliplar: { id: string; boshlanish: number }[] };
 
 const stored = async (papka: string): Promise<Stored> => JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));
 
@@ -148,3 +148,86 @@ test('two editors on one project: each adds a text, and the first one\'s undo ta
   expect(ids).not.toContain(textB);
   await b.close();
 });
+
+// Both editors take the same id for their text: at 60 ms apart both saves race, at 350 ms the second
+// editor hears the first one's write while its own is still waiting.
+for (const apart of [60, 350]) {
+  test(`two editors on one project add a text ${apart} ms apart: each one's undo takes back only its own, and a reopen shows what they showed`, async ({ lumivar, page }) => {
+    test.setTimeout(120_000);
+    const papka = await openSample(lumivar, page);
+    const before = (await stored(papka)).kliplar.map((k) => k.id);
+    /** The added texts on disk by where they start: A's at the start, B's a second in. */
+    const addedAt = async () =>
+      (await stored(papka)).kliplar
+        .filter((k) => !before.includes(k.id))
+        .map((k) => `${k.id}@${k.boshlanish}`)
+        .sort();
+    const storedIds = async () => (await stored(papka)).kliplar.map((k) => k.id).sort();
+
+    const b = await page.context().newPage();
+    await openReturning(b, lumivar.manzil);
+    await b.locator(`[data-songgi="${papka}"]`).click();
+    await b.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+    await expect(b.locator('[data-montaj]')).toBeVisible();
+    await b.keyboard.press('Shift+ArrowRight');
+    // The id each page first shows for a new clip: its own text, before either hears the other.
+    for (const p of [page, b]) {
+      await p.evaluate((bor) => {
+        const w = window as unknown as { birinchiYangi?: string };
+        new MutationObserver((_m, o) => {
+          const id = [...document.querySelectorAll('[data-klip]')].map((e) => e.getAttribute('data-klip') ?? '').find((i) => !bor.includes(i));
+          if (id === undefined) return;
+          w.birinchiYangi = id;
+          o.disconnect();
+        }).observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-klip'] });
+      }, before);
+    }
+    const firstNew = (p: Page) => p.evaluate(() => (window as unknown as { birinchiYangi?: string }).birinchiYangi);
+
+    const boshi = Date.now();
+    await page.keyboard.press('t');
+    await new Promise((r) => setTimeout(r, Math.max(0, apart - (Date.now() - boshi))));
+    await b.keyboard.press('t');
+    await expect.poll(() => firstNew(page)).toBeDefined();
+    await expect.poll(() => firstNew(b)).toBeDefined();
+    expect(await firstNew(b), 'both editors gave their text the same id').toBe(await firstNew(page));
+
+    await expect.poll(addedAt, { timeout: 10_000 }).toHaveLength(2);
+    const both = await addedAt();
+    const textA = both.find((k) => k.endsWith('@0'))?.split('@')[0];
+    const textB = both.find((k) => k.endsWith('@1000'))?.split('@')[0];
+    expect(textA && textB && textA !== textB).toBeTruthy();
+    for (const p of [page, b]) await expect.poll(() => clipIds(p)).toEqual(await storedIds());
+
+    // A's undo takes back its text only; its redo brings it back.
+    await page.keyboard.press('Control+z');
+    await expect.poll(addedAt, { timeout: 10_000 }).toEqual([`${textB}@1000`]);
+    for (const p of [page, b]) {
+      await expect(p.locator(`[data-klip="${textA}"]`)).toHaveCount(0);
+      await expect(p.locator(`[data-klip="${textB}"]`)).toHaveCount(1);
+    }
+    await page.keyboard.press('Control+y');
+    await expect.poll(addedAt, { timeout: 10_000 }).toEqual(both);
+    await expect(b.locator(`[data-klip="${textA}"]`)).toHaveCount(1);
+
+    // B's undo takes back its text only.
+    await b.keyboard.press('Control+z');
+    await expect.poll(addedAt, { timeout: 10_000 }).toEqual([`${textA}@0`]);
+    for (const p of [page, b]) {
+      await expect(p.locator(`[data-klip="${textB}"]`)).toHaveCount(0);
+      await expect(p.locator(`[data-klip="${textA}"]`)).toHaveCount(1);
+      await expect(p.locator('[data-montaj]')).not.toContainText('boshqa joyda');
+    }
+    const shown = await clipIds(page);
+    expect(await clipIds(b)).toEqual(shown);
+    await b.close();
+
+    // Reopened, the editor shows what both pages showed, and that is what is stored.
+    await page.locator('[data-chiqish]').click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+    await expect(page.locator('[data-montaj]')).toBeVisible();
+    await expect.poll(() => clipIds(page)).toEqual(shown);
+    expect(await storedIds()).toEqual(shown);
+    expect(await addedAt()).toEqual([`${textA}@0`]);
+  });
+}
