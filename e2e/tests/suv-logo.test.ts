@@ -1,9 +1,9 @@
 // A channel's logo watermark after a fresh start: the program is started, the project whose channel
 // has a logo is opened straight from its recent card (no channel screen is opened in the run) and
 // exported from the editor; the logo's pixels are in the exported frame. In Chromium and in the
-// desktop window's engine (WebKitGTK).
+// desktop window's engine (WebKitGTK). A channel whose logo file is gone: the export dialog says so.
 import { execFileSync } from 'node:child_process';
-import { readFile, writeFile } from 'node:fs/promises';
+import { readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { decodedPixels, expectColoursClose, exportFromEditor } from './eksportSahifa';
 import { expect, test, type Lumivar } from './lumivar';
@@ -14,14 +14,15 @@ import { openEditorSteps, runSteps, webkitMissing } from './webkitOyna';
 const magenta = [255, 0, 255] as const;
 const kanalId = 'k-logoli';
 
-/** A magenta square logo stored for the channel as the channel form stores it, and the channel with its watermark. */
-async function writeLogoChannel(lumivar: Lumivar): Promise<void> {
+/** A magenta square logo stored for the channel as the channel form stores it, and the channel with its watermark; answers the stored logo's path. */
+async function writeLogoChannel(lumivar: Lumivar): Promise<string> {
   const manba = path.join(lumivar.home, 'logo.png');
   execFileSync('ffmpeg', ['-v', 'error', '-y', '-f', 'lavfi', '-i', 'color=c=0xFF00FF:s=64x64', '-frames:v', '1', manba], { stdio: ['ignore', 'ignore', 'inherit'] });
   const saqla = await lumivar.invoke('logo_saqla', { id: kanalId, manba });
   expect(saqla.status, JSON.stringify(saqla.body)).toBe(200);
   const kanal = { id: kanalId, nom: 'Logoli', suvTur: 'logo', suvLogo: saqla.body as string, suvJoy: 'ong-past', suvOlcham: 20, suvShaffoflik: 100 };
   expect((await lumivar.invoke('kanallar_yoz', { malumot: { versiya: 4, kanallar: [kanal] } })).status).toBe(200);
+  return kanal.suvLogo;
 }
 
 const withChannel = (l: Record<string, unknown>) => {
@@ -45,6 +46,27 @@ test('a fresh start exports the project of a channel with a logo straight from i
   const { dialog, fayl } = await exportFromEditor(page, 150_000);
   await expect(dialog.locator('[data-eksport="xato"]')).toHaveCount(0);
   for (const t of [1.0, 3.2]) expectColoursClose(decodedPixels(fayl, t, 1280, logoPoints), [magenta, magenta], 16);
+});
+
+test.describe('a channel whose logo file was deleted', () => {
+  test.use({ expectedPageErrors: [/^console: Failed to load resource: the server responded with a status of 404 \(Not Found\) \(\S*\/logolar\/k-logoli-/] });
+
+  test("the export dialog says the logo cannot be read instead of measuring forever, and closes", async ({ lumivar, page }) => {
+    test.setTimeout(90_000);
+    await rm(await writeLogoChannel(lumivar));
+    await openSample(lumivar, page, 'qorongi', withChannel);
+    await page.locator('[data-eksport-och]').click();
+    const dialog = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
+    const sabab = "Logo o'qilmadi (fayli topilmadi: o'chirilgan yoki ko'chirilgan bo'lishi mumkin). Logoni «Kanallar» bo'limida qayta tanlang.";
+    await expect(dialog.locator('[data-eksport="xato"]')).toHaveText(`Eksport bo'lmadi: ${sabab}`, { timeout: 30_000 });
+    await expect(dialog.locator('[data-eksport="vaqt"]')).toHaveCount(0);
+    await dialog.screenshot({ path: test.info().outputPath('dialog.png') });
+    await dialog.getByRole('button', { name: 'Eksportni boshlash' }).click();
+    await expect(dialog.locator('[data-eksport="xato"]')).toHaveText(`Eksport bo'lmadi: ${sabab}`, { timeout: 30_000 });
+    await expect(dialog.getByRole('button', { name: 'Eksportni boshlash' })).toBeEnabled();
+    await dialog.locator('.ek-amallar').getByRole('button', { name: 'Yopish' }).click();
+    await expect(dialog).toHaveCount(0);
+  });
 });
 
 test('in the desktop window too, a fresh start exports the project of a channel with a logo, the logo in its frames', async ({ lumivar }) => {

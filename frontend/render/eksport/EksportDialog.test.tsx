@@ -5,6 +5,7 @@ import { newProject } from '../../project/hujjat';
 import type { ProjectDoc } from '../../project/turlar';
 import { click, mount, must, settle, text, unmountAll } from '../../ui/sinovYordami';
 import { EksportDialog } from './EksportDialog';
+import { uiText } from '../../matnlar';
 import { runExport, runExportBenchmark, UnreadableSoundError } from './runExport';
 import type { Benchmark, ExportProgressEvent, ExportSettings } from './turlar';
 
@@ -20,6 +21,7 @@ interface Call {
   sozlama: ExportSettings;
   signal: AbortSignal;
   tugat: (b: Benchmark | null) => void;
+  buz: (xato: Error) => void;
 }
 
 let chaqiruvlar: Call[] = [];
@@ -30,7 +32,7 @@ beforeEach(() => {
   localStorage.clear();
   chaqiruvlar = [];
   vi.mocked(runExportBenchmark).mockImplementation(
-    (sozlama, signal) => new Promise((tugat) => chaqiruvlar.push({ sozlama: sozlama as ExportSettings, signal: signal!, tugat })),
+    (sozlama, signal) => new Promise((tugat, buz) => chaqiruvlar.push({ sozlama: sozlama as ExportSettings, signal: signal!, tugat, buz })),
   );
 });
 
@@ -103,6 +105,43 @@ describe('the speed measurement of the export dialog', () => {
     chaqiruvlar[2].tugat(olchov);
     await settle();
     expect(text('[data-eksport="vaqt"]')).toMatch(/^Taxminiy vaqt: ~/);
+  });
+});
+
+describe('a speed measurement that fails', () => {
+  const logo = uiText('eksport.logoTopilmadi');
+
+  it("ends with the sentence the export gives for its cause; the dialog closes, and an export or the size chosen again tries again", async () => {
+    vi.mocked(runExport).mockRejectedValueOnce(new Error(logo));
+    const yop = vi.fn();
+    mount(dialog(newProject('Nom'), false, yop));
+    await wait(450);
+    act(() => chaqiruvlar[0].buz(new Error(logo)));
+    await settle();
+    expect(text('[data-eksport="xato"]')).toBe(`Eksport bo'lmadi: ${logo}`);
+    expect(document.querySelector('[data-eksport="vaqt"]')).toBeNull();
+
+    click('[data-eksport="boshlash"]');
+    await wait(10);
+    expect(runExport).toHaveBeenCalledTimes(1);
+    expect(text('[data-eksport="xato"]')).toBe(`Eksport bo'lmadi: ${logo}`);
+    await wait(450);
+    act(() => chaqiruvlar[1].buz(new Error(logo)));
+    await settle();
+    expect(document.querySelector('[data-eksport="vaqt"]')).toBeNull();
+
+    choose('[data-eksport="olcham"]', '720p');
+    await wait(450);
+    expect(text('[data-eksport="vaqt"]')).toBe("Bu qurilma tezligi o'lchanmoqda…");
+    choose('[data-eksport="olcham"]', '1080p');
+    await wait(450);
+    expect(chaqiruvlar.map((c) => c.sozlama.boyi)).toEqual([1080, 1080, 720, 1080]);
+    chaqiruvlar[3].tugat(olchov);
+    await settle();
+    expect(text('[data-eksport="vaqt"]')).toMatch(/^Taxminiy vaqt: ~/);
+
+    click('.ek-amallar .tugma:not([data-eksport])');
+    expect(yop).toHaveBeenCalledTimes(1);
   });
 });
 

@@ -63,7 +63,7 @@ export function EksportDialog(props: EksportDialogProps): ReactElement {
   const run = useExportRun({
     maqsad, olchov: () => olchovRef.current, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv: faolSuv, suvOqi: props.suvOqi, papka, arxivgaYoz, xatoda: setXato, olchovda,
   });
-  const { olchov, saqla } = useSpeedMeasurement({ eni, boyi, fps: tanlov.fps, reja, jami, suv: faolSuv }, run.ish !== null || run.tayyor !== null);
+  const { olchov, xato: olchovXato, saqla } = useSpeedMeasurement({ eni, boyi, fps: tanlov.fps, reja, jami, suv: faolSuv }, run.ish !== null || run.tayyor !== null);
   olchovRef.current = olchov;
   saqlaRef.current = saqla;
 
@@ -120,7 +120,7 @@ export function EksportDialog(props: EksportDialogProps): ReactElement {
       faylTanla={() => void faylTanla()}
       yoqFayllar={yoqFayllar}
       kichikRasmlar={kichikRasmlar}
-      xato={xato}
+      xato={xato ?? olchovXato}
       xotiraYoq={run.xotiraYoq}
       qayta720={run.qayta720}
       boshla={() => void run.boshla()}

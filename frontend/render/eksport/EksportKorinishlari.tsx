@@ -178,9 +178,12 @@ export function ExportChoicesView(props: ChoicesViewProps): ReactElement {
           <p className="izoh" data-eksport="hajm">
             {sizeLine(baytlar, jami, eni, boyi, kadrlar)}
           </p>
-          <p className="izoh" data-eksport="vaqt">
-            {timeLine(olchov ?? 'olchanmoqda', taxmin, tezlik)}
-          </p>
+          {/* A failed measurement has no time to show; its sentence is the dialog's failure. */}
+          {olchov !== null && (
+            <p className="izoh" data-eksport="vaqt">
+              {timeLine(olchov ?? 'olchanmoqda', taxmin, tezlik)}
+            </p>
+          )}
         </div>
         {taxmin !== null && isSlow(taxmin, qisqa, jami) && (
           <p className="ek-ogoh ogoh-matn">

@@ -2,9 +2,8 @@
 // The export worker: one per export and one per speed measurement. It never touches the disk; its
 // file goes to the page in chunks, each written before the next is made. An export worker may start
 // further instances of this script as helpers that draw and encode runs of frames for it.
-import { runBenchmarkJob, runExportJob } from './ishchi';
+import { runRequest } from './ishchi';
 import { helperPlatform, workerPlatform } from './ishchiPlatforma';
-import { errorMessage } from './kodlash';
 import type { ExportWorkerEvent, ExportWorkerMessage } from './turlar';
 import { runHelper, type HelperEvent, type HelperMessage } from './yordamchi';
 import { PageRequests } from './yozuvchi';
@@ -26,6 +25,5 @@ scope.onmessage = (hodisa: MessageEvent<ExportWorkerMessage | HelperMessage>) =>
     sahifa.javob(xabar.id);
     return;
   }
-  const ish = xabar.tur === 'olchov' ? runBenchmarkJob(xabar.sozlama, platforma, send) : runExportJob(xabar.sozlama, platforma, send, sahifa);
-  ish.catch((xato: unknown) => send({ tur: 'xato', matn: errorMessage(xato) }));
+  void runRequest(xabar, platforma, send, sahifa);
 };

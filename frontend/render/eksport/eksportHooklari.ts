@@ -141,14 +141,18 @@ export interface EstimateSource {
  * A speed measurement for each frame size and rate, 400 ms after the choice settles; a newer
  * choice, `toxtagan` (the export started or finished) or closing the dialog aborts the one waiting
  * or running, and only a measurement that finished is kept. The plan it draws is the one of the
- * moment it starts. `olchov` is undefined while the current size and rate are not measured yet;
- * `saqla` keeps a measurement made elsewhere (the export's own speed test) for its size and rate.
+ * moment it starts. `olchov` is undefined while the current size and rate are not measured yet, and
+ * null when their measurement failed: `xato` is then the failure's sentence, the one the export
+ * would show for it. A failure is not kept: the size and rate are measured again when chosen again
+ * or after an export. `saqla` keeps a measurement made elsewhere (the export's own speed test) for
+ * its size and rate.
  */
 export function useSpeedMeasurement(
   manba: EstimateSource,
   toxtagan: boolean,
-): { olchov: Measurement | undefined; saqla: (eni: number, boyi: number, fps: number, olchov: Benchmark) => void } {
-  const [olchovlar, setOlchovlar] = useState<ReadonlyMap<string, Measurement>>(new Map());
+): { olchov: Measurement | undefined; xato: string | null; saqla: (eni: number, boyi: number, fps: number, olchov: Benchmark) => void } {
+  const [olchovlar, setOlchovlar] = useState<ReadonlyMap<string, Benchmark>>(new Map());
+  const [buzildi, setBuzildi] = useState<{ kalit: string; matn: string } | null>(null);
   const { eni, boyi, fps } = manba;
   const olchovKaliti = `${eni}x${boyi}@${fps}`;
   const olchovlarRef = useRef(olchovlar);
@@ -160,9 +164,17 @@ export function useSpeedMeasurement(
     const ac = new AbortController();
     const taymer = setTimeout(() => {
       const m = olchovManbasi.current;
-      void runExportBenchmark({ eni, boyi, fps, jamiMs: m.jami, kodlash: 'avto', reja: m.reja, ovoz: [], suv: m.suv }, ac.signal).then((natija) => {
-        if (!ac.signal.aborted) setOlchovlar((eski) => new Map(eski).set(olchovKaliti, natija));
-      });
+      runExportBenchmark({ eni, boyi, fps, jamiMs: m.jami, kodlash: 'avto', reja: m.reja, ovoz: [], suv: m.suv }, ac.signal).then(
+        (natija) => {
+          if (ac.signal.aborted || natija === null) return;
+          setOlchovlar((eski) => new Map(eski).set(olchovKaliti, natija));
+          setBuzildi((b) => (b?.kalit === olchovKaliti ? null : b));
+        },
+        (e: unknown) => {
+          // The measurement draws no sound, so a sound file is never what failed.
+          if (!ac.signal.aborted) setBuzildi({ kalit: olchovKaliti, matn: failureText(e, (klip) => klip) });
+        },
+      );
     }, 400);
     return () => {
       clearTimeout(taymer);
@@ -173,7 +185,19 @@ export function useSpeedMeasurement(
     (e: number, b: number, f: number, olchov: Benchmark) => setOlchovlar((eski) => new Map(eski).set(`${e}x${b}@${f}`, olchov)),
     [],
   );
-  return { olchov: olchovlar.get(olchovKaliti), saqla };
+  const xato = buzildi?.kalit === olchovKaliti ? buzildi.matn : null;
+  return { olchov: olchovlar.get(olchovKaliti) ?? (xato === null ? undefined : null), xato, saqla };
+}
+
+/**
+ * The sentence of a failed export or speed measurement, by its cause (`ovozFayli`: the file of the
+ * clip whose sound cannot be read).
+ */
+function failureText(e: unknown, ovozFayli: (klip: string) => string): string {
+  if (e instanceof ExportCancelled) return uiText('eksport.bekor');
+  if (e instanceof NoEncoderError) return uiText('eksport.yolYoq');
+  if (e instanceof UnreadableSoundError) return uiText(e.kanallarKop ? 'eksport.kanallarKop' : 'eksport.ovozOqilmadi', { fayl: ovozFayli(e.klip) });
+  return uiText('eksport.xato', { xato: errorText(e) });
 }
 
 export interface RunSource {
@@ -265,17 +289,8 @@ export function useExportRun(m: RunSource) {
       arxivgaYoz(papka);
     } catch (e) {
       setIsh(null);
-      if (e instanceof ExportCancelled) {
-        xatoda(uiText('eksport.bekor'));
-      } else if (e instanceof NoEncoderError) {
-        xatoda(uiText('eksport.yolYoq'));
-      } else if (e instanceof UnreadableSoundError) {
-        xatoda(uiText(e.kanallarKop ? 'eksport.kanallarKop' : 'eksport.ovozOqilmadi', { fayl: soundFileName(loyiha, resolve, e.klip) }));
-      } else {
-        const matn = errorText(e);
-        xatoda(uiText('eksport.xato', { xato: matn }));
-        setXotiraYoq(isOutOfMemory(matn) && tanlov.olcham !== '720p');
-      }
+      xatoda(failureText(e, (klip) => soundFileName(loyiha, resolve, klip)));
+      setXotiraYoq(isOutOfMemory(errorText(e)) && tanlov.olcham !== '720p');
     } finally {
       toxtatish.current = null;
     }

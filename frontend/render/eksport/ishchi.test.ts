@@ -1,9 +1,11 @@
-import { describe, expect, test } from 'vitest';
+import { afterEach, describe, expect, test, vi } from 'vitest';
+import { uiText } from '../../matnlar';
 import type { AudioLayer } from '../reja/turlar';
 import { TooManyChannels } from '../dekod/kanallar';
 import { SoundUnreadable } from '../dekod/ovozFayl';
 import { AudioMixer } from './aralash';
-import { runBenchmarkJob, runExportJob, type JobPlatform } from './ishchi';
+import { runRequest, type JobPlatform } from './ishchi';
+import { loadLogo } from './ishchiPlatforma';
 import type { EncodeSession } from './kodlash';
 import type { ExportSettings, ExportWorkerEvent } from './turlar';
 import { PageRequests } from './yozuvchi';
@@ -98,7 +100,7 @@ async function run(s: ExportSettings, p: JobPlatform, benchmark = false) {
     if (x.tur === 'yoz' || x.tur === 'qayta') queueMicrotask(() => sahifa.javob(x.id));
   });
   const send = (x: ExportWorkerEvent) => void xabarlar.push(x);
-  await (benchmark ? runBenchmarkJob(s, p, send) : runExportJob(s, p, send, sahifa));
+  await runRequest({ tur: benchmark ? 'olchov' : 'boshla', sozlama: s }, p, send, sahifa);
   return xabarlar;
 }
 
@@ -208,6 +210,23 @@ describe('the export job', () => {
     const x = await run(base, f.p, true);
     expect(x).toEqual([{ tur: 'olchov', karta: null, cpu: null, kartaXato: "bu o'lchamni qo'llamaydi", cpuXato: 'Encoder creation error.', chizishMs: 5 }]);
     expect(f.chizildi.slice(0, 10)).toEqual(Array.from({ length: 10 }, (_, n) => (n * 9999) / 10));
+  });
+});
+
+describe('a logo that cannot be read', () => {
+  afterEach(() => vi.unstubAllGlobals());
+
+  test.each([
+    ['the speed measurement', true],
+    ['the export', false],
+  ])('ends %s with its sentence as the only answer', async (_, benchmark) => {
+    vi.stubGlobal('fetch', vi.fn(async () => new Response('', { status: 404 })));
+    const f = fakePlatform();
+    const p: JobPlatform = { ...f.p, tayyorla: async (s) => void (await loadLogo(s)) };
+    const suv = { tur: 'logo', logoUrl: 'http://127.0.0.1/fayl/logo.png', joy: 'ong-past', olcham: 0.2, korinish: 1 } as const;
+    const x = await run({ ...base, kodlash: 'avto', jamiMs: 1000, suv }, p, benchmark);
+    expect(x).toEqual([{ tur: 'xato', matn: uiText('eksport.logoTopilmadi') }]);
+    expect(f.chizildi).toEqual([]);
   });
 });
 

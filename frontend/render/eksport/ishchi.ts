@@ -4,7 +4,7 @@ import { choosePaths, frameTiming, noConfigText, orderEncoderPaths } from './kod
 import { UnreadableSoundLayer } from './aralash';
 import { encodeVideo } from './bolaklar';
 import { errorMessage, findConfig, type ExportPlatform } from './kodlash';
-import type { Benchmark, EncoderPath, ExportSettings, ExportWorkerEvent } from './turlar';
+import type { Benchmark, EncoderPath, ExportSettings, ExportWorkerEvent, ExportWorkerMessage } from './turlar';
 import type { PageRequests } from './yozuvchi';
 
 export interface JobPlatform extends ExportPlatform {
@@ -102,4 +102,15 @@ export async function runExportJob(s: ExportSettings, p: JobPlatform, send: (x: 
 export async function runBenchmarkJob(s: ExportSettings, p: JobPlatform, send: (x: ExportWorkerEvent) => void): Promise<void> {
   await p.tayyorla(s);
   send({ tur: 'olchov', ...(await speedTest(s, p)) });
+}
+
+/** The page's request, the export or the measurement alone; any failure is sent to the page as its text. */
+export function runRequest(
+  xabar: Exclude<ExportWorkerMessage, { tur: 'javob' }>,
+  p: JobPlatform,
+  send: (x: ExportWorkerEvent) => void,
+  sahifa: PageRequests,
+): Promise<void> {
+  const ish = xabar.tur === 'olchov' ? runBenchmarkJob(xabar.sozlama, p, send) : runExportJob(xabar.sozlama, p, send, sahifa);
+  return ish.catch((xato: unknown) => send({ tur: 'xato', matn: errorMessage(xato) }));
 }

@@ -227,14 +227,28 @@ describe('runExportBenchmark', () => {
   });
 
   test.each([
-    ['a failure', (w: FakeWorker) => w.say({ tur: 'xato', matn: 'x' })],
-    ['a worker error', (w: FakeWorker) => w.onerror?.({ message: 'x' } as ErrorEvent)],
-  ])('%s gives no measurement', async (_, buz) => {
+    ['a failure with its sentence', (w: FakeWorker) => w.say({ tur: 'xato', matn: "Logo o'qilmadi (x)." }), new Error("Logo o'qilmadi (x).")],
+    ['no encoder', (w: FakeWorker) => w.say({ tur: 'xato', kod: 'yolYoq' }), new NoEncoderError()],
+    ['a worker error', (w: FakeWorker) => w.onerror?.({ message: 'x' } as ErrorEvent), new Error('x')],
+    ['a worker error without a message', (w: FakeWorker) => w.onerror?.({ message: '' } as ErrorEvent), new Error("eksport ishchisi to'xtadi")],
+  ])('%s ends the measurement with the error the export gives for it', async (_, buz, xato) => {
     const ishchi = new FakeWorker();
     const natija = runExportBenchmark(sozlama, undefined, () => ishchi);
     buz(ishchi);
-    await expect(natija).resolves.toBeNull();
+    await expect(natija).rejects.toThrow(xato);
+    await expect(natija).rejects.toBeInstanceOf(xato.constructor);
     expect(ishchi.terminated).toBe(true);
+
+    const h = harness();
+    const eksport = runExport('/v.mp4', sozlama, () => undefined, undefined, h.deps);
+    await h.flush();
+    h.calls[0].resolve(null);
+    await h.flush();
+    buz(h.ishchi);
+    await h.flush();
+    h.calls[1].resolve(null);
+    await expect(eksport).rejects.toThrow(xato);
+    await expect(eksport).rejects.toBeInstanceOf(xato.constructor);
   });
 
   test('a newer change aborts the running measurement', async () => {

@@ -32,6 +32,17 @@ export class UnreadableSoundError extends Error {
   }
 }
 
+/** The error a worker's failure message stands for. */
+function workerFailure(x: Extract<ExportWorkerEvent, { tur: 'xato' }>): Error {
+  if ('kod' in x) return new NoEncoderError();
+  if ('ovozOqilmadi' in x) return new UnreadableSoundError(x.ovozOqilmadi, x.kanallarKop);
+  return new Error(x.matn);
+}
+
+function workerStopped(e: ErrorEvent): Error {
+  return new Error(e.message || "eksport ishchisi to'xtadi");
+}
+
 /** What the runner needs of a worker. */
 export interface ExportWorker {
   postMessage(xabar: ExportWorkerMessage): void;
@@ -147,7 +158,7 @@ export function runExport(
           );
           return;
         case 'xato':
-          fail('kod' in x ? new NoEncoderError() : 'ovozOqilmadi' in x ? new UnreadableSoundError(x.ovozOqilmadi, x.kanallarKop) : new Error(x.matn));
+          fail(workerFailure(x));
           return;
         case 'olchov':
           return;
@@ -157,7 +168,7 @@ export function runExport(
     };
     ishchi.onerror = (e) => {
       e.preventDefault?.();
-      fail(new Error(e.message || "eksport ishchisi to'xtadi"));
+      fail(workerStopped(e));
     };
 
     navbat(
@@ -167,34 +178,38 @@ export function runExport(
   });
 }
 
-/** Measures draw and encode speed for the estimate; null when aborted or when it fails. */
+/**
+ * Measures draw and encode speed for the estimate. Resolves with the measurement, null when aborted;
+ * a failure (a logo that cannot be read, a worker that stopped) rejects with the error the export
+ * itself would fail with for that cause.
+ */
 export function runExportBenchmark(
   sozlama: Omit<ExportSettings, 'sinovXato'>,
   signal?: AbortSignal,
   ishchiYarat: () => ExportWorker = () => createExportWorker() as ExportWorker,
 ): Promise<Benchmark | null> {
-  return new Promise((resolve) => {
+  return new Promise((resolve, reject) => {
     if (signal?.aborted) {
       resolve(null);
       return;
     }
     const ishchi = ishchiYarat();
-    const tamom = (natija: Benchmark | null) => {
+    const tamom = (yakun: () => void) => {
       signal?.removeEventListener('abort', bekor);
       ishchi.onmessage = null;
       ishchi.onerror = null;
       ishchi.terminate();
-      resolve(natija);
+      yakun();
     };
-    const bekor = () => tamom(null);
+    const bekor = () => tamom(() => resolve(null));
     signal?.addEventListener('abort', bekor);
     ishchi.onmessage = ({ data: x }) => {
-      if (x.tur === 'olchov') tamom({ karta: x.karta, cpu: x.cpu, kartaXato: x.kartaXato, cpuXato: x.cpuXato, chizishMs: x.chizishMs });
-      else if (x.tur === 'xato') tamom(null);
+      if (x.tur === 'olchov') tamom(() => resolve({ karta: x.karta, cpu: x.cpu, kartaXato: x.kartaXato, cpuXato: x.cpuXato, chizishMs: x.chizishMs }));
+      else if (x.tur === 'xato') tamom(() => reject(workerFailure(x)));
     };
     ishchi.onerror = (e) => {
       e.preventDefault?.();
-      tamom(null);
+      tamom(() => reject(workerStopped(e)));
     };
     ishchi.postMessage({ tur: 'olchov', sozlama: { ...sozlama, sinovXato: null } });
   });
