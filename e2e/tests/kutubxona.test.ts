@@ -1,6 +1,7 @@
 // The library screens in the running program: a channel with a logo, a copied and edited template,
 // a copied style with its sample, a new character, all still there after a reload; deleting a
-// template that a channel uses; and a delete refused while the channels document is a newer one's.
+// template that a channel uses; a delete refused while the channels document is a newer one's; and
+// a 201st character refused.
 import type { Page } from '@playwright/test';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -167,5 +168,44 @@ test.describe('the channels screen open in two pages', () => {
     for (const p of [page, ikkinchi]) await expect(p.locator('[data-kanal]')).toHaveText([/Tarix kanali/, /Fan kanali/]);
     await page.screenshot({ path: test.info().outputPath('kanallar-ikki-sahifa.png') });
     await ikkinchi.close();
+  });
+});
+
+test.describe('a full character list', () => {
+  // Two hundred own characters, as the program writes them.
+  const personajlar = Array.from({ length: 200 }, (_, i) => {
+    const n = String(i + 1).padStart(3, '0');
+    return { id: `o-m0abc${n}-x${n}`, nom: `Qahramon ${n}`, rol: '', tur: 'cartoon', qulf: `a person in coat number ${n}`, referensNomi: `P-qahramon-${n}-ref` };
+  });
+  test.use({
+    lumivarOptions: {
+      ...quietServices,
+      prepare: async ({ dataDir }) => {
+        await mkdir(dataDir, { recursive: true });
+        await writeFile(path.join(dataDir, 'personajlar.json'), JSON.stringify({ versiya: 1, personajlar }));
+      },
+    },
+  });
+
+  test('refuses the 201st character before anything says it was saved, and keeps the 200 after a reload', async ({ lumivar, page }) => {
+    await openReturning(page, lumivar.manzil, { 'zentovira:rejim': 'toliq' });
+    await openSection(page, 'qahramonlar');
+    const own = page.locator('[data-personaj^="o-"]');
+    await expect(own).toHaveCount(200);
+    await page.locator('[data-personaj-yangi]').click();
+    await page.locator('input[name="nom"]').fill('Dilnoza');
+    await page.locator('textarea[name="qulf"]').fill('a young woman in a blue scarf');
+    await page.locator('[data-personaj-saqla]').click();
+    await expect(page.locator('[data-kx-xato]')).toHaveText(
+      "Qahramonlar ro'yxati to'la: o'zingizning qahramonlaringiz 200 tadan oshmaydi. Yangisini saqlash uchun birortasini o'chiring.",
+    );
+    await expect(notice(page)).toHaveCount(0);
+    const stored = JSON.parse(await readFile(path.join(lumivar.dataDir, 'personajlar.json'), 'utf8'));
+    expect(stored.personajlar.map((c: { nom: string }) => c.nom)).toEqual(personajlar.map((c) => c.nom));
+
+    await page.reload();
+    await openSection(page, 'qahramonlar');
+    await expect(own).toHaveCount(200);
+    await expect(own.filter({ hasText: 'Dilnoza' })).toHaveCount(0);
   });
 });

@@ -3,7 +3,9 @@
 // page reads them. Node has no WebCodecs, so the table covers what decodes without the engine:
 // MP3 (mpg123) and WAV.
 import { spawnSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import type { AddressInfo } from 'node:net';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { ffmpeg, serveMediaFolder, type MediaFolder } from '../../ui/sinovMediaServer';
@@ -83,5 +85,34 @@ describe('the shared sound decoding', () => {
   test('a video without sound has no sound track; a file that is not sound, or is missing, cannot be read', async () => {
     expect(await openSoundFile(manzil + 'jim.mp4')).toBeNull();
     for (const nom of ['matn.mp3', 'yoq.mp3']) await expect(openSoundFile(manzil + nom)).rejects.toBeInstanceOf(SoundUnreadable);
+  });
+
+  test.each([
+    ['its first request is answered 503 by a busy server', 'band'],
+    ['its first connection is reset', 'uzildi'],
+  ] as const)('a valid WAV is read whole when %s', { timeout: 20_000 }, async (_, nosoz) => {
+    const data = readFileSync(path.join(papka, 'musiqa.wav'));
+    let sorovlar = 0;
+    const server = createServer((req, res) => {
+      if (sorovlar++ === 0) {
+        if (nosoz === 'band') return void res.writeHead(503).end();
+        return void req.socket.destroy();
+      }
+      const [, bosh = '0', oxir = ''] = /bytes=(\d+)-(\d*)/.exec(req.headers.range ?? '') ?? [];
+      const b = Number(bosh);
+      const e = oxir ? Math.min(Number(oxir), data.length - 1) : data.length - 1;
+      res.writeHead(206, { 'Content-Range': `bytes ${b}-${e}/${data.length}`, 'Content-Length': e - b + 1 }).end(data.subarray(b, e + 1));
+    });
+    await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
+    try {
+      const fayl = await openSoundFile(`http://127.0.0.1:${(server.address() as AddressInfo).port}/musiqa.wav`);
+      let uzunlik = 0;
+      for await (const b of fayl!.pieces()) uzunlik += b.kanallar[0].length;
+      fayl!.yop();
+      expect(uzunlik / 48_000).toBeGreaterThan(1.99);
+      expect(sorovlar).toBeGreaterThan(1);
+    } finally {
+      server.close();
+    }
   });
 });

@@ -8,6 +8,23 @@ import { mixToStereo } from './stereoga';
 
 const readCache = 16 * 1024 * 1024;
 
+/** Answers of a server that cannot serve the file just now but may when asked again. */
+const isTransientStatus = (holat: number) => holat === 408 || holat === 429 || holat >= 500;
+
+/**
+ * A busy server's answer fails the request, so that it is asked again like a refused or reset
+ * connection; any other answer, a missing file's included, is the file's own.
+ */
+const fetchRetryingBusy = async (manzil: RequestInfo | URL, sozlama?: RequestInit): Promise<Response> => {
+  const javob = await fetch(manzil, sozlama);
+  if (!isTransientStatus(javob.status)) return javob;
+  void javob.body?.cancel().catch(() => undefined);
+  throw new Error(`${javob.status} ${javob.statusText}`);
+};
+
+/** A failed read is asked again after 0.25, 0.5, … 8 s, about half a minute in all; then the file cannot be read. */
+const retryDelay = (urinishlar: number): number | null => (urinishlar > 8 ? null : Math.min(0.25 * 2 ** (urinishlar - 1), 8));
+
 /** Codecs that mediabunny and ./mp3 decode in the page itself, not through the engine's decoder. */
 const decodedHere = (codec: string) => codec === 'mp3' || codec.startsWith('pcm-') || codec === 'ulaw' || codec === 'alaw';
 
@@ -62,11 +79,12 @@ export interface SoundFile {
 
 /**
  * Opens the primary sound track of the file at `url`; null when the file has none. Fails with
- * SoundUnreadable when the file cannot be read or its track cannot be decoded.
+ * SoundUnreadable when the file cannot be read or its track cannot be decoded; a read that fails
+ * for a while (a busy server, a refused or reset connection) is retried first.
  */
 export async function openSoundFile(url: string): Promise<SoundFile | null> {
   registerMp3Decoder();
-  const input = new Input({ formats: ALL_FORMATS, source: new UrlSource(url, { maxCacheSize: readCache }) });
+  const input = new Input({ formats: ALL_FORMATS, source: new UrlSource(url, { maxCacheSize: readCache, fetchFn: fetchRetryingBusy as typeof fetch, getRetryDelay: retryDelay }) });
   try {
     const track = await input.getPrimaryAudioTrack();
     if (!track) {
