@@ -164,7 +164,8 @@ test('a newer version on the update server is offered, and its install shows the
     await expect(bor.locator('small.izoh')).toHaveText('2026-12-01');
     await expect(bor.locator('.yangilanish-izoh')).toHaveText('Tezroq eksport\nYangi shablonlar');
     await expect(bor.locator('[data-yangilanish-ornat]')).toHaveText("Yuklab o'rnatish");
-    expect(fake.requests).toEqual(['GET /yangilanish/latest.json']);
+    // Only the manifest so far; the page's own check 5 s after start may have asked it too.
+    expect([...new Set(fake.requests)]).toEqual(['GET /yangilanish/latest.json']);
     await mkdir(shots, { recursive: true });
     await bor.scrollIntoViewIfNeeded();
     await page.screenshot({ path: path.join(shots, 'yangilanish-bor.png') });
