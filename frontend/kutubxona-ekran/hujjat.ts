@@ -5,8 +5,8 @@
 import { useCallback, useEffect, useState } from 'react';
 import { errorText } from '../kopruk/buyruqlar';
 import { readDocument, watchDocument, type DocumentWatch } from '../kopruk/hujjatlar';
-import { changeLibraryList, dropEntry, putEntry, type LibraryChange, type LibraryDocument, type LibraryList } from '../kutubxona';
-import { uiText } from '../matnlar';
+import { changeLibraryList, dropEntry, putEntry, type LibraryChange, type LibraryDocName, type LibraryDocument, type LibraryList } from '../kutubxona';
+import { uiText, type TextKey } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
 
 export type DocState<T> =
@@ -33,7 +33,7 @@ export async function readDocState<T>(read: () => Promise<LibraryList<T>>): Prom
 export const canWrite = (state: DocState<unknown>) => state.holat === 'tayyor';
 
 /** The dictionary key and values of the document's state line, or null when it was read cleanly. */
-export function docStateText(doc: string, state: DocState<unknown>): [string, Record<string, string>] | null {
+export function docStateText(doc: LibraryDocName, state: DocState<unknown>): [TextKey, Record<string, string>] | null {
   if (state.holat === 'buzilgan') return [`${doc}.buzilgan`, { xato: state.xato }];
   if (state.holat === 'yangiroq') return [`${doc}.yangiroq`, {}];
   return null;

@@ -2,6 +2,7 @@
 import { Plus } from 'lucide-react';
 import type { ReactElement, ReactNode } from 'react';
 import { uiText, type TextKey } from '../matnlar';
+import type { LibraryDocName } from '../kutubxona';
 import { docStateText, type DocState, type Notice } from './hujjat';
 
 interface Base {
@@ -104,7 +105,7 @@ export function NoticeLine({ xabar }: { xabar: Notice | null }): ReactElement | 
 }
 
 /** Why a library document could not be read (broken or from a newer version); nothing when it was. */
-export function DocStateLine({ doc, state }: { doc: string; state: DocState<unknown> }): ReactElement | null {
+export function DocStateLine({ doc, state }: { doc: LibraryDocName; state: DocState<unknown> }): ReactElement | null {
   const holatMatni = docStateText(doc, state);
   if (!holatMatni) return null;
   return (
@@ -124,7 +125,7 @@ interface ListHeadProps {
   yangi: string;
   belgi: string;
   yarat: (() => void) | null;
-  doc: string;
+  doc: LibraryDocName;
   state: DocState<unknown>;
   xabar: Notice | null;
 }

@@ -16,7 +16,7 @@ import {
   invokeUslublarYozAsos,
 } from '../kopruk/buyruqlar';
 import { changeDocument, type DocumentAccess } from '../kopruk/hujjatlar';
-import { uiText } from '../matnlar';
+import { uiText, type TextKey } from '../matnlar';
 import { type ChannelProfile, channelsDoc, normalizeChannelsDoc } from './kanal';
 import { upsertById } from './qiymat';
 import { type RecurringCharacter, characterLimit, charactersDoc, normalizeCharactersDoc } from './personaj';
@@ -55,12 +55,14 @@ export interface LibraryList<T> {
   yangiroq: boolean;
 }
 
+/** A library document's name in the texts: "<doc>.buzilgan", "<doc>.yangiroq". */
+export type LibraryDocName = 'kanallar' | 'shablonlar' | 'uslublar' | 'personaj';
+
 /** One library document: its versioned read and write, its normaliser and its name in the texts. */
 export interface LibraryDocument<T> extends DocumentAccess<LibraryList<T>> {
-  /** The document's name in the texts: "<doc>.buzilgan", "<doc>.yangiroq", "<doc>.toliq". */
-  doc: string;
-  /** The most entries the document keeps: a change that adds past it is refused with "<doc>.toliq". */
-  sigim?: number;
+  doc: LibraryDocName;
+  /** The most entries the document keeps, and the sentence that refuses a change adding past them. */
+  sigim?: { soni: number; toliq: TextKey };
 }
 
 export const channelsDocument: LibraryDocument<ChannelProfile> = {
@@ -107,7 +109,7 @@ export function stylesDocument(catalogue: StyleCatalogue): LibraryDocument<Visua
 
 export const charactersDocument: LibraryDocument<RecurringCharacter> = {
   doc: 'personaj',
-  sigim: characterLimit,
+  sigim: { soni: characterLimit, toliq: 'personaj.toliq' },
   kalit: 'personajlar',
   readRaw: invokePersonajlarOqiVersiya,
   writeRaw: (v, asos) => invokePersonajlarYozAsos(charactersDoc(v.list), asos),
@@ -142,8 +144,9 @@ export async function changeLibraryList<T>(hujjat: LibraryDocument<T>, ozgarish:
       return now;
     }
     // A full list takes no new entry: the document would keep only its first ones.
-    if (hujjat.sigim !== undefined && royxat.length > hujjat.sigim && royxat.length > now.list.length) {
-      rad = uiText(`${hujjat.doc}.toliq`, { soni: hujjat.sigim });
+    const sigim = hujjat.sigim;
+    if (sigim && royxat.length > sigim.soni && royxat.length > now.list.length) {
+      rad = uiText(sigim.toliq, { soni: sigim.soni });
       return now;
     }
     return royxat === now.list ? now : { list: royxat, yangiroq: false };
