@@ -1,10 +1,11 @@
 // The export's sample project: two pictures (four and two colour fields) with motion and a
 // crossfade between them, a line of text, narration and music. The pictures and sounds are made
 // with ffmpeg into the project folder, so nothing binary is kept in the repository.
-import { execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -16,8 +17,11 @@ export const ranglar = {
 
 const hex = ([r, g, b]: readonly number[]) => '0x' + [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('');
 
-function ffmpeg(...args: string[]): void {
-  execFileSync('ffmpeg', ['-v', 'error', '-y', ...args], { stdio: ['ignore', 'ignore', 'inherit'] });
+const run = promisify(execFile);
+
+// Off the event loop: a test's kept-alive connections to the program keep their own time meanwhile.
+async function ffmpeg(...args: string[]): Promise<void> {
+  await run('ffmpeg', ['-v', 'error', '-y', ...args]);
 }
 
 /**
@@ -37,23 +41,23 @@ export async function writeSampleProject(papka: string, uzunlik = 4000, ayrimli 
   await writeFile(path.join(papka, 'loyiha.json'), matn);
 
   if (ayrimli) {
-    ffmpeg('-f', 'lavfi', '-i', 'mandelbrot=s=1920x1080:start_scale=0.3:start_x=-0.74:start_y=0.15', '-frames:v', '1', '-pix_fmt', 'rgb24', path.join(papka, 'rasm', 'S001.png'));
-    ffmpeg('-f', 'lavfi', '-i', 'testsrc2=s=1920x1080', '-frames:v', '1', '-pix_fmt', 'rgb24', path.join(papka, 'rasm', 'S002.png'));
+    await ffmpeg('-f', 'lavfi', '-i', 'mandelbrot=s=1920x1080:start_scale=0.3:start_x=-0.74:start_y=0.15', '-frames:v', '1', '-pix_fmt', 'rgb24', path.join(papka, 'rasm', 'S001.png'));
+    await ffmpeg('-f', 'lavfi', '-i', 'testsrc2=s=1920x1080', '-frames:v', '1', '-pix_fmt', 'rgb24', path.join(papka, 'rasm', 'S002.png'));
   } else {
-    writeColourFields(papka);
+    await writeColourFields(papka);
   }
-  ffmpeg('-f', 'lavfi', '-i', 'sine=frequency=440:sample_rate=48000:duration=3', '-ac', '1', path.join(papka, 'ovoz', 'hikoya.wav'));
-  ffmpeg('-f', 'lavfi', '-i', `sine=frequency=220:sample_rate=44100:duration=${uzunlik / 1000}`, '-ac', '2', path.join(papka, 'ovoz', 'musiqa', 'musiqa.wav'));
+  await ffmpeg('-f', 'lavfi', '-i', 'sine=frequency=440:sample_rate=48000:duration=3', '-ac', '1', path.join(papka, 'ovoz', 'hikoya.wav'));
+  await ffmpeg('-f', 'lavfi', '-i', `sine=frequency=220:sample_rate=44100:duration=${uzunlik / 1000}`, '-ac', '2', path.join(papka, 'ovoz', 'musiqa', 'musiqa.wav'));
 }
 
-function writeColourFields(papka: string): void {
+async function writeColourFields(papka: string): Promise<void> {
   const s1 = ranglar.S001;
   const maydon = (rang: readonly number[], o: string) => ['-f', 'lavfi', '-i', `color=c=${hex(rang)}:s=${o}`];
-  ffmpeg(
+  await ffmpeg(
     ...maydon(s1.chapTepa, '320x180'), ...maydon(s1.ongTepa, '320x180'), ...maydon(s1.chapPast, '320x180'), ...maydon(s1.ongPast, '320x180'),
     '-filter_complex', '[0][1]hstack[t];[2][3]hstack[p];[t][p]vstack,format=rgb24', '-frames:v', '1', path.join(papka, 'rasm', 'S001.png'),
   );
-  ffmpeg(
+  await ffmpeg(
     ...maydon(ranglar.S002.chap, '320x360'), ...maydon(ranglar.S002.ong, '320x360'),
     '-filter_complex', '[0][1]hstack,format=rgb24', '-frames:v', '1', path.join(papka, 'rasm', 'S002.png'),
   );
@@ -71,9 +75,9 @@ export async function writeNarratedVideoProject(papka: string, buzuq?: 'matn' | 
   const hikoya = path.join(papka, 'ovoz', buzuq === 'markaz' ? 'hikoya.m4a' : 'hikoya.mp3');
   const video = path.join(papka, 'video', 'telefon.mp4');
   if (buzuq === 'matn') await writeFile(hikoya, "Bu ovoz emas, faylga yozilgan matn.\n".repeat(200));
-  else if (buzuq === 'markaz') ffmpeg('-f', 'lavfi', '-i', 'sine=frequency=440:sample_rate=48000:duration=3', '-af', 'pan=5.1|c2=c0', '-c:a', 'aac', '-b:a', '192k', hikoya);
-  else ffmpeg('-f', 'lavfi', '-i', 'sine=frequency=440:sample_rate=44100:duration=3', '-ac', '1', '-c:a', 'libmp3lame', '-b:a', '64k', hikoya);
-  ffmpeg(
+  else if (buzuq === 'markaz') await ffmpeg('-f', 'lavfi', '-i', 'sine=frequency=440:sample_rate=48000:duration=3', '-af', 'pan=5.1|c2=c0', '-c:a', 'aac', '-b:a', '192k', hikoya);
+  else await ffmpeg('-f', 'lavfi', '-i', 'sine=frequency=440:sample_rate=44100:duration=3', '-ac', '1', '-c:a', 'libmp3lame', '-b:a', '64k', hikoya);
+  await ffmpeg(
     '-f', 'lavfi', '-i', 'testsrc2=s=320x180:r=30:d=3', '-f', 'lavfi', '-i', 'sine=frequency=660:sample_rate=48000:duration=3',
     ...(buzuq === 'kanallar' ? ['-af', 'pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0'] : ['-ac', '2']),
     '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-c:a', 'aac', '-b:a', '96k', '-shortest', video,

@@ -179,13 +179,10 @@ export async function startLumivar(options: LumivarOptions = {}): Promise<Lumiva
   programStarted(origin);
 
   const post = async (address: string, buyruq: string, body: BodyInit, contentType: string, headers: Record<string, string> = {}) => {
-    const send = () => fetch(`${address}ipc/${buyruq}`, { method: 'POST', headers: { 'Content-Type': contentType, ...headers }, body });
-    // A kept-alive connection the program closed before this request reached it fails with no answer
-    // at all; the request goes once more on a new connection.
-    const res = await send().catch((e: unknown) => {
-      const code = (e as { cause?: { code?: string } }).cause?.code;
-      if (code !== 'UND_ERR_SOCKET' && code !== 'ECONNRESET') throw e;
-      return send();
+    const res = await fetch(`${address}ipc/${buyruq}`, {
+      method: 'POST',
+      headers: { 'Content-Type': contentType, ...headers },
+      body,
     });
     const bytes = Buffer.from(await res.arrayBuffer());
     const type = res.headers.get('content-type') ?? '';
