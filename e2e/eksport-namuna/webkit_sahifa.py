@@ -45,6 +45,9 @@ status = {"code": 1, "started": False}
 
 
 def finish(line, code):
+    if status.get("done"):
+        return
+    status["done"] = True
     print(line, flush=True)
     status["code"] = code
     Gtk.main_quit()
@@ -125,7 +128,25 @@ def loaded(v, event):
 
 view.connect("load-changed", loaded)
 view.connect("web-process-terminated", lambda v, reason: finish("xato veb jarayoni to'xtadi: " + reason.value_nick, 2))
-GLib.timeout_add(int(limit * 1000), lambda: finish("xato vaqt tugadi", 3))
+# The step script's own state (its globals named "__…") goes with the time-out, to show where it stood.
+STATE = "JSON.stringify(Object.fromEntries(Object.keys(globalThis).filter((k) => k.startsWith('__')).map((k) => [k, globalThis[k]])))"
+
+
+def timed_out():
+    def done(source, result):
+        try:
+            value = view.evaluate_javascript_finish(result)
+            state = value.to_string() if value is not None else ""
+        except GLib.Error as e:
+            state = e.message
+        finish("xato vaqt tugadi " + state, 3)
+
+    view.evaluate_javascript(STATE, -1, None, None, None, done)
+    GLib.timeout_add(5000, lambda: finish("xato vaqt tugadi", 3))
+    return False
+
+
+GLib.timeout_add(int(limit * 1000), timed_out)
 view.load_uri(page)
 Gtk.main()
 sys.exit(status["code"])

@@ -73,7 +73,7 @@ test('in the desktop engine a change written elsewhere stays through the editor\
       o.qiymat.skript = 'Why do we dream?';
       const w = await ipc('loyiha_saqla', { papka, malumot: o.qiymat, asos: o.versiya });
       s.bosqich = w.ok ? 'yozildi' : 'xato ' + (await w.text());
-    })();
+    })().catch((e) => { s.bosqich = 'xato ' + e; });
     return '';
   }
   if (s.bosqich.startsWith('xato ')) return s.bosqich;
@@ -91,8 +91,7 @@ test('in the desktop engine a change written elsewhere stays through the editor\
       (async () => {
         const l = await (await ipc('loyiha_oqi', { papka })).json();
         s.diskda = l.kliplar.length;
-        s.oqilmoqda = false;
-      })();
+      })().finally(() => { s.oqilmoqda = false; });
     }
     if (s.diskda !== ${clips}) return '';
     return 'natija ' + JSON.stringify({ nom: q('.m-nom')?.textContent, klips: klips() });
