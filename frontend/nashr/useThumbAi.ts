@@ -1,7 +1,7 @@
 // The thumbnail editor's AI actions: text suggestions, grades of every variant and picture
 // concepts, each asked of the chosen service (or copied for a chat when the work is done by hand,
 // with the pasted reply read the same way), and the busy line they share with the export.
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { errorText, isCancelled } from '../kopruk/buyruqlar';
 import { invokeAiYoz } from '../kopruk/buyruqlar/ai';
 import type { AiImage } from '../kopruk/buyruqlar/turlar';
@@ -50,6 +50,9 @@ export function useThumbAi(o: ThumbAiInput) {
   const format = loyiha.nisbat;
   const [band, setBand] = useState<string | null>(null);
   const [qoldaJavob, setQoldaJavob] = useState<{ tur: ManualAsk['tur']; matn: string } | null>(null);
+  // A button's action may wait for the text field's last keys: a second press while one waits or
+  // runs asks nothing.
+  const ishda = useRef(false);
 
   const ai = async (nom: string, run: () => Promise<void>, qolda?: ManualAsk) => {
     if (xizmat === 'qolda') {
@@ -60,6 +63,8 @@ export function useThumbAi(o: ThumbAiInput) {
       setXabar({ matn: uiText('prevyu.ai.qoldaIzoh'), xato: false });
       return;
     }
+    if (ishda.current) return;
+    ishda.current = true;
     setXabar(null);
     setBand(nom);
     try {
@@ -67,6 +72,7 @@ export function useThumbAi(o: ThumbAiInput) {
     } catch (e) {
       if (tirik.current && !isCancelled(e)) setXabar({ matn: errorText(e), xato: true });
     } finally {
+      ishda.current = false;
       if (tirik.current) setBand(null);
     }
   };

@@ -137,6 +137,8 @@ export function TtsPanel(p: TtsPanelProps): ReactElement {
   const mumkin = kalitlar[xizmat] && !p.kutish && !ishlayapti && sorovlar.length > 0;
 
   const start = async (ishi: (signal: AbortSignal) => Promise<void>) => {
+    // A press that waited for the script's last keys finds the run another press started meanwhile.
+    if (bekor.current !== null) return;
     const c = new AbortController();
     c.signal.addEventListener('abort', () => void invokeTtsBekor().catch(() => undefined));
     bekor.current = c;
