@@ -128,11 +128,14 @@ test('a project is packed through the dialog and opens on another computer with 
     await birinchi.stop();
   }
 
-  // Another computer: a fresh home with an empty library.
+  // Another computer: a fresh home with an empty library, whose characters a newer program wrote.
+  const newerCharacters = JSON.stringify({ versiya: 2, personajlar: [] });
   const ikkinchi = await startLumivar({
     ...quietServices,
-    prepare: async ({ home }) => {
+    prepare: async ({ home, dataDir }) => {
       await copyFile(path.join(tashish, 'Tarix.lumpak'), path.join(home, 'Tarix.lumpak'));
+      await mkdir(dataDir, { recursive: true });
+      await writeFile(path.join(dataDir, 'personajlar.json'), newerCharacters);
     },
   });
   try {
@@ -151,7 +154,8 @@ test('a project is packed through the dialog and opens on another computer with 
     await expect(karta).toHaveAttribute('data-ochilgan-loyiha', yangi);
     await expect(karta.locator('[data-xabar]')).toHaveText([
       'Paketdan ochildi: 5 fayl.',
-      "Qo'shildi: kanal, o'z shabloni, montaj uslubi, personajlar.",
+      "Qo'shildi: kanal, o'z shabloni, montaj uslubi.",
+      'Qahramonlar fayli dasturning yangiroq versiyasida yozilgan. Dasturni yangilang.',
       "API kalitlari paketda bo'lmaydi: kerak bo'lsa Sozlamalarda kiriting.",
     ]);
     await karta.scrollIntoViewIfNeeded();
@@ -172,7 +176,7 @@ test('a project is packed through the dialog and opens on another computer with 
     expect((await readFile(kanal.suvLogo)).equals(PNG)).toBe(true);
     expect((await oqi('shablonlar_oqi')).shablonlar.map((s) => s.id)).toEqual(['o-shablon']);
     expect((await oqi('uslublar_oqi')).uslublar.map((s) => s.id)).toEqual(['o-uslub']);
-    expect((await oqi('personajlar_oqi')).personajlar.map((s) => s.id)).toEqual(['o-ali']);
+    expect(await readFile(path.join(ikkinchi.dataDir, 'personajlar.json'), 'utf8')).toBe(newerCharacters);
 
     await karta.locator('[data-montaj-och]').click();
     await expect(page.locator('[data-montaj]')).toBeVisible();

@@ -97,15 +97,15 @@ async function openPackage(t: Tanlangan, manzil: string, jarayonda: (ulush: numb
   );
   // Each document gets only the package's entries it lacks, laid onto it as it is stored then.
   const lists = { kanallar: kanallar.kanallar, shablonlar: shablonlar.shablonlar, uslublar: uslublar.uslublar, personajlar: personajlar.personajlar };
-  // A list that refuses the entries (a full one) says why, and is not named as added.
+  // A list that refuses the entries (a full one, or a newer program's) says why, and is not named as added.
   const refused: string[] = [];
   const notAdded = new Set<GlobalName>();
   const names: Record<keyof typeof lists, GlobalName> = { kanallar: 'kanal', shablonlar: 'shablon', uslublar: 'uslub', personajlar: 'personajlar' };
   const lay = async <K extends keyof typeof lists>(kalit: K, hujjat: LibraryDocument<(typeof lists)[K][number]>) => {
     if (m[kalit] === null) return;
     const r = await changeLibraryList(hujjat, (now) => mergePackageGlobals(g, { ...lists, [kalit]: now }, logo)[kalit] ?? now);
-    if (!r.ok && !r.yangiroq) {
-      refused.push(r.xato);
+    if (!r.ok) {
+      refused.push(r.yangiroq ? uiText(`${hujjat.doc}.yangiroq`) : r.xato);
       notAdded.add(names[kalit]);
     }
   };
