@@ -54,7 +54,7 @@ export function watchJobDoc<D extends object>(papka: string, c: JobDocCodec<D>, 
 export class ScreenEdits<D extends object> {
   private waiting: { base: D; doc: D } | null = null;
   private timer: ReturnType<typeof setTimeout> | null = null;
-  private writing: Promise<void> | null = null;
+  private writing: Promise<boolean> | null = null;
 
   constructor(
     private readonly o: {
@@ -72,17 +72,20 @@ export class ScreenEdits<D extends object> {
     this.timer = setTimeout(() => void this.flush(), this.o.delay);
   }
 
-  /** Writes what waits; settles once every edit made so far is written (or its write failed). */
-  flush(): Promise<void> {
+  /** Writes what waits; once every edit made so far is written or its write failed, answers whether all were written. */
+  flush(): Promise<boolean> {
     if (this.timer !== null) clearTimeout(this.timer);
     this.timer = null;
-    if (this.writing) return this.writing.then(() => this.flush());
+    if (this.writing) return this.writing.then(async (ok) => (await this.flush()) && ok);
     const w = this.waiting;
-    if (w === null) return Promise.resolve();
+    if (w === null) return Promise.resolve(true);
     this.waiting = null;
     const writing = this.o.write(w.base, w.doc).then(
-      () => undefined,
-      (e: unknown) => this.o.failed(e),
+      () => true,
+      (e: unknown) => {
+        this.o.failed(e);
+        return false;
+      },
     );
     this.writing = writing.finally(() => {
       if (this.writing === tail) this.writing = null;
