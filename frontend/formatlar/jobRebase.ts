@@ -4,7 +4,7 @@
 
 import { watchDocument } from '../kopruk/hujjatlar';
 import { changeWorkText, workDocument } from '../kopruk/ishHujjati';
-import { mergeDocuments } from '../project/birlashtirish';
+import { changeBetween, mergeDocuments } from '../project/birlashtirish';
 
 /** How a studio's work document is read and written. */
 export interface JobDocCodec<D> {
@@ -48,13 +48,15 @@ export function watchJobDoc<D extends object>(papka: string, c: JobDocCodec<D>, 
 /**
  * A studio screen's edits to its work document. They wait `delay` ms after the last one (or a
  * `flush`) and are written as one change, one write at a time: edits made while a write is on the way
- * wait for it. A document stored meanwhile (`heard`) gets the waiting edits laid onto it, and that is
- * what the screen shows.
+ * wait for it. A document stored meanwhile (`heard`) gets the edits on their way and the waiting ones
+ * laid onto it, and that is what the screen shows.
  */
 export class ScreenEdits<D extends object> {
   private waiting: { base: D; doc: D } | null = null;
+  /** The edits whose write is on its way. */
+  private sending: { base: D; doc: D } | null = null;
   private timer: ReturnType<typeof setTimeout> | null = null;
-  private writing: Promise<void> | null = null;
+  private writing: Promise<boolean> | null = null;
 
   constructor(
     private readonly o: {
@@ -72,20 +74,26 @@ export class ScreenEdits<D extends object> {
     this.timer = setTimeout(() => void this.flush(), this.o.delay);
   }
 
-  /** Writes what waits; settles once every edit made so far is written (or its write failed). */
-  flush(): Promise<void> {
+  /** Writes what waits; once every edit made so far is written or its write failed, answers whether all were written. */
+  flush(): Promise<boolean> {
     if (this.timer !== null) clearTimeout(this.timer);
     this.timer = null;
-    if (this.writing) return this.writing.then(() => this.flush());
+    if (this.writing) return this.writing.then(async (ok) => (await this.flush()) && ok);
     const w = this.waiting;
-    if (w === null) return Promise.resolve();
+    if (w === null) return Promise.resolve(true);
     this.waiting = null;
+    this.sending = w;
     const writing = this.o.write(w.base, w.doc).then(
-      () => undefined,
-      (e: unknown) => this.o.failed(e),
+      () => true,
+      (e: unknown) => {
+        this.o.failed(e);
+        return false;
+      },
     );
     this.writing = writing.finally(() => {
-      if (this.writing === tail) this.writing = null;
+      if (this.writing !== tail) return;
+      this.writing = null;
+      this.sending = null;
     });
     const tail = this.writing;
     return tail;
@@ -93,10 +101,14 @@ export class ScreenEdits<D extends object> {
 
   /** A document stored from anywhere (this screen's own writes too): the screen shows it with the waiting edits. */
   heard(now: D): void {
+    // A document stored before the write on its way lacks its edits: they stay where nobody changed the
+    // place since (the write's own document already holds them, its renamed items too).
+    const s = this.sending;
+    const held = s === null ? now : ((changeBetween(s.base, s.doc)?.lay(now) as D | undefined) ?? now);
     const w = this.waiting;
-    if (w === null) return this.o.show(now);
-    const shown = mergeDocuments(w.base, w.doc, now);
-    this.waiting = { base: now, doc: shown };
+    if (w === null) return this.o.show(held);
+    const shown = mergeDocuments(w.base, w.doc, held);
+    this.waiting = { base: held, doc: shown };
     this.o.show(shown);
   }
 }

@@ -7,11 +7,12 @@ import * as kopruk from '../../kopruk/kopruk';
 import { defaultAiSettings } from '../../kopruk/buyruqlar/ai';
 import { FakeStoredDocument } from '../../kopruk/sinovHujjat';
 import { newProject } from '../../project';
-import { mount, must, unmountAll } from '../../ui/sinovYordami';
+import { $$, mount, must, text, unmountAll } from '../../ui/sinovYordami';
+import { uiText } from '../../matnlar';
 import { newSizeDoc, serializeSizeDoc, sizeDocName } from './hujjat';
 import { addEmptySizeObject, editSizeObject } from './tahrir';
 import { SizeStudio } from './SizeStudio';
-import type { SizeDoc } from './turlar';
+import { sizeLimits, type SizeDoc } from './turlar';
 
 vi.mock('../../kopruk/kopruk', async (asl) => ({
   ...(await asl<typeof import('../../kopruk/kopruk')>()),
@@ -94,5 +95,33 @@ describe('the size studio\'s AI buttons', () => {
     doubleClick(selector);
     await settle();
     expect(asked).toHaveLength(1);
+  });
+});
+
+describe("the size studio's actions after an edit that could not be saved", () => {
+  /** Another page filled the list to its cap; this screen has not heard it yet. */
+  function filledElsewhere(): void {
+    let d = withObjects();
+    while (d.obyektlar.length < sizeLimits.saqlanadi) {
+      const r = addEmptySizeObject(d);
+      d = editSizeObject(r.ish, r.idlar[0]!, { nom: `Hayvon ${d.obyektlar.length + 1}`, olcham: d.obyektlar.length + 1 });
+    }
+    olcham.set(serializeSizeDoc(d));
+  }
+
+  it.each([
+    ['«AI bilan tekshirish» sends no request', () => must('[data-ai-tekshir]')],
+    ['«Loyihalarga qaytish» stays', () => $$('button').find((b) => b.textContent === uiText('loyiha.orqaga'))!],
+  ])('%s and says why the edit was refused', async (_n, button) => {
+    const orqaga = vi.fn();
+    mount(<SizeStudio papka={papka} montajOch={() => {}} orqaga={orqaga} />);
+    await settle();
+    filledElsewhere();
+    act(() => must('[data-obyekt-qosh]').click());
+    act(() => button().click());
+    await settle();
+    expect(asked).toEqual([]);
+    expect(orqaga).not.toHaveBeenCalled();
+    expect(text('[data-olcham-xabar]')).toBe(uiText('ol.toliq', { soni: sizeLimits.saqlanadi }));
   });
 });

@@ -199,7 +199,8 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         sayXabar(uiText('ol.aiKerak'), true);
         return;
       }
-      await flush();
+      // The job starts from what is stored: not while an edit of the screen failed to save.
+      if (!(await flush())) return;
       // What the job last wrote: its next write lays only its own changes since onto the document.
       let base = docRef.current ?? doc;
       const land = (d: SizeDoc) => {
@@ -295,7 +296,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
       return true;
     };
     try {
-      await flush();
+      if (!(await flush())) return;
       const d = docRef.current!;
       let ovozlar: VoiceMap = null;
       if (d.sozlama.diktor && !ovozsiz) {
@@ -360,7 +361,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
           type="button"
           className="tugma"
           onClick={() => {
-            void flush().then(p.orqaga);
+            void flush().then((ok) => ok && p.orqaga());
           }}
         >
           {uiText('loyiha.orqaga')}
@@ -638,7 +639,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
               <TurnButton className="tugma" onClick={() => yigToxta.current?.abort()} data-yig-toxtat="">{uiText('ssenariy.toxtat')}</TurnButton>
             )}
             {loyihaHolat.montaj && !yigish && (
-              <button type="button" className="tugma" onClick={() => void flush().then(p.montajOch)} data-montaj-och="">{uiText('ol.s.keyingi')}</button>
+              <button type="button" className="tugma" onClick={() => void flush().then((ok) => ok && p.montajOch())} data-montaj-och="">{uiText('ol.s.keyingi')}</button>
             )}
           </div>
           {qaytaSorov && !yigish && (
