@@ -95,3 +95,40 @@ describe("a studio screen's edits while their write waits behind another writer'
     expect(s.shown()).toEqual(want);
   });
 });
+
+describe("a studio screen's edit whose write was refused", () => {
+  /** The list holds three questions at most; another page filled it, and this screen adds a fourth. */
+  function fullElsewhere() {
+    stored = JSON.stringify(doc('Q01', 'Q02', 'Q03'));
+    const failures: string[] = [];
+    const edits = new ScreenEdits<Doc>({
+      write: (base, mine) => layJobDoc('/p', codec, base, mine),
+      show: () => {},
+      failed: (e) => failures.push((e as Error).message),
+      delay: 0,
+    });
+    edits.edit(doc('Q01'), doc('Q01', 'Q04'));
+    return { edits, failures };
+  }
+
+  it('is kept and laid again by each flush, which answers false while it cannot be written and true once it is', async () => {
+    const { edits, failures } = fullElsewhere();
+    expect(await edits.flush()).toBe(false);
+    // An action pressed after the failure was shown still finds the edit unwritten.
+    expect(await edits.flush()).toBe(false);
+    expect(failures).toEqual(["Ro'yxat to'la.", "Ro'yxat to'la."]);
+    stored = JSON.stringify(doc('Q01'));
+    expect(await edits.flush()).toBe(true);
+    expect(JSON.parse(stored)).toEqual(doc('Q01', 'Q04'));
+  });
+
+  it('keeps the screen on the first way out, which says why, and lets the next one leave', async () => {
+    const { edits, failures } = fullElsewhere();
+    const go = vi.fn();
+    await edits.leave(go);
+    expect(go).not.toHaveBeenCalled();
+    expect(failures).toHaveLength(1);
+    await edits.leave(go);
+    expect(go).toHaveBeenCalledTimes(1);
+  });
+});

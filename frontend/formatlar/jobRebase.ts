@@ -57,6 +57,7 @@ export class ScreenEdits<D extends object> {
   private sending: { base: D; doc: D } | null = null;
   private timer: ReturnType<typeof setTimeout> | null = null;
   private writing: Promise<boolean> | null = null;
+  private leaveRefused = false;
 
   constructor(
     private readonly o: {
@@ -86,6 +87,8 @@ export class ScreenEdits<D extends object> {
     const writing = this.o.write(w.base, w.doc).then(
       () => true,
       (e: unknown) => {
+        // Not written: the edits wait again, under those made meanwhile, for the next edit or flush.
+        this.waiting = { base: w.base, doc: this.waiting?.doc ?? w.doc };
         this.o.failed(e);
         return false;
       },
@@ -97,6 +100,15 @@ export class ScreenEdits<D extends object> {
     });
     const tail = this.writing;
     return tail;
+  }
+
+  /**
+   * Leaves the screen once its edits are written. When they cannot be, the first call stays (the
+   * failure says why) and a later one leaves without them.
+   */
+  async leave(go: () => void): Promise<void> {
+    if ((await this.flush()) || this.leaveRefused) return go();
+    this.leaveRefused = true;
   }
 
   /** A document stored from anywhere (this screen's own writes too): the screen shows it with the waiting edits. */

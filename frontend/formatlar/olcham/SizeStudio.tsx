@@ -361,7 +361,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
           type="button"
           className="tugma"
           onClick={() => {
-            void flush().then((ok) => ok && p.orqaga());
+            void edits.leave(p.orqaga);
           }}
         >
           {uiText('loyiha.orqaga')}
@@ -639,7 +639,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
               <TurnButton className="tugma" onClick={() => yigToxta.current?.abort()} data-yig-toxtat="">{uiText('ssenariy.toxtat')}</TurnButton>
             )}
             {loyihaHolat.montaj && !yigish && (
-              <button type="button" className="tugma" onClick={() => void flush().then((ok) => ok && p.montajOch())} data-montaj-och="">{uiText('ol.s.keyingi')}</button>
+              <button type="button" className="tugma" onClick={() => void edits.leave(p.montajOch)} data-montaj-och="">{uiText('ol.s.keyingi')}</button>
             )}
           </div>
           {qaytaSorov && !yigish && (

@@ -236,9 +236,12 @@ describe('the quiz studio’s narration by speech synthesis', () => {
   const channel = { id: 'k-1', nom: 'Bilimdon', til: 'uz', ovozManba: 'elevenlabs', ovozNomi: 'pNInz6obpgDQGcFmaJgB', zaxiraOvoz: 'Puck', zaxiraAvto: false };
   let asked: { xizmat: string; ovoz: string }[];
   let stored: FakeStoredDocument;
+  /** Set by a test: the first piece's answer waits for it, after the service said it is busy. */
+  let firstAnswer: Promise<void> | null;
 
   beforeEach(() => {
     asked = [];
+    firstAnswer = null;
     stored = new FakeStoredDocument('/p/loyiha.json', project({ kanalId: 'k-1' }));
     const start = addQuestions(newQuizDoc({ tur: 'bilim' }), [
       { savol: 'Eng katta sayyora qaysi?', variantlar: ['Yupiter', 'Mars', 'Venera', 'Yer'], togri: 0, izoh: '', rasm: '' },
@@ -259,7 +262,10 @@ describe('the quiz studio’s narration by speech synthesis', () => {
         asked.push({ xizmat: sorov.xizmat, ovoz: sorov.ovoz });
         if (sorov.xizmat === 'elevenlabs') {
           // The first piece waits once for a busy service; the second meets the spent credit.
-          if (asked.length === 1) (a.kanal as Channel).deliver(7);
+          if (asked.length === 1) {
+            (a.kanal as Channel).deliver(7);
+            await firstAnswer;
+          }
           if (asked.length === 2) throw '[limit] ElevenLabs krediti yetmadi: quota_exceeded';
         }
         return { yol: `/loyihalar/Quiz/ovoz/tts/${asked.length}.wav`, keshda: false };
@@ -269,18 +275,15 @@ describe('the quiz studio’s narration by speech synthesis', () => {
   });
 
   it('a spent quota shows the service’s words without the marker and offers the backup voice, which then reads every piece', async () => {
+    let answer = () => {};
+    firstAnswer = new Promise<void>((r) => (answer = r));
     mount(<QuizStudio papka="/loyihalar/Quiz" kanal={null} yozishBilan={false} montajOch={() => {}} orqaga={() => {}} />);
     await settle();
-    const waits: string[] = [];
-    const seen = new MutationObserver(() => {
-      const ish = document.querySelector('[data-quiz-ish]')?.textContent;
-      if (ish) waits.push(ish);
-    });
-    seen.observe(document.body, { subtree: true, childList: true, characterData: true });
     click('[data-yig]');
     await settle();
-    seen.disconnect();
-    expect(waits).toContain('Xizmat band: 7 soniyadan keyin qayta uriniladi…');
+    expect(text('[data-quiz-ish]')).toBe('Xizmat band: 7 soniyadan keyin qayta uriniladi…');
+    answer();
+    await settle();
     const line = must('[data-quiz-xabar]');
     expect(line.textContent).toMatch(/^1 \/ \d+ bo'lak saqlandi: qayta bossangiz, qolganidan davom etadi\. ElevenLabs krediti yetmadi: quota_exceeded$/);
     expect(line.getAttribute('role')).toBe('alert');
@@ -370,5 +373,47 @@ describe('the quiz studio’s paid requests', () => {
     click(tekshir);
     await settle();
     expect(asked).toBe(1);
+  });
+});
+
+describe('the quiz studio after an edit that could not be saved', () => {
+  const back = () => [...document.querySelectorAll('button')].find((b) => b.textContent === 'Loyihalarga qaytish')!;
+
+  it.each([
+    ['«Tekshirish» sends no review', () => must('[data-tekshir]'), 0],
+    ['the way back stays the first time, saying why, and leaves the next', back, 1],
+  ])('%s', async (_n, button, leavesOnSecond) => {
+    quiz = serializeQuizDoc(
+      addQuestions(newQuizDoc({ tur: 'bilim' }), [{ savol: 'Qaysi sayyora qizil?', variantlar: ['Mars', 'Neptun', 'Saturn', 'Uran'], togri: 0, izoh: '', rasm: '' }]).ish,
+    );
+    let asked = 0;
+    hostKeepingWrites([], {
+      kalit_holati: () => ({ gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false }),
+      ai_sozlama_oqi: () => defaultAiSettings,
+      ai_yoz: () => {
+        asked += 1;
+        return { matn: '{"summary":"Kamchilik yo\'q","issues":[]}' };
+      },
+    });
+    const orqaga = vi.fn();
+    mount(<QuizStudio papka="/loyihalar/Quiz" kanal={null} yozishBilan={false} montajOch={() => {}} orqaga={orqaga} />);
+    await settle();
+    // The disk refuses every write from now on.
+    const host = vi.mocked(kopruk.invokeCommand).getMockImplementation()!;
+    vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
+      if (buyruq === 'aqlli_yoz') throw new Error("Diskda joy qolmadi.");
+      return host(buyruq, args as never);
+    }) as typeof kopruk.invokeCommand);
+    click('[data-savol-qosh]');
+    await settle();
+    click(button());
+    await settle();
+    expect(asked).toBe(0);
+    expect(orqaga).not.toHaveBeenCalled();
+    expect(text('[data-quiz-xabar]')).toContain('Diskda joy qolmadi.');
+    click(button());
+    await settle();
+    expect(orqaga).toHaveBeenCalledTimes(leavesOnSecond);
+    expect(asked).toBe(0);
   });
 });

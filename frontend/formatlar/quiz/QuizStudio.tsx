@@ -214,9 +214,12 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         return;
       }
       const { xizmat, model } = tanlov;
+      // The job starts from what is stored: not while an edit of the screen failed to save.
+      if (!(await edits.flush())) return;
+      base = docRef.current ?? doc;
       toxta.current = false;
       const r = await runQuizPipeline({
-        ish: doc,
+        ish: base,
         amal,
         tarix: oldingi,
         qidiruvBor: supportsWebSearch(xizmat),
@@ -314,6 +317,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     sayXabar(null);
     setTaklif(null);
     try {
+      if (!(await edits.flush())) return;
       let ovozlar: VoiceMap = null;
       let zaxiraIshladi: string | null = null;
       if (voice === 'qolda') {
@@ -404,7 +408,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
           <h1>{uiText('qz.sarlavha')}</h1>
           <p className="izoh">{uiText('qz.sozlamaQisqa', { tur: uiText(type.nom), soni: doc.sozlama.savolSoni, til: languageName(doc.sozlama.til) })}</p>
         </div>
-        <button type="button" className="tugma" onClick={p.orqaga}>{uiText('loyiha.orqaga')}</button>
+        <button type="button" className="tugma" onClick={() => void edits.leave(p.orqaga)}>{uiText('loyiha.orqaga')}</button>
       </div>
       <ol className="qz-bosqichlar">
         {quizStudioSteps.map((b, i) => (
@@ -622,7 +626,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
               {band && voice === 'tts' && (
                 <button type="button" className="tugma" onClick={() => ovozBekor.current?.abort()} data-ovoz-toxta="">{uiText('shorts.ai.bekor')}</button>
               )}
-              <button type="button" className="tugma" disabled={band} onClick={p.montajOch} data-montaj-och="">{uiText('loyiha.montaj')}</button>
+              <button type="button" className="tugma" disabled={band} onClick={() => void edits.leave(p.montajOch)} data-montaj-och="">{uiText('loyiha.montaj')}</button>
             </div>
           </>
         )}
