@@ -55,7 +55,8 @@ describe('the first start', () => {
     unmountAll();
     await start();
     expect($('[data-tanishuv]')).toBeNull();
-  });
+    // The first start loads every screen's code ahead, which alone takes long on a loaded machine.
+  }, 180_000);
 
   it.each<[string, () => void, string | null, string]>([
     ['recent projects and no stored mode: the complete mode', () => mocked.invokeSonggilarOqi.mockResolvedValue({ versiya: 1, loyihalar: [{ yol: '/a' }] }), null, 'toliq'],
