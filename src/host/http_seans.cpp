@@ -369,8 +369,9 @@ void HttpSeans::buyruq(Sorov& sorov, std::shared_ptr<const Oyna> oyna, std::stri
     joy_kut(std::move(oyna), std::move(*nom));
 }
 
-// A large body's room in the budget is given back once its command has it: a JSON body once parsed,
-// an upload's bytes once handed on. The call itself may take long and holds no other body back.
+// A large body's room in the budget goes with the call and is given back once its command starts: a
+// call waiting in a queue still holds its arguments, but a command that takes long holds no other
+// body back.
 void HttpSeans::bajar(Sorov sorov, const Oyna& oyna, std::string nom, Ruxsat ruxsat) {
     const auto tur = media_turi(sv(sorov[http::field::content_type]));
     std::variant<json, Baytlar> yuk;
@@ -386,7 +387,6 @@ void HttpSeans::bajar(Sorov sorov, const Oyna& oyna, std::string nom, Ruxsat rux
                                      shablon("invalid args for command `{}`: {}", nom, args.error())));
         yuk = std::move(*args);
         std::string().swap(sorov.body());
-        ruxsat.reset();
     } else {
         for (const auto& maydon : sorov) {
             sarlavhalar[ascii_lower(sv(maydon.name_string()))] = std::string(sv(maydon.value()));
@@ -399,9 +399,8 @@ void HttpSeans::bajar(Sorov sorov, const Oyna& oyna, std::string nom, Ruxsat rux
     auto javobchi = std::make_shared<HttpJavobchi>(ichki_.ioc, shared_from_this(), std::move(sarlavha));
     ichki_.bajar(oyna,
                  Chaqiruv{std::move(nom), std::move(yuk), std::move(sarlavhalar), std::move(javobchi),
-                          std::move(takrorlar), chaqiruvchi_},
+                          std::move(takrorlar), chaqiruvchi_, std::move(ruxsat)},
                  nullptr);
-    ruxsat.reset();
 }
 
 }  // namespace

@@ -219,17 +219,17 @@ void WsSeans::kattasini_oqi() {
 }
 
 // The message goes to a parsing thread with its buffer; the next one is read once it is handed on,
-// so a socket's calls reach the dispatcher in the order they came. Its room in the budget is given
-// back once it is parsed: the call it makes may take long.
+// so a socket's calls reach the dispatcher in the order they came. Its room in the budget goes with
+// the call and is given back once its command starts (a call waiting in a queue still holds what it
+// was given), not when it ends: the command may take long.
 void WsSeans::tahlilga(Ruxsat ruxsat) {
     auto tampon = std::make_shared<beast::flat_buffer>(std::move(buf_));
     buf_ = beast::flat_buffer();
     const bool matn = ws_.got_text();
     net::post(ichki_.tahlilchi(tampon->size()), [self = shared_from_this(), tampon, matn, ruxsat = std::move(ruxsat)]() mutable {
         auto d = tampon->cdata();
-        const bool togri = self->xabar({static_cast<const char*>(d.data()), d.size()}, matn);
+        const bool togri = self->xabar({static_cast<const char*>(d.data()), d.size()}, matn, std::move(ruxsat));
         tampon.reset();
-        ruxsat.reset();
         net::post(self->ws_.get_executor(), [self, togri] {
             if (self->uzilgan_) return;
             if (togri) return self->oqi();
@@ -241,7 +241,7 @@ void WsSeans::tahlilga(Ruxsat ruxsat) {
     });
 }
 
-bool WsSeans::xabar(std::string_view baytlar, bool matn) {
+bool WsSeans::xabar(std::string_view baytlar, bool matn, Ruxsat ruxsat) {
     std::optional<Kiruvchi> kiruvchi;
     if (!matn) {
         kiruvchi = yuklash_kadri(baytlar);
@@ -263,7 +263,7 @@ bool WsSeans::xabar(std::string_view baytlar, bool matn) {
     }
     ichki_.bajar(*oyna_,
                  Chaqiruv{std::move(buyruq), std::move(yuk), std::move(sarlavhalar), std::move(javobchi),
-                          std::move(takror_kalitlar), chaqiruvchi_},
+                          std::move(takror_kalitlar), chaqiruvchi_, std::move(ruxsat)},
                  this);
     return true;
 }

@@ -53,7 +53,7 @@ private:
     void kattasini_oqi();
     void tahlilga(Ruxsat ruxsat);
     // On a parsing thread; false when the frame is outside the protocol.
-    bool xabar(std::string_view baytlar, bool matn);
+    bool xabar(std::string_view baytlar, bool matn, Ruxsat ruxsat);
     void keyingi_kadr();
     void chiqdi(const Kadr& kadr);  // a frame has left the queue
 

@@ -77,6 +77,9 @@ struct Chaqiruv {
     std::vector<json::json_pointer> takror_kalitlar = {};
     // The connection the call came over; none for callers that stay (the program's own, tests).
     std::shared_ptr<Chaqiruvchi> chaqiruvchi = nullptr;
+    // What the arguments hold of the server's body budget: kept while the call waits in a queue, given
+    // back once its command starts.
+    std::shared_ptr<void> joy = nullptr;
 };
 
 // A page's progress channel, given as {"__kanal": N} in the arguments.

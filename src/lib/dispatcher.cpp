@@ -106,6 +106,7 @@ public:
 namespace {
 
 void bajar(const Buyruq& b, Ilova& ilova, Chaqiruv& ch) {
+    ch.joy.reset();
     Javobchi& javobchi = *ch.javobchi;
     try {
         auto kirish = KirishYiguvchi::yig(b, ilova, ch);

@@ -743,6 +743,74 @@ TEST_F(ServerTest, ALargeBodyIsTakenAndAnsweredWhileTheLargeCallBeforeItWaitsOnI
     }
 }
 
+// A call still waiting in a queue for its command to start (a document queue behind an earlier save)
+// keeps its large body's room in the budget: the next large body, over either route, is read only
+// once the queued call has gone, so queued calls never hold more than the budget.
+TEST_F(ServerTest, ALargeCallWaitingInAQueueKeepsItsRoomUntilItsCommandStarts) {
+    constexpr std::size_t kTana = std::size_t{4} << 20;
+    std::mutex kmu;
+    std::condition_variable keldi;
+    std::vector<Chaqiruv> navbatda;  // held whole, as a queue holds its calls
+    bool keyingi_keldi = false;
+    // Room for one upload, not two.
+    auto sozlama = sozlamalar();
+    sozlama.tana_byudjeti = kTana + kTana / 2;
+    sozlama.dispatch = [&](Chaqiruv c) {
+        std::lock_guard lock(kmu);
+        if (c.buyruq == "kechikkan") {
+            navbatda.push_back(std::move(c));
+            return keldi.notify_all();
+        }
+        keyingi_keldi = true;
+        c.javobchi->hal(std::get<Baytlar>(c.yuk).size());
+    };
+    Server katta(std::move(sozlama));
+    const std::string kmanzil = katta.oyna_qosh("main");
+    const std::string oyna = kmanzil.substr(kmanzil.find('/', 7));
+    const std::string yuklama(kTana, 'b');
+
+    enum class Yol { post, soket };
+    const auto yubor = [&](Yol yol, const std::string& buyruq) {
+        return std::async(std::launch::async, [&, yol, buyruq]() -> std::string {
+            if (yol == Yol::post)
+                return katta_post(katta.port(), oyna + "ipc/" + buyruq, yuklama, "application/octet-stream").tana;
+            sinov::Soket s(katta.port(), oyna);
+            s.yukla({{"id", 1}, {"buyruq", buyruq}}, yuklama);
+            return s.oqi_json().at("javob").dump();
+        });
+    };
+    struct Hol {
+        const char* nom;
+        Yol navbatdagi, keyingi;
+    } hollar[] = {
+        {"a POSTed upload waits in a queue, another is POSTed", Yol::post, Yol::post},
+        {"a socket's upload waits in a queue, another socket uploads", Yol::soket, Yol::soket},
+        {"a POSTed upload waits in a queue, a socket uploads", Yol::post, Yol::soket},
+    };
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.nom);
+        keyingi_keldi = false;
+        auto birinchi = yubor(h.navbatdagi, "kechikkan");
+        {
+            std::unique_lock lock(kmu);
+            ASSERT_TRUE(keldi.wait_for(lock, std::chrono::seconds(30), [&] { return !navbatda.empty(); }));
+        }
+        auto keyingi = yubor(h.keyingi, "aks");
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::vector<Chaqiruv> ketadi;
+        {
+            std::lock_guard lock(kmu);
+            EXPECT_FALSE(keyingi_keldi) << "the second body was read while the queued call held the budget";
+            ketadi.swap(navbatda);
+        }
+        for (auto& c : ketadi) c.javobchi->hal(1);
+        ketadi.clear();  // its command has started: the room goes back
+        ASSERT_EQ(keyingi.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_EQ(keyingi.get(), std::to_string(kTana));
+        EXPECT_EQ(birinchi.get(), "1");
+    }
+}
+
 // A server whose "ushla" calls wait until the test answers them, as a call to a slow AI service does.
 class UshlaydiganServer {
 public:

@@ -365,6 +365,39 @@ TEST_F(Dispatcher, DocumentCommandsOfOneFolderKeepTheirOrderOnARealPoolWhileOthe
     EXPECT_EQ(p_izi, (std::vector<std::string>{"+kut:q", "-kut:q", "+p2", "-p2", "+p3", "-p3"}));
 }
 
+// The room in the body budget that a call's arguments hold stays with the call while it waits on the
+// main executor, the worker pool or a document queue, and goes back as its command starts, before the
+// command's body runs.
+TEST_F(Dispatcher, ACallKeepsItsArgumentsRoomWhileItWaitsAndGivesItBackAsItsCommandStarts) {
+    auto navbat = std::make_shared<test::NavbatIjrochi>();
+    app.ilova.ijrochi = navbat;
+    std::weak_ptr<void> joy;
+    std::vector<std::string> ishlaganda;  // each body: "<name>:" and whether the room was still held
+    BuyruqJadvali jadval;
+    for (auto [nom, joyi] : {std::pair{"asosiy", Joy::asosiy}, {"vazifa", Joy::vazifa}, {"hujjat", Joy::hujjat}})
+        jadval.qosh({nom, {}, Oladi::hech, joyi, [&, nom](Kirish&) -> Natija<Javob> {
+                         ishlaganda.push_back(std::string(nom) + (joy.expired() ? ": bo'sh" : ": band"));
+                         return javob(json(nom));
+                     }});
+    for (const char* nom : {"asosiy", "vazifa", "hujjat"}) {
+        SCOPED_TRACE(nom);
+        auto j = std::make_shared<JavobchiDublyori>();
+        auto ch = chaqiruv(nom, json::object(), j);
+        auto xona = std::make_shared<int>(0);
+        joy = xona;
+        ch.joy = std::move(xona);
+        ASSERT_TRUE(dispatch_invoke(jadval, app.ilova, std::move(ch)));
+        if (std::string_view(nom) != "asosiy") {
+            EXPECT_FALSE(j->javob_berildimi()) << "waits for the pool";
+            EXPECT_FALSE(joy.expired()) << "given back while the call waits";
+        }
+        navbat->hammasini_bajar();
+        EXPECT_EQ(birinchi_javob(*j), json(nom));
+        EXPECT_TRUE(joy.expired());
+    }
+    EXPECT_EQ(ishlaganda, (std::vector<std::string>{"asosiy: bo'sh", "vazifa: bo'sh", "hujjat: bo'sh"}));
+}
+
 // A caller's share of the queues takes so many calls and refuses the rest at once, in Uzbek; another
 // caller's calls still queue. The calls still waiting for a connection that has ended are dropped
 // unrun and unanswered, and the folder's next call runs as soon as the running one ends.

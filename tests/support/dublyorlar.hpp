@@ -259,8 +259,17 @@ private:
 // Each task on a thread of its own, joined when the executor goes.
 class IpIjrochi : public Ijrochi {
 public:
+    // Joins every job, those that jobs start while it joins too.
     ~IpIjrochi() override {
-        for (auto& t : iplar_) t.join();
+        for (;;) {
+            std::vector<std::thread> iplar;
+            {
+                std::lock_guard lock(mu_);
+                iplar.swap(iplar_);
+            }
+            if (iplar.empty()) return;
+            for (auto& t : iplar) t.join();
+        }
     }
     void asosiy(std::function<void()> ish) override { ish(); }
     void vazifa(std::function<void()> ish) override {
