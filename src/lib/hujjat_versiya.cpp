@@ -23,7 +23,7 @@ namespace {
 
 using Soat = std::chrono::steady_clock;
 
-constexpr std::string_view kBoshqaDastur = "faylga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring";
+constexpr std::string_view kBoshqaDastur = "faylni boshqa dastur ishlatmoqda, birozdan so'ng qayta urinib ko'ring";
 constexpr std::string_view kBoshqaIsh = "faylni dasturning boshqa ishi ishlatmoqda, birozdan so'ng qayta urinib ko'ring";
 
 // This program's side of the documents' locks: one mutex per document while anyone holds or waits for

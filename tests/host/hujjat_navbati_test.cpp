@@ -311,7 +311,7 @@ TEST(HujjatNavbati, AnotherProgramHoldingTheAppDataFolderHasItsWritesRefusedAtOn
     EXPECT_LT(std::chrono::steady_clock::now() - bosh, 1s) << "the writes waited for the other program";
     for (const auto& [i, k] : javoblar)
         EXPECT_EQ(k.value("xato", json()), yozishlar[i % yozishlar.size()].second +
-                                               " faylini yozib bo'lmadi: faylga boshqa dastur yozmoqda, birozdan so'ng "
+                                               " faylini yozib bo'lmadi: faylni boshqa dastur ishlatmoqda, birozdan so'ng "
                                                "qayta urinib ko'ring")
             << k.dump();
     EXPECT_TRUE(a.chaqir(101, "kanallar_oqi").contains("javob"));

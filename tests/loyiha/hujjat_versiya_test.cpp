@@ -255,7 +255,7 @@ TEST_F(HujjatVersiyasi, OfTwoProgramsWritingFromOneVersionExactlyOneLandsEachRou
                     const Hodisa h = yoz(t, std::to_string(::getpid()) + "/" + std::to_string(n), v);
                     javob = h.tur == Hodisa::hal                                         ? 'l'
                             : matn(h) == kEskiAsos                                       ? 'e'
-                            : matn(h).ends_with(": faylga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring") ? 'b'
+                            : matn(h).ends_with(": faylni boshqa dastur ishlatmoqda, birozdan so'ng qayta urinib ko'ring") ? 'b'
                                                                                          : 'x';
                     ++n;
                 }
@@ -348,10 +348,10 @@ TEST_F(HujjatVersiyasi, AFolderHeldByAnotherProgramIsRefusedAtTheDeadlineAndAFai
         const auto bosh = std::chrono::steady_clock::now();
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(rad("loyiha_saqla", {{"papka", (d / "p").string()}, {"malumot", {{"versiya", 13}}}, {"asos", v}}),
-                      "loyiha.json faylini yozib bo'lmadi: faylga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring");
+                      "loyiha.json faylini yozib bo'lmadi: faylni boshqa dastur ishlatmoqda, birozdan so'ng qayta urinib ko'ring");
         EXPECT_LT(std::chrono::steady_clock::now() - bosh, std::chrono::seconds(1)) << "the writes waited in turn";
         EXPECT_EQ(rad("loyiha_oqi", {{"papka", (d / "p").string()}, {"versiya", true}}),
-                  "loyiha.json faylini o'qib bo'lmadi: faylga boshqa dastur yozmoqda, birozdan so'ng qayta urinib ko'ring");
+                  "loyiha.json faylini o'qib bo'lmadi: faylni boshqa dastur ishlatmoqda, birozdan so'ng qayta urinib ko'ring");
         EXPECT_LT(std::chrono::steady_clock::now() - bosh, std::chrono::seconds(20));
         ::close(fd);
     }
