@@ -3,6 +3,7 @@
 import { useEffect, useState, type ReactElement } from 'react';
 import { uiText } from '../../matnlar';
 import { cardOptionLetters } from '../../render/quiz/yordamchi';
+import { useTypingSettled } from '../../ui/useTypingSettled';
 import { isOpenQuestion, type QuizProblem, type QuizQuestion } from './turlar';
 
 export interface QuestionRowProps {
@@ -32,22 +33,30 @@ function problemText(p: QuizProblem): string {
 }
 
 /** A text field that reports its value when it loses focus. */
-export function Field({ value, label, multi, maxLength, onCommit, ...rest }: { value: string; label: string; multi?: boolean; maxLength?: number; onCommit: (v: string) => void } & Record<`data-${string}`, string>): ReactElement {
+export function Field({ value, label, multi, maxLength, onCommit, onKeyDown, ...rest }: { value: string; label: string; multi?: boolean; maxLength?: number; onCommit: (v: string) => void; onKeyDown?: () => void } & Record<`data-${string}`, string>): ReactElement {
   const [v, setV] = useState(value);
   useEffect(() => setV(value), [value]);
   const commit = () => {
     if (v !== value) onCommit(v);
   };
   return multi ? (
-    <textarea aria-label={label} value={v} rows={2} maxLength={maxLength} onChange={(e) => setV(e.target.value)} onBlur={commit} {...rest} />
+    <textarea aria-label={label} value={v} rows={2} maxLength={maxLength} onChange={(e) => setV(e.target.value)} onBlur={commit} onKeyDown={onKeyDown} {...rest} />
   ) : (
-    <input aria-label={label} value={v} maxLength={maxLength} onChange={(e) => setV(e.target.value)} onBlur={commit} {...rest} />
+    <input aria-label={label} value={v} maxLength={maxLength} onChange={(e) => setV(e.target.value)} onBlur={commit} onKeyDown={onKeyDown} {...rest} />
   );
 }
 
 export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir, qayta, bayroqli }: QuestionRowProps): ReactElement {
   const jiddiy = muammolar.some((p) => p.jiddiy);
   const open = isOpenQuestion(q);
+  // «Qayta» sends the question as typed: once the field's last keys have landed, the field is left,
+  // which lays its text, and the rewrite starts from it.
+  const tinch = useTypingSettled();
+  const redo = tinch.harakat('qayta', () => {
+    const f = document.activeElement;
+    if (f instanceof HTMLInputElement || f instanceof HTMLTextAreaElement) f.blur();
+    qayta?.();
+  });
   return (
     <li className={jiddiy ? 'qz-savol jiddiy' : 'qz-savol'} data-savol={q.id}>
       <div className="qz-amallar">
@@ -55,10 +64,10 @@ export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir, qayt
         <span className="izoh">{q.id}</span>
         <button type="button" className="tugma" title={uiText('qz.yuqoriga')} onClick={() => kochir(-1)}>↑</button>
         <button type="button" className="tugma" title={uiText('qz.pastga')} onClick={() => kochir(1)}>↓</button>
-        <button type="button" className="tugma" disabled={qayta === null} onClick={() => qayta?.()} data-qayta="">{uiText('qz.qayta')}</button>
+        <button type="button" className="tugma" disabled={qayta === null} onMouseDown={tinch.onMouseDown} onClick={() => redo()} data-qayta="">{uiText('qz.qayta')}</button>
         <button type="button" className="tugma" onClick={ochir}>{uiText('qz.ochir')}</button>
       </div>
-      <Field label={uiText('qz.savolMatni')} value={q.savol} multi onCommit={(savol) => ozgar({ savol })} data-savol-matn="" />
+      <Field label={uiText('qz.savolMatni')} value={q.savol} multi onCommit={(savol) => ozgar({ savol })} onKeyDown={tinch.onKeyDown} data-savol-matn="" />
       <div className="qz-variantlar">
         {q.variantlar.map((o, i) => (
           <div key={i} className={!open && i === q.togri ? 'qz-variant togri' : 'qz-variant'}>
@@ -67,6 +76,7 @@ export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir, qayt
               label={open ? uiText('qz.javob') : `${uiText('qz.variant')} ${cardOptionLetters[i]}`}
               value={o}
               onCommit={(v) => ozgar({ variantlar: q.variantlar.map((x, k) => (k === i ? v : x)) })}
+              onKeyDown={tinch.onKeyDown}
               data-variant={String(i)}
             />
             {!open && i === q.togri && <span className="qz-togri-belgi" data-togri-belgi="">{uiText('qz.togriJavob')}</span>}
@@ -76,12 +86,12 @@ export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir, qayt
           </div>
         ))}
       </div>
-      <Field label={uiText('qz.izoh')} value={q.izoh} onCommit={(izoh) => ozgar({ izoh })} data-izoh="" />
+      <Field label={uiText('qz.izoh')} value={q.izoh} onCommit={(izoh) => ozgar({ izoh })} onKeyDown={tinch.onKeyDown} data-izoh="" />
       <details className="qz-rasm" open={bayroqli && q.bayroq === undefined ? true : undefined}>
         <summary>{uiText('qz.batafsil')}</summary>
         <label className="maydon">
           <span>{uiText('qz.rasm')}</span>
-          <Field label={uiText('qz.rasm')} value={q.rasm} multi onCommit={(rasm) => ozgar({ rasm })} />
+          <Field label={uiText('qz.rasm')} value={q.rasm} multi onCommit={(rasm) => ozgar({ rasm })} onKeyDown={tinch.onKeyDown} />
         </label>
         {(bayroqli || q.bayroq !== undefined) && (
           <label className="maydon qz-bayroq-kod">
@@ -93,6 +103,7 @@ export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir, qayt
                 const kod = flagCodeInput(v);
                 if (kod !== null) ozgar({ bayroq: kod });
               }}
+              onKeyDown={tinch.onKeyDown}
               data-bayroq-kod=""
             />
           </label>

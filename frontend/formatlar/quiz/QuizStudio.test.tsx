@@ -417,3 +417,42 @@ describe('the quiz studio after an edit that could not be saved', () => {
     expect(asked).toBe(0);
   });
 });
+
+describe('the quiz question’s «Qayta» pressed right after a key', () => {
+  it('rewrites the question as typed, its last key included', async () => {
+    quiz = serializeQuizDoc(
+      addQuestions(newQuizDoc({ tur: 'bilim' }), [{ savol: 'Qaysi sayyora qizil?', variantlar: ['Mars', 'Neptun', 'Saturn', 'Uran'], togri: 0, izoh: '', rasm: '' }]).ish,
+    );
+    const prompts: string[] = [];
+    hostKeepingWrites([], {
+      kalit_holati: () => ({ gemini: true, elevenlabs: false, chatgpt: false, claude: false, boshqa: false }),
+      ai_sozlama_oqi: () => defaultAiSettings,
+      ai_yoz: (a) => {
+        prompts.push((a.sorov as { matn: string }).matn);
+        return { matn: '{"questions":[]}' };
+      },
+    });
+    mount(<QuizStudio papka="/loyihalar/Quiz" kanal={null} yozishBilan={false} montajOch={() => {}} orqaga={() => {}} />);
+    await settle();
+    const field = must('[data-savol-matn]') as HTMLTextAreaElement;
+    const type = (value: string) =>
+      act(() => {
+        field.dispatchEvent(new KeyboardEvent('keydown', { key: 'x', bubbles: true }));
+        Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!.call(field, value);
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+      });
+    act(() => field.focus());
+    type('Qaysi sayyora eng issiq');
+    act(() => {
+      const b = must('[data-qayta]');
+      b.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true, detail: 1 }));
+      b.dispatchEvent(new MouseEvent('click', { bubbles: true, detail: 1 }));
+    });
+    // The last key comes after the click, as the desktop engine hands it over.
+    type('Qaysi sayyora eng issiq?');
+    await act(() => new Promise((r) => setTimeout(r, 600)));
+    await settle();
+    expect(prompts[0]).toContain('Qaysi sayyora eng issiq?');
+    expect(parseQuizDoc(quiz!).ish!.savollar[0]!.savol).toBe('Qaysi sayyora eng issiq?');
+  });
+});
