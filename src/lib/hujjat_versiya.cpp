@@ -70,11 +70,12 @@ public:
     HujjatQulfi(const HujjatQulfi&) = delete;
     HujjatQulfi& operator=(const HujjatQulfi&) = delete;
     ~HujjatQulfi() {
+        // Folders made only to be locked go again when the write did not land, while still held: one
+        // that another program locked first (after this one made it) is its, and stays.
+        if (!saqla_ && fayl_qulfi_)
+            for (auto it = yaratilgan_.rbegin(); it != yaratilgan_.rend(); ++it) ::rmdir(it->c_str());
         fayl_qulfi_.reset();
         papka_.reset();
-        // Folders made only to be locked go again when the write did not land.
-        if (!saqla_)
-            for (auto it = yaratilgan_.rbegin(); it != yaratilgan_.rend(); ++it) ::rmdir(it->c_str());
         if (ichki_egasi_) ichki_->mu.unlock();
         ichki_qulflar().qoy(kalit_);
     }
