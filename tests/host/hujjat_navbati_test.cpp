@@ -1,8 +1,11 @@
 // Document commands on the program's real executor: they have threads of their own, so long commands
 // holding every worker, or a slow document of another folder, do not hold them; the reads a closed
-// socket left queued are dropped; one page's queue leaves room and turns for another's; and another
-// program holding the app-data folder holds neither the main executor nor the queue.
+// socket left queued are dropped; one page's queue leaves room and turns for another's; another
+// program holding the app-data folder holds neither the main executor nor the queue; and the app-data
+// writes keep the order they were asked in.
+#include "ai/sozlama_sinovi.hpp"
 #include "host/ijrochi_turlari.hpp"
+#include "kalit/kalit_ombori.hpp"
 #include "host/oyna.hpp"
 #include "host/oynalar.hpp"
 #include "host/server.hpp"
@@ -319,3 +322,40 @@ TEST(HujjatNavbati, AnotherProgramHoldingTheAppDataFolderHasItsWritesRefusedAtOn
 }
 
 }  // namespace
+
+// The settings save that changes the other service's address takes its key away. A key saved after
+// it, while it still waits behind a slow app-data job, is the new address's key and stays.
+TEST(HujjatNavbati, AKeySavedAfterASettingsSaveStillWaitingIsNotTakenAwayByIt) {
+    lumivar::test::TempDir d;
+    auto ijrochi = std::make_shared<lumivar::host::OynasizIjrochi>();
+    {
+        lumivar::test::SinovIlova app(ijrochi);
+        app.papkalar->ildiz = d / "ildiz";
+        auto sirlar = std::make_shared<lumivar::test::XotiraSirlari>();
+        app.ilova.sirlar = sirlar;
+        auto chaqir = [&](const std::string& buyruq, json args) {
+            auto j = std::make_shared<lumivar::test::JavobchiDublyori>();
+            EXPECT_TRUE(lumivar::dispatch_invoke(app.ilova, lumivar::test::chaqiruv(buyruq, std::move(args), j)));
+            return j;
+        };
+        auto javob = [](const std::shared_ptr<lumivar::test::JavobchiDublyori>& j) {
+            EXPECT_TRUE(j->kut(10s));
+            const auto h = j->yagona_javob();
+            EXPECT_EQ(h.tur, lumivar::test::Hodisa::hal) << h.qiymat.dump();
+        };
+        auto sozlama = [](const std::string& url) { return json{{"sozlama", {{"boshqaUrl", url}, {"boshqa", "m"}}}}; };
+        javob(chaqir("ai_sozlama_yoz", sozlama("https://a.example/v1")));
+        javob(chaqir("kalit_saqla", {{"xizmat", "boshqa"}, {"qiymat", "sk-a"}}));
+
+        UzoqIshlar sekin(*ijrochi, 1, [&](std::function<void()> ish) {
+            ASSERT_TRUE(app.ilova.ketma_ket->qosh(*ijrochi, "", std::move(ish)));
+        });
+        ASSERT_TRUE(sekin.hammasi_boshladi(1));
+        const auto yangi_manzil = chaqir("ai_sozlama_yoz", sozlama("https://b.example/v1"));
+        const auto yangi_kalit = chaqir("kalit_saqla", {{"xizmat", "boshqa"}, {"qiymat", "sk-b"}});
+        sekin.qoy();
+        javob(yangi_manzil);
+        javob(yangi_kalit);
+        EXPECT_TRUE(lumivar::kalit::credential_exists(*sirlar, lumivar::kIdentifikator, "boshqa-api-key"));
+    }
+}
