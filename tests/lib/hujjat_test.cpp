@@ -270,14 +270,23 @@ class ReaderProbe {
 public:
     explicit ReaderProbe(fs::path yol)
         : ip_([this, yol] {
+              // A write to a FIFO whose reader has gone fails here with EPIPE rather than a signal.
+              sigset_t pipe;
+              sigemptyset(&pipe);
+              sigaddset(&pipe, SIGPIPE);
+              pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
               while (!toxta_) {
-                  // Opening a FIFO for writing without blocking succeeds only while it has a reader.
+                  // Opening a FIFO for writing without blocking succeeds only while it has a reader. One
+                  // that opens it only to see it is no regular file has closed it again a moment later;
+                  // one that reads it still holds it.
                   int fd = ::open(yol.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
                   if (fd >= 0) {
                       struct stat st;
-                      bool fifo = ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+                      const bool fifo = ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                      const bool tutdi = fifo && ::write(fd, "x", 1) == 1;
                       ::close(fd);
-                      if (fifo) {
+                      if (tutdi) {
                           oqildi_ = true;
                           return;
                       }
