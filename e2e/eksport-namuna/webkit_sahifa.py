@@ -98,13 +98,22 @@ def type_then_click(spec):
     GLib.timeout_add(max(len(chars) - 1, 0) * gap + int(spec.get("bosish", 100)), lambda: put_click(spec["x"], spec["y"]) or False)
 
 
-def poll():
+def evaluate(script, then):
+    """Runs `script` in the page and hands its answer as text to `then`, or None and the error's text."""
     def done(source, result):
         try:
             value = view.evaluate_javascript_finish(result)
-            answer = value.to_string() if value is not None else ""
+            then(value.to_string() if value is not None else "", None)
         except GLib.Error as e:
-            answer = "xato javascript: " + e.message
+            then(None, e.message)
+
+    view.evaluate_javascript(script, -1, None, None, None, done)
+
+
+def poll():
+    def done(answer, error):
+        if error is not None:
+            answer = "xato javascript: " + error
         if answer.startswith("kadr "):
             x, y = window.get_position()
             subprocess.run(
@@ -116,7 +125,7 @@ def poll():
         elif answer:
             finish(answer, 0)
 
-    view.evaluate_javascript(step, -1, None, None, None, done)
+    evaluate(step, done)
     return True
 
 
@@ -133,15 +142,7 @@ STATE = "JSON.stringify(Object.fromEntries(Object.keys(globalThis).filter((k) =>
 
 
 def timed_out():
-    def done(source, result):
-        try:
-            value = view.evaluate_javascript_finish(result)
-            state = value.to_string() if value is not None else ""
-        except GLib.Error as e:
-            state = e.message
-        finish("xato vaqt tugadi " + state, 3)
-
-    view.evaluate_javascript(STATE, -1, None, None, None, done)
+    evaluate(STATE, lambda state, error: finish("xato vaqt tugadi " + (state if error is None else error), 3))
     GLib.timeout_add(5000, lambda: finish("xato vaqt tugadi", 3))
     return False
 
