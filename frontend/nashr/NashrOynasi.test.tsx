@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import * as ssenariy from '../kopruk/buyruqlar/ssenariy';
 import { doc, video } from '../project/namuna';
 import { PlayheadClock } from '../render/prevyu/pleyhedSoati';
-import { click, mount, must, settle, unmountAll } from '../ui/sinovYordami';
+import { click, mount, must, settle, stubCanvas, unmountAll } from '../ui/sinovYordami';
 import { PublishWindow } from './NashrOynasi';
 
 vi.mock('../kopruk/buyruqlar/ssenariy', async (asl) => ({
@@ -21,16 +21,6 @@ afterEach(() => {
   unmountAll();
   vi.restoreAllMocks();
 });
-
-/** The page has no drawing surface here: a 2D context that draws nothing and measures 8 px a letter. */
-function stubCanvas(): void {
-  const holat: Record<PropertyKey, unknown> = { measureText: (t: string) => ({ width: t.length * 8 }) };
-  const ctx = new Proxy(holat, {
-    get: (o, k) => (k in o ? o[k] : () => undefined),
-    set: (o, k, v) => ((o[k] = v), true),
-  });
-  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(ctx as unknown as CanvasRenderingContext2D);
-}
 
 describe('the publishing window opened during playback', () => {
   it('takes the frame at the playhead as it is when the button is pressed, not where playback began', async () => {

@@ -7,7 +7,7 @@ import * as ai from '../kopruk/buyruqlar/ai';
 import * as ssenariy from '../kopruk/buyruqlar/ssenariy';
 import { uiText } from '../matnlar';
 import { doc } from '../project/namuna';
-import { $$, mount, must, settle, unmountAll } from '../ui/sinovYordami';
+import { $$, mount, must, settle, stubCanvas, unmountAll } from '../ui/sinovYordami';
 import type { PublishContext } from './kontekst';
 import { ThumbEditor } from './ThumbEditor';
 
@@ -30,16 +30,6 @@ afterEach(() => {
 });
 
 const ctx: PublishContext = { ish: null, kalitlar: null, sozlama: null, kanallar: [], kanal: null, shablon: null, shablonlar: [] };
-
-/** The page has no drawing surface here: a 2D context that draws nothing and measures 8 px a letter. */
-function stubCanvas(): void {
-  const holat: Record<PropertyKey, unknown> = { measureText: (t: string) => ({ width: t.length * 8 }) };
-  const ctx = new Proxy(holat, {
-    get: (o, k) => (k in o ? o[k] : () => undefined),
-    set: (o, k, v) => ((o[k] = v), true),
-  });
-  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(ctx as unknown as CanvasRenderingContext2D);
-}
 
 /** A double click as the system reports it: two clicks, the second counted as the run's second. */
 function doubleClick(el: HTMLElement): void {

@@ -2,6 +2,7 @@
 // find elements by their data attributes. Used only by *.test.tsx files under a DOM environment.
 import { act, type ReactElement } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
+import { vi } from 'vitest';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -69,4 +70,14 @@ export async function settle(): Promise<void> {
 
 export function text(selector: string): string {
   return must(selector).textContent ?? '';
+}
+
+/** The page has no drawing surface here: a 2D context that draws nothing and measures 8 px a letter. */
+export function stubCanvas(): void {
+  const holat: Record<PropertyKey, unknown> = { measureText: (t: string) => ({ width: t.length * 8 }) };
+  const ctx = new Proxy(holat, {
+    get: (o, k) => (k in o ? o[k] : () => undefined),
+    set: (o, k, v) => ((o[k] = v), true),
+  });
+  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(ctx as unknown as CanvasRenderingContext2D);
 }
