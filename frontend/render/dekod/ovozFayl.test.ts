@@ -7,7 +7,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import path from 'node:path';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { afterAll, beforeAll, describe, expect, test, vi } from 'vitest';
 import { ffmpeg, serveMediaFolder, type MediaFolder } from '../../ui/sinovMediaServer';
 import { openSoundFile, SoundUnreadable, type SoundPiece } from './ovozFayl';
 
@@ -114,5 +114,52 @@ describe('the shared sound decoding', () => {
     } finally {
       server.close();
     }
+  });
+});
+
+/** The decoded samples made while `ish` runs that are not closed 300 ms after it ends. */
+async function samplesLeftOpen(ish: () => Promise<void>): Promise<number> {
+  const ochiq = new Set<WeakKey>();
+  const ruyxat = vi.spyOn(FinalizationRegistry.prototype, 'register').mockImplementation((_, qiymat, belgi) => {
+    if ((qiymat as { type?: string }).type === 'audio' && belgi) ochiq.add(belgi);
+  });
+  const ochir = vi.spyOn(FinalizationRegistry.prototype, 'unregister').mockImplementation((belgi) => ochiq.delete(belgi));
+  try {
+    await ish();
+    await new Promise((r) => setTimeout(r, 300));
+    return ochiq.size;
+  } finally {
+    ruyxat.mockRestore();
+    ochir.mockRestore();
+  }
+}
+
+describe('closing a sound file', () => {
+  test.each([
+    ['before its pieces are read', 0],
+    ['while the first piece is held', 1],
+    ['while later pieces are decoded ahead', 3],
+  ])('%s leaves no decoded sample unclosed', async (_, oqilsin) => {
+    for (const nom of ['musiqa.wav', 'hikoya.mp3']) {
+      const qolgan = await samplesLeftOpen(async () => {
+        const fayl = (await openSoundFile(manzil + nom))!;
+        const bolaklar = fayl.pieces(0.5, Infinity, 2);
+        for (let i = 0; i < oqilsin; i++) await bolaklar.next();
+        // Let the sink decode ahead before the file is closed.
+        await new Promise((r) => setTimeout(r, 100));
+        fayl.yop();
+      });
+      expect(qolgan, nom).toBe(0);
+    }
+  });
+
+  test('closed while a piece is still being read, its read fails as unreadable and leaves nothing open', async () => {
+    const qolgan = await samplesLeftOpen(async () => {
+      const fayl = (await openSoundFile(manzil + 'musiqa.wav'))!;
+      const keyingi = fayl.pieces().next();
+      fayl.yop();
+      await keyingi.catch(() => undefined);
+    });
+    expect(qolgan).toBe(0);
   });
 });

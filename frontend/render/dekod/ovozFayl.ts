@@ -74,6 +74,7 @@ export interface SoundFile {
    * cut to its first channels); fails with SoundUnreadable.
    */
   pieces(dan?: number, gacha?: number, kanalGacha?: number): AsyncGenerator<SoundPiece, void, undefined>;
+  /** Ends every iteration of its pieces, closing the samples they decoded, and closes the file. */
   yop(): void;
 }
 
@@ -94,9 +95,20 @@ export async function openSoundFile(url: string): Promise<SoundFile | null> {
     if (!(await track.canDecode())) throw new Error(`${track.codec ?? 'kodek'} ochilmaydi`);
     if (!copiesSafely(track.codec!, track.numberOfChannels)) throw new TooManyChannels(track.numberOfChannels, track.codec!);
     const sink = new AudioSampleSink(track);
+    const ochiqlar = new Set<AsyncGenerator<SoundPiece, void, undefined>>();
     return {
-      pieces: (dan = 0, gacha = Infinity, kanalGacha = Infinity) => readPieces(url, sink.samples(dan, gacha), kanalGacha),
-      yop: () => input.dispose(),
+      pieces: (dan = 0, gacha = Infinity, kanalGacha = Infinity) => {
+        const bolaklar = readPieces(url, () => sink.samples(dan, gacha), kanalGacha, () => ochiqlar.delete(bolaklar));
+        ochiqlar.add(bolaklar);
+        return bolaklar;
+      },
+      yop: () => {
+        // A piece held at a yield is closed only when its iteration ends; one still decoding ends
+        // with the disposal.
+        for (const b of ochiqlar) void b.return().catch(() => undefined);
+        ochiqlar.clear();
+        input.dispose();
+      },
     };
   } catch (xato) {
     input.dispose();
@@ -104,9 +116,18 @@ export async function openSoundFile(url: string): Promise<SoundFile | null> {
   }
 }
 
-async function* readPieces(url: string, namunalar: AsyncGenerator<AudioSample, void, unknown>, kanalGacha: number): AsyncGenerator<SoundPiece, void, undefined> {
+/**
+ * The pieces of the samples `ochiq` starts decoding, which it does only once the first piece is
+ * asked for: an iteration ended before that leaves nothing decoded behind.
+ */
+async function* readPieces(
+  url: string,
+  ochiq: () => AsyncGenerator<AudioSample, void, unknown>,
+  kanalGacha: number,
+  tugadi: () => void,
+): AsyncGenerator<SoundPiece, void, undefined> {
   try {
-    for await (const namuna of namunalar) {
+    for await (const namuna of ochiq()) {
       try {
         yield { vaqt: namuna.timestamp, tezlik: namuna.sampleRate, kanallar: sampleChannels(namuna, kanalGacha) };
       } finally {
@@ -115,6 +136,8 @@ async function* readPieces(url: string, namunalar: AsyncGenerator<AudioSample, v
     }
   } catch (xato) {
     throw new SoundUnreadable(url, xato);
+  } finally {
+    tugadi();
   }
 }
 

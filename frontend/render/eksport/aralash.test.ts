@@ -170,6 +170,41 @@ describe('the sound reader of one layer', () => {
     expect(o.holat.ochildi).toBe(1);
   });
 
+  test('a reader closed while its file opens closes the file as it opens, and reads nothing', async () => {
+    const o = opener(pieces(1000, 500, 4));
+    let ochilsin = () => undefined as void;
+    const ochildi = new Promise<void>((r) => (ochilsin = r));
+    const reader = new LayerSoundReader('u', 0, async (url, dan) => {
+      await ochildi;
+      return o.och(url, dan);
+    });
+    const oqish = reader.oqi(0, 1);
+    reader.yop();
+    ochilsin();
+    expect(await oqish).toBeNull();
+    expect(o.holat.yopildi).toBe(true);
+    expect(o.holat.olindi).toBe(0);
+  });
+
+  test('a mixer closed while a block still mixes opens no reader for the layers after it', async () => {
+    let davom = () => undefined as void;
+    const sekin: SoundReader = {
+      oqi: () => new Promise((r) => (davom = () => r(null))),
+      yop: () => undefined,
+    };
+    const ochilgan: string[] = [];
+    const mixer = new AudioMixer([layer({ id: 'a' }), layer({ id: 'b', url: 'asset:/b.wav' })], (l) => {
+      ochilgan.push(l.id);
+      return l.id === 'a' ? sekin : constantReader(0.1).reader;
+    });
+    const blok = mixer.blok(0);
+    await Promise.resolve();
+    mixer.yop();
+    davom();
+    await blok;
+    expect(ochilgan).toEqual(['a']);
+  });
+
   test.each([
     ['cannot be opened', opener('xato').och],
     [

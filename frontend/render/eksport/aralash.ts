@@ -65,6 +65,7 @@ export function catmullRom(x: Float32Array, u: number): number {
  */
 export class AudioMixer {
   private readonly oquvchilar = new Map<AudioLayer, SoundReader>();
+  private yopildi = false;
 
   constructor(
     private readonly reja: readonly AudioLayer[],
@@ -85,7 +86,11 @@ export class AudioMixer {
     }
     for (const layer of faol) {
       let oquvchi = this.oquvchilar.get(layer);
-      if (!oquvchi) this.oquvchilar.set(layer, (oquvchi = this.och(layer)));
+      if (!oquvchi) {
+        // A block still mixing when the mixer closed opens no file that nothing would close.
+        if (this.yopildi) break;
+        this.oquvchilar.set(layer, (oquvchi = this.och(layer)));
+      }
       const oxiri = layer.boshlanish + layer.davomiylik;
       let ovoz: DecodedSound | null;
       try {
@@ -124,6 +129,7 @@ export class AudioMixer {
   }
 
   yop(): void {
+    this.yopildi = true;
     for (const oquvchi of this.oquvchilar.values()) oquvchi.yop();
     this.oquvchilar.clear();
   }

@@ -59,15 +59,7 @@ export async function loadLogo(s: ExportSettings): Promise<WatermarkLogo | null>
 async function openSound(url: string, dan: number): Promise<OpenSound | null> {
   const fayl = await openSoundFile(url);
   if (!fayl) return null;
-  const bolaklar = fayl.pieces(dan, Infinity, 2);
-  return {
-    bolaklar,
-    yop: () => {
-      // Ending the iteration closes the samples the sink has decoded ahead.
-      void bolaklar.return(undefined).catch(() => undefined);
-      fayl.yop();
-    },
-  };
+  return { bolaklar: fayl.pieces(dan, Infinity, 2), yop: () => fayl.yop() };
 }
 
 function deviceMemory(): number | undefined {

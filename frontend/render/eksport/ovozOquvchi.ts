@@ -21,6 +21,7 @@ export class LayerSoundReader implements SoundReader {
   private ochiq: OpenSound | null = null;
   private ochildi = false;
   private tugadi = false;
+  private yopildi = false;
   private bufer: SoundPiece[] = [];
 
   constructor(
@@ -33,11 +34,14 @@ export class LayerSoundReader implements SoundReader {
   async oqi(dan: number, gacha: number): Promise<DecodedSound | null> {
     if (!this.ochildi) {
       this.ochildi = true;
-      this.ochiq = await this.och(this.url, this.boshlanish);
+      const ochiq = await this.och(this.url, this.boshlanish);
+      // A reader closed while its file opened closes the file at once.
+      if (this.yopildi) ochiq?.yop();
+      else this.ochiq = ochiq;
       if (!this.ochiq) this.tugadi = true;
     }
-    while (!this.tugadi && (this.bufer.length === 0 || pieceEnd(this.bufer[this.bufer.length - 1]) < gacha)) {
-      const keyingi = await this.ochiq!.bolaklar.next();
+    while (!this.tugadi && this.ochiq && (this.bufer.length === 0 || pieceEnd(this.bufer[this.bufer.length - 1]) < gacha)) {
+      const keyingi = await this.ochiq.bolaklar.next();
       if (keyingi.done) this.tugadi = true;
       else this.bufer.push(keyingi.value);
     }
@@ -46,6 +50,8 @@ export class LayerSoundReader implements SoundReader {
   }
 
   yop(): void {
+    this.yopildi = true;
+    this.tugadi = true;
     this.ochiq?.yop();
     this.ochiq = null;
     this.bufer = [];
