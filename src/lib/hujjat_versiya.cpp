@@ -70,9 +70,9 @@ public:
     HujjatQulfi(const HujjatQulfi&) = delete;
     HujjatQulfi& operator=(const HujjatQulfi&) = delete;
     ~HujjatQulfi() {
-        // Folders made only to be locked go again when the write did not land, while still held: one
-        // that another program locked first (after this one made it) is its, and stays.
-        if (!saqla_ && fayl_qulfi_)
+        // Folders made only to be locked go again when the write did not land, before the lock is let
+        // go. One that another holder locked first (after this one made it) is that holder's, and stays.
+        if (!saqla_ && !rad_etildi_)
             for (auto it = yaratilgan_.rbegin(); it != yaratilgan_.rend(); ++it) ::rmdir(it->c_str());
         fayl_qulfi_.reset();
         papka_.reset();
@@ -102,7 +102,10 @@ public:
         }();
         if (!ochildi) return q;
         q->papka_.emplace(std::move(*ochildi));
-        if (auto x = q->qulfla(oxiri, yozish)) return band(*x == EBUSY ? kBoshqaIsh : kBoshqaDastur);
+        if (auto x = q->qulfla(oxiri, yozish)) {
+            q->rad_etildi_ = true;
+            return band(*x == EBUSY ? kBoshqaIsh : kBoshqaDastur);
+        }
         return q;
     }
 
@@ -154,6 +157,7 @@ private:
     IchkiQulflar::Yozuv* ichki_;
     bool ichki_egasi_ = false;
     bool saqla_ = false;
+    bool rad_etildi_ = false;  // another holder had the folder: what this one made is not its own
     std::vector<fs::path> yaratilgan_;
     std::optional<fd_io::Descriptor> papka_;
     std::optional<Qulf> fayl_qulfi_;  // released before its descriptor closes

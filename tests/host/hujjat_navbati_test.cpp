@@ -5,11 +5,11 @@
 // writes keep the order they were asked in.
 #include "ai/sozlama_sinovi.hpp"
 #include "host/ijrochi_turlari.hpp"
-#include "kalit/kalit_ombori.hpp"
 #include "host/oyna.hpp"
 #include "host/oynalar.hpp"
 #include "host/server.hpp"
 #include "host/sinov_mijozi.hpp"
+#include "kalit/kalit_ombori.hpp"
 #include "lib/dispatcher.hpp"
 #include "lib/hujjat.hpp"
 #include "lib/ketma_ket.hpp"

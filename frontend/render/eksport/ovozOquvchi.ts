@@ -21,7 +21,6 @@ export class LayerSoundReader implements SoundReader {
   private ochiq: OpenSound | null = null;
   private ochildi = false;
   private tugadi = false;
-  private yopildi = false;
   private bufer: SoundPiece[] = [];
 
   constructor(
@@ -35,8 +34,8 @@ export class LayerSoundReader implements SoundReader {
     if (!this.ochildi) {
       this.ochildi = true;
       const ochiq = await this.och(this.url, this.boshlanish);
-      // A reader closed while its file opened closes the file at once.
-      if (this.yopildi) ochiq?.yop();
+      // A reader closed while its file opened (which ends it) closes the file at once.
+      if (this.tugadi) ochiq?.yop();
       else this.ochiq = ochiq;
       if (!this.ochiq) this.tugadi = true;
     }
@@ -50,7 +49,6 @@ export class LayerSoundReader implements SoundReader {
   }
 
   yop(): void {
-    this.yopildi = true;
     this.tugadi = true;
     this.ochiq?.yop();
     this.ochiq = null;
