@@ -114,16 +114,24 @@ test('the hero draws its caret where the typing goes', async ({ lumivar, page })
   const maydon = page.locator('.hero-kiritish input');
   await maydon.click();
   await page.keyboard.type('Qadimgi Misr sirlari');
-  // The caret is drawn in the frame after the keys: its place is read once it stands at the text's end.
+  await expect(maydon).toHaveValue('Qadimgi Misr sirlari');
+  // The text's width is compared in one font: the page's own, which may still be loading after the keys.
+  await page.evaluate(() => document.fonts.ready.then(() => undefined));
+  // The caret is drawn in the frame after the keys: its place is read once it is drawn where the
+  // caret stands, at the text's end.
   const joylar = async () =>
     page.evaluate(() => {
       const kursor = document.querySelector('.hero-kursor')?.getBoundingClientRect();
       const kirish = document.querySelector('.hero-kiritish input')!.getBoundingClientRect();
-      const olchov = document.querySelector('.hero-olchov')!.getBoundingClientRect();
-      return kursor ? { x: kursor.left - kirish.left, matn: olchov.width, ichida: kursor.top >= kirish.top - 4 && kursor.bottom <= kirish.bottom + 4 } : null;
+      const olchov = document.querySelector('.hero-olchov')!;
+      const el = document.querySelector<HTMLInputElement>('.hero-kiritish input')!;
+      // Whether the last drawing was of the caret where it stands now.
+      const hozirgi = olchov.textContent === el.value.slice(0, el.selectionStart ?? 0);
+      const matn = olchov.getBoundingClientRect().width;
+      return kursor ? { x: kursor.left - kirish.left, matn, hozirgi, ichida: kursor.top >= kirish.top - 4 && kursor.bottom <= kirish.bottom + 4 } : null;
     });
   const turgan = async () => {
-    await expect.poll(async () => { const j = await joylar(); return j !== null && Math.abs(j.x - j.matn) <= 2; }).toBe(true);
+    await expect.poll(async () => { const j = await joylar(); return j !== null && j.hozirgi && Math.abs(j.x - j.matn) <= 2; }).toBe(true);
     return (await joylar())!;
   };
   const oxirida = await turgan();

@@ -109,11 +109,15 @@ export function HeroInput({ kirish, value, disabled, placeholder, maxLength, onC
       k.oynadami = false;
       k.yashir();
     };
+    // A font that loads after the text was typed widens it under a caret drawn in the fallback's width.
+    const shriftlar = document.fonts as FontFaceSet | undefined;
     document.addEventListener('selectionchange', k.plan);
+    shriftlar?.addEventListener('loadingdone', k.plan);
     window.addEventListener('focus', qaytdi);
     window.addEventListener('blur', ketdi);
     return () => {
       document.removeEventListener('selectionchange', k.plan);
+      shriftlar?.removeEventListener('loadingdone', k.plan);
       window.removeEventListener('focus', qaytdi);
       window.removeEventListener('blur', ketdi);
       k.toxta();

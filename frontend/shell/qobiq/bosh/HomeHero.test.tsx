@@ -123,6 +123,33 @@ describe('the drawn caret', () => {
     expect($('.hero-kursor')).toBeNull();
   });
 
+  it('moves to where the text ends once a font it waited for has loaded', async () => {
+    const shriftlar = new EventTarget();
+    Object.defineProperty(document, 'fonts', { value: shriftlar, configurable: true });
+    let harfEni = 5;
+    const eni = vi.spyOn(HTMLElement.prototype, 'offsetWidth', 'get').mockImplementation(function (this: HTMLElement) {
+      return (this.textContent ?? '').length * harfEni;
+    });
+    const ichki = vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(400);
+    try {
+      mount(<HomeHero yopiq={false} tashqiMavzu={null} boshla={vi.fn()} />);
+      act(() => field().focus());
+      typeInto(field(), 'Sirli');
+      await frame();
+      expect(must('.hero-kursor').style.transform).toBe('translate(25px, -50%)');
+      harfEni = 8;
+      act(() => {
+        shriftlar.dispatchEvent(new Event('loadingdone'));
+      });
+      await frame();
+      expect(must('.hero-kursor').style.transform).toBe('translate(40px, -50%)');
+    } finally {
+      eni.mockRestore();
+      ichki.mockRestore();
+      delete (document as { fonts?: unknown }).fonts;
+    }
+  });
+
   it('reads no layout while keys come, and measures once in the frame after them', async () => {
     mount(<HomeHero yopiq={false} tashqiMavzu={null} boshla={vi.fn()} />);
     act(() => field().focus());
