@@ -105,10 +105,12 @@ test('the publishing window writes the SEO texts with AI and saves them as JSON 
     // The best-scored title is chosen; the chapters come from the timeline.
     await expect(page.locator('[data-seo-sarlavha="1"] input[type=radio]')).toBeChecked();
     await expect(page.locator('[data-seo-boblar]')).toHaveText('0:00 Intro\n0:15 Uyqu\n0:30 Tush\n0:45 Conclusion');
-    await expect(page.locator('[data-seo-saqlandi]')).toContainText(path.join(papka, 'seo', 'seo.txt'));
+    // The screen says the texts are saved only once both files hold them.
+    const saqlandi = page.locator('[data-seo-saqlandi]');
+    await expect(saqlandi).toHaveText(`Saqlandi: ${path.join(papka, 'seo', 'seo.txt')}`);
 
     const readSeo = async () => JSON.parse(await readFile(path.join(papka, 'seo', 'seo.json'), 'utf8'));
-    await expect.poll(async () => (await readSeo()).tanlangan).toBe(1);
+    const readTxt = () => readFile(path.join(papka, 'seo', 'seo.txt'), 'utf8');
     const stored = await readSeo();
     expect(stored).toMatchObject({
       versiya: 1,
@@ -120,20 +122,24 @@ test('the publishing window writes the SEO texts with AI and saves them as JSON 
       til: 'en',
     });
     expect(stored.sarlavhalar[1]).toEqual({ matn: 'What Dreams Do To Your Brain', ball: 82, sabab: 'Curiosity and benefit.' });
-    const txt = await readFile(path.join(papka, 'seo', 'seo.txt'), 'utf8');
-    expect(txt).toBe(
-      'SARLAVHA\nWhat Dreams Do To Your Brain\n\nTAVSIF\nEvery night your brain tells stories.\n\nHow sleep sorts memories.\n\n' +
-        'Chapters:\n0:00 Intro\n0:15 Uyqu\n0:30 Tush\n0:45 Conclusion\n\nSubscribe for more.\n\n#dreams #sleep #brain\n\n' +
-        'TEGLAR\nwhy we dream, dreams explained, sleep science\n\n' +
+    const description =
+      'TAVSIF\nEvery night your brain tells stories.\n\nHow sleep sorts memories.\n\n' +
+      'Chapters:\n0:00 Intro\n0:15 Uyqu\n0:30 Tush\n0:45 Conclusion\n\nSubscribe for more.\n\n#dreams #sleep #brain\n\n' +
+      'TEGLAR\nwhy we dream, dreams explained, sleep science\n\n';
+    expect(await readTxt()).toBe(
+      `SARLAVHA\nWhat Dreams Do To Your Brain\n\n${description}` +
         'BOSHQA SARLAVHALAR (AI bahosi)\n1. Why We Dream Every Night (64)\n2. What Dreams Do To Your Brain (82)\n3. Dreams Explained (40)\n',
     );
 
-    // A hand edit clears the option's score and is saved again; a too-long title shows its error.
-    await page.locator('[data-seo-sarlavha="1"] input[type=text]').fill('W'.repeat(101));
+    // A hand edit clears the option's score and is saved again, in both files; a too-long title shows its error.
+    const long = 'W'.repeat(101);
+    await page.locator('[data-seo-sarlavha="1"] input[type=text]').fill(long);
     await expect(page.locator('[data-seo-ogoh]').first()).toContainText('Sarlavha 101 belgi');
-    await expect
-      .poll(async () => JSON.parse(await readFile(path.join(papka, 'seo', 'seo.json'), 'utf8')).sarlavhalar[1])
-      .toEqual({ matn: 'W'.repeat(101), ball: null, sabab: '' });
+    await expect(saqlandi).toBeVisible();
+    expect((await readSeo()).sarlavhalar[1]).toEqual({ matn: long, ball: null, sabab: '' });
+    expect(await readTxt()).toBe(
+      `SARLAVHA\n${long}\n\n${description}` + `BOSHQA SARLAVHALAR (AI bahosi)\n1. Why We Dream Every Night (64)\n2. ${long}\n3. Dreams Explained (40)\n`,
+    );
     await page.locator('[data-seo-sarlavha="1"] input[type=text]').fill('What Dreams Do To Your Brain');
     await page.screenshot({ path: test.info().outputPath('nashr-matnlar.png') });
   });

@@ -64,7 +64,9 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
   const [oldingi, setOldingi] = useState<SeoDoc | null>(null);
   const [band, setBand] = useState<string | null>(null);
   const [xabar, setXabar] = useState<{ matn: string; xato: boolean } | null>(null);
+  // The written `seo.txt` while both files hold the document on the screen.
   const [saqlandi, setSaqlandi] = useState<string | null>(null);
+  const [saqlashXato, setSaqlashXato] = useState<string | null>(null);
   const [qoldaJavob, setQoldaJavob] = useState<string | null>(null);
 
   useEffect(() => {
@@ -92,15 +94,22 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
   const tekshiruv = checkSeoTexts(doc, tavsif, boblar);
   const yoziladi = yuklandi.holat === 'tayyor' || yuklandi.holat === 'buzuq';
 
-  const saqla = async (d: SeoDoc) => {
+  // The two files are one save: the status names them only once both hold the texts on the screen, and
+  // the saves run one at a time, so no newer `seo.json` lies beside an older `seo.txt` after it says so.
+  const saqla = async (d: SeoDoc): Promise<boolean> => {
     const matn = seoCopyText(d, buildDescription(d, boblar.boblar, d.til ?? til));
     try {
       await invokeSeoYoz(papka, 'seo.json', JSON.stringify(seoDoc(d), null, 2));
       const yol = await invokeSeoYoz(papka, 'seo.txt', matn);
       archiveKeeper().scheduleArchiveUpdate(papka, false);
-      if (tirik.current) setSaqlandi(yol);
+      if (tirik.current) {
+        setSaqlashXato(null);
+        if (docRef.current === d) setSaqlandi(yol);
+      }
+      return true;
     } catch (e) {
-      if (tirik.current) setXabar({ matn: uiText('seo.saqlashXato', { xato: errorText(e) }), xato: true });
+      if (tirik.current) setSaqlashXato(uiText('seo.saqlashXato', { xato: errorText(e) }));
+      return false;
     }
   };
   useDelayedSave(doc, ozgargan && yoziladi, saqla);
@@ -109,6 +118,7 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
     docRef.current = d;
     setDoc(d);
     setOzgargan(true);
+    setSaqlandi(null);
   };
 
   const sorovlar = () => {
@@ -230,6 +240,11 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
       {xabar !== null && (
         <p className={xabar.xato ? 'xabar xato' : 'izoh'} role="status" data-seo-xabar="">
           {xabar.matn}
+        </p>
+      )}
+      {saqlashXato !== null && (
+        <p className="xabar xato" role="alert" data-seo-saqlash-xato="">
+          {saqlashXato}
         </p>
       )}
       {qoldaJavob !== null && (

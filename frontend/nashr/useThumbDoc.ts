@@ -38,11 +38,13 @@ export function useThumbDoc(papka: string, format: Format, saqlashXato: (matn: s
     );
   }, [papka]);
 
-  const saqla = async (d: ThumbDoc) => {
+  const saqla = async (d: ThumbDoc): Promise<boolean> => {
     try {
       await invokePrevyuYoz(papka, 'prevyu.json', JSON.stringify(thumbDocForSave(d), null, 2));
+      return true;
     } catch (e) {
       if (tirik.current) saqlashXato(uiText('prevyu.saqlashXato', { xato: errorText(e) }));
+      return false;
     }
   };
   useDelayedSave(doc, ozgargan && (holat === 'tayyor' || holat === 'buzuq'), saqla);
