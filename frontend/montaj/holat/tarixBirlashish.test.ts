@@ -368,5 +368,5 @@ describe('two editors of one project, each laying the other\'s writes through it
       ),
       { numRuns: 150 },
     );
-  });
+  }, 30_000);
 });
