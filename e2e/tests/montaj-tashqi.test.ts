@@ -10,7 +10,7 @@ import { openReturning, quietServices } from './qobiq-sahifa';
 
 test.use({ lumivarOptions: quietServices });
 
-type Stored = { nom: string; kanalId: string | null; magnit: boolean; skript: string; kliplar: { id: string; boshlanish: number }[] };
+type Stored = { nom: string; kanalId: string | null; magnit: boolean; skript: string; kliplar: { id: string; turi: string; boshlanish: number; matn?: string }[] };
 
 const stored = async (papka: string): Promise<Stored> => JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));
 
@@ -149,49 +149,61 @@ test('two editors on one project: each adds a text, and the first one\'s undo ta
   await b.close();
 });
 
+/**
+ * A second page opens the sample project's editor too; each page presses T, the second `apart` ms
+ * after the first, both before either hears the other, so both give their text the same id. With
+ * `bSecondIn` the second page's playhead is a second in, else both add at 0.
+ */
+async function twoEditorsAddText(lumivar: Lumivar, page: Page, apart: number, bSecondIn: boolean) {
+  const papka = await openSample(lumivar, page);
+  const before = (await stored(papka)).kliplar.map((k) => k.id);
+  /** The added texts on disk by where they start. */
+  const addedAt = async () =>
+    (await stored(papka)).kliplar
+      .filter((k) => !before.includes(k.id))
+      .map((k) => `${k.id}@${k.boshlanish}`)
+      .sort();
+  const storedIds = async () => (await stored(papka)).kliplar.map((k) => k.id).sort();
+
+  const b = await page.context().newPage();
+  await openReturning(b, lumivar.manzil);
+  await b.locator(`[data-songgi="${papka}"]`).click();
+  await b.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+  await expect(b.locator('[data-montaj]')).toBeVisible();
+  if (bSecondIn) await b.keyboard.press('Shift+ArrowRight');
+  // The id each page first shows for a new clip: its own text, before either hears the other.
+  for (const p of [page, b]) {
+    await p.evaluate((bor) => {
+      const w = window as unknown as { birinchiYangi?: string };
+      new MutationObserver((_m, o) => {
+        const id = [...document.querySelectorAll('[data-klip]')].map((e) => e.getAttribute('data-klip') ?? '').find((i) => !bor.includes(i));
+        if (id === undefined) return;
+        w.birinchiYangi = id;
+        o.disconnect();
+      }).observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-klip'] });
+    }, before);
+  }
+  const firstNew = (p: Page) => p.evaluate(() => (window as unknown as { birinchiYangi?: string }).birinchiYangi);
+
+  const boshi = Date.now();
+  await page.keyboard.press('t');
+  await new Promise((r) => setTimeout(r, Math.max(0, apart - (Date.now() - boshi))));
+  await b.keyboard.press('t');
+  await expect.poll(() => firstNew(page)).toBeDefined();
+  await expect.poll(() => firstNew(b)).toBeDefined();
+  const ortaq = await firstNew(page);
+  expect(await firstNew(b), 'both editors gave their text the same id').toBe(ortaq);
+  return { papka, b, addedAt, storedIds, ortaq: ortaq! };
+}
+
 // Both editors take the same id for their text: at 60 ms apart both saves race, at 350 ms the second
 // editor hears the first one's write while its own is still waiting.
 for (const apart of [60, 350]) {
   test(`two editors on one project add a text ${apart} ms apart: each one's undo takes back only its own, and a reopen shows what they showed`, async ({ lumivar, page }) => {
     test.setTimeout(120_000);
-    const papka = await openSample(lumivar, page);
-    const before = (await stored(papka)).kliplar.map((k) => k.id);
-    /** The added texts on disk by where they start: A's at the start, B's a second in. */
-    const addedAt = async () =>
-      (await stored(papka)).kliplar
-        .filter((k) => !before.includes(k.id))
-        .map((k) => `${k.id}@${k.boshlanish}`)
-        .sort();
-    const storedIds = async () => (await stored(papka)).kliplar.map((k) => k.id).sort();
+    const { papka, b, addedAt, storedIds } = await twoEditorsAddText(lumivar, page, apart, true);
 
-    const b = await page.context().newPage();
-    await openReturning(b, lumivar.manzil);
-    await b.locator(`[data-songgi="${papka}"]`).click();
-    await b.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
-    await expect(b.locator('[data-montaj]')).toBeVisible();
-    await b.keyboard.press('Shift+ArrowRight');
-    // The id each page first shows for a new clip: its own text, before either hears the other.
-    for (const p of [page, b]) {
-      await p.evaluate((bor) => {
-        const w = window as unknown as { birinchiYangi?: string };
-        new MutationObserver((_m, o) => {
-          const id = [...document.querySelectorAll('[data-klip]')].map((e) => e.getAttribute('data-klip') ?? '').find((i) => !bor.includes(i));
-          if (id === undefined) return;
-          w.birinchiYangi = id;
-          o.disconnect();
-        }).observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-klip'] });
-      }, before);
-    }
-    const firstNew = (p: Page) => p.evaluate(() => (window as unknown as { birinchiYangi?: string }).birinchiYangi);
-
-    const boshi = Date.now();
-    await page.keyboard.press('t');
-    await new Promise((r) => setTimeout(r, Math.max(0, apart - (Date.now() - boshi))));
-    await b.keyboard.press('t');
-    await expect.poll(() => firstNew(page)).toBeDefined();
-    await expect.poll(() => firstNew(b)).toBeDefined();
-    expect(await firstNew(b), 'both editors gave their text the same id').toBe(await firstNew(page));
-
+    // A's text at the start, B's a second in.
     await expect.poll(addedAt, { timeout: 10_000 }).toHaveLength(2);
     const both = await addedAt();
     const textA = both.find((k) => k.endsWith('@0'))?.split('@')[0];
@@ -230,4 +242,97 @@ for (const apart of [60, 350]) {
     expect(await storedIds()).toEqual(shown);
     expect(await addedAt()).toEqual([`${textA}@0`]);
   });
+
+  // The editor that saves second gives its text a new id; the other one's text holds the old one.
+  test(`two editors add a text ${apart} ms apart: in the one whose text took a new id, typing in the inspector and Delete act on its own text`, async ({ lumivar, page }) => {
+    test.setTimeout(120_000);
+    const { papka, b, addedAt, ortaq } = await twoEditorsAddText(lumivar, page, apart, true);
+    await expect.poll(addedAt, { timeout: 10_000 }).toHaveLength(2);
+    const texts = async () => Object.fromEntries((await stored(papka)).kliplar.filter((k) => k.turi === 'matn' && k.matn !== 'Salom, dunyo!').map((k) => [k.id, k.matn]));
+    // Each page's own text: A's at the start, B's a second in.
+    const own = async (at: number) => (await addedAt()).find((k) => k.endsWith(`@${at}`))!.split('@')[0];
+    const [ownA, ownB] = [await own(0), await own(1000)];
+    const [renamed, other, mine, theirs] = ownA === ortaq ? [b, page, ownB, ownA] : [page, b, ownA, ownB];
+    expect(mine).not.toBe(ortaq);
+    await expect.poll(() => clipIds(renamed)).toContain(mine);
+
+    // Its inspector still shows its own text, selected when it was added; what is typed there goes to it.
+    await renamed.bringToFront();
+    await renamed.locator('[data-yozuv-matn]').fill('Mening yozuvim');
+    await renamed.keyboard.press('Escape');
+    await expect.poll(texts, { timeout: 10_000 }).toEqual({ [theirs]: 'Yangi yozuv', [mine]: 'Mening yozuvim' });
+
+    // Its Delete removes its own text, in both pages and on disk; the other's stays.
+    await renamed.keyboard.press('Delete');
+    await expect.poll(texts, { timeout: 10_000 }).toEqual({ [theirs]: 'Yangi yozuv' });
+    for (const p of [renamed, other]) {
+      await expect(p.locator(`[data-klip="${mine}"]`)).toHaveCount(0);
+      await expect(p.locator(`[data-klip="${theirs}"]`)).toHaveCount(1);
+    }
+    await b.close();
+  });
+
+  test(`two editors add a text at one playhead ${apart} ms apart: both are kept, and each one's undo takes back its own alone`, async ({ lumivar, page }) => {
+    test.setTimeout(120_000);
+    const { b, addedAt } = await twoEditorsAddText(lumivar, page, apart, false);
+    const texts = async () => (await addedAt()).filter((k) => k.endsWith('@0'));
+    // Both settle with both texts: each page's save has come and been heard.
+    await expect.poll(async () => (await texts()).length, { timeout: 10_000 }).toBe(2);
+    const both = await texts();
+    for (const p of [page, b]) for (const t of both) await expect(p.locator(`[data-klip="${t.split('@')[0]}"]`)).toHaveCount(1);
+
+    // A's undo takes back one of them; B's undo takes back the other.
+    await page.keyboard.press('Control+z');
+    await expect.poll(texts, { timeout: 10_000 }).toHaveLength(1);
+    const [left] = await texts();
+    const [gone] = both.filter((t) => t !== left);
+    for (const p of [page, b]) await expect(p.locator(`[data-klip="${gone.split('@')[0]}"]`)).toHaveCount(0);
+    await b.bringToFront();
+    await expect(b.locator(`[data-klip="${left.split('@')[0]}"]`)).toHaveCount(1);
+    await b.keyboard.press('Control+z');
+    await expect.poll(texts, { timeout: 10_000 }).toEqual([]);
+    for (const p of [page, b]) await expect(p.locator(`[data-klip="${left.split('@')[0]}"]`)).toHaveCount(0);
+    await b.close();
+  });
 }
+
+test('two pages Shift+Delete a scene each on the magnetic main track, then the first one\'s undo: the track has no hole', async ({ lumivar, page }) => {
+  test.setTimeout(120_000);
+  // S001–S004 of 15 s each, end to end from 0.
+  const papka = await openSample(lumivar, page, 'qorongi', (l) => {
+    l.magnit = true;
+    l.kliplar = ['S001', 'S002', 'S003', 'S004'].map((sahnaId, i) => ({
+      id: `k${i + 1}`, yolakId: 'y-video', turi: 'rasm', boshlanish: i * 15000, davomiylik: 15000, manba: { tur: 'sahna', sahnaId },
+    }));
+    l.keyingiId = 10;
+  });
+  const track = async () => (await stored(papka)).kliplar.map((k) => `${k.id}@${k.boshlanish / 1000}`).sort();
+
+  const b = await page.context().newPage();
+  await openReturning(b, lumivar.manzil);
+  await b.locator(`[data-songgi="${papka}"]`).click();
+  await b.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+  await expect(b.locator('[data-montaj]')).toBeVisible();
+
+  // A takes S003 out, closing its gap; B hears it and takes S001 out.
+  await page.bringToFront();
+  await page.locator('[data-klip="k3"]').click();
+  await page.keyboard.press('Shift+Delete');
+  await expect.poll(track, { timeout: 10_000 }).toEqual(['k1@0', 'k2@15', 'k4@30']);
+  await b.bringToFront();
+  await expect(b.locator('[data-klip="k3"]')).toHaveCount(0);
+  await b.locator('[data-klip="k1"]').click();
+  await b.keyboard.press('Shift+Delete');
+  await expect.poll(track, { timeout: 10_000 }).toEqual(['k2@0', 'k4@15']);
+
+  // A hears it and undoes its own delete: S003 comes back between S002 and S004, end to end.
+  await page.bringToFront();
+  await expect(page.locator('[data-klip="k1"]')).toHaveCount(0);
+  await page.keyboard.press('Control+z');
+  await expect.poll(track, { timeout: 10_000 }).toEqual(['k2@0', 'k3@15', 'k4@30']);
+  await page.keyboard.press('Control+y');
+  await expect.poll(track, { timeout: 10_000 }).toEqual(['k2@0', 'k4@15']);
+  await page.keyboard.press('Control+z');
+  await expect.poll(track, { timeout: 10_000 }).toEqual(['k2@0', 'k3@15', 'k4@30']);
+  await b.close();
+});

@@ -8,6 +8,8 @@ if (xatolar.length > 0) console.error('Uskuna xatolari:', xatolar);
 
 export interface InspectorTabsProps extends Omit<PanelProps, 'klip'> {
   klip: PanelProps['klip'] | null;
+  /** The clip's key, kept when its id is renamed: the panel, and what is typed in it, stays. */
+  kalit: string;
   tanlanganSoni: number;
 }
 
@@ -36,7 +38,7 @@ export function InspectorTabs(p: InspectorTabsProps): ReactElement {
           </button>
         ))}
       </div>
-      <div className="m-xus-ichi" key={`${klip.id}:${joriy.id}`}>
+      <div className="m-xus-ichi" key={`${p.kalit}:${joriy.id}`}>
         <Panel {...p} klip={klip} />
       </div>
     </>

@@ -112,10 +112,9 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const [taymlaynEni, setTaymlaynEni] = useState<number | null>(null);
   // Each fit is counted, so that the timeline also goes back to the start when the zoom stays.
   const [sigdirish, setSigdirish] = useState(0);
-  const [qoshilgan, setQoshilgan] = useState<ReadonlySet<string>>(new Set());
   const [ongTab, setOngTab] = useState<'xususiyat' | 'chat'>('xususiyat');
   const { olcham, ajratgich, faol } = usePanelSizes();
-  const hold = useChangesWrittenElsewhere(p.papka, p.loyiha, s.hozir, s.tashqi, s.saqlandi, ogohlantir, desktop);
+  const hold = useChangesWrittenElsewhere(p.papka, p.loyiha, s.hozir, s.tashqi, s.saqlandi, s.yuborildi, ogohlantir, desktop);
   const saqlash = useAutosave(joriy, hold);
   const { royxat, paketRoyxati, kutubxona, yangila } = useMediaRefresh(p.papka, joriy, s.hammasiga, setXabar, desktop);
   const kutubxonaKirish = useMemo(() => (kutubxona ? libraryAccess(kutubxona) : null), [kutubxona]);
@@ -441,6 +440,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           tanla={(id) => s.setTanlov(id === null ? [] : [id])}
           jonli={transformJonli}
           tugat={transformTugat}
+          nomlar={s.nomlar}
           suv={korinadi.suv ? kanal.kanalSuvi : null}
           klipNomi={klipNomi}
         />
@@ -460,6 +460,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           ) : (
           <InspectorTabs
             klip={tanlangan}
+            kalit={tanlangan === null ? '' : s.kalit(tanlangan.id)}
             tanlanganSoni={s.tanlov.length}
             loyiha={korinadi}
             pleyhed={ijro.pleyhed}
@@ -488,7 +489,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
               const tur = e.target.value as TrackKind;
               if (!tur) return;
               const r = s.amal((l) => addTrack(l, tur, `${uiText(`yolakTur.${tur}`)} ${l.yolaklar.filter((y) => y.tur === tur).length + 1}`));
-              setQoshilgan((q) => new Set([...q, r.id]));
+              s.setQoshilgan((q) => new Set([...q, r.id]));
             }}
           >
             <option value="">{uiText('montaj.yolakQoshQisqa')}</option>
@@ -528,7 +529,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           tanlov={s.tanlov}
           otish={s.otish}
           yopishish={s.yopishish}
-          qoshilganYolaklar={qoshilgan}
+          qoshilganYolaklar={s.qoshilgan}
+          nomlar={s.nomlar}
           panelSudrov={panelSudrov}
           pasayish={pasayish}
           setTanlov={s.setTanlov}
@@ -541,7 +543,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           yolakOzgar={(id, m) => tahrir((l) => updateTrack(l, id, m))}
           yolakOchir={(id) => {
             tahrir((l) => removeTrack(l, id));
-            setQoshilgan((q) => new Set([...q].filter((x) => x !== id)));
+            s.setQoshilgan((q) => new Set([...q].filter((x) => x !== id)));
           }}
           klipNomi={klipNomi}
           rasmUrl={(k) => {

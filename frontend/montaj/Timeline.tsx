@@ -6,8 +6,11 @@ import { useEffect, useLayoutEffect, useRef, useState, type PointerEvent as Reac
 import { clipEnd } from '../project/tahrir/asos';
 import { computeScrollThumb } from '../project/tahrir/korinish';
 import { findTransitions } from '../project/tahrir/otish';
+import { renameIds } from '../project/hujjat';
 import type { Clip, ProjectDoc, Track, TrackKind } from '../project/turlar';
 import { uiText } from '../matnlar';
+import { renamedId } from './holat/tarix';
+import type { RenameWatch } from './useEditorState';
 import {
   anchoredScroll,
   autoScrollEdge,
@@ -28,6 +31,8 @@ import {
   touchPanThreshold,
   trimGesture,
   type Band,
+  type MoveInput,
+  type SnapOptions,
 } from './holat/imo';
 import { scrollForZoom, wheelZoom } from './holat/masshtab';
 import { TimelineClip } from './TimelineClip';
@@ -46,6 +51,8 @@ export interface TimelineProps {
   yopishish: boolean;
   /** Tracks the user added while the editor is open. */
   qoshilganYolaklar: ReadonlySet<string>;
+  /** The editor's renaming of ids: a gesture in progress follows its clips. */
+  nomlar?: RenameWatch;
   /** Where music is lowered under speech (timeline ms), drawn on the music clips. */
   pasayish?: readonly (readonly [number, number])[];
   /** A drag from the media panel is on: every lane is shown to drop on. */
@@ -75,12 +82,43 @@ export interface TimelineProps {
   magnitTutdi?: () => void;
 }
 
+// A trim or move keeps where the pointer last was; it is applied as an edit when the gesture ends.
 type Gesture =
   | { tur: 'olchagich' }
   | { tur: 'band'; x0: number; y0: number; asos: string[]; band: Band | null }
-  | { tur: 'kesish'; id: string; tomon: 'chap' | 'ong' }
-  | { tur: 'kochirish'; id: string; idlar: string[]; x0: number; y0: number; yolakIdx: number; boshladi: boolean }
+  | { tur: 'kesish'; id: string; tomon: 'chap' | 'ong'; oxirgi?: { vaqt: number; o: SnapOptions } }
+  | { tur: 'kochirish'; id: string; idlar: string[]; x0: number; y0: number; yolakIdx: number; boshladi: boolean; oxirgi?: { harakat: MoveInput; o: SnapOptions } }
   | { tur: 'surish'; x0: number; y0: number; sx: number; sy: number };
+
+/** The gesture with its clips renamed. */
+function renamedGesture(g: Gesture, nomlar: ReadonlyMap<string, string>): Gesture {
+  const r = (id: string) => renamedId(id, nomlar);
+  switch (g.tur) {
+    case 'band':
+      return { ...g, asos: g.asos.map(r) };
+    case 'kesish':
+      return { ...g, id: r(g.id) };
+    case 'kochirish': {
+      const h = g.oxirgi?.harakat;
+      return { ...g, id: r(g.id), idlar: g.idlar.map(r), oxirgi: g.oxirgi && h && { ...g.oxirgi, harakat: { ...h, tutilgan: r(h.tutilgan), idlar: h.idlar.map(r) } } };
+    }
+    default:
+      return g;
+  }
+}
+
+/** A finished trim or move as an edit of whatever project it ends on. */
+function gestureEdit(g: Gesture): ((l: ProjectDoc) => ProjectDoc) | null {
+  if (g.tur === 'kesish' && g.oxirgi) {
+    const { vaqt, o } = g.oxirgi;
+    return (l) => trimGesture(l, g.id, g.tomon, vaqt, o).loyiha;
+  }
+  if (g.tur === 'kochirish' && g.oxirgi) {
+    const { harakat, o } = g.oxirgi;
+    return (l) => moveGesture(l, harakat, o).loyiha;
+  }
+  return null;
+}
 
 interface TouchState {
   nuqtalar: Map<number, { x: number; y: number }>;
@@ -110,11 +148,26 @@ export function Timeline(p: TimelineProps): ReactElement {
   const [boshidagi, setBoshidagi] = useState<ReadonlySet<string> | null>(null);
   const imo = useRef<Gesture | null>(null);
   const asl = useRef<ProjectDoc>(p.loyiha);
-  // The gesture's preview and the same gesture as an edit of whatever project it ends on.
-  const oxirgi = useRef<{ loyiha: ProjectDoc; amal: (l: ProjectDoc) => ProjectDoc; magnitTutdi?: boolean } | null>(null);
+  // The gesture's preview.
+  const oxirgi = useRef<{ loyiha: ProjectDoc; magnitTutdi?: boolean } | null>(null);
   const teginish = useRef<TouchState>({ nuqtalar: new Map(), pinch: null, bosish: null, boshX: 0, boshY: 0, kochdi: false, nishon: null });
   const propsRef = useRef(p);
   propsRef.current = p;
+
+  // An own clip renamed by a change from elsewhere: the gesture goes on with it, not with the other
+  // writer's clip that took its old id.
+  useEffect(
+    () =>
+      p.nomlar?.((nomlar) => {
+        if (imo.current) imo.current = renamedGesture(imo.current, nomlar);
+        const a = renameIds(asl.current, nomlar);
+        const o = oxirgi.current;
+        if (o) oxirgi.current = { ...o, loyiha: o.loyiha === asl.current ? a : renameIds(o.loyiha, nomlar) };
+        asl.current = a;
+        setBoshidagi((b) => b && new Set([...b].map((id) => renamedId(id, nomlar))));
+      }),
+    [p.nomlar],
+  );
 
   const bosh = narrow ? 108 : 168;
   const jamiMs = p.loyiha.kliplar.reduce((e, k) => Math.max(e, clipEnd(k)), 0) + emptyTailMs;
@@ -304,7 +357,8 @@ export function Timeline(p: TimelineProps): ReactElement {
       autoScroll(clientX);
       const [t, o] = [nuqtaVaqt(clientX), snapOpts(alt)];
       const r = trimGesture(asl.current, g.id, g.tomon, t, o);
-      oxirgi.current = { loyiha: r.loyiha, amal: (l) => trimGesture(l, g.id, g.tomon, t, o).loyiha };
+      g.oxirgi = { vaqt: t, o };
+      oxirgi.current = { loyiha: r.loyiha };
       setYopish(r.yopish);
       p.vaqtincha(r.loyiha);
       return;
@@ -322,7 +376,8 @@ export function Timeline(p: TimelineProps): ReactElement {
       const harakat = { tutilgan: g.id, idlar: g.idlar, surilish: pxToMs(n.x - g.x0, p.zoom), qatorSurilish, vaqt: pxToMs(n.x, p.zoom) };
       const o = snapOpts(alt);
       const r = moveGesture(asl.current, harakat, o);
-      oxirgi.current = { loyiha: r.loyiha, amal: (l) => moveGesture(l, harakat, o).loyiha, magnitTutdi: r.magnitTutdi };
+      g.oxirgi = { harakat, o };
+      oxirgi.current = { loyiha: r.loyiha, magnitTutdi: r.magnitTutdi };
       setYopish(r.yopish);
       p.vaqtincha(r.loyiha);
     }
@@ -339,7 +394,8 @@ export function Timeline(p: TimelineProps): ReactElement {
       const natija = oxirgi.current;
       oxirgi.current = null;
       p.vaqtincha(null);
-      if (!bekor && natija && natija.loyiha !== asl.current) p.saqla(natija.amal);
+      const amal = gestureEdit(g);
+      if (!bekor && natija && amal && natija.loyiha !== asl.current) p.saqla(amal);
       else if (!bekor && natija?.magnitTutdi) p.magnitTutdi?.();
     }
   };

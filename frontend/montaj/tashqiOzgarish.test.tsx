@@ -254,3 +254,46 @@ describe('a change written elsewhere while the editor is open', () => {
     expect(stored().kliplar.map((k) => k.davomiylik)).toEqual([11000, 2000, 1000, expect.any(Number)]);
   });
 });
+
+describe('another page stores its text under the id of the editor\'s unsaved text', () => {
+  // Both took the next number of one counter: the editor's own text gives up its id, and every part
+  // of the screen that held the old id follows it, or it would act on the other page's text.
+  async function clash(): Promise<{ own: string; theirs: string; maydon: HTMLTextAreaElement }> {
+    mount(<MontageEditor papka={papka} loyiha={stored()} yop={() => undefined} />);
+    await settleSaves();
+    key('t');
+    const maydon = must('[data-yozuv-matn]') as HTMLTextAreaElement;
+    // The user types in the inspector and has not left the field when the other page's write lands.
+    act(() => {
+      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!.call(maydon, 'Mening yozuvim');
+      maydon.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    otherPageWrites((l) => addTextAtPlayhead(l, 'Boshqa sahifa', 0, 'oddiy', 'Yozuv').loyiha);
+    await settleSaves();
+    const theirs = stored().kliplar.find((k) => k.matn === 'Boshqa sahifa')!.id;
+    const own = stored().kliplar.find((k) => k.matn === 'Yangi yozuv')?.id;
+    expect(own, 'the editor\'s own text is stored beside the other').toBeDefined();
+    expect(own).not.toBe(theirs);
+    return { own: own!, theirs, maydon };
+  }
+  const texts = () => Object.fromEntries(stored().kliplar.filter((k) => k.turi === 'matn' && k.id !== 'k3').map((k) => [k.id, k.matn]));
+
+  it('what the user typed in the inspector stays there and goes to its own text', async () => {
+    const { own, theirs, maydon } = await clash();
+    expect(must('[data-yozuv-matn]')).toBe(maydon);
+    expect(maydon.value).toBe('Mening yozuvim');
+    act(() => void maydon.dispatchEvent(new FocusEvent('focusout', { bubbles: true })));
+    await settleSaves();
+    expect(texts()).toEqual({ [theirs]: 'Boshqa sahifa', [own]: 'Mening yozuvim' });
+  });
+
+  it('its selection stays on its own text: Delete removes that one only', async () => {
+    const { own, theirs } = await clash();
+    expect(must(`[data-klip="${own}"]`).className).toContain('tanlangan');
+    expect(must(`[data-klip="${theirs}"]`).className).not.toContain('tanlangan');
+    key('Delete');
+    await settleSaves();
+    expect(texts()).toEqual({ [theirs]: 'Boshqa sahifa' });
+    expect(clipOnScreen(theirs)).toBe(true);
+  });
+});

@@ -1,12 +1,23 @@
 // The editor's live state: the undo history with its one edit entry, the temporary project of a
-// gesture in progress, the selection, the selected transition, the zoom and snapping.
+// gesture in progress, the selection, the selected transition, the tracks added since it opened, the
+// zoom and snapping. An own item renamed by a change from elsewhere is renamed in all of them at
+// once, and every view that holds an id of its own hears of it before anything else happens.
 import { useCallback, useMemo, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
+import { renameIds } from '../project/hujjat';
 import type { ProjectDoc } from '../project/turlar';
 import { followAttachedSounds } from './avto/avtoSfx';
-import { layElsewhere, mapEditHistory, markStored, newEditHistory, pushEditHistory, redoEdit, undoEdit, type EditHistory } from './holat/tarix';
+import {
+  layElsewhere, mapEditHistory, markSent, markStored, newEditHistory, pushEditHistory, redoEdit, renamedId, undoEdit, type EditHistory,
+} from './holat/tarix';
 import { startZoom } from './holat/masshtab';
 
 export type Edit = (loyiha: ProjectDoc) => ProjectDoc;
+
+/** Ids renamed, old to new: an own item gave up its id to another writer's. */
+export type Renames = ReadonlyMap<string, string>;
+/** Hears every renaming of ids from now on, before the next event; answers the function that stops. */
+export type RenameWatch = (f: (nomlar: Renames) => void) => () => void;
 
 /** An operation on the project that also reports what it did (how many placed, why refused). */
 export type Operation<R extends { loyiha: ProjectDoc }> = (loyiha: ProjectDoc) => R;
@@ -34,10 +45,19 @@ export interface EditorState {
   tashqi: (base: ProjectDoc, next: ProjectDoc) => string[];
   /** `loyiha` was written: its items are stored ones from now on (as no undo step). */
   saqlandi: (loyiha: ProjectDoc) => void;
+  /** A write of `loyiha` was sent and its answer never came: it may be stored (as no undo step). */
+  yuborildi: (loyiha: ProjectDoc) => void;
+  /** For the views that hold an id through a gesture: they rename it with the editor. */
+  nomlar: RenameWatch;
+  /** A key for a view of the item `id` names, kept when the item is renamed. */
+  kalit: (id: string) => string;
   tanlov: string[];
   setTanlov: (idlar: string[]) => void;
   otish: string | null;
   setOtish: (id: string | null) => void;
+  /** Tracks the user added since the editor opened: shown though they hold no clip. */
+  qoshilgan: ReadonlySet<string>;
+  setQoshilgan: (f: (eski: ReadonlySet<string>) => ReadonlySet<string>) => void;
   zoom: number;
   setZoom: (z: number | ((eski: number) => number)) => void;
   yopishish: boolean;
@@ -49,6 +69,7 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
   const [jonli, setJonli] = useState<ProjectDoc | null>(null);
   const [tanlov, setTanlovState] = useState<string[]>([]);
   const [otish, setOtish] = useState<string | null>(null);
+  const [qoshilgan, setQoshilgan] = useState<ReadonlySet<string>>(new Set());
   const [zoom, setZoom] = useState(startZoom);
   const [yopishish, setYopishish] = useState(true);
   // The history is kept in a ref as well, updated at once: an edit made right after another (or a
@@ -73,16 +94,39 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
   const qaytar = useCallback(() => ozgartir(undoEdit), []);
   const takrorla = useCallback(() => ozgartir(redoEdit), []);
   const hammasiga = useCallback((f: Edit) => ozgartir((t) => mapEditHistory(t, f)), []);
+  const tinglovchilar = useRef(new Set<(nomlar: Renames) => void>());
+  const nomlar = useCallback<RenameWatch>((f) => {
+    tinglovchilar.current.add(f);
+    return () => void tinglovchilar.current.delete(f);
+  }, []);
+  // A renamed item keeps its key; its old id, now another writer's item, takes a key never given.
+  const kalitlar = useRef({ map: new Map<string, string>(), n: 0 });
+  const kalit = useCallback((id: string) => kalitlar.current.map.get(id) ?? id, []);
   const tashqi = useCallback((base: ProjectDoc, next: ProjectDoc) => {
-    let ziddiyat: string[] = [];
-    ozgartir((t) => {
-      const r = layElsewhere(t, base, next);
-      ziddiyat = r.ziddiyat;
-      return r.tarix;
+    const r = layElsewhere(tarixRef.current, base, next);
+    if (r.nomlar.size === 0) {
+      ozgartir(() => r.tarix);
+      return r.ziddiyat;
+    }
+    const k = kalitlar.current;
+    for (const [eski, yangi] of r.nomlar) {
+      k.map.set(yangi, kalit(eski));
+      k.map.set(eski, `${eski}#${++k.n}`);
+    }
+    const nom = (id: string) => renamedId(id, r.nomlar);
+    // At once: a key pressed next acts on the renamed selection, never on the other writer's item.
+    flushSync(() => {
+      ozgartir(() => r.tarix);
+      setTanlovState((eski) => eski.map(nom));
+      setOtish((eski) => (eski === null ? null : nom(eski)));
+      setQoshilgan((eski) => new Set([...eski].map(nom)));
+      setJonli((eski) => (eski === null ? null : renameIds(eski, r.nomlar)));
+      for (const f of [...tinglovchilar.current]) f(r.nomlar);
     });
-    return ziddiyat;
+    return r.ziddiyat;
   }, []);
   const saqlandi = useCallback((loyiha: ProjectDoc) => ozgartir((t) => markStored(t, loyiha)), []);
+  const yuborildi = useCallback((loyiha: ProjectDoc) => ozgartir((t) => markSent(t, loyiha)), []);
   const setTanlov = useCallback((idlar: string[]) => {
     setTanlovState((eski) => (eski.length === idlar.length && eski.every((x, i) => x === idlar[i]) ? eski : idlar));
   }, []);
@@ -103,10 +147,15 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
     hammasiga,
     tashqi,
     saqlandi,
+    yuborildi,
+    nomlar,
+    kalit,
     tanlov: tanlovBor.length === tanlov.length ? tanlov : tanlovBor,
     setTanlov,
     otish,
     setOtish,
+    qoshilgan,
+    setQoshilgan,
     zoom,
     setZoom,
     yopishish,

@@ -3,7 +3,7 @@
 // page of the program, and lays that change through its whole history as no undo step. The change
 // is worked out item by item between the document it last saw stored and the new one.
 import { useEffect, useMemo, useRef } from 'react';
-import { watchDocument, type DocumentWatch } from '../kopruk/hujjatlar';
+import { isStaleBase, watchDocument, type DocumentWatch } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
 import { sameContent } from '../project/tenglik';
 import { projectDocument } from '../project/yozuv';
@@ -22,6 +22,7 @@ export function useChangesWrittenElsewhere(
   hozir: () => ProjectDoc,
   tashqi: (base: ProjectDoc, next: ProjectDoc) => string[],
   saqlandi: (loyiha: ProjectDoc) => void,
+  yuborildi: (loyiha: ProjectDoc) => void,
   ogohlantir: (matn: string) => void,
   yoqiq: boolean,
 ): ProjectHold | null {
@@ -54,8 +55,16 @@ export function useChangesWrittenElsewhere(
             save: async () => {
               const w = watch.current ?? boshla();
               let yozildi = hozir();
+              let yuborilgan = false;
               try {
-                await w.save(() => (yozildi = hozir()));
+                await w.save(() => {
+                  yuborilgan = true;
+                  return (yozildi = hozir());
+                });
+              } catch (xato) {
+                // A write refused as outdated stored nothing; any other failure after sending may have.
+                if (yuborilgan && !isStaleBase(xato)) yuborildi(yozildi);
+                throw xato;
               } finally {
                 // A save asked for after the editor closed holds the document only for itself.
                 if (!ochiq.current) {

@@ -175,11 +175,18 @@ export function clashingIds(states: ProjectDoc[], base: ProjectDoc, next: Projec
  * The ids the states gave items of their own that were never stored (none of `stored`) which the
  * stored document, gone from `base` to `next`, gives out as well: it holds them for another item, or
  * its counter went past them since `base` (another writer took the number, and may have removed its
- * item since). Each with a new id past
- * every id of `next` and the states. An id `next` holds for the same item as a state is that item,
- * stored.
+ * item since). Each with a new id past every id of `next` and the states. Another writer that took
+ * the same number for an item of the same content made an item of its own all the same (two texts
+ * added at one spot): only an id of `sent`, a write whose answer never came, that `next` holds for
+ * the same item is that item, stored.
  */
-export function ownIdsTaken(states: ProjectDoc[], stored: ReadonlySet<string>, base: ProjectDoc, next: ProjectDoc): Map<string, string> {
+export function ownIdsTaken(
+  states: ProjectDoc[],
+  stored: ReadonlySet<string>,
+  base: ProjectDoc,
+  next: ProjectDoc,
+  sent: ReadonlySet<string>,
+): Map<string, string> {
   const theirs = idCarriers(next);
   // The numbers given out elsewhere between the two stored documents.
   const from = freeIdNumber(base);
@@ -190,7 +197,7 @@ export function ownIdsTaken(states: ProjectDoc[], stored: ReadonlySet<string>, b
     for (const [id, carriers] of idCarriers(s)) {
       if (stored.has(id) || !isNumberedId(id)) continue;
       const t = theirs.get(id);
-      if (t !== undefined && sameContent(t, carriers)) same.add(id);
+      if (t !== undefined && sent.has(id) && sameContent(t, carriers)) same.add(id);
       else if (t !== undefined || (idNumber(id) >= from && idNumber(id) < counter)) clash.add(id);
     }
   }

@@ -5,7 +5,7 @@ import { setAudioLevels } from '../../project/tahrir/ovoz';
 import { addTrack, updateTrack } from '../../project/tahrir/yolaklar';
 import { setClipText } from '../../project/tahrir/kliplar';
 import { addTextAtPlayhead, deleteSelection, splitAtPlayhead, toggleMagnet } from './amallar';
-import { historyLimit, layElsewhere, mapEditHistory, newEditHistory, pushEditHistory, redoEdit, undoEdit, type EditHistory } from './tarix';
+import { historyLimit, layElsewhere, mapEditHistory, markSent, markStored, newEditHistory, pushEditHistory, redoEdit, undoEdit, type EditHistory } from './tarix';
 import { moveGesture, trimGesture } from './imo';
 import type { ProjectDoc } from '../../project/turlar';
 
@@ -208,10 +208,10 @@ describe('a change written elsewhere, laid through the history', () => {
     },
     {
       name: 'the same value written elsewhere is no conflict',
-      own: edited,
-      elsewhere: (l) => ({ ...l, kliplar: edited.kliplar }),
-      present: { kliplar: edited.kliplar },
-      past: { kliplar: edited.kliplar },
+      own: withClips(base, (k) => (k.id === 'k1' ? { ...k, davomiylik: 11000 } : k)),
+      elsewhere: (l) => withClips(l, (k) => (k.id === 'k1' ? { ...k, davomiylik: 11000 } : k)),
+      present: { kliplar: [rasm('k1', 0, 11000), ...base.kliplar.slice(1)] },
+      past: { kliplar: [rasm('k1', 0, 11000), ...base.kliplar.slice(1)] },
       conflict: [],
     },
   ];
@@ -314,10 +314,28 @@ describe('ids never given twice', () => {
     expect(redone.joriy.keyingiId).toBe(102);
   });
 
-  it('the same item the editor holds already, heard again from the file, is not doubled', () => {
-    const mine = addTextAtPlayhead(base, 'mine', 4000, 'oddiy', 'Yozuv');
-    const { tarix, ziddiyat } = layElsewhere(pushEditHistory(newEditHistory(base), mine.loyiha), base, readBack(mine.loyiha));
+  // The file holds, under the id of the editor's unsaved text, a text of the same content: the
+  // editor's own write landed though its answer never came, or another writer added the same text at
+  // the same spot (both took the number from one counter).
+  it.each([
+    { name: 'the editor\'s own write whose answer never came, heard from the file, is not doubled', sent: true, texts: ['k100'] },
+    { name: 'the same text added at the same spot by another writer is its own: both stay', sent: false, texts: ['k100', 'k101'] },
+  ])('$name', ({ sent, texts }) => {
+    const mine = addTextAtPlayhead(base, 'Yangi yozuv', 4000, 'oddiy', 'Yozuv');
+    const edited = pushEditHistory(newEditHistory(base), mine.loyiha);
+    const { tarix, ziddiyat, nomlar } = layElsewhere(sent ? markSent(edited, mine.loyiha) : edited, base, readBack(mine.loyiha));
     expect(ziddiyat).toEqual([]);
-    expect(tarix.joriy.kliplar).toEqual(mine.loyiha.kliplar);
+    const ownTexts = (l: ProjectDoc) => l.kliplar.filter((k) => k.matn === 'Yangi yozuv').map((k) => k.id);
+    expect(ownTexts(tarix.joriy)).toEqual(texts);
+    expect(nomlar).toEqual(sent ? new Map() : new Map([['k100', 'k101']]));
+    // The undo takes back the editor's own text, not the other writer's.
+    if (!sent) expect(ownTexts(undoEdit(tarix).joriy)).toEqual(['k100']);
+  });
+
+  it('a write that went through afterwards leaves no id unsure', () => {
+    const mine = addTextAtPlayhead(base, 'Yangi yozuv', 4000, 'oddiy', 'Yozuv');
+    const sent = markSent(pushEditHistory(newEditHistory(base), mine.loyiha), mine.loyiha);
+    expect([...sent.yuborilgan]).toEqual(['k100']);
+    expect(markStored(sent, mine.loyiha).yuborilgan.size).toBe(0);
   });
 });

@@ -17,10 +17,12 @@ export interface EditHistory {
   keyingi: ProjectDoc[];
   /** Every id the editor has seen in the stored project: its states' other ids are its own, never stored. */
   saqlangan: ReadonlySet<string>;
+  /** The own ids of a write the editor sent whose answer never came: they may be stored. */
+  yuborilgan: ReadonlySet<string>;
 }
 
 export function newEditHistory(loyiha: ProjectDoc): EditHistory {
-  return { oldingi: [], joriy: loyiha, keyingi: [], saqlangan: new Set(idCarriers(loyiha).keys()) };
+  return { oldingi: [], joriy: loyiha, keyingi: [], saqlangan: new Set(idCarriers(loyiha).keys()), yuborilgan: new Set() };
 }
 
 /** The stored ids with those of `loyiha` added; the same set when it adds none. */
@@ -70,10 +72,20 @@ export function redoEdit(tarix: EditHistory): EditHistory {
   };
 }
 
-/** The history once `loyiha` is written: its ids are stored ones from then on. */
+/**
+ * The history once `loyiha` is written: its ids are stored ones from then on. A write that went
+ * through after one whose answer never came was based on what that one left: nothing is unsure now.
+ */
 export function markStored(tarix: EditHistory, loyiha: ProjectDoc): EditHistory {
   const saqlangan = withStoredIds(tarix.saqlangan, loyiha);
-  return saqlangan === tarix.saqlangan ? tarix : { ...tarix, saqlangan };
+  if (saqlangan === tarix.saqlangan && tarix.yuborilgan.size === 0) return tarix;
+  return { ...tarix, saqlangan, yuborilgan: new Set() };
+}
+
+/** The history once a write of `loyiha` was sent and its answer never came: its own ids may be stored. */
+export function markSent(tarix: EditHistory, loyiha: ProjectDoc): EditHistory {
+  const yangi = [...idCarriers(loyiha).keys()].filter((id) => !tarix.saqlangan.has(id) && !tarix.yuborilgan.has(id));
+  return yangi.length === 0 ? tarix : { ...tarix, yuborilgan: new Set([...tarix.yuborilgan, ...yangi]) };
 }
 
 /** Passes every state through a function (the scene-file linking); the same history when none changes. */
@@ -95,6 +107,16 @@ export interface ElsewhereLaid {
    * the field and the item's id ("kliplar k3").
    */
   ziddiyat: string[];
+  /**
+   * The editor's own items that gave up their id, old id to new. The old id names another writer's
+   * item from now on: every id the editor holds outside its history goes through `renamedId`.
+   */
+  nomlar: ReadonlyMap<string, string>;
+}
+
+/** An id the editor holds (selected, being dragged, shown in a panel) after the ids `nomlar` renamed. */
+export function renamedId(id: string, nomlar: ReadonlyMap<string, string>): string {
+  return nomlar.get(id) ?? id;
 }
 
 /** A conflict's name: the field, with the id of the clip, track or scene in it. */
@@ -103,18 +125,20 @@ function conflictName([maydon, element]: ConflictPath): string {
   return Array.isArray(element) && element[1] === 'id' ? `${nom} ${element[0]}` : nom;
 }
 
-/** Whether two clips of the magnetic main track overlap. */
-function mainTrackOverlaps(l: ProjectDoc): boolean {
+/** How the clips of a magnetic main track lie: end to end from 0, with a hole somewhere, or overlapping. */
+function mainTrackLie(l: ProjectDoc): 'butun' | 'teshik' | 'ustma' {
   const asosiy = getMainVideoTrack(l);
-  if (!asosiy || !isMagnetTrack(l, asosiy.id)) return false;
+  if (!asosiy || !isMagnetTrack(l, asosiy.id)) return 'butun';
   const ustida = l.kliplar.filter((k) => k.yolakId === asosiy.id).sort(byStart);
-  return ustida.some((k, i) => i > 0 && k.boshlanish < clipEnd(ustida[i - 1]));
+  if (ustida.some((k, i) => i > 0 && k.boshlanish < clipEnd(ustida[i - 1]))) return 'ustma';
+  return ustida.some((k, i) => k.boshlanish !== (i === 0 ? 0 : clipEnd(ustida[i - 1]))) ? 'teshik' : 'butun';
 }
 
 /**
  * A state the change was laid onto, mended on its magnetic main track: there a clip's start follows
  * from the clips before it, so a clip removed elsewhere goes from a state that holds it unchanged but
- * for its start, and a track the change left overlapping is laid end to end again.
+ * for its start, and a track the change left overlapping, or with a hole that neither the state nor
+ * the stored project had (a user's own delete may leave one), is laid end to end again.
  */
 function mainTrackMended(oldin: ProjectDoc, l: ProjectDoc, base: ProjectDoc, next: ProjectDoc): ProjectDoc {
   const asosiy = getMainVideoTrack(l);
@@ -127,7 +151,11 @@ function mainTrackMended(oldin: ProjectDoc, l: ProjectDoc, base: ProjectDoc, nex
     return k.yolakId === asosiy.id && b !== undefined && !qolgan.has(k.id) && sameContent(startless(k), startless(b));
   });
   const m = ketadi.length === 0 ? l : { ...l, kliplar: l.kliplar.filter((k) => !ketadi.includes(k)) };
-  return m !== l || (l !== oldin && mainTrackOverlaps(m)) ? rippleMainTrack(m) : m;
+  if (m !== l) return rippleMainTrack(m);
+  if (l === oldin) return l;
+  const lie = mainTrackLie(l);
+  const mended = lie === 'ustma' || (lie === 'teshik' && mainTrackLie(oldin) !== 'teshik' && mainTrackLie(next) !== 'teshik');
+  return mended ? rippleMainTrack(l) : l;
 }
 
 /**
@@ -137,20 +165,21 @@ function mainTrackMended(oldin: ProjectDoc, l: ProjectDoc, base: ProjectDoc, nex
  * editor changed the same field of the same item the state keeps its own value. So undoing past the
  * editor's edit shows the other value, and nothing is lost without a word: such places in the present
  * are reported. An item of the editor's own, never stored, whose id the stored project gives out too
- * (for another item, or its counter went past it) takes a new id in every state; a stored item keeps
- * its id. The id counter of every state goes past the other writer's; on a magnetic main track the
- * change is mended so that no state is left with clips overlapping.
+ * (for another item, even one of the same content, or its counter went past it) takes a new id in
+ * every state, unless a write of the editor's own whose answer never came may have stored it; a
+ * stored item keeps its id. The id counter of every state goes past the other writer's; on a magnetic main track the
+ * change is mended so that no state is left with clips overlapping or with a hole it made.
  */
 export function layElsewhere(tarix: EditHistory, base: ProjectDoc, next: ProjectDoc): ElsewhereLaid {
   const known = withStoredIds(tarix.saqlangan, base);
-  const yangiNomlar = ownIdsTaken([...tarix.oldingi, tarix.joriy, ...tarix.keyingi], known, base, next);
+  const yangiNomlar = ownIdsTaken([...tarix.oldingi, tarix.joriy, ...tarix.keyingi], known, base, next, tarix.yuborilgan);
   const saqlangan = withStoredIds(known, next);
   const renamed = yangiNomlar.size === 0 ? tarix : mapEditHistory(tarix, (l) => renameIds(l, yangiNomlar));
   const own = renamed.saqlangan === saqlangan ? renamed : { ...renamed, saqlangan };
   const keyingiId = Math.max(...[next, ...own.oldingi, own.joriy, ...own.keyingi].map(freeIdNumber));
   // The counter is no field of its own: it only ever goes up.
   const change = changeBetween({ ...base, keyingiId: 0 }, { ...next, keyingiId: 0 });
-  if (!change && own.joriy.keyingiId >= keyingiId) return { tarix: own, ziddiyat: [] };
+  if (!change && own.joriy.keyingiId >= keyingiId) return { tarix: own, ziddiyat: [], nomlar: yangiNomlar };
   const conflicts: ConflictPath[] = [];
   const lay = (l: ProjectDoc, paths?: ConflictPath[]): ProjectDoc =>
     counterAtLeast(change ? mainTrackMended(l, change.lay(l, paths) as ProjectDoc, base, next) : l, keyingiId);
@@ -158,5 +187,6 @@ export function layElsewhere(tarix: EditHistory, base: ProjectDoc, next: Project
   return {
     tarix: { ...t, joriy: lay(own.joriy, conflicts) },
     ziddiyat: [...new Set(conflicts.map(conflictName))],
+    nomlar: yangiNomlar,
   };
 }

@@ -88,7 +88,6 @@ function TextPanel({ klip, loyiha, tahrir, jonli }: PanelProps): ReactElement {
         <textarea
           rows={3}
           data-yozuv-matn=""
-          key={klip.id}
           defaultValue={klip.matn}
           onBlur={(e) => tahrir((l) => setClipText(l, klip.id, e.target.value))}
         />

@@ -36,6 +36,8 @@ export interface PlayerPanelProps {
   jonli: (id: string, qism: Partial<ClipTransform>) => void;
   /** The drag ended: the last partial transform, or null when nothing moved. */
   tugat: (id: string, qism: Partial<ClipTransform> | null) => void;
+  /** Hears the clips renamed (old id to new) while a drag may be on: the drag follows its clip. */
+  nomlar?: (f: (nomlar: ReadonlyMap<string, string>) => void) => () => void;
   suv: WatermarkSettings | null;
   klipNomi: (klip: Clip) => string;
   /** The sound clips whose files the audio engine could not read. */
@@ -63,6 +65,7 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
   const [qutilar, setQutilar] = useState<ReadonlyMap<string, FrameBox>>(new Map());
   const [ekranOlcham, setEkranOlcham] = useState({ eni: 0, boyi: 0 });
   const [imo, setImo] = useState<{ d: HandleDrag; id: string; qism: Partial<ClipTransform> | null; chiziq: { x: boolean; y: boolean } } | null>(null);
+  useEffect(() => p.nomlar?.((nomlar) => setImo((i) => (i && nomlar.has(i.id) ? { ...i, id: nomlar.get(i.id)! } : i))), [p.nomlar]);
 
   const soatRef = useRef(p.soat);
   soatRef.current = p.soat;
