@@ -18,8 +18,10 @@ const plan = {
   cta: 'Obuna boling.',
 };
 const quota = 'Quota exceeded for this project.';
+// The service's own words go to the program's log; the user reads the Uzbek sentence.
+const refused = "Xizmat so'rovni rad etdi (kod 400).";
 
-test('a script run that fails after «Orqaga» shows its reason on the card and on the script screen opened again', async ({ page }) => {
+test('a script run that fails after «Orqaga» shows its reason in Uzbek on the card and on the script screen opened again', async ({ page }) => {
   test.setTimeout(150_000);
   let fail: (() => void) | null = null;
   const fake = await startFakeGemini(({ prompt }, res) => {
@@ -54,14 +56,17 @@ test('a script run that fails after «Orqaga» shows its reason on the card and 
 
     fail!();
     const left = card.locator('[data-ssenariy-qoldi]');
-    await expect(left).toContainText(quota, { timeout: 30_000 });
+    await expect(left).toContainText(refused, { timeout: 30_000 });
+    await expect(left).not.toContainText(quota);
+    expect(program.stderr()).toContain(`xizmat javobi (kod 400): ${quota}`);
     await left.scrollIntoViewIfNeeded();
     await page.screenshot({ path: test.info().outputPath('karta-qoldi-1366.png') });
     await page.setViewportSize({ width: 1920, height: 1080 });
     await page.screenshot({ path: test.info().outputPath('karta-qoldi-1920.png') });
 
     await card.locator('[data-qadam-och="ssenariy"]').click();
-    await expect(page.locator('[data-ssenariy-ekran]')).toContainText(quota);
+    await expect(page.locator('[data-ssenariy-ekran]')).toContainText(refused);
+    await expect(page.locator('[data-ssenariy-ekran]')).not.toContainText(quota);
     await page.screenshot({ path: test.info().outputPath('ssenariy-qoldi-1920.png') });
     await page.locator('[data-ss-orqaga]').click();
     await expect(card).toBeVisible();

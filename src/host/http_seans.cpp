@@ -59,6 +59,18 @@ std::string_view media_turi(std::string_view content_type) {
     return content_type;
 }
 
+// True when `baytlar` hold nothing but whole requests, as the connection would read them next.
+bool butun_sorovlar(net::const_buffer baytlar) {
+    while (baytlar.size() > 0) {
+        http::request_parser<http::string_body> p;
+        p.eager(true);
+        beast::error_code ec;
+        baytlar += p.put(baytlar, ec);
+        if (ec || !p.is_done()) return false;
+    }
+    return true;
+}
+
 using Ruxsat = std::shared_ptr<TanaByudjeti::Ruxsat>;
 
 class HttpSeans final : public Ulanish, public std::enable_shared_from_this<HttpSeans> {
@@ -103,7 +115,7 @@ public:
             http::async_write(self->stream_, *p, [self, p](beast::error_code ec, std::size_t) {
                 if (ec || p->need_eof()) return self->yop();
                 if (self->kuzatilmoqda_) self->keyingisi_kutadi_ = true;  // the watch's read ends first
-                else self->oqi();
+                else self->keyingisi();
             });
         });
     }
@@ -124,6 +136,13 @@ private:
             if (ec) return self->oqilmadi(ec);
             self->ishla(self->parser_->get());
         });
+    }
+
+    // After an answer: the next request, or the close once a client that has stopped sending has none
+    // left (Asio would not report the end of its input a second time).
+    void keyingisi() {
+        if (sorab_bolgan_ && buf_.size() == 0) return yop();
+        oqi();
     }
 
     // Only for a request that passed every check of its head: nothing is read before. A body that can
@@ -205,21 +224,26 @@ private:
                   });
     }
 
-    // While a call runs: a connection whose client has closed it (or reset it) ends its caller, and
-    // the call's work still queued is dropped. What a client sends ahead is kept for the next head.
+    // While a call runs: a client that resets the connection, or stops sending in the middle of a
+    // further request, has gone; its caller ends and the call's work still queued is dropped. One that
+    // stops sending after whole requests (a half-close) has only finished asking, and reads its
+    // answers. What a client sends ahead is kept for the next head.
     void kuzat() {
-        if (buf_.size() >= kKuzatishBuferi) return;
+        if (sorab_bolgan_ || buf_.size() >= kKuzatishBuferi) return;
         kuzatilmoqda_ = true;
         stream_.expires_never();  // the body's deadline is not the call's
         stream_.async_read_some(buf_.prepare(kKuzatishBuferi - buf_.size()),
                                 [self = shared_from_this()](beast::error_code ec, std::size_t n) {
                                     self->kuzatilmoqda_ = false;
                                     self->buf_.commit(n);
-                                    if (ec && ec != net::error::operation_aborted) self->chaqiruvchi_->tugat();
+                                    if (ec == net::error::eof && butun_sorovlar(self->buf_.data()))
+                                        self->sorab_bolgan_ = true;
+                                    else if (ec && ec != net::error::operation_aborted)
+                                        self->chaqiruvchi_->tugat();
                                     if (self->chaqiruv_bor_) {
                                         if (!ec) self->kuzat();
                                     } else if (std::exchange(self->keyingisi_kutadi_, false)) {
-                                        self->oqi();
+                                        self->keyingisi();
                                     }
                                 });
     }
@@ -316,6 +340,7 @@ private:
     bool chaqiruv_bor_ = false;      // a call runs: not yet answered
     bool kuzatilmoqda_ = false;      // the watch's read is outstanding
     bool keyingisi_kutadi_ = false;  // answered: the next head is read once the watch's read ends
+    bool sorab_bolgan_ = false;      // the client has stopped sending, after whole requests
 };
 
 // Answers one POSTed command. Progress messages have nowhere to go on this route.

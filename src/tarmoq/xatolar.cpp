@@ -40,6 +40,9 @@ std::optional<std::uint64_t> onlik(std::string_view s) {
     return v;
 }
 
+// The place of the service's own words in a sentence: they went to the log instead.
+constexpr std::string_view kLogda = "";
+
 bool kalit_rad_etildi(long status, std::string_view tana) {
     return status == 401 || status == 403 || ichida(tana, "API_KEY_INVALID") || ichida(tana, "API key not valid");
 }
@@ -83,6 +86,15 @@ std::string extract_error_detail(std::string_view tana, std::string_view kalit) 
     return mask_key_and_cut(m->get_ref<const std::string&>(), kalit);
 }
 
+void log_service_detail(long status, std::string_view detail) {
+    if (detail.empty()) return;
+    std::fprintf(stderr, "xizmat javobi (kod %ld): %.*s\n", status, static_cast<int>(detail.size()), detail.data());
+}
+
+void log_transport_failure(std::string_view tavsif, std::string_view kalit) {
+    std::fprintf(stderr, "tarmoq: %s\n", mask_key_and_cut(tavsif, kalit).c_str());
+}
+
 std::optional<std::uint64_t> retry_after_seconds(const HttpSarlavhalar& sarlavhalar) {
     const auto qiymat = [&]() -> std::optional<std::string> {
         for (const auto& [nom, q] : sarlavhalar)
@@ -103,15 +115,16 @@ std::optional<std::uint64_t> retry_after_seconds(const HttpSarlavhalar& sarlavha
 XatoBaho retry_wait_for_status(long status, std::string_view detail, std::optional<std::uint64_t> retry_after,
                                unsigned n) {
     const std::string kod = std::to_string(status);
+    log_service_detail(status, detail);
     XatoBaho b;
     if (status == 429) {
-        b.xabar = shablon("Xizmat limiti tugadi: keyinroq urinib ko'ring. {}", detail);
+        b.xabar = shablon("Xizmat limiti tugadi: keyinroq urinib ko'ring. {}", kLogda);
         b.kutish = retry_after ? *retry_after : uch_daraja(20, n, kEngUzunKutish);
     } else if (status >= 500 && status <= 599) {
-        b.xabar = shablon("Xizmat vaqtincha ishlamayapti (kod {}). {}", kod, detail);
+        b.xabar = shablon("Xizmat vaqtincha ishlamayapti (kod {}). {}", kod, kLogda);
         b.kutish = retry_after ? *retry_after : uch_daraja(3, n, kEngUzunKutish);
     } else {
-        b.xabar = shablon("Xizmat so'rovni rad etdi (kod {}). {}", kod, detail);
+        b.xabar = shablon("Xizmat so'rovni rad etdi (kod {}). {}", kod, kLogda);
         return b;
     }
     b.kutish = std::clamp<std::uint64_t>(*b.kutish, 1, kEngUzunKutish);
@@ -121,9 +134,13 @@ XatoBaho retry_wait_for_status(long status, std::string_view detail, std::option
 XatoBaho status_error_message(long status, std::string_view tana, std::string_view kalit,
                               std::optional<std::uint64_t> retry_after, unsigned n) {
     const std::string detail = extract_error_detail(tana, kalit);
+    // This sentence announces the service's answer, and shows it.
     if (kalit_rad_etildi(status, tana))
         return {shablon("Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: {}", detail), std::nullopt};
-    if (status == 404) return {shablon("Model topilmadi: boshqasini tanlang. {}", detail), std::nullopt};
+    if (status == 404) {
+        log_service_detail(status, detail);
+        return {shablon("Model topilmadi: boshqasini tanlang. {}", kLogda), std::nullopt};
+    }
     return retry_wait_for_status(status, detail, retry_after, n);
 }
 
@@ -131,10 +148,10 @@ XatoBaho classify_http_error(long status, std::string_view tana, std::string_vie
                              std::optional<std::uint64_t> retry_after, unsigned n) {
     const std::string kichik = ascii_lower(tana);
     if (birortasi(kichik, {"insufficient_quota", "insufficient credits", "more credits", "credit balance", "billing",
-                           "payment"}))
-        return {shablon("Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. {}",
-                        extract_error_detail(tana, kalit)),
-                std::nullopt};
+                           "payment"})) {
+        log_service_detail(status, extract_error_detail(tana, kalit));
+        return {shablon("Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. {}", kLogda), std::nullopt};
+    }
     XatoBaho b = status_error_message(status, tana, kalit, retry_after, n);
     if (status == 503 && b.kutish) b.xabar += " Sozlamalarda boshqa modelni tanlab ko'ring.";
     return b;
@@ -179,7 +196,7 @@ TashuvTuri transport_failure_kind(std::string_view tavsif) {
 }
 
 std::string transport_failure_words(std::string_view tavsif, std::string_view kalit) {
-    std::fprintf(stderr, "tarmoq: %s\n", mask_key_and_cut(tavsif, kalit).c_str());
+    log_transport_failure(tavsif, kalit);
     switch (transport_failure_kind(tavsif)) {
     case TashuvTuri::vaqt:
     case TashuvTuri::yuborish:

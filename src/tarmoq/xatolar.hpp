@@ -16,7 +16,9 @@ namespace lumivar::tarmoq {
 // (disabled), 2 anything else (the key keeps its state).
 using navbat::XatoSinfi;
 
-// The sentence and the wait of a failed call; no wait makes the failure final for the model.
+// The sentence and the wait of a failed call; no wait makes the failure final for the model. The
+// service's own words (the detail) go to the log, not into the sentence, except where the sentence
+// announces the service's answer.
 struct XatoBaho {
     std::string xabar;
     std::optional<std::uint64_t> kutish;  // whole seconds
@@ -42,6 +44,12 @@ std::string mask_key_and_cut(std::string_view matn, std::string_view kalit);
 
 // `error.message` of a JSON error body, masked and cut; empty for any other body.
 std::string extract_error_detail(std::string_view tana, std::string_view kalit);
+
+// The program's log gets what a service or the HTTP client said about a failure, in its own words; the
+// user gets the Uzbek sentence. The detail is masked and cut already; the description is masked and
+// cut here.
+void log_service_detail(long status, std::string_view detail);
+void log_transport_failure(std::string_view tavsif, std::string_view kalit);
 
 // The `retry-after` header as whole seconds: only a plain decimal number counts (an HTTP date, a fraction
 // or an overflow is absent).

@@ -2,6 +2,7 @@
 
 #include "tarmoq/http_agent.hpp"
 #include "tarmoq/url_qismlari.hpp"
+#include "tarmoq/xatolar.hpp"
 #include "tarmoq/xizmat_manzili.hpp"
 #include "yangilanish/arxiv.hpp"
 
@@ -44,7 +45,10 @@ Natija<std::optional<YangilanishMalumoti>> Yangilovchi::tekshir() const {
     if (juda_katta)
         return xato(shablon("Update check request failed: the manifest is larger than {} bytes",
                             std::to_string(kManifestChegarasi)));
-    if (!javob) return xato(shablon("Update check request failed: {}", javob.error()));
+    if (!javob) {
+        tarmoq::log_transport_failure(javob.error(), "");  // the HTTP client's own words
+        return xato("Update check request failed");
+    }
     if (javob->status < 200 || javob->status > 299)
         return xato(shablon("Update check request failed with status: {}", std::to_string(javob->status)));
     return manifest_oqi(tana, plagin_->joriy, plagin_->platforma);

@@ -2,6 +2,7 @@
 
 #include "lib/fd_io.hpp"
 #include "tarmoq/http_agent.hpp"
+#include "tarmoq/xatolar.hpp"
 
 #include <fcntl.h>
 
@@ -68,7 +69,10 @@ Natija<> arxivni_yukla(const std::string& url, const std::filesystem::path& fayl
     auto natija = [&]() -> Natija<> {
         const auto javob = tarmoq::new_http_agent(soniya).sorov({.url = url}, bosh, qabul);
         if (toxtash) return xato(*toxtash);
-        if (!javob) return xato(shablon("Download request failed: {}", javob.error()));
+        if (!javob) {
+            tarmoq::log_transport_failure(javob.error(), "");  // the HTTP client's own words
+            return xato("Download request failed");
+        }
         if (!chiqish) return xato(shablon("Download request failed with status: {}", std::to_string(javob->status)));
         return chiqish->close();
     }();

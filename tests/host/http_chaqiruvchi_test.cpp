@@ -1,5 +1,6 @@
-// The command route over plain HTTP on the program's real executor: the reads that closed
-// connections left queued are dropped, as a closed socket's are.
+// The command route over plain HTTP: a client that only stops sending after its request still gets
+// its answer, and its write is done; the reads that gone connections left queued are dropped, as a
+// closed socket's are.
 #include "host/ijrochi_turlari.hpp"
 #include "host/server.hpp"
 #include "host/sinov_mijozi.hpp"
@@ -10,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -48,10 +53,10 @@ bool kut(F&& shart, std::chrono::steady_clock::duration muddat) {
     return true;
 }
 
-// 200 scripts each POST a read of one large project and close their connections without waiting
+// 200 scripts each POST a read of one large project and reset their connections without waiting
 // for it: the reads they left queued are dropped, the processor goes quiet, and another read of
 // the folder answers promptly.
-TEST(HttpChaqiruvchi, ReadsQueuedByClosedConnectionsAreDroppedAndTheNextReadAnswersPromptly) {
+TEST(HttpChaqiruvchi, ReadsQueuedByResetConnectionsAreDroppedAndTheNextReadAnswersPromptly) {
     lumivar::test::TempDir d;
     const fs::path papka = d / "loyiha";
     fs::create_directories(papka);
@@ -85,10 +90,14 @@ TEST(HttpChaqiruvchi, ReadsQueuedByClosedConnectionsAreDroppedAndTheNextReadAnsw
         }
         ASSERT_TRUE(kut([&] { return app.ilova.ketma_ket->kutmoqda() >= 190; }, 10s))
             << "the reads were not queued: " << app.ilova.ketma_ket->kutmoqda();
-    }  // every connection closed, none of the answers read
+        for (auto& s : soketlar) {
+            s.set_option(sinov::net::socket_base::linger(true, 0));
+            s.close();  // a closing destructor would turn the linger off
+        }
+    }  // every connection reset, none of the answers read
 
     EXPECT_TRUE(kut([&] { return app.ilova.ketma_ket->kutmoqda() == 0; }, 10s))
-        << "the closed connections' reads still wait: " << app.ilova.ketma_ket->kutmoqda();
+        << "the reset connections' reads still wait: " << app.ilova.ketma_ket->kutmoqda();
     const double oldin = cpu();
     std::this_thread::sleep_for(1s);
     EXPECT_LT(cpu() - oldin, 0.3) << "the processor is still busy with reads nobody will receive";
@@ -103,6 +112,185 @@ TEST(HttpChaqiruvchi, ReadsQueuedByClosedConnectionsAreDroppedAndTheNextReadAnsw
 
     server.toxtat();
     while (app.ilova.ketma_ket->kutmoqda() > 0) std::this_thread::sleep_for(10ms);
+}
+
+// A server on one thread over the program's commands, whose document jobs run only when the test says,
+// and a count of the calls it has handed on.
+struct QolBilanServer {
+    lumivar::test::TempDir d;
+    const fs::path papka = d / "loyiha";
+    std::shared_ptr<lumivar::test::NavbatIjrochi> navbat = std::make_shared<lumivar::test::NavbatIjrochi>();
+    lumivar::test::SinovIlova app{navbat};
+    std::atomic<int> uzatildi{0};
+    std::unique_ptr<lumivar::host::Server> server;
+    std::string yol;  // "/<token>/"
+
+    QolBilanServer() {
+        fs::create_directories(papka / "seo");
+        lumivar::host::ServerSozlamalari s;
+        s.dispatch = [this](lumivar::Chaqiruv c) {
+            ASSERT_TRUE(lumivar::dispatch_invoke(app.ilova, std::move(c)));
+            ++uzatildi;
+        };
+        s.buyruq_bormi = [](std::string_view) { return true; };
+        s.ruxsat_bormi = [](std::string_view oyna, std::string_view) { return oyna == "main"; };
+        s.media = app.media;
+        // One thread handles every connection in turn: what reached the server before a request
+        // has been dealt with once that request is answered.
+        s.iplar = 1;
+        server = std::make_unique<lumivar::host::Server>(std::move(s));
+        const std::string manzil = server->oyna_qosh("main");
+        yol = manzil.substr(manzil.find('/', std::string("http://").size()));
+    }
+    ~QolBilanServer() {
+        server->toxtat();
+        navbat->hammasini_bajar();
+    }
+
+    // The whole request of a document call; `bosh_qoshimcha` goes among the head's fields.
+    std::string sorov(const std::string& nom, const json& args, const std::string& bosh_qoshimcha = "") const {
+        const std::string tana = args.dump();
+        return "POST " + yol + "ipc/" + nom + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server->port()) +
+               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(tana.size()) + "\r\n" +
+               bosh_qoshimcha + "\r\n" + tana;
+    }
+
+    sinov::tcp::socket ulan(sinov::net::io_context& ioc) const {
+        sinov::tcp::socket s(ioc);
+        s.connect({sinov::net::ip::make_address_v4("127.0.0.1"), server->port()});
+        return s;
+    }
+
+    // Every connection that reached the server before this call has been dealt with.
+    void navbatdagilar_korildi() const { sinov::ol(server->port(), yol); }
+};
+
+// One answer read from a client's socket; status 0 when the connection ended before a whole answer
+// (or nothing came for the socket's receive time-out, which Asio's own reads would wait out).
+sinov::Javob javobni_oqi(sinov::tcp::socket& s) {
+    sinov::http::response_parser<sinov::http::string_body> javob;
+    javob.eager(true);
+    std::string baytlar;
+    char b[4096];
+    while (!javob.is_done()) {
+        const ssize_t n = ::recv(s.native_handle(), b, sizeof b, 0);
+        if (n <= 0) return {};
+        baytlar.append(b, std::size_t(n));
+        sinov::beast::error_code ec;
+        baytlar.erase(0, javob.put(sinov::net::buffer(baytlar), ec));
+        if (ec && ec != sinov::http::error::need_more) return {};
+    }
+    return {.holat = javob.get().result_int(), .tana = javob.get().body()};
+}
+
+// The server has closed the connection, and nothing is left to read.
+bool yopilgan(sinov::tcp::socket& s) {
+    char b;
+    return ::recv(s.native_handle(), &b, 1, MSG_DONTWAIT) == 0;
+}
+
+// Sixty scripts each POST one document call, shut their sending side and read to the end, as a
+// client that half-closes does; most ask the server to close after the answer, every third keeps
+// the connection. The calls wait in the folder's queue until every client has shut its side and
+// the server has seen it: every call is answered, every write is stored, and every connection is
+// closed once answered.
+TEST(HttpChaqiruvchi, AClientThatHalfClosesAfterItsWholeRequestGetsItsAnswerAndItsWriteIsDone) {
+    QolBilanServer q;
+    constexpr int kMijozlar = 60;
+    for (int i = 0; i < kMijozlar; i += 2)
+        lumivar::test::write_bytes(q.papka / "seo" / ("o" + std::to_string(i) + ".txt"), "bor " + std::to_string(i));
+
+    sinov::net::io_context ioc;
+    std::vector<sinov::tcp::socket> mijozlar;
+    for (int i = 0; i < kMijozlar; ++i) {
+        const std::string n = std::to_string(i);
+        const json args = i % 2 == 0 ? json{{"papka", q.papka.string()}, {"nom", "o" + n + ".txt"}}
+                                     : json{{"papka", q.papka.string()}, {"nom", "y" + n + ".txt"}, {"matn", "yangi " + n}};
+        mijozlar.push_back(q.ulan(ioc));
+        timeval tv{60, 0};  // a missing answer fails the test rather than stalling it
+        ::setsockopt(mijozlar.back().native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        const std::string sorov = q.sorov(i % 2 == 0 ? "seo_oqi" : "seo_yoz", args, i % 3 == 0 ? "" : "Connection: close\r\n");
+        sinov::net::write(mijozlar.back(), sinov::net::buffer(sorov));
+        mijozlar.back().shutdown(sinov::tcp::socket::shutdown_send);
+    }
+    ASSERT_TRUE(kut([&] { return q.uzatildi == kMijozlar; }, 60s)) << q.uzatildi << " calls reached the server";
+    q.navbatdagilar_korildi();
+    q.navbat->hammasini_bajar();
+
+    int javobsiz = 0, yozilmagan = 0;
+    for (int i = 0; i < kMijozlar; ++i) {
+        SCOPED_TRACE(i);
+        const std::string n = std::to_string(i);
+        const sinov::Javob j = javobni_oqi(mijozlar[std::size_t(i)]);
+        const fs::path yozilgan = q.papka / "seo" / ("y" + n + ".txt");
+        if (j.holat == 0) {
+            ++javobsiz;
+        } else {
+            EXPECT_EQ(j.holat, 200u) << j.tana;
+            EXPECT_EQ(json::parse(j.tana), i % 2 == 0 ? json("bor " + n) : json(yozilgan.string()));
+        }
+        if (i % 2 == 0) continue;
+        if (fs::exists(yozilgan)) {
+            EXPECT_EQ(lumivar::test::read_bytes(yozilgan), "yangi " + n);
+        } else {
+            ++yozilmagan;
+        }
+    }
+    EXPECT_EQ(javobsiz, 0) << "calls got no answer";
+    EXPECT_EQ(yozilmagan, 0) << "writes received whole were not done";
+    q.navbatdagilar_korildi();
+    EXPECT_EQ(std::ranges::count_if(mijozlar, yopilgan), kMijozlar) << "answered connections were left open";
+}
+
+// Callers that are really gone still lose the work they left queued: one that resets its connection
+// after its read, and one that stops sending in the middle of a further request. A write whose body
+// was cut off is never handed on, and nothing of any of them is stored.
+TEST(HttpChaqiruvchi, ACallerThatResetsOrStopsInsideARequestHasItsQueuedReadDropped) {
+    QolBilanServer q;
+    lumivar::test::write_bytes(q.papka / "seo" / "bor.txt", "bor");
+    const json oqish{{"papka", q.papka.string()}, {"nom", "bor.txt"}};
+    const json yozish{{"papka", q.papka.string()}, {"nom", "yangi.txt"}, {"matn", std::string(4000, 'y')}};
+    const std::string yarim_yozish = [&] {
+        const std::string butun = q.sorov("seo_yoz", yozish);
+        return butun.substr(0, butun.size() - 2000);
+    }();
+    enum class Oxiri { uzildi, yarim_sorov };
+    struct Hol {
+        const char* nomi;
+        std::string oldin;  // sent, then handed on as a call, before the rest
+        std::string keyin;
+        Oxiri oxiri;
+    };
+    const Hol hollar[] = {
+        {"reset after its whole read", q.sorov("seo_oqi", oqish), "", Oxiri::uzildi},
+        {"stops inside a further request", q.sorov("seo_oqi", oqish), yarim_yozish, Oxiri::yarim_sorov},
+        {"stops inside its own body", "", yarim_yozish, Oxiri::yarim_sorov},
+    };
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.nomi);
+        sinov::net::io_context ioc;
+        auto s = q.ulan(ioc);
+        sinov::vaqt_chegarasi(s);
+        const int oldin = q.uzatildi;
+        if (!h.oldin.empty()) {
+            sinov::net::write(s, sinov::net::buffer(h.oldin));
+            ASSERT_TRUE(kut([&] { return q.uzatildi == oldin + 1; }, 10s));
+            ASSERT_EQ(q.app.ilova.ketma_ket->kutmoqda(), 1u) << "the read waits in its queue";
+        }
+        if (!h.keyin.empty()) sinov::net::write(s, sinov::net::buffer(h.keyin));
+        if (h.oxiri == Oxiri::uzildi) {
+            s.set_option(sinov::net::socket_base::linger(true, 0));
+            s.close();
+        } else {
+            s.shutdown(sinov::tcp::socket::shutdown_send);
+            EXPECT_EQ(javobni_oqi(s).holat, 0u) << "a caller that went is answered nothing";
+        }
+        EXPECT_TRUE(kut([&] { return q.app.ilova.ketma_ket->kutmoqda() == 0; }, 10s)) << "the read still waits";
+        EXPECT_EQ(q.uzatildi, oldin + (h.oldin.empty() ? 0 : 1)) << "a request cut off is never handed on";
+    }
+    q.navbatdagilar_korildi();
+    q.navbat->hammasini_bajar();
+    EXPECT_FALSE(fs::exists(q.papka / "seo" / "yangi.txt"));
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ using std::string;
 
 string xato_tanasi(const string& xabar) { return R"({"error":{"code":1,"message":")" + xabar + R"("}})"; }
 
+// Each status gives its sentence and wait. The service's own words go to the program's log, and
+// their place in the sentence stays empty; only the sentence announcing the service's answer shows
+// them.
 TEST(XizmatXatolari, HolatlarJumlaVaKutishgaAylanadi) {
     struct Hol {
         const char* nomi;
@@ -23,51 +26,67 @@ TEST(XizmatXatolari, HolatlarJumlaVaKutishgaAylanadi) {
         unsigned n;
         string xabar;
         optional<std::uint64_t> kutish;
+        string jurnal;
     };
     const Hol hollar[] = {
         {"quota beats the rate limit", 429, R"({"error":{"code":"insufficient_quota","message":"You exceeded"}})",
-         nullopt, 0, "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. You exceeded", nullopt},
+         nullopt, 0, "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. ", nullopt,
+         "xizmat javobi (kod 429): You exceeded\n"},
         {"payment in any letter case", 402, "Please add a PayMent method", nullopt, 0,
-         "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. ", nullopt},
+         "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. ", nullopt, ""},
         {"credit balance", 400, xato_tanasi("Your credit balance is too low"), nullopt, 0,
-         "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. Your credit balance is too low", nullopt},
-        {"401", 401, xato_tanasi("bad key"), nullopt, 0,
-         "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: bad key", nullopt},
+         "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. ", nullopt,
+         "xizmat javobi (kod 400): Your credit balance is too low\n"},
+        {"401 shows the service's answer", 401, xato_tanasi("bad key"), nullopt, 0,
+         "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: bad key", nullopt, ""},
         {"403 without detail", 403, "forbidden", nullopt, 1,
-         "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: ", nullopt},
+         "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: ", nullopt, ""},
         {"400 saying the key is not valid", 400, xato_tanasi("API key not valid. Please pass a valid API key."),
          nullopt, 0, "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: API key not valid. Please pass a valid API key.",
-         nullopt},
-        {"404 quotes the service", 404, xato_tanasi("models/x is not found"), nullopt, 0,
-         "Model topilmadi: boshqasini tanlang. models/x is not found", nullopt},
-        {"429 first attempt", 429, "", nullopt, 0, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 20},
-        {"429 second attempt", 429, "", nullopt, 1, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 60},
-        {"429 third attempt", 429, "", nullopt, 2, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 120},
-        {"429 retry-after 600 stops at 120", 429, "", 600, 0, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 120},
-        {"429 retry-after 0 becomes 1", 429, "", 0, 0, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 1},
-        {"429 retry-after 7", 429, "", 7, 1, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 7},
-        {"500 first attempt, no model hint", 500, "", nullopt, 0, "Xizmat vaqtincha ishlamayapti (kod 500). ", 3},
-        {"502 second attempt", 502, xato_tanasi("bad gateway"), nullopt, 1,
-         "Xizmat vaqtincha ishlamayapti (kod 502). bad gateway", 9},
-        {"503 suggests another model", 503, "", nullopt, 0,
-         "Xizmat vaqtincha ishlamayapti (kod 503).  Sozlamalarda boshqa modelni tanlab ko'ring.", 3},
-        {"any other status is final", 400, xato_tanasi("bad request"), nullopt, 0,
-         "Xizmat so'rovni rad etdi (kod 400). bad request", nullopt},
-        {"418", 418, "", 5, 0, "Xizmat so'rovni rad etdi (kod 418). ", nullopt},
+         nullopt, ""},
+        {"404", 404, xato_tanasi("models/x is not found"), nullopt, 0, "Model topilmadi: boshqasini tanlang. ", nullopt,
+         "xizmat javobi (kod 404): models/x is not found\n"},
+        {"429 first attempt", 429, "", nullopt, 0, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 20, ""},
+        {"429 second attempt", 429, "", nullopt, 1, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 60, ""},
+        {"429 third attempt", 429, "", nullopt, 2, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 120, ""},
+        {"429 retry-after 600 stops at 120", 429, "", 600, 0, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 120, ""},
+        {"429 retry-after 0 becomes 1", 429, "", 0, 0, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 1, ""},
+        {"429 retry-after 7", 429, "", 7, 1, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 7, ""},
+        {"429 with the service's message", 429, xato_tanasi("Quota exceeded for requests per day"), nullopt, 0,
+         "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 20, "xizmat javobi (kod 429): Quota exceeded for requests per day\n"},
+        {"500 first attempt, no model hint", 500, "", nullopt, 0, "Xizmat vaqtincha ishlamayapti (kod 500). ", 3, ""},
+        {"500 with the service's message", 500, xato_tanasi("Internal error encountered."), nullopt, 0,
+         "Xizmat vaqtincha ishlamayapti (kod 500). ", 3, "xizmat javobi (kod 500): Internal error encountered.\n"},
+        {"502 second attempt", 502, xato_tanasi("bad gateway"), nullopt, 1, "Xizmat vaqtincha ishlamayapti (kod 502). ", 9,
+         "xizmat javobi (kod 502): bad gateway\n"},
+        {"503 suggests another model", 503, xato_tanasi("The model is overloaded."), nullopt, 0,
+         "Xizmat vaqtincha ishlamayapti (kod 503).  Sozlamalarda boshqa modelni tanlab ko'ring.", 3,
+         "xizmat javobi (kod 503): The model is overloaded.\n"},
+        {"any other status is final", 400, xato_tanasi("bad request"), nullopt, 0, "Xizmat so'rovni rad etdi (kod 400). ",
+         nullopt, "xizmat javobi (kod 400): bad request\n"},
+        {"418", 418, "", 5, 0, "Xizmat so'rovni rad etdi (kod 418). ", nullopt, ""},
     };
     for (const auto& h : hollar) {
         SCOPED_TRACE(h.nomi);
+        testing::internal::CaptureStderr();
         const auto b = classify_http_error(h.status, h.tana, "", h.retry_after, h.n);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), h.jurnal);
         EXPECT_EQ(b.xabar, h.xabar);
         EXPECT_EQ(b.kutish, h.kutish);
     }
 }
 
+// The key never reaches the page nor the log.
 TEST(XizmatXatolari, KalitHechQachonKorinmaydi) {
     const string kalit = "AIzaSyKALIT123";
     const auto b = classify_http_error(400, xato_tanasi("API key not valid: " + kalit + " rejected"), kalit, nullopt, 0);
     EXPECT_EQ(b.xabar, "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: API key not valid: *** rejected");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(classify_http_error(500, xato_tanasi("key " + kalit + " overloaded"), kalit, nullopt, 0).xabar,
+              "Xizmat vaqtincha ishlamayapti (kod 500). ");
     EXPECT_EQ(network_error_message("Could not frobnicate " + kalit, kalit, 0), "Tarmoq xatosi: xizmat bilan aloqa buzildi.");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "xizmat javobi (kod 500): key *** overloaded\ntarmoq: Could not frobnicate ***\n");
 }
 
 TEST(XizmatXatolari, IqtibosNiqoblanibQirqiladi) {

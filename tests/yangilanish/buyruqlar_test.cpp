@@ -159,8 +159,7 @@ TEST_F(YangilanishBuyruqlari, AFailedCheckKeepsTheEarlierUpdateInstallable) {
         sinov::SinovServer yopiq;
         ::setenv(yangilanish::kXizmatSozlamasi, yopiq.manzil().c_str(), 1);
     }
-    const std::string tarmoqsiz = rad("yangilanish_tekshir", json::object());
-    EXPECT_TRUE(tarmoqsiz.starts_with("Update check request failed: ")) << tarmoqsiz;
+    EXPECT_EQ(rad("yangilanish_tekshir", json::object()), "Update check request failed");
     ::setenv(yangilanish::kXizmatSozlamasi, server.manzil().c_str(), 1);
 
     const auto [javob, xabarlar] = ornat();
@@ -170,6 +169,34 @@ TEST_F(YangilanishBuyruqlari, AFailedCheckKeepsTheEarlierUpdateInstallable) {
     EXPECT_EQ(topshiruv->chiqishlar, 1);
     EXPECT_TRUE(test::entries(app_data).empty()) << "the download is gone";
     EXPECT_EQ(server.sorovlar().back().yol, kArxivYoli);
+}
+
+// A check or a download that cannot reach the server ends in the updater's own words alone; what the
+// HTTP client said goes to the program's log.
+TEST_F(YangilanishBuyruqlari, AServerOutOfReachIsNamedInTheUpdatersWordsAndTheClientsGoToTheLog) {
+    nashr("0.11.0", arxiv());
+    ASSERT_TRUE(hal("yangilanish_tekshir", json::object()).is_object());
+    {
+        sinov::SinovServer yopiq;
+        ::setenv(yangilanish::kXizmatSozlamasi, yopiq.manzil().c_str(), 1);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(rad("yangilanish_tekshir", json::object()), "Update check request failed");
+    EXPECT_EQ(matn(ornat().first), "Download request failed");
+    const std::string jurnal = testing::internal::GetCapturedStderr();
+    ::setenv(yangilanish::kXizmatSozlamasi, server.manzil().c_str(), 1);
+    std::vector<std::string> qatorlar;
+    for (std::size_t i = 0; i < jurnal.size();) {
+        const auto oxiri = jurnal.find('\n', i);
+        qatorlar.push_back(jurnal.substr(i, oxiri - i));
+        i = oxiri == std::string::npos ? jurnal.size() : oxiri + 1;
+    }
+    ASSERT_EQ(qatorlar.size(), 2u) << jurnal;
+    for (const auto& q : qatorlar) {
+        EXPECT_TRUE(q.starts_with("tarmoq: ")) << q;
+        EXPECT_NE(q.find("onnect"), std::string::npos) << "the client's own description: " << q;
+    }
+    EXPECT_EQ(dastur_fayllari(), eski);
 }
 
 TEST_F(YangilanishBuyruqlari, ADownloadLeftByAKilledRunIsRemovedAtTheNextStart) {
