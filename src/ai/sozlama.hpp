@@ -2,6 +2,7 @@
 // The user's AI choices, `ai.json` in the application-data folder: the model of each text service, the
 // address, model, coordinate mode and extra parameters of the other (OpenAI-compatible) service, the image
 // model and size, and the main service. Loaded afresh at every use, never cached.
+#include "lib/hujjat.hpp"
 #include "lib/natija.hpp"
 #include "lib/xizmatlar.hpp"
 
@@ -61,7 +62,8 @@ Natija<Sozlama> sozlama_oqi(const json& qiymat);
 
 // ai_sozlama_yoz: checks and stores `yangi`; when the other service's address changed, its stored key goes
 // first (it was given for the old address). True when a key was deleted.
-Natija<bool> ai_sozlama_yoz(const Papkalar& papkalar, Sirlar& sirlar, const Sozlama& yangi);
+// The app-data folder is opened once, and `qulf` given it before the stored settings are read.
+Natija<bool> ai_sozlama_yoz(const Papkalar& papkalar, Sirlar& sirlar, const Sozlama& yangi, const PapkaQulfi& qulf = {});
 
 // The full request address of a text service: "chatgpt", "gemini", "boshqa" ("{boshqaUrl}/chat/completions")
 // or any other id (Anthropic). The public hosts follow LUMIVAR_URL_OPENAI, _GEMINI, _ANTHROPIC, and the

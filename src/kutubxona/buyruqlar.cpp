@@ -8,9 +8,9 @@ namespace lumivar {
 
 namespace {
 
-// The reader and writer rows of one library document, run off the main executor in the app-data
-// folder's queue. More than one page writes it: the read can give the stored version and a write can
-// name the version it was based on.
+// The reader and writer rows of one library document, run off the main executor in the document's
+// queues. More than one page writes it: the read can give the stored version and a write can name the
+// version it was based on.
 void hujjat_juftligi(BuyruqJadvali& j, const std::string& oqish, const std::string& yozish, std::string fayl) {
     const VersiyaliHujjat hujjat{[fayl](Kirish& k) -> Natija<fs::path> {
                                      auto papka = app_data_dir(*k.ilova().papkalar);
@@ -23,13 +23,15 @@ void hujjat_juftligi(BuyruqJadvali& j, const std::string& oqish, const std::stri
                 return versiyali_oqish(k, hujjat, [&] {
                     return javob(read_user_doc(*k.ilova().papkalar, fayl, kFoydalanuvchiHujjatiChegarasi));
                 });
-            }});
+            }},
+           hujjat_oqish(fayl));
     j.qosh({yozish, {arg::istalgan("malumot"), arg::ixtiyoriy_matn("asos")}, Oladi::ilova, Joy::hujjat,
             [fayl, hujjat](Kirish& k) {
-                return versiyali_yozish(k, hujjat, [&] {
-                    return javob(write_user_doc(*k.ilova().papkalar, fayl, k.istalgan("malumot"), kFoydalanuvchiHujjatiChegarasi));
+                return versiyali_yozish(k, hujjat, [&](const PapkaQulfi& q) {
+                    return javob(write_user_doc(*k.ilova().papkalar, fayl, k.istalgan("malumot"), kFoydalanuvchiHujjatiChegarasi, q));
                 });
-            }});
+            }},
+           hujjat_yozish(fayl));
 }
 
 }  // namespace

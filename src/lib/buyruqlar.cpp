@@ -49,6 +49,12 @@ void BuyruqJadvali::qosh(Buyruq buyruq) {
     if (!buyruqlar_.try_emplace(nom, std::move(buyruq)).second) throw std::logic_error("command added twice: " + nom);
 }
 
+void BuyruqJadvali::qosh(Buyruq buyruq, HujjatNavbati navbat) {
+    if (buyruq.joy != Joy::hujjat) throw std::logic_error("a document queue for a row that is not a document row: " + buyruq.nom);
+    buyruq.navbat = std::move(navbat);
+    qosh(std::move(buyruq));
+}
+
 const Buyruq* BuyruqJadvali::top(std::string_view nom) const {
     auto it = buyruqlar_.find(nom);
     return it == buyruqlar_.end() ? nullptr : &it->second;

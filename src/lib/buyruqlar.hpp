@@ -8,6 +8,7 @@
 #include "lib/ilova.hpp"
 #include "lib/natija.hpp"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -52,12 +53,27 @@ Oladi oladi() {
 enum class Joy {
     asosiy,  // to completion on the main executor, inside the dispatch call
     vazifa,  // on the worker pool; answers when it ends
-    // On the document pool, after every earlier `hujjat` call on the same folder (the row's first path
-    // argument; the app-data folder for a row without one) has ended: the readers and writers of
-    // documents large enough to hold the main executor for seconds keep their order without it, and
-    // long commands holding every worker do not hold them. A full queue refuses the call (ketma_ket.hpp).
+    // On the document pool, after every earlier `hujjat` call of the same queue has ended: the readers
+    // and writers of documents large enough to hold the main executor for seconds keep their order
+    // without it, and long commands holding every worker do not hold them. A row's queue is its folder's
+    // (the row's first path argument; the app-data folder for a row without one), narrowed by its
+    // HujjatNavbati to one document. A full queue refuses the call (ketma_ket.hpp).
     hujjat,
 };
+
+// The document a `hujjat` row reads or writes, which names its queue: `nom` is the document's name in
+// the row's folder, a "{kalit}" in it standing for the string value of the argument `kalit` (a work
+// document's name). The writes of one document keep their order; its plain reads queue apart from
+// them, so that a write waiting for another program holds up neither the document's reads nor any
+// other document (a read that asks for the version takes the document's lock, and queues with the
+// writes). Rows that act on one document together (the API keys with the AI settings they follow)
+// name the same one.
+struct HujjatNavbati {
+    std::string nom;
+    bool oqish = false;
+};
+inline HujjatNavbati hujjat_oqish(std::string nom) { return {std::move(nom), true}; }
+inline HujjatNavbati hujjat_yozish(std::string nom) { return {std::move(nom), false}; }
 
 // A byte upload: the body arrives as raw bytes, its small arguments as headers.
 struct Sarlavha {
@@ -88,6 +104,8 @@ public:
     Natija<std::reference_wrapper<Baytlar>> kelgan_yuklama();
     // The upload's bytes where the dispatcher already checked that they came.
     Baytlar& baytlar();
+    // When the call arrived (now, for a call built in place).
+    std::chrono::steady_clock::time_point keldi() const { return keldi_; }
 
 private:
     friend class KirishYiguvchi;
@@ -97,6 +115,7 @@ private:
     std::vector<std::pair<std::string, std::string>> sarlavhalar_;
     std::optional<Baytlar> baytlar_;
     std::string kelmadi_;
+    std::chrono::steady_clock::time_point keldi_ = std::chrono::steady_clock::now();
 
     void ilova_tekshir() const;
     void holat_tekshir(std::type_index tur) const;
@@ -117,12 +136,14 @@ struct Buyruq {
     Joy joy = Joy::asosiy;
     Tana tana;
     std::optional<Yuklama> yuklama = std::nullopt;  // set for byte uploads, which take no keyed arguments
+    std::optional<HujjatNavbati> navbat = std::nullopt;  // a `hujjat` row's document
 };
 
 class BuyruqJadvali {
 public:
     // A name may be added once; a second row of the same name is a programming error (logic_error).
     void qosh(Buyruq buyruq);
+    void qosh(Buyruq buyruq, HujjatNavbati navbat);  // a `hujjat` row and its document
     const Buyruq* top(std::string_view nom) const;  // exact, case-sensitive
     std::vector<std::string_view> nomlar() const;
 

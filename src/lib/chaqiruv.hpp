@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -80,6 +81,8 @@ struct Chaqiruv {
     // What the arguments hold of the server's body budget: kept while the call waits in a queue, given
     // back once its command starts.
     std::shared_ptr<void> joy = nullptr;
+    // When the call arrived: a wait for a document held elsewhere counts from here (hujjat_versiya.hpp).
+    std::chrono::steady_clock::time_point keldi = std::chrono::steady_clock::now();
 };
 
 // A page's progress channel, given as {"__kanal": N} in the arguments.

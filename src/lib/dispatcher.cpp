@@ -70,6 +70,7 @@ class KirishYiguvchi {
 public:
     static Natija<Kirish> yig(const Buyruq& b, Ilova& ilova, Chaqiruv& ch) {
         Kirish k(b.nom, ilova, b.oladi);
+        k.keldi_ = ch.keldi;
         if (b.yuklama) {
             const Yuklama& y = *b.yuklama;
             Baytlar* baytlar = std::get_if<Baytlar>(&ch.yuk);
@@ -126,12 +127,11 @@ void bajar(const Buyruq& b, Ilova& ilova, Chaqiruv& ch) {
     }
 }
 
-// The queue of a `hujjat` call: its folder's real path (links to one folder share its queue), read
+// The folder of a `hujjat` call's queue: its real path (links to one folder share its queue), read
 // without taking the arguments, which the job does. An argument that is not a path string joins the
 // app-data folder's queue and fails there; a path string that cannot be used is refused here, before
 // it is resolved.
-Natija<std::string> hujjat_navbati(const Buyruq& b, const Chaqiruv& ch) {
-    const json* args = std::get_if<json>(&ch.yuk);
+Natija<std::string> navbat_papkasi(const Buyruq& b, const json* args) {
     for (const ArgTavsif& t : b.argumentlar) {
         if (!t.yol || t.tur != ArgTuri::matn) continue;
         if (!args || !args->is_object()) return {};
@@ -150,7 +150,51 @@ Natija<std::string> hujjat_navbati(const Buyruq& b, const Chaqiruv& ch) {
     return {};
 }
 
+// The row's document with each "{kalit}" replaced by that argument's string value. A value that is not
+// a string, or longer than a file name can be, leaves it as written (the job refuses the call), so a
+// hostile value is never copied on the main executor.
+std::string navbat_hujjati(const std::string& nom, const json* args) {
+    std::string out;
+    for (std::size_t i = 0; i < nom.size();) {
+        const auto bosh = nom.find('{', i), oxir = nom.find('}', bosh == std::string::npos ? i : bosh);
+        if (bosh == std::string::npos || oxir == std::string::npos) {
+            out.append(nom, i);
+            break;
+        }
+        out.append(nom, i, bosh - i);
+        const std::string kalit = nom.substr(bosh + 1, oxir - bosh - 1);
+        const json* qiymat = nullptr;
+        if (args && args->is_object())
+            if (auto it = args->find(kalit); it != args->end() && it->is_string() && it->get_ref<const std::string&>().size() <= 255)
+                qiymat = &*it;
+        out += qiymat ? qiymat->get_ref<const std::string&>() : nom.substr(bosh, oxir - bosh + 1);
+        i = oxir + 1;
+    }
+    return out;
+}
+
+// A read that asks for the version takes the document's lock (hujjat_versiya.hpp): it queues with the
+// document's writes, in order with them, and plain reads never wait behind it.
+Natija<std::string> hujjat_navbati(const Buyruq& b, const Chaqiruv& ch) {
+    const json* args = std::get_if<json>(&ch.yuk);
+    auto papka = navbat_papkasi(b, args);
+    if (!papka || !b.navbat) return papka;
+    bool oqish = b.navbat->oqish;
+    if (oqish && args && args->is_object())
+        if (auto it = args->find("versiya"); it != args->end() && *it == true) oqish = false;
+    return hujjat_navbat_kaliti(*papka, navbat_hujjati(b.navbat->nom, args), oqish);
+}
+
 }  // namespace
+
+std::string hujjat_navbat_kaliti(std::string_view papka, std::string_view hujjat, bool oqish) {
+    // A path holds no NUL byte, so neither part can run into the other.
+    std::string kalit(papka);
+    kalit += '\0';
+    kalit += hujjat;
+    if (oqish) kalit += std::string_view("\0oqish", 6);
+    return kalit;
+}
 
 bool dispatch_invoke(const BuyruqJadvali& jadval, Ilova& ilova, Chaqiruv chaqiruv) {
     const Buyruq* b = jadval.top(chaqiruv.buyruq);

@@ -3,6 +3,9 @@
 #include "lib/chaqiruv.hpp"
 #include "lib/ilova.hpp"
 
+#include <string>
+#include <string_view>
+
 
 namespace lumivar {
 
@@ -11,5 +14,9 @@ namespace lumivar {
 // calls of a connection that ends first, which are dropped. Returns false for a name it
 // does not know; the caller then answers with the host's not-found sentence.
 bool dispatch_invoke(Ilova& ilova, Chaqiruv chaqiruv);
+
+// The queue (ketma_ket.hpp) of a `hujjat` row's calls on the document `hujjat` (as its HujjatNavbati
+// names it) of the folder `papka` ("" for the app-data folder): one for its writes, one for its reads.
+std::string hujjat_navbat_kaliti(std::string_view papka, std::string_view hujjat, bool oqish);
 
 }  // namespace lumivar

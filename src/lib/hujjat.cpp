@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <fcntl.h>
 #include <string_view>
 
 namespace lumivar {
@@ -100,18 +101,18 @@ fs::path backup_name(const std::string& nom, std::uint64_t eski) {
 }
 
 // Keeps the stored bytes once per stored version before a higher version replaces them. A stored
-// document that is missing, unreadable, broken or unversioned is simply written over.
-Natija<> keep_backup(const fs::path& papka, const std::string& nom, std::uint64_t yangi, std::size_t chegara) {
-    auto saqlangan = read_bytes(papka / nom, nom, chegara);
-    if (!saqlangan || !*saqlangan) return {};
-    auto qiymat = parse_document(**saqlangan, nom, chegara);
+// document that is missing, unreadable, broken or unversioned (or a link) is simply written over.
+Natija<> keep_backup(int papka, const std::string& nom, std::uint64_t yangi, std::size_t chegara) {
+    auto saqlangan = fd_io::read_file_at(papka, nom.c_str(), chegara);
+    if (!saqlangan) return {};
+    auto qiymat = parse_document(*saqlangan, nom, chegara);
     if (!qiymat) return {};
     auto eski = versiya(*qiymat);
     if (!eski || *eski >= yangi) return {};
 
     // The copy is complete before it takes the backup's name (a program killed while copying
     // leaves only a temporary file), and an existing file, folder or link of that name stays.
-    auto yozildi = write_new_file(papka / backup_name(nom, *eski), **saqlangan, ".yozilmoqda");
+    auto yozildi = write_new_file_at(papka, backup_name(nom, *eski).string(), *saqlangan, ".yozilmoqda");
     if (!yozildi) return xato(shablon(kZaxiraYozilmadi, nom, yozildi.error()));
     return {};
 }
@@ -127,10 +128,11 @@ Natija<json> read_user_doc(const Papkalar& papkalar, const std::string& nom, std
     return std::move(**hujjat);
 }
 
-Natija<> write_user_doc(const Papkalar& papkalar, const std::string& nom, const json& qiymat, std::size_t chegara) {
+Natija<> write_user_doc(const Papkalar& papkalar, const std::string& nom, const json& qiymat, std::size_t chegara,
+                        const PapkaQulfi& qulf) {
     auto papka = app_data_dir(papkalar);
     if (!papka) return xato(papka.error());
-    return write_json_files(*papka, nom, qiymat, chegara);
+    return write_json_files(*papka, nom, qiymat, chegara, qulf);
 }
 
 std::string katta_fayl_matni(std::size_t chegara) {
@@ -164,25 +166,43 @@ Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::stri
     return std::move(*qiymat);
 }
 
-Natija<> write_json_files(const fs::path& papka, const std::string& nom, const json& qiymat, std::size_t chegara) {
-    std::error_code ec;
-    fs::create_directories(papka, ec);
-    if (ec) return xato(shablon(kYozibBolmadi, nom, tizim_xatosi(ec)));
-
+Natija<TayyorHujjat> prepare_json_doc(const std::string& nom, const json& qiymat, std::size_t chegara) {
     // Counted first: the indented text of millions of tiny values is many times their own size.
     if (const auto eng_kop = hujjat_qiymatlari(chegara); json_qiymatlari(qiymat) > eng_kop)
         return xato(shablon(kYozibBolmadi, nom, shablon("{} dan ortiq qiymat", std::to_string(eng_kop))));
     auto matn = serialise(qiymat);
     if (!matn) return xato(matn.error());
     if (matn->size() > chegara) return xato(shablon(kYozibBolmadi, nom, katta_fayl_matni(chegara)));
+    return TayyorHujjat{nom, std::move(*matn), versiya(qiymat), chegara};
+}
 
-    if (auto yangi = versiya(qiymat)) {
-        if (auto zaxira = keep_backup(papka, nom, *yangi, chegara); !zaxira) return zaxira;
+Natija<> store_json_doc_at(int papka, const TayyorHujjat& hujjat) {
+    if (hujjat.versiya) {
+        if (auto zaxira = keep_backup(papka, hujjat.nom, *hujjat.versiya, hujjat.chegara); !zaxira) return zaxira;
     }
-
-    auto yozildi = replace_file(papka / nom, *matn, ".yozilmoqda");
-    if (!yozildi) return xato(shablon(kYozibBolmadi, nom, yozildi.error()));
+    auto yozildi = replace_file_at(papka, hujjat.nom, hujjat.matn, ".yozilmoqda");
+    if (!yozildi) return xato(shablon(kYozibBolmadi, hujjat.nom, yozildi.error()));
     return {};
+}
+
+Natija<> write_json_files_at(int papka, const std::string& nom, const json& qiymat, std::size_t chegara,
+                             const PapkaQulfi& qulf) {
+    // Made ready before the lock, which then lasts only for the file work.
+    auto tayyor = prepare_json_doc(nom, qiymat, chegara);
+    if (!tayyor) return xato(tayyor.error());
+    if (auto olindi = qulfla(qulf, papka); !olindi) return olindi;
+    return store_json_doc_at(papka, *tayyor);
+}
+
+Natija<> write_json_files(const fs::path& papka, const std::string& nom, const json& qiymat, std::size_t chegara,
+                          const PapkaQulfi& qulf) {
+    std::error_code ec;
+    fs::create_directories(papka, ec);
+    if (ec) return xato(shablon(kYozibBolmadi, nom, tizim_xatosi(ec)));
+    // Opened once: every later step acts on this folder, even when its path is swapped for a link meanwhile.
+    auto joy = fd_io::open(papka, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!joy) return xato(shablon(kYozibBolmadi, nom, fd_io::system_text(joy.error())));
+    return write_json_files_at(joy->get(), nom, qiymat, chegara, qulf);
 }
 
 std::string json_matni(const json& qiymat) {

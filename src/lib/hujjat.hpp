@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -61,21 +63,46 @@ Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::stri
 Natija<std::optional<json>> read_json_doc(const fs::path& papka, const std::string& nom, std::size_t chegara,
                                           std::vector<json::json_pointer>& takrorlar);
 
-// Writes `qiymat` as `nom` in `papka` through a temporary "<nom>.<random>.yozilmoqda" of its own and a
-// rename, creating the folder; a value of more than hujjat_qiymatlari(chegara) values ("{} dan ortiq
-// qiymat", counted before anything is serialised) or a text over `chegara` bytes (katta_fayl_matni),
-// the reader's limits, is refused with "{} faylini yozib bo'lmadi: {}".
-// When the value's `versiya` rises above the stored one, the stored bytes are first kept as
-// "<nom less .json>.v<old>.bak.json", never overwriting an existing backup.
+// The step of a versioned write (hujjat_versiya.hpp) between opening the document's folder and touching
+// anything in it: given the held folder, it takes the document's lock and checks the write's base there.
+// A writer that takes one calls it once, before it reads or writes there, acts only on that folder
+// afterwards, and stops at its failure. An empty one does nothing.
+using PapkaQulfi = std::function<Natija<>(int papka)>;
+inline Natija<> qulfla(const PapkaQulfi& qulf, int papka) { return qulf ? qulf(papka) : Natija<>{}; }
+
+// A value made ready to be stored as the document `nom`: the writer's bytes and the value's version.
+struct TayyorHujjat {
+    std::string nom;
+    std::string matn;
+    std::optional<std::uint64_t> versiya;
+    std::size_t chegara;
+};
+// A value of more than hujjat_qiymatlari(chegara) values ("{} dan ortiq qiymat", counted before
+// anything is serialised) or a text over `chegara` bytes (katta_fayl_matni), the reader's limits, is
+// refused with "{} faylini yozib bo'lmadi: {}". Touches no file, so it may run before a lock is taken.
+Natija<TayyorHujjat> prepare_json_doc(const std::string& nom, const json& qiymat, std::size_t chegara);
+// Stores a prepared document in the held folder `papka`: when its `versiya` rises above the stored
+// one, the stored bytes are first kept as "<nom less .json>.v<old>.bak.json", never overwriting an
+// existing backup; then the bytes go through a temporary "<nom>.<random>.yozilmoqda" of its own and a
+// rename. Every step acts on `papka`, never on a path, and never through a link planted in it.
+Natija<> store_json_doc_at(int papka, const TayyorHujjat& hujjat);
+
+// Writes `qiymat` as `nom` in `papka`, creating the folder, which is opened once: prepare_json_doc,
+// then `qulf`, then store_json_doc_at, all in that folder.
 // A version is a plain non-negative integer: parsed digits, or a positive integer built in code
 // (json(0) built in code is indistinguishable from a parsed -0 and counts as none; use 0u).
-Natija<> write_json_files(const fs::path& papka, const std::string& nom, const json& qiymat, std::size_t chegara);
+Natija<> write_json_files(const fs::path& papka, const std::string& nom, const json& qiymat, std::size_t chegara,
+                          const PapkaQulfi& qulf = {});
+// As write_json_files, in the held folder `papka`.
+Natija<> write_json_files_at(int papka, const std::string& nom, const json& qiymat, std::size_t chegara,
+                             const PapkaQulfi& qulf = {});
 
 // A per-user document `nom` of at most `chegara` bytes in the app-data folder: its value, or null
 // when it does not exist yet.
 Natija<json> read_user_doc(const Papkalar& papkalar, const std::string& nom, std::size_t chegara);
 // Writes a per-user document `nom` in the app-data folder with write_json_files.
-Natija<> write_user_doc(const Papkalar& papkalar, const std::string& nom, const json& qiymat, std::size_t chegara);
+Natija<> write_user_doc(const Papkalar& papkalar, const std::string& nom, const json& qiymat, std::size_t chegara,
+                        const PapkaQulfi& qulf = {});
 
 // The writer's exact bytes: two-space indent, keys in ascending byte order, non-ASCII unescaped,
 // numbers in shortest round-trip form, no final newline. Invalid UTF-8 in a string becomes U+FFFD

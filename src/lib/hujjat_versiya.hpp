@@ -3,11 +3,14 @@
 // work, the topics, the work documents): a write may name the version it was based on and is refused
 // when the stored document has moved on since; every page hears every write.
 #include "lib/buyruqlar.hpp"
+#include "lib/hujjat.hpp"
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 
 namespace lumivar {
 
@@ -34,18 +37,28 @@ struct VersiyaliHujjat {
 
 // A read that answers, when the call's optional flag `versiya` is true, {"qiymat": the old answer,
 // "versiya", "yol"} read together, with no versioned write between (from any program); otherwise the
-// old answer.
+// old answer. The row receives the application handle (the locks live in its app-data folder).
 Natija<Javob> versiyali_oqish(Kirish& k, const VersiyaliHujjat& h, const std::function<Natija<Javob>()>& oqish);
 
-// A write that, when the call names `asos`, first checks that the stored version is still `asos`
-// (refusing with kEskiAsos, nothing written, when not) and answers {"qiymat": the old answer,
-// "versiya": the new version, "yol"}; without `asos` it answers the old answer. No other versioned
-// read or write of the document, in this program or in another copy of it, runs between the check
-// and the write; documents of other folders never wait for it. When another program holds the
-// document's folder, the write is refused at once with "{} faylini yozib bo'lmadi: ..."; a read (its
-// sentence says "o'qib") waits for it until the lock deadline (qulf.hpp). A folder that this program's
-// own work keeps past the deadline is refused alike. A write that succeeded is announced to every page
-// with kHujjatYozildi.
-Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h, const std::function<Natija<Javob>()>& yozish);
+// A write that, when the call names `asos`, checks that the stored version is still `asos` (refusing
+// with kEskiAsos, nothing written, when not) and answers {"qiymat": the old answer, "versiya": the new
+// version, "yol"}; without `asos` it answers the old answer. `yozish` opens the document's folder once
+// and calls the PapkaQulfi it is given with it before anything else there: that takes the document's
+// lock and checks the base, and no other versioned read or write of the document, in this program or
+// in another copy of it, runs from then until the write is done; other documents never wait for it.
+// The write is announced to every page with kHujjatYozildi.
+//
+// A lock held elsewhere is waited for, off the main executor, until the lock deadline (qulf.hpp)
+// counted from the call's arrival, so that calls queued behind one that waited share its deadline
+// rather than each waiting in turn. Then the call is refused with "{} faylini yozib bo'lmadi: {}"
+// ("o'qib" for a read): the file is in use by another program, or by this program's own other work.
+Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
+                               const std::function<Natija<Javob>(const PapkaQulfi&)>& yozish);
+
+// The locks across programs are files of the app-data folder's kQulflarPapkasi, one per document,
+// named by hujjat_qulfi_nomi after the folder that holds it (as fstat gives it) and its name. Another
+// program, or a test standing for one, holds a document by holding flock(LOCK_EX) on that file.
+inline constexpr const char* kQulflarPapkasi = "qulflar";
+std::string hujjat_qulfi_nomi(const struct stat& papka, std::string_view nom);
 
 }  // namespace lumivar

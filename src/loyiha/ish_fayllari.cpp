@@ -21,11 +21,13 @@ constexpr std::string_view kYozibBolmadi = "{} faylini yozib bo'lmadi: {}";
 
 bool ozak_belgisi(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; }
 
-// Writes bytes that already passed the name rule.
-Natija<std::string> yoz(const fs::path& papka, std::string_view ichki, const std::string& nom, std::string_view baytlar) {
+// Writes bytes that already passed the name rule, in the subfolder opened once.
+Natija<std::string> yoz(const fs::path& papka, std::string_view ichki, const std::string& nom, std::string_view baytlar,
+                        const PapkaQulfi& qulf = {}) {
     if (baytlar.size() > kIshFayliChegarasi) return xato("Fayl juda katta.");
     auto joy = ichki_papka_yarat(papka, std::string(ichki));
     if (!joy) return xato(shablon("{} papkasini yaratib bo'lmadi: {}", ichki, joy.error()));
+    if (auto olindi = qulfla(qulf, joy->fd.get()); !olindi) return xato(olindi.error());
     if (auto yozildi = replace_file_at(joy->fd.get(), nom, baytlar, ".yangi"); !yozildi)
         return xato(shablon(kYozibBolmadi, nom, yozildi.error()));
     return (joy->yol / nom).string();
@@ -65,9 +67,9 @@ Natija<std::optional<std::string>> ish_fayli_oqi(const fs::path& papka, std::str
 }
 
 Natija<std::string> ish_fayli_yoz(const fs::path& papka, std::string_view ichki, const std::string& nom,
-                                  std::string_view matn) {
+                                  std::string_view matn, const PapkaQulfi& qulf) {
     if (!ish_nomi_togrimi(nom, kMatnKengaytmalari)) return xato(std::string(kNomNotogri));
-    return yoz(papka, ichki, nom, matn);
+    return yoz(papka, ichki, nom, matn, qulf);
 }
 
 Natija<std::string> ish_rasmi_yoz(const fs::path& papka, std::string_view ichki, const std::string& nom,
@@ -86,8 +88,9 @@ Natija<json> aqlli_oqi(const fs::path& papka, const std::string& nom) {
     return json(std::move(**matn));
 }
 
-Natija<std::string> aqlli_yoz(const fs::path& papka, const std::string& nom, const std::string& matn) {
-    return ish_fayli_yoz(papka, "aqlli", nom, matn);
+Natija<std::string> aqlli_yoz(const fs::path& papka, const std::string& nom, const std::string& matn,
+                              const PapkaQulfi& qulf) {
+    return ish_fayli_yoz(papka, "aqlli", nom, matn, qulf);
 }
 
 Natija<> aqlli_och(Ochuvchi& ochuvchi, const fs::path& papka, const std::string& nom) {

@@ -37,9 +37,9 @@ Natija<std::optional<std::string>> ish_fayli_oqi(const fs::path& papka, std::str
 
 // Writes the text through "<nom>.yangi" and a rename; answers the written file's path.
 // "Fayl nomi noto'g'ri.", "Fayl juda katta.", "{} papkasini yaratib bo'lmadi: {}",
-// "{} faylini yozib bo'lmadi: {}".
+// "{} faylini yozib bo'lmadi: {}". The subfolder is opened once, and `qulf` given it before the write.
 Natija<std::string> ish_fayli_yoz(const fs::path& papka, std::string_view ichki, const std::string& nom,
-                                  std::string_view matn);
+                                  std::string_view matn, const PapkaQulfi& qulf = {});
 
 // A picture named *.png or *.jpg whose bytes must start as that type says, else "Rasm turi nomiga
 // mos emas."; then written as ish_fayli_yoz writes.
@@ -48,7 +48,8 @@ Natija<std::string> ish_rasmi_yoz(const fs::path& papka, std::string_view ichki,
 
 // The aqlli commands: a document's text or null; the written path; open an .html report page.
 Natija<json> aqlli_oqi(const fs::path& papka, const std::string& nom);
-Natija<std::string> aqlli_yoz(const fs::path& papka, const std::string& nom, const std::string& matn);
+Natija<std::string> aqlli_yoz(const fs::path& papka, const std::string& nom, const std::string& matn,
+                              const PapkaQulfi& qulf = {});
 Natija<> aqlli_och(Ochuvchi& ochuvchi, const fs::path& papka, const std::string& nom);
 
 }  // namespace lumivar::loyiha

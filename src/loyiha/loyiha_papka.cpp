@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace lumivar::loyiha {
@@ -27,13 +28,14 @@ bool fayl_bormi(const fs::path& yol) {
     return fs::is_regular_file(yol, ec);
 }
 
-// The stored document copied whole to the backup; the old backup stays until the copy is complete.
-Natija<> zaxira_ol(const fs::path& papka) {
-    auto baytlar = fd_io::read_file(papka / kHujjat, kLoyihaHujjatiChegarasi);
+// The stored document of the held folder copied whole to the backup; the old backup stays until the
+// copy is complete.
+Natija<> zaxira_ol(int papka) {
+    auto baytlar = fd_io::read_file_at(papka, kHujjat, kLoyihaHujjatiChegarasi);
     if (!baytlar && baytlar.error().err == EFBIG)
         return xato(shablon("Zaxira yozib bo'lmadi: {}", katta_fayl_matni(kLoyihaHujjatiChegarasi)));
     if (!baytlar) return xato(shablon("Zaxira yozib bo'lmadi: {}", baytlar.error().matn));
-    auto yozildi = replace_file(papka / kZaxira, *baytlar, ".yozilmoqda");
+    auto yozildi = replace_file_at(papka, kZaxira, *baytlar, ".yozilmoqda");
     if (!yozildi) return xato(shablon("Zaxira yozib bo'lmadi: {}", yozildi.error()));
     return {};
 }
@@ -84,10 +86,21 @@ Natija<> loyiha_yarat(const fs::path& papka, const json& malumot) {
     return write_json_files(papka, kHujjat, malumot, kLoyihaHujjatiChegarasi);
 }
 
-Natija<> loyiha_saqla(const fs::path& papka, const json& malumot) {
-    if (!fayl_bormi(papka / kHujjat)) return xato("Bu papkada loyiha topilmadi.");
-    if (auto zaxira = zaxira_ol(papka); !zaxira) return zaxira;
-    return write_json_files(papka, kHujjat, malumot, kLoyihaHujjatiChegarasi);
+Natija<> loyiha_saqla(const fs::path& papka, const json& malumot, const PapkaQulfi& qulf) {
+    constexpr std::string_view kTopilmadi = "Bu papkada loyiha topilmadi.";
+    // Opened once: the lock, the checks, the backup, the write and the rename all act on this folder,
+    // so one swapped for a link meanwhile receives nothing. The folder the user named may be a link.
+    auto joy = fd_io::open(papka, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!joy) return xato(std::string(kTopilmadi));
+    // Made ready before the lock, which then lasts only for the file work; its failure comes after
+    // the checks that precede the write.
+    auto tayyor = prepare_json_doc(kHujjat, malumot, kLoyihaHujjatiChegarasi);
+    if (auto olindi = qulfla(qulf, joy->get()); !olindi) return olindi;
+    struct stat st;
+    if (::fstatat(joy->get(), kHujjat, &st, 0) != 0 || !S_ISREG(st.st_mode)) return xato(std::string(kTopilmadi));
+    if (auto zaxira = zaxira_ol(joy->get()); !zaxira) return zaxira;
+    if (!tayyor) return xato(tayyor.error());
+    return store_json_doc_at(joy->get(), *tayyor);
 }
 
 Natija<json> papka_holati(const fs::path& papka) {

@@ -2,6 +2,7 @@
 // The project folder as the back end keeps it: the document `loyiha.json` stored whole and never
 // interpreted, its one plain backup, the fixed subfolders, the folder's status, the default place
 // for new projects and a file's size and time.
+#include "lib/hujjat.hpp"
 #include "lib/natija.hpp"
 #include "lib/xizmatlar.hpp"
 
@@ -25,8 +26,9 @@ Natija<json> loyiha_oqi(const fs::path& papka);
 Natija<> loyiha_yarat(const fs::path& papka, const json& malumot);
 
 // Keeps the stored document as loyiha.zaxira.json, then writes the new one; without a stored
-// document "Bu papkada loyiha topilmadi.".
-Natija<> loyiha_saqla(const fs::path& papka, const json& malumot);
+// document "Bu papkada loyiha topilmadi.". The folder is opened once, and `qulf` given it before
+// anything there is read or written.
+Natija<> loyiha_saqla(const fs::path& papka, const json& malumot, const PapkaQulfi& qulf = {});
 
 // {bor, loyihaBor, promptlar, rasm, video, ovoz, eksport, prevyu}.
 Natija<json> papka_holati(const fs::path& papka);

@@ -1,6 +1,8 @@
 #pragma once
 // The per-user documents that remember work across projects: the recent-projects list, the topics
 // document, the interface choices and the video archive with its readable Markdown companion. The page normalises them; they are kept whole.
+// A writer opens the app-data folder once and gives `qulf` that folder before it writes there.
+#include "lib/hujjat.hpp"
 #include "lib/natija.hpp"
 #include "lib/xizmatlar.hpp"
 
@@ -26,23 +28,24 @@ inline constexpr std::size_t kMavzularChegarasi = std::size_t{16} << 20;
 
 // songgi-loyihalar.json: the stored value, or null when there is none.
 Natija<json> songgilar_oqi(const Papkalar& papkalar);
-Natija<> songgilar_yoz(const Papkalar& papkalar, const json& malumot);
+Natija<> songgilar_yoz(const Papkalar& papkalar, const json& malumot, const PapkaQulfi& qulf = {});
 
 // video-arxiv.json: the stored value, or null. The writer stores the value, then replaces
 // video-arxiv.md with `md`, and answers the Markdown file's path.
 Natija<json> arxiv_oqi(const Papkalar& papkalar);
-Natija<std::string> arxiv_yoz(const Papkalar& papkalar, const json& malumot, const std::string& md);
+Natija<std::string> arxiv_yoz(const Papkalar& papkalar, const json& malumot, const std::string& md,
+                              const PapkaQulfi& qulf = {});
 
 // mavzular.json, the topics document: the stored value, or null.
 Natija<json> mavzular_oqi(const Papkalar& papkalar);
-Natija<> mavzular_yoz(const Papkalar& papkalar, const json& malumot);
+Natija<> mavzular_yoz(const Papkalar& papkalar, const json& malumot, const PapkaQulfi& qulf = {});
 
 // afzalliklar.json, the interface choices every copy of the program shares whatever its port (the
 // theme, the mode, the tour mark): the stored value, or null.
 inline constexpr const char* kAfzalliklarFayli = "afzalliklar.json";
 inline constexpr std::size_t kAfzalliklarChegarasi = std::size_t{1} << 20;
 Natija<json> afzalliklar_oqi(const Papkalar& papkalar);
-Natija<> afzalliklar_yoz(const Papkalar& papkalar, const json& malumot);
+Natija<> afzalliklar_yoz(const Papkalar& papkalar, const json& malumot, const PapkaQulfi& qulf = {});
 
 // Shows video-arxiv.md selected in the file manager; "video-arxiv.md topilmadi." without it.
 Natija<> arxiv_korsat(const Papkalar& papkalar, Ochuvchi& ochuvchi);

@@ -21,8 +21,8 @@ void ssenariy_buyruqlari(BuyruqJadvali& j) {
     namespace s = ssenariy;
     // clang-format off
     //       command          keyed arguments                                                     also receives  runs
-    j.qosh({"ssenariy_oqi",  {arg::yol("papka"), arg::ixtiyoriy_bayroq("versiya")},                Oladi::hech,   hujjat, [](Kirish& k) { return versiyali_oqish(k, kIshHujjati, [&] { return javob(s::ssenariy_oqi(k.matn("papka"))); }); }});
-    j.qosh({"ssenariy_yoz",  {arg::yol("papka"), arg::istalgan("malumot"), arg::matn("manbalar"), arg::ixtiyoriy_matn("asos")}, Oladi::ilova, hujjat, [](Kirish& k) { return versiyali_yozish(k, kIshHujjati, [&] { return javob(s::ssenariy_yoz(k.matn("papka"), k.istalgan("malumot"), k.matn("manbalar"))); }); }});
+    j.qosh({"ssenariy_oqi",  {arg::yol("papka"), arg::ixtiyoriy_bayroq("versiya")},                Oladi::ilova,  hujjat, [](Kirish& k) { return versiyali_oqish(k, kIshHujjati, [&] { return javob(s::ssenariy_oqi(k.matn("papka"))); }); }}, hujjat_oqish("ssenariy/ish.json"));
+    j.qosh({"ssenariy_yoz",  {arg::yol("papka"), arg::istalgan("malumot"), arg::matn("manbalar"), arg::ixtiyoriy_matn("asos")}, Oladi::ilova, hujjat, [](Kirish& k) { return versiyali_yozish(k, kIshHujjati, [&](const PapkaQulfi& q) { return javob(s::ssenariy_yoz(k.matn("papka"), k.istalgan("malumot"), k.matn("manbalar"), q)); }); }}, hujjat_yozish("ssenariy/ish.json"));
     j.qosh({"usta_ai_papka", {},                                                                   Oladi::ilova,  asosiy, [](Kirish& k) { return javob(s::usta_ai_papka(*k.ilova().papkalar)); }});
     j.qosh({"skript_oqi",    {arg::yol("yol")},                                                    Oladi::hech,   vazifa, [](Kirish& k) { return baytlar_javob(s::skript_oqi(k.matn("yol"))); }});
     j.qosh({"skript_tanla",  {arg::matn("sarlavha")},                                              Oladi::ilova,  vazifa, [](Kirish& k) { return javob(s::skript_tanla(*k.ilova().dialoglar, k.matn("sarlavha"))); }});

@@ -35,20 +35,22 @@ Natija<json> ssenariy_oqi(const fs::path& papka) {
     return std::move(**hujjat);
 }
 
-Natija<> ssenariy_yoz(const fs::path& papka, const json& malumot, const std::string& manbalar) {
+Natija<> ssenariy_yoz(const fs::path& papka, const json& malumot, const std::string& manbalar, const PapkaQulfi& qulf) {
     // Read and written through the held folder, so a folder swapped for a link meanwhile cannot
     // redirect the write.
     auto ichki = ichki_papka_yarat(papka, std::string(kIchki));
     if (!ichki) return xato(shablon("{} faylini yozib bo'lmadi: {}", kIsh, ichki.error()));
-    const fs::path joy = ichki->ichidan();
+    auto tayyor = prepare_json_doc(std::string(kIsh), malumot, kLoyihaHujjatiChegarasi);
+    if (!tayyor) return xato(tayyor.error());
+    if (auto olindi = qulfla(qulf, ichki->fd.get()); !olindi) return olindi;
     // Only a readable stored document written by a newer program blocks the write.
-    if (auto saqlangan = read_json_doc(joy, std::string(kIsh), kLoyihaHujjatiChegarasi); saqlangan && *saqlangan) {
+    if (auto saqlangan = read_json_doc(ichki->ichidan(), std::string(kIsh), kLoyihaHujjatiChegarasi); saqlangan && *saqlangan) {
         if (auto eski = versiya(**saqlangan)) {
             if (versiya(malumot).value_or(0) < *eski)
                 return xato("ssenariy/ish.json dasturning yangiroq versiyasida yozilgan: dasturni yangilang.");
         }
     }
-    if (auto yozildi = write_json_files(joy, std::string(kIsh), malumot, kLoyihaHujjatiChegarasi); !yozildi) return yozildi;
+    if (auto yozildi = store_json_doc_at(ichki->fd.get(), *tayyor); !yozildi) return yozildi;
     if (std::all_of(manbalar.begin(), manbalar.end(), bosh_joy)) return {};
     if (!replace_file_at(ichki->fd.get(), "manbalar.md", manbalar, ".yangi")) return xato("manbalar.md faylini yozib bo'lmadi.");
     return {};

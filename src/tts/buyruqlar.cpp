@@ -27,7 +27,7 @@ void tts_buyruqlari(BuyruqJadvali& j) {
     }});
     j.qosh({"tts_matn_yoz", {arg::yol("papka"), arg::matn("matn")},                                               Oladi::hech,  hujjat, [](Kirish& k) {
         return javob(tts::tts_matn_yoz(k.matn("papka"), k.matn("matn")));
-    }});
+    }}, hujjat_yozish("ovoz/tts-matn.txt"));
     j.qosh({"ovoz_tanla",   {arg::matn("sarlavha")},                                                              Oladi::ilova, vazifa, [](Kirish& k) {
         return javob(tts::ovoz_tanla(*k.ilova().dialoglar, k.matn("sarlavha")));
     }});

@@ -32,14 +32,15 @@ void whisper_buyruqlari(BuyruqJadvali& j) {
                 return tartibli_javob(w::whisper_ishla(*k.ilova().papkalar, k.holat<Whisper>(), k.matn("id"), k.matn("til"), k.butun("soniya"), k.kanal("kanal"))); }});
     j.qosh({"model_yukla",   {arg::kanal("kanal")},  Oladi::ilova | oladi<Whisper>(), vazifa, [](Kirish& k) { return javob(w::model_yukla(*k.ilova().papkalar, k.holat<Whisper>(), k.kanal("kanal"))); }});
     j.qosh({"model_holati",  {},                     Oladi::ilova,                 vazifa, [](Kirish& k) { return javob(w::model_holati(*k.ilova().papkalar)); }});
-    j.qosh({"sozlar_oqi",    {arg::yol("papka"), arg::ixtiyoriy_bayroq("versiya")}, Oladi::hech, hujjat, [](Kirish& k) {
+    j.qosh({"sozlar_oqi",    {arg::yol("papka"), arg::ixtiyoriy_bayroq("versiya")}, Oladi::ilova, hujjat, [](Kirish& k) {
                 // A versioned read answers an unreadable document as none, so a new run can lay its timings over it.
                 return versiyali_oqish(k, kSozlarHujjati, [&] {
                     auto hujjat = w::sozlar_oqi(k.matn("papka"));
                     if (!hujjat && k.ixtiyoriy_bayroq("versiya").value_or(false)) return javob(nlohmann::json(nullptr));
-                    return javob(std::move(hujjat)); }); }});
+                    return javob(std::move(hujjat)); }); }}, hujjat_oqish("ovoz/sozlar.json"));
     j.qosh({"sozlar_yoz",    {arg::yol("papka"), arg::istalgan("malumot"), arg::ixtiyoriy_matn("asos")}, Oladi::ilova, hujjat, [](Kirish& k) {
-                return versiyali_yozish(k, kSozlarHujjati, [&] { return javob(w::sozlar_yoz(k.matn("papka"), k.istalgan("malumot"))); }); }});
+                return versiyali_yozish(k, kSozlarHujjati, [&](const PapkaQulfi& q) { return javob(w::sozlar_yoz(k.matn("papka"), k.istalgan("malumot"), q)); }); }},
+           hujjat_yozish("ovoz/sozlar.json"));
     // clang-format on
 }
 

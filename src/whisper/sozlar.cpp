@@ -16,11 +16,11 @@ Natija<nlohmann::json> sozlar_oqi(const std::filesystem::path& papka) {
     return std::move(**hujjat);
 }
 
-Natija<> sozlar_yoz(const std::filesystem::path& papka, const nlohmann::json& malumot) {
+Natija<> sozlar_yoz(const std::filesystem::path& papka, const nlohmann::json& malumot, const PapkaQulfi& qulf) {
     auto ovoz = ichki_papka_yarat(papka, "ovoz");
     if (!ovoz) return xato(shablon("{} faylini yozib bo'lmadi: {}", kNom, ovoz.error()));
     // Through the held folder, so a folder swapped for a link meanwhile cannot redirect the write.
-    return write_json_files(ovoz->ichidan(), kNom, malumot, kLoyihaHujjatiChegarasi);
+    return write_json_files_at(ovoz->fd.get(), kNom, malumot, kLoyihaHujjatiChegarasi, qulf);
 }
 
 }  // namespace lumivar::whisper

@@ -286,7 +286,9 @@ TEST_F(AiSozlamaBuyruqlari, SavingWritesTheValidatedRecordWithMissingMembersDefa
     EXPECT_EQ(json::parse(read_bytes(papka / "ai.json")), kutilgan);
     EXPECT_EQ(read_bytes(papka / "ai.json"), json_matni(kutilgan)) << "the shared writer's bytes";
     EXPECT_EQ(hal("ai_sozlama_oqi", json::object()), kutilgan);
-    EXPECT_EQ(test::entries(papka), std::set<std::string>{"ai.json"});
+    // The documents' locks (one folder of files, each removed as its write ends) and nothing else.
+    EXPECT_EQ(test::entries(papka), (std::set<std::string>{"ai.json", "qulflar"}));
+    EXPECT_TRUE(test::entries(papka / "qulflar").empty()) << "a write left its lock file";
 }
 
 // Two settings pages: a save names the version it read, and one based on an older version is refused.

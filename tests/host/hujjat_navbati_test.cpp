@@ -1,8 +1,7 @@
 // Document commands on the program's real executor: they have threads of their own, so long commands
 // holding every worker, or a slow document of another folder, do not hold them; the reads a closed
-// socket left queued are dropped; one page's queue leaves room and turns for another's; another
-// program holding the app-data folder holds neither the main executor nor the queue; and the app-data
-// writes keep the order they were asked in.
+// socket left queued are dropped; one page's queue leaves room and turns for another's; and the AI
+// settings and keys keep the order they were asked in.
 #include "ai/sozlama_sinovi.hpp"
 #include "host/ijrochi_turlari.hpp"
 #include "host/oyna.hpp"
@@ -21,12 +20,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <fcntl.h>
 #include <functional>
-#include <map>
 #include <mutex>
-#include <sys/file.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -248,83 +243,10 @@ TEST(HujjatNavbati, OnePageFillingItsShareThroughLinksLeavesAnotherPagesReadsPro
     EXPECT_EQ(p.app.ilova.ketma_ket->kutmoqda(), 0u) << "the closed page's reads were dropped";
 }
 
-// Another copy of the program holds the app-data folder: writes of the library lists, the recent
-// projects and the preferences are refused at once in Uzbek, off the main executor, which meanwhile
-// answers a short command; a plain read of a list still answers.
-TEST(HujjatNavbati, AnotherProgramHoldingTheAppDataFolderHasItsWritesRefusedAtOnceAndBlocksNothing) {
-    lumivar::test::TempDir d;
-    Dastur p;
-    p.app.papkalar->ildiz = d / "malumot";
-    const auto ilova_papkasi = lumivar::app_data_dir(*p.app.papkalar);
-    ASSERT_TRUE(ilova_papkasi);
-    fs::create_directories(*ilova_papkasi);
-
-    // The other program: it locks the folder, says so, and keeps it until its pipe closes.
-    int tayyor[2], qoy[2];
-    ASSERT_EQ(::pipe(tayyor), 0);
-    ASSERT_EQ(::pipe(qoy), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::close(tayyor[0]);
-        ::close(qoy[1]);
-        const int fd = ::open(ilova_papkasi->c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
-        char c = 'x';
-        if (::write(tayyor[1], &c, 1) != 1) ::_exit(1);
-        while (::read(qoy[0], &c, 1) > 0) {
-        }
-        ::_exit(0);
-    }
-    ::close(tayyor[1]);
-    ::close(qoy[0]);
-    struct Boshqasi {
-        int qoy, pid;
-        ~Boshqasi() {
-            ::close(qoy);
-            ::waitpid(pid, nullptr, 0);
-        }
-    } boshqasi{qoy[1], pid};
-    char c = 0;
-    ASSERT_EQ(::read(tayyor[0], &c, 1), 1) << "the other program did not lock the folder";
-    ::close(tayyor[0]);
-
-    sinov::Soket a(p.server->port(), p.yol);
-    const std::vector<std::pair<std::string, std::string>> yozishlar = {
-        {"kanallar_yoz", "kanallar.json"},   {"shablonlar_yoz", "shablonlar.json"}, {"uslublar_yoz", "uslublar.json"},
-        {"personajlar_yoz", "personajlar.json"}, {"songgilar_yoz", "songgi-loyihalar.json"}, {"afzalliklar_yoz", "afzalliklar.json"},
-    };
-    const auto bosh = std::chrono::steady_clock::now();
-    std::uint64_t id = 0;
-    for (int marta = 0; marta < 2; ++marta)
-        for (const auto& [buyruq, fayl] : yozishlar)
-            a.yubor({{"id", id++}, {"buyruq", buyruq}, {"args", {{"malumot", json::array()}, {"asos", ""}}}});
-    const json versiya = a.chaqir(100, "versiya");
-    EXPECT_TRUE(versiya.contains("javob")) << versiya.dump();
-    EXPECT_LT(std::chrono::steady_clock::now() - bosh, 1s) << "the short command waited for the writes";
-
-    std::map<std::uint64_t, json> javoblar;
-    auto ol = [&](json k) {
-        if (!k.contains("id")) return;  // an event
-        const auto i = k["id"].get<std::uint64_t>();
-        javoblar[i] = std::move(k);
-    };
-    for (json& k : a.oldin) ol(std::move(k));
-    while (javoblar.size() < id) ol(a.oqi_json());
-    EXPECT_LT(std::chrono::steady_clock::now() - bosh, 1s) << "the writes waited for the other program";
-    for (const auto& [i, k] : javoblar)
-        EXPECT_EQ(k.value("xato", json()), yozishlar[i % yozishlar.size()].second +
-                                               " faylini yozib bo'lmadi: faylni boshqa dastur ishlatmoqda, birozdan so'ng "
-                                               "qayta urinib ko'ring")
-            << k.dump();
-    EXPECT_TRUE(a.chaqir(101, "kanallar_oqi").contains("javob"));
-    EXPECT_FALSE(fs::exists(*ilova_papkasi / "kanallar.json")) << "a write went ahead unlocked";
-}
-
 }  // namespace
 
 // The settings save that changes the other service's address takes its key away. A key saved after
-// it, while it still waits behind a slow app-data job, is the new address's key and stays.
+// it, while it still waits behind a slow job of the settings' queue, is the new address's key and stays.
 TEST(HujjatNavbati, AKeySavedAfterASettingsSaveStillWaitingIsNotTakenAwayByIt) {
     lumivar::test::TempDir d;
     auto ijrochi = std::make_shared<lumivar::host::OynasizIjrochi>();
@@ -348,7 +270,7 @@ TEST(HujjatNavbati, AKeySavedAfterASettingsSaveStillWaitingIsNotTakenAwayByIt) {
         javob(chaqir("kalit_saqla", {{"xizmat", "boshqa"}, {"qiymat", "sk-a"}}));
 
         UzoqIshlar sekin(*ijrochi, 1, [&](std::function<void()> ish) {
-            ASSERT_TRUE(app.ilova.ketma_ket->qosh(*ijrochi, "", std::move(ish)));
+            ASSERT_TRUE(app.ilova.ketma_ket->qosh(*ijrochi, lumivar::hujjat_navbat_kaliti("", "ai.json", false), std::move(ish)));
         });
         ASSERT_TRUE(sekin.hammasi_boshladi(1));
         const auto yangi_manzil = chaqir("ai_sozlama_yoz", sozlama("https://b.example/v1"));

@@ -56,7 +56,8 @@ TEST_F(Kutubxona, EachDocumentReadsAsNullUntilWrittenThenComesBackWhole) {
         EXPECT_EQ(hal(h.oqish, json::object()), json::array({1, "x"}));
     }
     EXPECT_EQ(entries(ilova_papkasi),
-              (std::set<std::string>{"kanallar.json", "shablonlar.json", "uslublar.json", "personajlar.json"}));
+              (std::set<std::string>{"kanallar.json", "shablonlar.json", "uslublar.json", "personajlar.json", "qulflar"}));
+    EXPECT_TRUE(entries(ilova_papkasi / "qulflar").empty()) << "a write left its lock file";
 }
 
 TEST_F(Kutubxona, BrokenOrUnreadableDocumentsGiveTheReadersSentencesWithTheFileName) {

@@ -1,10 +1,18 @@
 // The documents that more than one page writes, through the dispatcher: a read can give the stored
 // version, a write that names an older version is refused and lays nothing, and every write is
 // announced with the document's path and new version.
+#include "ai/sozlama.hpp"
+#include "lib/fd_io.hpp"
 #include "lib/hujjat.hpp"
 #include "lib/hujjat_versiya.hpp"
 #include "lib/qulf.hpp"
+#include "loyiha/ish_fayllari.hpp"
+#include "loyiha/loyiha_papka.hpp"
 #include "loyiha/loyiha_sinovi.hpp"
+#include "loyiha/songgilar.hpp"
+#include "ssenariy/ssenariy.hpp"
+#include "support/hujjat_ushlagichi.hpp"
+#include "whisper/sozlar.hpp"
 
 #include <gmock/gmock.h>
 
@@ -12,9 +20,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <map>
+#include <mutex>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -282,9 +290,8 @@ TEST_F(HujjatVersiyasi, OfTwoProgramsWritingFromOneVersionExactlyOneLandsEachRou
         SCOPED_TRACE(turlar()[static_cast<std::size_t>(i) % turlar().size()].nom);
         ASSERT_EQ(hammaga('o'), "rr");
         const std::string j = hammaga('y');
-        // The other one is refused as stale, or at once while the lander holds the folder.
-        EXPECT_TRUE(j == "le" || j == "el" || j == "lb" || j == "bl")
-            << "round " << i << ": " << j << " (l landed, e refused as stale, b refused as held)";
+        // The other one waits while the lander holds the document, and is then refused as stale.
+        EXPECT_TRUE(j == "le" || j == "el") << "round " << i << ": " << j << " (l landed, e refused as stale, b refused as held)";
     }
     for (const Bola& b : bolalar) {
         const char q = 'q';
@@ -296,90 +303,235 @@ TEST_F(HujjatVersiyasi, OfTwoProgramsWritingFromOneVersionExactlyOneLandsEachRou
     }
 }
 
-// A document's lock is its own: a save that holds one folder's document leaves another folder's
-// read and write going.
-TEST_F(HujjatVersiyasi, ASaveHoldingOneFoldersDocumentDelaysNoOtherFolder) {
-    loyiha("q");
+// A document's lock is its own: while a save holds the channel list, every other document, those of
+// the same app-data folder included, is read and written based on its version.
+TEST_F(HujjatVersiyasi, ASaveHoldingOneDocumentDelaysNoOtherDocument) {
+    const Tur& kanallar = *std::ranges::find_if(turlar(), [](const Tur& t) { return std::string_view(t.nom) == "kanallar.json"; });
     std::mutex mu;
     std::condition_variable cv;
-    bool boshqasi_tugadi = false, kutib_topmadi = false, boshladi = false;
-    // A save of folder p whose body lasts until the other folder's calls have been answered.
+    bool boshqalar_tugadi = false, kutib_topmadi = false, boshladi = false;
+    // A save of the channel list whose body lasts until the other documents' calls have been answered.
     BuyruqJadvali j;
-    const VersiyaliHujjat sekin{[&](Kirish&) -> Natija<fs::path> { return d / "p" / "loyiha.json"; }, kLoyihaHujjatiChegarasi};
+    const VersiyaliHujjat sekin{[&](Kirish&) -> Natija<fs::path> { return kanallar.yol(d.path()); }, kFoydalanuvchiHujjatiChegarasi};
     j.qosh({"sekin_saqla", {arg::ixtiyoriy_matn("asos")}, Oladi::ilova, Joy::asosiy, [&](Kirish& k) {
-                return versiyali_yozish(k, sekin, [&]() -> Natija<Javob> {
+                return versiyali_yozish(k, sekin, [&](const PapkaQulfi& qulf) -> Natija<Javob> {
+                    fs::create_directories(kanallar.yol(d.path()).parent_path());
+                    auto papka = fd_io::open(kanallar.yol(d.path()).parent_path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                    if (!papka) return xato("no folder");
+                    if (auto olindi = qulf(papka->get()); !olindi) return xato(olindi.error());
                     std::unique_lock lock(mu);
                     boshladi = true;
                     cv.notify_all();
-                    kutib_topmadi = !cv.wait_for(lock, std::chrono::seconds(10), [&] { return boshqasi_tugadi; });
+                    kutib_topmadi = !cv.wait_for(lock, std::chrono::seconds(20), [&] { return boshqalar_tugadi; });
                     return javob(nullptr);
                 });
             }});
-    const std::string v = oqi(turlar()[0], true)["versiya"];
+    const std::string v = oqi(kanallar, true)["versiya"];
     auto sekin_javob = std::make_shared<test::JavobchiDublyori>();
     std::thread ip([&] { dispatch_invoke(j, app.ilova, chaqiruv("sekin_saqla", {{"asos", v}}, sekin_javob)); });
     {
         std::unique_lock lock(mu);
         ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return boshladi; }));
     }
-    const json oqildi = hal("loyiha_oqi", {{"papka", (d / "q").string()}, {"versiya", true}});
-    EXPECT_EQ(qiymat(chaqir("loyiha_saqla", {{"papka", (d / "q").string()}, {"malumot", {{"versiya", 13}}}, {"asos", oqildi["versiya"]}})).count("versiya"), 1u);
+    for (const Tur& t : turlar()) {
+        if (&t == &kanallar) continue;
+        SCOPED_TRACE(t.nom);
+        const json o = oqi(t, true);
+        ASSERT_TRUE(o.is_object()) << o.dump();
+        const Hodisa h = yoz(t, "boshqa", o["versiya"].get<std::string>());
+        EXPECT_EQ(h.tur, Hodisa::hal) << h.qiymat.dump();
+    }
     {
         std::lock_guard lock(mu);
-        boshqasi_tugadi = true;
+        boshqalar_tugadi = true;
         cv.notify_all();
     }
     ip.join();
-    EXPECT_FALSE(kutib_topmadi) << "another folder's calls waited for this save";
+    EXPECT_FALSE(kutib_topmadi) << "another document's calls waited for this save";
     EXPECT_EQ(sekin_javob->yagona_javob().tur, Hodisa::hal) << sekin_javob->yagona_javob().qiymat.dump();
 }
 
-// Another program holding a document's folder refuses a versioned write at once, and keeps a
-// versioned read waiting no longer than the program's lock deadline, which then refuses in Uzbek; a
-// write that expected no document, refused in a folder that did not exist, leaves no folder behind.
-TEST_F(HujjatVersiyasi, AFolderHeldByAnotherProgramIsRefusedAtTheDeadlineAndAFailedWriteLeavesNoFolder) {
+// Another program holding a document: the versioned writes of it that arrive together wait for it
+// until the deadline counted from their arrival, sharing it rather than each waiting in turn, and are
+// then refused in Uzbek; a versioned read is refused alike with its own verb; a plain read and other
+// documents do not wait. A hold shorter than the deadline only delays a write, which then lands.
+TEST_F(HujjatVersiyasi, ADocumentHeldByAnotherProgramIsWaitedForUntilTheDeadlineOfTheCallsArrival) {
+    using Soat = std::chrono::steady_clock;
+    const Tur& t = turlar()[0];
+    const Tur& kanallar = *std::ranges::find_if(turlar(), [](const Tur& x) { return std::string_view(x.nom) == "kanallar.json"; });
+    const fs::path ilova = d / "ildiz" / "uz.lumivar.app";
     const json papka = {{"papka", (d / "p").string()}};
-    const std::string v = oqi(turlar()[0], true)["versiya"];
+    const std::string v = oqi(t, true)["versiya"];
+    const std::string saqlangan = read_bytes(t.yol(d.path()));
+    auto kutib = [&](const std::string& buyruq, json args) {
+        auto j = std::make_shared<test::JavobchiDublyori>();
+        EXPECT_TRUE(dispatch_invoke(app.ilova, chaqiruv(buyruq, std::move(args), j)));
+        EXPECT_TRUE(j->kut(std::chrono::seconds(20)));
+        return j->yagona_javob();
+    };
     {
-        // Another open of the folder is another holder, as another process's would be.
-        const int fd = ::open((d / "p").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-        const auto bosh = std::chrono::steady_clock::now();
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(rad("loyiha_saqla", {{"papka", (d / "p").string()}, {"malumot", {{"versiya", 13}}}, {"asos", v}}),
-                      "loyiha.json faylini yozib bo'lmadi: faylni boshqa dastur ishlatmoqda, birozdan so'ng qayta urinib ko'ring");
-        EXPECT_LT(std::chrono::steady_clock::now() - bosh, std::chrono::seconds(1)) << "the writes waited in turn";
-        EXPECT_EQ(rad("loyiha_oqi", {{"papka", (d / "p").string()}, {"versiya", true}}),
-                  "loyiha.json faylini o'qib bo'lmadi: faylni boshqa dastur ishlatmoqda, birozdan so'ng qayta urinib ko'ring");
-        EXPECT_LT(std::chrono::steady_clock::now() - bosh, std::chrono::seconds(20));
-        ::close(fd);
-    }
-    EXPECT_EQ(oqi(turlar()[0], true)["versiya"], v) << "nothing was written";
+        test::HujjatUshlagichi boshqasi(ilova, t.yol(d.path()));
+        const auto bosh = Soat::now();
+        std::vector<Hodisa> yozildi(3);
+        Hodisa oqildi;
+        std::vector<std::thread> iplar;
+        for (std::size_t i = 0; i < yozildi.size(); ++i) iplar.emplace_back([&, i] { yozildi[i] = yoz(t, "kutdi", v); });
+        iplar.emplace_back([&] { oqildi = kutib("loyiha_oqi", {{"papka", (d / "p").string()}, {"versiya", true}}); });
 
-    EXPECT_EQ(rad("loyiha_saqla", {{"papka", (d / "yoq" / "ichki").string()}, {"malumot", {{"versiya", 13}}}, {"asos", ""}}),
-              "Bu papkada loyiha topilmadi.");
-    EXPECT_FALSE(fs::exists(d / "yoq"));
+        EXPECT_EQ(hal("loyiha_oqi", papka), json::parse(saqlangan)) << "a plain read";
+        const std::string kv = oqi(kanallar, true)["versiya"];
+        EXPECT_EQ(yoz(kanallar, "boshqa hujjat", kv).tur, Hodisa::hal) << "another document";
+        const auto boshqalar = Soat::now() - bosh;
+        for (auto& ip : iplar) ip.join();
+        const auto hammasi = Soat::now() - bosh;
+
+        for (const Hodisa& h : yozildi)
+            EXPECT_EQ(matn(h), "loyiha.json faylini yozib bo'lmadi: faylni boshqa dastur ishlatmoqda, birozdan so'ng qayta urinib ko'ring");
+        EXPECT_EQ(matn(oqildi), "loyiha.json faylini o'qib bo'lmadi: faylni boshqa dastur ishlatmoqda, birozdan so'ng qayta urinib ko'ring");
+        EXPECT_GE(hammasi, kQulfMuddati) << "refused before the deadline";
+        EXPECT_LT(hammasi, 2 * kQulfMuddati) << "the queued writes each waited in turn";
+        EXPECT_LT(boshqalar, kQulfMuddati) << "a plain read or another document waited for the held one";
+    }
+    EXPECT_EQ(read_bytes(t.yol(d.path())), saqlangan) << "something was written";
+
+    // The other program's save lasts half a second: the write waits for it and lands.
+    auto boshqasi = std::make_unique<test::HujjatUshlagichi>(ilova, t.yol(d.path()));
+    Hodisa h;
+    std::thread ip([&] { h = yoz(t, "kechikdi", v); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    boshqasi.reset();
+    ip.join();
+    EXPECT_EQ(h.tur, Hodisa::hal) << h.qiymat.dump();
+    EXPECT_EQ(json::parse(read_bytes(t.yol(d.path()))), t.qiymat("kechikdi"));
 }
 
-// A folder that this program's own work keeps past the lock deadline refuses a versioned write, which
-// never goes ahead unlocked, and a versioned read, in Uzbek.
-TEST_F(HujjatVersiyasi, AFolderThisProgramsOwnWorkKeepsPastTheDeadlineIsRefusedAndNothingIsWritten) {
-    const std::string v = oqi(turlar()[0], true)["versiya"];
-    const int fd = ::open((d / "p").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
+// This program's own work keeping a document past the deadline: a versioned write and read that
+// arrive meanwhile are refused in Uzbek as held by the program's other work, and nothing is written.
+TEST_F(HujjatVersiyasi, ADocumentThisProgramsOwnWorkKeepsPastTheDeadlineIsRefusedAndNothingIsWritten) {
+    const Tur& t = turlar()[0];
+    const std::string v = oqi(t, true)["versiya"];
+    const std::string saqlangan = read_bytes(t.yol(d.path()));
+    std::mutex mu;
+    std::condition_variable cv;
+    bool boshladi = false, tugadi = false;
+    BuyruqJadvali j;
+    const VersiyaliHujjat uzoq{[&](Kirish&) -> Natija<fs::path> { return t.yol(d.path()); }, kLoyihaHujjatiChegarasi};
+    j.qosh({"uzoq_ish", {arg::ixtiyoriy_matn("asos")}, Oladi::ilova, Joy::asosiy, [&](Kirish& k) {
+                return versiyali_yozish(k, uzoq, [&](const PapkaQulfi& qulf) -> Natija<Javob> {
+                    auto papka = fd_io::open(d / "p", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                    if (!papka) return xato("no folder");
+                    if (auto olindi = qulf(papka->get()); !olindi) return xato(olindi.error());
+                    std::unique_lock lock(mu);
+                    boshladi = true;
+                    cv.notify_all();
+                    cv.wait_for(lock, std::chrono::seconds(30), [&] { return tugadi; });
+                    return xato("the work ended without writing");
+                });
+            }});
+    std::thread ip([&] { dispatch_invoke(j, app.ilova, chaqiruv("uzoq_ish", json::object(), std::make_shared<test::JavobchiDublyori>())); });
     {
-        auto ozimiz = qulf_ol(fd);
-        ASSERT_TRUE(ozimiz);
-        EXPECT_EQ(rad("loyiha_saqla", {{"papka", (d / "p").string()}, {"malumot", {{"versiya", 13}, {"nom", "yangi"}}}, {"asos", v}}),
-                  "loyiha.json faylini yozib bo'lmadi: faylni dasturning boshqa ishi ishlatmoqda, birozdan so'ng qayta "
-                  "urinib ko'ring");
-        EXPECT_EQ(rad("loyiha_oqi", {{"papka", (d / "p").string()}, {"versiya", true}}),
-                  "loyiha.json faylini o'qib bo'lmadi: faylni dasturning boshqa ishi ishlatmoqda, birozdan so'ng qayta "
-                  "urinib ko'ring");
+        std::unique_lock lock(mu);
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return boshladi; }));
     }
-    ::close(fd);
-    EXPECT_EQ(oqi(turlar()[0], true)["versiya"], v) << "nothing was written";
+    EXPECT_EQ(rad("loyiha_saqla", {{"papka", (d / "p").string()}, {"malumot", {{"versiya", 13}, {"nom", "yangi"}}}, {"asos", v}}),
+              "loyiha.json faylini yozib bo'lmadi: faylni dasturning boshqa ishi ishlatmoqda, birozdan so'ng qayta urinib ko'ring");
+    EXPECT_EQ(rad("loyiha_oqi", {{"papka", (d / "p").string()}, {"versiya", true}}),
+              "loyiha.json faylini o'qib bo'lmadi: faylni dasturning boshqa ishi ishlatmoqda, birozdan so'ng qayta urinib ko'ring");
+    {
+        std::lock_guard lock(mu);
+        tugadi = true;
+        cv.notify_all();
+    }
+    ip.join();
+    EXPECT_EQ(read_bytes(t.yol(d.path())), saqlangan) << "something was written";
+}
+
+// Every kind waits for its own document's lock, the one another program takes for it: with each
+// kind's document held, a versioned write of each, all arriving at once, is refused with its file's
+// sentence once the deadline has passed, and nothing is written.
+TEST_F(HujjatVersiyasi, EveryKindOfDocumentWaitsForItsOwnLock) {
+    const fs::path ilova = d / "ildiz" / "uz.lumivar.app";
+    std::vector<std::string> asoslar;
+    std::vector<std::unique_ptr<test::HujjatUshlagichi>> ushlagichlar;
+    for (const Tur& t : turlar()) {
+        asoslar.push_back(oqi(t, true)["versiya"]);
+        fs::create_directories(t.yol(d.path()).parent_path());
+        ushlagichlar.push_back(std::make_unique<test::HujjatUshlagichi>(ilova, t.yol(d.path())));
+    }
+    std::vector<Hodisa> javoblar(turlar().size());
+    std::vector<std::thread> iplar;
+    for (std::size_t i = 0; i < turlar().size(); ++i) iplar.emplace_back([&, i] { javoblar[i] = yoz(turlar()[i], "ushlangan", asoslar[i]); });
+    for (auto& ip : iplar) ip.join();
+    ushlagichlar.clear();
+    for (std::size_t i = 0; i < turlar().size(); ++i) {
+        const Tur& t = turlar()[i];
+        SCOPED_TRACE(t.nom);
+        EXPECT_EQ(matn(javoblar[i]), t.yol(d.path()).filename().string() +
+                                         " faylini yozib bo'lmadi: faylni boshqa dastur ishlatmoqda, birozdan so'ng qayta urinib ko'ring");
+        EXPECT_EQ(oqi(t, true)["versiya"], asoslar[i]) << "written without the lock";
+    }
+}
+
+// Every versioned writer opens its folder once and acts on that folder alone: the folder swapped for a
+// link to another one just after the writer handed it to its lock (the first moment another program
+// could have held it up) still receives the write, and the link's target receives nothing.
+TEST_F(HujjatVersiyasi, EveryVersionedWriterWritesIntoTheFolderItLockedEvenWhenItIsSwappedForALink) {
+    const fs::path ilova = d / "ildiz" / "uz.lumivar.app";
+    fs::create_directories(ilova);
+    struct Yozuvchi {
+        const char* nom;
+        fs::path almashadi;  // the folder swapped for a link
+        fs::path hujjat;     // where the document lies, below it
+        std::function<Natija<>(const PapkaQulfi&)> yoz;
+    };
+    const fs::path p = d / "p";
+    const std::vector<Yozuvchi> yozuvchilar = {
+        {"loyiha_saqla", p, "loyiha.json", [&](const PapkaQulfi& q) { return loyiha::loyiha_saqla(p, {{"versiya", 13}, {"nom", "yangi"}}, q); }},
+        {"aqlli_yoz", p, "aqlli/chat.json", [&](const PapkaQulfi& q) -> Natija<> {
+             auto y = loyiha::aqlli_yoz(p, "chat.json", "yangi", q);
+             if (!y) return xato(y.error());
+             return {};
+         }},
+        {"ssenariy_yoz", p, "ssenariy/ish.json", [&](const PapkaQulfi& q) { return ssenariy::ssenariy_yoz(p, {{"versiya", 1}}, "", q); }},
+        {"sozlar_yoz", p, "ovoz/sozlar.json", [&](const PapkaQulfi& q) { return whisper::sozlar_yoz(p, {{"versiya", 1}}, q); }},
+        {"write_user_doc", ilova, "kanallar.json",
+         [&](const PapkaQulfi& q) { return write_user_doc(*app.papkalar, "kanallar.json", {{"versiya", 4}}, kFoydalanuvchiHujjatiChegarasi, q); }},
+        {"arxiv_yoz", ilova, "video-arxiv.md", [&](const PapkaQulfi& q) -> Natija<> {
+             auto y = loyiha::arxiv_yoz(*app.papkalar, {{"versiya", 1}}, "# Video arxivi\n", q);
+             if (!y) return xato(y.error());
+             return {};
+         }},
+        {"ai_sozlama_yoz", ilova, "ai.json", [&](const PapkaQulfi& q) -> Natija<> {
+             auto y = ai::ai_sozlama_yoz(*app.papkalar, *app.sirlar, ai::default_ai_settings(), q);
+             if (!y) return xato(y.error());
+             return {};
+         }},
+    };
+    const fs::path begona = d / "begona";
+    fs::create_directories(begona / "aqlli");
+    write_bytes(begona / "loyiha.json", R"({"versiya": 13, "nom": "begona"})");
+    std::map<std::string, std::string> oldin;
+    for (const auto& e : fs::recursive_directory_iterator(begona)) oldin[e.path().string()] = e.is_regular_file() ? read_bytes(e.path()) : "";
+
+    for (const Yozuvchi& y : yozuvchilar) {
+        SCOPED_TRACE(y.nom);
+        const fs::path chetda = y.almashadi.string() + "-chetda";
+        int chaqirildi = 0;
+        const auto natija = y.yoz([&](int) -> Natija<> {
+            ++chaqirildi;
+            fs::rename(y.almashadi, chetda);
+            fs::create_directory_symlink(begona, y.almashadi);
+            return {};
+        });
+        EXPECT_TRUE(natija) << natija.error();
+        EXPECT_EQ(chaqirildi, 1);
+        std::map<std::string, std::string> keyin;
+        for (const auto& e : fs::recursive_directory_iterator(begona)) keyin[e.path().string()] = e.is_regular_file() ? read_bytes(e.path()) : "";
+        EXPECT_EQ(keyin, oldin) << "written through the link";
+        EXPECT_TRUE(fs::is_regular_file(chetda / y.hujjat)) << "not written into the folder it locked";
+        fs::remove(y.almashadi);
+        fs::rename(chetda, y.almashadi);
+    }
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ TEST_F(SonggilarVaArxiv, ArchiveWriteStoresTheDocumentThenReplacesTheMarkdown) {
 
     EXPECT_EQ(hal("arxiv_yoz", {{"malumot", arxiv}, {"md", "# Video arxivi\n"}}), (ilova_papkasi / "video-arxiv.md").string());
     EXPECT_EQ(read_bytes(ilova_papkasi / "video-arxiv.md"), "# Video arxivi\n");
-    EXPECT_EQ(entries(ilova_papkasi), (std::set<std::string>{"video-arxiv.json", "video-arxiv.md"}));
+    EXPECT_EQ(entries(ilova_papkasi), (std::set<std::string>{"video-arxiv.json", "video-arxiv.md", "qulflar"}));
+    EXPECT_TRUE(entries(ilova_papkasi / "qulflar").empty()) << "a write left its lock file";
 }
 
 TEST_F(SonggilarVaArxiv, AMarkdownThatCannotBeWrittenIsReportedAfterTheDocumentIsStored) {
@@ -49,7 +50,8 @@ TEST_F(SonggilarVaArxiv, AMarkdownThatCannotBeWrittenIsReportedAfterTheDocumentI
     EXPECT_EQ(rad("arxiv_yoz", {{"malumot", arxiv}, {"md", "# Video arxivi\n"}}),
               "video-arxiv.md faylini yozib bo'lmadi: bu fayl emas, papka");
     EXPECT_EQ(hal("arxiv_oqi", json::object()), arxiv);
-    EXPECT_EQ(entries(ilova_papkasi), (std::set<std::string>{"video-arxiv.json", "video-arxiv.md"}));
+    EXPECT_EQ(entries(ilova_papkasi), (std::set<std::string>{"video-arxiv.json", "video-arxiv.md", "qulflar"}));
+    EXPECT_TRUE(entries(ilova_papkasi / "qulflar").empty()) << "a write left its lock file";
 }
 
 TEST_F(SonggilarVaArxiv, ReadersPassOnTheDocumentReadersSentences) {

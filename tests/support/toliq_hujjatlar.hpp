@@ -37,22 +37,21 @@ inline json klip(std::size_t id, const std::string& yolak, const std::string& tu
 
 }  // namespace toliq
 
-// What the page makes of 3,300 four-second scenes: each scene's picture on the main track (every
-// seventh a hero video with the smart transition, the others with the smart camera's motion) and
-// its caption card, one narration clip under them all, and styled automatic subtitles of six words
-// filling the rest up to `klip_soni` clips. Copied from the page's own output for such a project
-// (scenes laid on the track, smart camera and transitions at "ortacha", automatic subtitles): 12,000
-// clips are some 550,000 values and 12 MiB as the writer writes them.
-inline nlohmann::json katta_loyiha(std::size_t klip_soni = 12000) {
+// What the page makes of `sahna_soni` (3,300) four-second scenes: each scene's picture on the main
+// track (every seventh a hero video with the smart transition, the others with the smart camera's
+// motion) and its caption card, one narration clip under them all, and styled automatic subtitles of
+// six words filling the rest up to `klip_soni` clips. Copied from the page's own output for such a
+// project (scenes laid on the track, smart camera and transitions at "ortacha", automatic subtitles):
+// 12,000 clips are some 550,000 values and 12 MiB as the writer writes them.
+inline nlohmann::json katta_loyiha(std::size_t klip_soni = 12000, std::size_t sahna_soni = 3300) {
     using namespace toliq;
-    constexpr std::size_t kSahnalar = 3300;
     constexpr long kSahna = 4000;
     const std::string diktor = "/home/u/Videolar/Katta loyiha/ovoz/diktor-01.mp3";
     const char* harakatlar[] = {"zoom-kirish", "pan-chap", "zoom-chiqish", "pan-ong"};
 
     json sahnalar = json::array(), kliplar = json::array();
     std::size_t id = 1, kamera = 0;
-    for (std::size_t i = 1; i <= kSahnalar; ++i) {
+    for (std::size_t i = 1; i <= sahna_soni; ++i) {
         const bool hero = i % 7 == 0;
         char fayl[32];
         std::snprintf(fayl, sizeof fayl, "rasm/%04zu.png", i);
@@ -83,7 +82,7 @@ inline nlohmann::json katta_loyiha(std::size_t klip_soni = 12000) {
         kliplar.push_back(std::move(izoh));
         id += 3;
     }
-    const long uzunlik = static_cast<long>(kSahnalar) * kSahna;
+    const long uzunlik = static_cast<long>(sahna_soni) * kSahna;
     json ovoz = klip(90000, "y-ovoz", "ovoz", 0, uzunlik);
     ovoz["manba"] = {{"tur", "fayl"}, {"yol", diktor}};
     ovoz["manbaUzunlik"] = uzunlik;
