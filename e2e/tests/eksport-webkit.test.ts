@@ -115,6 +115,8 @@ test('WebKitGTK exports a 5.1 AAC narration whose voice is in the centre channel
     expect(dB).toBeLessThan(-19.5);
   }
   expect(Math.abs(chap - ong)).toBeLessThan(0.5);
+  // It ends where its three seconds end: nothing sounds before the video at 4 s.
+  expect(loudestBetween(fayl, 3.2, 3.9)).toBeLessThan(-60);
   // The phone video's own stereo sound after it is there as before.
   expect(loudestBetween(fayl, 4.3, 6.7)).toBeGreaterThan(-30);
 });
