@@ -1,5 +1,5 @@
 // A 5.1 AAC recording in the desktop window (WebKitGTK), its voice in the centre channel alone: the
-// one-step assembly times the words over it as over the stereo one, its clip draws its waveform, the
+// one-step assembly times the words over it as over the other recording, its clip draws its waveform, the
 // preview plays it mixed down to stereo (the centre in both sides) and the narration dialog takes it
 // with its length, with no refusal anywhere.
 import { execFileSync } from 'node:child_process';
