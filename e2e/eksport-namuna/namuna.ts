@@ -66,8 +66,9 @@ async function writeColourFields(papka: string): Promise<void> {
 /**
  * The sample project narrated by a speech service and holding a phone video: the narration is an MP3
  * at 0–3 s, the music is left out, and after the pictures comes a 3 s video with AAC sound at 4–7 s.
- * With `buzuq` "matn" the narration file holds text, not sound; with "kanallar" the video's sound has
- * six channels; with "markaz" the narration is a 5.1 AAC file whose voice is in the centre channel alone.
+ * With `buzuq` "matn" the narration file holds text, not sound; with "kanallar" the video's sound is
+ * six-channel Opus (which WebKitGTK decodes to nothing); with "markaz" the narration is a 5.1 AAC file
+ * whose voice is in the centre channel alone.
  */
 export async function writeNarratedVideoProject(papka: string, buzuq?: 'matn' | 'kanallar' | 'markaz'): Promise<void> {
   await writeSampleProject(papka, 4000);
@@ -79,8 +80,8 @@ export async function writeNarratedVideoProject(papka: string, buzuq?: 'matn' | 
   else await ffmpeg('-f', 'lavfi', '-i', 'sine=frequency=440:sample_rate=44100:duration=3', '-ac', '1', '-c:a', 'libmp3lame', '-b:a', '64k', hikoya);
   await ffmpeg(
     '-f', 'lavfi', '-i', 'testsrc2=s=320x180:r=30:d=3', '-f', 'lavfi', '-i', 'sine=frequency=660:sample_rate=48000:duration=3',
-    ...(buzuq === 'kanallar' ? ['-af', 'pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0'] : ['-ac', '2']),
-    '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-c:a', 'aac', '-b:a', '96k', '-shortest', video,
+    ...(buzuq === 'kanallar' ? ['-af', 'pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0', '-c:a', 'libopus'] : ['-ac', '2', '-c:a', 'aac']),
+    '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-b:a', '96k', '-shortest', video,
   );
   const fayl = path.join(papka, 'loyiha.json');
   const loyiha = JSON.parse(await readFile(fayl, 'utf8')) as { kliplar: Record<string, unknown>[]; keyingiId: number };

@@ -100,8 +100,29 @@ test("WebKitGTK exports MP3 narration and a video's AAC sound, each heard where 
   }
 });
 
-// Text in place of the narration; a video whose AAC sound has six channels, which the engine cannot
-// hand over without ending its page. Every sound is checked at the export's start, so both fail at
+test('WebKitGTK exports a 5.1 AAC narration whose voice is in the centre channel alone, the centre 3 dB lower in each side', async ({ lumivar }) => {
+  test.skip(missing() !== null, missing() ?? '');
+  test.setTimeout(240_000);
+  const papka = path.join(lumivar.home, 'Markaz');
+  await writeNarratedVideoProject(papka, 'markaz');
+  const fayl = await exportInWebKit(lumivar, papka, small);
+  expect(probe(fayl).audio).toMatchObject({ codec_name: 'aac', channels: 2 });
+  // The narration at 0–3 s is the only sound there: its tone at −18 dB comes into each side at
+  // −21 dB. Cut to its first two channels it would be silent (about −91 dB).
+  const [chap, ong] = [0, 1].map((kanal) => loudestBetween(fayl, 0.3, 2.7, kanal));
+  for (const dB of [chap, ong]) {
+    expect(dB).toBeGreaterThan(-22.5);
+    expect(dB).toBeLessThan(-19.5);
+  }
+  expect(Math.abs(chap - ong)).toBeLessThan(0.5);
+  // It ends where its three seconds end: nothing sounds before the video at 4 s.
+  expect(loudestBetween(fayl, 3.2, 3.9)).toBeLessThan(-60);
+  // The phone video's own stereo sound after it is there as before.
+  expect(loudestBetween(fayl, 4.3, 6.7)).toBeGreaterThan(-30);
+});
+
+// Text in place of the narration; a video whose Opus sound has six channels, which the engine decodes
+// to nothing (its decoder never ends). Every sound is checked at the export's start, so both fail at
 // once, the second with words saying why. The bound counts from the click to the shown failure, read
 // every half second; the text's row also waits for the narration's speech analysis. Idle, both come
 // within 2 s of the click (before, the channels' failure came some 30 s in); the bound leaves room for a

@@ -196,8 +196,9 @@ export async function topLevelBoxes(fayl: string): Promise<string[]> {
   }
 }
 
-/** The loudest sample (dB) of the file's sound between two times in seconds. */
-export function loudestBetween(fayl: string, dan: number, gacha: number): number {
-  const chiqish = spawnSync('ffmpeg', ['-hide_banner', '-ss', String(dan), '-t', String(gacha - dan), '-i', fayl, '-vn', '-af', 'volumedetect', '-f', 'null', '-'], { encoding: 'utf8' }).stderr;
+/** The loudest sample (dB) of the file's sound between two times in seconds: of all its channels, or of channel `kanal` alone. */
+export function loudestBetween(fayl: string, dan: number, gacha: number, kanal?: number): number {
+  const suzgi = kanal === undefined ? 'volumedetect' : `pan=mono|c0=c${kanal},volumedetect`;
+  const chiqish = spawnSync('ffmpeg', ['-hide_banner', '-ss', String(dan), '-t', String(gacha - dan), '-i', fayl, '-vn', '-af', suzgi, '-f', 'null', '-'], { encoding: 'utf8' }).stderr;
   return Number(/max_volume: (-?[\d.]+) dB/.exec(chiqish)?.[1]);
 }

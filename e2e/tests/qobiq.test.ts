@@ -137,10 +137,19 @@ test('the hero draws its caret where the typing goes', async ({ lumivar, page })
   const oxirida = await turgan();
   expect(oxirida.ichida).toBe(true);
 
+  // Its blink, held in the dark half, comes back lit when the caret moves.
+  const blink = () => page.evaluate(() => document.querySelector('.hero-kursor')?.getAnimations()[0]?.currentTime ?? null);
+  await page.evaluate(() => {
+    const a = document.querySelector('.hero-kursor')!.getAnimations()[0];
+    a.pause();
+    a.currentTime = 700;
+  });
+  expect(await blink()).toBe(700);
   for (let i = 0; i < 8; i += 1) await page.keyboard.press('ArrowLeft');
   await expect.poll(async () => (await joylar())?.x ?? Infinity).toBeLessThan(oxirida.x);
   const ortada = await turgan();
   expect(ortada.x).toBeLessThan(oxirida.x);
+  expect(await blink()).toBe(0);
 
   await page.keyboard.press('Shift+ArrowLeft');
   await expect(page.locator('.hero-kursor')).toHaveCount(0);

@@ -1,11 +1,12 @@
 // Typing in the desktop window (WebKitGTK) on a loaded machine: the home page's topic, typed with
 // key events as the window hands them to the page at a fast typist's pace and «Yaratish» clicked
-// 100 ms after the last key, opens the wizard with the whole topic; the «Avto» and script screens'
-// topics, typed and started the same way, reach the AI whole. WebKit sends a click on at once
-// while it hands keys over one at a time, each once the page has handled the one before: a page
-// that is slow with each key loses the last ones to the click.
+// 100 ms after the last key, opens the wizard with the whole topic, keys that come after the click
+// included; the «Avto» and script screens' topics, typed and started the same way, reach the AI
+// whole. WebKit sends a click on at once while it hands keys over one at a time, each once the page
+// has handled the one before: a page that is slow with each key gets the last ones after the click.
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdir, writeFile } from 'node:fs/promises';
+import { availableParallelism } from 'node:os';
 import path from 'node:path';
 import { startWithKey, stopWithKey } from './kalitOmbori';
 import { expect, test } from './lumivar';
@@ -21,15 +22,24 @@ function loadMachine(soni: number, soniya: number): ChildProcess[] {
   return Array.from({ length: soni }, () => spawn(process.execPath, ['-e', loop], { stdio: 'ignore' }));
 }
 
-test('a topic typed on a loaded machine reaches the wizard whole when «Yaratish» is clicked 100 ms after the last key', async ({}, info) => {
+/** Tries of typing the topic and clicking «Yaratish» in one window. */
+const tries = 10;
+
+test('a topic typed on a loaded machine reaches the wizard whole in each of ten tries of clicking «Yaratish» 100 ms after the last key', async ({}, info) => {
   test.skip(webkitMissing() !== null, webkitMissing() ?? '');
-  test.setTimeout(150_000);
+  test.setTimeout(600_000);
   const mavzu = 'Misr piramidalari';
   // An AI key, so that the wizard goes straight to its questions, which show the topic.
   const program = await startWithKey('gemini', 'AIzaSinovKaliti0123456789abcdefghijklmn', { LUMIVAR_URL_GEMINI: 'http://127.0.0.1:9' });
+  // Each try types the topic at 120 ms a key and clicks 100 ms after the last key; a try is read
+  // once the page has had all of its keys, whenever they come. In every other try the page is as
+  // slow as a loaded machine makes it, deterministically: each key costs it 150 ms, more than the
+  // pace they are typed at, so keys are still on their way at the click, and the first key after
+  // the click holds it for 2.5 s, longer than any quiet the typing guard waits for.
   const qadam = `(() => {
-  const s = (globalThis.__qadam ??= { bosqich: localStorage.getItem('sinov:sozlandi') ? 'bosh' : 'sozla' });
+  const s = (globalThis.__qadam ??= { bosqich: localStorage.getItem('sinov:sozlandi') ? 'bosh' : 'sozla', urinish: 0, qiymatlar: [] });
   const q = (t) => document.querySelector(t);
+  const band = (ms) => { const oxiri = performance.now() + ms; while (performance.now() < oxiri); };
   if (s.bosqich === 'sozla') {
     localStorage.setItem('zentovira:tanishuv-korildi', '1');
     localStorage.setItem('sinov:sozlandi', '1');
@@ -38,14 +48,22 @@ test('a topic typed on a loaded machine reaches the wizard whole when «Yaratish
     return '';
   }
   if (s.bosqich === 'qayta') return '';
+  if (!s.tinglaydi) {
+    s.tinglaydi = true;
+    window.addEventListener('keydown', (e) => { if (e.isTrusted) { s.kalitlar++; if (s.sekin) band(150); } });
+    window.addEventListener('click', (e) => { if (e.isTrusted) s.bosildi = true; }, true);
+    window.addEventListener('keyup', (e) => { if (e.isTrusted && s.sekin && s.bosildi && !s.toxtadi) { s.toxtadi = true; band(2500); } });
+  }
   if (s.bosqich === 'bosh') {
+    if (s.urinish === ${tries}) return 'natija ' + JSON.stringify(s.qiymatlar);
     const maydon = q('.hero-kiritish input');
     const tugma = q('.hero-tugma');
-    if (!maydon || !tugma || maydon.disabled) return '';
+    if (!maydon || !tugma || maydon.disabled || q('[data-usta-mavzu], [data-usta-davom]')) return '';
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(maydon, '');
+    maydon.dispatchEvent(new Event('input', { bubbles: true }));
     maydon.focus();
+    Object.assign(s, { kalitlar: 0, bosildi: false, toxtadi: false, sekin: s.urinish % 2 === 1, bosqich: 'usta' });
     const r = tugma.getBoundingClientRect();
-    s.bosqich = 'usta';
-    s.bosh = performance.now();
     return 'klav ' + JSON.stringify({ matn: ${JSON.stringify(mavzu)}, oraliq: 120, bosish: 100, x: r.x + r.width / 2, y: r.y + r.height / 2 });
   }
   if (s.bosqich === 'usta') {
@@ -53,18 +71,24 @@ test('a topic typed on a loaded machine reaches the wizard whole when «Yaratish
     const davom = q('[data-usta-davom]');
     if (davom && !davom.disabled) davom.click();
     const t = q('[data-usta-mavzu]');
-    if (!t && performance.now() - s.bosh < 30000) return '';
-    s.qiymat = t?.value ?? null;
-    s.bosqich = 'tamom';
-    return 'kadr ' + ${JSON.stringify(info.outputPath('usta-mavzu.png'))};
+    if (!t || s.kalitlar < ${mavzu.length}) return '';
+    s.qiymatlar.push(t.value);
+    s.urinish += 1;
+    s.bosqich = 'yopish';
+    return s.urinish === 1 ? 'kadr ' + ${JSON.stringify(info.outputPath('usta-mavzu.png'))} : '';
   }
-  return 'natija ' + JSON.stringify({ usta: s.qiymat, maydon: q('.hero-kiritish input')?.value ?? null });
+  if (s.bosqich === 'yopish') {
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+    s.bosqich = 'bosh';
+    return '';
+  }
+  return '';
 })()`;
-  // Two busy loops, besides whatever else the machine runs.
-  const yuk = loadMachine(2, 100);
+  // Two busy loops per core the run may use, besides whatever else the machine runs.
+  const yuk = loadMachine(2 * availableParallelism(), 500);
   try {
-    const { natija, out } = await runSteps(program, qadam, 90);
-    expect(natija, out).toBe(JSON.stringify({ usta: mavzu, maydon: mavzu }));
+    const { natija, out } = await runSteps(program, qadam, 500);
+    expect(natija, out).toBe(JSON.stringify(Array.from({ length: tries }, () => mavzu)));
   } finally {
     for (const p of yuk) p.kill('SIGKILL');
     await stopWithKey(program, 'gemini');

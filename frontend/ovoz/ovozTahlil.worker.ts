@@ -10,7 +10,9 @@ async function decode(url: string): Promise<Int16Array> {
   if (!fayl) throw new Error("ovoz o'qilmadi");
   try {
     const qayta = new Resampler();
-    for await (const { vaqt, tezlik, kanallar } of fayl.pieces()) {
+    // Sound of more than two channels is mixed down to stereo first, so a voice in the centre
+    // channel alone is heard at the level it has in each side.
+    for await (const { vaqt, tezlik, kanallar } of fayl.pieces(0, Infinity, 2)) {
       const mono = new Float32Array(kanallar[0]?.length ?? 0);
       for (const kanal of kanallar) for (let i = 0; i < mono.length; i++) mono[i] += kanal[i];
       if (kanallar.length > 1) for (let i = 0; i < mono.length; i++) mono[i] /= kanallar.length;

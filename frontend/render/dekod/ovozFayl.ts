@@ -1,8 +1,10 @@
 // Sound files decoded one way that both engines handle: mediabunny reads the file, MP3 is decoded by
 // mpg123 (./mp3), and decoded samples are copied out only as 16-bit integers. WebKitGTK aborts its
-// web process when its AAC samples are copied out as floats; as 16-bit integers they copy safely.
+// web process when its AAC samples are copied out as floats; as 16-bit integers they copy safely
+// (AAC of more than two channels there goes through ./kopKanalAac for that).
 import { ALL_FORMATS, AudioSampleSink, Input, UrlSource, type AudioSample } from 'mediabunny';
 import { isTooManyChannels, TooManyChannels } from './kanallar';
+import { isWebKitEngine, registerMultichannelAacDecoder } from './kopKanalAac';
 import { registerMp3Decoder } from './mp3';
 import { mixToStereo } from './stereoga';
 
@@ -29,14 +31,14 @@ const retryDelay = (urinishlar: number): number | null => (urinishlar > 8 ? null
 const decodedHere = (codec: string) => codec === 'mp3' || codec.startsWith('pcm-') || codec === 'ulaw' || codec === 'alaw';
 
 /**
- * WebKit aborts its web process on any copy of the engine's decoded sound with more than two
- * channels (as floats, and mediabunny copies such sound as floats first), so there such a track
- * is unreadable rather than fatal.
+ * Whether this engine hands the track's decoded sound over to the page. WebKit aborts its web process
+ * on a copy of its decoded sound of more than two channels in the samples' own format, which is how
+ * mediabunny copies such sound; AAC is copied the safe way by ./kopKanalAac. WebKitGTK decodes other
+ * codecs of more than two channels to nothing (Opus and Vorbis never end their flush), so there such
+ * a track is unreadable rather than fatal or endless.
  */
-function copiesSafely(codec: string, kanallar: number): boolean {
-  if (kanallar <= 2 || decodedHere(codec)) return true;
-  const ua = typeof navigator === 'undefined' ? '' : navigator.userAgent;
-  return !(ua.includes('AppleWebKit') && !ua.includes('Chrome'));
+function handsOver(codec: string, kanallar: number): boolean {
+  return kanallar <= 2 || decodedHere(codec) || codec === 'aac' || !isWebKitEngine();
 }
 
 /** Whether the file's sound has more channels than this engine hands over to the page (read from its header). */
@@ -85,6 +87,7 @@ export interface SoundFile {
  */
 export async function openSoundFile(url: string): Promise<SoundFile | null> {
   registerMp3Decoder();
+  registerMultichannelAacDecoder();
   const input = new Input({ formats: ALL_FORMATS, source: new UrlSource(url, { maxCacheSize: readCache, fetchFn: fetchRetryingBusy as typeof fetch, getRetryDelay: retryDelay }) });
   try {
     const track = await input.getPrimaryAudioTrack();
@@ -93,7 +96,7 @@ export async function openSoundFile(url: string): Promise<SoundFile | null> {
       return null;
     }
     if (!(await track.canDecode())) throw new Error(`${track.codec ?? 'kodek'} ochilmaydi`);
-    if (!copiesSafely(track.codec!, track.numberOfChannels)) throw new TooManyChannels(track.numberOfChannels, track.codec!);
+    if (!handsOver(track.codec!, track.numberOfChannels)) throw new TooManyChannels(track.numberOfChannels, track.codec!);
     const sink = new AudioSampleSink(track);
     const ochiqlar = new Set<AsyncGenerator<SoundPiece, void, undefined>>();
     return {

@@ -1,7 +1,8 @@
 // The hero's topic field: an ordinary text input whose own caret is transparent, with a drawn caret
 // in its place. A key costs what it costs a plain input: the caret is drawn outside React once per
-// frame, and only that frame reads the layout. Its element is made anew on every move or keystroke
-// so its blink restarts lit.
+// frame, and only that frame reads the layout. Its blink restarts lit on every move or keystroke by
+// rewinding its animation: one element serves while it shows, as a new element on every key made
+// WebKitGTK repaint the whole content area, four times a plain input's work per key.
 import { useEffect, useRef, type ReactElement, type RefObject } from 'react';
 import { cutChars } from '../../../project/qiymat';
 
@@ -78,10 +79,12 @@ class DrawnCaret {
     olchov.textContent = el.value.slice(0, i);
     const x = caretOffset(olchov.offsetWidth, el.scrollLeft, innerWidth(el));
     let kursor = joy.firstElementChild as HTMLSpanElement | null;
-    if (!kursor || this.oxirgi?.joy !== i || this.oxirgi.uzunlik !== el.value.length) {
+    if (!kursor) {
       kursor = document.createElement('span');
       kursor.className = 'hero-kursor';
       joy.replaceChildren(kursor);
+    } else if (this.oxirgi?.joy !== i || this.oxirgi.uzunlik !== el.value.length) {
+      for (const a of kursor.getAnimations?.() ?? []) a.currentTime = 0;
     }
     this.oxirgi = { joy: i, uzunlik: el.value.length };
     kursor.style.transform = `translate(${x}px, -50%)`;

@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import { $, $$, click, mount, must, typeInto, unmountAll } from '../../../ui/sinovYordami';
 import { caretOffset } from './HeroInput';
 import { HomeHero, type PushedTopic } from './HomeHero';
@@ -77,6 +77,13 @@ const frame = () => act(() => new Promise<void>((r) => requestAnimationFrame(() 
 
 describe('the drawn caret', () => {
   it('stands at the caret while the field has the focus, and hides for a range, a blur of the field or the window', async () => {
+    // The page runs no style sheet here: each caret's blink is one animation record of its own.
+    const blinks = new Map<Element, { currentTime: number | null }>();
+    const blink = (el: Element) => blinks.get(el) ?? blinks.set(el, { currentTime: 0 }).get(el)!;
+    const animations = vi.spyOn(Element.prototype, 'getAnimations').mockImplementation(function (this: Element) {
+      return [blink(this) as Animation];
+    });
+    onTestFinished(() => animations.mockRestore());
     mount(<HomeHero yopiq={false} tashqiMavzu={null} boshla={vi.fn()} />);
     expect($('.hero-kursor')).toBeNull();
     typeInto(field(), 'Sirli joylar');
@@ -89,13 +96,25 @@ describe('the drawn caret', () => {
     const birinchi = must('.hero-kursor');
     expect(must('.hero-olchov').textContent).toBe('Sirli');
 
+    // In the blink's dark half, a move brings it back lit; a frame without a move leaves it be.
+    blink(birinchi).currentTime = 700;
+    act(() => {
+      window.dispatchEvent(new Event('focus'));
+    });
+    await frame();
+    expect(blink(birinchi).currentTime).toBe(700);
     act(() => field().setSelectionRange(2, 2));
     act(() => {
       document.dispatchEvent(new Event('selectionchange'));
     });
     await frame();
     expect(must('.hero-olchov').textContent).toBe('Si');
-    expect(must('.hero-kursor')).not.toBe(birinchi);
+    expect(must('.hero-kursor')).toBe(birinchi);
+    expect(blink(birinchi).currentTime).toBe(0);
+    blink(birinchi).currentTime = 700;
+    typeInto(field(), 'Sirli joylar!');
+    await frame();
+    expect(blink(birinchi).currentTime).toBe(0);
 
     act(() => field().setSelectionRange(0, 5));
     act(() => {

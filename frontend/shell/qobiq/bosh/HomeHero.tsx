@@ -5,6 +5,7 @@ import { cutChars } from '../../../project/qiymat';
 import { uiText } from '../../../matnlar';
 import { brandMark } from '../brendBelgisi';
 import { ChoiceButton } from '../TanlovTugmasi';
+import { handTypingOver } from '../../../ui/typingHandover';
 import { useTypingSettled, type TypingSettled } from '../../../ui/useTypingSettled';
 import { HeroInput } from './HeroInput';
 
@@ -71,11 +72,17 @@ export function HomeHero({ yopiq, tashqiMavzu, boshla, yonida }: HomeHeroProps):
 
   const tinch = useTypingSettled();
 
-  // The field's text once its keys are in, read from the field: its state may lag behind it.
+  // The field's text once its keys are in, read from the field: its state may lag behind it. Keys
+  // still on their way land in the field, which keeps the focus, and go on with the topic.
   const yubor = (hodisa: FormEvent) => {
     hodisa.preventDefault();
     if (yopiq) return;
-    tinch.keyin(() => boshla(cutChars(kirish.current?.value ?? '', heroTopicMaxLength).trim(), nisbat));
+    tinch.keyin(() => {
+      const maydon = kirish.current;
+      const mavzu = cutChars(maydon?.value ?? '', heroTopicMaxLength).trim();
+      if (maydon) handTypingOver(maydon, mavzu);
+      boshla(mavzu, nisbat);
+    });
   };
 
   return (
