@@ -2,7 +2,7 @@
 // files measured, and the montage laid onto the stored project.
 import { invokeAqlliOqi, invokeLoyihaOqi, invokePapkaHolati } from '../../kopruk/buyruqlar/loyiha';
 import { createWorkText } from '../../kopruk/ishHujjati';
-import { layJobDoc, watchJobDoc, type JobDocCodec } from '../jobRebase';
+import { layJobDoc, readBack, watchJobDoc, type JobDocCodec } from '../jobRebase';
 import { changeProject, ownChanges } from '../../project/yozuv';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
@@ -40,6 +40,11 @@ const quizCodec: JobDocCodec<QuizDoc> = {
   serialize: serializeQuizDoc,
   toliq: (d) => (d.savollar.length > quizLimits.savollar ? uiText('qz.toliq', { soni: quizLimits.savollar }) : null),
 };
+
+/** The document as it reads once stored: what the studio's checks, jobs and montage use. */
+export function quizDocAsRead(doc: QuizDoc): QuizDoc {
+  return readBack(quizCodec, doc);
+}
 
 /** Merges the studio's change from `base` to `mine` into the stored document (see `layJobDoc`). */
 export function writeQuizDoc(papka: string, base: QuizDoc | null, mine: QuizDoc): Promise<void> {
