@@ -1,11 +1,13 @@
 // The new-project form: name, channel (which also sets the format), template (the channel's by
 // default), format and the location, with the folder the project will get shown while typing; in
 // automatic mode also the topic and the length. "Yaratish" makes the folder, the project and its
-// script work document.
+// script work document. The channel and template lists follow their documents: one made in another
+// section or page is offered without reopening the form.
 import { useEffect, useState, type FormEvent, type ReactElement } from 'react';
 import { joinPath, toSafeFolderName } from '../project';
-import { allTemplates, defaultTemplateId, findTemplate, normalizeChannelsDoc, normalizeTemplatesDoc, type ChannelProfile, type VideoTemplate } from '../kutubxona';
-import { errorText, invokeKanallarOqi, invokePapkaTanla, invokeShablonlarOqi, invokeStandartJoy } from '../kopruk/buyruqlar';
+import { allTemplates, channelsDocument, defaultTemplateId, findTemplate, templatesDocument, type ChannelProfile, type VideoTemplate } from '../kutubxona';
+import { errorText, invokePapkaTanla, invokeStandartJoy } from '../kopruk/buyruqlar';
+import { watchDocument } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
 import { newScriptWork, createScriptWork } from '../ssenariy';
 import { ModalDialog } from '../ui/ModalDialog';
@@ -55,9 +57,16 @@ export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps
   useEscapeKey(() => !band && yop());
 
   useEffect(() => {
-    void invokeStandartJoy().then(setJoy, (x) => setXato(errorText(x)));
-    void invokeKanallarOqi().then((q) => setKanallar(normalizeChannelsDoc(q).kanallar), () => undefined);
-    void invokeShablonlarOqi().then((q) => setShablonlar(allTemplates(normalizeTemplatesDoc(q).shablonlar)), () => undefined);
+    let tirik = true;
+    void invokeStandartJoy().then((j) => tirik && setJoy(j), (x) => tirik && setXato(errorText(x)));
+    // An unreadable list leaves its choice without the user's entries.
+    const kanallarKuzatuv = watchDocument(channelsDocument, (v) => tirik && setKanallar(v.list));
+    const shablonlarKuzatuv = watchDocument(templatesDocument, (v) => tirik && setShablonlar(allTemplates(v.list)));
+    return () => {
+      tirik = false;
+      kanallarKuzatuv.stop();
+      shablonlarKuzatuv.stop();
+    };
   }, []);
 
   const kanalTanla = (id: string) => {
