@@ -305,7 +305,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
           onKeyDown={tinch.onKeyDown}
         />
       </label>
-      <RepeatAiCheck topic={{ ...repeatTopic(work), sarlavha: chosenTitle(work.reja) }} xizmat={xizmat} control={control} />
+      <RepeatAiCheck topic={{ ...repeatTopic(work), sarlavha: chosenTitle(work.reja) }} xizmat={xizmat} control={control} tinch={tinch} />
       {view === 'oddiy' ? (
         <SimpleView
           work={work}
