@@ -241,12 +241,13 @@ export interface DocumentWatch<T> {
  * Watches the document: `deliver` gets every stored value the view does not hold yet, written in this
  * page by others or in any other page. The subscription comes before the first read, so no write is
  * missed between them. `known` is the version of the value the view holds already, when it knows it;
- * without it the first read is delivered.
+ * without it the first read is delivered. `failed` hears why the first read failed.
  */
 export function watchDocument<T>(
   kirish: DocumentAccess<T>,
   deliver: (qiymat: T, versiya: string) => void,
   known: string | null = null,
+  failed?: (xato: unknown) => void,
 ): DocumentWatch<T> {
   const v: Watcher = {
     kalit: kirish.kalit,
@@ -270,7 +271,9 @@ export function watchDocument<T>(
     });
     const h = v.yol === null ? undefined : heard.get(v.yol);
     if (h && h.n > from && h.versiya !== v.known) check(v, h.versiya);
-  })().catch(() => undefined);
+  })().catch((xato: unknown) => {
+    if (!v.stopped && failed) safely(() => failed(xato));
+  });
 
   const save = (current: () => T): Promise<string> =>
     withDocument(kirish.kalit, async () => {
