@@ -135,12 +135,12 @@ function QuestionsForm(p: WizardQuestionsFormProps & { formId: string; mavzuBosh
         mavzu={j.mavzu}
         til={v.tilTanlov.til}
         oila={v.oila}
-        shablon={j.shablon}
+        shablon={v.shablon}
         ozShablonlar={p.ozShablonlar}
         tavsiyaJanr={v.tavsiyaJanr}
         boshqaFormat={j.boshqaFormat}
         boshqaTanla={(f) => ozgar((s) => ({ ...s, boshqaFormat: f }))}
-        oilaTanla={(o) => ozgar((s) => chooseFamily(s, o, p.ozShablonlar, v.tavsiyaJanr))}
+        oilaTanla={(o) => ozgar((s) => chooseFamily({ ...s, shablon: v.shablon }, o, p.ozShablonlar, v.tavsiyaJanr))}
         shablonTanla={(id) => ozgar((s) => chooseTemplate(s, id))}
         quizga={p.quizga}
         olchamga={p.olchamga}

@@ -8,6 +8,7 @@ import { invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz } from '../../kopruk/buy
 import { uiText } from '../../matnlar';
 import { formatDuration } from '../../project';
 import { useTirik } from '../../ui/useTirik';
+import { useFollowedDocument, useFollowedList } from '../../ui/useFollowedDocument';
 import { useOnePress } from '../../ui/useOnePress';
 import { useReportBusy } from '../../ui/bandHisobot';
 import { ScreenEdits } from '../jobRebase';
@@ -22,10 +23,10 @@ import { quizNarrationParts, quizPartDuration, type VoiceMap } from './diktor';
 import { Field, QuestionRow } from './QuestionRow';
 import { runQuizPipeline, type PipelineAction } from './quvur';
 import { historyForPrompt, parseQuizHistory, updateQuizHistory, type QuizHistoryEntry } from './tarix';
-import { buildAndSaveMontage, measureVoices, narrateQuiz, placeQuizMusic, quizDocAsRead, readOwnTemplates, readQuizChannel, readQuizDoc, readQuizHistory, saveQuizHistory, scenesWithFiles, watchQuizDoc, writeQuizDoc, writeQuizPictures } from './studioIsh';
+import { buildAndSaveMontage, measureVoices, narrateQuiz, placeQuizMusic, quizDocAsRead, readQuizChannel, readQuizDoc, readQuizHistory, saveQuizHistory, scenesWithFiles, watchQuizDoc, writeQuizDoc, writeQuizPictures } from './studioIsh';
 import { quizImagePrompts, quizPictureStyles, resolveQuizPictureStyle } from './rasm';
 import { quizSceneId } from './montaj';
-import type { VideoTemplate } from '../../kutubxona/shablon';
+import { channelsDocument, templatesDocument } from '../../kutubxona/hujjatlar';
 import { parseProject, type ProjectDoc } from '../../project';
 import { invokeLoyihaOqi } from '../../kopruk/buyruqlar/loyiha';
 import type { AiSettings } from '../../kopruk/buyruqlar/turlar';
@@ -107,7 +108,14 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     },
     [],
   );
-  const [kanal, setKanal] = useState<{ id: string | null; nom: string | null; profil: ChannelProfile | null; nisbat: '16:9' | '9:16' }>({ id: null, nom: p.kanal, profil: null, nisbat: '16:9' });
+  const [oqilganKanal, setKanal] = useState<{ id: string | null; nom: string | null; profil: ChannelProfile | null; nisbat: '16:9' | '9:16' }>({ id: null, nom: p.kanal, profil: null, nisbat: '16:9' });
+  // The project's channel as stored now, once the list is read: a voice or name given in another page is used.
+  const kanallar = useFollowedDocument(channelsDocument);
+  const kanal = useMemo(() => {
+    if (kanallar.holat !== 'oqildi' || oqilganKanal.id === null) return oqilganKanal;
+    const profil = kanallar.qiymat.list.find((k) => k.id === oqilganKanal.id) ?? null;
+    return { ...oqilganKanal, profil, nom: profil?.nom ?? p.kanal };
+  }, [oqilganKanal, kanallar, p.kanal]);
   const [tarix, setTarix] = useState<QuizHistoryEntry[]>([]);
 
   useEffect(() => {
@@ -115,7 +123,8 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     void readQuizHistory().then((h) => tirik.current && setTarix(parseQuizHistory(h)), () => {});
   }, [papka]);
 
-  const [shablonlar, setShablonlar] = useState<VideoTemplate[]>([]);
+  // The user's own templates as stored now, offered as picture styles.
+  const shablonlar = useFollowedList(templatesDocument);
   const [rasmli, setRasmli] = useState<Set<string>>(new Set());
   const [almashtirSorov, setAlmashtirSorov] = useState(false);
   const [chizish, setChizishState] = useState<ProjectDoc | null>(null);
@@ -124,10 +133,6 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     chizishRef.current = l;
     setChizishState(l);
   };
-
-  useEffect(() => {
-    void readOwnTemplates().then((t) => tirik.current && setShablonlar(t), () => {});
-  }, []);
 
   const refreshPictures = () =>
     void scenesWithFiles(papka).then((m) => tirik.current && setRasmli(new Set(m.keys())), () => {});

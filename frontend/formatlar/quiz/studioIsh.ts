@@ -14,7 +14,7 @@ import { makeMusicFile } from '../../montaj/musiqa/musiqaFayl';
 import { isMood } from '../../montaj/musiqa/musiqa';
 import { resolveQuizLook } from './hujjat';
 import { invokeSahnaRasmSaqla } from '../../kopruk/buyruqlar/rasmlar';
-import { readChannels, readTemplates } from '../../kutubxona/hujjatlar';
+import { readChannels } from '../../kutubxona/hujjatlar';
 import type { VideoTemplate } from '../../kutubxona/shablon';
 import { probeMediaDurationBounded } from '../../ui/mediaPrevyu';
 import { findSoundEffect } from '../../katalog';
@@ -151,11 +151,6 @@ export async function saveQuizHistory(update: (stored: unknown[]) => QuizHistory
     return { ...now, quiz };
   });
   return doc.yangiroq ? null : quiz;
-}
-
-/** The user's own templates, offered as picture styles besides the quiz styles. */
-export async function readOwnTemplates(): Promise<VideoTemplate[]> {
-  return (await readTemplates()).shablonlar;
 }
 
 export type PictureWrite = { bor: true } | { bor: false; soni: number; sahnalar: boolean; bayroqlar: number; bayroqXato: string | null };
