@@ -1,6 +1,7 @@
 // The projects home with three recent projects: their cards with pictures made from the folders (a
 // scene picture, a scene video's frame, a deleted folder's letter), the search, the project card
-// with its road steps, a step that opens the editor at its window, and the home on a phone.
+// with its road steps, a step that opens the editor at its window, and the home on a phone. The
+// new-project form offers a channel made in another page while it is open.
 import { execFileSync } from 'node:child_process';
 import { copyFile, mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -79,6 +80,33 @@ test('an empty projects home invites a new project', async ({ lumivar, page }) =
   expect((ish.body as { versiya: number }).versiya).toBe(3);
   const loyiha = (await lumivar.invoke('loyiha_oqi', { papka })).body as { nisbat: string };
   expect(loyiha.nisbat).toBe('9:16');
+});
+
+test('the new-project form offers a channel made in another page while it is open', async ({ lumivar, page, context }) => {
+  await openReturning(page, lumivar.manzil, { 'zentovira:rejim': 'toliq' });
+  await page.locator('[data-bosh-holat] [data-yangi-loyiha]').click();
+  const forma = page.locator('[data-yangi-forma]');
+  const kanal = forma.locator('select[name="kanal"]');
+  await expect(kanal.locator('option')).toHaveText(["Kanalsiz"]);
+
+  const other = await context.newPage();
+  await openReturning(other, lumivar.manzil, { 'zentovira:rejim': 'toliq' });
+  await other.locator('aside [data-nav="kanallar"]').click();
+  await other.locator('[data-kanal-yangi]').click();
+  await other.locator('input[name="nom"]').fill('Fan kanali');
+  await other.locator('[data-kanal-saqla]').click();
+  await expect(other.locator('[data-kx-xabar]')).toHaveText('«Fan kanali» kanali saqlandi.');
+
+  await expect(kanal.locator('option')).toHaveText(['Kanalsiz', 'Fan kanali']);
+  await kanal.selectOption({ label: 'Fan kanali' });
+  await forma.locator('input[name="nom"]').fill('Fan yangiliklari');
+  await forma.locator('[data-yarat]').click();
+  const karta = page.locator('[data-ochilgan-loyiha]');
+  await expect(karta.locator('h2')).toHaveText('Fan yangiliklari');
+  const kanallar = JSON.parse(await readFile(path.join(lumivar.dataDir, 'kanallar.json'), 'utf8')) as { kanallar: { id: string }[] };
+  const loyiha = (await lumivar.invoke('loyiha_oqi', { papka: (await karta.getAttribute('data-ochilgan-loyiha'))! })).body as { kanalId: string | null };
+  expect(loyiha.kanalId).toBe(kanallar.kanallar[0]!.id);
+  await other.close();
 });
 
 test('three recent projects show their pictures and road steps, and one opens at its current step', async ({ lumivar, page }) => {

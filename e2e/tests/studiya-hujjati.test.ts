@@ -1,5 +1,6 @@
 // The quiz and size studios store what their screens show: a reorder and a sort are kept after
-// reopening, and an edit made in one page beside another page's edit of the same item keeps both.
+// reopening, an edit made in one page beside another page's edit of the same item keeps both, and a
+// space or a line break typed before the studio's save stays in its field.
 import type { Page } from '@playwright/test';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -97,4 +98,38 @@ test("an object renamed in one page and resized in another keeps both, and each 
   // The other page shows the stored size in the unit it shows that object in: 300 mm.
   await expect(b.locator('[data-birlik]')).toHaveValue('mm');
   await expect(b.locator('[data-olcham]')).toHaveValue('300');
+});
+
+test("a space and a line break typed before the size studio's save stay in their fields, beside another page's rename", async ({ lumivar: program, page, context }) => {
+  const papka = path.join(program.home, 'Loyihalar', 'Hayvonlar');
+  await writeSizeProject(papka);
+  await openProject(program, page, papka, 'Hayvonlar');
+  const other = await context.newPage();
+  await other.goto(program.manzil);
+  await other.locator(`[data-songgi="${papka}"]`).click();
+  const a = page.locator('[data-olcham-studio] [data-obyekt="O02"]');
+  const file = path.join(papka, 'aqlli', 'olcham.json');
+  const stored = async (id: string) => (JSON.parse(await readFile(file, 'utf8')) as { obyektlar: { id: string; nom: string; izoh?: string }[] }).obyektlar.find((o) => o.id === id)!;
+
+  await a.locator('[data-nom]').fill('');
+  await a.locator('[data-nom]').pressSequentially('Qora ');
+  await a.locator('[data-izoh]').pressSequentially('Birinchi qator');
+  await a.locator('[data-izoh]').press('Enter');
+  // The pause: the studio saves what was typed.
+  await expect.poll(async () => { const o = await stored('O02'); return [o.nom.trim(), (o.izoh ?? '').trim()]; }).toEqual(['Qora', 'Birinchi qator']);
+  // Another page renames another object; once this page shows that, it has heard its own save too.
+  await other.locator('[data-olcham-studio] [data-obyekt="O03"] [data-nom]').fill('Katta mushuk');
+  await expect(page.locator('[data-olcham-studio] [data-obyekt="O03"] [data-nom]')).toHaveValue('Katta mushuk');
+  await expect(a.locator('[data-nom]')).toHaveValue('Qora ');
+  await expect(a.locator('[data-izoh]')).toHaveValue('Birinchi qator\n');
+
+  await a.locator('[data-nom]').press('End');
+  await a.locator('[data-nom]').pressSequentially('chumoli 🐜');
+  await a.locator('[data-izoh]').press('End');
+  await a.locator('[data-izoh]').pressSequentially('ikkinchi');
+  await expect(a.locator('[data-nom]')).toHaveValue('Qora chumoli 🐜');
+  await expect(a.locator('[data-izoh]')).toHaveValue('Birinchi qator\nikkinchi');
+  await expect.poll(async () => { const o = await stored('O02'); return [o.nom, o.izoh]; }).toEqual(['Qora chumoli 🐜', 'Birinchi qator\nikkinchi']);
+  expect((await stored('O03')).nom).toBe('Katta mushuk');
+  await expect(other.locator('[data-olcham-studio] [data-obyekt="O02"] [data-nom]')).toHaveValue('Qora chumoli 🐜');
 });

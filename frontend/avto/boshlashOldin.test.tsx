@@ -25,15 +25,20 @@ let ishJson: FakeStoredDocument;
 let asked: string[];
 let diskFull: boolean;
 const diskFullText = "Diskda joy qolmagan: fayl yozilmadi.";
+/** Another copy of the program holds the work: the host refuses to read it past its deadline. */
+let heldElsewhere: boolean;
+const heldText = "faylni boshqa dastur ishlatmoqda, birozdan so'ng qayta urinib ko'ring";
 
 beforeEach(() => {
   ishJson = new FakeStoredDocument(`${papka}/ssenariy/ish.json`, scriptWorkDoc({ ...emptyScriptWork({ xizmat: 'gemini', shablon: 'ilmiy' }), mavzu: 'Dreams' }));
   asked = [];
   diskFull = false;
+  heldElsewhere = false;
   vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
     const a = (args ?? {}) as Record<string, unknown>;
     switch (buyruq) {
       case 'ssenariy_oqi':
+        if (heldElsewhere && a.versiya === true) throw `ish.json faylini o'qib bo'lmadi: ${heldText}`;
         return ishJson.read(a);
       case 'ssenariy_yoz':
         if (diskFull) throw new Error(diskFullText);
@@ -106,6 +111,19 @@ describe('the automatic mode started right after an edit', () => {
     await settle();
     expect(readScriptWork(ishJson.qiymat).ish?.mavzu).toBe('Volcanoes of Iceland');
     expect(asked[0]).toContain('Volcanoes of Iceland');
+  });
+
+  it('says the topic could not be written when another program holds the work', async () => {
+    mount(<AvtoScreen papka={papka} loyiha={newProject('Tush')} orqaga={() => {}} montajOch={() => {}} />);
+    await settle();
+    heldElsewhere = true;
+    typeTopic('Volcanoes of Iceland');
+    click('[data-avto-boshla]');
+    await settle();
+    expect(asked).toEqual([]);
+    expect(document.body.textContent).toContain(`ish.json faylini yozib bo'lmadi: ${heldText}`);
+    expect(document.body.textContent).not.toContain("o'qib bo'lmadi");
+    expect((must('[data-avto-mavzu]') as HTMLTextAreaElement).value).toBe('Volcanoes of Iceland');
   });
 });
 

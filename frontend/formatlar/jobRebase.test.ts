@@ -49,6 +49,8 @@ describe("a studio screen's edits while their write waits behind another writer'
         throw e;
       },
       delay: 0,
+      asRead: (d) => d,
+      shown: () => shown,
     });
     return {
       edits,
@@ -106,6 +108,8 @@ describe("a studio screen's edit whose write was refused", () => {
       show: () => {},
       failed: (e) => failures.push((e as Error).message),
       delay: 0,
+      asRead: (d) => d,
+      shown: () => null,
     });
     edits.edit(doc('Q01'), doc('Q01', 'Q04'));
     return { edits, failures };

@@ -36,6 +36,11 @@ export async function layJobDoc<D extends object>(papka: string, c: JobDocCodec<
   });
 }
 
+/** The document as the codec's reader gives it back once stored (texts trimmed, cut to their limits). */
+export function readBack<D extends object>(c: JobDocCodec<D>, doc: D): D {
+  return c.parse(c.serialize(doc)).ish ?? doc;
+}
+
 /** Follows the work document's writes from this page and from others: `deliver` gets each stored document the screen does not hold yet. */
 export function watchJobDoc<D extends object>(papka: string, c: JobDocCodec<D>, deliver: (doc: D) => void): () => void {
   const w = watchDocument(workDocument(papka, c.nom), (matn) => {
@@ -50,6 +55,11 @@ export function watchJobDoc<D extends object>(papka: string, c: JobDocCodec<D>, 
  * `flush`) and are written as one change, one write at a time: edits made while a write is on the way
  * wait for it. A document stored meanwhile (`heard`) gets the edits on their way and the waiting ones
  * laid onto it, and that is what the screen shows.
+ *
+ * The screen shows what its user typed; the document holds it as its reader reads it back (`asRead`:
+ * texts trimmed, cut to their limits). Edits are written as read, and a stored document changes what
+ * the screen shows only where it differs from the screen's own text as read: the echo of the
+ * screen's own write never takes a space or a line break out of a field being typed in.
  */
 export class ScreenEdits<D extends object> {
   private waiting: { base: D; doc: D } | null = null;
@@ -65,6 +75,10 @@ export class ScreenEdits<D extends object> {
       show: (doc: D) => void;
       failed: (e: unknown) => void;
       delay: number;
+      /** The document as its reader gives it back once stored. */
+      asRead: (doc: D) => D;
+      /** The document the screen shows now (null before it has one). */
+      shown: () => D | null;
     },
   ) {}
 
@@ -84,7 +98,7 @@ export class ScreenEdits<D extends object> {
     if (w === null) return Promise.resolve(true);
     this.waiting = null;
     this.sending = w;
-    const writing = this.o.write(w.base, w.doc).then(
+    const writing = this.o.write(this.o.asRead(w.base), this.o.asRead(w.doc)).then(
       () => true,
       (e: unknown) => {
         // Not written: the edits wait again, under those made meanwhile, for the next edit or flush.
@@ -113,14 +127,18 @@ export class ScreenEdits<D extends object> {
 
   /** A document stored from anywhere (this screen's own writes too): the screen shows it with the waiting edits. */
   heard(now: D): void {
+    const read = this.o.asRead;
     // A document stored before the write on its way lacks its edits: they stay where nobody changed the
     // place since (the write's own document already holds them, its renamed items too).
     const s = this.sending;
-    const held = s === null ? now : ((changeBetween(s.base, s.doc)?.lay(now) as D | undefined) ?? now);
+    const held = s === null ? now : ((changeBetween(read(s.base), read(s.doc))?.lay(now) as D | undefined) ?? now);
     const w = this.waiting;
-    if (w === null) return this.o.show(held);
-    const shown = mergeDocuments(w.base, w.doc, held);
-    this.waiting = { base: held, doc: shown };
+    const merged = w === null ? held : mergeDocuments(read(w.base), read(w.doc), held);
+    // The screen keeps its own text wherever the document holds that text as read; a place that
+    // differs was changed by another writer and shows that writer's value.
+    const own = w?.doc ?? this.o.shown();
+    const shown = own === null ? merged : ((changeBetween(read(own), merged)?.layOver(own) as D | undefined) ?? own);
+    if (w !== null) this.waiting = { base: held, doc: shown };
     this.o.show(shown);
   }
 }

@@ -1,11 +1,12 @@
 // The channel and the parent folder of the format wizards; the channel the first-project wizard
 // remembered is offered first.
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { invokePapkaTanla, invokeStandartJoy } from '../kopruk/buyruqlar/loyiha';
 import { narrationLanguages } from '../katalog';
-import { readChannels } from '../kutubxona/hujjatlar';
+import { channelsDocument } from '../kutubxona/hujjatlar';
 import { rememberedChannelId, type ChannelProfile } from '../kutubxona/kanal';
 import { uiText } from '../matnlar';
+import { entriesOf, useFollowedDocument } from '../ui/useFollowedDocument';
 import { useTirik } from '../ui/useTirik';
 
 export function rememberedChannel(kanallar: readonly ChannelProfile[]): ChannelProfile | null {
@@ -21,15 +22,18 @@ export interface WizardPlaceRules {
 }
 
 /**
- * The channel list (the remembered channel chosen on opening) and the parent folder (the standard
- * place until one is picked). A channel brings its shape, and its language unless chosen by hand.
+ * The channel list as stored now (the remembered channel chosen once it is read) and the parent
+ * folder (the standard place until one is picked). A channel brings its shape, and its language
+ * unless chosen by hand.
  */
 export function useWizardPlace(r: WizardPlaceRules) {
   const tirik = useTirik();
-  const [kanallar, setKanallar] = useState<ChannelProfile[]>([]);
-  const [kanalId, setKanalId] = useState('');
+  const hujjat = useFollowedDocument(channelsDocument);
+  const kanallar = entriesOf(hujjat);
+  // Held by id: a channel removed elsewhere leaves none chosen.
+  const [tanlangan, setKanalId] = useState('');
   const [ota, setOta] = useState('');
-  const kanal = kanallar.find((k) => k.id === kanalId) ?? null;
+  const kanal = kanallar.find((k) => k.id === tanlangan) ?? null;
 
   const chooseChannel = (k: ChannelProfile | null) => {
     setKanalId(k?.id ?? '');
@@ -38,14 +42,15 @@ export function useWizardPlace(r: WizardPlaceRules) {
     if (!r.tilQolda && narrationLanguages.includes(k.til)) r.setLanguage(k.til);
   };
 
+  // The remembered channel is chosen once, from the first list read.
+  const eslandi = useRef(false);
   useEffect(() => {
-    void readChannels()
-      .then((x) => {
-        if (!tirik.current) return;
-        setKanallar(x.kanallar);
-        chooseChannel(rememberedChannel(x.kanallar));
-      })
-      .catch(() => {});
+    if (hujjat.holat !== 'oqildi' || eslandi.current) return;
+    eslandi.current = true;
+    chooseChannel(rememberedChannel(hujjat.qiymat.list));
+  }, [hujjat]);
+
+  useEffect(() => {
     void invokeStandartJoy()
       .then((j) => tirik.current && setOta((o) => o || j))
       .catch(() => {});
@@ -58,7 +63,7 @@ export function useWizardPlace(r: WizardPlaceRules) {
 
   return {
     kanallar,
-    kanalId,
+    kanalId: kanal?.id ?? '',
     kanal,
     ota,
     chooseChannelId: (id: string) => chooseChannel(kanallar.find((k) => k.id === id) ?? null),

@@ -78,6 +78,24 @@ describe('a change laid onto the stored document', () => {
     expect(writeAttempts).toBeGreaterThan(1);
   });
 
+  it.each([
+    [
+      'held by another program',
+      "ish.json faylini o'qib bo'lmadi: faylni boshqa dastur ishlatmoqda, birozdan so'ng qayta urinib ko'ring",
+      "ish.json faylini yozib bo'lmadi: faylni boshqa dastur ishlatmoqda, birozdan so'ng qayta urinib ko'ring",
+    ],
+    ['unreadable', "mavzular.json faylini o'qib bo'lmadi: Ruxsat yo'q", "mavzular.json faylini yozib bo'lmadi: Ruxsat yo'q"],
+    // A broken document is said to be broken: the sentence names what is wrong with it.
+    ['broken', 'ish.json fayli buzilgan: 64 MB dan katta', 'ish.json fayli buzilgan: 64 MB dan katta'],
+  ])('whose read is refused (the document %s) fails as a write that could not be made', async (_n, refusal, sentence) => {
+    for (const thrown of [refusal, new Error(refusal)]) {
+      const refused: DocumentAccess<Doc> = { ...kirish, readRaw: () => Promise.reject(thrown) };
+      const failure = await changeDocument(refused, (d) => ({ ...d, a: 9 })).then(() => null, (e: unknown) => e);
+      expect(failure instanceof Error ? failure.message : failure).toBe(sentence);
+    }
+    expect(host.qiymat).toEqual({ a: 1, b: 1 });
+  });
+
   it('writes nothing when the change changes nothing', async () => {
     const before = host.versiya;
     await changeDocument(kirish, (d) => d);

@@ -48,6 +48,22 @@ export interface DocumentWritten<T> {
   ozgarish?: DocumentChange<T>;
 }
 
+/** The host's sentences for a document it could not read, and for one it could not write: "{file} …: {why}". */
+const unreadable = /^(.+?) faylini o'qib bo'lmadi: ([\s\S]*)$/;
+const unwritable = (fayl: string, sabab: string) => `${fayl} faylini yozib bo'lmadi: ${sabab}`;
+
+/**
+ * A change's read of the document is part of its write: the host's refusal to read it (the file
+ * held by another program, not readable) is reported as the write's failure, in the host's write sentence.
+ */
+export function asWriteFailure(xato: unknown): unknown {
+  const matn = typeof xato === 'string' ? xato : xato instanceof Error ? xato.message : null;
+  const m = matn === null ? null : unreadable.exec(matn);
+  if (m === null) return xato;
+  const yozilmadi = unwritable(m[1]!, m[2]!);
+  return typeof xato === 'string' ? yozilmadi : new Error(yozilmadi);
+}
+
 /** Whether a rejection is the host's refusal of an outdated base. */
 export function isStaleBase(xato: unknown): boolean {
   return xato === staleBaseRejection || (xato instanceof Error && xato.message === staleBaseRejection);
@@ -188,7 +204,9 @@ async function writeAt<T>(kirish: DocumentAccess<T>, qiymat: T, asos: string): P
 export function changeDocument<T>(kirish: DocumentAccess<T>, ozgarish: DocumentChange<T>): Promise<DocumentWritten<T>> {
   return withDocument(kirish.kalit, async () => {
     for (let urinish = 1; ; urinish++) {
-      const now = await readDocument(kirish);
+      const now = await readDocument(kirish).catch((xato: unknown) => {
+        throw asWriteFailure(xato);
+      });
       const qiymat = ozgarish(now.qiymat);
       const w: DocumentWritten<T> = { kalit: kirish.kalit, yol: now.yol, oldin: now.qiymat, qiymat, versiya: now.versiya, ozgarish };
       if (qiymat === now.qiymat) return w;
@@ -223,12 +241,13 @@ export interface DocumentWatch<T> {
  * Watches the document: `deliver` gets every stored value the view does not hold yet, written in this
  * page by others or in any other page. The subscription comes before the first read, so no write is
  * missed between them. `known` is the version of the value the view holds already, when it knows it;
- * without it the first read is delivered.
+ * without it the first read is delivered. `failed` hears why the first read failed.
  */
 export function watchDocument<T>(
   kirish: DocumentAccess<T>,
   deliver: (qiymat: T, versiya: string) => void,
   known: string | null = null,
+  failed?: (xato: unknown) => void,
 ): DocumentWatch<T> {
   const v: Watcher = {
     kalit: kirish.kalit,
@@ -252,13 +271,17 @@ export function watchDocument<T>(
     });
     const h = v.yol === null ? undefined : heard.get(v.yol);
     if (h && h.n > from && h.versiya !== v.known) check(v, h.versiya);
-  })().catch(() => undefined);
+  })().catch((xato: unknown) => {
+    if (!v.stopped && failed) safely(() => failed(xato));
+  });
 
   const save = (current: () => T): Promise<string> =>
     withDocument(kirish.kalit, async () => {
       for (let urinish = 1; ; urinish++) {
         if (v.known === null || v.yol === null) {
-          const fresh = await readDocument(kirish);
+          const fresh = await readDocument(kirish).catch((xato: unknown) => {
+            throw asWriteFailure(xato);
+          });
           v.yol = fresh.yol;
           if (fresh.versiya !== v.known) {
             v.known = fresh.versiya;

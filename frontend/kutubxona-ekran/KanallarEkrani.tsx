@@ -17,9 +17,6 @@ import {
   isBottomCornerInVertical,
   newChannel,
   normalizeChannel,
-  readStyles,
-  readTemplates,
-  styleCatalogue,
   subtitleKinds,
   templateById,
   videoFormats,
@@ -27,24 +24,20 @@ import {
   watermarkCorners,
   watermarkKinds,
   channelsDocument,
+  templatesDocument,
+  userStylesDocument,
 } from '../kutubxona';
 import { invokeKalitHolati, type KeyPresence } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
+import { useFollowedList } from '../ui/useFollowedDocument';
 import { useTirik } from '../ui/useTirik';
 import { canWrite, useLibraryList } from './hujjat';
 import { ChannelLogoField } from './KanalLogo';
 import { CancelSave, ChoiceField, FormHead, ListHead, NumberField, type Option, TextField, optionsOf } from './maydonlar';
 
-/** The user's templates and styles, which the channel form offers after the built-in ones. */
+/** The user's templates and styles, which the channel form offers after the built-in ones, as stored now. */
 function useUserLibrary() {
-  const [shablonlar, setShablonlar] = useState<VideoTemplate[]>([]);
-  const [uslublar, setUslublar] = useState<VisualStyle[]>([]);
-  const tirik = useTirik();
-  useEffect(() => {
-    readTemplates().then((r) => tirik.current && setShablonlar(r.shablonlar), () => {});
-    readStyles(styleCatalogue).then((r) => tirik.current && setUslublar(r.uslublar), () => {});
-  }, [tirik]);
-  return { shablonlar, uslublar };
+  return { shablonlar: useFollowedList(templatesDocument), uslublar: useFollowedList(userStylesDocument) };
 }
 
 const templateName = (id: string, user: readonly VideoTemplate[]) => findTemplate(id, allTemplates(user))?.nom ?? null;

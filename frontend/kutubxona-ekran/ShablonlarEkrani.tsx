@@ -19,7 +19,8 @@ import {
 } from '../kutubxona';
 import { errorText } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
-import { canWrite, useLibraryDoc, useLibraryList } from './hujjat';
+import { canWrite, useLibraryList } from './hujjat';
+import { useFollowedList } from '../ui/useFollowedDocument';
 import { ChoiceField, FormHead, ListHead, LongTextField, NumberField, TextField } from './maydonlar';
 import { TemplateCover } from './ShablonMuqovasi';
 import { deleteTemplate, storedTemplateDelete } from './shablonOchirish';
@@ -32,8 +33,8 @@ export interface TemplatesScreenProps {
 }
 
 export function TemplatesScreen({ loyihaYarat }: TemplatesScreenProps): ReactElement {
-  const { state, setList, xabar, setXabar, store } = useLibraryList(templatesDocument, { saqlandi: 'shablon.saqlandi', ochirildi: 'shablon.ochirildi' });
-  const kanallar = useLibraryDoc(channelsDocument).state.royxat;
+  const { state, xabar, setXabar, store } = useLibraryList(templatesDocument, { saqlandi: 'shablon.saqlandi', ochirildi: 'shablon.ochirildi' });
+  const kanallar = useFollowedList(channelsDocument);
   const [tahrir, setTahrir] = useState<{ shablon: VideoTemplate; tayyor: boolean } | null>(null);
   const yozsa = canWrite(state);
   const hammasi = allTemplates(state.royxat);
@@ -59,7 +60,6 @@ export function TemplatesScreen({ loyihaYarat }: TemplatesScreenProps): ReactEle
         setXabar({ matn: natija.xato, xato: true });
         return;
       }
-      setList(natija.shablonlar);
       if (natija.kanallar.length > 0) {
         setXabar({ matn: uiText('shablon.ochirildiKanallar', { nomlar: natija.kanallar.join(', '), standart: templateById(defaultTemplateId).nom }), xato: false });
       } else {

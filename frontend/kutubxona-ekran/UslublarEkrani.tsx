@@ -15,7 +15,7 @@ import {
   styleBaseIds,
   styleCatalogue,
   styleFontIds,
-  stylesDocument,
+  userStylesDocument,
 } from '../kutubxona';
 import { findFont } from '../render/shriftlar';
 import { uiText } from '../matnlar';
@@ -23,12 +23,10 @@ import { canWrite, useLibraryList } from './hujjat';
 import { ChoiceField, CancelSave, FormHead, ListHead, TextField, optionsOf } from './maydonlar';
 import { StyleSample } from './UslubNamunasi';
 
-const userStyles = stylesDocument(styleCatalogue);
-
 const baseName = (id: string) => builtinStyles.find((s) => s.id === id)?.nom ?? id;
 
 export function StylesScreen(): ReactElement {
-  const { state, xabar, store, remove } = useLibraryList(userStyles, { saqlandi: 'uslub.saqlandi', ochirildi: 'uslub.ochirildi' });
+  const { state, xabar, store, remove } = useLibraryList(userStylesDocument, { saqlandi: 'uslub.saqlandi', ochirildi: 'uslub.ochirildi' });
   const [tahrir, setTahrir] = useState<VisualStyle | null>(null);
   const [tasdiq, setTasdiq] = useState<string | null>(null);
   const yozsa = canWrite(state);

@@ -2,12 +2,12 @@
 // (a write from this page or another one shows at once); a failed or newer read leaves the list
 // empty and locks creating and saving, so the stored file is never replaced. A save or a delete lays
 // only its own entry onto the document as it is then.
-import { useCallback, useEffect, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { errorText } from '../kopruk/buyruqlar';
-import { readDocument, watchDocument, type DocumentWatch } from '../kopruk/hujjatlar';
+import { readDocument } from '../kopruk/hujjatlar';
 import { changeLibraryList, dropEntry, putEntry, type LibraryChange, type LibraryDocName, type LibraryDocument, type LibraryList } from '../kutubxona';
 import { uiText, type TextKey } from '../matnlar';
-import { useTirik } from '../ui/useTirik';
+import { useFollowedDocument, type FollowedDocument } from '../ui/useFollowedDocument';
 
 export type DocState<T> =
   | { holat: 'oqilmoqda'; royxat: T[] }
@@ -39,29 +39,20 @@ export function docStateText(doc: LibraryDocName, state: DocState<unknown>): [Te
   return null;
 }
 
-/** The document as the screen shows it: read when the screen opens, then every write of it. */
-export function useLibraryDoc<T>(hujjat: LibraryDocument<T>) {
-  const [state, setState] = useState<DocState<T>>({ holat: 'oqilmoqda', royxat: [] });
-  const tirik = useTirik();
-  useEffect(() => {
-    let watch: DocumentWatch<LibraryList<T>> | null = null;
-    let live = true;
-    void readDocument(hujjat).then(
-      (s) => {
-        if (!live) return;
-        setState(docStateOf(s.qiymat));
-        watch = watchDocument(hujjat, (v) => live && tirik.current && setState(docStateOf(v)), s.versiya);
-      },
-      (e: unknown) => live && setState({ holat: 'buzilgan', royxat: [], xato: errorText(e) }),
-    );
-    return () => {
-      live = false;
-      watch?.stop();
-    };
-    // The document is the screen's for its whole life.
-  }, []);
-  const setList = useCallback((royxat: T[]) => setState({ holat: 'tayyor', royxat }), []);
-  return { state, setList };
+/** The state of a followed document. */
+export function followedDocState<T>(d: FollowedDocument<LibraryList<T>>): DocState<T> {
+  if (d.holat === 'oqilmoqda') return { holat: 'oqilmoqda', royxat: [] };
+  if (d.holat === 'xato') return { holat: 'buzilgan', royxat: [], xato: d.xato };
+  return docStateOf(d.qiymat);
+}
+
+/**
+ * The document as the screen shows it: read when the screen opens, then every write of it. The
+ * screen's own saves and deletes reach it as writes of the document, like everyone else's.
+ */
+export function useLibraryDoc<T>(hujjat: LibraryDocument<T>): { state: DocState<T> } {
+  const d = useFollowedDocument(hujjat);
+  return { state: useMemo(() => followedDocState(d), [d]) };
 }
 
 /** A screen's message line: a saved/deleted note or an error. */
@@ -97,7 +88,7 @@ export async function changeStoredList<T>(hujjat: LibraryDocument<T>, change: Li
  * the stored list and reports itself in the screen's notice, named by the dictionary keys in `kalitlar`.
  */
 export function useLibraryList<T extends { id: string; nom: string }>(hujjat: LibraryDocument<T>, kalitlar: { saqlandi: string; ochirildi: string }) {
-  const { state, setList } = useLibraryDoc(hujjat);
+  const { state } = useLibraryDoc(hujjat);
   const [xabar, setXabar] = useState<Notice | null>(null);
   /**
    * Puts `kirim` in the place of its id in the stored list; `tekshir` checks it against the list as
@@ -107,15 +98,13 @@ export function useLibraryList<T extends { id: string; nom: string }>(hujjat: Li
   const store = async (kirim: T, yopil: () => void, tekshir: (royxat: readonly T[]) => string | null = () => null): Promise<string | null> => {
     const r = await changeStoredList(hujjat, (now) => tekshir(now) ?? putEntry(kirim)(now));
     if (!r.ok) return r.xato;
-    setList(r.royxat);
     yopil();
     setXabar({ matn: uiText(kalitlar.saqlandi, { nom: kirim.nom }), xato: false });
     return null;
   };
   const remove = async (kirim: T) => {
     const r = await changeStoredList(hujjat, dropEntry<T>(kirim.id));
-    if (r.ok) setList(r.royxat);
     setXabar(r.ok ? { matn: uiText(kalitlar.ochirildi, { nom: kirim.nom }), xato: false } : { matn: r.xato, xato: true });
   };
-  return { state, setList, xabar, setXabar, store, remove };
+  return { state, xabar, setXabar, store, remove };
 }

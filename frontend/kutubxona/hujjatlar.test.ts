@@ -66,15 +66,11 @@ describe('library documents', () => {
     await expect(lib.readCharacters()).rejects.toBeInstanceOf(SyntaxError);
   });
 
-  it('keeps the styles read until the next save', async () => {
+  it('reads the styles as stored at each read: a style written by another page is read too', async () => {
     localStorage.setItem('zentovira:uslublar', JSON.stringify({ versiya: 1, uslublar: [{ id: 'o-a', nom: 'A' }] }));
-    const first = await lib.readStyles(catalogue);
-    localStorage.setItem('zentovira:uslublar', JSON.stringify({ versiya: 1, uslublar: [] }));
-    expect(await lib.readStyles(catalogue)).toBe(first);
-
-    const b = lib.normalizeStyle({ id: 'o-b', nom: 'B' }, catalogue);
-    await lib.changeLibraryList(lib.stylesDocument(catalogue), (now) => [...now.filter((s) => s.id !== 'o-a'), b]);
-    expect((await lib.readStyles(catalogue)).uslublar).toEqual([b]);
+    expect((await lib.readStyles(catalogue)).uslublar.map((u) => u.id)).toEqual(['o-a']);
+    localStorage.setItem('zentovira:uslublar', JSON.stringify({ versiya: 1, uslublar: [{ id: 'o-b', nom: 'B' }] }));
+    expect((await lib.readStyles(catalogue)).uslublar.map((u) => u.id)).toEqual(['o-b']);
   });
 
   it('reads the styles again after a failed read', async () => {

@@ -21,6 +21,7 @@ import { type ChannelProfile, channelsDoc, normalizeChannelsDoc } from './kanal'
 import { upsertById } from './qiymat';
 import { type RecurringCharacter, characterLimit, charactersDoc, normalizeCharactersDoc } from './personaj';
 import { type VideoTemplate, normalizeTemplatesDoc, templatesDoc } from './shablon';
+import { styleCatalogue } from './tayyorUslublar';
 import { type StyleCatalogue, type VisualStyle, normalizeStylesDoc, stylesDoc } from './uslub';
 
 export async function readChannels() {
@@ -31,18 +32,8 @@ export async function readTemplates() {
   return normalizeTemplatesDoc(await invokeShablonlarOqi());
 }
 
-let stylesCache: Promise<{ uslublar: VisualStyle[]; yangiroq: boolean }> | null = null;
-
-/** Read once and kept until the next change; a failed read is not kept. */
-export function readStyles(catalogue: StyleCatalogue) {
-  if (!stylesCache) {
-    const reading = invokeUslublarOqi().then((stored) => normalizeStylesDoc(stored, catalogue));
-    stylesCache = reading;
-    reading.catch(() => {
-      if (stylesCache === reading) stylesCache = null;
-    });
-  }
-  return stylesCache;
+export async function readStyles(catalogue: StyleCatalogue) {
+  return normalizeStylesDoc(await invokeUslublarOqi(), catalogue);
 }
 
 export async function readCharacters() {
@@ -93,19 +84,16 @@ export function stylesDocument(catalogue: StyleCatalogue): LibraryDocument<Visua
     doc: 'uslublar',
     kalit: 'uslublar',
     readRaw: invokeUslublarOqiVersiya,
-    writeRaw: async (v, asos) => {
-      try {
-        return await invokeUslublarYozAsos(stylesDoc(v.list), asos);
-      } finally {
-        stylesCache = null;
-      }
-    },
+    writeRaw: (v, asos) => invokeUslublarYozAsos(stylesDoc(v.list), asos),
     parse: (q) => {
       const r = normalizeStylesDoc(q, catalogue);
       return { list: r.uslublar, yangiroq: r.yangiroq };
     },
   };
 }
+
+/** The user's styles document, its entries normalised against the built-in catalogue. */
+export const userStylesDocument = stylesDocument(styleCatalogue);
 
 export const charactersDocument: LibraryDocument<RecurringCharacter> = {
   doc: 'personaj',

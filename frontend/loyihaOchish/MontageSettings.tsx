@@ -2,11 +2,12 @@
 // clips as one edit) and its channel. The style and channel lists follow their documents: a channel
 // made or a style changed in another section or page shows without reopening the card.
 import { useEffect, useState, type ReactElement } from 'react';
-import { readDocument, watchDocument } from '../kopruk/hujjatlar';
-import { channelsDocument, stylesDocument, type ChannelProfile } from '../kutubxona';
-import { builtinStyles, styleCatalogue } from '../kutubxona/tayyorUslublar';
+import { readDocument } from '../kopruk/hujjatlar';
+import { channelsDocument, userStylesDocument, type ChannelProfile } from '../kutubxona';
+import { builtinStyles } from '../kutubxona/tayyorUslublar';
 import { uiText } from '../matnlar';
 import { applyProjectStyle, countStyledClips, type ProjectDoc, type VisualStyle } from '../project';
+import { useFollowedDocument, useFollowedList } from '../ui/useFollowedDocument';
 
 export interface MontageSettingsProps {
   loyiha: ProjectDoc;
@@ -25,30 +26,19 @@ export function styleChoices(ozlari: readonly VisualStyle[], joriy: VisualStyle 
 }
 
 export function MontageSettings({ loyiha, band, ozgartir }: MontageSettingsProps): ReactElement {
-  const [ozlari, setOzlari] = useState<VisualStyle[]>([]);
-  const [kanallar, setKanallar] = useState<ChannelProfile[] | null>(null);
+  const ozlari = useFollowedList(userStylesDocument) as VisualStyle[];
+  const kanalHujjat = useFollowedDocument(channelsDocument);
+  // A channel list that cannot be read leaves the select usable without it.
+  const kanallar: ChannelProfile[] | null = kanalHujjat.holat === 'oqildi' ? kanalHujjat.qiymat.list : kanalHujjat.holat === 'xato' ? [] : null;
   const [tanlov, setTanlov] = useState<string>(loyiha.uslub?.id ?? noStyle);
   const [hammasiga, setHammasiga] = useState(false);
-
-  useEffect(() => {
-    let tirik = true;
-    const uslublar = watchDocument(stylesDocument(styleCatalogue), (v) => tirik && setOzlari(v.list as VisualStyle[]));
-    const kanallarKuzatuv = watchDocument(channelsDocument, (v) => tirik && setKanallar(v.list));
-    // A channel list that cannot be read leaves the select usable without it.
-    void kanallarKuzatuv.ready.then(() => tirik && setKanallar((k) => k ?? []));
-    return () => {
-      tirik = false;
-      uslublar.stop();
-      kanallarKuzatuv.stop();
-    };
-  }, []);
 
   // An own style is applied with its values as stored when the button is pressed.
   const qolla = async () => {
     let uslub = tanlangan;
     if (uslub !== null && !builtinStyles.some((b) => b.id === uslub!.id)) {
       const id = uslub.id;
-      const stored = await readDocument(stylesDocument(styleCatalogue)).then(
+      const stored = await readDocument(userStylesDocument).then(
         (d) => d.qiymat.list.find((u) => u.id === id) as VisualStyle | undefined,
         () => undefined,
       );

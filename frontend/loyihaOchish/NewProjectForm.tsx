@@ -1,15 +1,17 @@
 // The new-project form: name, channel (which also sets the format), template (the channel's by
 // default), format and the location, with the folder the project will get shown while typing; in
 // automatic mode also the topic and the length. "Yaratish" makes the folder, the project and its
-// script work document.
-import { useEffect, useState, type FormEvent, type ReactElement } from 'react';
+// script work document. The channel and template lists follow their documents: one made in another
+// section or page is offered without reopening the form.
+import { useEffect, useMemo, useState, type FormEvent, type ReactElement } from 'react';
 import { joinPath, toSafeFolderName } from '../project';
-import { allTemplates, defaultTemplateId, findTemplate, normalizeChannelsDoc, normalizeTemplatesDoc, type ChannelProfile, type VideoTemplate } from '../kutubxona';
-import { errorText, invokeKanallarOqi, invokePapkaTanla, invokeShablonlarOqi, invokeStandartJoy } from '../kopruk/buyruqlar';
+import { allTemplates, channelsDocument, defaultTemplateId, findTemplate, templatesDocument } from '../kutubxona';
+import { errorText, invokePapkaTanla, invokeStandartJoy } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { newScriptWork, createScriptWork } from '../ssenariy';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useEscapeKey } from '../ui/useEscapeKey';
+import { useFollowedList } from '../ui/useFollowedDocument';
 import { desktopProjectsBackend } from './buyruqlar';
 import { createProject, type OpenedProject } from './ochish';
 import { ChannelField } from '../ui/KanalMaydoni';
@@ -41,10 +43,16 @@ export interface NewProjectFormProps {
 
 export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps): ReactElement {
   const [nom, setNom] = useState(cutChars(boshlang.nom ?? '', projectNameMax));
-  const [kanallar, setKanallar] = useState<ChannelProfile[]>([]);
-  const [shablonlar, setShablonlar] = useState<VideoTemplate[]>(() => allTemplates([]));
-  const [kanalId, setKanalId] = useState('');
-  const [shablon, setShablon] = useState(boshlang.shablon ?? defaultTemplateId);
+  const kanallar = useFollowedList(channelsDocument);
+  const ozShablonlar = useFollowedList(templatesDocument);
+  const shablonlar = useMemo(() => allTemplates(ozShablonlar), [ozShablonlar]);
+  // The choices are held by id: one removed elsewhere leaves no channel and the default template,
+  // shown as they will be used.
+  const [tanlanganKanal, setKanalId] = useState('');
+  const [tanlanganShablon, setShablon] = useState(boshlang.shablon ?? defaultTemplateId);
+  const kanal = kanallar.find((k) => k.id === tanlanganKanal) ?? null;
+  const kanalId = kanal?.id ?? '';
+  const shablon = findTemplate(tanlanganShablon, shablonlar) === null ? defaultTemplateId : tanlanganShablon;
   const [nisbat, setNisbat] = useState<'16:9' | '9:16'>(boshlang.nisbat ?? '16:9');
   const [joy, setJoy] = useState<string | null>(null);
   const [mavzu, setMavzu] = useState('');
@@ -55,17 +63,19 @@ export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps
   useEscapeKey(() => !band && yop());
 
   useEffect(() => {
-    void invokeStandartJoy().then(setJoy, (x) => setXato(errorText(x)));
-    void invokeKanallarOqi().then((q) => setKanallar(normalizeChannelsDoc(q).kanallar), () => undefined);
-    void invokeShablonlarOqi().then((q) => setShablonlar(allTemplates(normalizeTemplatesDoc(q).shablonlar)), () => undefined);
+    let tirik = true;
+    void invokeStandartJoy().then((j) => tirik && setJoy(j), (x) => tirik && setXato(errorText(x)));
+    return () => {
+      tirik = false;
+    };
   }, []);
 
   const kanalTanla = (id: string) => {
     setKanalId(id);
-    const kanal = kanallar.find((k) => k.id === id);
-    if (!kanal) return;
-    setNisbat(kanal.format);
-    if (kanal.shablon !== '') setShablon(kanal.shablon);
+    const tanlangan = kanallar.find((k) => k.id === id);
+    if (!tanlangan) return;
+    setNisbat(tanlangan.format);
+    if (tanlangan.shablon !== '') setShablon(tanlangan.shablon);
   };
 
   const boshqaJoy = async () => {
@@ -97,7 +107,6 @@ export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps
     setBand(true);
     setXato(null);
     try {
-      const kanal = kanallar.find((k) => k.id === kanalId) ?? null;
       const ochildi = await createProject(desktopProjectsBackend(), { nom: nom.trim(), ota: joy, kanalId: kanal?.id ?? null, nisbat, uslub: null });
       const t = findTemplate(shablon, shablonlar);
       const ish = newScriptWork({ shablon: t === null ? null : { id: t.id, davomiylik: t.davomiylik }, til: kanal?.til, xizmat: null, madaniyat: kanal?.madaniyat });

@@ -97,7 +97,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop, boshqaL
           ota: u.joy,
           kanal: uv.kanal,
           nisbat: u.nisbat,
-          shablon: u.shablon,
+          shablon: uv.shablon,
           hammaShablon: uv.hamma,
           katalogMavzu: u.katalog !== null && u.katalog.sarlavha === u.mavzu.trim() ? { id: u.katalog.id, sarlavha: u.katalog.sarlavha } : null,
           mavzu: u.mavzu,
@@ -127,7 +127,6 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop, boshqaL
     const r = await storeCharacter(c);
     if (!r.ok) return r.xato;
     if (tirik.current) {
-      lib.setD((old) => (old === null ? old : { ...old, personajlar: r.royxat }));
       ozgar((s) => ({ ...s, qahramon: r.personaj.id }));
       setYangiQahramon(null);
     }

@@ -81,7 +81,7 @@ function QuestionsForm(p: WizardQuestionsFormProps & { formId: string; mavzuBosh
       <section className="usta-mavzu">
         <h3>{uiText('usta.mavzuSavol')}</h3>
         <WizardTopicField mavzu={j.mavzu} yoz={mavzuYoz} boshmi={p.mavzuBoshmi} onKeyDown={p.tinch.onKeyDown} />
-        <RepeatAiCheck topic={{ mavzu: j.mavzu, kanalId: v.kanal?.id ?? null, loyiha: '' }} xizmat={p.xizmat} control={p.aiRun} />
+        <RepeatAiCheck topic={{ mavzu: j.mavzu, kanalId: v.kanal?.id ?? null, loyiha: '' }} xizmat={p.xizmat} control={p.aiRun} tinch={p.tinch} />
         <div className="usta-chiplar">
           <button type="button" className="usta-chip" data-usta-goya="" onClick={() => ozgar((s) => nextIdeas(s))}>
             {uiText(j.goyaHisob === null ? 'usta.goyaKerak' : 'usta.goyaBoshqa')}
@@ -135,12 +135,12 @@ function QuestionsForm(p: WizardQuestionsFormProps & { formId: string; mavzuBosh
         mavzu={j.mavzu}
         til={v.tilTanlov.til}
         oila={v.oila}
-        shablon={j.shablon}
+        shablon={v.shablon}
         ozShablonlar={p.ozShablonlar}
         tavsiyaJanr={v.tavsiyaJanr}
         boshqaFormat={j.boshqaFormat}
         boshqaTanla={(f) => ozgar((s) => ({ ...s, boshqaFormat: f }))}
-        oilaTanla={(o) => ozgar((s) => chooseFamily(s, o, p.ozShablonlar, v.tavsiyaJanr))}
+        oilaTanla={(o) => ozgar((s) => chooseFamily({ ...s, shablon: v.shablon }, o, p.ozShablonlar, v.tavsiyaJanr))}
         shablonTanla={(id) => ozgar((s) => chooseTemplate(s, id))}
         quizga={p.quizga}
         olchamga={p.olchamga}

@@ -1,7 +1,7 @@
 // The wizard's state: what it reads (keys, settings, the library, the default location) with the
 // readiness actions (store a Gemini key, create a channel), the answers with what follows from them,
 // and the one AI request that may run at a time.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import {
   allTemplates,
   builtinCharacters,
@@ -11,13 +11,11 @@ import {
   findTemplate,
   genreTemplates,
   newChannel,
-  normalizeChannelsDoc,
-  normalizeCharactersDoc,
-  normalizeStylesDoc,
-  normalizeTemplatesDoc,
   rememberedChannelId,
-  styleCatalogue,
   channelsDocument,
+  charactersDocument,
+  templatesDocument,
+  userStylesDocument,
   type ChannelProfile,
   type RecurringCharacter,
   type VideoTemplate,
@@ -29,20 +27,17 @@ import {
   invokeAiSozlamaOqi,
   invokeKalitHolati,
   invokeKalitQosh,
-  invokeKanallarOqi,
-  invokePersonajlarOqi,
-  invokeShablonlarOqi,
   invokeStandartJoy,
-  invokeUslublarOqi,
   type AiSettings,
   type KeyPresence,
 } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { changeStoredList } from '../kutubxona-ekran/hujjat';
 import type { RunControl } from '../ssenariy/ekranTurlari';
-import { typedLength, wizardDefaultLength, wizardLanguage, wizardNotReady, wizardReadiness, wizardVoiceSource, type LanguageSource, type WizardReadiness } from './usta';
+import { typedLength, wizardDefaultLength, wizardLanguage, wizardNotReady, wizardReadiness, wizardTemplateId, wizardVoiceSource, type LanguageSource, type WizardReadiness } from './usta';
 import { answersFromLibrary, familyOf, initialAnswers, type Family, type WizardAnswers, type WizardFormat } from './wizardAnswers';
 import { cutChars } from '../project/qiymat';
+import { entriesOf, settled, useFollowedDocument } from '../ui/useFollowedDocument';
 
 export interface WizardLibrary {
   kalitlar: KeyPresence;
@@ -58,30 +53,16 @@ export type WizardPhase = 'yuklanmoqda' | 'tayyorlik' | 'savollar';
 
 const orNull = <T,>(p: Promise<T>): Promise<T | null> => p.catch(() => null);
 
-async function loadLibrary(): Promise<WizardLibrary> {
-  const [kalitlar, sozlama, kanallar, shablonlar, uslublar, personajlar, joy] = await Promise.all([
-    invokeKalitHolati(),
-    invokeAiSozlamaOqi(),
-    orNull(invokeKanallarOqi()),
-    orNull(invokeShablonlarOqi()),
-    orNull(invokeUslublarOqi()),
-    orNull(invokePersonajlarOqi()),
-    orNull(invokeStandartJoy()),
-  ]);
-  return {
-    kalitlar,
-    sozlama,
-    kanallar: normalizeChannelsDoc(kanallar).kanallar,
-    ozShablonlar: normalizeTemplatesDoc(shablonlar).shablonlar,
-    uslublar: normalizeStylesDoc(uslublar, styleCatalogue).uslublar,
-    personajlar: normalizeCharactersDoc(personajlar).personajlar,
-    joy,
-  };
+/** What the wizard reads besides the library: the keys, the AI settings and the default location. */
+type WizardBasics = Pick<WizardLibrary, 'kalitlar' | 'sozlama' | 'joy'>;
+
+async function loadBasics(): Promise<WizardBasics> {
+  const [kalitlar, sozlama, joy] = await Promise.all([invokeKalitHolati(), invokeAiSozlamaOqi(), orNull(invokeStandartJoy())]);
+  return { kalitlar, sozlama, joy };
 }
 
 export interface WizardLibraryState {
   d: WizardLibrary | null;
-  setD: (f: (old: WizardLibrary | null) => WizardLibrary | null) => void;
   faza: WizardPhase;
   setFaza: (f: WizardPhase) => void;
   tayyorlik: WizardReadiness | null;
@@ -95,27 +76,46 @@ export interface WizardLibraryState {
   kanalYarat: (o: { nom: string; til: string; format: WizardFormat }) => Promise<ChannelProfile | null>;
 }
 
-/** Reads everything the wizard needs once; `birinchi` receives the first reading. */
+/**
+ * Reads what the wizard needs and follows the library lists while it is open: a channel, template,
+ * style or character made in another section or page is offered at once. `birinchi` receives the
+ * first reading, once every list has been read (or found unreadable).
+ */
 export function useWizardLibrary(tirik: { current: boolean }, birinchi: (d: WizardLibrary) => void): WizardLibraryState {
-  const [d, setD] = useState<WizardLibrary | null>(null);
+  const [asos, setAsos] = useState<WizardBasics | null>(null);
+  const kanallar = useFollowedDocument(channelsDocument);
+  const shablonlar = useFollowedDocument(templatesDocument);
+  const uslublar = useFollowedDocument(userStylesDocument);
+  const personajlar = useFollowedDocument(charactersDocument);
   const [faza, setFaza] = useState<WizardPhase>('yuklanmoqda');
   const [xato, setXato] = useState<string | null>(null);
   const [band, setBand] = useState(false);
 
-  const oqi = async (ilk: boolean) => {
+  const d = useMemo<WizardLibrary | null>(
+    () =>
+      asos === null || ![kanallar, shablonlar, uslublar, personajlar].every(settled)
+        ? null
+        : { ...asos, kanallar: entriesOf(kanallar), ozShablonlar: entriesOf(shablonlar), uslublar: entriesOf(uslublar), personajlar: entriesOf(personajlar) },
+    [asos, kanallar, shablonlar, uslublar, personajlar],
+  );
+
+  const oqi = async () => {
     try {
-      const yangi = await loadLibrary();
-      if (!tirik.current) return;
-      setD(yangi);
-      if (ilk) {
-        birinchi(yangi);
-        setFaza(wizardNotReady(wizardReadiness(yangi.kalitlar, yangi.sozlama, yangi.kanallar)) ? 'tayyorlik' : 'savollar');
-      }
+      const yangi = await loadBasics();
+      if (tirik.current) setAsos(yangi);
     } catch (x) {
       if (tirik.current) setXato(errorText(x));
     }
   };
-  useEffect(() => void oqi(true), []);
+  useEffect(() => void oqi(), []);
+
+  const boshlandi = useRef(false);
+  useEffect(() => {
+    if (d === null || boshlandi.current) return;
+    boshlandi.current = true;
+    birinchi(d);
+    setFaza(wizardNotReady(wizardReadiness(d.kalitlar, d.sozlama, d.kanallar)) ? 'tayyorlik' : 'savollar');
+  }, [d]);
 
   const kalitSaqla = async (kalit: string): Promise<boolean> => {
     if (kalit.trim() === '') return false;
@@ -123,7 +123,7 @@ export function useWizardLibrary(tirik: { current: boolean }, birinchi: (d: Wiza
     setXato(null);
     try {
       await invokeKalitQosh('gemini', kalit.trim());
-      await oqi(false);
+      await oqi();
       return true;
     } catch (x) {
       setXato(errorText(x));
@@ -149,23 +149,22 @@ export function useWizardLibrary(tirik: { current: boolean }, birinchi: (d: Wiza
       return band === null ? [...royxat, yangi] : uiText(band);
     });
     if (!tirik.current) return null;
-    let natija: ChannelProfile | null = null;
-    if (r.ok) {
-      await oqi(false);
-      natija = yangi;
-    } else setXato(r.xato);
+    // A stored channel reaches the list as a write of its document.
+    if (!r.ok) setXato(r.xato);
     setBand(false);
-    return natija;
+    return r.ok ? yangi : null;
   };
 
   const tayyorlik = d === null ? null : wizardReadiness(d.kalitlar, d.sozlama, d.kanallar);
-  return { d, setD, faza, setFaza, tayyorlik, xato, setXato, band, setBand, kalitSaqla, kanalYarat };
+  return { d, faza, setFaza, tayyorlik, xato, setXato, band, setBand, kalitSaqla, kanalYarat };
 }
 
 /** The channel, template, length, language and characters the answers come to. */
 export interface WizardDerived {
   hamma: readonly VideoTemplate[];
   kanal: ChannelProfile | null;
+  /** The template the project gets: the chosen one while it exists. */
+  shablon: string | null;
   shablonT: VideoTemplate | null;
   joriyUzunlik: number;
   tilTanlov: { til: string; manba: LanguageSource };
@@ -180,15 +179,18 @@ export interface WizardDerived {
 export function deriveWizard(j: WizardAnswers, d: WizardLibrary | null, oddiy: boolean): WizardDerived {
   const hamma = d === null ? genreTemplates : allTemplates(d.ozShablonlar);
   const kanal = d?.kanallar.find((k) => k.id === j.kanalId) ?? null;
-  const shablonT = j.shablon === null ? null : findTemplate(j.shablon, hamma);
+  // A chosen template removed in another page gives way to the channel's or the default one, shown and used.
+  const shablon = j.shablon === null || d === null || findTemplate(j.shablon, hamma) !== null ? j.shablon : wizardTemplateId(kanal, hamma);
+  const shablonT = shablon === null ? null : findTemplate(shablon, hamma);
   const kanalJanri = kanal === null || kanal.shablon === '' ? null : kanal.shablon.split('--')[0]!;
   return {
     hamma,
     kanal,
+    shablon,
     shablonT,
     joriyUzunlik: typedLength(j.qolda) ?? j.uzunlik ?? wizardDefaultLength(shablonT, j.nisbat, oddiy),
     tilTanlov: wizardLanguage({ tanlangan: j.til, mavzu: j.mavzu, katalogSarlavha: j.katalog?.sarlavha ?? null, kanal }),
-    oila: j.shablon === null ? '2d' : familyOf(j.shablon, d?.ozShablonlar ?? []),
+    oila: shablon === null ? '2d' : familyOf(shablon, d?.ozShablonlar ?? []),
     tavsiyaJanr: kanalJanri !== null && genreTemplates.some((t) => t.id === kanalJanri) ? kanalJanri : null,
     qahramonlar: d === null || j.shablon === null ? [] : charactersForGenre([...builtinCharacters, ...d.personajlar], j.shablon),
     standartQahramon: j.shablon === null ? null : defaultCharacterByGenre(j.shablon),

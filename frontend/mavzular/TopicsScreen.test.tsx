@@ -2,8 +2,9 @@
 import { act } from 'react';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import * as buyruqlar from '../kopruk/buyruqlar';
-import * as kutubxona from '../kutubxona';
-import { $$, click, mount, must, settle, unmountAll } from '../ui/sinovYordami';
+import * as kopruk from '../kopruk/kopruk';
+import { FakeLibrary } from '../kutubxona/sinovKutubxona';
+import { $$, click, mount, must, unmountAll } from '../ui/sinovYordami';
 import { TopicsScreen } from './TopicsScreen';
 
 vi.mock('../kopruk/buyruqlar', async (asl) => ({
@@ -12,10 +13,24 @@ vi.mock('../kopruk/buyruqlar', async (asl) => ({
   invokeMavzularOqiVersiya: vi.fn(),
   invokeMavzularYozAsos: vi.fn(async () => ({ qiymat: null, versiya: 'v2', yol: 'mavzular.json' })),
 }));
-vi.mock('../kutubxona', async (asl) => ({ ...(await asl<typeof import('../kutubxona')>()), readChannels: vi.fn() }));
+vi.mock('../kopruk/kopruk', async (asl) => ({
+  ...(await asl<typeof import('../kopruk/kopruk')>()),
+  isDesktopShell: () => true,
+  invokeCommand: vi.fn(),
+  listenEvent: vi.fn(),
+}));
 
 const b = vi.mocked(buyruqlar);
-const k = vi.mocked(kutubxona);
+let lib: FakeLibrary;
+
+/** Lets the reads, the watches and the renders they cause settle. */
+const settle = () =>
+  act(async () => {
+    for (let i = 0; i < 3; i += 1) {
+      await new Promise((r) => setTimeout(r, 0));
+      for (let j = 0; j < 20; j += 1) await Promise.resolve();
+    }
+  });
 
 const ozTopic = (id: string, kanalId: string | null) => ({ id, sarlavha: `Mavzu ${id}`, ilgak: '', toifa: 'fakt', shablonlar: [], kanalId, yaratildi: '' });
 
@@ -28,7 +43,9 @@ beforeEach(() => {
     tarix: [{ kanalId: 'k1', mavzu: 'x', katalogId: 'psi-01', loyiha: '/ish/a', sana: '' }],
     quiz: [{ savol: 'q' }],
   });
-  k.readChannels.mockResolvedValue({ kanallar: [{ id: 'k1', nom: 'Ruhiyat', shablon: 'psixologiya--3d' } as kutubxona.ChannelProfile], yangiroq: false });
+  lib = new FakeLibrary({ kanallar: [{ id: 'k1', nom: 'Ruhiyat', shablon: 'psixologiya--3d' }] });
+  vi.mocked(kopruk.listenEvent).mockImplementation(lib.listen);
+  vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => lib.answer(buyruq, args)?.javob ?? null) as typeof kopruk.invokeCommand);
 });
 
 afterEach(unmountAll);

@@ -1,8 +1,7 @@
 // The topics section: a channel and a template choice over the gallery, with the channel's own topics
 // and the catalogue topics it has already used.
 import { useEffect, useMemo, useState, type ReactElement } from 'react';
-import { readChannels } from '../kutubxona';
-import type { ChannelProfile } from '../kutubxona';
+import { channelsDocument } from '../kutubxona';
 import { errorText } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { topicCatalogue } from './katalog';
@@ -10,6 +9,7 @@ import { gallerySeed, loadTopicsDoc, removeOwnTopic } from './hujjat';
 import { channelHistory, genreTemplates, templateGenre, topicProjectTemplate, usedCatalogueTopics, type TopicsDoc } from './mavzular';
 import { TopicGallery } from './TopicGallery';
 import { ChannelField } from '../ui/KanalMaydoni';
+import { useFollowedList } from '../ui/useFollowedDocument';
 
 /** A topic chosen to start a project with, and the template and channel to make it for. */
 export interface TopicPick {
@@ -22,8 +22,11 @@ export interface TopicPick {
 
 export function TopicsScreen({ loyihaYarat }: { loyihaYarat: (t: TopicPick) => void }): ReactElement {
   const [doc, setDoc] = useState<TopicsDoc | null>(null);
-  const [kanallar, setKanallar] = useState<ChannelProfile[]>([]);
-  const [kanalId, setKanalId] = useState<string | null>(null);
+  const kanallar = useFollowedList(channelsDocument);
+  // Held by id: a channel removed elsewhere leaves the gallery without a channel.
+  const [tanlanganKanal, setKanalId] = useState<string | null>(null);
+  const kanal = kanallar.find((k) => k.id === tanlanganKanal) ?? null;
+  const kanalId = kanal?.id ?? null;
   const [shablon, setShablon] = useState<string | null>(null);
   const [xato, setXato] = useState<string | null>(null);
   const [urug] = useState(gallerySeed);
@@ -33,10 +36,6 @@ export function TopicsScreen({ loyihaYarat }: { loyihaYarat: (t: TopicPick) => v
     loadTopicsDoc().then(
       (d) => tirik && setDoc(d),
       (e: unknown) => tirik && setXato(errorText(e)),
-    );
-    readChannels().then(
-      (r) => tirik && setKanallar(r.kanallar),
-      () => {},
     );
     return () => {
       tirik = false;
@@ -51,9 +50,9 @@ export function TopicsScreen({ loyihaYarat }: { loyihaYarat: (t: TopicPick) => v
   const ozlar = useMemo(() => (fayl ? fayl.oz.filter((t) => t.kanalId === kanalId) : []), [fayl, kanalId]);
 
   const kanalTanla = (id: string) => {
-    const kanal = kanallar.find((k) => k.id === id) ?? null;
-    setKanalId(kanal?.id ?? null);
-    const genre = kanal ? templateGenre(kanal.shablon) : null;
+    const tanlangan = kanallar.find((k) => k.id === id) ?? null;
+    setKanalId(tanlangan?.id ?? null);
+    const genre = tanlangan ? templateGenre(tanlangan.shablon) : null;
     if (genre !== null && (genreTemplates as readonly string[]).includes(genre)) setShablon(genre);
   };
 
@@ -64,7 +63,6 @@ export function TopicsScreen({ loyihaYarat }: { loyihaYarat: (t: TopicPick) => v
   };
 
   const tanla = (t: { sarlavha: string; id: string; shablonlar: readonly string[] }, oz: boolean) => {
-    const kanal = kanallar.find((k) => k.id === kanalId) ?? null;
     loyihaYarat({ sarlavha: t.sarlavha, katalogId: oz ? null : t.id, shablon: topicProjectTemplate(t, shablon, kanal?.shablon || null), kanalId });
   };
 

@@ -1,26 +1,13 @@
 // The drawing-style choice of a text or shape clip, and the offer to bring the project's clips of a
 // user style up to its stored version, with how many clips it changed.
-import { useEffect, useState, type ReactElement } from 'react';
-import { builtinStyles, findStyle, readStyles, resolveProjectStyle, styleCatalogue, styleIfChanged, type VisualStyle } from '../kutubxona';
+import { useState, type ReactElement } from 'react';
+import { builtinStyles, findStyle, resolveProjectStyle, styleIfChanged, userStylesDocument, type VisualStyle } from '../kutubxona';
 import { reapplyStyle } from '../project/tahrir/uslublar';
 import type { Clip, ProjectDoc, SettingsPatch } from '../project/turlar';
 import { styleSettingsOf } from '../project/uslub';
 import { uiText } from '../matnlar';
-import { useTirik } from '../ui/useTirik';
+import { useFollowedList } from '../ui/useFollowedDocument';
 import type { Edit } from './uskunaTurlari';
-
-/** The user's own styles, once read (an unreadable list counts as none). */
-function useUserStyles(): readonly VisualStyle[] {
-  const [uslublar, setUslublar] = useState<readonly VisualStyle[]>([]);
-  const tirik = useTirik();
-  useEffect(() => {
-    readStyles(styleCatalogue).then(
-      (r) => tirik.current && setUslublar(r.uslublar),
-      () => {},
-    );
-  }, []);
-  return uslublar;
-}
 
 export interface StyleChoiceProps {
   klip: Clip;
@@ -30,7 +17,9 @@ export interface StyleChoiceProps {
 }
 
 export function StyleChoice({ klip, tahrir, qoy }: StyleChoiceProps): ReactElement {
-  const ozlari = useUserStyles();
+  // The user's own styles as stored now (an unreadable list counts as none): one made or edited in
+  // the styles section or another page is offered, and its update shown, without reopening the clip.
+  const ozlari: readonly VisualStyle[] = useFollowedList(userStylesDocument);
   // The report of the last update, kept while the same clip is shown.
   const [yangilandi, setYangilandi] = useState<{ klip: string; soni: number } | null>(null);
   const id = typeof klip.sozlama.uslub === 'string' ? klip.sozlama.uslub : '';

@@ -1,13 +1,14 @@
 // What the publishing screens read besides their own documents: the script work, the keys and AI
 // settings, the project's channel and its resolved template, and the AI service the user picks.
-import { useEffect, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { isAiServiceReady, pickAiService } from '../ai/sozlamaModeli';
 import { invokeAiSozlamaOqi, invokeKalitHolati } from '../kopruk/buyruqlar/ai';
 import { invokeSsenariyOqi } from '../kopruk/buyruqlar/ssenariy';
 import type { AiSettings, KeyPresence } from '../kopruk/buyruqlar/turlar';
-import { allTemplates, findTemplate, readChannels, readTemplates, type ChannelProfile, type VideoTemplate } from '../kutubxona';
+import { allTemplates, channelsDocument, findTemplate, templatesDocument, type ChannelProfile, type VideoTemplate } from '../kutubxona';
 import type { ProjectDoc } from '../project';
 import { readScriptWork, workServices, type ScriptWork, type WorkService } from '../ssenariy';
+import { entriesOf, settled, useFollowedDocument } from '../ui/useFollowedDocument';
 import { useTirik } from '../ui/useTirik';
 
 export interface PublishContext {
@@ -30,37 +31,38 @@ async function optional<T>(read: () => Promise<T>): Promise<T | null> {
   }
 }
 
-export async function loadPublishContext(papka: string, loyiha: ProjectDoc): Promise<PublishContext> {
-  const [ishQiymat, kalitlar, sozlama, kanallar, shablonlar] = await Promise.all([
-    optional(() => invokeSsenariyOqi(papka)),
-    optional(invokeKalitHolati),
-    optional(invokeAiSozlamaOqi),
-    optional(readChannels),
-    optional(readTemplates),
-  ]);
-  const ish = readScriptWork(ishQiymat).ish;
-  const royxat = kanallar?.kanallar ?? [];
-  const kanal = royxat.find((k) => k.id === loyiha.kanalId) ?? null;
-  const hammasi = allTemplates(shablonlar?.shablonlar ?? []);
-  const shablonId = ish?.sozlama.shablon || kanal?.shablon || '';
-  return {
-    ish,
-    kalitlar,
-    sozlama,
-    kanallar: royxat,
-    kanal,
-    shablon: shablonId ? findTemplate(shablonId, hammasi) : null,
-    shablonlar: hammasi,
-  };
+/** What the publishing screens read once: the script work, the keys and the AI settings. */
+type PublishBasics = Pick<PublishContext, 'ish' | 'kalitlar' | 'sozlama'>;
+
+async function loadPublishBasics(papka: string): Promise<PublishBasics> {
+  const [ishQiymat, kalitlar, sozlama] = await Promise.all([optional(() => invokeSsenariyOqi(papka)), optional(invokeKalitHolati), optional(invokeAiSozlamaOqi)]);
+  return { ish: readScriptWork(ishQiymat).ish, kalitlar, sozlama };
 }
 
+/** The context of a project of channel `kanalId` over the channel list and the user's templates. */
+function publishContext(asos: PublishBasics, kanallar: ChannelProfile[], ozShablonlar: readonly VideoTemplate[], kanalId: string | null): PublishContext {
+  const kanal = kanallar.find((k) => k.id === kanalId) ?? null;
+  const hammasi = allTemplates(ozShablonlar);
+  const shablonId = asos.ish?.sozlama.shablon || kanal?.shablon || '';
+  return { ...asos, kanallar, kanal, shablon: shablonId ? findTemplate(shablonId, hammasi) : null, shablonlar: hammasi };
+}
+
+/**
+ * The publishing context, null until read. The channel and template lists are followed: a channel
+ * made or a template edited in another page is used without reopening the window.
+ */
 export function usePublishContext(papka: string, loyiha: ProjectDoc): PublishContext | null {
-  const [ctx, setCtx] = useState<PublishContext | null>(null);
+  const [asos, setAsos] = useState<{ papka: string; qiymat: PublishBasics } | null>(null);
+  const kanallar = useFollowedDocument(channelsDocument);
+  const shablonlar = useFollowedDocument(templatesDocument);
   const tirik = useTirik();
   useEffect(() => {
-    void loadPublishContext(papka, loyiha).then((c) => tirik.current && setCtx(c));
+    void loadPublishBasics(papka).then((qiymat) => tirik.current && setAsos({ papka, qiymat }));
   }, [papka]);
-  return ctx;
+  return useMemo(
+    () => (asos?.papka !== papka || !settled(kanallar) || !settled(shablonlar) ? null : publishContext(asos.qiymat, entriesOf(kanallar), entriesOf(shablonlar), loyiha.kanalId)),
+    [asos, papka, kanallar, shablonlar, loyiha.kanalId],
+  );
 }
 
 /** Whether a service can take a request now ("qolda" always can). */

@@ -8,10 +8,10 @@ import { errorText, isCancelled, isDesktopShell, toMediaUrl } from '../kopruk/bu
 import { invokeKalitHolati } from '../kopruk/buyruqlar/ai';
 import { invokeNamunaPapka, invokeTtsOvozlar, invokeTtsYarat } from '../kopruk/buyruqlar/ovoz';
 import type { KeyPresence, SpeechRequest } from '../kopruk/buyruqlar/turlar';
-import { assignChannelVoice, changeLibraryList, channelsDocument, readChannels, type ChannelProfile } from '../kutubxona';
-import { watchDocument } from '../kopruk/hujjatlar';
+import { assignChannelVoice, changeLibraryList, channelsDocument, type ChannelProfile } from '../kutubxona';
 import { uiText } from '../matnlar';
 import { ModalDialog } from '../ui/ModalDialog';
+import { entriesOf, useFollowedDocument } from '../ui/useFollowedDocument';
 import { useTirik } from '../ui/useTirik';
 import { useTypingSettled } from '../ui/useTypingSettled';
 import { buildTtsRequests, type SpeechService } from './sintez';
@@ -49,8 +49,10 @@ export function VoicesPage({ bolimgaOt }: VoicesPageProps): ReactElement {
   const tirik = useTirik();
   const oynada = isDesktopShell();
   const [kalitlar, setKalitlar] = useState<KeyPresence | null>(null);
-  const [kanallar, setKanallar] = useState<ChannelProfile[]>([]);
-  const [kanalXato, setKanalXato] = useState<string | null>(null);
+  // A channel made or given a voice in another page shows here too.
+  const kanalHujjat = useFollowedDocument(channelsDocument);
+  const kanallar = entriesOf(kanalHujjat);
+  const kanalXato = kanalHujjat.holat === 'xato' ? kanalHujjat.xato : null;
   const [xizmat, setXizmat] = useState<SpeechService>('gemini');
   const [til, setTil] = useState('uz');
   const [matn, setMatn] = useState(sampleLanguages[0].matn);
@@ -75,13 +77,6 @@ export function VoicesPage({ bolimgaOt }: VoicesPageProps): ReactElement {
 
   useEffect(() => {
     readKeys();
-    readChannels().then(
-      (r) => tirik.current && setKanallar(r.kanallar),
-      (e) => tirik.current && setKanalXato(errorText(e)),
-    );
-    // A channel made or given a voice in another page shows here too.
-    const kuzatuv = watchDocument(channelsDocument, (v) => tirik.current && setKanallar(v.list));
-    return () => kuzatuv.stop();
   }, []);
 
   const kalitBor = kalitlar === null ? true : kalitlar[xizmat];
@@ -127,7 +122,6 @@ export function VoicesPage({ bolimgaOt }: VoicesPageProps): ReactElement {
       const r = await changeLibraryList(channelsDocument, (now) => now.map((k) => (k.id === kanal.id ? assignChannelVoice(k, v.xizmat, v.id) : k)));
       if (!r.ok) throw new Error(r.yangiroq ? uiText('kanallar.yangiroq') : r.xato);
       if (!tirik.current) return;
-      setKanallar(r.royxat);
       setTanlangan(null);
       setXabar(uiText('ov.qoyildi', { ovoz: v.nom, kanal: kanal.nom || uiText('ov.nomsizKanal') }));
     } catch (e) {

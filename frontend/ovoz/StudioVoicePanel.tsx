@@ -4,10 +4,11 @@
 import { useEffect, useMemo, useState, type ReactElement } from 'react';
 import type { ProjectDoc } from '../project/turlar';
 import { getBaseName } from '../project/nomlar';
-import { allTemplates, normalizeChannelsDoc, normalizeTemplatesDoc } from '../kutubxona';
-import { errorText, invokeKanallarOqi, invokeMediaRuxsat, invokeNusxaYoz, invokeOvozTanla, invokeShablonlarOqi, invokeSsenariyOqi } from '../kopruk/buyruqlar';
+import { allTemplates, channelsDocument, templatesDocument } from '../kutubxona';
+import { errorText, invokeMediaRuxsat, invokeNusxaYoz, invokeOvozTanla, invokeSsenariyOqi } from '../kopruk/buyruqlar';
 import { cutChars, isRecord } from '../project';
 import { uiText } from '../matnlar';
+import { entriesOf, settled, useFollowedDocument } from '../ui/useFollowedDocument';
 import { matchFilesToBlocks, type ScriptBlock } from './diktor';
 import { currentStudioFiles, geminiVoices, studioBlocks, studioInstruction, studioSettings, type StudioBlock, type StudioFiles } from './studio';
 
@@ -103,26 +104,28 @@ function workLanguage(stored: unknown): { til: string; shablon: string } | null 
   return { til: typeof s.til === 'string' && s.til !== '' ? s.til : 'en', shablon: typeof s.shablon === 'string' ? s.shablon.trim() : '' };
 }
 
-/** The voice, tone and language the panel starts from, read from the project's channel and script work. */
+/**
+ * The voice, tone and language the panel starts from: the project's channel and its template as
+ * stored now (a voice given to the channel in another page shows at once), and the script work's.
+ */
 export function useStudioSettings(kanalId: string | null, papka: string): { ovoz: string; ohang: string; til: string } | null {
-  const [sozlama, setSozlama] = useState<{ ovoz: string; ohang: string; til: string } | null>(null);
+  const kanallar = useFollowedDocument(channelsDocument);
+  const shablonlar = useFollowedDocument(templatesDocument);
+  const [ish, setIsh] = useState<{ papka: string; qiymat: { til: string; shablon: string } | null } | null>(null);
   useEffect(() => {
     let tirik = true;
-    void (async () => {
-      const [kanallar, shablonlar, ish] = await Promise.all([
-        invokeKanallarOqi().catch(() => null),
-        invokeShablonlarOqi().catch(() => null),
-        invokeSsenariyOqi(papka).then(workLanguage, () => null),
-      ]);
-      const kanal = normalizeChannelsDoc(kanallar).kanallar.find((k) => k.id === kanalId) ?? null;
-      const natija = studioSettings(kanal, ish, allTemplates(normalizeTemplatesDoc(shablonlar).shablonlar));
-      if (tirik) setSozlama(natija);
-    })();
+    void invokeSsenariyOqi(papka)
+      .then(workLanguage, () => null)
+      .then((qiymat) => tirik && setIsh({ papka, qiymat }));
     return () => {
       tirik = false;
     };
-  }, [kanalId, papka]);
-  return sozlama;
+  }, [papka]);
+  return useMemo(() => {
+    if (ish?.papka !== papka || !settled(kanallar) || !settled(shablonlar)) return null;
+    const kanal = entriesOf(kanallar).find((k) => k.id === kanalId) ?? null;
+    return studioSettings(kanal, ish.qiymat, allTemplates(entriesOf(shablonlar)));
+  }, [ish, papka, kanalId, kanallar, shablonlar]);
 }
 
 /** The voice to pick in the studio and the reading instruction to copy there (edits are kept). */

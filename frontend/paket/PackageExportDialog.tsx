@@ -1,5 +1,6 @@
 // "Loyihani paketlash": the package plan's sizes, then the package written with progress and a stop.
-import { useEffect, useState, type ReactElement } from 'react';
+// The plan follows the library lists while the dialog is open.
+import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import {
   errorText,
   invokeAqlliOqi,
@@ -14,12 +15,13 @@ import {
   showFileInExplorer,
   type PackageSize,
 } from '../kopruk/buyruqlar';
-import { isBuiltinStyleId, readChannels, readCharacters, readStyles, readTemplates, styleCatalogue } from '../kutubxona';
+import { channelsDocument, charactersDocument, isBuiltinStyleId, templatesDocument, userStylesDocument } from '../kutubxona';
 import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project';
 import { ModalDialog } from '../ui/ModalDialog';
+import { entriesOf, settled, useFollowedDocument } from '../ui/useFollowedDocument';
 import { useTirik } from '../ui/useTirik';
-import { buildPackagePlan, packageSizeTargets, pickPackedGlobals, type PackagePlanInput } from './reja';
+import { buildPackagePlan, packageSizeTargets, pickPackedGlobals, type PackagePlanInput, type PackageSizes, type PackedGlobals } from './reja';
 import { defaultPackageFileName, formatMegabytes } from './yollar';
 import { TurnButton } from '../ui/TurnButton';
 
@@ -31,17 +33,18 @@ export interface PackageExportDialogProps {
   yop: () => void;
 }
 
-async function gatherPlanInput(papka: string, loyiha: ProjectDoc): Promise<{ input: PackagePlanInput; sizes: Map<string, number> }> {
-  const [avto, kanallar, ish, shablonlar, uslublar, personajlar, dastur] = await Promise.all([
+/** What the plan reads once: the automatic mode's file, the source folder, the program's version and the script work. */
+interface PlanBasics {
+  asos: Omit<PackagePlanInput, keyof PackedGlobals>;
+  ish: unknown;
+}
+
+async function gatherPlanBasics(papka: string, loyiha: ProjectDoc): Promise<PlanBasics> {
+  const [avto, ish, dastur] = await Promise.all([
     invokeAqlliOqi(papka, 'avto.json').catch(() => null),
-    readChannels().then((d) => d.kanallar, () => []),
     invokeSsenariyOqi(papka).catch(() => null),
-    readTemplates().then((d) => d.shablonlar, () => []),
-    readStyles(styleCatalogue).then((d) => d.uslublar, () => []),
-    readCharacters().then((d) => d.personajlar, () => []),
     invokeVersiya().catch(() => '?'),
   ]);
-  const globals = pickPackedGlobals(loyiha, ish, { kanallar, shablonlar, uslublar, personajlar }, isBuiltinStyleId);
   const manba =
     loyiha.manba === null
       ? null
@@ -49,40 +52,67 @@ async function gatherPlanInput(papka: string, loyiha: ProjectDoc): Promise<{ inp
           (h) => ({ papka: loyiha.manba!.papka, rasm: h.rasm, video: h.video }),
           () => null,
         );
-  const input: PackagePlanInput = {
-    papka,
-    loyiha,
-    jsonlar: avto === null ? [] : [{ nom: 'aqlli/avto.json', matn: avto }],
-    manba,
-    ...globals,
-    dastur,
-  };
-  const sizes = new Map<string, number>();
-  await Promise.all(
-    packageSizeTargets(input).map((yol) =>
-      invokeFaylIzi(yol).then(
-        (f) => void sizes.set(yol, f.hajm),
-        () => undefined,
-      ),
-    ),
+  return { asos: { papka, loyiha, jsonlar: avto === null ? [] : [{ nom: 'aqlli/avto.json', matn: avto }], manba, dastur }, ish };
+}
+
+/**
+ * The library entries the package carries, from the lists as stored now (a channel or character
+ * made in another page is packed too); null until every list has been read or found unreadable.
+ */
+function usePackedGlobals(loyiha: ProjectDoc, ish: unknown, oqildi: boolean): PackedGlobals | null {
+  const kanallar = useFollowedDocument(channelsDocument);
+  const shablonlar = useFollowedDocument(templatesDocument);
+  const uslublar = useFollowedDocument(userStylesDocument);
+  const personajlar = useFollowedDocument(charactersDocument);
+  return useMemo(
+    () =>
+      !oqildi || ![kanallar, shablonlar, uslublar, personajlar].every(settled)
+        ? null
+        : pickPackedGlobals(
+            loyiha,
+            ish,
+            { kanallar: entriesOf(kanallar), shablonlar: entriesOf(shablonlar), uslublar: entriesOf(uslublar), personajlar: entriesOf(personajlar) },
+            isBuiltinStyleId,
+          ),
+    [loyiha, ish, oqildi, kanallar, shablonlar, uslublar, personajlar],
   );
-  return { input, sizes };
+}
+
+/** The sizes of the plan's files, each measured once (one that cannot be measured has none); null until all are. */
+function usePlanSizes(targets: readonly string[] | null): PackageSizes | null {
+  const [olchangan, setOlchangan] = useState<ReadonlyMap<string, number | null>>(new Map());
+  const tirik = useTirik();
+  const yangi = targets === null ? [] : [...new Set(targets.filter((yol) => !olchangan.has(yol)))];
+  useEffect(() => {
+    if (yangi.length === 0) return;
+    void Promise.all(yangi.map((yol) => invokeFaylIzi(yol).then((f) => [yol, f.hajm] as const, () => [yol, null] as const))).then((javoblar) => {
+      if (tirik.current) setOlchangan((eski) => new Map([...eski, ...javoblar]));
+    });
+  }, [yangi.join('\n')]);
+  return useMemo(() => {
+    if (targets === null || targets.some((yol) => !olchangan.has(yol))) return null;
+    return new Map([...olchangan].filter((e): e is [string, number] => e[1] !== null));
+  }, [targets, olchangan]);
 }
 
 export function PackageExportDialog({ papka, loyiha, yop }: PackageExportDialogProps): ReactElement {
   const tirik = useTirik();
   const [holat, setHolat] = useState<Holat>({ tur: 'hisob' });
-  const [reja, setReja] = useState<{ input: PackagePlanInput; sizes: Map<string, number> } | null>(null);
   const [papkaHajmi, setPapkaHajmi] = useState<PackageSize | null>(null);
   const [eksport, setEksport] = useState(false);
   const [xato, setXato] = useState<string | null>(null);
 
+  const [asos, setAsos] = useState<PlanBasics | null>(null);
   useEffect(() => {
-    gatherPlanInput(papka, loyiha).then(
-      (r) => tirik.current && setReja(r),
+    gatherPlanBasics(papka, loyiha).then(
+      (r) => tirik.current && setAsos(r),
       (e) => tirik.current && setXato(errorText(e)),
     );
   }, []);
+  const globals = usePackedGlobals(loyiha, asos?.ish ?? null, asos !== null);
+  const input = useMemo<PackagePlanInput | null>(() => (asos === null || globals === null ? null : { ...asos.asos, ...globals }), [asos, globals]);
+  const sizes = usePlanSizes(useMemo(() => (input === null ? null : packageSizeTargets(input)), [input]));
+  const reja = useMemo(() => (input === null || sizes === null ? null : { input, sizes }), [input, sizes]);
 
   useEffect(() => {
     setPapkaHajmi(null);
@@ -96,7 +126,10 @@ export function PackageExportDialog({ papka, loyiha, yop }: PackageExportDialogP
     if (holat.tur === 'hisob' && reja !== null && papkaHajmi !== null) setHolat({ tur: 'tayyor' });
   }, [reja, papkaHajmi]);
 
-  const plan = reja === null ? null : buildPackagePlan(reja.input, reja.sizes, new Date());
+  // While a file that a changed library entry brings is measured, the plan before it stays shown.
+  const oxirgi = useRef(reja);
+  if (reja !== null) oxirgi.current = reja;
+  const plan = oxirgi.current === null ? null : buildPackagePlan(oxirgi.current.input, oxirgi.current.sizes, new Date());
   const yozilmoqda = holat.tur === 'yozish';
 
   const boshla = async () => {

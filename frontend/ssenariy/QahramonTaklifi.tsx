@@ -1,11 +1,12 @@
 // The offer to add the character reference blocks that the prompt file's scenes name but it does not
 // hold (a file written before the cast was set, or whose blocks were removed). Accepting rewrites
 // `promptlar.txt` over the old one, which the back end keeps as `promptlar.bak.txt`.
-import { useEffect, useState, type ReactElement } from 'react';
+import { useEffect, useMemo, useState, type ReactElement } from 'react';
 import { errorText, invokePapkaHolati, invokePromptlarYoz, invokeSsenariyOqi } from '../kopruk/buyruqlar';
-import { allTemplates, fallbackTemplateId, findTemplate, readChannels, readCharacters, readTemplates, type RecurringCharacter, type VideoTemplate } from '../kutubxona';
+import { allTemplates, channelsDocument, charactersDocument, fallbackTemplateId, findTemplate, templatesDocument, type RecurringCharacter, type VideoTemplate } from '../kutubxona';
 import { uiText } from '../matnlar';
 import { addCharacterBlocks, type AddedCharacterBlocks, type ProjectDoc } from '../project';
+import { entriesOf, settled, useFollowedDocument } from '../ui/useFollowedDocument';
 import { useTirik } from '../ui/useTirik';
 import { readScriptWork, type ScriptWork } from './ish';
 import { scenePrompts } from './sahnaPromptlari';
@@ -25,29 +26,31 @@ export function missingCharacterBlocks(promptlar: string | null, ctx: SheetConte
   return r.qoshildi.length > 0 ? r : null;
 }
 
-/** The script work, its template and the user's characters; null while unread or without a work. */
+/**
+ * The script work, its template and the user's characters; null while unread or without a work. The
+ * channel, template and character lists are followed: a character made in another page is offered.
+ */
 function useSheetContext(papka: string, loyiha: Pick<ProjectDoc, 'kanalId' | 'nisbat'>): SheetContext | null {
-  const [ctx, setCtx] = useState<SheetContext | null>(null);
+  const kanallar = useFollowedDocument(channelsDocument);
+  const shablonlar = useFollowedDocument(templatesDocument);
+  const personajlar = useFollowedDocument(charactersDocument);
+  const [ish, setIsh] = useState<{ papka: string; ish: ScriptWork | null } | null>(null);
   useEffect(() => {
     let tirik = true;
-    void (async () => {
-      const [stored, kanallar, shablonlar, personajlar] = await Promise.all([
-        invokeSsenariyOqi(papka).catch(() => null),
-        readChannels().catch(() => null),
-        readTemplates().catch(() => null),
-        readCharacters().catch(() => null),
-      ]);
-      const ish = readScriptWork(stored).ish;
-      if (ish === null) return;
-      const kanal = kanallar?.kanallar.find((k) => k.id === loyiha.kanalId) ?? null;
-      const shablon = findTemplate(ish.sozlama.shablon || kanal?.shablon || fallbackTemplateId, allTemplates(shablonlar?.shablonlar ?? []));
-      if (tirik && shablon !== null) setCtx({ ish, shablon, personajlar: personajlar?.personajlar ?? [], nisbat: loyiha.nisbat });
-    })();
+    void invokeSsenariyOqi(papka)
+      .catch(() => null)
+      .then((stored) => tirik && setIsh({ papka, ish: readScriptWork(stored).ish }));
     return () => {
       tirik = false;
     };
+    // Read again when the project's channel or shape changes, as the offer's other inputs do.
   }, [papka, loyiha.kanalId, loyiha.nisbat]);
-  return ctx;
+  return useMemo(() => {
+    if (ish?.papka !== papka || ish.ish === null || ![kanallar, shablonlar, personajlar].every(settled)) return null;
+    const kanal = entriesOf(kanallar).find((k) => k.id === loyiha.kanalId) ?? null;
+    const shablon = findTemplate(ish.ish.sozlama.shablon || kanal?.shablon || fallbackTemplateId, allTemplates(entriesOf(shablonlar)));
+    return shablon === null ? null : { ish: ish.ish, shablon, personajlar: entriesOf(personajlar), nisbat: loyiha.nisbat };
+  }, [ish, papka, loyiha.kanalId, loyiha.nisbat, kanallar, shablonlar, personajlar]);
 }
 
 export interface CharacterReferenceOfferProps {

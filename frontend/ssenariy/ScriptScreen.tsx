@@ -1,8 +1,21 @@
 // The script screen of a project: the work document loaded and saved 800 ms after each change, the
 // simple view that runs the whole pipeline with one button, and the extended view with every stage.
-import { useEffect, useRef, useState, type ReactElement } from 'react';
+import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { errorText, invokeAiSozlamaOqi, invokeAiYoz, invokeKalitHolati, invokePromptlarYoz, invokeSsenariyOqi } from '../kopruk/buyruqlar';
-import { allTemplates, fallbackTemplateId, findTemplate, readChannels, readCharacters, readTemplates, type VideoTemplate } from '../kutubxona';
+import {
+  allTemplates,
+  channelsDocument,
+  charactersDocument,
+  fallbackTemplateId,
+  findTemplate,
+  readChannels,
+  readCharacters,
+  readTemplates,
+  templatesDocument,
+  type ChannelProfile,
+  type RecurringCharacter,
+  type VideoTemplate,
+} from '../kutubxona';
 import { languageInfo } from '../katalog';
 import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project';
@@ -10,6 +23,7 @@ import { changeProject, fieldsBackTo, readCurrentProject, watchProject } from '.
 import { announceScriptWork, attachScriptScreen, runningScriptJob, startScriptJob, type JobScreen } from './yurish';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
 import { TurnButton } from '../ui/TurnButton';
+import { entriesOf, settled, useFollowedDocument } from '../ui/useFollowedDocument';
 import { useTirik } from '../ui/useTirik';
 import { useTypingSettled, type TypingSettled } from '../ui/useTypingSettled';
 import { readView, runService, saveView, type ScriptView } from './ekran';
@@ -51,6 +65,24 @@ async function optional<T>(read: () => Promise<T>): Promise<T | null> {
   }
 }
 
+/**
+ * The channel, template and characters of the screen: the work's template, else the channel's, else
+ * the fallback one (a template the work names but the library lacks stays missing).
+ */
+function screenLibrary(
+  ishShabloni: string,
+  kanalId: string | null,
+  kanallar: readonly ChannelProfile[],
+  ozShablonlar: readonly VideoTemplate[],
+  personajlar: RecurringCharacter[],
+): Pick<ScreenContext, 'kanal' | 'shablon' | 'personajlar'> {
+  const kanal = kanallar.find((k) => k.id === kanalId) ?? null;
+  const hammasi = allTemplates(ozShablonlar);
+  const wanted = ishShabloni || kanal?.shablon || fallbackTemplateId;
+  const shablon = findTemplate(wanted, hammasi) ?? (ishShabloni ? null : (findTemplate(fallbackTemplateId, hammasi) ?? hammasi[0] ?? null));
+  return { kanal, shablon, personajlar };
+}
+
 async function loadScreen(papka: string, loyiha: ProjectDoc): Promise<{ ish: ScriptWork | null; yangiroq: boolean; ctx: ScreenContext }> {
   const [stored, kalitlar, sozlama, kanallar, shablonlar, personajlar, mavzular] = await Promise.all([
     invokeSsenariyOqi(papka),
@@ -61,11 +93,8 @@ async function loadScreen(papka: string, loyiha: ProjectDoc): Promise<{ ish: Scr
     optional(readCharacters),
     optional(loadTopicsDoc),
   ]);
-  const kanal = kanallar?.kanallar.find((k) => k.id === loyiha.kanalId) ?? null;
-  const hammasi = allTemplates(shablonlar?.shablonlar ?? []);
   const read = readScriptWork(stored);
-  const wanted = read.ish?.sozlama.shablon || kanal?.shablon || fallbackTemplateId;
-  const shablon = findTemplate(wanted, hammasi) ?? (read.ish?.sozlama.shablon ? null : (findTemplate(fallbackTemplateId, hammasi) ?? hammasi[0] ?? null));
+  const { kanal, shablon } = screenLibrary(read.ish?.sozlama.shablon ?? '', loyiha.kanalId, kanallar?.kanallar ?? [], shablonlar?.shablonlar ?? [], []);
   const tarix = mavzular ? coveredTopics(mavzular.fayl.tarix, loyiha.kanalId) : [];
   const ctx: ScreenContext = { kalitlar, sozlama, kanal, shablon, personajlar: personajlar?.personajlar ?? [], tarix };
   if (read.yangiroq || read.ish !== null) return { ...read, ctx };
@@ -83,7 +112,7 @@ async function loadScreen(papka: string, loyiha: ProjectDoc): Promise<{ ish: Scr
 export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, boshqaLoyihaOch }: ScriptScreenProps): ReactElement {
   const [work, setWork] = useState<ScriptWork | null>(null);
   const [yangiroq, setYangiroq] = useState(false);
-  const [ctx, setCtx] = useState<ScreenContext | null>(null);
+  const [loaded, setCtx] = useState<ScreenContext | null>(null);
   const [loadError, setLoadError] = useState<string | null>(null);
   const [xato, setXato] = useState<string | null>(null);
   const [xabarlar, setXabarlar] = useState<string[]>([]);
@@ -176,6 +205,19 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
       );
     },
   };
+
+  // The library as stored now, once read (a character made in another page is offered to the cast);
+  // until then, as the screen's load read it.
+  const kanallar = useFollowedDocument(channelsDocument);
+  const shablonlar = useFollowedDocument(templatesDocument);
+  const personajlar = useFollowedDocument(charactersDocument);
+  const ctx = useMemo(
+    () =>
+      loaded === null || work === null || ![kanallar, shablonlar, personajlar].every(settled)
+        ? loaded
+        : { ...loaded, ...screenLibrary(work.sozlama.shablon, project.kanalId, entriesOf(kanallar), entriesOf(shablonlar), entriesOf(personajlar)) },
+    [loaded, work?.sozlama.shablon, project.kanalId, kanallar, shablonlar, personajlar],
+  );
 
   if (loadError !== null || yangiroq || work === null || ctx === null) {
     return (
@@ -305,7 +347,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
           onKeyDown={tinch.onKeyDown}
         />
       </label>
-      <RepeatAiCheck topic={{ ...repeatTopic(work), sarlavha: chosenTitle(work.reja) }} xizmat={xizmat} control={control} />
+      <RepeatAiCheck topic={{ ...repeatTopic(work), sarlavha: chosenTitle(work.reja) }} xizmat={xizmat} control={control} tinch={tinch} />
       {view === 'oddiy' ? (
         <SimpleView
           work={work}

@@ -10,6 +10,7 @@ import type { RunControl } from './ekranTurlari';
 import { allowedTopicKey, parseRepeatAnswer, repeatCandidates, repeatCheckRequest, repeatGuardMatches, type RepeatFinding } from './takror';
 import { archiveMatches, type ArchiveMatch } from './tekshiruv';
 import { TurnButton } from '../ui/TurnButton';
+import type { TypingSettled } from '../ui/useTypingSettled';
 
 const allowedTopics = new Set<string>();
 
@@ -141,12 +142,20 @@ type AiCheckState = { tur: 'bosh' } | { tur: 'band'; soniya: number } | { tur: '
 
 /**
  * The AI's look at the archive for the topic, asked on request: videos already made on the same
- * subject in other words or another language.
+ * subject in other words or another language. The request goes once the topic field's last keys are
+ * in (`tinch`, the field's key-settle guard), with the topic they made.
  */
-export function RepeatAiCheck({ topic, xizmat, control }: { topic: RepeatTopic; xizmat: string | null; control: RunControl }): ReactElement | null {
+export function RepeatAiCheck({ topic, xizmat, control, tinch }: { topic: RepeatTopic; xizmat: string | null; control: RunControl; tinch: TypingSettled }): ReactElement | null {
   const [state, setState] = useState<AiCheckState>({ tur: 'bosh' });
-  if (xizmat === null || xizmat === 'qolda' || topic.mavzu.trim() === '') return null;
-  const check = () =>
+  // A press waiting for the keys or running takes no second one.
+  const bosildi = useRef(false);
+  const ai = xizmat === null || xizmat === 'qolda' || topic.mavzu.trim() === '' ? null : xizmat;
+  // Given anew at each render: once the keys are in, it reads the topic they made.
+  const check = tinch.harakat('takrorAi', () => {
+    if (ai === null) {
+      bosildi.current = false;
+      return;
+    }
     void control.start(async (_holat, toxtadimi) => {
       setState({ tur: 'band', soniya: 0 });
       const archive = (await readArchive()) ?? [];
@@ -154,7 +163,7 @@ export function RepeatAiCheck({ topic, xizmat, control }: { topic: RepeatTopic; 
       if (candidates.length === 0) return setState({ tur: 'xabar', matn: uiText('takror.ai.boshArxiv') });
       try {
         const papka = await invokeUstaAiPapka();
-        const answer = await invokeAiYoz(papka, repeatCheckRequest(xizmat, topic.mavzu, candidates), (soniya) => setState({ tur: 'band', soniya }));
+        const answer = await invokeAiYoz(papka, repeatCheckRequest(ai, topic.mavzu, candidates), (soniya) => setState({ tur: 'band', soniya }));
         const found = parseRepeatAnswer(answer.matn, candidates);
         if (found === null) setState({ tur: 'xabar', matn: uiText('takror.ai.tushunilmadi') });
         else if (found.length === 0) setState({ tur: 'xabar', matn: uiText('takror.ai.topilmadi'), yoq: true });
@@ -162,11 +171,18 @@ export function RepeatAiCheck({ topic, xizmat, control }: { topic: RepeatTopic; 
       } catch (e) {
         setState(toxtadimi() ? { tur: 'bosh' } : { tur: 'xabar', matn: errorText(e) });
       }
-    });
+    }).finally(() => (bosildi.current = false));
+  });
+  if (ai === null) return null;
+  const press = () => {
+    if (bosildi.current) return;
+    bosildi.current = true;
+    check();
+  };
   return (
     <div className="takror-ai" data-takror-ai="">
       <div className="usullar-qator">
-        <TurnButton className="tugma" data-takror-ai-tugma="" disabled={control.band} title={uiText('takror.ai.izoh')} onClick={check}>
+        <TurnButton className="tugma" data-takror-ai-tugma="" disabled={control.band} title={uiText('takror.ai.izoh')} onMouseDown={tinch.onMouseDown} onClick={press}>
           {uiText('takror.ai.tugma')}
         </TurnButton>
         {state.tur === 'band' && (

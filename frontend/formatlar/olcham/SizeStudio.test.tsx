@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 // The studio's AI buttons act once per press: a double click sends one paid request, before the
-// settings read that disables the buttons has come back.
+// settings read that disables the buttons has come back. Its fields keep what is typed across their
+// saves, and show what another page changes elsewhere.
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../../kopruk/kopruk';
@@ -9,7 +10,8 @@ import { FakeStoredDocument } from '../../kopruk/sinovHujjat';
 import { newProject } from '../../project';
 import { $$, mount, must, text, unmountAll } from '../../ui/sinovYordami';
 import { uiText } from '../../matnlar';
-import { newSizeDoc, serializeSizeDoc, sizeDocName } from './hujjat';
+import { documentWrittenEvent } from '../../kopruk/hujjatlar';
+import { newSizeDoc, parseSizeDoc, serializeSizeDoc, sizeDocName } from './hujjat';
 import { addEmptySizeObject, editSizeObject } from './tahrir';
 import { SizeStudio } from './SizeStudio';
 import { sizeLimits, type SizeDoc } from './turlar';
@@ -34,9 +36,16 @@ function withObjects(): SizeDoc {
   return d;
 }
 
+/** The host's event after a write; a page hears other pages' writes through it. */
+let written: ((yuk: unknown) => void) | null = null;
+
 function host(doc: SizeDoc): void {
   olcham = new FakeStoredDocument(`${papka}/aqlli/${sizeDocName}`, serializeSizeDoc(doc), 'matn');
   asked = [];
+  vi.mocked(kopruk.listenEvent).mockImplementation((async (olay: string, f: (yuk: unknown) => void) => {
+    if (olay === documentWrittenEvent) written = f;
+    return () => {};
+  }) as typeof kopruk.listenEvent);
   vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string, args?: unknown) => {
     const a = (args ?? {}) as Record<string, unknown>;
     switch (buyruq) {
@@ -123,5 +132,46 @@ describe("the size studio's actions after an edit that could not be saved", () =
     expect(asked).toEqual([]);
     expect(orqaga).not.toHaveBeenCalled();
     expect(text('[data-olcham-xabar]')).toBe(uiText('ol.toliq', { soni: sizeLimits.saqlanadi }));
+  });
+});
+
+describe("the size studio's fields across their saves", () => {
+  /** Types `value` into a field the way a user's edit arrives. */
+  function type(field: HTMLInputElement | HTMLTextAreaElement, value: string): void {
+    const proto = field instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+    act(() => {
+      Object.getOwnPropertyDescriptor(proto, 'value')!.set!.call(field, value);
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+  }
+  const stored = () => parseSizeDoc(olcham.qiymat as string).ish!;
+  const row = (id: string) => ({
+    nom: must(`[data-obyekt="${id}"] [data-nom]`) as HTMLInputElement,
+    izoh: must(`[data-obyekt="${id}"] [data-izoh]`) as HTMLTextAreaElement,
+  });
+  /** Waits for the studio's save (600 ms after the last key) to store `want`. */
+  const saved = (want: (d: SizeDoc) => unknown, value: unknown) =>
+    act(() => vi.waitFor(() => expect(want(stored())).toEqual(value), { timeout: 5000, interval: 20 }));
+
+  it('keeps a trailing space and a line break typed before a save, and shows what another page wrote elsewhere', async () => {
+    mount(<SizeStudio papka={papka} montajOch={() => {}} orqaga={() => {}} />);
+    await settle();
+    const [first, second] = stored().obyektlar.map((o) => o.id);
+    type(row(first!).nom, 'Qora ');
+    type(row(first!).izoh, 'Birinchi qator\n');
+    await saved((d) => d.obyektlar[0]!.nom, 'Qora');
+    expect(row(first!).nom.value).toBe('Qora ');
+    expect(row(first!).izoh.value).toBe('Birinchi qator\n');
+
+    // Another page renames the other object; this page hears its write.
+    olcham.set(serializeSizeDoc(editSizeObject(stored(), second!, { nom: 'Katta fil' })));
+    await act(async () => written?.({ yol: olcham.yol, versiya: olcham.versiya }));
+    await act(() => vi.waitFor(() => expect(row(second!).nom.value).toBe('Katta fil'), { timeout: 5000, interval: 20 }));
+    expect(row(first!).nom.value).toBe('Qora ');
+
+    type(row(first!).nom, 'Qora chumoli');
+    type(row(first!).izoh, 'Birinchi qator\nikkinchi');
+    await saved((d) => [d.obyektlar[0]!.nom, d.obyektlar[0]!.izoh, d.obyektlar[1]!.nom], ['Qora chumoli', 'Birinchi qator\nikkinchi', 'Katta fil']);
+    expect([row(first!).nom.value, row(first!).izoh.value, row(second!).nom.value]).toEqual(['Qora chumoli', 'Birinchi qator\nikkinchi', 'Katta fil']);
   });
 });

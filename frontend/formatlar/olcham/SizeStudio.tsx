@@ -24,7 +24,7 @@ import { StudioNotOpened } from '../StudioOchilmadi';
 import type { VoiceMatch } from '../ovozPapka';
 import { musicMoods } from '../../montaj/musiqa/sintez';
 import { buildSizeScene } from './sahna';
-import { buildAndSaveSizeMontage, measureSizeVoices, openSizeDoc, placeSizeMusic, readSizeProjectState, sizeMusicMood, sizeMusicNeeded, watchSizeDoc, writeSizeDoc } from './studioIsh';
+import { buildAndSaveSizeMontage, measureSizeVoices, openSizeDoc, placeSizeMusic, readSizeProjectState, sizeDocAsRead, sizeMusicMood, sizeMusicNeeded, watchSizeDoc, writeSizeDoc } from './studioIsh';
 import {
   addEmptySizeObject,
   canAddSizeObject,
@@ -122,6 +122,8 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
         show: (d) => show(d),
         failed: (e) => tirik.current && sayXabar(errorText(e), true),
         delay: saveDelay,
+        asRead: sizeDocAsRead,
+        shown: () => docRef.current,
       }),
     [papka],
   );
@@ -172,8 +174,10 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
     edits.edit(before, d);
   };
 
-  const problems = useMemo(() => (doc ? sizeProblems(doc) : []), [doc]);
-  const pieces = useMemo(() => (doc ? sizeNarrationPieces(doc) : []), [doc]);
+  // The fields show the texts as typed; checks, counts, pictures and the scene read them as stored.
+  const asStored = useMemo(() => (doc ? sizeDocAsRead(doc) : null), [doc]);
+  const problems = useMemo(() => (asStored ? sizeProblems(asStored) : []), [asStored]);
+  const pieces = useMemo(() => (asStored ? sizeNarrationPieces(asStored) : []), [asStored]);
 
   // The elapsed seconds of a running step are redrawn every second.
   useEffect(() => {
@@ -202,7 +206,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
       // The job starts from what is stored: not while an edit of the screen failed to save.
       if (!(await flush())) return;
       // What the job last wrote: its next write lays only its own changes since onto the document.
-      let base = docRef.current ?? doc;
+      let base = sizeDocAsRead(docRef.current ?? doc);
       const land = (d: SizeDoc) => {
         const oldin = base;
         const now = mergeDocuments(base, d, docRef.current ?? base);
@@ -252,15 +256,15 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
   }, [doc]);
 
   if (yangiroq) return <StudioNotOpened xabar={uiText('ol.yangiroq')} orqaga={p.orqaga} />;
-  if (!doc) return <StudioNotOpened xabar={xabar} orqaga={p.orqaga} />;
+  if (!doc || !asStored) return <StudioNotOpened xabar={xabar} orqaga={p.orqaga} />;
 
   const s = doc.sozlama;
   const setS = (patch: Partial<SizeSettings>) => save({ ...doc, sozlama: { ...s, ...patch } });
   const sized = doc.obyektlar.filter((o) => o.olcham > 0).map((o) => o.olcham);
   const oraliq = sized.length > 0 ? { min: Math.min(...sized), max: Math.max(...sized) } : null;
-  const tasdiq = confirmedSizeObjects(doc).length;
-  const jiddiy = seriousUnconfirmed(doc).length;
-  const tekshirilmagan = doc.tekshiruv === null ? doc.obyektlar.length : uncheckedSizeObjects(doc).length;
+  const tasdiq = confirmedSizeObjects(asStored).length;
+  const jiddiy = seriousUnconfirmed(asStored).length;
+  const tekshirilmagan = asStored.tekshiruv === null ? asStored.obyektlar.length : uncheckedSizeObjects(asStored).length;
   const hammasiTasdiq = doc.obyektlar.length > 0 && doc.obyektlar.every((o) => o.tasdiq || !(o.olcham > 0));
   const umumiy = problems.filter((m) => m.id === '');
   const settingsOpen = sozlamaOchiq || doc.obyektlar.length === 0;
@@ -273,13 +277,13 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
     parts.push(uiText('aqlli.soniya', { soniya: Math.floor((Date.now() - ish.bosh) / 1000) }));
     return parts.join(' — ');
   })();
-  const items = sizeMontageItems(doc);
-  const jami = confirmedSizeObjects(doc).length;
+  const items = sizeMontageItems(asStored);
+  const jami = tasdiq;
   const stats = sizeNarrationStats(pieces);
   const estimated = (() => {
     if (items.length === 0) return 0;
     const guess: VoiceMap = s.diktor ? Object.fromEntries(pieces.map((x) => [x.id, { yol: '', uzunlik: Math.round(([...x.matn].length / 14) * 1000) }])) : null;
-    const h = sizeHolds(items, { turish: s.turish, matnlar: sizeScreenTexts(doc), ovozlar: guess });
+    const h = sizeHolds(items, { turish: s.turish, matnlar: sizeScreenTexts(asStored), ovozlar: guess });
     return buildSizeScene(items, loyihaHolat.nisbat, { turish: h.turishlar, oxir: h.oxir }, s.yonalish).davomiylik;
   })();
   /** Measures the voices (unless `ovozsiz`), lays the scene, then the music; a stop keeps what is saved. */
@@ -297,7 +301,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
     };
     try {
       if (!(await flush())) return;
-      const d = docRef.current!;
+      const d = sizeDocAsRead(docRef.current!);
       let ovozlar: VoiceMap = null;
       if (d.sozlama.diktor && !ovozsiz) {
         saySahna(uiText('ol.s.olchash'));
@@ -521,7 +525,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
 
       <SizePictures
         papka={papka}
-        doc={doc}
+        doc={asStored}
         band={band}
         sahnagaOtish={items.length > 0 ? () => goToCard('sahna') : null}
         tahrir={(f) => {

@@ -4,7 +4,7 @@ import { isAiServiceReady, pickAiService, supportsWebSearch, type AiTextService 
 import { invokeAiSozlamaOqi, invokeKalitHolati } from '../../kopruk/buyruqlar/ai';
 import { invokeAqlliOqi, invokeLoyihaOqi } from '../../kopruk/buyruqlar/loyiha';
 import { createWorkText } from '../../kopruk/ishHujjati';
-import { layJobDoc, watchJobDoc, type JobDocCodec } from '../jobRebase';
+import { layJobDoc, readBack, watchJobDoc, type JobDocCodec } from '../jobRebase';
 import { changeProject, ownChanges } from '../../project/yozuv';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
@@ -32,6 +32,11 @@ const sizeCodec: JobDocCodec<SizeDoc> = {
   serialize: serializeSizeDoc,
   toliq: (d) => (d.obyektlar.length > sizeLimits.saqlanadi ? uiText('ol.toliq', { soni: sizeLimits.saqlanadi }) : null),
 };
+
+/** The document as it reads once stored: what the studio's checks, jobs and montage use. */
+export function sizeDocAsRead(doc: SizeDoc): SizeDoc {
+  return readBack(sizeCodec, doc);
+}
 
 /** Merges the studio's change from `base` to `mine` into the stored document (see `layJobDoc`). */
 export function writeSizeDoc(papka: string, base: SizeDoc | null, mine: SizeDoc): Promise<void> {

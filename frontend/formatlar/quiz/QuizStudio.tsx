@@ -8,6 +8,7 @@ import { invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz } from '../../kopruk/buy
 import { uiText } from '../../matnlar';
 import { formatDuration } from '../../project';
 import { useTirik } from '../../ui/useTirik';
+import { useFollowedDocument, useFollowedList } from '../../ui/useFollowedDocument';
 import { useOnePress } from '../../ui/useOnePress';
 import { useReportBusy } from '../../ui/bandHisobot';
 import { ScreenEdits } from '../jobRebase';
@@ -22,10 +23,10 @@ import { quizNarrationParts, quizPartDuration, type VoiceMap } from './diktor';
 import { Field, QuestionRow } from './QuestionRow';
 import { runQuizPipeline, type PipelineAction } from './quvur';
 import { historyForPrompt, parseQuizHistory, updateQuizHistory, type QuizHistoryEntry } from './tarix';
-import { buildAndSaveMontage, measureVoices, narrateQuiz, placeQuizMusic, readOwnTemplates, readQuizChannel, readQuizDoc, readQuizHistory, saveQuizHistory, scenesWithFiles, watchQuizDoc, writeQuizDoc, writeQuizPictures } from './studioIsh';
+import { buildAndSaveMontage, measureVoices, narrateQuiz, placeQuizMusic, quizDocAsRead, readQuizChannel, readQuizDoc, readQuizHistory, saveQuizHistory, scenesWithFiles, watchQuizDoc, writeQuizDoc, writeQuizPictures } from './studioIsh';
 import { quizImagePrompts, quizPictureStyles, resolveQuizPictureStyle } from './rasm';
 import { quizSceneId } from './montaj';
-import type { VideoTemplate } from '../../kutubxona/shablon';
+import { channelsDocument, templatesDocument } from '../../kutubxona/hujjatlar';
 import { parseProject, type ProjectDoc } from '../../project';
 import { invokeLoyihaOqi } from '../../kopruk/buyruqlar/loyiha';
 import type { AiSettings } from '../../kopruk/buyruqlar/turlar';
@@ -107,7 +108,14 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     },
     [],
   );
-  const [kanal, setKanal] = useState<{ id: string | null; nom: string | null; profil: ChannelProfile | null; nisbat: '16:9' | '9:16' }>({ id: null, nom: p.kanal, profil: null, nisbat: '16:9' });
+  const [oqilganKanal, setKanal] = useState<{ id: string | null; nom: string | null; profil: ChannelProfile | null; nisbat: '16:9' | '9:16' }>({ id: null, nom: p.kanal, profil: null, nisbat: '16:9' });
+  // The project's channel as stored now, once the list is read: a voice or name given in another page is used.
+  const kanallar = useFollowedDocument(channelsDocument);
+  const kanal = useMemo(() => {
+    if (kanallar.holat !== 'oqildi' || oqilganKanal.id === null) return oqilganKanal;
+    const profil = kanallar.qiymat.list.find((k) => k.id === oqilganKanal.id) ?? null;
+    return { ...oqilganKanal, profil, nom: profil?.nom ?? p.kanal };
+  }, [oqilganKanal, kanallar, p.kanal]);
   const [tarix, setTarix] = useState<QuizHistoryEntry[]>([]);
 
   useEffect(() => {
@@ -115,7 +123,8 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     void readQuizHistory().then((h) => tirik.current && setTarix(parseQuizHistory(h)), () => {});
   }, [papka]);
 
-  const [shablonlar, setShablonlar] = useState<VideoTemplate[]>([]);
+  // The user's own templates as stored now, offered as picture styles.
+  const shablonlar = useFollowedList(templatesDocument);
   const [rasmli, setRasmli] = useState<Set<string>>(new Set());
   const [almashtirSorov, setAlmashtirSorov] = useState(false);
   const [chizish, setChizishState] = useState<ProjectDoc | null>(null);
@@ -124,10 +133,6 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     chizishRef.current = l;
     setChizishState(l);
   };
-
-  useEffect(() => {
-    void readOwnTemplates().then((t) => tirik.current && setShablonlar(t), () => {});
-  }, []);
 
   const refreshPictures = () =>
     void scenesWithFiles(papka).then((m) => tirik.current && setRasmli(new Set(m.keys())), () => {});
@@ -156,6 +161,8 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         show: (d) => tirik.current && commit(d),
         failed: (e) => tirik.current && sayXabar(errorText(e), true),
         delay: 0,
+        asRead: quizDocAsRead,
+        shown: () => docRef.current,
       }),
     [papka],
   );
@@ -188,7 +195,9 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     };
   }, [papka]);
 
-  const problems = useMemo(() => (doc ? quizProblems(doc, oldingi) : []), [doc, oldingi]);
+  // The fields show the texts as typed; checks, pictures and the montage read them as stored.
+  const asStored = useMemo(() => (doc ? quizDocAsRead(doc) : null), [doc]);
+  const problems = useMemo(() => (asStored ? quizProblems(asStored, oldingi) : []), [asStored, oldingi]);
   const serious = useMemo(() => seriousProblemIds(problems), [problems]);
 
   const write = (amal: PipelineAction) => once(() => writeNow(amal));
@@ -196,7 +205,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const writeNow = async (amal: PipelineAction) => {
     if (!doc) return;
     // What the job last wrote: its next write lays only its own changes since onto the document.
-    let base = doc;
+    let base = quizDocAsRead(doc);
     const land = (d: QuizDoc) => {
       const oldin = base;
       const now = mergeDocuments(base, d, docRef.current ?? base);
@@ -216,7 +225,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
       const { xizmat, model } = tanlov;
       // The job starts from what is stored: not while an edit of the screen failed to save.
       if (!(await edits.flush())) return;
-      base = docRef.current ?? doc;
+      base = quizDocAsRead(docRef.current ?? doc);
       toxta.current = false;
       const r = await runQuizPipeline({
         ish: base,
@@ -263,9 +272,10 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     setTasdiqOgoh(false);
     const tasdiqlangan = { ...doc, tasdiqlandi: true };
     save(tasdiqlangan);
-    void writePictures(tasdiqlangan, false, true);
+    void writePictures(quizDocAsRead(tasdiqlangan), false, true);
     sayXabar(uiText('qz.tasdiqlandi'));
-    void saveQuizHistory((h) => updateQuizHistory(parseQuizHistory(h), kanal.id, papka, doc.savollar, new Date().toISOString())).then(
+    const savollar = quizDocAsRead(doc).savollar;
+    void saveQuizHistory((h) => updateQuizHistory(parseQuizHistory(h), kanal.id, papka, savollar, new Date().toISOString())).then(
       (h) => tirik.current && h !== null && setTarix(h),
       (e) => tirik.current && sayXabar(errorText(e), true),
     );
@@ -306,7 +316,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
     }
   };
 
-  const pieces = useMemo(() => (doc ? quizNarrationParts(doc, kanal.nom) : []), [doc, kanal.nom]);
+  const pieces = useMemo(() => (asStored ? quizNarrationParts(asStored, kanal.nom) : []), [asStored, kanal.nom]);
   const voicePieces = useMemo(() => pieces.map((x) => ({ id: x.id, matn: x.matn })), [pieces]);
 
   /** Lays the quiz onto the timeline; `zaxiraRun` narrates it all with the backup voice. */
@@ -314,6 +324,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
 
   const buildNow = async (zaxiraRun: boolean) => {
     if (!doc) return;
+    const d = quizDocAsRead(doc);
     sayXabar(null);
     setTaklif(null);
     try {
@@ -324,7 +335,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         setIsh(uiText('qz.q.oqilmoqda'));
         ovozlar = await measureVoices(match?.papka ?? '', pieces, match?.m.bor ?? {});
       } else if (voice === 'tts') {
-        const sozlama = quizVoiceSettings(kanal.profil, kalitlar, doc.sozlama.til);
+        const sozlama = quizVoiceSettings(kanal.profil, kalitlar, d.sozlama.til);
         const reja = quizNarrationPlan(sozlama, pieces);
         if (planNarration(reja, zaxiraRun).sorovlar.length === 0) {
           sayXabar(uiText('qz.y.ovozYoq', { xizmat: serviceNames[sozlama.xizmat] }), true);
@@ -350,9 +361,9 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
         if (r.natija.zaxiraIshladi) zaxiraIshladi = uiText('tts.zaxiraIshladi', { xizmat: serviceNames[r.natija.xizmat] });
       }
       if (ovozlar) setIsh(uiText('qz.y.olchash'));
-      if (ovozlar) ovozlar = await withPauses(ovozlar, piecesWithOptionSpans(doc, pieces).map((x) => x.id), measurePauses);
+      if (ovozlar) ovozlar = await withPauses(ovozlar, piecesWithOptionSpans(d, pieces).map((x) => x.id), measurePauses);
       setIsh(uiText('qz.y.yigilmoqda'));
-      const { natija } = await buildAndSaveMontage(papka, doc, pieces, ovozlar, kanal.nom);
+      const { natija } = await buildAndSaveMontage(papka, d, pieces, ovozlar, kanal.nom);
       if (!tirik.current) return;
       if (!natija.ok) {
         sayXabar(uiText(`qz.y.rad.${natija.sabab}`), true);
@@ -363,11 +374,11 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
       if (zaxiraIshladi !== null) lines.push(zaxiraIshladi);
       if (natija.rasmsiz > 0) lines.push(uiText('qz.y.rasmsiz', { soni: natija.rasmsiz }));
       sayXabar(lines.join(' '));
-      if (doc.sozlama.musiqa) {
-        const look = resolveQuizLook(doc);
+      if (d.sozlama.musiqa) {
+        const look = resolveQuizLook(d);
         setIsh(uiText('qz.y.musiqa', { nom: uiText(`musiqa.kayfiyat.${look.kayfiyat}`) }));
         try {
-          if (await placeQuizMusic(papka, natija.loyiha, doc, natija.vaqtlar.jami)) lines.push(uiText('qz.y.musiqaQoyildi'));
+          if (await placeQuizMusic(papka, natija.loyiha, d, natija.vaqtlar.jami)) lines.push(uiText('qz.y.musiqaQoyildi'));
         } catch (e) {
           lines.push(uiText('qz.y.musiqaXato', { xato: errorText(e) }));
         }
@@ -381,14 +392,14 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   };
 
   if (yangiroq) return <StudioNotOpened xabar={uiText('qz.yangiroq')} orqaga={p.orqaga} />;
-  if (!doc) return <StudioNotOpened xabar={xabar} orqaga={p.orqaga} />;
+  if (!doc || !asStored) return <StudioNotOpened xabar={xabar} orqaga={p.orqaga} />;
 
   const type = quizTypeOf(doc.sozlama.tur);
   const ttsSozlama = voice === 'tts' ? quizVoiceSettings(kanal.profil, kalitlar, doc.sozlama.til) : null;
 
   const counts = answerPositionCounts(doc.savollar);
-  const unchecked = uncheckedQuestions(doc).length;
-  const duration = quizPartDuration(doc, pieces);
+  const unchecked = uncheckedQuestions(asStored).length;
+  const duration = quizPartDuration(asStored, pieces);
   const ttsHisob =
     ttsSozlama === null
       ? null
@@ -399,7 +410,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
   const states = quizStepStates({ tasdiqlandi: doc.tasdiqlandi, rasmlarTayyor: rasmlarTayyor || doc.rasmlarTayyor, yigilgan });
   const style = resolveQuizPictureStyle(doc, shablonlar);
   const shablon = quizTemplateOf(doc.sozlama.shablon) ?? quizTemplateOf(type.shablon);
-  const prompts = doc.tasdiqlandi ? quizImagePrompts(doc, style, kanal.nisbat) : [];
+  const prompts = doc.tasdiqlandi ? quizImagePrompts(asStored, style, kanal.nisbat) : [];
   const bayroqli = doc.savollar.some((q) => q.bayroq !== undefined);
   return (
     <div className="qz-studio" data-quiz-studio="">
@@ -552,13 +563,13 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
             <p className="izoh" data-rasm-soni="">{rasmlarTayyor ? uiText('qz.e.rasmlarTayyor') : uiText('qz.e.rasmlar', { bor: rasmBor, jami: sahnalar.length })}</p>
             {bayroqli && <p className="izoh">{uiText('qz.r.bayroqIzoh')}</p>}
             <div className="qz-amallar">
-              <button type="button" className="tugma asosiy-tugma" disabled={band} onClick={() => void once(async () => void (await writePictures(doc, false)))} data-rasm-yoz="">{uiText('qz.r.yoz')}</button>
+              <button type="button" className="tugma asosiy-tugma" disabled={band} onClick={() => void once(async () => void (await writePictures(asStored, false)))} data-rasm-yoz="">{uiText('qz.r.yoz')}</button>
               <button type="button" className="tugma" disabled={band} onClick={() => void openDrawing()} data-rasm-chiz="">{uiText('rasmNavbat.tugma')}</button>
             </div>
             {almashtirSorov && (
               <div className="qz-amallar" data-rasm-almashtir="">
                 <span>{uiText('qz.r.bor')}</span>
-                <button type="button" className="tugma" onClick={() => void once(async () => void (await writePictures(doc, true)))}>{uiText('qz.r.almashtir')}</button>
+                <button type="button" className="tugma" onClick={() => void once(async () => void (await writePictures(asStored, true)))}>{uiText('qz.r.almashtir')}</button>
                 <button type="button" className="tugma" onClick={() => setAlmashtirSorov(false)}>{uiText('umumiy.bekor')}</button>
               </div>
             )}

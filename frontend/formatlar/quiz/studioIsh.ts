@@ -2,7 +2,7 @@
 // files measured, and the montage laid onto the stored project.
 import { invokeAqlliOqi, invokeLoyihaOqi, invokePapkaHolati } from '../../kopruk/buyruqlar/loyiha';
 import { createWorkText } from '../../kopruk/ishHujjati';
-import { layJobDoc, watchJobDoc, type JobDocCodec } from '../jobRebase';
+import { layJobDoc, readBack, watchJobDoc, type JobDocCodec } from '../jobRebase';
 import { changeProject, ownChanges } from '../../project/yozuv';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
@@ -14,7 +14,7 @@ import { makeMusicFile } from '../../montaj/musiqa/musiqaFayl';
 import { isMood } from '../../montaj/musiqa/musiqa';
 import { resolveQuizLook } from './hujjat';
 import { invokeSahnaRasmSaqla } from '../../kopruk/buyruqlar/rasmlar';
-import { readChannels, readTemplates } from '../../kutubxona/hujjatlar';
+import { readChannels } from '../../kutubxona/hujjatlar';
 import type { VideoTemplate } from '../../kutubxona/shablon';
 import { probeMediaDurationBounded } from '../../ui/mediaPrevyu';
 import { findSoundEffect } from '../../katalog';
@@ -40,6 +40,11 @@ const quizCodec: JobDocCodec<QuizDoc> = {
   serialize: serializeQuizDoc,
   toliq: (d) => (d.savollar.length > quizLimits.savollar ? uiText('qz.toliq', { soni: quizLimits.savollar }) : null),
 };
+
+/** The document as it reads once stored: what the studio's checks, jobs and montage use. */
+export function quizDocAsRead(doc: QuizDoc): QuizDoc {
+  return readBack(quizCodec, doc);
+}
 
 /** Merges the studio's change from `base` to `mine` into the stored document (see `layJobDoc`). */
 export function writeQuizDoc(papka: string, base: QuizDoc | null, mine: QuizDoc): Promise<void> {
@@ -146,11 +151,6 @@ export async function saveQuizHistory(update: (stored: unknown[]) => QuizHistory
     return { ...now, quiz };
   });
   return doc.yangiroq ? null : quiz;
-}
-
-/** The user's own templates, offered as picture styles besides the quiz styles. */
-export async function readOwnTemplates(): Promise<VideoTemplate[]> {
-  return (await readTemplates()).shablonlar;
 }
 
 export type PictureWrite = { bor: true } | { bor: false; soni: number; sahnalar: boolean; bayroqlar: number; bayroqXato: string | null };
