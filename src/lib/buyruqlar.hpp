@@ -67,7 +67,8 @@ enum class Joy {
 // them, so that a write waiting for another program holds up neither the document's reads nor any
 // other document (a read that asks for the version takes the document's lock, and queues with the
 // writes). Rows that act on one document together (the API keys with the AI settings they follow)
-// name the same one.
+// name the same one. A write still waiting when its connection ends is carried out all the same; a
+// read (or a row that names no document) is dropped then.
 struct HujjatNavbati {
     std::string nom;
     bool oqish = false;

@@ -213,7 +213,11 @@ bool dispatch_invoke(const BuyruqJadvali& jadval, Ilova& ilova, Chaqiruv chaqiru
             return true;
         }
         auto kimdan = ch->chaqiruvchi;
-        if (!ilova.ketma_ket->qosh(*ilova.ijrochi, std::move(*navbat), [b, &ilova, ch] { bajar(*b, ilova, *ch); }, std::move(kimdan)))
+        // A write that came whole is done even when its caller goes before it starts (a page reloaded
+        // while saving); a read, or a row that names no document, is dropped then.
+        const auto ketganda = b->navbat && !b->navbat->oqish ? Ketganda::bajariladi : Ketganda::tashlanadi;
+        if (!ilova.ketma_ket->qosh(*ilova.ijrochi, std::move(*navbat), [b, &ilova, ch] { bajar(*b, ilova, *ch); },
+                                   std::move(kimdan), ketganda))
             ch->javobchi->rad(kNavbatTola);
         return true;
     }

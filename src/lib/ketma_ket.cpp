@@ -1,18 +1,21 @@
 #include "lib/ketma_ket.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace lumivar {
 
-bool KetmaKet::qosh(Ijrochi& ijrochi, std::string kalit, std::function<void()> ish, std::shared_ptr<Chaqiruvchi> kimdan) {
-    if (kimdan && kimdan->tugadimi()) return true;  // nobody would read the answer
+bool KetmaKet::qosh(Ijrochi& ijrochi, std::string kalit, std::function<void()> ish, std::shared_ptr<Chaqiruvchi> kimdan,
+                    Ketganda ketganda) {
+    if (ketganda == Ketganda::tashlanadi && kimdan && kimdan->tugadimi()) return true;  // nobody would read the answer
     {
         std::lock_guard lock(mu_);
         auto it = ulushlar_.find(kimdan.get());
         if (jami_ >= kJamiChegarasi || (it != ulushlar_.end() && it->second.ishlar >= kUlush)) return false;
         if (it == ulushlar_.end()) {
             it = ulushlar_.emplace(kimdan.get(), Ulush{}).first;
+            // A caller that has already ended adds only jobs that stay, and kuzat keeps nothing for it.
             if (kimdan)
                 it->second.kuzatuv = kimdan->kuzat([w = weak_from_this(), p = kimdan.get()] {
                     if (auto self = w.lock()) self->tashla(p);
@@ -20,7 +23,7 @@ bool KetmaKet::qosh(Ijrochi& ijrochi, std::string kalit, std::function<void()> i
         }
         Ulush& u = it->second;
         if (u.kutadi.empty()) navbat_.push_back(kimdan.get());
-        u.kutadi.push_back({std::move(kalit), std::move(ish), std::move(kimdan)});
+        u.kutadi.push_back({std::move(kalit), std::move(ish), std::move(kimdan), ketganda});
         ++u.ishlar;
         ++jami_;
     }
@@ -69,7 +72,7 @@ void KetmaKet::yurit(Ijrochi& ijrochi) {
             std::lock_guard lock(self->mu_);
             if (!self->tanla(ish)) return;
         }
-        if (!ish.kimdan || !ish.kimdan->tugadimi()) run_guarded(ish.ish);
+        if (ish.ketganda == Ketganda::bajariladi || !ish.kimdan || !ish.kimdan->tugadimi()) run_guarded(ish.ish);
         ish.ish = nullptr;
         bool yana = false;
         {
@@ -86,14 +89,21 @@ void KetmaKet::yurit(Ijrochi& ijrochi) {
     });
 }
 
-// The connection has ended: its waiting jobs go. A running one ends as it will.
+// The connection has ended: its waiting jobs that are dropped then go; the others keep their places
+// and its turn. A running one ends as it will.
 void KetmaKet::tashla(Chaqiruvchi* kimdan) {
     std::list<Ish> tashlangan;  // let go outside the lock
     std::lock_guard lock(mu_);
     auto it = ulushlar_.find(kimdan);
-    if (it == ulushlar_.end() || it->second.kutadi.empty()) return;
-    tashlangan.swap(it->second.kutadi);
-    std::erase(navbat_, kimdan);
+    if (it == ulushlar_.end()) return;
+    std::list<Ish>& kutadi = it->second.kutadi;
+    for (auto i = kutadi.begin(); i != kutadi.end();) {
+        auto keyingi = std::next(i);
+        if (i->ketganda == Ketganda::tashlanadi) tashlangan.splice(tashlangan.end(), kutadi, i);
+        i = keyingi;
+    }
+    if (tashlangan.empty()) return;
+    if (kutadi.empty()) std::erase(navbat_, kimdan);
     ketdi(kimdan, tashlangan.size());
 }
 

@@ -2,8 +2,9 @@
 // Jobs that must not overtake one another, on the document pool: the jobs of one key run one at a
 // time, while jobs of other keys run beside them. Callers share the queues fairly: each has a bounded
 // share of them, and they take turns, so one caller's long queue neither refuses nor delays another's
-// jobs for long. All the queues together are bounded too, and the waiting jobs of a connection that
-// has ended are dropped.
+// jobs for long. All the queues together are bounded too. When a connection ends, the waiting jobs
+// that only answer it (reads) are dropped; those that change something (writes received whole) still
+// run, in their order, and keep holding its share until they have.
 #include "lib/chaqiruv.hpp"
 #include "lib/ijrochi.hpp"
 
@@ -24,6 +25,10 @@ namespace lumivar {
 inline constexpr const char* kNavbatTola =
     "Hujjat buyruqlari navbati to'lgan: oldingi buyruqlar tugashini kutib, qayta urinib ko'ring.";
 
+// What becomes of a job that has not started when its caller ends: a read is dropped (nobody would
+// read its answer); a write is carried out all the same (its caller sent it whole and counts on it).
+enum class Ketganda { tashlanadi, bajariladi };
+
 class KetmaKet : public std::enable_shared_from_this<KetmaKet> {
 public:
     // The most jobs of one caller (its running ones included), and of all callers together.
@@ -33,12 +38,13 @@ public:
     // From any thread. The job runs on `ijrochi`'s document pool after every earlier job of `kalit`
     // from the same caller has ended, and never beside another job of `kalit` (an exception ends only
     // its own job). Callers with jobs ready take turns; jobs without a caller count as one caller.
-    // When `kimdan` ends first, the job is dropped unrun (so is one added after it ended). False, the
-    // job dropped, when the caller's share or all the queues are full. The pool outlives its jobs, as
-    // it does for every other job: a job holding the last reference would end the pool on one of its
-    // own threads.
+    // When `kimdan` ends before the job starts, `ketganda` decides: dropped unrun (so is one added
+    // after it ended), or run in its turn as if the caller were there. False, the job dropped, when the
+    // caller's share or all the queues are full, whether the caller is there or not. The pool outlives
+    // its jobs, as it does for every other job: a job holding the last reference would end the pool on
+    // one of its own threads.
     bool qosh(Ijrochi& ijrochi, std::string kalit, std::function<void()> ish,
-              std::shared_ptr<Chaqiruvchi> kimdan = nullptr);
+              std::shared_ptr<Chaqiruvchi> kimdan = nullptr, Ketganda ketganda = Ketganda::tashlanadi);
 
     std::size_t kutmoqda() const;  // the jobs queued or running, for tests
 
@@ -47,6 +53,7 @@ private:
         std::string kalit;
         std::function<void()> ish;
         std::shared_ptr<Chaqiruvchi> kimdan;
+        Ketganda ketganda = Ketganda::tashlanadi;
     };
     // A caller with jobs here: those waiting (oldest first), how many it has running or waiting, and
     // the id of the watcher that drops them when its connection ends.
@@ -59,7 +66,7 @@ private:
     void yurit(Ijrochi& ijrochi);
     bool tanla(Ish& ish);               // under mu_: the next job whose turn it is, if one is ready
     void ketdi(Chaqiruvchi* kimdan, std::size_t n);  // under mu_: n of its jobs have left
-    void tashla(Chaqiruvchi* kimdan);
+    void tashla(Chaqiruvchi* kimdan);   // its waiting jobs that are dropped when it ends
 
     mutable std::mutex mu_;
     // Keyed by address while jobs here hold the connection alive; the entry goes with its last job.

@@ -1,6 +1,6 @@
 // The command route over plain HTTP: a client that only stops sending after its request still gets
 // its answer, and its write is done; the reads that gone connections left queued are dropped, as a
-// closed socket's are.
+// closed socket's are, and their writes received whole are still done.
 #include "host/ijrochi_turlari.hpp"
 #include "host/server.hpp"
 #include "host/sinov_mijozi.hpp"
@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -114,14 +115,22 @@ TEST(HttpChaqiruvchi, ReadsQueuedByResetConnectionsAreDroppedAndTheNextReadAnswe
     while (app.ilova.ketma_ket->kutmoqda() > 0) std::this_thread::sleep_for(10ms);
 }
 
+// A call the server handed on: its connection, and whether its command has answered.
+struct Uzatilgan {
+    std::shared_ptr<lumivar::Chaqiruvchi> chaqiruvchi;
+    std::shared_ptr<std::atomic<bool>> javob_berdi = std::make_shared<std::atomic<bool>>(false);
+};
+
 // A server on one thread over the program's commands, whose document jobs run only when the test says,
-// and a count of the calls it has handed on.
+// and the calls it has handed on.
 struct QolBilanServer {
     lumivar::test::TempDir d;
     const fs::path papka = d / "loyiha";
     std::shared_ptr<lumivar::test::NavbatIjrochi> navbat = std::make_shared<lumivar::test::NavbatIjrochi>();
     lumivar::test::SinovIlova app{navbat};
     std::atomic<int> uzatildi{0};
+    std::mutex mu;
+    std::vector<Uzatilgan> uzatilganlar;  // in order
     std::unique_ptr<lumivar::host::Server> server;
     std::string yol;  // "/<token>/"
 
@@ -129,6 +138,12 @@ struct QolBilanServer {
         fs::create_directories(papka / "seo");
         lumivar::host::ServerSozlamalari s;
         s.dispatch = [this](lumivar::Chaqiruv c) {
+            Uzatilgan u{c.chaqiruvchi};
+            c.javobchi = std::make_shared<lumivar::test::JavobQaydi>(std::move(c.javobchi), u.javob_berdi);
+            {
+                std::lock_guard lock(mu);
+                uzatilganlar.push_back(u);
+            }
             ASSERT_TRUE(lumivar::dispatch_invoke(app.ilova, std::move(c)));
             ++uzatildi;
         };
@@ -163,6 +178,11 @@ struct QolBilanServer {
 
     // Every connection that reached the server before this call has been dealt with.
     void navbatdagilar_korildi() const { sinov::ol(server->port(), yol); }
+
+    Uzatilgan songgisi() {
+        std::lock_guard lock(mu);
+        return uzatilganlar.back();
+    }
 };
 
 // One answer read from a client's socket; status 0 when the connection ended before a whole answer
@@ -242,16 +262,18 @@ TEST(HttpChaqiruvchi, AClientThatHalfClosesAfterItsWholeRequestGetsItsAnswerAndI
     EXPECT_EQ(std::ranges::count_if(mijozlar, yopilgan), kMijozlar) << "answered connections were left open";
 }
 
-// Callers that are really gone still lose the work they left queued: one that resets its connection
-// after its read, and one that stops sending in the middle of a further request. A write whose body
-// was cut off is never handed on, and nothing of any of them is stored.
-TEST(HttpChaqiruvchi, ACallerThatResetsOrStopsInsideARequestHasItsQueuedReadDropped) {
+// Callers that are really gone: one that resets its connection after its request, and one that stops
+// sending in the middle of a further request. A read they left queued is dropped and never runs; a
+// write received whole is carried out; a write whose body was cut off is never handed on.
+TEST(HttpChaqiruvchi, AGoneCallersQueuedReadIsDroppedAndItsWholeWriteIsStored) {
     QolBilanServer q;
     lumivar::test::write_bytes(q.papka / "seo" / "bor.txt", "bor");
     const json oqish{{"papka", q.papka.string()}, {"nom", "bor.txt"}};
-    const json yozish{{"papka", q.papka.string()}, {"nom", "yangi.txt"}, {"matn", std::string(4000, 'y')}};
+    auto yozish = [&](const std::string& nom, const std::string& matn) {
+        return json{{"papka", q.papka.string()}, {"nom", nom}, {"matn", matn}};
+    };
     const std::string yarim_yozish = [&] {
-        const std::string butun = q.sorov("seo_yoz", yozish);
+        const std::string butun = q.sorov("seo_yoz", yozish("yarim.txt", std::string(4000, 'y')));
         return butun.substr(0, butun.size() - 2000);
     }();
     enum class Oxiri { uzildi, yarim_sorov };
@@ -260,22 +282,29 @@ TEST(HttpChaqiruvchi, ACallerThatResetsOrStopsInsideARequestHasItsQueuedReadDrop
         std::string oldin;  // sent, then handed on as a call, before the rest
         std::string keyin;
         Oxiri oxiri;
+        const char* saqlanadi;  // the write handed on, stored under this name; none for a read
     };
     const Hol hollar[] = {
-        {"reset after its whole read", q.sorov("seo_oqi", oqish), "", Oxiri::uzildi},
-        {"stops inside a further request", q.sorov("seo_oqi", oqish), yarim_yozish, Oxiri::yarim_sorov},
-        {"stops inside its own body", "", yarim_yozish, Oxiri::yarim_sorov},
+        {"reset after its whole read", q.sorov("seo_oqi", oqish), "", Oxiri::uzildi, nullptr},
+        {"stops inside a further request after a read", q.sorov("seo_oqi", oqish), yarim_yozish, Oxiri::yarim_sorov, nullptr},
+        {"stops inside its own body", "", yarim_yozish, Oxiri::yarim_sorov, nullptr},
+        {"reset after its whole write", q.sorov("seo_yoz", yozish("uzildi.txt", "saqlandi")), "", Oxiri::uzildi, "uzildi.txt"},
+        {"stops inside a further request after a write", q.sorov("seo_yoz", yozish("yarim-keyin.txt", "saqlandi")), yarim_yozish,
+         Oxiri::yarim_sorov, "yarim-keyin.txt"},
     };
+    std::vector<std::pair<const Hol*, Uzatilgan>> uzatilganlar;
     for (const auto& h : hollar) {
         SCOPED_TRACE(h.nomi);
         sinov::net::io_context ioc;
         auto s = q.ulan(ioc);
         sinov::vaqt_chegarasi(s);
         const int oldin = q.uzatildi;
+        const std::size_t navbatda = q.app.ilova.ketma_ket->kutmoqda();
         if (!h.oldin.empty()) {
             sinov::net::write(s, sinov::net::buffer(h.oldin));
             ASSERT_TRUE(kut([&] { return q.uzatildi == oldin + 1; }, 10s));
-            ASSERT_EQ(q.app.ilova.ketma_ket->kutmoqda(), 1u) << "the read waits in its queue";
+            ASSERT_EQ(q.app.ilova.ketma_ket->kutmoqda(), navbatda + 1) << "the call waits in its queue";
+            uzatilganlar.emplace_back(&h, q.songgisi());
         }
         if (!h.keyin.empty()) sinov::net::write(s, sinov::net::buffer(h.keyin));
         if (h.oxiri == Oxiri::uzildi) {
@@ -283,14 +312,29 @@ TEST(HttpChaqiruvchi, ACallerThatResetsOrStopsInsideARequestHasItsQueuedReadDrop
             s.close();
         } else {
             s.shutdown(sinov::tcp::socket::shutdown_send);
-            EXPECT_EQ(javobni_oqi(s).holat, 0u) << "a caller that went is answered nothing";
+            // A kept write's connection waits for its answer, which comes once the queue runs.
+            if (!h.saqlanadi) {
+                EXPECT_EQ(javobni_oqi(s).holat, 0u) << "a caller that went is answered nothing";
+            }
         }
-        EXPECT_TRUE(kut([&] { return q.app.ilova.ketma_ket->kutmoqda() == 0; }, 10s)) << "the read still waits";
+        if (h.saqlanadi) {
+            ASSERT_TRUE(kut([&] { return uzatilganlar.back().second.chaqiruvchi->tugadimi(); }, 10s)) << "the caller never went";
+            EXPECT_EQ(q.app.ilova.ketma_ket->kutmoqda(), navbatda + 1) << "the write was dropped";
+        } else {
+            EXPECT_TRUE(kut([&] { return q.app.ilova.ketma_ket->kutmoqda() == navbatda; }, 10s)) << "the read still waits";
+        }
         EXPECT_EQ(q.uzatildi, oldin + (h.oldin.empty() ? 0 : 1)) << "a request cut off is never handed on";
     }
     q.navbatdagilar_korildi();
     q.navbat->hammasini_bajar();
-    EXPECT_FALSE(fs::exists(q.papka / "seo" / "yangi.txt"));
+    for (const auto& [h, u] : uzatilganlar) {
+        SCOPED_TRACE(h->nomi);
+        EXPECT_EQ(*u.javob_berdi, h->saqlanadi != nullptr) << "the call's command ran";
+        if (h->saqlanadi) {
+            EXPECT_EQ(lumivar::test::read_bytes(q.papka / "seo" / h->saqlanadi), "saqlandi");
+        }
+    }
+    EXPECT_FALSE(fs::exists(q.papka / "seo" / "yarim.txt"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -116,17 +117,28 @@ public:
     }
 };
 
-// The program's real executor and loopback server, with a "main" window that may call every command.
+// The program's real executor and loopback server, with a "main" window that may call every command,
+// and the calls it has handed on: each one's command name and whether the command has answered.
 struct Dastur {
     std::shared_ptr<lumivar::host::OynasizIjrochi> ijrochi = std::make_shared<lumivar::host::OynasizIjrochi>();
     lumivar::test::SinovIlova app{ijrochi};
     OynasizQatlam qatlam;
+    std::mutex mu;
+    std::vector<std::pair<std::string, std::shared_ptr<std::atomic<bool>>>> uzatilganlar;
     std::unique_ptr<lumivar::host::Server> server;
     std::string yol;  // "/<token>/"
 
     Dastur() {
         lumivar::host::ServerSozlamalari s;
-        s.dispatch = [this](lumivar::Chaqiruv c) { ASSERT_TRUE(lumivar::dispatch_invoke(app.ilova, std::move(c))); };
+        s.dispatch = [this](lumivar::Chaqiruv c) {
+            auto javob_berdi = std::make_shared<std::atomic<bool>>(false);
+            c.javobchi = std::make_shared<lumivar::test::JavobQaydi>(std::move(c.javobchi), javob_berdi);
+            {
+                std::lock_guard lock(mu);
+                uzatilganlar.emplace_back(c.buyruq, javob_berdi);
+            }
+            ASSERT_TRUE(lumivar::dispatch_invoke(app.ilova, std::move(c)));
+        };
         s.buyruq_bormi = [](std::string_view) { return true; };
         s.ruxsat_bormi = [](std::string_view oyna, std::string_view) { return oyna == "main"; };
         s.media = app.media;
@@ -188,6 +200,63 @@ TEST(HujjatNavbati, AClosedSocketsQueuedReadsAreDroppedAndTheNextReadAnswersProm
     EXPECT_EQ(javob["javob"]["kliplar"].size(), 60'000u);
     server.toxtat();
     while (app.ilova.ketma_ket->kutmoqda() > 0) std::this_thread::sleep_for(10ms);
+}
+
+// A page closed while its saves wait behind a slow job of their document (a reload in the middle of
+// saving): each save it sent whole is carried out, in order (the second, based on the version the
+// first replaced, is refused), while the reads it left waiting, a plain one and one that asks for the
+// version and so queues with the saves, never run.
+TEST(HujjatNavbati, AClosedPagesQueuedSavesAreCarriedOutWhileItsQueuedReadsNeverRun) {
+    lumivar::test::TempDir d;
+    const fs::path papka = d / "loyiha";
+    fs::create_directories(papka);
+    lumivar::test::write_bytes(papka / "loyiha.json", R"({"versiya": 13, "nom": "Xiva"})");
+    Dastur p;
+    p.app.papkalar->ildiz = d / "malumot";
+    const std::string kalit = fs::weakly_canonical(papka).string();
+    sinov::Soket a(p.server->port(), p.yol);
+    const json asos = a.chaqir(1, "loyiha_oqi", {{"papka", papka.string()}, {"versiya", true}})["javob"]["versiya"];
+    ASSERT_TRUE(asos.is_string());
+
+    auto navbatga = [&](bool oqish) {
+        return [&, oqish](std::function<void()> ish) {
+            ASSERT_TRUE(p.app.ilova.ketma_ket->qosh(*p.ijrochi, lumivar::hujjat_navbat_kaliti(kalit, "loyiha.json", oqish), std::move(ish)));
+        };
+    };
+    UzoqIshlar yozuvlar_oldida(*p.ijrochi, 1, navbatga(false));
+    UzoqIshlar oqishlar_oldida(*p.ijrochi, 1, navbatga(true));
+    ASSERT_TRUE(yozuvlar_oldida.hammasi_boshladi(1));
+    ASSERT_TRUE(oqishlar_oldida.hammasi_boshladi(1));
+
+    auto saqla = [&](std::uint64_t id, const std::string& nom) {
+        const json args{{"papka", papka.string()}, {"malumot", {{"versiya", 13}, {"nom", nom}}}, {"asos", asos}};
+        a.yubor({{"id", id}, {"buyruq", "loyiha_saqla"}, {"args", args}});
+    };
+    saqla(2, "Buxoro");
+    a.yubor({{"id", 3}, {"buyruq", "loyiha_oqi"}, {"args", {{"papka", papka.string()}, {"versiya", true}}}});
+    a.yubor({{"id", 4}, {"buyruq", "loyiha_oqi"}, {"args", {{"papka", papka.string()}}}});
+    saqla(5, "Samarqand");
+    // A short command after them: once it is answered, every call before it waits in its queue.
+    ASSERT_TRUE(a.chaqir(6, "versiya").contains("javob"));
+    ASSERT_EQ(p.app.ilova.ketma_ket->kutmoqda(), 2u + 4u);
+    a.kes();
+    const auto oxiri = std::chrono::steady_clock::now() + 10s;
+    while (p.app.ilova.ketma_ket->kutmoqda() != 2u + 2u && std::chrono::steady_clock::now() < oxiri)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(p.app.ilova.ketma_ket->kutmoqda(), 2u + 2u) << "the closed page's saves alone stay queued";
+
+    yozuvlar_oldida.qoy();
+    oqishlar_oldida.qoy();
+    const auto oxiri2 = std::chrono::steady_clock::now() + 10s;
+    while (p.app.ilova.ketma_ket->kutmoqda() > 0 && std::chrono::steady_clock::now() < oxiri2) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(p.app.ilova.ketma_ket->kutmoqda(), 0u);
+    EXPECT_EQ(json::parse(lumivar::test::read_bytes(papka / "loyiha.json"))["nom"], "Buxoro");
+    std::lock_guard lock(p.mu);
+    std::vector<std::pair<std::string, bool>> javob_berdi;
+    for (const auto& [buyruq, berdi] : p.uzatilganlar) javob_berdi.emplace_back(buyruq, *berdi);
+    EXPECT_EQ(javob_berdi, (std::vector<std::pair<std::string, bool>>{
+                               {"loyiha_oqi", true}, {"loyiha_saqla", true}, {"loyiha_oqi", false}, {"loyiha_oqi", false},
+                               {"loyiha_saqla", true}, {"versiya", true}}));
 }
 
 // One page queues 2,048 reads of a large project through eight links to its folder: past its share

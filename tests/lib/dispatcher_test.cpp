@@ -13,7 +13,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <ranges>
 #include <thread>
 
@@ -83,6 +86,13 @@ struct SinovJadvali {
         j.qosh({"hujjat_sinov", {arg::yol("papka"), arg::matn("nom")}, Oladi::hech, Joy::hujjat,
                 [this](Kirish& k) { return hujjat_tanasi(k.matn("nom")); }});
         j.qosh({"ilova_hujjati", {}, Oladi::hech, Joy::hujjat, [this](Kirish&) { return hujjat_tanasi("ilova"); }});
+        // One document's writer and reader, declared as the program's rows declare theirs.
+        j.qosh({"h_yoz", {arg::yol("papka"), arg::matn("nom")}, Oladi::hech, Joy::hujjat,
+                [this](Kirish& k) { return hujjat_tanasi(k.matn("nom")); }},
+               hujjat_yozish("h.json"));
+        j.qosh({"h_oqi", {arg::yol("papka"), arg::matn("nom"), arg::ixtiyoriy_bayroq("versiya")}, Oladi::hech, Joy::hujjat,
+                [this](Kirish& k) { return hujjat_tanasi(k.matn("nom")); }},
+               hujjat_oqish("h.json"));
         j.qosh({"uch_arg", {arg::matn("papka"), arg::bayroq("eksport"), arg::butun("dan")}, Oladi::hech, Joy::asosiy,
                 [this](Kirish& k) {
                     ++ishladi;
@@ -449,6 +459,138 @@ TEST_F(Dispatcher, DocumentQueuesAreBoundedAndAnEndedConnectionsWaitingCallsAreD
     EXPECT_EQ(app.ilova.ketma_ket->kutmoqda(), 0u);
 }
 
+// What a connection that goes leaves queued, as an invariant over random calls, pool runs and ends of
+// callers: each write handed on runs once, after its caller's earlier calls of its queue, and is
+// answered (on a real connection the answer goes nowhere); a read (one that asks for the version too)
+// runs only while its caller is there, and one left waiting is never run nor answered; a caller, gone
+// or not, never holds more than its share of the queues, nor all callers more than their bound; and
+// the queues end empty.
+TEST_F(Dispatcher, AGoneCallersWritesAreCarriedOutAndItsReadsDroppedUnderRandomCallsAndEnds) {
+    const unsigned urug = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(urug));
+    std::mt19937 tasodif(urug);
+    auto ehtimol = [&](double p) { return std::uniform_real_distribution<>(0, 1)(tasodif) < p; };
+    auto oraliq = [&](std::size_t dan, std::size_t gacha) { return std::uniform_int_distribution<std::size_t>(dan, gacha)(tasodif); };
+
+    auto navbat = std::make_shared<test::NavbatIjrochi>();
+    app.ilova.ijrochi = navbat;
+    struct Kimdan {
+        std::shared_ptr<Chaqiruvchi> chaqiruvchi = std::make_shared<Chaqiruvchi>();
+        std::size_t navbatda = 0;          // its calls queued and not yet started, as this test counts them
+        std::optional<std::size_t> ketdi;  // the trace's length when it went
+    };
+    struct Chaqiriq {
+        std::size_t kimdan;
+        bool yozish;
+        std::string navbat;  // the queue it keeps its order in
+        std::shared_ptr<JavobchiDublyori> j = std::make_shared<JavobchiDublyori>();
+        enum { kutadi, boshladi, rad_etildi, tashlandi } holat = kutadi;
+        std::size_t izda = 0;  // where it started in the trace
+    };
+    std::vector<Kimdan> kimlar(5);
+    std::vector<Chaqiriq> chaqiriqlar;  // call "c<i>" is the i-th
+    std::size_t jami = 0;
+    // The calls that started since the trace was `dan` long.
+    auto boshlandi = [&](std::size_t dan) {
+        for (std::size_t i = dan; i < t.hujjat_izi.size(); ++i) {
+            if (!t.hujjat_izi[i].starts_with('+')) continue;
+            Chaqiriq& c = chaqiriqlar.at(std::stoul(t.hujjat_izi[i].substr(2)));
+            ASSERT_EQ(c.holat, Chaqiriq::kutadi) << t.hujjat_izi[i] << " started again, or unqueued";
+            c.holat = Chaqiriq::boshladi;
+            c.izda = i;
+            --kimlar[c.kimdan].navbatda;
+            --jami;
+        }
+    };
+    auto ketsin = [&](std::size_t k) {
+        kimlar[k].ketdi = t.hujjat_izi.size();
+        for (Chaqiriq& c : chaqiriqlar)
+            if (c.kimdan == k && !c.yozish && c.holat == Chaqiriq::kutadi) {
+                c.holat = Chaqiriq::tashlandi;
+                --kimlar[k].navbatda;
+                --jami;
+            }
+        kimlar[k].chaqiruvchi->tugat();
+    };
+
+    for (int qadam = 0; qadam < 8000; ++qadam) {
+        const double r = std::uniform_real_distribution<>(0, 1)(tasodif);
+        if (r < 0.66) {
+            // The first caller still there calls most, so its share fills now and then; gone ones call too.
+            const std::size_t k = ehtimol(0.5) ? std::size_t(std::ranges::find_if(kimlar, [](const Kimdan& k) { return !k.ketdi; }) - kimlar.begin())
+                                               : oraliq(0, kimlar.size() - 1);
+            const std::string papka = ehtimol(0.5) ? "/p" : "/q";
+            const double tur = std::uniform_real_distribution<>(0, 1)(tasodif);
+            const bool yozish = tur < 0.45, versiya = tur >= 0.85;
+            const std::string nom = "c" + std::to_string(chaqiriqlar.size());
+            Chaqiriq c{k, yozish, papka + (yozish || versiya ? " yozuvlari" : " oqishlari")};
+            json args{{"papka", papka}, {"nom", nom}};
+            if (versiya) args["versiya"] = true;
+            auto ch = chaqiruv(yozish ? "h_yoz" : "h_oqi", std::move(args), c.j);
+            ch.chaqiruvchi = kimlar[k].chaqiruvchi;
+            ASSERT_TRUE(dispatch_invoke(t.j, app.ilova, std::move(ch)));
+            if (kimlar[k].ketdi && !yozish) {
+                c.holat = Chaqiriq::tashlandi;  // nobody would read it
+            } else if (kimlar[k].navbatda >= KetmaKet::kUlush || jami >= KetmaKet::kJamiChegarasi) {
+                c.holat = Chaqiriq::rad_etildi;
+                ASSERT_EQ(rad_matni(*c.j), kNavbatTola) << nom;
+            } else {
+                ++kimlar[k].navbatda;
+                ++jami;
+            }
+            chaqiriqlar.push_back(std::move(c));
+        } else if (r < 0.998) {
+            const std::size_t oldin = t.hujjat_izi.size();
+            navbat->birini_bajar();
+            boshlandi(oldin);
+        } else {
+            // A caller goes; another comes now and then.
+            std::vector<std::size_t> borlar;
+            for (std::size_t k = 0; k < kimlar.size(); ++k)
+                if (!kimlar[k].ketdi) borlar.push_back(k);
+            if (!borlar.empty()) ketsin(borlar[oraliq(0, borlar.size() - 1)]);
+            if (borlar.size() < 3) kimlar.emplace_back();
+        }
+        ASSERT_EQ(app.ilova.ketma_ket->kutmoqda(), jami) << "step " << qadam;
+    }
+    for (std::size_t k = 0; k < kimlar.size(); ++k)
+        if (!kimlar[k].ketdi && ehtimol(0.5)) ketsin(k);
+    const std::size_t oldin = t.hujjat_izi.size();
+    navbat->hammasini_bajar();
+    boshlandi(oldin);
+    EXPECT_EQ(app.ilova.ketma_ket->kutmoqda(), 0u);
+
+    std::size_t ketgandan_keyin = 0, rad_etilgan = 0;
+    std::map<std::pair<std::size_t, std::string>, std::size_t> oldingisi;  // (caller, queue) -> where its last call started
+    for (std::size_t i = 0; i < chaqiriqlar.size(); ++i) {
+        const Chaqiriq& c = chaqiriqlar[i];
+        SCOPED_TRACE("c" + std::to_string(i));
+        const auto& ketdi = kimlar[c.kimdan].ketdi;
+        switch (c.holat) {
+            case Chaqiriq::kutadi: ADD_FAILURE() << "neither run nor dropped"; break;
+            case Chaqiriq::boshladi:
+                EXPECT_EQ(birinchi_javob(*c.j), json("c" + std::to_string(i)));
+                if (ketdi && *ketdi <= c.izda) {
+                    EXPECT_TRUE(c.yozish) << "a read ran after its caller went";
+                    ++ketgandan_keyin;
+                }
+                if (auto [it, yangi] = oldingisi.try_emplace({c.kimdan, c.navbat}, c.izda); !yangi) {
+                    EXPECT_LT(it->second, c.izda) << "it ran before an earlier call of its caller's queue";
+                    it->second = c.izda;
+                }
+                break;
+            case Chaqiriq::rad_etildi: ++rad_etilgan; break;
+            case Chaqiriq::tashlandi:
+                EXPECT_FALSE(c.yozish);
+                EXPECT_FALSE(c.j->javob_berildimi());
+                break;
+        }
+    }
+    // The draw reaches what it tests: writes run after their callers went, and a share fills.
+    EXPECT_GT(ketgandan_keyin, 0u);
+    EXPECT_GT(rad_etilgan, 0u);
+}
+
 // One caller filling its share through links to one folder takes no room from another caller, whose
 // calls, of that folder and of another, run next; the links name the folder's one queue, so its calls
 // never run beside one another, and each caller's own calls keep their order.
@@ -546,6 +688,13 @@ TEST(ProgramTable, HoldsOnlyCommandsWithBodiesAndAnswersThroughTheGlobalEntry) {
     auto j = std::make_shared<JavobchiDublyori>();
     ASSERT_TRUE(dispatch_invoke(app.ilova, chaqiruv("versiya", json::object(), j)));
     EXPECT_EQ(birinchi_javob(*j), json("0.10.3"));
+    // A document row that named no document would have its writes dropped when their caller goes.
+    for (std::string_view nom : app.ilova.buyruqlar->nomlar()) {
+        const Buyruq* b = app.ilova.buyruqlar->top(nom);
+        if (b->joy == Joy::hujjat) {
+            EXPECT_TRUE(b->navbat.has_value()) << nom << " does not say whether it reads or writes";
+        }
+    }
 
     auto k = std::make_shared<JavobchiDublyori>();
     ASSERT_TRUE(dispatch_invoke(app.ilova, Chaqiruv{"karta_yoz", Baytlar("1"), {}, k}));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -217,6 +218,35 @@ private:
     std::optional<std::thread::id> ip_;
 };
 
+// Passes a call's answer on to the host's responder, noting that the call's command has answered (a
+// command that never ran answers nothing).
+class JavobQaydi final : public Javobchi {
+public:
+    JavobQaydi(std::shared_ptr<Javobchi> ichki, std::shared_ptr<std::atomic<bool>> javob_berdi)
+        : ichki_(std::move(ichki)), javob_berdi_(std::move(javob_berdi)) {}
+    void hal(const json& v) override {
+        *javob_berdi_ = true;
+        ichki_->hal(v);
+    }
+    void hal_tartibli(const tartibli_json& v) override {
+        *javob_berdi_ = true;
+        ichki_->hal_tartibli(v);
+    }
+    void hal_baytlar(Baytlar b) override {
+        *javob_berdi_ = true;
+        ichki_->hal_baytlar(std::move(b));
+    }
+    void rad(const json& v) override {
+        *javob_berdi_ = true;
+        ichki_->rad(v);
+    }
+    void kanal(std::uint64_t id, const json& x) override { ichki_->kanal(id, x); }
+
+private:
+    std::shared_ptr<Javobchi> ichki_;
+    std::shared_ptr<std::atomic<bool>> javob_berdi_;
+};
+
 // Runs everything at once on the calling thread.
 class DarholIjrochi : public Ijrochi {
 public:
@@ -239,16 +269,20 @@ public:
         return navbat_.size();
     }
     void hammasini_bajar() {
-        while (true) {
-            std::function<void()> ish;
-            {
-                std::lock_guard lock(mu_);
-                if (navbat_.empty()) return;
-                ish = std::move(navbat_.front());
-                navbat_.pop_front();
-            }
-            ish();
+        while (birini_bajar()) {
         }
+    }
+    // The oldest task; false when there is none.
+    bool birini_bajar() {
+        std::function<void()> ish;
+        {
+            std::lock_guard lock(mu_);
+            if (navbat_.empty()) return false;
+            ish = std::move(navbat_.front());
+            navbat_.pop_front();
+        }
+        ish();
+        return true;
     }
 
 private:
