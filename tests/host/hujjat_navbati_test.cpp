@@ -178,6 +178,13 @@ TEST(HujjatNavbati, AClosedSocketsQueuedReadsAreDroppedAndTheNextReadAnswersProm
     const std::string manzil = server.oyna_qosh("main");
     const std::string yol = manzil.substr(manzil.find('/', std::string("http://").size()));
     const json oqish = {{"papka", papka.string()}};
+    // A job held at the head of the project's read queue, so that no read ends before all are queued
+    // and the share is counted exactly.
+    const std::string kalit = fs::weakly_canonical(papka).string();
+    UzoqIshlar oldida(*ijrochi, 1, [&](std::function<void()> ish) {
+        ASSERT_TRUE(app.ilova.ketma_ket->qosh(*ijrochi, lumivar::hujjat_navbat_kaliti(kalit, "loyiha.json", true), std::move(ish)));
+    });
+    ASSERT_TRUE(oldida.hammasi_boshladi(1));
 
     std::size_t rad_etildi = 0;
     {
@@ -193,6 +200,7 @@ TEST(HujjatNavbati, AClosedSocketsQueuedReadsAreDroppedAndTheNextReadAnswersProm
     const auto oxiri = std::chrono::steady_clock::now() + 10s;
     while (app.ilova.ketma_ket->kutmoqda() > 1 && std::chrono::steady_clock::now() < oxiri) std::this_thread::sleep_for(10ms);
     EXPECT_LE(app.ilova.ketma_ket->kutmoqda(), 1u) << "the closed socket's reads still wait";
+    oldida.qoy();
 
     sinov::Soket b(server.port(), yol);  // reads give up after 5 s
     const json javob = b.chaqir(1, "loyiha_oqi", oqish);
