@@ -27,6 +27,12 @@ import { promptQueueText } from '../ssenariy/sahnaPromptlari';
 import { uiText } from '../matnlar';
 import { newQuizDoc, serializeQuizDoc } from '../formatlar/quiz/hujjat';
 import { addQuestions } from '../formatlar/quiz/tahrir';
+import { useChat } from '../montaj/chat/useChat';
+import { LookGallery } from '../montaj/subtitr/Tayyorlar';
+import { AssemblyDialog } from '../montaj/yigish/AssemblyDialog';
+import { defaultAiSettings } from '../kopruk/buyruqlar/ai';
+import { addMediaClips, addMediaFiles } from '../project';
+import { setProjectScript } from '../ovoz/diktor';
 
 // The app frame loads the studio on demand; so does this test.
 const { QuizStudio } = await import('../formatlar/quiz/QuizStudio');
@@ -114,6 +120,42 @@ interface Row {
 }
 
 const project: ProjectDoc = { ...newProject('Tush'), kanalId: 'k-yangi' };
+
+/** The assistant's style names, as its advice cards name a style. */
+function AssistantStyles(): ReactElement {
+  const c = useChat({
+    papka, loyiha: project, tahrir: () => {}, amal: (f) => f(project), hozir: () => project, pleyhedOl: () => 0,
+    tanlanganKlip: null, setPleyhed: () => {}, klipYoli: () => null, yangila: () => {},
+  });
+  return <ul data-chat-uslublar="">{c.uslubTanlov.map((u) => <li key={u.id}>{u.id}</li>)}</ul>;
+}
+
+const assistantHost = () => ({
+  kalit_holati: () => keys,
+  ai_sozlama_oqi: () => defaultAiSettings,
+  papka_holati: () => ({ rasm: [], video: [], promptlar: null }),
+  aqlli_oqi: stored(`${papka}/aqlli/chat.json`, null),
+});
+
+/** The project's look gallery on a text clip. */
+const gallery = () => {
+  const l = projectDoc({ kanalId: 'k-yangi', kliplar: [matn('t1', 0, 1000)] });
+  return <LookGallery loyiha={l} klip={clipOf(l, 't1')} tahrir={() => {}} />;
+};
+const recommended = () => $('[data-tavsiya]')?.closest('[data-tayyor]')?.getAttribute('data-tayyor');
+
+/** A project of three pictures, a narration file and a typed script, of the channel `k-yangi`. */
+function narrated(): ProjectDoc {
+  let l = newProject('Tush');
+  l = addMediaFiles(l, ['tog.jpg', 'daryo.jpg', 'shahar.jpg'].map((n) => ({ yol: `${papka}/rasm/${n}` }))).loyiha;
+  l = addMediaClips(l, l.media.map((m) => ({ yol: m.yol, turi: m.turi })), 'y-video', 0).loyiha;
+  return { ...setProjectScript(l, "Tog'lar baland. Daryo oqadi."), kanalId: 'k-yangi' };
+}
+const assemblyHost = () => ({
+  papka_holati: () => ({ bor: true, loyihaBor: true, promptlar: '', rasm: ['tog.jpg', 'daryo.jpg', 'shahar.jpg'], video: [], ovoz: ['diktor.mp3'], eksport: [], prevyu: [] }),
+  model_holati: () => ({ bor: true }),
+});
+const assembly = () => <AssemblyDialog papka={papka} loyiha={narrated()} subtitrElementi="oddiy" klipYoli={() => null} qollash={(f) => f(narrated())} yop={() => {}} />;
 
 const rows: Record<string, Row> = {
   "the first-project wizard's channel choice": {
@@ -244,6 +286,30 @@ const rows: Record<string, Row> = {
     oldin: '',
     keyin: uiText('personaj.flowNomi', { nom: 'P-o-ali-ref' }),
   },
+  "the assistant's style list": {
+    host: assistantHost,
+    view: () => <AssistantStyles />,
+    yozadi: ['uslublar', [{ id: 'o-kok', nom: "Ko'k", asos: 'marker' }]],
+    korinadi: () => $$('[data-chat-uslublar] li').some((e) => e.textContent === 'o-kok'),
+    oldin: false,
+    keyin: true,
+  },
+  "the subtitle gallery's recommendation from the channel": {
+    view: gallery,
+    yozadi: ['kanallar', [channel('k-yangi', { til: 'en', subtitr: 'ramkali' })]],
+    korinadi: recommended,
+    oldin: 'youtube',
+    keyin: 'qora-plashka',
+  },
+  "the assembly dialog's language from the channel": {
+    host: assemblyHost,
+    boshi: { kanallar: [channel('k-yangi', { til: 'ru' })] },
+    view: assembly,
+    yozadi: ['kanallar', [channel('k-yangi', { til: 'en' })]],
+    korinadi: () => ($('[data-yigish-til]') as HTMLSelectElement | null)?.value,
+    oldin: 'ru',
+    keyin: 'en',
+  },
 };
 
 describe('a library list another page writes while the view is open', () => {
@@ -355,5 +421,23 @@ describe('a chosen entry of a list another page rewrites', () => {
       await settle();
       expect(r.korinadi()).toEqual(kutiladi);
     }
+  });
+});
+
+describe('a default another page changes while the view is open', () => {
+  it("the assembly dialog's language the user picked stays, and one left alone follows the channel", async () => {
+    lib = new FakeLibrary({ kanallar: [channel('k-yangi', { til: 'ru' })] });
+    more = assemblyHost();
+    mount(assembly());
+    await settle();
+    const til = () => selected('[data-yigish-til]');
+    expect(til()).toBe('ru');
+    lib.writeElsewhere('kanallar', [channel('k-yangi', { til: 'en' })]);
+    await settle();
+    expect(til()).toBe('en');
+    choose('[data-yigish-til]', 'tr');
+    lib.writeElsewhere('kanallar', [channel('k-yangi', { til: 'kk' })]);
+    await settle();
+    expect(til()).toBe('tr');
   });
 });

@@ -3,18 +3,17 @@
 // shown again finds the job still running. Sends the montage prompt to the chosen AI service,
 // applies a reply's result to the project as it is when the work ends, as one undoable edit, and
 // can undo it.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { aiTextServices, isAiServiceReady, pickAiService, serviceForSearch, type AiTextService } from '../../ai/sozlamaModeli';
 import { errorText } from '../../kopruk/buyruqlar';
 import { defaultAiSettings, invokeAiBekor, invokeAiSozlamaOqi, invokeAiYoz, invokeKalitHolati } from '../../kopruk/buyruqlar/ai';
-import { invokePersonajlarOqi, invokeUslublarOqi } from '../../kopruk/buyruqlar/katalog';
+import { invokePersonajlarOqi } from '../../kopruk/buyruqlar/katalog';
 import { invokeSsenariyOqi } from '../../kopruk/buyruqlar/ssenariy';
 import { invokeAqlliOqi, invokePapkaHolati } from '../../kopruk/buyruqlar/loyiha';
 import { invokeSozlarOqi } from '../../kopruk/buyruqlar/ovoz';
 import type { AiSettings, FolderStatus, KeyPresence } from '../../kopruk/buyruqlar/turlar';
 import { invokeMediaRuxsat, invokeNusxaYoz } from '../../kopruk/buyruqlar/yadro';
-import { styleCatalogue } from '../../kutubxona/tayyorUslublar';
-import { normalizeStylesDoc } from '../../kutubxona/uslub';
+import { userStylesDocument } from '../../kutubxona/hujjatlar';
 import { normalizeCharactersDoc } from '../../kutubxona/personaj';
 import { readScriptWork } from '../../ssenariy/ish';
 import { uiText } from '../../matnlar';
@@ -26,6 +25,7 @@ import { formatUsd, imagePrice } from '../../ai/rasmNarxi';
 import { drawSceneImage, imageAspect, layImageChecks, runPool, scenePromptsFromQueue, setSceneImageVariant, withChangeRequest, type CheckNotes } from '../../rasmlar/rasmNavbati';
 import { imageChecksFile, imageDrawIo } from '../../rasmlar/RasmNavbatiDialog';
 import { catalogueRuntime } from '../../render/katalog';
+import { useFollowedList } from '../../ui/useFollowedDocument';
 import { useTirik } from '../../ui/useTirik';
 import { groupScenesForMarks, sceneDescriptions } from '../aqlli/bolimlar';
 import { generateSmartMarks, layMarks, locateMarkObjects, objectsToLocate, ownMarkChanges, takeBackMarks, type Progress, type SmartIo } from '../aqlli/ish';
@@ -55,6 +55,8 @@ import { assistantResultSummary, rejectionText } from './tavsif';
 import { changeChat, watchChat, type ChatChange } from './yozuv';
 import { changeWorkText } from '../../kopruk/ishHujjati';
 import { useOnePress } from '../../ui/useOnePress';
+
+const styleNames = (uslublar: readonly VisualStyle[]) => uslublar.map((u) => ({ id: u.id, nom: u.nom }));
 
 export type ChatService = AiTextService | 'qolda';
 export const chatServices: readonly ChatService[] = [...aiTextServices, 'qolda'];
@@ -140,7 +142,13 @@ export function useChat(p: ChatInputs) {
   const [qaytarishlar, setQaytarishlar] = useState<UndoEntry[]>([]);
   const [tekshiruv, setTekshiruv] = useState<{ kuzatuvlar: AutomaticCheck[]; ctx: AssistantContext; kalitsiz: boolean } | null>(null);
   const [jarayon, setJarayon] = useState<string | null>(null);
-  const [uslublar, setUslublar] = useState<VisualStyle[]>([...builtinStyles]);
+  // The built-in styles and the user's own as stored now: one made in another section or page is
+  // offered to the assistant without reopening the editor.
+  const ozUslublar = useFollowedList(userStylesDocument);
+  const uslublar = useMemo<VisualStyle[]>(() => [...builtinStyles, ...ozUslublar.filter((u) => !builtinStyles.some((b) => b.id === u.id))], [ozUslublar]);
+  // A result laid after the AI's work uses the styles as stored when it lands.
+  const uslublarRef = useRef(uslublar);
+  uslublarRef.current = uslublar;
   const [tavsiflar, setTavsiflar] = useState<Map<string, string>>(new Map());
   const toxta = useRef(false);
   // A message is being sent or a result applied (its context read, the AI writing, the result laid): a
@@ -166,15 +174,12 @@ export function useChat(p: ChatInputs) {
       invokeKalitHolati().catch(() => noKeys),
       invokeAiSozlamaOqi().catch(() => defaultAiSettings),
       invokePapkaHolati(p.papka).catch(() => null),
-      invokeUslublarOqi().catch(() => null),
-    ]).then(([k, s, holat, ozlari]) => {
+    ]).then(([k, s, holat]) => {
       if (!tirik.current) return;
       setKalitlar(k);
       setSozlama(s);
       setXizmat(pickAiService(k, s) ?? 'qolda');
       setTavsiflar(sceneDescriptions(holat?.promptlar ?? null));
-      const ozi = ozlari === null ? [] : (normalizeStylesDoc(ozlari, styleCatalogue).uslublar as VisualStyle[]);
-      setUslublar([...builtinStyles, ...ozi.filter((u) => !builtinStyles.some((b) => b.id === u.id))]);
     });
     return () => watch.stop();
   }, [p.papka]);
@@ -182,7 +187,7 @@ export function useChat(p: ChatInputs) {
   const ready = (x: ChatService) => x === 'qolda' || isAiServiceReady(x, kalitlar[x], sozlama);
   const geminiReady = isAiServiceReady('gemini', kalitlar.gemini, sozlama);
   const busy = kutish !== null || taklif !== null || jarayon !== null || oqilmoqda;
-  const uslubTanlov = uslublar.map((u) => ({ id: u.id, nom: u.nom }));
+  const uslubTanlov = styleNames(uslublar);
 
   /** Lays a change on the conversation shown here and on the stored one as it is when written. */
   const change = (f: ChatChange): Promise<void> => {
@@ -357,7 +362,7 @@ export function useChat(p: ChatInputs) {
         ovozlar: catalogueRuntime.ovozlar,
         rasmmi,
         vaqt,
-        uslublar,
+        uslublar: uslublarRef.current,
         yolaklar: { belgi: uiText('aqlli.yolak'), sfx: uiText('avto.yolak'), subtitr: uiText('srt.yolak') },
       };
       if (!tirik.current) {
@@ -374,7 +379,7 @@ export function useChat(p: ChatInputs) {
         return { ...x, loyiha, oldin };
       });
       const xulosa = [
-        assistantResultSummary(natija, r.montaj, [], { uslublar: uslubTanlov, subtitr: r.subtitr, kutilmoqda: r.belgilar?.kutilmoqda ?? 0, ogoh: r.ogoh }),
+        assistantResultSummary(natija, r.montaj, [], { uslublar: styleNames(uslublarRef.current), subtitr: r.subtitr, kutilmoqda: r.belgilar?.kutilmoqda ?? 0, ogoh: r.ogoh }),
         ...notes,
         ...rad.map(rejectionText),
       ].filter((x) => x !== '').join(' ');

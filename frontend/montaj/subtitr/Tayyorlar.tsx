@@ -2,14 +2,14 @@
 // while hovered), the recommended one starred, fonts that lack the language's letters marked, and
 // the chosen look applied to every automatic subtitle or only to the focused text clip.
 import { useEffect, useRef, useState, type ReactElement } from 'react';
-import { invokeKanallarOqi } from '../../kopruk/buyruqlar';
-import { normalizeChannelsDoc } from '../../kutubxona';
+import { channelsDocument } from '../../kutubxona';
 import { uiText } from '../../matnlar';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import { elementCatalogue } from '../../render/katalog';
 import { drawFrame } from '../../render/kompozitor';
 import type { RenderLayer } from '../../render/reja/turlar';
 import { findFont, loadStyleFonts } from '../../render/shriftlar';
+import { useFollowedList } from '../../ui/useFollowedDocument';
 import type { Edit } from '../useEditorState';
 import { isAutoSubtitle } from './joylash';
 import { applySubtitlePreset, defaultSubtitlePreset, lookGroups, lookSettings, lookSuitsLanguage, matchSubtitlePreset, subtitlePresets, type SubtitleLook } from './korinishlar';
@@ -141,7 +141,10 @@ export interface LookGalleryProps {
 }
 
 export function LookGallery(p: LookGalleryProps): ReactElement {
-  const [kanal, setKanal] = useState<{ subtitr: string; shablon: string; til: string } | null>(null);
+  // The project's channel as stored now: its subtitle look, template or language changed in another
+  // section or page moves the recommendation without reopening the gallery.
+  const kanallar = useFollowedList(channelsDocument);
+  const kanal = p.loyiha.kanalId === null ? null : (kanallar.find((c) => c.id === p.loyiha.kanalId) ?? null);
   const [shriftlar, setShriftlar] = useState(false);
   const joriy = matchSubtitlePreset(p.klip, p.loyiha.nisbat);
   const [tanlangan, setTanlangan] = useState<string | null>(joriy);
@@ -149,19 +152,10 @@ export function LookGallery(p: LookGalleryProps): ReactElement {
   useEffect(() => {
     let tirik = true;
     void loadStyleFonts().then(() => tirik && setShriftlar(true));
-    if (p.loyiha.kanalId !== null) {
-      void invokeKanallarOqi().then(
-        (d) => {
-          const k = normalizeChannelsDoc(d).kanallar.find((c) => c.id === p.loyiha.kanalId);
-          if (tirik && k) setKanal({ subtitr: k.subtitr, shablon: k.shablon, til: k.til });
-        },
-        () => {},
-      );
-    }
     return () => {
       tirik = false;
     };
-  }, [p.loyiha.kanalId]);
+  }, []);
 
   const til = kanal?.til ?? null;
   const tavsiya = defaultSubtitlePreset({ kanalSubtitr: kanal?.subtitr, shablon: kanal?.shablon, nisbat: p.loyiha.nisbat, til });

@@ -1,8 +1,8 @@
 // The one-step assembly window: what the folder offers, the choices, the running steps and the report.
 import { useEffect, useRef, useState, type ReactElement } from 'react';
 import { narrationLanguages } from '../../katalog/tillar';
-import { errorText, invokeAqlliOqi, invokeKanallarOqi, invokeMediaRuxsat, invokeModelHolati, invokePapkaHolati, invokeSozlarOqi } from '../../kopruk/buyruqlar';
-import { normalizeChannelsDoc } from '../../kutubxona/kanal';
+import { errorText, invokeAqlliOqi, invokeMediaRuxsat, invokeModelHolati, invokePapkaHolati, invokeSozlarOqi } from '../../kopruk/buyruqlar';
+import { channelsDocument } from '../../kutubxona/hujjatlar';
 import { uiText } from '../../matnlar';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import type { Operation } from '../useEditorState';
@@ -12,6 +12,7 @@ import { readWordTimingDoc } from '../../ovoz/sozlarHujjati';
 import { LoadingDialog, ModalDialog } from '../../ui/ModalDialog';
 import { probeMediaDurationBounded } from '../../ui/mediaPrevyu';
 import { useEscapeKey } from '../../ui/useEscapeKey';
+import { entriesOf, settled, useFollowedDocument } from '../../ui/useFollowedDocument';
 import { LanguageOptions } from '../../ui/TilTanlovlari';
 import { allCandidates, parseSmartMarks, smartMarksFile, type Candidate } from '../aqlli/natija';
 import type { FolderStatus } from '../../kopruk/buyruqlar/turlar';
@@ -51,7 +52,8 @@ interface Loaded {
   reja: AssemblyInputs;
   holat: FolderStatus;
   model: boolean;
-  til: string;
+  /** The language the stored word timing was made in: the default ahead of the channel's. */
+  hujjatTili: string | null;
   /** Stored smart-mark candidates of switched-on types. */
   belgilar: Candidate[];
 }
@@ -98,7 +100,8 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
   const [sahnalar, setSahnalar] = useState(false);
   const [items, setItems] = useState<NarratorItem[]>([]);
   const [sozVaqti, setSozVaqti] = useState(true);
-  const [til, setTil] = useState('uz');
+  // The language the user picked in this dialog; until then the default shows, following the channel.
+  const [tanlanganTil, setTil] = useState<string | null>(null);
   const [subtitr, setSubtitr] = useState<LineLength | null>(null);
   const [paketSfx, setPaketSfx] = useState(false);
   const [aqlli, setAqlli] = useState(false);
@@ -110,29 +113,28 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
   const bekor = useRef<AbortController | null>(null);
   const tirik = useRef(true);
   const loyiha = p.loyiha;
+  // The project's channel as stored now: its language changed in another section or page becomes
+  // the default without reopening the dialog.
+  const kanallar = useFollowedDocument(channelsDocument);
+  const kanalTili = loyiha.kanalId === null ? null : (entriesOf(kanallar).find((k) => k.id === loyiha.kanalId)?.til ?? null);
 
   useEffect(() => {
     tirik.current = true;
     void (async () => {
       try {
-        const [holat, model, sozlar, kanal, belgilar] = await Promise.all([
+        const [holat, model, sozlar, belgilar] = await Promise.all([
           invokePapkaHolati(p.papka),
           invokeModelHolati().then((m) => m.bor, () => false),
           invokeSozlarOqi(p.papka).catch(() => null),
-          loyiha.kanalId === null
-            ? Promise.resolve(null)
-            : invokeKanallarOqi().then((d) => normalizeChannelsDoc(d).kanallar.find((k) => k.id === loyiha.kanalId) ?? null, () => null),
           invokeAqlliOqi(p.papka, smartMarksFile).then(enabledCandidates, () => []),
         ]);
         if (!tirik.current) return;
         const reja = surveyAssemblyInputs(loyiha, { papka: p.papka, rasm: holat.rasm, video: holat.video, ovoz: holat.ovoz });
-        const hujjatTili = readWordTimingDoc(sozlar).hujjat.til;
-        setTil(hujjatTili ?? kanal?.til ?? 'uz');
         setSahnalar(!reja.sahna.bor && !reja.sahna.yolakYoq && reja.sahna.soni > 0);
         setItems([...reja.ovozlar, ...reja.boshqa]);
         setPaketSfx(countSceneSoundNames(loyiha) > 0);
         setAqlli(belgilar.length > 0);
-        setYuklandi({ reja, holat, model, til: hujjatTili ?? kanal?.til ?? 'uz', belgilar });
+        setYuklandi({ reja, holat, model, hujjatTili: readWordTimingDoc(sozlar).hujjat.til, belgilar });
       } catch (x) {
         if (tirik.current) setYuklashXato(errorText(x).replace(/^Error: /, ''));
       }
@@ -148,11 +150,13 @@ export function AssemblyDialog(p: AssemblyDialogProps): ReactElement {
     if (!ishlayapti) p.yop();
   });
 
-  if (yuklandi === null) {
+  // The channel's language is a default: the dialog opens with it read.
+  if (yuklandi === null || (loyiha.kanalId !== null && !settled(kanallar))) {
     return <LoadingDialog sarlavha={uiText('yigish.sarlavha')} klass="yg-oyna" belgi="yigish" xato={yuklashXato} yop={p.yop} />;
   }
 
   const { reja } = yuklandi;
+  const til = tanlanganTil ?? yuklandi.hujjatTili ?? kanalTili ?? 'uz';
   const sahnaMumkin = !reja.sahna.bor && !reja.sahna.yolakYoq && reja.sahna.soni > 0;
   const ovozlar = items.slice(0, reja.ovozlar.length);
   const boshqa = items.slice(reja.ovozlar.length);
