@@ -42,3 +42,27 @@ export async function startHeadless(work, env = {}) {
   });
   return { program, manzil };
 }
+
+/**
+ * Runs the desktop engine's page driver on `manzil` with the step script `qadam` under its own
+ * virtual display, and gives the value of its `natija` line.
+ */
+export async function runWebkitSteps(manzil, qadam, { soniya, kenglik = 1280, balandlik = 1024, env = {} }) {
+  const oyna = kenglik === 1280 && balandlik === 1024 ? [] : [String(kenglik), String(balandlik)];
+  const p = spawn(
+    'xvfb-run',
+    ['-a', '-s', `-screen 0 ${kenglik}x${balandlik}x24`, '/usr/bin/python3', path.join(root, 'e2e/eksport-namuna/webkit_sahifa.py'), manzil, qadam, String(soniya), ...oyna],
+    { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'inherit'], detached: true },
+  );
+  let out = '';
+  p.stdout.setEncoding('utf8').on('data', (s) => (out += s));
+  await new Promise((f) => p.on('exit', f));
+  try {
+    process.kill(-p.pid, 'SIGTERM');
+  } catch {
+    // the group has ended
+  }
+  const m = /^natija (.*)$/m.exec(out);
+  if (!m) throw new Error(`WebKitGTK: ${out.trim()}`);
+  return JSON.parse(m[1]);
+}

@@ -10,13 +10,12 @@
 // them shows how much of a frame's time is spent per pixel drawn rather than on media and messages.
 // A third argument drops parts of the sample before it opens, to show what each costs: a comma list
 // of harakat (the pictures' motion), otish (the crossfade), matn (the text clip), ovoz (the sounds).
-import { spawn } from 'node:child_process';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { loadavg, tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { root, startHeadless, writeSample } from './dastur.mjs';
+import { root, runWebkitSteps, startHeadless, writeSample } from './dastur.mjs';
 
 const fromE2e = createRequire(path.join(root, 'e2e/package.json'));
 const dvigatelNomlari = ['chromium', 'webkit', 'webkit-gl'];
@@ -72,22 +71,12 @@ async function webkitPlayback(manzil, papka, work, glKanvas) {
   return performance.now() - s.bosh >= ${soniya * 1000} ? 'natija ' + JSON.stringify({ rates: s.rates, sahifa: s.sahifa / ${soniya} }) : '';
 })()`,
   );
-  const p = spawn('xvfb-run', ['-a', '-s', '-screen 0 1920x1080x24', '/usr/bin/python3', path.join(root, 'e2e/eksport-namuna/webkit_sahifa.py'), manzil, qadam, String(soniya + 120), '1920', '1080'], {
-    env: { ...process.env, HOME: path.join(work, 'home'), ...(glKanvas ? { LUMIVAR_KANVAS_GL: '1' } : {}) },
-    stdio: ['ignore', 'pipe', 'inherit'],
-    detached: true,
+  return runWebkitSteps(manzil, qadam, {
+    soniya: soniya + 120,
+    kenglik: 1920,
+    balandlik: 1080,
+    env: { HOME: path.join(work, 'home'), ...(glKanvas ? { LUMIVAR_KANVAS_GL: '1' } : {}) },
   });
-  let out = '';
-  p.stdout.setEncoding('utf8').on('data', (s) => (out += s));
-  await new Promise((f) => p.on('exit', f));
-  try {
-    process.kill(-p.pid, 'SIGTERM');
-  } catch {
-    // the group has ended
-  }
-  const m = /^natija (.*)$/m.exec(out);
-  if (!m) throw new Error(`WebKitGTK: ${out.trim()}`);
-  return JSON.parse(m[1]);
 }
 
 function report(nom, rates, sahifa = null) {

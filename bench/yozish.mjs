@@ -11,11 +11,10 @@
 //   oddiy    a plain input put into the home page's form beside it
 //   ustida   a plain input fixed over the page, outside its flow
 //   avto     the «Avto» screen's topic field of a recent project
-import { spawn } from 'node:child_process';
 import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { loadavg, tmpdir } from 'node:os';
 import path from 'node:path';
-import { root, startHeadless } from './dastur.mjs';
+import { runWebkitSteps, startHeadless } from './dastur.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
 const keys = Number(process.argv[3] ?? 40);
@@ -153,22 +152,7 @@ try {
   const qadam = path.join(work, 'qadam.js');
   await writeFile(qadam, steps(papka));
   const oldin = yuklama();
-  const p = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', '/usr/bin/python3', path.join(root, 'e2e/eksport-namuna/webkit_sahifa.py'), manzil, qadam, String(300 + runs * 60)], {
-    env: { ...process.env, HOME: home },
-    stdio: ['ignore', 'pipe', 'inherit'],
-    detached: true,
-  });
-  let out = '';
-  p.stdout.setEncoding('utf8').on('data', (s) => (out += s));
-  await new Promise((f) => p.on('exit', f));
-  try {
-    process.kill(-p.pid, 'SIGTERM');
-  } catch {
-    // the group has ended
-  }
-  const m = /^natija (.*)$/m.exec(out);
-  if (!m) throw new Error(`WebKitGTK: ${out.trim()}`);
-  const namunalar = JSON.parse(m[1]);
+  const namunalar = await runWebkitSteps(manzil, qadam, { soniya: 300 + runs * 60, env: { HOME: home } });
   if (namunalar.xato) throw new Error(namunalar.xato);
   console.log(`WebKitGTK, ${keys} kalit birdaniga, ${runs} marta har maydonga; yuklama ${oldin} → ${yuklama()}`);
   for (const nom of ['bosh', 'oddiy', 'ustida', 'avto']) {

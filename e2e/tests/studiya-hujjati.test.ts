@@ -1,7 +1,7 @@
 // The quiz and size studios store what their screens show: a reorder and a sort are kept after
 // reopening, an edit made in one page beside another page's edit of the same item keeps both, and a
 // space or a line break typed before the studio's save stays in its field.
-import type { Page } from '@playwright/test';
+import type { BrowserContext, Page } from '@playwright/test';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { expect, test, type Lumivar } from './lumivar';
@@ -29,6 +29,17 @@ async function openProject(program: Lumivar, page: Page, papka: string, nom: str
   expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom, ochilgan: '' }] } })).status).toBe(200);
   await openReturning(page, program.manzil, { 'zentovira:rejim': 'toliq' });
   await page.locator(`[data-songgi="${papka}"]`).click();
+}
+
+/** Writes the size project and opens it in `page` and in a second page of the same context. */
+async function openSizeProjectInTwoPages(program: Lumivar, page: Page, context: BrowserContext): Promise<{ papka: string; other: Page }> {
+  const papka = path.join(program.home, 'Loyihalar', 'Hayvonlar');
+  await writeSizeProject(papka);
+  await openProject(program, page, papka, 'Hayvonlar');
+  const other = await context.newPage();
+  await other.goto(program.manzil);
+  await other.locator(`[data-songgi="${papka}"]`).click();
+  return { papka, other };
 }
 
 async function storedIds(file: string, list: string): Promise<string[]> {
@@ -71,12 +82,7 @@ test('a sorted size list is stored and its order kept after reopening', async ({
 });
 
 test("an object renamed in one page and resized in another keeps both, and each page shows the other's edit", async ({ lumivar: program, page, context }) => {
-  const papka = path.join(program.home, 'Loyihalar', 'Hayvonlar');
-  await writeSizeProject(papka);
-  await openProject(program, page, papka, 'Hayvonlar');
-  const other = await context.newPage();
-  await other.goto(program.manzil);
-  await other.locator(`[data-songgi="${papka}"]`).click();
+  const { papka, other } = await openSizeProjectInTwoPages(program, page, context);
   const a = page.locator('[data-olcham-studio] [data-obyekt="O02"]');
   const b = other.locator('[data-olcham-studio] [data-obyekt="O02"]');
   await expect(a.locator('[data-nom]')).toHaveValue('Chumoli');
@@ -101,12 +107,7 @@ test("an object renamed in one page and resized in another keeps both, and each 
 });
 
 test("a space and a line break typed before the size studio's save stay in their fields, beside another page's rename", async ({ lumivar: program, page, context }) => {
-  const papka = path.join(program.home, 'Loyihalar', 'Hayvonlar');
-  await writeSizeProject(papka);
-  await openProject(program, page, papka, 'Hayvonlar');
-  const other = await context.newPage();
-  await other.goto(program.manzil);
-  await other.locator(`[data-songgi="${papka}"]`).click();
+  const { papka, other } = await openSizeProjectInTwoPages(program, page, context);
   const a = page.locator('[data-olcham-studio] [data-obyekt="O02"]');
   const file = path.join(papka, 'aqlli', 'olcham.json');
   const stored = async (id: string) => (JSON.parse(await readFile(file, 'utf8')) as { obyektlar: { id: string; nom: string; izoh?: string }[] }).obyektlar.find((o) => o.id === id)!;
