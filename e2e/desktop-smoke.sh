@@ -18,9 +18,16 @@ fi
 
 work="$(mktemp -d)"
 pid=""
+# Keeps the test's own status: the engine's helper processes may still write their caches under the
+# throwaway home for a moment after the program has exited, so its removal is tried again meanwhile.
 cleanup() {
+  local status=$?
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
+  for _ in $(seq 1 50); do
+    rm -rf "$work" 2>/dev/null && break
+    sleep 0.2
+  done
+  exit "$status"
 }
 trap cleanup EXIT
 export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME="$work/home/.config" \
