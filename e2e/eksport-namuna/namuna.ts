@@ -93,3 +93,42 @@ export async function writeNarratedVideoProject(papka: string, buzuq?: 'matn' | 
   loyiha.keyingiId = 7;
   await writeFile(fayl, JSON.stringify(loyiha));
 }
+
+/** Colours of the click project's three scenes, as RGB. */
+export const sahnaRanglari = [
+  [208, 48, 48],
+  [48, 176, 64],
+  [48, 80, 208],
+] as const;
+/** Where the click project's scenes cut (ms). */
+export const kesimlar = [1000, 2000] as const;
+/** Where the click project's clicks start (ms): some on a frame, some between frames at 30 and 60 fps. */
+export const chertishlar = [250, 1000, 1510, 2005, 2700] as const;
+
+/**
+ * A 3 s project of three plain scenes that cut at `kesimlar`, over a click track (48 kHz stereo WAV
+ * made by ffmpeg) whose 3 ms bursts of 2 kHz start at `chertishlar`.
+ */
+export async function writeClickProject(papka: string): Promise<void> {
+  await mkdir(path.join(papka, 'rasm'), { recursive: true });
+  await mkdir(path.join(papka, 'ovoz'), { recursive: true });
+  await mkdir(path.join(papka, 'eksport'), { recursive: true });
+  const sahnalar = ['S001', 'S002', 'S003'];
+  for (const [i, id] of sahnalar.entries()) {
+    await ffmpeg('-f', 'lavfi', '-i', `color=c=${hex(sahnaRanglari[i])}:s=640x360`, '-frames:v', '1', '-pix_fmt', 'rgb24', path.join(papka, 'rasm', `${id}.png`));
+  }
+  const portlash = chertishlar.map((ms) => `between(t,${ms / 1000},${ms / 1000 + 0.003})`).join('+');
+  const tovush = path.join(papka, 'ovoz', 'chertish.wav');
+  await ffmpeg('-f', 'lavfi', '-i', `aevalsrc=0.5*sin(2*PI*2000*t)*(${portlash}):s=48000:c=stereo:d=3`, '-c:a', 'pcm_s16le', tovush);
+  const chegaralar = [0, ...kesimlar, 3000];
+  const loyiha = JSON.parse((await readFile(path.join(here, 'loyiha.json'), 'utf8')).replaceAll('{papka}', papka).replace('"{ikkinchiUzunlik}"', '0').replace('"{uzunlik}"', '0'));
+  loyiha.kliplar = [
+    ...sahnalar.map((sahnaId, i) => ({
+      id: `k${i + 1}`, yolakId: 'y-video', turi: 'rasm', boshlanish: chegaralar[i], davomiylik: chegaralar[i + 1] - chegaralar[i],
+      manba: { tur: 'sahna', sahnaId },
+    })),
+    { id: 'k4', yolakId: 'y-ovoz', turi: 'ovoz', boshlanish: 0, davomiylik: 3000, manba: { tur: 'fayl', yol: tovush } },
+  ];
+  loyiha.keyingiId = 5;
+  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(loyiha));
+}

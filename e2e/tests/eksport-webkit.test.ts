@@ -3,9 +3,12 @@
 // engine's own H.264 and AAC encoders (GStreamer), and the file is checked like Chromium's. The
 // engine's own sound decoding is met too: MP3 narration and a video's AAC sound, exported and played.
 import { test, expect, type Lumivar } from './lumivar';
+import type { Page } from '@playwright/test';
+import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
+import { rename } from 'node:fs/promises';
 import path from 'node:path';
-import { ranglar, writeNarratedVideoProject, writeSampleProject } from '../eksport-namuna/namuna';
+import { chertishlar, kesimlar, ranglar, sahnaRanglari, writeClickProject, writeNarratedVideoProject, writeSampleProject } from '../eksport-namuna/namuna';
 import { PSNR_MIN, buildTestEntry, decodedFrame, decodedPixels, decodeWhole, expectColoursClose, loudestBetween, probe, testEntryAddress, topLevelBoxes, lumaPsnr, videoBitrate } from './eksportSahifa';
 import { exportDriver, openEditorSteps, runSteps, runUnderXvfb, webkitMissing as missing } from './webkitOyna';
 
@@ -173,3 +176,64 @@ test("playing the editor's preview over MP3 narration and a video's AAC sound in
   expect(natija, out).not.toBeNull();
   expect(JSON.parse(natija!)).toMatchObject({ tezliklar: [44100, 48000], oqilmadi: null });
 });
+
+/** Exports the project in `papka` through the dialog in Chromium at 720p and `fps`; answers the file. */
+async function exportInChromium(lumivar: Lumivar, page: Page, papka: string, fps: number): Promise<string> {
+  await page.goto(lumivar.manzil);
+  await page.addScriptTag({ url: await testEntryAddress(lumivar, entry), type: 'module' });
+  await page.waitForFunction(() => 'eksportSinovi' in globalThis);
+  await page.evaluate((p) => globalThis.eksportSinovi.och(p), papka);
+  const dialog = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
+  await dialog.locator('[data-eksport="olcham"]').selectOption('720p');
+  await dialog.locator('[data-eksport="fps"]').selectOption(String(fps));
+  await expect(dialog.locator('[data-eksport="vaqt"]')).toHaveText(/^Taxminiy vaqt: ~|^Tezlikni oldindan/, { timeout: 60_000 });
+  await dialog.getByRole('button', { name: 'Eksportni boshlash' }).click();
+  const fayl = path.join(papka, 'eksport', 'Namuna eksport.mp4');
+  await expect(dialog.locator('[data-eksport="tayyor"]')).toHaveText(`Tayyor: ${fayl}`, { timeout: 120_000 });
+  return fayl;
+}
+
+/** Where each click of the click project starts in the file's sound (ms): the first sample above a fifth of the click's level, searched from 100 ms before its place. */
+function clickOnsets(fayl: string): number[] {
+  const pcm = execFileSync('ffmpeg', ['-v', 'error', '-i', fayl, '-vn', '-ac', '1', '-ar', '48000', '-f', 'f32le', 'pipe:1'], { maxBuffer: 1 << 26 });
+  const x = new Float32Array(pcm.buffer, pcm.byteOffset, pcm.length / 4);
+  return chertishlar.map((ms) => {
+    const dan = Math.round(((ms - 100) * 48000) / 1000);
+    for (let i = dan; i < Math.min(x.length, dan + 48000 * 0.3); i++) if (Math.abs(x[i]) > 0.1) return (i * 1000) / 48000;
+    return NaN;
+  });
+}
+
+/** The frames at which the picture turns to the click project's next scene. */
+function sceneCuts(fayl: string): number[] {
+  const rgb = execFileSync('ffmpeg', ['-v', 'error', '-i', fayl, '-vf', 'scale=4:4', '-f', 'rawvideo', '-pix_fmt', 'rgb24', 'pipe:1'], { maxBuffer: 1 << 26 });
+  const sahnalar: number[] = [];
+  for (let joy = 0; joy + 48 <= rgb.length; joy += 48) {
+    const markaz = [...rgb.subarray(joy + 15, joy + 18)];
+    const masofa = sahnaRanglari.map((r) => r.reduce((s, v, k) => s + Math.abs(v - markaz[k]), 0));
+    sahnalar.push(masofa.indexOf(Math.min(...masofa)));
+  }
+  return sahnalar.flatMap((s, n) => (n > 0 && s !== sahnalar[n - 1] ? [n] : []));
+}
+
+for (const fps of [30, 60] as const) {
+  test(`WebKitGTK's ${fps} fps export has each click where the timeline puts it and where Chromium's export has it, and its scenes cut on their frames`, async ({ lumivar, page }) => {
+    test.skip(missing() !== null, missing() ?? '');
+    test.setTimeout(300_000);
+    const papka = path.join(lumivar.home, 'Chertish');
+    await writeClickProject(papka);
+    const webkit = path.join(papka, 'webkit.mp4');
+    await rename(await exportInWebKit(lumivar, papka, { ...small, fps }), webkit);
+    const chromium = await exportInChromium(lumivar, page, papka, fps);
+
+    const [wk, ch] = [clickOnsets(webkit), clickOnsets(chromium)];
+    chertishlar.forEach((ms, i) => {
+      expect(Math.abs(wk[i] - ms), `WebKitGTK's click at ${ms} ms came at ${wk[i]} ms`).toBeLessThanOrEqual(5);
+      expect(Math.abs(wk[i] - ch[i]), `click at ${ms} ms: WebKitGTK ${wk[i]} ms, Chromium ${ch[i]} ms`).toBeLessThanOrEqual(5);
+    });
+    for (const fayl of [webkit, chromium]) {
+      expect(probe(fayl).video.nb_read_frames).toBe(String(3 * fps));
+      expect(sceneCuts(fayl)).toEqual(kesimlar.map((ms) => (ms * fps) / 1000));
+    }
+  });
+}

@@ -103,11 +103,11 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
   { file: 'loyiha', group: 'format', count: 2, keys: [
     "format.16:9", "format.9:16",
   ] },
-  { file: 'render', group: 'eksport', count: 51, keys: [
+  { file: 'render', group: 'eksport', count: 52, keys: [
     "eksport.tugma", "eksport.sarlavha", "eksport.olcham", "eksport.kadr", "eksport.kodlash",
     "eksport.kodlash.avto", "eksport.kodlash.karta", "eksport.kodlash.cpu", "eksport.fayl",
     "eksport.tanlash", "eksport.tanlashSarlavha", "eksport.boshlash", "eksport.toxtat", "eksport.yop",
-    "eksport.papka", "eksport.yuklab", "eksport.hajm", "eksport.joyYoq", "eksport.yoqFayl",
+    "eksport.papka", "eksport.yuklab", "eksport.hajm", "eksport.joyYoq", "eksport.boshLoyiha", "eksport.yoqFayl",
     "eksport.kichikRasm", "eksport.ogirCpu", "eksport.sinov", "eksport.olchanmoqda", "eksport.kutish",
     "eksport.olchovYoq", "eksport.sekin", "eksport.xotiraYoq", "eksport.qayta720", "eksport.sekin720",
     "eksport.jarayon", "eksport.qoldi", "eksport.tayyorlanmoqda", "eksport.almashdi", "eksport.sinovNatija",
@@ -505,7 +505,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 139, loyiha: 76, render: 159, montaj: 661, ai: 277, kutubxona: 230,
+  qobiq: 139, loyiha: 76, render: 160, montaj: 661, ai: 277, kutubxona: 230,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

@@ -19,6 +19,7 @@ export default {
   "eksport.yuklab": "Yuklab olish",
   "eksport.hajm": "Taxminiy hajm: {mb} MB, uzunligi {vaqt}",
   "eksport.joyYoq": "Diskda joy yetmaydi: kerak {kerak} MB, bo'sh {bor} MB.",
+  "eksport.boshLoyiha": "Eksport qilinadigan hech narsa yo'q: loyihada ko'rinadigan yoki eshitiladigan klip yo'q. Montajga sahna rasmi, video, matn yoki ovoz qo'shing.",
   "eksport.yoqFayl": "{son} ta klipning fayli yo'q: ular o'rnida qora kadr bo'ladi ({royxat}).",
   "eksport.kichikRasm": "{son} ta rasm tanlangan o'lchamdan kichik: videoda biroz xira ko'rinadi ({royxat}).",
   "eksport.ogirCpu": "Bu o'lcham protsessorda ancha uzoq chiqadi.",

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { newProject } from '../../project/hujjat';
+import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
+import { makeClip, newProject } from '../../project/hujjat';
 import type { ProjectDoc } from '../../project/turlar';
 import { click, mount, must, settle, text, unmountAll } from '../../ui/sinovYordami';
 import { EksportDialog } from './EksportDialog';
@@ -41,10 +41,15 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
+/** A project of 10 s with a line of text over its whole length. */
+function withText(loyiha: ProjectDoc): ProjectDoc {
+  return { ...loyiha, kliplar: [makeClip({ id: 'k1', yolakId: 'y-matn', turi: 'matn', boshlanish: 0, davomiylik: 10_000, matn: 'Salom' })] };
+}
+
 function dialog(loyiha: ProjectDoc, suvYoqilgan = false, yop: () => void = () => undefined) {
   return (
     <EksportDialog
-      loyiha={{ ...loyiha, suv: suvYoqilgan }}
+      loyiha={{ ...withText(loyiha), suv: suvYoqilgan }}
       jami={10_000}
       resolve={() => null}
       papka="/p"
@@ -230,5 +235,68 @@ describe('after an export ended', () => {
       expect(text('[data-eksport="xato"]')).toBe(matn);
       unmountAll();
     }
+  });
+});
+
+describe('a project with nothing to export', () => {
+  const tovush = makeClip({ id: 'k2', yolakId: 'y-ovoz', turi: 'ovoz', boshlanish: 0, davomiylik: 3000, manba: { tur: 'fayl', yol: '/p/ovoz.wav' } });
+  const jim = { ...tovush, id: 'k3', balandlik: 0 };
+  it.each([
+    ['a new project, length 0', [], 0],
+    ['clips that neither draw nor sound: an empty text and a muted voice', [makeClip({ id: 'k1', yolakId: 'y-matn', turi: 'matn', boshlanish: 0, davomiylik: 3000 }), jim], 3000],
+    ['a voice but no length', [tovush], 0],
+  ] as const)('is refused in words and starts nothing: %s', async (_, kliplar, jami) => {
+    vi.mocked(runExport).mockClear();
+    mount(
+      <EksportDialog
+        loyiha={newProject('Nom', { kliplar: [...kliplar] })}
+        jami={jami}
+        resolve={(k) => (k.manba?.tur === 'fayl' ? { turi: 'ovoz', yol: k.manba.yol } : null)}
+        papka="/p"
+        suv={null}
+        yop={() => undefined}
+        suvAlmashtir={() => undefined}
+        klipNomi={(k) => k.id}
+        nutqOraliqlari={async () => null}
+      />,
+    );
+    await settle();
+    expect(text('[data-eksport="bosh"]')).toBe(uiText('eksport.boshLoyiha'));
+    expect((must('[data-eksport="boshlash"]') as HTMLButtonElement).disabled).toBe(true);
+    click('[data-eksport="boshlash"]');
+    await wait(10);
+    expect(runExport).not.toHaveBeenCalled();
+    expect(document.querySelector('[data-eksport="holat"]')).toBeNull();
+  });
+
+  it('is exported once a voice that sounds is on it', async () => {
+    vi.mocked(runExport).mockImplementation(() => new Promise(() => undefined));
+    // Sound files are served only inside the program's window, under its address's key.
+    const belgi = Object.assign(document.createElement('meta'), { name: 'lumivar-oyna', content: 'asosiy' });
+    document.head.append(belgi);
+    const manzil = location.pathname;
+    history.replaceState(null, '', '/kalit/');
+    onTestFinished(() => {
+      belgi.remove();
+      history.replaceState(null, '', manzil);
+    });
+    mount(
+      <EksportDialog
+        loyiha={newProject('Nom', { kliplar: [tovush] })}
+        jami={3000}
+        resolve={(k) => (k.manba?.tur === 'fayl' ? { turi: 'ovoz', yol: k.manba.yol } : null)}
+        papka="/p"
+        suv={null}
+        yop={() => undefined}
+        suvAlmashtir={() => undefined}
+        klipNomi={(k) => k.id}
+        nutqOraliqlari={async () => null}
+      />,
+    );
+    await settle();
+    expect(document.querySelector('[data-eksport="bosh"]')).toBeNull();
+    click('[data-eksport="boshlash"]');
+    await settle();
+    expect(runExport).toHaveBeenCalledTimes(1);
   });
 });

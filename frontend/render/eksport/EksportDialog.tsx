@@ -10,13 +10,14 @@ import { uiText } from '../../matnlar';
 import { useEscapeKey } from '../../ui/useEscapeKey';
 import type { WatermarkSettings } from '../kompozitor';
 import { getFrameSize } from '../reja/kadr';
+import { buildAudioPlan } from '../reja/ovoz';
 import { buildRenderPlan } from '../reja/reja';
 import type { MediaResolver, Oraliq } from '../reja/turlar';
 import { scheduleExportArchiveUpdate } from './arxiv';
 import { useExportChoices, useExportRun, useExportTarget, useSmallImages, useSpeedMeasurement, type Measurement } from './eksportHooklari';
 import type { Benchmark } from './turlar';
 import { ExportChoicesView, ExportDoneView, ExportRunningView } from './EksportKorinishlari';
-import { shortSides } from './hisob';
+import { isNothingToExport, shortSides } from './hisob';
 import { exportFolder, parentFolder, suggestedFileName, targetFromSaveDialog } from './maqsad';
 
 export interface EksportDialogProps {
@@ -52,6 +53,7 @@ export function EksportDialog(props: EksportDialogProps): ReactElement {
   const { eni, boyi } = getFrameSize(shortSides[tanlov.olcham], loyiha.nisbat);
   const faolSuv = loyiha.suv && suv !== null ? suv : null;
   const reja = useMemo(() => buildRenderPlan(loyiha, resolve, toMediaUrl, klipNomi), [loyiha, resolve, klipNomi]);
+  const hechNarsa = useMemo(() => isNothingToExport(jami, reja, buildAudioPlan(loyiha, resolve, toMediaUrl)), [jami, reja, loyiha, resolve]);
   const yoqFayllar = useMemo(() => reja.filter((l) => l.turi === 'yoq').map((l) => l.matn), [reja]);
   const kichikRasmlar = useSmallImages(loyiha, resolve, klipNomi, eni, boyi);
 
@@ -61,7 +63,7 @@ export function EksportDialog(props: EksportDialogProps): ReactElement {
   const saqlaRef = useRef<(eni: number, boyi: number, fps: number, olchov: Benchmark) => void>(() => undefined);
   const olchovda = useCallback((e: number, b: number, f: number, o: Benchmark) => saqlaRef.current(e, b, f, o), []);
   const run = useExportRun({
-    maqsad, olchov: () => olchovRef.current, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv: faolSuv, suvOqi: props.suvOqi, papka, arxivgaYoz, xatoda: setXato, olchovda,
+    maqsad, hechNarsa, olchov: () => olchovRef.current, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv: faolSuv, suvOqi: props.suvOqi, papka, arxivgaYoz, xatoda: setXato, olchovda,
   });
   const { olchov, xato: olchovXato, saqla } = useSpeedMeasurement({ eni, boyi, fps: tanlov.fps, reja, jami, suv: faolSuv }, run.ish !== null || run.tayyor !== null);
   olchovRef.current = olchov;
@@ -117,6 +119,7 @@ export function EksportDialog(props: EksportDialogProps): ReactElement {
       olchov={olchov}
       maqsad={maqsad}
       bosh={bosh}
+      hechNarsa={hechNarsa}
       faylTanla={() => void faylTanla()}
       yoqFayllar={yoqFayllar}
       kichikRasmlar={kichikRasmlar}

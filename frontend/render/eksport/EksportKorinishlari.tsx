@@ -95,6 +95,8 @@ export interface ChoicesViewProps {
   olchov: Measurement | undefined;
   maqsad: string | null;
   bosh: number | null;
+  /** The project has nothing to export: the dialog says so and does not start. */
+  hechNarsa: boolean;
   faylTanla: () => void;
   yoqFayllar: string[];
   kichikRasmlar: string[];
@@ -106,7 +108,7 @@ export interface ChoicesViewProps {
 }
 
 export function ExportChoicesView(props: ChoicesViewProps): ReactElement {
-  const { loyiha, jami, suv, suvAlmashtir, tanlov, tanla, eni, boyi, olchov, maqsad, bosh, faylTanla, yoqFayllar, kichikRasmlar, xato, xotiraYoq, qayta720, boshla, yop } = props;
+  const { loyiha, jami, suv, suvAlmashtir, tanlov, tanla, eni, boyi, olchov, maqsad, bosh, hechNarsa, faylTanla, yoqFayllar, kichikRasmlar, xato, xotiraYoq, qayta720, boshla, yop } = props;
   const suvYoqilgan = loyiha.suv && suv !== null;
   const kadrlar = frameCount(jami, tanlov.fps);
   const baytlar = estimateBytes(eni, boyi, tanlov.fps, jami);
@@ -199,6 +201,11 @@ export function ExportChoicesView(props: ChoicesViewProps): ReactElement {
             {spaceLine(spaceNeeded(baytlar), bosh)}
           </p>
         )}
+        {hechNarsa && (
+          <p className="ek-ogoh xabar xato" data-eksport="bosh">
+            {uiText('eksport.boshLoyiha')}
+          </p>
+        )}
         {yoqFayllar.length > 0 && <p className="ek-ogoh ogoh-matn">{missingFilesLine(yoqFayllar)}</p>}
         {kichikRasmlar.length > 0 && <p className="ek-ogoh ogoh-matn">{smallImagesLine(kichikRasmlar)}</p>}
         {xato && (
@@ -229,7 +236,7 @@ export function ExportChoicesView(props: ChoicesViewProps): ReactElement {
         </button>
         <TurnButton
           className="tugma asosiy-tugma"
-          disabled={maqsad === null || joyYetmaydi}
+          disabled={maqsad === null || joyYetmaydi || hechNarsa}
           onClick={boshla}
           data-eksport="boshlash"
         >

@@ -22,7 +22,7 @@ const chunkSize = 16 * 1024 * 1024;
 /** Chunks written or waiting to be written at once. */
 const chunksOnTheirWay = 2;
 
-/** The sound side: WebCodecs' own AAC encoder where the engine has one, else mediabunny's. */
+/** The sound side: WebCodecs' own AAC encoder where the engine has one whose delay is known, else mediabunny's. */
 interface AudioSide {
   kodla(kanallar: [Float32Array, Float32Array], vaqtUs: number): void;
   kut(): Promise<void>;
@@ -38,14 +38,18 @@ function planar([chap, ong]: [Float32Array, Float32Array]): Float32Array<ArrayBu
   return malumot;
 }
 
-function nativeAudio(manba: EncodedAudioPacketSource, xato: (e: unknown) => void): AudioSide {
+/**
+ * The engine's AAC encoder, which holds back `kechikish` samples ahead of the sound: its packets are
+ * timed that much earlier, so the file's edit list trims them and the sound starts where it was put.
+ */
+function nativeAudio(manba: EncodedAudioPacketSource, kechikish: number, xato: (e: unknown) => void): AudioSide {
   let zanjir = Promise.resolve();
   let soni = 0;
   const kodlovchi = new AudioEncoder({
     output: (bolak, meta) => {
       // Packets are timed by their place in the stream: some engines stamp every packet of one
       // input block with that block's start, which would leave the track with repeated times.
-      const paket = EncodedPacket.fromEncodedChunk(bolak).clone({ timestamp: (soni * aacFrame) / sampleRate, duration: aacFrame / sampleRate });
+      const paket = EncodedPacket.fromEncodedChunk(bolak).clone({ timestamp: (soni * aacFrame - kechikish) / sampleRate, duration: aacFrame / sampleRate });
       soni++;
       zanjir = zanjir.then(() => manba.add(paket, meta)).catch(xato);
     },
@@ -105,11 +109,12 @@ export interface Muxer {
  * Opens the MP4 output over the page's chunk writer, with a sound track when `ovozBor`. The file's
  * index goes ahead of its media into space kept for `kadrlar` frames, so that players can start at
  * once. `teg` says what the samples of the pictures really are (null: leave the tags alone).
+ * `aacKechikish` is the engine's own AAC encoder's delay in samples, null to use mediabunny's encoder.
  */
 export async function openMuxer(
   nomzod: VideoCandidate,
   ovozBor: boolean,
-  nativeAac: boolean,
+  aacKechikish: number | null,
   yoz: (malumot: Uint8Array, pozitsiya: number) => Promise<void>,
   kadrlar: number,
   teg: ColourTag | null,
@@ -140,11 +145,11 @@ export async function openMuxer(
   let nalUzunligi = 4;
   try {
     if (ovozBor) {
-      if (nativeAac) {
+      if (aacKechikish !== null) {
         const manba = new EncodedAudioPacketSource('aac');
         chiqish.addAudioTrack(manba, { maximumPacketCount: byudjet.ovoz });
         await chiqish.start();
-        ovoz = nativeAudio(manba, xato);
+        ovoz = nativeAudio(manba, aacKechikish, xato);
       } else {
         const manba = new AudioSampleSource({ codec: 'aac', bitrate: audioBitrate });
         chiqish.addAudioTrack(manba, { maximumPacketCount: byudjet.ovoz });
@@ -211,7 +216,7 @@ export async function openMuxer(
 export async function openSession(
   nomzod: VideoCandidate,
   ovozBor: boolean,
-  nativeAac: boolean,
+  aacKechikish: number | null,
   canvas: OffscreenCanvas,
   yoz: (malumot: Uint8Array, pozitsiya: number) => Promise<void>,
   kadrlar: number,
@@ -221,7 +226,7 @@ export async function openSession(
   const dequeue: (() => void)[] = [];
   const uygot = () => dequeue.splice(0).forEach((f) => f());
   // A frame loop waiting for room in the encoder wakes when anything fails.
-  const muxer = await openMuxer(nomzod, ovozBor, nativeAac, yoz, kadrlar, tagOf(kadrYoli), uygot);
+  const muxer = await openMuxer(nomzod, ovozBor, aacKechikish, yoz, kadrlar, tagOf(kadrYoli), uygot);
   let kodlovchi: VideoEncoder | null = null;
   const yopish = () => {
     if (kodlovchi && kodlovchi.state !== 'closed') kodlovchi.close();

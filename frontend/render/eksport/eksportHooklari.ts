@@ -202,6 +202,8 @@ function failureText(e: unknown, ovozFayli: (klip: string) => string): string {
 
 export interface RunSource {
   maqsad: string | null;
+  /** The project has nothing to export: the run does not start. */
+  hechNarsa: boolean;
   /** The speed measurement of the chosen size and rate at the start, if there is one. */
   olchov: () => Measurement | undefined;
   tanlov: DialogChoices;
@@ -233,10 +235,10 @@ export function useExportRun(m: RunSource) {
   const [xotiraYoq, setXotiraYoq] = useState(false);
   const [qayta720, setQayta720] = useState(false);
   const toxtatish = useRef<AbortController | null>(null);
-  const { maqsad, olchov, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv, suvOqi, papka, arxivgaYoz, xatoda, olchovda } = m;
+  const { maqsad, hechNarsa, olchov, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv, suvOqi, papka, arxivgaYoz, xatoda, olchovda } = m;
 
   const boshla = useCallback(async () => {
-    if (maqsad === null) return;
+    if (maqsad === null || hechNarsa) return;
     const ac = new AbortController();
     toxtatish.current = ac;
     const olchovNatija = olchov() ?? null;
@@ -294,7 +296,7 @@ export function useExportRun(m: RunSource) {
     } finally {
       toxtatish.current = null;
     }
-  }, [maqsad, olchov, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv, suvOqi, papka, arxivgaYoz, xatoda, olchovda]);
+  }, [maqsad, hechNarsa, olchov, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv, suvOqi, papka, arxivgaYoz, xatoda, olchovda]);
 
   // "Try again at 720p" starts once the switch has taken effect.
   useEffect(() => {

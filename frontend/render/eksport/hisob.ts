@@ -1,6 +1,7 @@
 // The export dialog's arithmetic and remembered choices: quality and frame rate, estimates of size
 // and time, the warnings they lead to, and the texts made from them. Pure functions.
 import { parseJsonRecord } from '../../project/qiymat';
+import type { AudioLayer, RenderLayer } from '../reja/turlar';
 import { audioBitrate, frameCount, getVideoBitrate, orderEncoderPaths } from './kodek';
 import type { Benchmark, EncoderChoice, EncoderPath } from './turlar';
 
@@ -17,6 +18,11 @@ export interface DialogChoices {
 }
 
 export const settingsKey = 'eksport:sozlama';
+
+/** Whether a project has nothing to export: no length, or no clip that draws or sounds. */
+export function isNothingToExport(jami: number, reja: readonly RenderLayer[], ovoz: readonly AudioLayer[]): boolean {
+  return !(jami > 0) || (reja.length === 0 && ovoz.length === 0);
+}
 
 export const defaultChoices: DialogChoices = { olcham: '1080p', fps: 30, kodlash: 'avto' };
 

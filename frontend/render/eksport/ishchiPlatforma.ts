@@ -8,6 +8,7 @@ import { activeLayersAt, drawFrame, drawWatermark, type WatermarkLogo } from '..
 import { loadStyleFonts } from '../shriftlar';
 import { LayerMediaLoader } from '../yuklovchi/yuklovchi';
 import { uiText } from '../../matnlar';
+import { measureAacDelay } from './aacKechikish';
 import { AudioMixer } from './aralash';
 import { openMuxer, openSession, tagOf } from './chiqish';
 import { chooseFrameMaking, FrameMaker } from './diapazon';
@@ -21,14 +22,15 @@ import { helperEncoder, type HelperPlatform, type HelperWorker } from './yordamc
 /** What starts within this many ms after a frame starts loading once the frame is drawn. */
 const preloadMs = 2000;
 
-let nativeAac: Promise<boolean> | undefined;
+let nativeAac: Promise<number | null> | undefined;
 
 /**
- * Asks once whether the engine has its own AAC encoder. This is also the first media call of the
- * worker: a web view whose first media call is a video encoder's can crash while starting its
- * media framework. Without a native AAC encoder mediabunny's own takes its place.
+ * Asks once whether the engine has its own AAC encoder, and measures how many samples it holds back
+ * ahead of the sound. This is also the first media call of the worker: a web view whose first media
+ * call is a video encoder's can crash while starting its media framework. Without a native AAC
+ * encoder whose delay is known (null) mediabunny's own takes its place.
  */
-function hasNativeAac(): Promise<boolean> {
+function nativeAacDelay(): Promise<number | null> {
   nativeAac ??= (async () => {
     const bor =
       typeof AudioEncoder !== 'undefined' &&
@@ -36,8 +38,9 @@ function hasNativeAac(): Promise<boolean> {
         (j) => j.supported === true,
         () => false,
       ));
-    if (!bor) registerAacEncoder();
-    return bor;
+    const kechikish = bor ? await measureAacDelay() : null;
+    if (kechikish === null) registerAacEncoder();
+    return kechikish;
   })();
   return nativeAac;
 }
@@ -111,7 +114,7 @@ async function openDrawer(s: ExportSettings, rasmByudjeti?: number): Promise<Fra
 let logo: WatermarkLogo | null = null;
 
 async function prepare(s: ExportSettings): Promise<void> {
-  await hasNativeAac();
+  await nativeAacDelay();
   await loadStyleFonts();
   logo = await loadLogo(s);
 }
@@ -139,13 +142,13 @@ export function workerPlatform(): JobPlatform {
 
     mixer: (s) => new AudioMixer(s.ovoz, (layer) => new LayerSoundReader(layer.url, layer.kesim / 1000, openSound)),
 
-    session: async (nomzod, ovozBor, canvas, yoz, kadrlar) => openSession(nomzod, ovozBor, await hasNativeAac(), canvas, yoz, kadrlar),
+    session: async (nomzod, ovozBor, canvas, yoz, kadrlar) => openSession(nomzod, ovozBor, await nativeAacDelay(), canvas, yoz, kadrlar),
 
     helperCount,
 
     async segmentOutput(nomzod, s, ovozBor, yoz, kadrlar, soni) {
       const kadrYoli = await chooseFrameMaking(nomzod.config);
-      const muxer = await openMuxer(nomzod, ovozBor, await hasNativeAac(), yoz, kadrlar, tagOf(kadrYoli));
+      const muxer = await openMuxer(nomzod, ovozBor, await nativeAacDelay(), yoz, kadrlar, tagOf(kadrYoli));
       // The helpers share the one image budget of the device's memory profile between them.
       const rasmByudjeti = Math.floor(memoryProfile(deviceMemory()).rasmByudjeti / soni);
       const helpers: SegmentEncoder[] = [];
