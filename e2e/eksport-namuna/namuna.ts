@@ -117,7 +117,8 @@ export async function writeClickProject(papka: string): Promise<void> {
   for (const [i, id] of sahnalar.entries()) {
     await ffmpeg('-f', 'lavfi', '-i', `color=c=${hex(sahnaRanglari[i])}:s=640x360`, '-frames:v', '1', '-pix_fmt', 'rgb24', path.join(papka, 'rasm', `${id}.png`));
   }
-  const portlash = chertishlar.map((ms) => `between(t,${ms / 1000},${ms / 1000 + 0.003})`).join('+');
+  // Commas inside a filter's argument are escaped.
+  const portlash = chertishlar.map((ms) => `between(t\\,${(ms / 1000).toFixed(3)}\\,${(ms / 1000 + 0.003).toFixed(3)})`).join('+');
   const tovush = path.join(papka, 'ovoz', 'chertish.wav');
   await ffmpeg('-f', 'lavfi', '-i', `aevalsrc=0.5*sin(2*PI*2000*t)*(${portlash}):s=48000:c=stereo:d=3`, '-c:a', 'pcm_s16le', tovush);
   const chegaralar = [0, ...kesimlar, 3000];

@@ -5,7 +5,7 @@
 // editor then exports an MP4 whose length is the narration's and whose picture is not black.
 // The keyring is shared by the test session: the key lock is held while a key is stored.
 import { execFileSync } from 'node:child_process';
-import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, startLumivar, test } from './lumivar';
@@ -288,4 +288,36 @@ test('the road map\'s Avto button opens the full automatic screen: every step on
     await program.stop();
     await releaseKeyringLock();
   }
+});
+
+test('a new project with nothing in it is not exported: the dialog says why, writes no file, and the road does not tick the export', async ({ lumivar, page }) => {
+  await openReturning(page, lumivar.manzil);
+  await page.locator('[data-bosh-holat] [data-yangi-loyiha]').click();
+  const forma = page.locator('[data-yangi-forma]');
+  await forma.locator('input[name="nom"]').fill("Bo'sh loyiha");
+  await forma.locator('[data-yarat]').click();
+  const karta = page.locator('[data-ochilgan-loyiha]');
+  await expect(karta.locator('h2')).toHaveText("Bo'sh loyiha");
+  const papka = (await karta.getAttribute('data-ochilgan-loyiha'))!;
+
+  await karta.locator('[data-montaj-och]').click();
+  await page.locator('[data-eksport-och]').click();
+  const dialog = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
+  await dialog.locator('[data-eksport="olcham"]').selectOption('720p');
+  await expect(dialog.locator('[data-eksport="bosh"]')).toHaveText(
+    "Eksport qilinadigan hech narsa yo'q: loyihada ko'rinadigan yoki eshitiladigan klip yo'q. Montajga sahna rasmi, video, matn yoki ovoz qo'shing.",
+  );
+  const boshlash = dialog.getByRole('button', { name: 'Eksportni boshlash' });
+  await expect(boshlash).toBeDisabled();
+  await boshlash.click({ force: true });
+  await expect(dialog.locator('[data-eksport="tayyor"]')).toHaveCount(0);
+  await expect(dialog.locator('[data-eksport="holat"]')).toHaveCount(0);
+  await page.screenshot({ path: path.join(shots, 'bosh-loyiha-eksport.png') });
+
+  await dialog.getByRole('button', { name: 'Yopish' }).click();
+  await page.locator('[data-montaj] [data-chiqish]').click();
+  const road = karta.locator('[data-yol] [data-qadam="eksport"]');
+  await expect(road).toHaveAttribute('data-holat', 'kutmoqda');
+  const fayllar = await readdir(path.join(papka, 'eksport')).catch(() => []);
+  expect(fayllar.filter((f) => f.endsWith('.mp4') || f.endsWith('.qism'))).toEqual([]);
 });
