@@ -314,7 +314,7 @@ test('a new project with nothing in it is not exported: the dialog says why, wri
   await expect(dialog.locator('[data-eksport="holat"]')).toHaveCount(0);
   await page.screenshot({ path: path.join(shots, 'bosh-loyiha-eksport.png') });
 
-  await dialog.getByRole('button', { name: 'Yopish' }).click();
+  await dialog.locator('.ek-amallar').getByRole('button', { name: 'Yopish' }).click();
   await page.locator('[data-montaj] [data-chiqish]').click();
   const road = karta.locator('[data-yol] [data-qadam="eksport"]');
   await expect(road).toHaveAttribute('data-holat', 'kutmoqda');

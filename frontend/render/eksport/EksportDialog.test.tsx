@@ -263,6 +263,9 @@ describe('a project with nothing to export', () => {
     await settle();
     expect(text('[data-eksport="bosh"]')).toBe(uiText('eksport.boshLoyiha'));
     expect((must('[data-eksport="boshlash"]') as HTMLButtonElement).disabled).toBe(true);
+    await wait(450);
+    expect(chaqiruvlar).toHaveLength(0);
+    expect(document.querySelector('[data-eksport="vaqt"]')).toBeNull();
     click('[data-eksport="boshlash"]');
     await wait(10);
     expect(runExport).not.toHaveBeenCalled();

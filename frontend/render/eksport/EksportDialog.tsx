@@ -65,7 +65,7 @@ export function EksportDialog(props: EksportDialogProps): ReactElement {
   const run = useExportRun({
     maqsad, hechNarsa, olchov: () => olchovRef.current, tanlov, loyiha, resolve, nutqOraliqlari, eni, boyi, jami, reja, suv: faolSuv, suvOqi: props.suvOqi, papka, arxivgaYoz, xatoda: setXato, olchovda,
   });
-  const { olchov, xato: olchovXato, saqla } = useSpeedMeasurement({ eni, boyi, fps: tanlov.fps, reja, jami, suv: faolSuv }, run.ish !== null || run.tayyor !== null);
+  const { olchov, xato: olchovXato, saqla } = useSpeedMeasurement({ eni, boyi, fps: tanlov.fps, reja, jami, suv: faolSuv }, run.ish !== null || run.tayyor !== null || hechNarsa);
   olchovRef.current = olchov;
   saqlaRef.current = saqla;
 

@@ -180,8 +180,8 @@ export function ExportChoicesView(props: ChoicesViewProps): ReactElement {
           <p className="izoh" data-eksport="hajm">
             {sizeLine(baytlar, jami, eni, boyi, kadrlar)}
           </p>
-          {/* A failed measurement has no time to show; its sentence is the dialog's failure. */}
-          {olchov !== null && (
+          {/* A failed measurement has no time to show; its sentence is the dialog's failure. Nothing to export is not measured. */}
+          {olchov !== null && !hechNarsa && (
             <p className="izoh" data-eksport="vaqt">
               {timeLine(olchov ?? 'olchanmoqda', taxmin, tezlik)}
             </p>
