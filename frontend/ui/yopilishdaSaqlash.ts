@@ -46,7 +46,8 @@ export async function flushOpenScreens(): Promise<void> {
 export function saveOnWindowClose(): void {
   window.addEventListener('pagehide', () => void flushOpenScreens());
   if (!isDesktopShell()) return;
-  void listenEvent('oyna:yopilmoqda', () => {
+  // Without a connection the host has no page to wait for: it closes the window at once.
+  listenEvent('oyna:yopilmoqda', () => {
     void flushOpenScreens().finally(() => invokeCommand('oyna:yopishga_tayyor').catch(() => {}));
-  });
+  }).catch(() => {});
 }
