@@ -36,15 +36,15 @@
 
 #include <chrono>
 #include <cstdio>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <sstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace lumivar::host {
 
