@@ -7,8 +7,8 @@ until it answers something other than "", which is printed as one line. Run unde
 
 An answer "kadr <file.png>" takes a picture of the window (ffmpeg's X11 capture) and goes on. An
 answer "klav <json>" types {"matn"} into the focused element with key events as GTK hands them to
-the view, one every {"oraliq"} ms, clicks {"x", "y"} (view pixels) {"bosish"} ms after the last key,
-and goes on.
+the view, one every {"oraliq"} ms, clicks {"x", "y"} (view pixels) {"bosish"} ms after the last key
+(or runs the JavaScript {"keyin"} in the page then instead), and goes on.
 LUMIVAR_KANVAS_GL=1 keeps the engine's GL canvases, for comparison with the program's choice;
 LUMIVAR_KONSOL=1 prints the page's console lines too.
 """
@@ -95,7 +95,14 @@ def type_then_click(spec):
             return False
 
         GLib.timeout_add(i * gap, key)
-    GLib.timeout_add(max(len(chars) - 1, 0) * gap + int(spec.get("bosish", 100)), lambda: put_click(spec["x"], spec["y"]) or False)
+    def after():
+        if "keyin" in spec:
+            evaluate(spec["keyin"], lambda answer, error: None)
+        else:
+            put_click(spec["x"], spec["y"])
+        return False
+
+    GLib.timeout_add(max(len(chars) - 1, 0) * gap + int(spec.get("bosish", 100)), after)
 
 
 def evaluate(script, then):

@@ -2,7 +2,7 @@
 // timeline with their separators, the keyboard table, the autosave, the media refresh and the
 // dialogs. Every edit goes through one entry and is one undo step.
 import { Minus, Plus, Scan } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useState, type CSSProperties, type ReactElement, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, useState, type CSSProperties, type ReactElement, type ReactNode, type SyntheticEvent } from 'react';
 import { getProjectLength } from '../project/hujjat';
 import { getMediaKind, resolveClipMedia, addMediaFiles } from '../project/manbalar';
 import { getBaseName } from '../project/nomlar';
@@ -77,6 +77,7 @@ import { usePlayback } from './usePlayback';
 import { editorDialogs, type EditorDialog } from './editorDialogs';
 import { readChannelLook } from './loyihaniOch';
 import { useChannelLook } from './useKanalKorinishi';
+import { useCloseFlush } from '../ui/yopilishdaSaqlash';
 
 export { editorDialogs, type EditorDialog } from './editorDialogs';
 
@@ -129,6 +130,10 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   // The narrator window takes the files dropped while it is open.
   useFileDrop(p.papka, s.tahrir, setXabar, desktop && dialog !== 'diktor', joriy, (yol) => void importSrtFile(yol, joriy, kanalSubtitr, s.tahrir, setXabar));
   useEffect(() => p.saqlashniUlash?.(saqlash.hozir), []);
+  useCloseFlush(saqlash.hozir);
+  // A field that commits its text only when left holds a change the project does not have yet.
+  const [maydonda, setMaydonda] = useState(false);
+  const maydonmi = (e: SyntheticEvent) => e.target instanceof HTMLElement && e.target.dataset.ketgandaYoziladi !== undefined;
 
   const resolve: MediaResolver = useCallback(
     (k: Clip) => resolveClipMedia(k, royxat, paketRoyxati, kutubxonaKirish),
@@ -339,10 +344,16 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   );
 
   return (
-    <div className="montaj" data-montaj="" style={panelUslubi}>
+    <div
+      className="montaj"
+      data-montaj=""
+      style={panelUslubi}
+      onInput={(e) => maydonmi(e) && setMaydonda(true)}
+      onBlur={(e) => maydonmi(e) && setMaydonda(false)}
+    >
       <EditorToolbar
         nom={joriy.nom}
-        holat={saqlash.holat.holat}
+        holat={maydonda && saqlash.holat.holat === 'tayyor' ? 'kutilmoqda' : saqlash.holat.holat}
         chiqish={() => void chiqish()}
         qaytarBor={s.tarix.oldingi.length > 0}
         takrorlaBor={s.tarix.keyingi.length > 0}

@@ -1,5 +1,7 @@
-// Saves a value 700 ms after its last change and once more when the screen closes, one save at a time.
+// Saves a value 700 ms after its last change and once more when the screen or its window closes, one
+// save at a time.
 import { useEffect, useRef, useState } from 'react';
+import { useCloseFlush } from '../ui/yopilishdaSaqlash';
 
 export const saveDelayMs = 700;
 
@@ -11,6 +13,7 @@ export const saveDelayMs = 700;
 export class SaveQueue<T> {
   private newest: { value: T; holat: 'waiting' | 'writing' | 'landed' | 'failed' } | null = null;
   private writing = false;
+  private idleWaiters: (() => void)[] = [];
 
   constructor(private readonly save: (value: T) => Promise<boolean>) {}
 
@@ -25,9 +28,19 @@ export class SaveQueue<T> {
     this.ask(value);
   }
 
+  /** Settles once no save is being written and none waits. */
+  idle(): Promise<void> {
+    if (!this.writing) return Promise.resolve();
+    return new Promise((tayyor) => this.idleWaiters.push(tayyor));
+  }
+
   private writeNewest(): void {
     const n = this.newest;
-    if (this.writing || n === null || n.holat !== 'waiting') return;
+    if (this.writing) return;
+    if (n === null || n.holat !== 'waiting') {
+      for (const tayyor of this.idleWaiters.splice(0)) tayyor();
+      return;
+    }
     n.holat = 'writing';
     this.writing = true;
     void this.save(n.value)
@@ -52,10 +65,10 @@ export function useDelayedSave<T>(value: T, dirty: boolean, save: (value: T) => 
   }, [value, dirty]);
 
   // Closing writes what has not landed: a change still waiting for its moment, or a save that failed.
-  useEffect(
-    () => () => {
-      if (latest.current.dirty) queue.keep(latest.current.value);
-    },
-    [],
-  );
+  const flush = (): Promise<void> => {
+    if (latest.current.dirty) queue.keep(latest.current.value);
+    return queue.idle();
+  };
+  useEffect(() => () => void flush(), []);
+  useCloseFlush(flush);
 }

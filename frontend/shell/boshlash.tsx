@@ -11,6 +11,7 @@ import { AppShell } from './qobiq/AppShell';
 import { RestartNotice } from './RestartNotice';
 import { loadSharedChoices } from './umumiyTanlovlar';
 import { lazyScreen } from '../ui/kechikkanEkran';
+import { saveOnWindowClose } from '../ui/yopilishdaSaqlash';
 
 // The assistant window's page loads its own code; the main window's start never parses it.
 const Yordamchi = lazyScreen(() => import('../rasmlar/Yordamchi').then((m) => m.Yordamchi));
@@ -40,6 +41,7 @@ export function startPage(): Root {
   if (!joy) throw new Error("Sahifada #root yo'q");
   // The first answers wait for the first frame: the frame needs none of them, and they fill in.
   holdUntilFirstFrame();
+  saveOnWindowClose();
   const ildiz = createRoot(joy);
   ildiz.render(
     <StrictMode>

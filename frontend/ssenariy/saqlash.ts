@@ -5,6 +5,7 @@ import { useEffect, useRef } from 'react';
 import { errorText } from '../kopruk/buyruqlar';
 import type { ScriptWork } from './ish';
 import { changeScriptWork, ownWorkChanges } from './yozuv';
+import { useCloseFlush } from '../ui/yopilishdaSaqlash';
 
 /**
  * Saves the latest of a stream of values once they have been quiet for `delay` ms, one save at a time.
@@ -122,6 +123,8 @@ export function useScriptWorkSave(papka: string, work: ScriptWork | null, yangir
     }
     if (work !== loadedRef.current && work !== knownRef.current) saverRef.current?.change(work);
   }, [work, yangiroq]);
+
+  useCloseFlush(() => saverRef.current?.flush());
 
   return {
     flush: () => saverRef.current?.flush() ?? Promise.resolve(true),

@@ -34,13 +34,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <sstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace lumivar::host {
 
@@ -98,6 +102,44 @@ IlovaKonteksti build_context() {
     return std::move(*kontekst);
 }
 
+// From the exit request, the most time the writes that came whole have to land.
+constexpr auto kChiqishChegarasi = std::chrono::seconds(5);
+
+// The calls the server hands on, in the order they came, until the main executor takes them. At the
+// exit it closes: nothing more is taken, and what it still holds goes to the exit.
+class Kirish {
+public:
+    bool qosh(Chaqiruv chaqiruv) {
+        std::lock_guard lock(mu_);
+        if (yopiq_) return false;
+        navbat_.push_back(std::move(chaqiruv));
+        return true;
+    }
+    std::optional<Chaqiruv> ol() {
+        std::lock_guard lock(mu_);
+        if (navbat_.empty()) return std::nullopt;
+        Chaqiruv chaqiruv = std::move(navbat_.front());
+        navbat_.pop_front();
+        return chaqiruv;
+    }
+    std::deque<Chaqiruv> yop() {
+        std::lock_guard lock(mu_);
+        yopiq_ = true;
+        return std::exchange(navbat_, {});
+    }
+
+private:
+    std::mutex mu_;
+    std::deque<Chaqiruv> navbat_;
+    bool yopiq_ = false;
+};
+
+void chaqir(Ilova& ilova, Chaqiruv chaqiruv) {
+    std::string nom = chaqiruv.buyruq;
+    std::shared_ptr<Javobchi> javobchi = chaqiruv.javobchi;
+    if (!dispatch_invoke(ilova, std::move(chaqiruv))) javobchi->rad(topilmadi_matni(nom));
+}
+
 // Everything the run needs; created once and never torn down (it ends with the process, while
 // detached tasks may still be using it).
 struct Dastur {
@@ -108,11 +150,15 @@ struct Dastur {
     std::unique_ptr<OynaQatlami> oynalar;
     GtkOynalar* gtk_oynalar = nullptr;
     OynasizIjrochi* oynasiz_ijrochi = nullptr;
+    Kirish kirish;
     bool chiqmoqda = false;
+    std::chrono::steady_clock::time_point chiqish_soralgan{};
 
-    // The exit path: the exit event, then the loop ends. Main executor only.
-    void chiqish() {
+    // The exit path: the exit event, then the loop ends at once; the writes that came whole are
+    // carried out after it (yakunla). `soralgan`: when the exit was asked. Main executor only.
+    void chiqish(std::chrono::steady_clock::time_point soralgan = std::chrono::steady_clock::now()) {
         if (std::exchange(chiqmoqda, true)) return;
+        chiqish_soralgan = soralgan;
         on_run_event(ilova, RunEvent::chiqish);
         if (oynasiz) {
             oynasiz_ijrochi->stop();
@@ -175,9 +221,9 @@ void install_services(Dastur& d) {
         ilova.ijrochi = std::make_shared<GtkIjrochi>();
         auto oynalar = std::make_unique<GtkOynalar>(
             [&d](const std::string& label, const std::string& nom, const json& yuk) {
-                d.server->oyna_olayi(label, nom, yuk);
+                return d.server->oyna_olayi(label, nom, yuk);
             },
-            [&d] { d.chiqish(); }, veb_papkasi(ilova));
+            [&d](std::chrono::steady_clock::time_point soralgan) { d.chiqish(soralgan); }, veb_papkasi(ilova));
         d.gtk_oynalar = oynalar.get();
         d.oynalar = std::move(oynalar);
     }
@@ -202,11 +248,10 @@ void start_server(Dastur& d) {
     s.afzal_port = oldingi_port(ilova);
     s.varaqlar = d.kontekst->sahifa.fayllar;
     s.skript_xeshlari = d.kontekst->sahifa.skript_xeshlari;
-    s.dispatch = [&ilova](Chaqiruv chaqiruv) {
-        ilova.ijrochi->asosiy([&ilova, chaqiruv = std::move(chaqiruv)]() mutable {
-            std::string nom = chaqiruv.buyruq;
-            std::shared_ptr<Javobchi> javobchi = chaqiruv.javobchi;
-            if (!dispatch_invoke(ilova, std::move(chaqiruv))) javobchi->rad(topilmadi_matni(nom));
+    s.dispatch = [&d](Chaqiruv chaqiruv) {
+        if (!d.kirish.qosh(std::move(chaqiruv))) return;  // the program is ending
+        d.ilova.ijrochi->asosiy([&d] {
+            if (auto c = d.kirish.ol()) chaqir(d.ilova, std::move(*c));
         });
     };
     s.buyruq_bormi = buyruq_bormi;
@@ -255,6 +300,29 @@ void run_desktop(Dastur& d) {
     gtk_main();
 }
 
+// After the loop: the document writes that came whole are carried out in their order, under their
+// usual deadlines, while every read is dropped and nothing new is taken; the process ends once they
+// have, or once the bound from the exit request has passed, whichever comes first.
+[[noreturn]] void yakunla(Dastur& d) {
+    if (!d.chiqmoqda) d.chiqish_soralgan = std::chrono::steady_clock::now();
+    const auto oxiri = d.chiqish_soralgan + kChiqishChegarasi;
+    // Whatever holds the steps below, the bound ends the process.
+    std::thread([oxiri] {
+        std::this_thread::sleep_until(oxiri);
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }).detach();
+    d.server->kirishni_yop();
+    d.ilova.ketma_ket->yop();
+    for (Chaqiruv& c : d.kirish.yop())
+        if (hujjat_yozuvimi(d.ilova, c.buyruq)) chaqir(d.ilova, std::move(c));
+    d.ilova.ketma_ket->bosh_kut(oxiri);
+    d.server->toxtat();
+    std::fflush(nullptr);
+    // Detached tasks may still run on the workers: end here rather than unwind under them.
+    std::_Exit(0);
+}
+
 }  // namespace
 
 void on_run_event(Ilova& ilova, RunEvent hodisa) {
@@ -296,11 +364,7 @@ void on_run_event(Ilova& ilova, RunEvent hodisa) {
     } else {
         run_desktop(*d);
     }
-
-    d->server->toxtat();
-    std::fflush(nullptr);
-    // Detached tasks may still run on the workers: end here rather than unwind under them.
-    std::_Exit(0);
+    yakunla(*d);
 }
 
 }  // namespace lumivar::host

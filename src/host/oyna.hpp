@@ -57,8 +57,9 @@ public:
     // Runs a job where the windows live (the GTK thread) and waits for it; window code called
     // from a worker goes through here.
     virtual void ipida(const std::function<void()>& ish) = 0;
-    // The host's window commands "oyna:toliq_ekran" and "oyna:ustida"; answered through the
-    // responder once the window has done it. Called from any thread.
+    // The host's window commands "oyna:toliq_ekran", "oyna:ustida" and "oyna:yopishga_tayyor" (the
+    // page has saved before its window closes; `yoq` unused); answered through the responder once the
+    // window has done it. Called from any thread.
     virtual void buyruq(const std::string& label, const std::string& buyruq, bool yoq,
                         std::shared_ptr<Javobchi> javobchi) = 0;
 };

@@ -162,6 +162,8 @@ struct GtkOynalar::Oyna {
     GtkWidget* qayta_tugma = nullptr;
     bool xotira = false;  // the last end was the memory limit
     bool toliq = false;
+    bool yopilmoqda = false;  // the page was asked to save before the window closes
+    guint yopish_taymeri = 0;  // closes the window if the page does not answer
 
     struct Kutuvchi {
         std::uint64_t id;
@@ -449,7 +451,7 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
 
 }  // namespace
 
-GtkOynalar::GtkOynalar(OynaOlayi olay, std::function<void()> oxirgisi_yopildi,
+GtkOynalar::GtkOynalar(OynaOlayi olay, OxirgisiYopildi oxirgisi_yopildi,
                        std::optional<std::filesystem::path> veb_papka)
     : olay_(std::move(olay)), oxirgisi_yopildi_(std::move(oxirgisi_yopildi)) {
     if (!veb_papka) return;
@@ -532,10 +534,17 @@ Natija<> GtkOynalar::och(const OynaSozlamasi& sozlama, const std::string& manzil
                          // way out (a load cut short, a drag leaving); none of that may reach `oyna`.
                          g_signal_handlers_disconnect_by_data(oyna->view, oyna);
                          g_signal_handlers_disconnect_by_data(w, oyna);
+                         if (oyna->yopish_taymeri != 0) g_source_remove(oyna->yopish_taymeri);
                          g_object_set_data(G_OBJECT(w), "lumivar-oyna", nullptr);
                          oyna->settle_full_screen([](const Oyna::Kutuvchi&) { return true; });
+                         const auto soralgan = oyna->yopilmoqda ? ega->yopish_soralgan_ : std::chrono::steady_clock::now();
                          ega->oynalar_.erase(oyna->label);  // frees `oyna`
-                         if (ega->oynalar_.empty()) ega->oxirgisi_yopildi_();
+                         if (ega->oynalar_.empty()) ega->oxirgisi_yopildi_(soralgan);
+                     }),
+                     o);
+    g_signal_connect(window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                         auto* oyna = static_cast<Oyna*>(data);
+                         return oyna->ega->yopishni_sora(*oyna);
                      }),
                      o);
 
@@ -605,6 +614,10 @@ void GtkOynalar::buyruq(const std::string& label, const std::string& buyruq, boo
                 ish->javobchi->hal(nullptr);  // the window has closed meanwhile
             } else if (ish->buyruq == "oyna:toliq_ekran") {
                 ish->ega->toliq_ekran(*it->second, ish->yoq, ish->javobchi);
+            } else if (ish->buyruq == "oyna:yopishga_tayyor") {
+                ish->javobchi->hal(nullptr);
+                // Only a close under way: a page that says so unasked keeps its window.
+                if (it->second->yopilmoqda) gtk_widget_destroy(GTK_WIDGET(it->second->window));
             } else {
                 if (ish->buyruq == "oyna:ustida") gtk_window_set_keep_above(it->second->window, ish->yoq);
                 ish->javobchi->hal(nullptr);
@@ -612,6 +625,24 @@ void GtkOynalar::buyruq(const std::string& label, const std::string& buyruq, boo
             return G_SOURCE_REMOVE;
         },
         new Ish{this, label, buyruq, yoq, std::move(javobchi)}, [](gpointer p) { delete static_cast<Ish*>(p); });
+}
+
+// A window closes once its page has saved what its open screens hold ("oyna:yopilmoqda", answered by
+// "oyna:yopishga_tayyor"), or once the wait's bound has passed; at once when no page listens. The
+// user is never asked, and a close asked again meanwhile changes nothing.
+bool GtkOynalar::yopishni_sora(Oyna& oyna) {
+    if (oyna.yopilmoqda) return TRUE;
+    oyna.yopilmoqda = true;
+    yopish_soralgan_ = std::chrono::steady_clock::now();
+    if (olay_(oyna.label, "oyna:yopilmoqda", nullptr) == 0) return FALSE;
+    // Taken off when the window goes first: it must not close a later window.
+    oyna.yopish_taymeri = g_timeout_add(static_cast<guint>(kYopishKutishi.count()), +[](gpointer p) -> gboolean {
+        auto* o = static_cast<Oyna*>(p);
+        o->yopish_taymeri = 0;
+        gtk_widget_destroy(GTK_WIDGET(o->window));
+        return G_SOURCE_REMOVE;
+    }, &oyna);
+    return TRUE;
 }
 
 void GtkOynalar::toliq_ekran(Oyna& oyna, bool yoq, std::shared_ptr<Javobchi> javobchi) {

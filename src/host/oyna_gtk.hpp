@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -20,11 +21,13 @@ namespace lumivar::host {
 
 class GtkOynalar final : public OynaQatlami {
 public:
-    // `olay`: sends an event to the sockets of one window's page (drag-and-drop).
-    // `oxirgisi_yopildi`: called once the last open window has closed.
-    using OynaOlayi = std::function<void(const std::string& label, const std::string& nom, const nlohmann::json& yuk)>;
+    // `olay`: sends an event to the sockets of one window's page (drag-and-drop, a window closing) and
+    // answers how many sockets it went to.
+    // `oxirgisi_yopildi`: called once the last open window has closed, with when its close was asked.
+    using OynaOlayi = std::function<std::size_t(const std::string& label, const std::string& nom, const nlohmann::json& yuk)>;
+    using OxirgisiYopildi = std::function<void(std::chrono::steady_clock::time_point soralgan)>;
     // `veb_papka`: where the web views keep their storage; none = the web engine's default place.
-    GtkOynalar(OynaOlayi olay, std::function<void()> oxirgisi_yopildi,
+    GtkOynalar(OynaOlayi olay, OxirgisiYopildi oxirgisi_yopildi,
                std::optional<std::filesystem::path> veb_papka = std::nullopt);
     ~GtkOynalar() override;
 
@@ -36,6 +39,9 @@ public:
     void buyruq(const std::string& label, const std::string& buyruq, bool yoq,
                 std::shared_ptr<Javobchi> javobchi) override;
 
+    // How long a closing window waits for its page to save what its screens hold.
+    static constexpr std::chrono::milliseconds kYopishKutishi{5000};
+
     // The GTK window with this label, or null. GTK thread only.
     GtkWindow* gtk_oyna(const std::string& label);
     // The window the user is working in (dialogs open over it), else "main". GTK thread only.
@@ -45,10 +51,12 @@ public:
 
 private:
     void toliq_ekran(Oyna& oyna, bool yoq, std::shared_ptr<Javobchi> javobchi);
+    bool yopishni_sora(Oyna& oyna);  // the delete-event: true while the window waits for its page
 
     OynaOlayi olay_;
     WebKitWebContext* kontekst_ = nullptr;  // shared by every window, so they share storage
-    std::function<void()> oxirgisi_yopildi_;
+    OxirgisiYopildi oxirgisi_yopildi_;
+    std::chrono::steady_clock::time_point yopish_soralgan_{};  // when the last close was asked
     std::map<std::string, std::unique_ptr<Oyna>> oynalar_;
 };
 

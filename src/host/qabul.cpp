@@ -8,7 +8,9 @@ namespace lumivar::host {
 namespace {
 
 bool olay_buyrugimi(std::string_view b) { return b == "olay:tingla" || b == "olay:bekor"; }
-bool oyna_buyrugimi(std::string_view b) { return b == "oyna:toliq_ekran" || b == "oyna:ustida"; }
+bool oyna_buyrugimi(std::string_view b) {
+    return b == "oyna:toliq_ekran" || b == "oyna:ustida" || b == "oyna:yopishga_tayyor";
+}
 
 }  // namespace
 
@@ -56,7 +58,9 @@ void Server::Ichki::bajar(const Oyna& oyna, Chaqiruv chaqiruv, WsSeans* soket) {
         }
         return;
     }
-    auto yoq = ol(arg::bayroq("yoq"));
+    // The page has saved what its screens hold: takes no flag.
+    std::optional<ArgQiymat> yoq = ArgQiymat(false);
+    if (chaqiruv.buyruq != "oyna:yopishga_tayyor") yoq = ol(arg::bayroq("yoq"));
     if (!yoq) return;
     OynaBuyrugi ishlovchi;
     {

@@ -174,7 +174,7 @@ bool Server::Ichki::royxatga_ol(const std::shared_ptr<WsSeans>& s) {
     return true;
 }
 
-void Server::Ichki::olay(const std::string* label, const std::string& nom, const json& yuk) {
+std::size_t Server::Ichki::olay(const std::string* label, const std::string& nom, const json& yuk) {
     std::vector<std::shared_ptr<WsSeans>> tinglovchilar;
     {
         std::lock_guard lock(ulanishlar_mu);
@@ -182,9 +182,10 @@ void Server::Ichki::olay(const std::string* label, const std::string& nom, const
             if (auto s = w.lock(); s && (!label || s->oyna().label == *label) && s->tinglaydimi(nom))
                 tinglovchilar.push_back(std::move(s));
     }
-    if (tinglovchilar.empty()) return;
+    if (tinglovchilar.empty()) return 0;
     const std::string kadr = sim_matni({{"olay", nom}, {"yuk", yuk}});
     for (const auto& s : tinglovchilar) s->yoz({kadr});
+    return tinglovchilar.size();
 }
 
 Server::Server(ServerSozlamalari sozlamalar) : ichki_(std::make_unique<Ichki>(std::move(sozlamalar))) {
@@ -218,13 +219,25 @@ std::string Server::oyna_qosh(std::string label, std::optional<std::string> yord
 
 void Server::olay(const std::string& nom, const json& yuk) { ichki_->olay(nullptr, nom, yuk); }
 
-void Server::oyna_olayi(const std::string& label, const std::string& nom, const json& yuk) {
-    ichki_->olay(&label, nom, yuk);
+std::size_t Server::oyna_olayi(const std::string& label, const std::string& nom, const json& yuk) {
+    return ichki_->olay(&label, nom, yuk);
 }
 
 void Server::oyna_buyrugi_ornat(OynaBuyrugi ishlovchi) {
     std::lock_guard lock(ichki_->oyna_buyrugi_mu);
     ichki_->oyna_buyrugi = std::move(ishlovchi);
+}
+
+void Server::kirishni_yop() {
+    {
+        std::lock_guard lock(ichki_->ulanishlar_mu);
+        if (ichki_->toxtagan) return;
+    }
+    ichki_->ioc->stop();
+    for (auto& t : ichki_->iplar) t.join();
+    ichki_->iplar.clear();
+    // Without a stop, a pool's join lets it finish the messages it was given.
+    for (auto* p : {&ichki_->kichik_tahlil, &ichki_->katta_tahlil}) p->join();
 }
 
 void Server::toxtat() {

@@ -43,7 +43,8 @@ struct ServerSozlamalari {
     std::uint16_t afzal_port = 0;
 };
 
-// A window command of the host ("oyna:toliq_ekran", "oyna:ustida") with its flag `yoq`. The handler
+// A window command of the host ("oyna:toliq_ekran", "oyna:ustida", "oyna:yopishga_tayyor") with its
+// flag `yoq` (false for the last, which takes none). The handler
 // answers through the responder once the window has done it.
 using OynaBuyrugi =
     std::function<void(const std::string& oyna, const std::string& buyruq, bool yoq, std::shared_ptr<Javobchi>)>;
@@ -85,12 +86,16 @@ public:
 
     // Sends an event to every socket (of every window) that listens to its name.
     void olay(const std::string& nom, const json& yuk);
-    // The same, to the sockets of the windows with this label only (drag-and-drop).
-    void oyna_olayi(const std::string& label, const std::string& nom, const json& yuk);
+    // The same, to the sockets of the windows with this label only (drag-and-drop, a window closing);
+    // answers how many sockets it went to.
+    std::size_t oyna_olayi(const std::string& label, const std::string& nom, const json& yuk);
 
     // Set by the window host; without one, a window command has nothing to change and answers null.
     void oyna_buyrugi_ornat(OynaBuyrugi ishlovchi);
 
+    // The program is ending: nothing more is read, and the messages already read whole are handed on
+    // to `dispatch` before this returns. Answers are no longer sent. Not from a server thread.
+    void kirishni_yop();
     // Closes every connection and joins the threads. Not from a server thread.
     void toxtat();
 

@@ -122,7 +122,7 @@ struct Server::Ichki {
     // Runs an admitted call: the host's own commands here, the program's through the dispatch hook.
     void bajar(const Oyna& oyna, Chaqiruv chaqiruv, WsSeans* soket);
 
-    void olay(const std::string* label, const std::string& nom, const json& yuk);
+    std::size_t olay(const std::string* label, const std::string& nom, const json& yuk);
 };
 
 // Starts serving one accepted connection.

@@ -196,6 +196,13 @@ std::string hujjat_navbat_kaliti(std::string_view papka, std::string_view hujjat
     return kalit;
 }
 
+namespace {
+
+// A row whose queue is a document's writes.
+bool yozuvmi(const Buyruq& b) { return b.navbat && !b.navbat->oqish; }
+
+}  // namespace
+
 bool dispatch_invoke(const BuyruqJadvali& jadval, Ilova& ilova, Chaqiruv chaqiruv) {
     const Buyruq* b = jadval.top(chaqiruv.buyruq);
     if (!b) return false;
@@ -215,7 +222,7 @@ bool dispatch_invoke(const BuyruqJadvali& jadval, Ilova& ilova, Chaqiruv chaqiru
         auto kimdan = ch->chaqiruvchi;
         // A write that came whole is done even when its caller goes before it starts (a page reloaded
         // while saving); a read, or a row that names no document, is dropped then.
-        const auto ketganda = b->navbat && !b->navbat->oqish ? Ketganda::bajariladi : Ketganda::tashlanadi;
+        const auto ketganda = yozuvmi(*b) ? Ketganda::bajariladi : Ketganda::tashlanadi;
         if (!ilova.ketma_ket->qosh(*ilova.ijrochi, std::move(*navbat), [b, &ilova, ch] { bajar(*b, ilova, *ch); },
                                    std::move(kimdan), ketganda))
             ch->javobchi->rad(kNavbatTola);
@@ -223,6 +230,11 @@ bool dispatch_invoke(const BuyruqJadvali& jadval, Ilova& ilova, Chaqiruv chaqiru
     }
     ilova.ijrochi->vazifa([b, &ilova, ch] { bajar(*b, ilova, *ch); });
     return true;
+}
+
+bool hujjat_yozuvimi(const Ilova& ilova, std::string_view buyruq) {
+    const Buyruq* b = ilova.buyruqlar ? ilova.buyruqlar->top(buyruq) : nullptr;
+    return b && b->joy == Joy::hujjat && yozuvmi(*b);
 }
 
 bool dispatch_invoke(Ilova& ilova, Chaqiruv chaqiruv) {

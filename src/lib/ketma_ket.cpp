@@ -11,6 +11,7 @@ bool KetmaKet::qosh(Ijrochi& ijrochi, std::string kalit, std::function<void()> i
     if (ketganda == Ketganda::tashlanadi && kimdan && kimdan->tugadimi()) return true;  // nobody would read the answer
     {
         std::lock_guard lock(mu_);
+        if (yopiq_ && ketganda == Ketganda::tashlanadi) return true;
         auto it = ulushlar_.find(kimdan.get());
         if (jami_ >= kJamiChegarasi || (it != ulushlar_.end() && it->second.ishlar >= kUlush)) return false;
         if (it == ulushlar_.end()) {
@@ -54,8 +55,35 @@ bool KetmaKet::tanla(Ish& ish) {
     return false;
 }
 
+void KetmaKet::yop() {
+    std::vector<std::list<Ish>> tashlangan;  // let go outside the lock
+    std::lock_guard lock(mu_);
+    yopiq_ = true;
+    for (auto p = navbat_.begin(); p != navbat_.end();) {
+        Chaqiruvchi* kimdan = *p;
+        std::list<Ish>& kutadi = ulushlar_.at(kimdan).kutadi;
+        std::list<Ish> bu;
+        for (auto i = kutadi.begin(); i != kutadi.end();) {
+            auto keyingi = std::next(i);
+            if (i->ketganda == Ketganda::tashlanadi) bu.splice(bu.end(), kutadi, i);
+            i = keyingi;
+        }
+        p = kutadi.empty() ? navbat_.erase(p) : std::next(p);
+        if (!bu.empty()) {
+            ketdi(kimdan, bu.size());
+            tashlangan.push_back(std::move(bu));
+        }
+    }
+}
+
+bool KetmaKet::bosh_kut(std::chrono::steady_clock::time_point oxiri) {
+    std::unique_lock lock(mu_);
+    return bosh_.wait_until(lock, oxiri, [this] { return jami_ == 0; });
+}
+
 void KetmaKet::ketdi(Chaqiruvchi* kimdan, std::size_t n) {
     jami_ -= n;
+    if (jami_ == 0) bosh_.notify_all();
     auto it = ulushlar_.find(kimdan);
     if ((it->second.ishlar -= n) > 0) return;
     if (kimdan) kimdan->unut(it->second.kuzatuv);

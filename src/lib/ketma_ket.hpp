@@ -8,6 +8,8 @@
 #include "lib/chaqiruv.hpp"
 #include "lib/ijrochi.hpp"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -48,6 +50,12 @@ public:
 
     std::size_t kutmoqda() const;  // the jobs queued or running, for tests
 
+    // The program is ending: the waiting jobs that are dropped when their caller ends go now, as does
+    // every such job added later; the others still run in their turn.
+    void yop();
+    // Waits until no job is queued or running, or until `oxiri`; true when none is left.
+    bool bosh_kut(std::chrono::steady_clock::time_point oxiri);
+
 private:
     struct Ish {
         std::string kalit;
@@ -69,6 +77,8 @@ private:
     void tashla(Chaqiruvchi* kimdan);   // its waiting jobs that are dropped when it ends
 
     mutable std::mutex mu_;
+    std::condition_variable bosh_;     // told when the last job has left
+    bool yopiq_ = false;
     // Keyed by address while jobs here hold the connection alive; the entry goes with its last job.
     std::map<Chaqiruvchi*, Ulush> ulushlar_;
     std::deque<Chaqiruvchi*> navbat_;  // the callers with waiting jobs, in turn

@@ -15,7 +15,7 @@ constexpr bool yoq = false;
 
 // Fixed at build time: "main" gets every program command, "yordamchi" the fifteen its page needs.
 // The host's own commands come last.
-constexpr std::array<Ruxsat, 120> kJadval{{
+constexpr std::array<Ruxsat, 121> kJadval{{
     {"afzalliklar_oqi", M, yoq},
     {"afzalliklar_yoz", M, yoq},
     {"ai_bekor", M, yoq},
@@ -137,6 +137,7 @@ constexpr std::array<Ruxsat, 120> kJadval{{
     {"olay:bekor", M, Y},
     {"oyna:toliq_ekran", M, yoq},
     {"oyna:ustida", yoq, Y},
+    {"oyna:yopishga_tayyor", M, Y},
 }};
 
 }  // namespace

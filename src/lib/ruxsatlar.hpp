@@ -1,6 +1,7 @@
 #pragma once
 // Which window may call what: "main" every program command, "yordamchi" its fifteen, plus the
-// host's own commands ("olay:tingla", "olay:bekor", "oyna:toliq_ekran", "oyna:ustida").
+// host's own commands ("olay:tingla", "olay:bekor", "oyna:toliq_ekran", "oyna:ustida",
+// "oyna:yopishga_tayyor").
 #include <span>
 #include <string>
 #include <string_view>

@@ -72,11 +72,17 @@ protected:
     }
 
     int yopildi = 0;
+    std::chrono::steady_clock::time_point yopish_soralgan{};
     std::vector<std::tuple<std::string, std::string, nlohmann::json>> olaylar;
+    std::size_t tinglovchilar = 0;  // the sockets an event reaches
     GtkOynalar oynalar{[this](const std::string& l, const std::string& n, const nlohmann::json& y) {
                            olaylar.emplace_back(l, n, y);
+                           return tinglovchilar;
                        },
-                       [this] { ++yopildi; }};
+                       [this](std::chrono::steady_clock::time_point soralgan) {
+                           ++yopildi;
+                           yopish_soralgan = soralgan;
+                       }};
 };
 
 }  // namespace
@@ -122,6 +128,51 @@ TEST_F(GtkOyna, OnlyClosingTheLastWindowEndsTheRun) {
     gtk_window_close(oynalar.gtk_oyna("main"));
     ASSERT_TRUE(turn_until([&] { return !oynalar.bormi("main"); }));
     EXPECT_EQ(yopildi, 1);
+}
+
+// A close asks the page to save what its screens hold ("oyna:yopilmoqda") and closes once the page
+// says it has; a close asked again meanwhile sends nothing more, and a page's word unasked keeps the
+// window. A window no page listens to closes at once, and one whose page never answers, after the bound.
+TEST_F(GtkOyna, AClosingWindowWaitsForItsPageToSaveButNeverPastTheBound) {
+    tinglovchilar = 1;
+    ASSERT_TRUE(oynalar.och(main_entry(), "about:blank"));
+    auto soralmagan = std::make_shared<JavobchiDublyori>();
+    oynalar.buyruq("main", "oyna:yopishga_tayyor", false, soralmagan);
+    ASSERT_TRUE(turn_until([&] { return soralmagan->javob_berildimi(); }));
+    EXPECT_TRUE(oynalar.bormi("main")) << "closed though no close was asked";
+
+    const auto bosh = std::chrono::steady_clock::now();
+    gtk_window_close(oynalar.gtk_oyna("main"));
+    ASSERT_TRUE(turn_until([&] { return !olaylar.empty(); }));
+    EXPECT_EQ(olaylar.at(0), std::make_tuple(std::string("main"), std::string("oyna:yopilmoqda"), nlohmann::json()));
+    gtk_window_close(oynalar.gtk_oyna("main"));
+    turn_until([&] { return false; }, 200ms);
+    EXPECT_TRUE(oynalar.bormi("main")) << "closed before the page had saved";
+    EXPECT_EQ(olaylar.size(), 1u);
+    auto tayyor = std::make_shared<JavobchiDublyori>();
+    oynalar.buyruq("main", "oyna:yopishga_tayyor", false, tayyor);
+    ASSERT_TRUE(turn_until([&] { return !oynalar.bormi("main"); }));
+    EXPECT_TRUE(tayyor->javob_berildimi());
+    EXPECT_EQ(yopildi, 1);
+    EXPECT_GE(yopish_soralgan, bosh) << "the exit's bound counts from the close request";
+    EXPECT_LE(yopish_soralgan, bosh + 200ms);
+
+    // No answer: closed once the bound has passed, and not before.
+    ASSERT_TRUE(oynalar.och(main_entry(), "about:blank"));
+    const auto ikkinchi = std::chrono::steady_clock::now();
+    gtk_window_close(oynalar.gtk_oyna("main"));
+    ASSERT_TRUE(turn_until([&] { return !oynalar.bormi("main"); }, GtkOynalar::kYopishKutishi + 30s));
+    EXPECT_GE(std::chrono::steady_clock::now() - ikkinchi, GtkOynalar::kYopishKutishi);
+    EXPECT_EQ(yopildi, 2);
+
+    // Nobody listening: closed at once, well before the bound.
+    tinglovchilar = 0;
+    ASSERT_TRUE(oynalar.och(main_entry(), "about:blank"));
+    const auto uchinchi = std::chrono::steady_clock::now();
+    gtk_window_close(oynalar.gtk_oyna("main"));
+    ASSERT_TRUE(turn_until([&] { return !oynalar.bormi("main"); }, 30s));
+    EXPECT_LT(std::chrono::steady_clock::now() - uchinchi, GtkOynalar::kYopishKutishi);
+    EXPECT_EQ(yopildi, 3);
 }
 
 TEST_F(GtkOyna, WindowCommandsAreAnsweredOnceTheWindowHasActed) {

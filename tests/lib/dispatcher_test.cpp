@@ -796,5 +796,32 @@ TEST(ProgramTable, TheServicesRequestsRefuseAKeyGivenTwice) {
     }
 }
 
+// The program's exit closes the queues: the waiting reads go, one added later too, while the writes
+// still run in their order; the wait for the queues to empty ends when the last of them has, or at
+// its deadline.
+TEST(KetmaKet, ClosedForTheExitItDropsTheReadsAndRunsTheWritesInOrder) {
+    test::NavbatIjrochi ijrochi;
+    auto k = std::make_shared<KetmaKet>();
+    auto kimdan = std::make_shared<Chaqiruvchi>();
+    std::vector<std::string> iz;
+    auto ish = [&](std::string nom) { return [&iz, nom] { iz.push_back(nom); }; };
+    ASSERT_TRUE(k->qosh(ijrochi, "loyiha", ish("yozuv 1"), kimdan, Ketganda::bajariladi));
+    ASSERT_TRUE(k->qosh(ijrochi, "loyiha", ish("o'qish"), kimdan, Ketganda::tashlanadi));
+    ASSERT_TRUE(k->qosh(ijrochi, "boshqa", ish("boshqa o'qish"), nullptr, Ketganda::tashlanadi));
+    ASSERT_TRUE(k->qosh(ijrochi, "loyiha", ish("yozuv 2"), kimdan, Ketganda::bajariladi));
+    k->yop();
+    ASSERT_TRUE(k->qosh(ijrochi, "loyiha", ish("keyingi o'qish"), kimdan, Ketganda::tashlanadi));
+    EXPECT_EQ(k->kutmoqda(), 2u);
+    EXPECT_FALSE(k->bosh_kut(std::chrono::steady_clock::now())) << "writes are still waiting";
+
+    std::thread bajaruvchi([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ijrochi.hammasini_bajar();
+    });
+    EXPECT_TRUE(k->bosh_kut(std::chrono::steady_clock::now() + std::chrono::minutes(1)));
+    bajaruvchi.join();
+    EXPECT_EQ(iz, (std::vector<std::string>{"yozuv 1", "yozuv 2"}));
+}
+
 }  // namespace
 }  // namespace lumivar

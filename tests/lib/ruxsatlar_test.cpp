@@ -21,7 +21,7 @@ std::set<std::string> dastur_buyruqlari(std::string_view oyna) {
 TEST(Ruxsatlar, MainMayCallEveryOneOfTheProgramsCommands) {
     auto main = dastur_buyruqlari("main");
     EXPECT_EQ(main.size(), 116u);
-    EXPECT_EQ(ruxsat_jadvali().size(), 120u);
+    EXPECT_EQ(ruxsat_jadvali().size(), 121u);
     for (const char* nom : {"loyiha_saqla", "aqlli_och", "yordamchi_och", "versiya", "zip_och", "kalit_ochir_n"})
         EXPECT_TRUE(main.contains(nom)) << nom;
 }
@@ -44,6 +44,7 @@ TEST(Ruxsatlar, HostCommandsGoToTheWindowThatNeedsThem) {
     };
     for (const Hol& h : {Hol{"olay:tingla", true, true}, Hol{"olay:bekor", true, true},
                          Hol{"oyna:toliq_ekran", true, false}, Hol{"oyna:ustida", false, true},
+                         Hol{"oyna:yopishga_tayyor", true, true},
                          Hol{"olay:yubor", false, false}, Hol{"dialog:och", false, false}}) {
         EXPECT_EQ(ruxsat_bormi("main", h.buyruq), h.main) << h.buyruq;
         EXPECT_EQ(ruxsat_bormi("yordamchi", h.buyruq), h.yordamchi) << h.buyruq;

@@ -38,6 +38,7 @@ import { seriousUnconfirmed, sizeProblems, uncheckedSizeObjects } from './tekshi
 import { sizeDirections, sizeLimits, sizeSceneBackgrounds, sizeTypes, type SizeDoc, type SizeSettings } from './turlar';
 import { NarrationLanguageSelect, TextSelect } from '../Tanlovlar';
 import { TurnButton } from '../../ui/TurnButton';
+import { useCloseFlush } from '../../ui/yopilishdaSaqlash';
 
 export interface SizeStudioProps {
   papka: string;
@@ -127,6 +128,7 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
       }),
     [papka],
   );
+  useCloseFlush(() => edits.flush());
 
   // The document is opened, then followed: what this page's jobs and other pages store shows here.
   useEffect(() => {

@@ -45,6 +45,7 @@ import { quizProblems, seriousProblemIds, uncheckedQuestions } from './tekshiruv
 import { quizLimits, quizTemplateOf, quizTemplates, quizTypeOf, type QuizDoc } from './turlar';
 import { TextSelect } from '../Tanlovlar';
 import { languageName } from '../../ui/TilTanlovlari';
+import { useCloseFlush } from '../../ui/yopilishdaSaqlash';
 import { hasQuizClips, quizStepStates, quizStudioSteps } from './bosqich';
 
 export interface QuizStudioProps {
@@ -166,6 +167,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
       }),
     [papka],
   );
+  useCloseFlush(() => edits.flush());
   const save = (d: QuizDoc) => {
     const before = docRef.current;
     if (before === null || d === before) return;

@@ -92,7 +92,7 @@ function GeneralPanel({ klip, loyiha, tahrir, klipNomi, royxat, sahnaChiz }: Pan
       {sherik && (
         <label className="maydon">
           <span>{uiText('montaj.yozuv')}</span>
-          <textarea rows={2} defaultValue={sherik.matn} key={sherik.id + sherik.matn} onBlur={(e) => tahrir((l) => setClipText(l, sherik.id, e.target.value))} />
+          <textarea rows={2} data-ketganda-yoziladi="" defaultValue={sherik.matn} key={sherik.id + sherik.matn} onBlur={(e) => tahrir((l) => setClipText(l, sherik.id, e.target.value))} />
         </label>
       )}
       {sahna && (sahna.matn || sahna.harakat || sahna.sfx.length > 0) && (

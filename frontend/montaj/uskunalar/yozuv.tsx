@@ -88,6 +88,7 @@ function TextPanel({ klip, loyiha, tahrir, jonli }: PanelProps): ReactElement {
         <textarea
           rows={3}
           data-yozuv-matn=""
+          data-ketganda-yoziladi=""
           defaultValue={klip.matn}
           onBlur={(e) => tahrir((l) => setClipText(l, klip.id, e.target.value))}
         />
