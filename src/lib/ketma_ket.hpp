@@ -8,6 +8,7 @@
 #include "lib/chaqiruv.hpp"
 #include "lib/ijrochi.hpp"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -31,6 +33,10 @@ enum class Ketganda { tashlanadi, bajariladi };
 
 class KetmaKet : public std::enable_shared_from_this<KetmaKet> {
 public:
+    // A job that may step aside: it answers when it wants to run again, or nothing once it is done.
+    // Meanwhile its key stays taken and no thread waits for it (where the executor has timers).
+    using QaytaIsh = std::function<std::optional<std::chrono::steady_clock::time_point>()>;
+
     // The most jobs of one caller (its running ones included), and of all callers together.
     static constexpr std::size_t kUlush = 256;
     static constexpr std::size_t kJamiChegarasi = 2048;
@@ -45,13 +51,15 @@ public:
     // one of its own threads.
     bool qosh(Ijrochi& ijrochi, std::string kalit, std::function<void()> ish,
               std::shared_ptr<Chaqiruvchi> kimdan = nullptr, Ketganda ketganda = Ketganda::tashlanadi);
+    bool qosh(Ijrochi& ijrochi, std::string kalit, QaytaIsh ish, std::shared_ptr<Chaqiruvchi> kimdan = nullptr,
+              Ketganda ketganda = Ketganda::tashlanadi);
 
     std::size_t kutmoqda() const;  // the jobs queued or running, for tests
 
 private:
     struct Ish {
         std::string kalit;
-        std::function<void()> ish;
+        QaytaIsh ish;
         std::shared_ptr<Chaqiruvchi> kimdan;
         Ketganda ketganda = Ketganda::tashlanadi;
     };
@@ -64,6 +72,7 @@ private:
     };
 
     void yurit(Ijrochi& ijrochi);
+    void ishla(Ijrochi& ijrochi, Ish ish);  // a job whose key it holds, to its end
     bool tanla(Ish& ish);               // under mu_: the next job whose turn it is, if one is ready
     void ketdi(Chaqiruvchi* kimdan, std::size_t n);  // under mu_: n of its jobs have left
     void tashla(Chaqiruvchi* kimdan);   // its waiting jobs that are dropped when it ends
