@@ -304,9 +304,13 @@ TEST(IkkiNusxa, ALockFileThatIsNotAPlainFileNeverLetsTwoCopiesLandOnOneBase) {
         h.qoy();
         for (int tur = 0; tur < 5; ++tur) {
             SCOPED_TRACE("round " + std::to_string(tur));
+            // A lock that refuses the writes refuses the versioned read too; they then name any base.
             const auto o = chaqir(a, "kanallar_oqi", R"({"versiya": true})");
-            ASSERT_TRUE(o && o->holat == 200) << javob_matni(o);
-            const std::string asos = json::parse(o->tana).at("versiya").get<std::string>();
+            ASSERT_TRUE(o && o->holat == (h.tushadi ? 200 : 400)) << javob_matni(o);
+            const std::string asos = h.tushadi ? json::parse(o->tana).at("versiya").get<std::string>() : "0123456789abcdef";
+            if (!h.tushadi) {
+                EXPECT_TRUE(o->tana.starts_with("\"kanallar.json faylini o'qib bo'lmadi: ")) << o->tana;
+            }
             std::vector<std::optional<sinov::Javob>> javoblar(6);
             std::vector<std::thread> iplar;
             for (int w = 0; w < 6; ++w) {
