@@ -21,7 +21,7 @@ const quota = 'Quota exceeded for this project.';
 // The Uzbek sentence, then the service's own words.
 const refused = `Xizmat so'rovni rad etdi (kod 400). ${quota}`;
 
-test('a script run that fails after «Orqaga» shows its reason, in Uzbek and the service's words, on the card and on the script screen opened again', async ({ page }) => {
+test('a script run that fails after «Orqaga» shows its reason, in Uzbek with the service words after it, on the card and on the script screen opened again', async ({ page }) => {
   test.setTimeout(150_000);
   let fail: (() => void) | null = null;
   const fake = await startFakeGemini(({ prompt }, res) => {
