@@ -18,10 +18,10 @@ const plan = {
   cta: 'Obuna boling.',
 };
 const quota = 'Quota exceeded for this project.';
-// The service's own words go to the program's log; the user reads the Uzbek sentence.
-const refused = "Xizmat so'rovni rad etdi (kod 400).";
+// The Uzbek sentence, then the service's own words.
+const refused = `Xizmat so'rovni rad etdi (kod 400). ${quota}`;
 
-test('a script run that fails after «Orqaga» shows its reason in Uzbek on the card and on the script screen opened again', async ({ page }) => {
+test('a script run that fails after «Orqaga» shows its reason, in Uzbek with the service words after it, on the card and on the script screen opened again', async ({ page }) => {
   test.setTimeout(150_000);
   let fail: (() => void) | null = null;
   const fake = await startFakeGemini(({ prompt }, res) => {
@@ -57,7 +57,6 @@ test('a script run that fails after «Orqaga» shows its reason in Uzbek on the 
     fail!();
     const left = card.locator('[data-ssenariy-qoldi]');
     await expect(left).toContainText(refused, { timeout: 30_000 });
-    await expect(left).not.toContainText(quota);
     expect(program.stderr()).toContain(`xizmat javobi (kod 400): ${quota}`);
     await left.scrollIntoViewIfNeeded();
     await page.screenshot({ path: test.info().outputPath('karta-qoldi-1366.png') });
@@ -66,7 +65,6 @@ test('a script run that fails after «Orqaga» shows its reason in Uzbek on the 
 
     await card.locator('[data-qadam-och="ssenariy"]').click();
     await expect(page.locator('[data-ssenariy-ekran]')).toContainText(refused);
-    await expect(page.locator('[data-ssenariy-ekran]')).not.toContainText(quota);
     await page.screenshot({ path: test.info().outputPath('ssenariy-qoldi-1920.png') });
     await page.locator('[data-ss-orqaga]').click();
     await expect(card).toBeVisible();

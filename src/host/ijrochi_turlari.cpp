@@ -1,9 +1,11 @@
 #include "host/ijrochi_turlari.hpp"
 
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <glib.h>
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 namespace lumivar::host {
@@ -16,6 +18,12 @@ WorkerPool::~WorkerPool() { pool_.join(); }
 
 void WorkerPool::post(std::function<void()> ish) {
     boost::asio::post(pool_, [ish = std::move(ish)] { run_guarded(ish); });
+}
+
+// The timer is work of the pool, so the pool's end waits for it as for a queued job.
+void WorkerPool::keyin(std::chrono::steady_clock::time_point qachon, std::function<void()> ish) {
+    auto soat = std::make_shared<boost::asio::steady_timer>(pool_.get_executor(), qachon);
+    soat->async_wait([soat, ish = std::move(ish)](const boost::system::error_code&) { run_guarded(ish); });
 }
 
 void GtkIjrochi::asosiy(std::function<void()> ish) {

@@ -8,6 +8,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/thread_pool.hpp>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -26,6 +27,8 @@ public:
     explicit WorkerPool(std::size_t iplar = worker_count());
     ~WorkerPool();  // waits for the jobs already queued
     void post(std::function<void()> ish);
+    // Posts `ish` once `qachon` has come; a timer waits meanwhile, not a thread.
+    void keyin(std::chrono::steady_clock::time_point qachon, std::function<void()> ish);
 
 private:
     boost::asio::thread_pool pool_;
@@ -37,6 +40,10 @@ public:
     void asosiy(std::function<void()> ish) override;
     void vazifa(std::function<void()> ish) override { pool_.post(std::move(ish)); }
     void hujjat(std::function<void()> ish) override { hujjat_pool_.post(std::move(ish)); }
+    bool hujjat_keyin(std::chrono::steady_clock::time_point qachon, std::function<void()> ish) override {
+        hujjat_pool_.keyin(qachon, std::move(ish));
+        return true;
+    }
 
 private:
     WorkerPool pool_;
@@ -51,6 +58,10 @@ public:
     void asosiy(std::function<void()> ish) override;
     void vazifa(std::function<void()> ish) override { pool_.post(std::move(ish)); }
     void hujjat(std::function<void()> ish) override { hujjat_pool_.post(std::move(ish)); }
+    bool hujjat_keyin(std::chrono::steady_clock::time_point qachon, std::function<void()> ish) override {
+        hujjat_pool_.keyin(qachon, std::move(ish));
+        return true;
+    }
 
     void run();   // returns after stop()
     void stop();  // jobs not yet started are dropped

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -108,6 +109,16 @@ public:
     // When the call arrived (now, for a call built in place).
     std::chrono::steady_clock::time_point keldi() const { return keldi_; }
 
+    // A document call that its queue can run again later (dispatcher.cpp): a body that finds its
+    // document held by another program asks to run again at a time (keyinga_qoldir) instead of
+    // waiting, holds nothing meanwhile, and returns; its result is then not the call's answer.
+    bool keyinga_qoldirsa_boladi() const { return qoldirsa_boladi_; }
+    void keyinga_qoldirishga_ruxsat() { qoldirsa_boladi_ = true; }
+    void keyinga_qoldir(std::chrono::steady_clock::time_point qachon) { qoldirildi_ = qachon; }
+    bool keyinga_qoldirildimi() const { return qoldirildi_.has_value(); }
+    // The time asked for, once: the next run starts afresh.
+    std::optional<std::chrono::steady_clock::time_point> qoldirilgan_vaqt() { return std::exchange(qoldirildi_, std::nullopt); }
+
 private:
     friend class KirishYiguvchi;
     std::string_view buyruq_;
@@ -117,6 +128,8 @@ private:
     std::optional<Baytlar> baytlar_;
     std::string kelmadi_;
     std::chrono::steady_clock::time_point keldi_ = std::chrono::steady_clock::now();
+    bool qoldirsa_boladi_ = false;
+    std::optional<std::chrono::steady_clock::time_point> qoldirildi_;
 
     void ilova_tekshir() const;
     void holat_tekshir(std::type_index tur) const;

@@ -5,10 +5,12 @@
 #include "lib/tizim_xatosi.hpp"
 
 #include <cerrno>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace lumivar {
@@ -106,17 +108,30 @@ public:
 
 namespace {
 
-void bajar(const Buyruq& b, Ilova& ilova, Chaqiruv& ch) {
+using Qachon = std::optional<std::chrono::steady_clock::time_point>;
+
+// Runs the call's body on its arguments, taken at the first run and kept in `kirish` for the next
+// ones: the body of a document call may ask to run again later (Kirish::keyinga_qoldir), and is then
+// not answered yet; `qoldirsa_boladi` says whether the caller can run it again.
+Qachon bajar(const Buyruq& b, Ilova& ilova, Chaqiruv& ch, std::optional<Kirish>& kirish, bool qoldirsa_boladi) {
     ch.joy.reset();
     Javobchi& javobchi = *ch.javobchi;
     try {
-        auto kirish = KirishYiguvchi::yig(b, ilova, ch);
-        if (!kirish) return javobchi.rad(kirish.error());
+        if (!kirish) {
+            auto yigildi = KirishYiguvchi::yig(b, ilova, ch);
+            if (!yigildi) {
+                javobchi.rad(yigildi.error());
+                return std::nullopt;
+            }
+            kirish.emplace(std::move(*yigildi));
+            if (qoldirsa_boladi) kirish->keyinga_qoldirishga_ruxsat();
+        }
         auto natija = b.tana(*kirish);
-        if (!natija) return javobchi.rad(natija.error());
-        if (auto* baytlar = std::get_if<XomBaytlar>(&*natija)) return javobchi.hal_baytlar(std::move(baytlar->baytlar));
-        if (auto* tartibli = std::get_if<tartibli_json>(&*natija)) return javobchi.hal_tartibli(*tartibli);
-        javobchi.hal(std::get<json>(*natija));
+        if (auto qachon = kirish->qoldirilgan_vaqt()) return qachon;
+        if (!natija) javobchi.rad(natija.error());
+        else if (auto* baytlar = std::get_if<XomBaytlar>(&*natija)) javobchi.hal_baytlar(std::move(baytlar->baytlar));
+        else if (auto* tartibli = std::get_if<tartibli_json>(&*natija)) javobchi.hal_tartibli(*tartibli);
+        else javobchi.hal(std::get<json>(*natija));
     } catch (const std::filesystem::filesystem_error& e) {
         javobchi.rad(tizim_xatosi(e.code()));
     } catch (const std::bad_alloc&) {
@@ -125,6 +140,12 @@ void bajar(const Buyruq& b, Ilova& ilova, Chaqiruv& ch) {
         // A body must not throw; if one does, the call still settles once and the loop goes on.
         javobchi.rad(e.what());
     }
+    return std::nullopt;
+}
+
+void bajar(const Buyruq& b, Ilova& ilova, Chaqiruv& ch) {
+    std::optional<Kirish> kirish;
+    bajar(b, ilova, ch, kirish, false);
 }
 
 // The folder of a `hujjat` call's queue: its real path (links to one folder share its queue), read
@@ -223,8 +244,11 @@ bool dispatch_invoke(const BuyruqJadvali& jadval, Ilova& ilova, Chaqiruv chaqiru
         // A write that came whole is done even when its caller goes before it starts (a page reloaded
         // while saving); a read, or a row that names no document, is dropped then.
         const auto ketganda = yozuvmi(*b) ? Ketganda::bajariladi : Ketganda::tashlanadi;
-        if (!ilova.ketma_ket->qosh(*ilova.ijrochi, std::move(*navbat), [b, &ilova, ch] { bajar(*b, ilova, *ch); },
-                                   std::move(kimdan), ketganda))
+        // A call waiting for a document another program holds steps aside between its tries.
+        KetmaKet::QaytaIsh ish = [b, &ilova, ch, kirish = std::make_shared<std::optional<Kirish>>()] {
+            return bajar(*b, ilova, *ch, *kirish, true);
+        };
+        if (!ilova.ketma_ket->qosh(*ilova.ijrochi, std::move(*navbat), std::move(ish), std::move(kimdan), ketganda))
             ch->javobchi->rad(kNavbatTola);
         return true;
     }

@@ -71,24 +71,32 @@ IchkiQulflar& ichki_qulflar() {
 bool bir_fayl(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // One document held, from the base check (or the read) to the end of its write: by this program's
-// callers one at a time, and across programs by a lock file of its own.
+// callers one at a time, across the programs of one home by a lock file of its own, and across every
+// program that reaches its folder by a lock on the folder itself.
 //
 // Why a lock file, and why there: the document itself cannot carry the lock, since every write
 // replaces its inode by a rename (a lock on the old inode guards nothing against the next writer),
-// and a missing document has none; its folder cannot either, or documents that share a folder (the
-// archive, the channels, the preferences) would wait on one another. The lock files live in the
-// app-data folder rather than beside the documents, so that a project folder holds only what the
-// program stores there (its listings and packages take it whole). Each is named after the device and
-// inode of the folder the writer holds open and the document's name: two spellings of, or links to,
-// one folder share it, and a folder swapped in under the same path is another one. The holder removes
-// its file as it lets go; whoever then gets the lock on the removed file sees that the name no longer
-// leads to it and takes the name's new file instead. A lock file that cannot be made (no app-data
-// folder, a file system without locks) leaves the document guarded in this program alone.
+// and a missing document has none. The lock files live in the app-data folder rather than beside the
+// documents, so that a project folder holds only what the program stores there (its listings and
+// packages take it whole). Each is named after the device and inode of the folder the writer holds
+// open and the document's name: two spellings of, or links to, one folder share it, and a folder
+// swapped in under the same path is another one. The holder removes its file as it lets go; whoever
+// then gets the lock on the removed file sees that the name no longer leads to it and takes the name's
+// new file instead. Something else under a lock file's name (a folder, a FIFO, a link) is replaced;
+// what cannot be replaced refuses the call, so a broken lock never lets two writers through.
+//
+// Why also the folder: the app-data folder is one home's, so programs of other homes (another user,
+// another machine on a shared drive) never see its lock files. A document outside the app-data folder
+// therefore also locks the folder that holds it (flock on a descriptor of its own), from the base check
+// to the rename only, so that documents sharing a folder wait for each other's short write step at
+// most. A file system that lends no lock on a folder (NFS) leaves the document to its lock file. The
+// app-data folder's own documents take no folder lock: a long archive write would hold up the others.
 class HujjatQulfi {
 public:
     HujjatQulfi(const HujjatQulfi&) = delete;
     HujjatQulfi& operator=(const HujjatQulfi&) = delete;
     ~HujjatQulfi() {
+        papka_qulfi_.reset();
         if (fayl_) {
             struct stat bu {}, nomdagi {};
             if (::fstat(fayl_->get(), &bu) == 0 &&
@@ -103,72 +111,163 @@ public:
         ichki_qulflar().qoy(kalit_);
     }
 
-    // The document `nom` of the held folder `papka`, waited for until `oxiri`.
-    static Natija<std::unique_ptr<HujjatQulfi>> ol(const Papkalar* papkalar, int papka, const std::string& nom,
-                                                   Soat::time_point oxiri, bool yozish) {
-        auto band = [&](std::string_view sabab) {
-            return xato(shablon(yozish ? "{} faylini yozib bo'lmadi: {}" : "{} faylini o'qib bo'lmadi: {}", nom,
-                                std::string(sabab)));
-        };
+    // The document `nom` of the held folder `papka`, nothing taken yet.
+    static Natija<std::unique_ptr<HujjatQulfi>> yarat(const Papkalar* papkalar, int papka, const std::string& nom,
+                                                      bool yozish) {
         struct stat st {};
-        if (::fstat(papka, &st) != 0) return band(fd_io::system_text(errno));
-        std::unique_ptr<HujjatQulfi> q(new HujjatQulfi(hujjat_qulfi_nomi(st, nom)));
-        if (!q->ichki_->mu.try_lock_until(oxiri)) return band(q->ichki_->tashqini_kutadi ? kBoshqaDastur : kBoshqaIsh);
-        q->ichki_egasi_ = true;
+        if (::fstat(papka, &st) != 0) return xato(rad_matni(nom, yozish, fd_io::system_text(errno)));
+        std::unique_ptr<HujjatQulfi> q(new HujjatQulfi(hujjat_qulfi_nomi(st, nom), nom, yozish));
+        q->papka_holati_ = st;
         const int nusxa = ::fcntl(papka, F_DUPFD_CLOEXEC, 0);
-        if (nusxa < 0) return band(fd_io::system_text(errno));
+        if (nusxa < 0) return xato(q->rad(fd_io::system_text(errno)));
         q->papka_.emplace(nusxa);
-
-        const int qulflar = qulflar_papkasi(papkalar, yozish);
-        if (qulflar < 0) return q;
-        q->qulflar_.emplace(qulflar);
-        for (;;) {
-            auto olindi = q->urin();
-            if (olindi) break;
-            if (olindi.error() != EWOULDBLOCK) return q;
-            const auto hozir = Soat::now();
-            if (hozir >= oxiri) return band(kBoshqaDastur);
-            q->ichki_->tashqini_kutadi = true;
-            std::this_thread::sleep_for(std::min<Soat::duration>(kOraliq, oxiri - hozir));
-        }
-        q->ichki_->tashqini_kutadi = false;
+        auto qulflar = q->qulflar_papkasi(papkalar);
+        if (!qulflar) return xato(q->rad(qulflar.error()));
         return q;
     }
 
-    int papka() const { return papka_->get(); }  // the folder the writer held, kept open
+    // The document `nom` of the held folder `papka`, waited for in place until `oxiri`.
+    static Natija<std::unique_ptr<HujjatQulfi>> ol(const Papkalar* papkalar, int papka, const std::string& nom,
+                                                   Soat::time_point oxiri, bool yozish) {
+        auto q = yarat(papkalar, papka, nom, yozish);
+        if (!q) return q;
+        if (!(*q)->ichki_->mu.try_lock_until(oxiri)) {
+            (*q)->tashqi_ = (*q)->ichki_->tashqini_kutadi;
+            return xato((*q)->band());
+        }
+        (*q)->ichki_egasi_ = true;
+        for (;;) {
+            auto olindi = (*q)->urin();
+            if (!olindi) return xato(olindi.error());
+            if (*olindi) return q;
+            const auto hozir = Soat::now();
+            if (hozir >= oxiri) return xato((*q)->band());
+            std::this_thread::sleep_for(std::min<Soat::duration>(kOraliq, oxiri - hozir));
+        }
+    }
+
+    // One try at whatever is not taken yet, without waiting: true once all is held, false while another
+    // program (or this program's other work) holds a part, or the sentence of a lock that cannot be had.
+    Natija<bool> urin() {
+        if (!ichki_egasi_) {
+            if (!ichki_->mu.try_lock()) {
+                tashqi_ = ichki_->tashqini_kutadi;
+                return false;
+            }
+            ichki_egasi_ = true;
+        }
+        tashqi_ = true;
+        if (qulflar_ && !fayl_) {
+            auto olindi = fayl_urin();
+            if (!olindi && olindi.error() == EWOULDBLOCK) {
+                ichki_->tashqini_kutadi = true;
+                return false;
+            }
+            if (!olindi) return xato(rad(fd_io::system_text(olindi.error())));
+        }
+        if (papka_qulfi_kerak_ && !papka_qulfi_) {
+            int fd;
+            do {
+                fd = ::openat(papka_->get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            } while (fd < 0 && errno == EINTR);
+            if (fd < 0) return xato(rad(fd_io::system_text(errno)));
+            fd_io::Descriptor papka(fd);
+            int r;
+            do {
+                r = ::flock(fd, LOCK_EX | LOCK_NB);
+            } while (r != 0 && errno == EINTR);
+            if (r != 0 && errno == EWOULDBLOCK) {
+                ichki_->tashqini_kutadi = true;
+                return false;
+            }
+            // Held, or a file system that lends no lock on a folder: the lock file stands alone there.
+            if (r == 0) papka_qulfi_.emplace(std::move(papka));
+            else papka_qulfi_kerak_ = false;
+        }
+        ichki_->tashqini_kutadi = false;
+        return true;
+    }
+
+    // The refusal once the deadline has come.
+    std::string band() const { return rad(tashqi_ ? kBoshqaDastur : kBoshqaIsh); }
+
+    // The folder the writer held, kept open.
+    int papka() const { return papka_->get(); }
+    // Whether `papka` is the folder this lock was made for.
+    bool shu_papkami(int papka) const {
+        struct stat st {};
+        return ::fstat(papka, &st) == 0 && bir_fayl(st, papka_holati_);
+    }
+    // Acts on the writer's own descriptor of that folder from now on.
+    Natija<> papkani_ol(int papka) {
+        const int nusxa = ::fcntl(papka, F_DUPFD_CLOEXEC, 0);
+        if (nusxa < 0) return xato(rad(fd_io::system_text(errno)));
+        papka_.reset();
+        papka_.emplace(nusxa);
+        return {};
+    }
 
 private:
-    explicit HujjatQulfi(std::string kalit) : kalit_(std::move(kalit)), ichki_(&ichki_qulflar().ol(kalit_)) {}
+    HujjatQulfi(std::string kalit, std::string nom, bool yozish)
+        : kalit_(std::move(kalit)), nom_(std::move(nom)), yozish_(yozish), ichki_(&ichki_qulflar().ol(kalit_)) {}
 
-    // The app-data folder's lock files (a raw descriptor), made when missing; -1 when there is no such
-    // folder to be had or a link stands in its place. A read never makes the app-data folder itself.
-    static int qulflar_papkasi(const Papkalar* papkalar, bool yozish) {
-        if (papkalar == nullptr) return -1;
+    static std::string rad_matni(const std::string& nom, bool yozish, std::string_view sabab) {
+        return shablon(yozish ? "{} faylini yozib bo'lmadi: {}" : "{} faylini o'qib bo'lmadi: {}", nom, std::string(sabab));
+    }
+    std::string rad(std::string_view sabab) const { return rad_matni(nom_, yozish_, sabab); }
+
+    // The app-data folder's lock files, made when missing (a file or a link in their place is replaced);
+    // none when there is no app-data folder to be had. A read never makes the app-data folder itself.
+    // Decides too whether the document's folder is locked: it is, unless it is the app-data folder.
+    Natija<> qulflar_papkasi(const Papkalar* papkalar) {
+        papka_qulfi_kerak_ = true;
+        if (papkalar == nullptr) return {};
         auto ilova = app_data_dir(*papkalar);
-        if (!ilova) return -1;
+        if (!ilova) return {};
         std::error_code ec;
-        if (yozish) fs::create_directories(*ilova, ec);
+        if (yozish_) fs::create_directories(*ilova, ec);
         auto ota = fd_io::open(*ilova, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (!ota) return -1;
-        ::mkdirat(ota->get(), kQulflarPapkasi, 0700);
-        return fd_io::open_folder_at(ota->get(), kQulflarPapkasi);
+        if (!ota) return {};
+        struct stat ilova_holati {};
+        if (::fstat(ota->get(), &ilova_holati) == 0 && bir_fayl(ilova_holati, papka_holati_)) papka_qulfi_kerak_ = false;
+        for (int marta = 0;; ++marta) {
+            ::mkdirat(ota->get(), kQulflarPapkasi, 0700);
+            const int fd = fd_io::open_folder_at(ota->get(), kQulflarPapkasi);
+            if (fd >= 0) {
+                qulflar_.emplace(fd);
+                return {};
+            }
+            const int xato_kodi = errno;
+            // A file or a link under the name goes (unlinkat never removes a folder, so a folder another
+            // copy has just made there stays).
+            if ((xato_kodi != ENOTDIR && xato_kodi != ELOOP) || marta >= 3) return xato(fd_io::system_text(xato_kodi));
+            if (::unlinkat(ota->get(), kQulflarPapkasi, 0) != 0 && errno != ENOENT) return xato(fd_io::system_text(errno));
+        }
     }
 
     // One try at the lock file: taken, EWOULDBLOCK while another holds it, or the errno of a file that
     // cannot be locked.
-    std::expected<void, int> urin() {
-        // A file that was removed under this one's hands is tried again at once, a few times.
+    std::expected<void, int> fayl_urin() {
+        // A file that was removed under this one's hands, or something else under its name that was
+        // replaced, is tried again at once, a few times.
         for (int marta = 0; marta < 8; ++marta) {
             int fd;
             do {
                 fd = ::openat(qulflar_->get(), kalit_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                               0600);
             } while (fd < 0 && errno == EINTR);
-            if (fd < 0) return std::unexpected(errno);
+            if (fd < 0 && errno != ELOOP && errno != EISDIR && errno != ENXIO && errno != EOPNOTSUPP) return std::unexpected(errno);
+            if (fd < 0) {
+                if (auto almashdi = almashtir(); !almashdi) return almashdi;
+                continue;
+            }
             fd_io::Descriptor fayl(fd);
             struct stat bu {};
             if (::fstat(fd, &bu) != 0) return std::unexpected(errno);
-            if (!S_ISREG(bu.st_mode)) return std::unexpected(EINVAL);
+            if (!S_ISREG(bu.st_mode)) {
+                if (auto almashdi = almashtir(); !almashdi) return almashdi;
+                continue;
+            }
             int r;
             do {
                 r = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -183,12 +282,38 @@ private:
         return std::unexpected(EWOULDBLOCK);
     }
 
+    // Removes what stands under the lock file's name when it is not a plain file: a link, a FIFO or an
+    // empty folder. Under the lock of the lock files' folder, and looked at again there, so that two
+    // programs replacing it at once never remove the plain file one of them has made and locked since.
+    // A folder with something in it is left, and refuses the call.
+    std::expected<void, int> almashtir() {
+        const int fd = ::openat(qulflar_->get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return std::unexpected(errno);
+        fd_io::Descriptor papka(fd);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return std::unexpected(errno);  // EWOULDBLOCK: tried again later
+        struct stat st {};
+        if (::fstatat(fd, kalit_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) return {};
+            return std::unexpected(errno);
+        }
+        if (S_ISREG(st.st_mode)) return {};
+        if (::unlinkat(fd, kalit_.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT)
+            return std::unexpected(errno);
+        return {};
+    }
+
     std::string kalit_;
+    std::string nom_;
+    bool yozish_;
     IchkiQulflar::Yozuv* ichki_;
     bool ichki_egasi_ = false;
+    bool tashqi_ = true;  // what held it at the last try: another program, or this program's work
+    bool papka_qulfi_kerak_ = true;
+    struct stat papka_holati_ {};
     std::optional<fd_io::Descriptor> papka_;
     std::optional<fd_io::Descriptor> qulflar_;
     std::optional<fd_io::Descriptor> fayl_;
+    std::optional<fd_io::Descriptor> papka_qulfi_;
 };
 
 // The JSON of a body's answer (a versioned document's commands answer JSON).
@@ -220,18 +345,47 @@ Natija<std::string> hujjat_versiyasi(const fs::path& yol, std::size_t chegara) {
     return versiya(fd_io::read_file(yol, chegara), yol.filename().string(), chegara);
 }
 
+namespace {
+
+// The lock of the document at `yol`, taken without waiting for a call that its queue can run again
+// later: none (and the call asked to run again, or refused at its deadline) while another program
+// holds it, and none either when the folder is not there to be held.
+Natija<std::unique_ptr<HujjatQulfi>> keyinga_qoldirib_ol(Kirish& k, const fs::path& yol, bool yozish) {
+    const fs::path papka = yol.parent_path().empty() ? fs::path(".") : yol.parent_path();
+    auto joy = fd_io::open(papka, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!joy) return std::unique_ptr<HujjatQulfi>();
+    auto q = HujjatQulfi::yarat(k.ilova().papkalar.get(), joy->get(), yol.filename().string(), yozish);
+    if (!q) return q;
+    auto olindi = (*q)->urin();
+    if (!olindi) return xato(olindi.error());
+    if (*olindi) return q;
+    const auto oxiri = k.keldi() + kQulfMuddati, hozir = Soat::now();
+    if (hozir >= oxiri) return xato((*q)->band());
+    k.keyinga_qoldir(std::min(hozir + kOraliq, oxiri));
+    return std::unique_ptr<HujjatQulfi>();
+}
+
+}  // namespace
+
 Natija<Javob> versiyali_oqish(Kirish& k, const VersiyaliHujjat& h, const std::function<Natija<Javob>()>& oqish) {
     if (!k.ixtiyoriy_bayroq("versiya").value_or(false)) return oqish();
     auto yol = h.yol(k);
     if (!yol) return xato(yol.error());
     // A folder that is not there holds no document to guard.
     std::unique_ptr<HujjatQulfi> qulf;
-    const fs::path papka = yol->parent_path().empty() ? fs::path(".") : yol->parent_path();
-    if (auto joy = fd_io::open(papka, O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        auto q = HujjatQulfi::ol(k.ilova().papkalar.get(), joy->get(), yol->filename().string(), k.keldi() + kQulfMuddati,
-                                 false);
+    if (k.keyinga_qoldirsa_boladi()) {
+        auto q = keyinga_qoldirib_ol(k, *yol, false);
         if (!q) return xato(q.error());
+        if (k.keyinga_qoldirildimi()) return xato(std::string());
         qulf = std::move(*q);
+    } else {
+        const fs::path papka = yol->parent_path().empty() ? fs::path(".") : yol->parent_path();
+        if (auto joy = fd_io::open(papka, O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+            auto q = HujjatQulfi::ol(k.ilova().papkalar.get(), joy->get(), yol->filename().string(),
+                                     k.keldi() + kQulfMuddati, false);
+            if (!q) return xato(q.error());
+            qulf = std::move(*q);
+        }
     }
     auto qiymat = json_javob(oqish());
     if (!qiymat) return xato(qiymat.error());
@@ -249,12 +403,28 @@ Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
     const Papkalar* papkalar = k.ilova().papkalar.get();
     const auto oxiri = k.keldi() + kQulfMuddati;
 
+    // Taken before the body runs where the call can step aside meanwhile, so that a document another
+    // program holds keeps no thread waiting; the body's own folder must be the one taken then.
+    std::unique_ptr<HujjatQulfi> oldindan;
+    if (k.keyinga_qoldirsa_boladi()) {
+        auto q = keyinga_qoldirib_ol(k, *yol, true);
+        if (!q) return xato(q.error());
+        if (k.keyinga_qoldirildimi()) return xato(std::string());
+        oldindan = std::move(*q);
+    }
+
     std::unique_ptr<HujjatQulfi> qulf;
     const PapkaQulfi qulfla = [&](int papka) -> Natija<> {
         if (qulf) throw std::logic_error("a versioned write of " + nom + " took its lock twice");
-        auto q = HujjatQulfi::ol(papkalar, papka, nom, oxiri, true);
-        if (!q) return xato(q.error());
-        qulf = std::move(*q);
+        if (oldindan && oldindan->shu_papkami(papka)) {
+            if (auto o = oldindan->papkani_ol(papka); !o) return o;
+            qulf = std::move(oldindan);
+        } else {
+            oldindan.reset();
+            auto q = HujjatQulfi::ol(papkalar, papka, nom, oxiri, true);
+            if (!q) return xato(q.error());
+            qulf = std::move(*q);
+        }
         if (!asos) return {};
         auto hozirgi = versiya_ichida(papka, nom, h.chegara);
         if (!hozirgi) return xato(hozirgi.error());
@@ -262,6 +432,7 @@ Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
         return {};
     };
     auto yozildi = json_javob(yozish(qulfla));
+    oldindan.reset();
     if (!yozildi) return xato(yozildi.error());
     if (!qulf) throw std::logic_error("a versioned write of " + nom + " wrote without its lock");
     // The write is done; a version that cannot be read now is left empty rather than failing it.

@@ -52,12 +52,18 @@ Natija<Javob> versiyali_oqish(Kirish& k, const VersiyaliHujjat& h, const std::fu
 // counted from the call's arrival, so that calls queued behind one that waited share its deadline
 // rather than each waiting in turn. Then the call is refused with "{} faylini yozib bo'lmadi: {}"
 // ("o'qib" for a read): the file is in use by another program, or by this program's own other work.
+// A call its queue can run again (Kirish::keyinga_qoldirsa_boladi) takes the lock before the body
+// runs and, while another program holds it, asks to run again shortly instead of waiting, so that no
+// thread waits for it; the body must then open the folder the lock was taken for, or it waits in place.
+// A lock that cannot be had (a lock file that is not a plain file and cannot be replaced) refuses the
+// call with the system's reason in the same sentence.
 Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
                                const std::function<Natija<Javob>(const PapkaQulfi&)>& yozish);
 
 // The locks across programs are files of the app-data folder's kQulflarPapkasi, one per document,
-// named by hujjat_qulfi_nomi after the folder that holds it (as fstat gives it) and its name. Another
-// program, or a test standing for one, holds a document by holding flock(LOCK_EX) on that file.
+// named by hujjat_qulfi_nomi after the folder that holds it (as fstat gives it) and its name; a
+// document outside the app-data folder also locks that folder. Another program, or a test standing
+// for one, holds a document by holding flock(LOCK_EX) on that file, or on its folder.
 inline constexpr const char* kQulflarPapkasi = "qulflar";
 std::string hujjat_qulfi_nomi(const struct stat& papka, std::string_view nom);
 

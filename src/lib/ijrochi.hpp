@@ -1,6 +1,7 @@
 #pragma once
 // Where work runs: short commands one at a time on the main executor, long ones on a worker pool,
 // document work on a few threads of its own.
+#include <chrono>
 #include <functional>
 
 namespace lumivar {
@@ -13,6 +14,13 @@ public:
     // The document pool: a few threads that long commands never take, so reading and saving documents
     // goes on while every worker is busy. Never the main executor.
     virtual void hujjat(std::function<void()> ish) = 0;
+    // Runs `ish` on the document pool once `qachon` has come, holding no thread until then; false,
+    // `ish` dropped, from an executor that cannot (the caller then waits in place).
+    virtual bool hujjat_keyin(std::chrono::steady_clock::time_point qachon, std::function<void()> ish) {
+        (void)qachon;
+        (void)ish;
+        return false;
+    }
 };
 
 // Runs one job, so that an exception from it is reported instead of ending the thread's loop.

@@ -2,11 +2,21 @@
 
 #include <algorithm>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 namespace lumivar {
 
 bool KetmaKet::qosh(Ijrochi& ijrochi, std::string kalit, std::function<void()> ish, std::shared_ptr<Chaqiruvchi> kimdan,
+                    Ketganda ketganda) {
+    QaytaIsh bir_marta = [ish = std::move(ish)]() -> std::optional<std::chrono::steady_clock::time_point> {
+        ish();
+        return std::nullopt;
+    };
+    return qosh(ijrochi, std::move(kalit), std::move(bir_marta), std::move(kimdan), ketganda);
+}
+
+bool KetmaKet::qosh(Ijrochi& ijrochi, std::string kalit, QaytaIsh ish, std::shared_ptr<Chaqiruvchi> kimdan,
                     Ketganda ketganda) {
     if (ketganda == Ketganda::tashlanadi && kimdan && kimdan->tugadimi()) return true;  // nobody would read the answer
     {
@@ -100,21 +110,40 @@ void KetmaKet::yurit(Ijrochi& ijrochi) {
             std::lock_guard lock(self->mu_);
             if (!self->tanla(ish)) return;
         }
-        if (ish.ketganda == Ketganda::bajariladi || !ish.kimdan || !ish.kimdan->tugadimi()) run_guarded(ish.ish);
-        ish.ish = nullptr;
-        bool yana = false;
-        {
-            std::lock_guard lock(self->mu_);
-            self->band_.erase(ish.kalit);
-            self->ketdi(ish.kimdan.get(), 1);
-            // Only when a job is ready: a run asked for nothing would outlive the answers.
-            yana = std::ranges::any_of(self->navbat_, [&](Chaqiruvchi* p) {
-                return std::ranges::any_of(self->ulushlar_.at(p).kutadi, [&](const Ish& i) { return !self->band_.contains(i.kalit); });
-            });
-        }
-        ish.kimdan.reset();  // let go outside the lock
-        if (yana) self->yurit(*pool);
+        self->ishla(*pool, std::move(ish));
     });
+}
+
+// A job that asks to run again keeps its key and its place in its caller's share, and runs again then:
+// on the executor's timer, or after a sleep here where it has none. One whose caller has gone
+// meanwhile and that is dropped then is not run again.
+void KetmaKet::ishla(Ijrochi& ijrochi, Ish ish) {
+    for (;;) {
+        std::optional<std::chrono::steady_clock::time_point> keyin;
+        if (ish.ketganda == Ketganda::bajariladi || !ish.kimdan || !ish.kimdan->tugadimi())
+            run_guarded([&] { keyin = ish.ish(); });
+        if (!keyin) break;
+        auto kutadi = std::make_shared<Ish>(std::move(ish));
+        if (ijrochi.hujjat_keyin(*keyin, [self = shared_from_this(), pool = &ijrochi, kutadi] {
+                self->ishla(*pool, std::move(*kutadi));
+            }))
+            return;
+        ish = std::move(*kutadi);
+        std::this_thread::sleep_until(*keyin);
+    }
+    ish.ish = nullptr;
+    bool yana = false;
+    {
+        std::lock_guard lock(mu_);
+        band_.erase(ish.kalit);
+        ketdi(ish.kimdan.get(), 1);
+        // Only when a job is ready: a run asked for nothing would outlive the answers.
+        yana = std::ranges::any_of(navbat_, [&](Chaqiruvchi* p) {
+            return std::ranges::any_of(ulushlar_.at(p).kutadi, [&](const Ish& i) { return !band_.contains(i.kalit); });
+        });
+    }
+    ish.kimdan.reset();  // let go outside the lock
+    if (yana) yurit(ijrochi);
 }
 
 // The connection has ended: its waiting jobs that are dropped then go; the others keep their places

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -33,6 +34,10 @@ enum class Ketganda { tashlanadi, bajariladi };
 
 class KetmaKet : public std::enable_shared_from_this<KetmaKet> {
 public:
+    // A job that may step aside: it answers when it wants to run again, or nothing once it is done.
+    // Meanwhile its key stays taken and no thread waits for it (where the executor has timers).
+    using QaytaIsh = std::function<std::optional<std::chrono::steady_clock::time_point>()>;
+
     // The most jobs of one caller (its running ones included), and of all callers together.
     static constexpr std::size_t kUlush = 256;
     static constexpr std::size_t kJamiChegarasi = 2048;
@@ -47,6 +52,8 @@ public:
     // one of its own threads.
     bool qosh(Ijrochi& ijrochi, std::string kalit, std::function<void()> ish,
               std::shared_ptr<Chaqiruvchi> kimdan = nullptr, Ketganda ketganda = Ketganda::tashlanadi);
+    bool qosh(Ijrochi& ijrochi, std::string kalit, QaytaIsh ish, std::shared_ptr<Chaqiruvchi> kimdan = nullptr,
+              Ketganda ketganda = Ketganda::tashlanadi);
 
     std::size_t kutmoqda() const;  // the jobs queued or running, for tests
 
@@ -59,7 +66,7 @@ public:
 private:
     struct Ish {
         std::string kalit;
-        std::function<void()> ish;
+        QaytaIsh ish;
         std::shared_ptr<Chaqiruvchi> kimdan;
         Ketganda ketganda = Ketganda::tashlanadi;
     };
@@ -72,6 +79,7 @@ private:
     };
 
     void yurit(Ijrochi& ijrochi);
+    void ishla(Ijrochi& ijrochi, Ish ish);  // a job whose key it holds, to its end
     bool tanla(Ish& ish);               // under mu_: the next job whose turn it is, if one is ready
     void ketdi(Chaqiruvchi* kimdan, std::size_t n);  // under mu_: n of its jobs have left
     void tashla(Chaqiruvchi* kimdan);   // its waiting jobs that are dropped when it ends

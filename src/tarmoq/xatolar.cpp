@@ -40,9 +40,6 @@ std::optional<std::uint64_t> onlik(std::string_view s) {
     return v;
 }
 
-// The place of the service's own words in a sentence: they went to the log instead.
-constexpr std::string_view kLogda = "";
-
 bool kalit_rad_etildi(long status, std::string_view tana) {
     return status == 401 || status == 403 || ichida(tana, "API_KEY_INVALID") || ichida(tana, "API key not valid");
 }
@@ -118,13 +115,13 @@ XatoBaho retry_wait_for_status(long status, std::string_view detail, std::option
     log_service_detail(status, detail);
     XatoBaho b;
     if (status == 429) {
-        b.xabar = shablon("Xizmat limiti tugadi: keyinroq urinib ko'ring. {}", kLogda);
+        b.xabar = shablon("Xizmat limiti tugadi: keyinroq urinib ko'ring. {}", detail);
         b.kutish = retry_after ? *retry_after : uch_daraja(20, n, kEngUzunKutish);
     } else if (status >= 500 && status <= 599) {
-        b.xabar = shablon("Xizmat vaqtincha ishlamayapti (kod {}). {}", kod, kLogda);
+        b.xabar = shablon("Xizmat vaqtincha ishlamayapti (kod {}). {}", kod, detail);
         b.kutish = retry_after ? *retry_after : uch_daraja(3, n, kEngUzunKutish);
     } else {
-        b.xabar = shablon("Xizmat so'rovni rad etdi (kod {}). {}", kod, kLogda);
+        b.xabar = shablon("Xizmat so'rovni rad etdi (kod {}). {}", kod, detail);
         return b;
     }
     b.kutish = std::clamp<std::uint64_t>(*b.kutish, 1, kEngUzunKutish);
@@ -134,12 +131,11 @@ XatoBaho retry_wait_for_status(long status, std::string_view detail, std::option
 XatoBaho status_error_message(long status, std::string_view tana, std::string_view kalit,
                               std::optional<std::uint64_t> retry_after, unsigned n) {
     const std::string detail = extract_error_detail(tana, kalit);
-    // This sentence announces the service's answer, and shows it.
     if (kalit_rad_etildi(status, tana))
         return {shablon("Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: {}", detail), std::nullopt};
     if (status == 404) {
         log_service_detail(status, detail);
-        return {shablon("Model topilmadi: boshqasini tanlang. {}", kLogda), std::nullopt};
+        return {shablon("Model topilmadi: boshqasini tanlang. {}", detail), std::nullopt};
     }
     return retry_wait_for_status(status, detail, retry_after, n);
 }
@@ -149,8 +145,9 @@ XatoBaho classify_http_error(long status, std::string_view tana, std::string_vie
     const std::string kichik = ascii_lower(tana);
     if (birortasi(kichik, {"insufficient_quota", "insufficient credits", "more credits", "credit balance", "billing",
                            "payment"})) {
-        log_service_detail(status, extract_error_detail(tana, kalit));
-        return {shablon("Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. {}", kLogda), std::nullopt};
+        const std::string detail = extract_error_detail(tana, kalit);
+        log_service_detail(status, detail);
+        return {shablon("Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. {}", detail), std::nullopt};
     }
     XatoBaho b = status_error_message(status, tana, kalit, retry_after, n);
     if (status == 503 && b.kutish) b.xabar += " Sozlamalarda boshqa modelni tanlab ko'ring.";

@@ -17,8 +17,8 @@ namespace lumivar::tarmoq {
 using navbat::XatoSinfi;
 
 // The sentence and the wait of a failed call; no wait makes the failure final for the model. The
-// service's own words (the detail) go to the log, not into the sentence, except where the sentence
-// announces the service's answer.
+// service's own words (the detail, masked and cut) follow the sentence's fixed words; they go to the
+// log too.
 struct XatoBaho {
     std::string xabar;
     std::optional<std::uint64_t> kutish;  // whole seconds
@@ -46,7 +46,7 @@ std::string mask_key_and_cut(std::string_view matn, std::string_view kalit);
 std::string extract_error_detail(std::string_view tana, std::string_view kalit);
 
 // The program's log gets what a service or the HTTP client said about a failure, in its own words; the
-// user gets the Uzbek sentence. The detail is masked and cut already; the description is masked and
+// user gets the Uzbek sentence (a service's words after it, the HTTP client's not). The detail is masked and cut already; the description is masked and
 // cut here.
 void log_service_detail(long status, std::string_view detail);
 void log_transport_failure(std::string_view tavsif, std::string_view kalit);

@@ -206,18 +206,17 @@ tarmoq::ChaqiruvXatosi classify_elevenlabs_failure(long status, std::string_view
     const auto e = read_elevenlabs_error(tana, kalit);
     tarmoq::ChaqiruvXatosi x;
     const bool kredit = kredit_turi(e.tur);
-    // The service's own words go to the log, and their place in the sentence stays empty; only the
-    // sentence that announces the service's answer shows them.
-    auto logda = [&](std::string_view qolip) {
+    // The service's own words, masked and cut, follow the sentence and go to the log too.
+    auto sozlari_bilan = [&](std::string_view qolip) {
         tarmoq::log_service_detail(status, e.xabar);
-        return shablon(qolip, "");
+        return shablon(qolip, e.xabar);
     };
-    if (kredit || status == 402) x.xabar = logda(kKredit);
+    if (kredit || status == 402) x.xabar = sozlari_bilan(kKredit);
     else if (status == 401)
         x.xabar = shablon("Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: {}", e.xabar);
     else if (status == 403)
-        x.xabar = logda("Bu amalga ruxsat yo'q: ElevenLabs'da kalit ruxsati va tarifni tekshiring. {}");
-    else if (status == 404) x.xabar = logda("Ovoz yoki model topilmadi: boshqasini tanlang. {}");
+        x.xabar = sozlari_bilan("Bu amalga ruxsat yo'q: ElevenLabs'da kalit ruxsati va tarifni tekshiring. {}");
+    else if (status == 404) x.xabar = sozlari_bilan("Ovoz yoki model topilmadi: boshqasini tanlang. {}");
     else {
         auto b = tarmoq::retry_wait_for_status(status, e.xabar, retry_after, n);
         x.xabar = std::move(b.xabar);

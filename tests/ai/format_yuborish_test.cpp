@@ -237,7 +237,7 @@ TEST_F(Yuborish, KunlikKvotaKalitniSoatgaDamOldiradiUrinishEsaOzKutadi) {
     u.urinishlar = 2;
     const auto javob = dispatch_text_request(u, sorov("gemini"));
     ASSERT_FALSE(javob);
-    EXPECT_EQ(javob.error(), "Xizmat limiti tugadi: keyinroq urinib ko'ring. ");
+    EXPECT_EQ(javob.error(), "Xizmat limiti tugadi: keyinroq urinib ko'ring. Quota exceeded for requests per day");
     EXPECT_EQ(kutishlar, std::vector<std::uint64_t>{1});
     EXPECT_TRUE(u.kvota);
     const auto holat = navbat::key_statuses(navbat, {"yagona"})[0];

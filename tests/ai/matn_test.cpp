@@ -323,7 +323,8 @@ TEST_F(MatnSinovi, KvotadaQidiruvsizBirMartaQaytaSoraladi) {
     });
     r = yoz(sorov("gemini", "Yana", {{"qidiruv", true}}));
     const string xabar = matn(r.javob);
-    EXPECT_TRUE(xabar.starts_with("Xizmat limiti tugadi: keyinroq urinib ko'ring.  Google qidiruvisiz ham ishlamadi: "))
+    EXPECT_TRUE(xabar.starts_with("Xizmat limiti tugadi: keyinroq urinib ko'ring. Quota exceeded for requests per day"
+                                  " Google qidiruvisiz ham ishlamadi: "))
         << xabar;
 }
 

@@ -182,7 +182,7 @@ TEST_F(KalitSinovi, XizmatXatolariKalitniKorsatmaydi) {
         {"claude", {.status = 429, .sarlavhalar = {{"retry-after", "30"}}, .tana = "rate limited " + kalit},
          "Xizmat limiti tugadi: keyinroq urinib ko'ring. "},
         {"boshqa", json_javob({{"error", {{"message", "Insufficient credits for " + kalit}}}}, 402),
-         "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. "},
+         "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. Insufficient credits for ***"},
     };
     boshqa_manzili();
     for (const auto& h : hollar) {

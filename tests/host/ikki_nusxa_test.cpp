@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -215,6 +216,131 @@ TEST(IkkiNusxa, ADocumentAThirdProgramHoldsForGoodRefusesEachWriteAfterOneDeadli
     EXPECT_FALSE(fs::exists(ilova / "kanallar.json")) << "a write went ahead without the lock";
 }
 
+// Five documents held for good by another program: their writes wait without holding the threads the
+// other documents need, so a sixth document's write, a plain read and versiya answer while they wait.
+// "While they wait" is the promised bound (an answer within a second) with room for a loaded machine:
+// each of them must come before the first held write is refused at its deadline, 3 s after it came.
+TEST(IkkiNusxa, FiveDocumentsAnotherProgramHoldsKeepNoOtherDocumentWaiting) {
+    lumivar::test::TempDir d;
+    Dastur a(d.path(), 4096, 4096);
+    const fs::path ilova = d / "data" / "uz.lumivar.app";
+    fs::create_directories(ilova);
+    const std::vector<std::string> ushlangan = {"kanallar", "shablonlar", "uslublar", "personajlar", "mavzular"};
+    std::vector<std::unique_ptr<lumivar::test::HujjatUshlagichi>> ushlagichlar;
+    for (const auto& nom : ushlangan)
+        ushlagichlar.push_back(std::make_unique<lumivar::test::HujjatUshlagichi>(ilova, ilova / (nom + ".json")));
+
+    sinov::Soket s(a.port, a.token_yoli);
+    const auto bosh = Soat::now();
+    int id = 0;
+    for (int marta = 0; marta < 2; ++marta)
+        for (const auto& nom : ushlangan)
+            s.yubor({{"id", id++}, {"buyruq", nom + "_yoz"}, {"args", {{"malumot", {{"versiya", 1}}}, {"asos", ""}}}});
+    const int ushlanganlar = id;
+    s.yubor({{"id", 100}, {"buyruq", "afzalliklar_yoz"}, {"args", {{"malumot", {{"versiya", 1}, {"mavzu", "tun"}}}, {"asos", ""}}}});
+    s.yubor({{"id", 101}, {"buyruq", "afzalliklar_oqi"}, {"args", {{"versiya", true}}}});
+    s.yubor({{"id", 200}, {"buyruq", "kanallar_oqi"}, {"args", json::object()}});
+    s.yubor({{"id", 300}, {"buyruq", "versiya"}, {"args", json::object()}});
+
+    std::vector<std::pair<json, Soat::duration>> javoblar;
+    while (javoblar.size() < static_cast<std::size_t>(ushlanganlar) + 4) {
+        json k = s.oqi_json();
+        if (k.contains("id")) javoblar.emplace_back(std::move(k), Soat::now() - bosh);
+    }
+    bool rad_boldi = false;
+    for (const auto& [k, qachon] : javoblar) {
+        SCOPED_TRACE(k.dump().substr(0, 300));
+        const int i = k["id"].get<int>();
+        if (i < ushlanganlar) {
+            EXPECT_EQ(k.value("xato", json()), ushlangan[i % ushlangan.size()] + ".json" + std::string(kBoshqaDastur));
+            EXPECT_GE(qachon, lumivar::kQulfMuddati) << "refused before the deadline";
+            rad_boldi = true;
+            continue;
+        }
+        EXPECT_TRUE(k.contains("javob"));
+        EXPECT_FALSE(rad_boldi) << "answered only once a held write was refused";
+    }
+    for (const auto& nom : ushlangan) EXPECT_FALSE(fs::exists(ilova / (nom + ".json"))) << nom << " was written without its lock";
+}
+
+// A lock file, or the folder of the lock files, that is not what it should be is replaced, or refuses
+// the write in Uzbek: it never lets two copies' writes based on one version both land. Each round, three
+// writers in each of two copies write the channel list (a megabyte, so that saves overlap) based on the
+// version they read.
+TEST(IkkiNusxa, ALockFileThatIsNotAPlainFileNeverLetsTwoCopiesLandOnOneBase) {
+    lumivar::test::TempDir d;
+    const fs::path ilova = d / "data" / "uz.lumivar.app";
+    const fs::path qulflar = ilova / lumivar::kQulflarPapkasi;
+    const fs::path hujjat = ilova / "kanallar.json";
+    const fs::path chetdagi = d / "chetdagi.txt", chetdagi_papka = d / "chetdagi";
+    fs::create_directories(ilova);
+    json kanallar = json::array();
+    for (int i = 0; i < 20000; ++i) kanallar.push_back("kanal " + std::to_string(i) + std::string(40, 'x'));
+    write_bytes(hujjat, json{{"versiya", 4}, {"kanallar", kanallar}}.dump());
+    const fs::path qulf = lumivar::test::hujjat_qulfi(ilova, hujjat);
+    Dastur a(d.path(), 4096, 4096), b(d.path(), 4096, 4096);
+
+    struct Hol {
+        std::string nomi;
+        std::function<void()> qoy;
+        bool tushadi;  // replaced, so one writer lands; else every write is refused
+    };
+    const std::vector<Hol> hollar = {
+        {"an empty folder", [&] { fs::create_directories(qulf); }, true},
+        {"a folder with a file in it", [&] { fs::create_directories(qulf); write_bytes(qulf / "x", "x"); }, false},
+        {"a FIFO", [&] { fs::create_directories(qulflar); ASSERT_EQ(::mkfifo(qulf.c_str(), 0600), 0); }, true},
+        {"a link to a file", [&] { fs::create_directories(qulflar); fs::create_symlink(chetdagi, qulf); }, true},
+        {"a link to nowhere", [&] { fs::create_directories(qulflar); fs::create_symlink(d / "yoq", qulf); }, true},
+        {"the lock files' folder a file", [&] { write_bytes(qulflar, ""); }, true},
+        {"the lock files' folder a link to a folder", [&] { fs::create_directory_symlink(chetdagi_papka, qulflar); }, true},
+        {"the lock files' folder a link to nowhere", [&] { fs::create_directory_symlink(d / "yoq", qulflar); }, true},
+    };
+    for (const Hol& h : hollar) {
+        SCOPED_TRACE(h.nomi);
+        fs::remove_all(qulflar);  // a link goes, not what it names
+        write_bytes(chetdagi, "");
+        fs::remove_all(chetdagi_papka);
+        fs::create_directories(chetdagi_papka);
+        h.qoy();
+        for (int tur = 0; tur < 5; ++tur) {
+            SCOPED_TRACE("round " + std::to_string(tur));
+            // A lock that refuses the writes refuses the versioned read too; they then name any base.
+            const auto o = chaqir(a, "kanallar_oqi", R"({"versiya": true})");
+            ASSERT_TRUE(o && o->holat == (h.tushadi ? 200 : 400)) << javob_matni(o);
+            const std::string asos = h.tushadi ? json::parse(o->tana).at("versiya").get<std::string>() : "0123456789abcdef";
+            if (!h.tushadi) {
+                EXPECT_TRUE(o->tana.starts_with("\"kanallar.json faylini o'qib bo'lmadi: ")) << o->tana;
+            }
+            std::vector<std::optional<sinov::Javob>> javoblar(6);
+            std::vector<std::thread> iplar;
+            for (int w = 0; w < 6; ++w) {
+                json royxat = kanallar;
+                royxat[0] = h.nomi + " " + std::to_string(tur) + "/" + std::to_string(w);
+                iplar.emplace_back([&, w, tana = json{{"malumot", {{"versiya", 4}, {"kanallar", std::move(royxat)}}}, {"asos", asos}}.dump()] {
+                    javoblar[w] = chaqir(w % 2 ? b : a, "kanallar_yoz", tana);
+                });
+            }
+            for (auto& ip : iplar) ip.join();
+            int tushdi = 0;
+            for (const auto& j : javoblar) {
+                SCOPED_TRACE(javob_matni(j));
+                ASSERT_TRUE(j.has_value());
+                if (j->holat == 200) {
+                    ++tushdi;
+                    continue;
+                }
+                const std::string xato = json::parse(j->tana).get<std::string>();
+                if (h.tushadi) EXPECT_EQ(xato, lumivar::kEskiAsos);
+                else EXPECT_TRUE(xato.starts_with("kanallar.json faylini yozib bo'lmadi: ")) << xato;
+            }
+            ASSERT_LE(tushdi, 1) << "two writers landed on one base";
+            EXPECT_EQ(tushdi, h.tushadi ? 1 : 0);
+        }
+        EXPECT_EQ(read_bytes(chetdagi), "") << "written through a link";
+        EXPECT_TRUE(fs::is_empty(chetdagi_papka)) << "lock files made through a link";
+    }
+}
+
 // Waits up to a minute for the folder watched by `kuzatuv` to report `hodisa` on the entry `nom`.
 bool hodisani_kut(int kuzatuv, std::uint32_t hodisa, const std::string& nom) {
     const auto oxiri = Soat::now() + 60s;
@@ -280,14 +406,15 @@ TEST(IkkiNusxa, AProjectFolderSwappedForALinkBetweenTheSavesStepsHasNothingWritt
 }
 
 // The lock rule as an invariant, under random writers, holds, kills and links. Each round, six writers
-// in two copies of the program read the version of one of three documents (the project, a work
-// document of it, the channel list) and write based on it, all at once; meanwhile this test may hold a
-// document's lock briefly or past the deadline, kill a copy (started again after the round), or swap
-// the project folder for a link to another project. Then: at most one writer lands per base, exactly
-// one when nothing stood in the way; the document is whole and is the lander's (or, with a copy
-// killed, perhaps one of its unanswered writers'); nothing reaches the link's target; and a write is
-// refused as held only when its document was held past the deadline.
-TEST(IkkiNusxa, TheLockRuleHoldsUnderRandomWritersHoldsKillsAndLinks) {
+// in two programs read the version of one of the documents (the project, a work document of it and,
+// when the two share a home, the channel list) and write based on it, all at once; meanwhile this test
+// may hold a document briefly or past the deadline (as a copy on the same home holds it, or as a
+// program of another home does), kill a program (started again after the round), or swap the project
+// folder for a link to another project. Then: at most one writer lands per base, exactly one when
+// nothing stood in the way; the document is whole and is the lander's (or, with a program killed,
+// perhaps one of its unanswered writers'); nothing reaches the link's target; and a write is refused as
+// held only when its document was held past the deadline.
+void qulf_qoidasi_tekshir(bool turli_uylar) {
     const unsigned urug = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(urug));
     std::mt19937 tasodif(urug);
@@ -296,7 +423,9 @@ TEST(IkkiNusxa, TheLockRuleHoldsUnderRandomWritersHoldsKillsAndLinks) {
 
     lumivar::test::TempDir d;
     const fs::path papka = d / "loyiha", begona = d / "begona", chetda = d / "loyiha-eski";
-    const fs::path ilova = d / "data" / "uz.lumivar.app";
+    // Each program's home: one for both, or one each.
+    const fs::path uylar[2] = {turli_uylar ? d / "uy0" : d.path(), turli_uylar ? d / "uy1" : d.path()};
+    const fs::path ilova = uylar[0] / "data" / "uz.lumivar.app";
     for (const fs::path& p : {papka, begona}) {
         fs::create_directories(p / "aqlli");
         write_bytes(p / "loyiha.json", json{{"versiya", 13}, {"nom", p == papka ? "boshlang'ich" : "begona"}}.dump());
@@ -314,7 +443,7 @@ TEST(IkkiNusxa, TheLockRuleHoldsUnderRandomWritersHoldsKillsAndLinks) {
         std::function<json(const std::string& belgi)> yoziladi;  // the write's further arguments
         std::function<std::string(const json& fayl)> belgi;      // whose the stored document is
     };
-    const std::vector<Hujjat> hujjatlar = {
+    std::vector<Hujjat> hujjatlar = {
         {"loyiha_oqi", "loyiha_saqla", {{"papka", papka.string()}}, papka / "loyiha.json", true,
          [](const std::string& b) { return json{{"malumot", {{"versiya", 13}, {"nom", b}}}}; },
          [](const json& f) { return f.at("nom").get<std::string>(); }},
@@ -325,10 +454,12 @@ TEST(IkkiNusxa, TheLockRuleHoldsUnderRandomWritersHoldsKillsAndLinks) {
          [](const std::string& b) { return json{{"malumot", {{"versiya", 4}, {"kanallar", {b}}}}}; },
          [](const json& f) { return f.at("kanallar").at(0).get<std::string>(); }},
     };
+    // Each home has its own channel list: only the project's documents are shared then.
+    if (turli_uylar) hujjatlar.pop_back();
     std::vector<std::string> belgilar(hujjatlar.size(), "boshlang'ich");
 
-    std::unique_ptr<Dastur> dasturlar[2] = {std::make_unique<Dastur>(d.path(), 4096, 4096),
-                                            std::make_unique<Dastur>(d.path(), 4096, 4096)};
+    std::unique_ptr<Dastur> dasturlar[2] = {std::make_unique<Dastur>(uylar[0], 4096, 4096),
+                                            std::make_unique<Dastur>(uylar[1], 4096, 4096)};
     constexpr int kTurlar = 30;
     for (int tur = 0; tur < kTurlar; ++tur) {
         SCOPED_TRACE("round " + std::to_string(tur));
@@ -340,7 +471,8 @@ TEST(IkkiNusxa, TheLockRuleHoldsUnderRandomWritersHoldsKillsAndLinks) {
         };
         std::vector<Yozuvchi> yozuvchilar;
         for (int w = 0; w < 6; ++w)
-            yozuvchilar.push_back({w % 2, static_cast<std::size_t>(oraliq(0, 2)), std::to_string(tur) + "/" + std::to_string(w), {}});
+            yozuvchilar.push_back({w % 2, static_cast<std::size_t>(oraliq(0, static_cast<int>(hujjatlar.size()) - 1)),
+                                   std::to_string(tur) + "/" + std::to_string(w), {}});
         // Every writer of a document starts from the version it reads now.
         std::vector<std::string> asos(hujjatlar.size());
         for (std::size_t h = 0; h < hujjatlar.size(); ++h) {
@@ -354,13 +486,19 @@ TEST(IkkiNusxa, TheLockRuleHoldsUnderRandomWritersHoldsKillsAndLinks) {
         // What stands in the way this round.
         const bool uzoq_ushlash = tur % 15 == 7;
         // The held document and the killed copy, -1 for none.
-        const int ushlangan = uzoq_ushlash || ehtimol(0.3) ? oraliq(0, 2) : -1;
+        const int ushlangan = uzoq_ushlash || ehtimol(0.3) ? oraliq(0, static_cast<int>(hujjatlar.size()) - 1) : -1;
+        // Held as the other home's program holds a project document: by its folder.
+        const bool papkasi_bilan = turli_uylar && ehtimol(0.5);
         const auto ushlash_muddati = uzoq_ushlash ? lumivar::kQulfMuddati + 700ms : std::chrono::milliseconds(oraliq(20, 500));
         const int oldirilgan = ehtimol(0.15) ? oraliq(0, 1) : -1;
         const bool havola = ehtimol(0.25);
 
         std::unique_ptr<lumivar::test::HujjatUshlagichi> ushlagich;
-        if (ushlangan >= 0) ushlagich = std::make_unique<lumivar::test::HujjatUshlagichi>(ilova, hujjatlar[ushlangan].fayl);
+        std::unique_ptr<lumivar::test::PapkaUshlagichi> papka_ushlagichi;
+        if (ushlangan >= 0 && papkasi_bilan)
+            papka_ushlagichi = std::make_unique<lumivar::test::PapkaUshlagichi>(hujjatlar[ushlangan].fayl.parent_path());
+        else if (ushlangan >= 0)
+            ushlagich = std::make_unique<lumivar::test::HujjatUshlagichi>(ilova, hujjatlar[ushlangan].fayl);
         std::vector<std::thread> iplar;
         for (Yozuvchi& y : yozuvchilar)
             iplar.emplace_back([&, &y = y, dastur = dasturlar[y.dastur].get()] {
@@ -369,10 +507,11 @@ TEST(IkkiNusxa, TheLockRuleHoldsUnderRandomWritersHoldsKillsAndLinks) {
                 args["asos"] = asos[y.hujjat];
                 y.javob = chaqir(*dastur, hujjatlar[y.hujjat].yozish, args.dump());
             });
-        if (ushlagich)
+        if (ushlangan >= 0)
             iplar.emplace_back([&] {
                 std::this_thread::sleep_for(ushlash_muddati);  // the other program's work
-                ushlagich->qoy();
+                if (ushlagich) ushlagich->qoy();
+                if (papka_ushlagichi) papka_ushlagichi->qoy();
             });
         if (oldirilgan >= 0)
             iplar.emplace_back([&, pid = dasturlar[oldirilgan]->pid(), kechikish = oraliq(0, 40)] {
@@ -392,7 +531,7 @@ TEST(IkkiNusxa, TheLockRuleHoldsUnderRandomWritersHoldsKillsAndLinks) {
         }
         if (oldirilgan >= 0) {
             dasturlar[oldirilgan].reset();
-            dasturlar[oldirilgan] = std::make_unique<Dastur>(d.path(), 4096, 4096);
+            dasturlar[oldirilgan] = std::make_unique<Dastur>(uylar[oldirilgan], 4096, 4096);
         }
 
         ASSERT_EQ(tarkib(begona), begona_oldin) << "a write reached the link's target";
@@ -436,5 +575,11 @@ TEST(IkkiNusxa, TheLockRuleHoldsUnderRandomWritersHoldsKillsAndLinks) {
         }
     }
 }
+
+TEST(IkkiNusxa, TheLockRuleHoldsUnderRandomWritersHoldsKillsAndLinks) { qulf_qoidasi_tekshir(false); }
+
+// Two programs of different homes do not share their app-data folders, so the project's folders
+// themselves carry the lock between them.
+TEST(IkkiNusxa, TheLockRuleHoldsBetweenProgramsOfDifferentHomes) { qulf_qoidasi_tekshir(true); }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Another program's hold on a document, as the program's locks see it (hujjat_versiya.hpp): the
-// document's lock file in the app-data folder, locked through an open of its own. Another open is
-// another holder, so a hold taken in the test's own process stands for another program's too.
+// document's lock file in the app-data folder, locked through an open of its own; or, for a program of
+// another home, the lock on the document's folder. Another open is another holder, so a hold taken in
+// the test's own process stands for another program's too.
 #include "lib/hujjat_versiya.hpp"
 
 #include <fcntl.h>
@@ -40,6 +41,26 @@ public:
     ~HujjatUshlagichi() { qoy(); }
     HujjatUshlagichi(const HujjatUshlagichi&) = delete;
     HujjatUshlagichi& operator=(const HujjatUshlagichi&) = delete;
+
+    void qoy() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Another home's program holding a project folder's documents: the lock on the folder itself.
+class PapkaUshlagichi {
+public:
+    explicit PapkaUshlagichi(const std::filesystem::path& papka) {
+        fd_ = ::open(papka.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) throw std::runtime_error("the folder could not be held");
+    }
+    ~PapkaUshlagichi() { qoy(); }
+    PapkaUshlagichi(const PapkaUshlagichi&) = delete;
+    PapkaUshlagichi& operator=(const PapkaUshlagichi&) = delete;
 
     void qoy() {
         if (fd_ >= 0) ::close(fd_);

@@ -14,9 +14,8 @@ using std::string;
 
 string xato_tanasi(const string& xabar) { return R"({"error":{"code":1,"message":")" + xabar + R"("}})"; }
 
-// Each status gives its sentence and wait. The service's own words go to the program's log, and
-// their place in the sentence stays empty; only the sentence announcing the service's answer shows
-// them.
+// Each status gives its sentence and wait, the service's own words after the fixed ones (and in the
+// program's log).
 TEST(XizmatXatolari, HolatlarJumlaVaKutishgaAylanadi) {
     struct Hol {
         const char* nomi;
@@ -30,12 +29,12 @@ TEST(XizmatXatolari, HolatlarJumlaVaKutishgaAylanadi) {
     };
     const Hol hollar[] = {
         {"quota beats the rate limit", 429, R"({"error":{"code":"insufficient_quota","message":"You exceeded"}})",
-         nullopt, 0, "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. ", nullopt,
+         nullopt, 0, "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. You exceeded", nullopt,
          "xizmat javobi (kod 429): You exceeded\n"},
         {"payment in any letter case", 402, "Please add a PayMent method", nullopt, 0,
          "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. ", nullopt, ""},
         {"credit balance", 400, xato_tanasi("Your credit balance is too low"), nullopt, 0,
-         "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. ", nullopt,
+         "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. Your credit balance is too low", nullopt,
          "xizmat javobi (kod 400): Your credit balance is too low\n"},
         {"401 shows the service's answer", 401, xato_tanasi("bad key"), nullopt, 0,
          "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: bad key", nullopt, ""},
@@ -44,7 +43,7 @@ TEST(XizmatXatolari, HolatlarJumlaVaKutishgaAylanadi) {
         {"400 saying the key is not valid", 400, xato_tanasi("API key not valid. Please pass a valid API key."),
          nullopt, 0, "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: API key not valid. Please pass a valid API key.",
          nullopt, ""},
-        {"404", 404, xato_tanasi("models/x is not found"), nullopt, 0, "Model topilmadi: boshqasini tanlang. ", nullopt,
+        {"404", 404, xato_tanasi("models/x is not found"), nullopt, 0, "Model topilmadi: boshqasini tanlang. models/x is not found", nullopt,
          "xizmat javobi (kod 404): models/x is not found\n"},
         {"429 first attempt", 429, "", nullopt, 0, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 20, ""},
         {"429 second attempt", 429, "", nullopt, 1, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 60, ""},
@@ -53,16 +52,16 @@ TEST(XizmatXatolari, HolatlarJumlaVaKutishgaAylanadi) {
         {"429 retry-after 0 becomes 1", 429, "", 0, 0, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 1, ""},
         {"429 retry-after 7", 429, "", 7, 1, "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 7, ""},
         {"429 with the service's message", 429, xato_tanasi("Quota exceeded for requests per day"), nullopt, 0,
-         "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", 20, "xizmat javobi (kod 429): Quota exceeded for requests per day\n"},
+         "Xizmat limiti tugadi: keyinroq urinib ko'ring. Quota exceeded for requests per day", 20, "xizmat javobi (kod 429): Quota exceeded for requests per day\n"},
         {"500 first attempt, no model hint", 500, "", nullopt, 0, "Xizmat vaqtincha ishlamayapti (kod 500). ", 3, ""},
         {"500 with the service's message", 500, xato_tanasi("Internal error encountered."), nullopt, 0,
-         "Xizmat vaqtincha ishlamayapti (kod 500). ", 3, "xizmat javobi (kod 500): Internal error encountered.\n"},
-        {"502 second attempt", 502, xato_tanasi("bad gateway"), nullopt, 1, "Xizmat vaqtincha ishlamayapti (kod 502). ", 9,
+         "Xizmat vaqtincha ishlamayapti (kod 500). Internal error encountered.", 3, "xizmat javobi (kod 500): Internal error encountered.\n"},
+        {"502 second attempt", 502, xato_tanasi("bad gateway"), nullopt, 1, "Xizmat vaqtincha ishlamayapti (kod 502). bad gateway", 9,
          "xizmat javobi (kod 502): bad gateway\n"},
         {"503 suggests another model", 503, xato_tanasi("The model is overloaded."), nullopt, 0,
-         "Xizmat vaqtincha ishlamayapti (kod 503).  Sozlamalarda boshqa modelni tanlab ko'ring.", 3,
+         "Xizmat vaqtincha ishlamayapti (kod 503). The model is overloaded. Sozlamalarda boshqa modelni tanlab ko'ring.", 3,
          "xizmat javobi (kod 503): The model is overloaded.\n"},
-        {"any other status is final", 400, xato_tanasi("bad request"), nullopt, 0, "Xizmat so'rovni rad etdi (kod 400). ",
+        {"any other status is final", 400, xato_tanasi("bad request"), nullopt, 0, "Xizmat so'rovni rad etdi (kod 400). bad request",
          nullopt, "xizmat javobi (kod 400): bad request\n"},
         {"418", 418, "", 5, 0, "Xizmat so'rovni rad etdi (kod 418). ", nullopt, ""},
     };
@@ -83,7 +82,7 @@ TEST(XizmatXatolari, KalitHechQachonKorinmaydi) {
     EXPECT_EQ(b.xabar, "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: API key not valid: *** rejected");
     testing::internal::CaptureStderr();
     EXPECT_EQ(classify_http_error(500, xato_tanasi("key " + kalit + " overloaded"), kalit, nullopt, 0).xabar,
-              "Xizmat vaqtincha ishlamayapti (kod 500). ");
+              "Xizmat vaqtincha ishlamayapti (kod 500). key *** overloaded");
     EXPECT_EQ(network_error_message("Could not frobnicate " + kalit, kalit, 0), "Tarmoq xatosi: xizmat bilan aloqa buzildi.");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "xizmat javobi (kod 500): key *** overloaded\ntarmoq: Could not frobnicate ***\n");

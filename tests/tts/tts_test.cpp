@@ -234,8 +234,8 @@ TEST(TtsFormat, GeminiJavobi) {
     EXPECT_FALSE(r->vaqtlar);
 }
 
-// Each status gives its sentence; the service's own words go to the program's log, masked, and only
-// the sentence announcing the service's answer shows them.
+// Each status gives its sentence with the service's own words after it, masked (and in the program's
+// log).
 TEST(TtsFormat, ElevenLabsXatolari) {
     struct Hol {
         long status;
@@ -248,16 +248,16 @@ TEST(TtsFormat, ElevenLabsXatolari) {
     const string kredit = "ElevenLabs krediti yetmadi: hisobingizni tekshiring. ";
     const std::vector<Hol> hollar = {
         {402, "", kredit, tarmoq::XatoSinfi::limit, false, ""},
-        {400, R"({"detail":{"code":"quota_exceeded","message":"no credits"}})", kredit, tarmoq::XatoSinfi::limit, false,
+        {400, R"({"detail":{"code":"quota_exceeded","message":"no credits"}})", kredit + "no credits", tarmoq::XatoSinfi::limit, false,
          "xizmat javobi (kod 400): no credits\n"},
         {401, string(R"({"detail":{"status":"invalid_api_key","message":"bad )") + kKalit + "\"}}",
          "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: bad ***", tarmoq::XatoSinfi::boshqa, false, ""},
-        {403, R"({"detail":"nope"})", "Bu amalga ruxsat yo'q: ElevenLabs'da kalit ruxsati va tarifni tekshiring. ",
+        {403, R"({"detail":"nope"})", "Bu amalga ruxsat yo'q: ElevenLabs'da kalit ruxsati va tarifni tekshiring. nope",
          tarmoq::XatoSinfi::boshqa, false, "xizmat javobi (kod 403): nope\n"},
-        {404, R"({"detail":[{"msg":"a"},{"msg":"b"},5]})", "Ovoz yoki model topilmadi: boshqasini tanlang. ",
+        {404, R"({"detail":[{"msg":"a"},{"msg":"b"},5]})", "Ovoz yoki model topilmadi: boshqasini tanlang. a; b",
          tarmoq::XatoSinfi::boshqa, false, "xizmat javobi (kod 404): a; b\n"},
         {429, "", "Xizmat limiti tugadi: keyinroq urinib ko'ring. ", tarmoq::XatoSinfi::limit, true, ""},
-        {500, string(R"({"detail":{"message":"busy with )") + kKalit + "\"}}", "Xizmat vaqtincha ishlamayapti (kod 500). ",
+        {500, string(R"({"detail":{"message":"busy with )") + kKalit + "\"}}", "Xizmat vaqtincha ishlamayapti (kod 500). busy with ***",
          tarmoq::XatoSinfi::boshqa, true, "xizmat javobi (kod 500): busy with ***\n"},
         {418, "", "Xizmat so'rovni rad etdi (kod 418). ", tarmoq::XatoSinfi::boshqa, false, ""},
     };
@@ -376,7 +376,7 @@ TEST_F(TtsSinovi, XizmatXatolari) {
     const std::vector<Hol> hollar = {
         {json_javob(json::object(), 402), "[limit] ElevenLabs krediti yetmadi: hisobingizni tekshiring. "},
         {json_javob({{"detail", {{"code", "insufficient_credits"}, {"message", "top up"}}}}, 400),
-         "[limit] ElevenLabs krediti yetmadi: hisobingizni tekshiring. "},
+         "[limit] ElevenLabs krediti yetmadi: hisobingizni tekshiring. top up"},
         {json_javob({{"detail", {{"message", string("invalid key ") + kKalit}}}}, 401),
          "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: invalid key ***"},
         {eleven_javobi(mp3(1599)), "Xizmat kutilmagan formatda ovoz qaytardi."},
@@ -411,7 +411,7 @@ TEST_F(TtsSinovi, QaytaUrinishlarVaLimitBelgisi) {
     server.yol("/v1beta/interactions",
                json_javob({{"error", {{"message", "slow down"}}}}, 429, {{"Retry-After", "1"}}));
     r = yarat(sorov("gemini"));
-    EXPECT_EQ(matn(r.javob), "[limit] Xizmat limiti tugadi: keyinroq urinib ko'ring. ");
+    EXPECT_EQ(matn(r.javob), "[limit] Xizmat limiti tugadi: keyinroq urinib ko'ring. slow down");
     EXPECT_EQ(r.kutishlar, (std::vector<std::uint64_t>{1, 1}));
     EXPECT_EQ(server.sorovlar().size(), 5u);
 }
@@ -430,7 +430,7 @@ TEST_F(TtsSinovi, KalitAlmashishiUrinishSanalmaydiHarKalitUrinishdaBirMarta) {
     EXPECT_GT(server.sorovlar().size(), 3u);
     EXPECT_LE(server.sorovlar().size(), 6u);
     EXPECT_EQ(r.kutishlar, (std::vector<std::uint64_t>{1, 1}));
-    EXPECT_EQ(matn(r.javob), "[limit] Xizmat limiti tugadi: keyinroq urinib ko'ring. ");
+    EXPECT_EQ(matn(r.javob), "[limit] Xizmat limiti tugadi: keyinroq urinib ko'ring. slow down");
 }
 
 TEST_F(TtsSinovi, KalitYoqVaUlanishYoq) {
