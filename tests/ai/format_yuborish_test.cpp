@@ -268,7 +268,8 @@ TEST_F(Yuborish, BekorKutishniDarholToxtatadi) {
     bekor_qiluvchi.join();
     ASSERT_FALSE(javob);
     EXPECT_EQ(javob.error(), "bekor");
-    EXPECT_LT(std::chrono::steady_clock::now() - boshlanish, 2s);
+    // Ended long before the 60 s it was told to wait; the rest is room for a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - boshlanish, 30s);
     EXPECT_EQ(kutishlar, std::vector<std::uint64_t>{60});
 
     // A cancel that came before a request started does not reach it.

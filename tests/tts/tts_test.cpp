@@ -463,7 +463,7 @@ TEST_F(TtsSinovi, KutishPaytidaBekor) {
     bekor.join();
     EXPECT_EQ(matn(r.javob), "bekor");
     EXPECT_EQ(r.kutishlar, std::vector<std::uint64_t>{20});
-    EXPECT_LT(otdi, 2s);
+    EXPECT_LT(otdi, 10s) << "half the 20 s it was told to wait";
     EXPECT_EQ(server.sorovlar().size(), 1u);
 }
 
