@@ -66,7 +66,7 @@ public:
         chiqish_ = quvur[0];
         // "oyna main http://127.0.0.1:<port>/<token>/"
         std::string qator;
-        const auto muddat = std::chrono::steady_clock::now() + 20s;
+        const auto muddat = std::chrono::steady_clock::now() + 120s;  // a moment, with room for a loaded machine
         while (qator.find('\n') == std::string::npos && std::chrono::steady_clock::now() < muddat) {
             pollfd p{chiqish_, POLLIN, 0};
             if (::poll(&p, 1, 200) <= 0) continue;

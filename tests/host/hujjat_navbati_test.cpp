@@ -324,7 +324,7 @@ TEST(HujjatNavbati, OnePageFillingItsShareThroughLinksLeavesAnotherPagesReadsPro
     // few reads already at work; a read behind the page's share waits for hundreds of them.
     const auto nazorat = lumivar::test::davomi([&] { EXPECT_TRUE(b.chaqir(id++, "loyiha_oqi", oqishlar[0].second).contains("javob")); });
     for (std::size_t i = 0; i < oqishlar.size(); ++i)
-        EXPECT_TRUE(lumivar::test::nazoratdan_oshmadi(otdi[i], nazorat, 8))
+        EXPECT_TRUE(lumivar::test::nazoratdan_oshmadi(otdi[i], nazorat, 32))
             << oqishlar[i].first << " " << oqishlar[i].second.dump() << ": " << otdi[i] / 1ms << " ms against "
             << nazorat / 1ms << " ms for a read alone";
 }

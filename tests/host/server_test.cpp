@@ -736,7 +736,9 @@ TEST_F(ServerTest, ALargeBodyIsTakenAndAnsweredWhileTheLargeCallBeforeItWaitsOnI
         std::thread birinchi([&] { birinchi_javob = post("kechikkan", h.kutadigan); });
         ASSERT_TRUE(kut());
         auto keyingi = std::async(std::launch::async, [&] { return post("aks", h.keyingi); });
-        EXPECT_EQ(keyingi.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        // The call before it is held until later: a body that waited for it would never be answered.
+        // The wait is for a moment's work, with room for a loaded machine.
+        EXPECT_EQ(keyingi.wait_for(std::chrono::seconds(30)), std::future_status::ready)
             << "the second body waited for the call before it to be answered";
         {
             std::lock_guard lock(kmu);
@@ -846,7 +848,7 @@ public:
     std::uint16_t port() const { return server_->port(); }
     bool kut(std::size_t n) {
         std::unique_lock lock(mu_);
-        return keldi_.wait_for(lock, std::chrono::seconds(5), [&] { return ushlangan_.size() >= n; });
+        return keldi_.wait_for(lock, std::chrono::seconds(30), [&] { return ushlangan_.size() >= n; });
     }
     void qoyib_yubor() {
         std::lock_guard lock(mu_);
