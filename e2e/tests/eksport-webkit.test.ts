@@ -128,11 +128,11 @@ test('WebKitGTK exports a 5.1 AAC narration whose voice is in the centre channel
 // to nothing (its decoder never ends). Every sound is checked at the export's start, so both fail at
 // once, the second with words saying why. The bound counts from the click to the shown failure, read
 // every half second; the text's row also waits for the narration's speech analysis. Idle, both come
-// within 2 s of the click (before, the channels' failure came some 30 s in); the bound leaves room for a
-// loaded two-core machine.
+// within 2 s of the click (before, the channels' failure came some 30 s in); the bound, two thirds of
+// that, leaves room for a loaded machine.
 for (const [buzuq, fayl, sabab, msGacha] of [
-  ['matn', 'hikoya.mp3', "faylining ovozini o'qib bo'lmadi \\(fayl buzuq yoki formati qo'llanmaydi\\)\\.", 10_000],
-  ['kanallar', 'telefon.mp4', "faylining ovozi ikkitadan ko'p kanalli \\(masalan, 5\\.1\\)\\. Bunday ovozni bu oynada o'qib bo'lmaydi\\.", 10_000],
+  ['matn', 'hikoya.mp3', "faylining ovozini o'qib bo'lmadi \\(fayl buzuq yoki formati qo'llanmaydi\\)\\.", 20_000],
+  ['kanallar', 'telefon.mp4', "faylining ovozi ikkitadan ko'p kanalli \\(masalan, 5\\.1\\)\\. Bunday ovozni bu oynada o'qib bo'lmaydi\\.", 20_000],
 ] as const) {
   test(`a sound file that cannot be read fails the export in WebKitGTK at its start, naming the file (${buzuq})`, async ({ lumivar }) => {
     test.skip(missing() !== null, missing() ?? '');

@@ -20,17 +20,37 @@ export function webkitMissing(): string | null {
   return gi.status === 0 ? null : 'python3-gi with WebKit2 4.1 is not installed';
 }
 
-/** Runs a WebKitGTK driver under Xvfb with the program's home; answers its output. */
+/** The process groups of the drivers still running in this worker. */
+const drivers = new Set<number>();
+
+// A worker that ends (torn down after a test that failed or timed out) takes its drivers, their
+// display and their engine's processes with it.
+process.on('exit', () => {
+  for (const group of drivers) {
+    try {
+      process.kill(-group, 'SIGKILL');
+    } catch {
+      // Ended meanwhile.
+    }
+  }
+});
+
+/** Runs a WebKitGTK driver under Xvfb with the program's home, in a process group of its own; answers its output. */
 export function runUnderXvfb(lumivar: Pick<Lumivar, 'home'>, args: string[]): Promise<string> {
   return new Promise((resolve) => {
     const p = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', '/usr/bin/python3', ...args], {
       env: { ...process.env, HOME: lumivar.home },
       stdio: ['ignore', 'pipe', 'pipe'],
+      detached: true,
     });
+    if (p.pid !== undefined) drivers.add(p.pid);
     let out = '';
     p.stdout.setEncoding('utf8').on('data', (s: string) => (out += s));
     p.stderr.setEncoding('utf8').on('data', (s: string) => (out += s));
-    p.on('exit', () => resolve(out));
+    p.on('exit', () => {
+      if (p.pid !== undefined) drivers.delete(p.pid);
+      resolve(out);
+    });
   });
 }
 

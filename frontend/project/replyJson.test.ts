@@ -37,17 +37,26 @@ describe('the JSON answer of an AI reply', () => {
     expect(replyJson(reply)).toEqual(json);
   });
 
-  it('reads a reply of megabytes in bounded time', () => {
-    const cutLongList = 'Answer: {"marks":[' + '{"type":"emoji","words":"a b"},'.repeat(50_000) + '{"type":"em';
-    const longList = 'Answer: {"marks":[' + '{"type":"emoji","words":"a b"},'.repeat(50_000) + '{"type":"emoji","words":"c"}]}';
-    const deep = '{"a":['.repeat(100_000) + ' {"marks":[]}';
-    const nested = '[x'.repeat(200_000) + ']'.repeat(200_000) + ' {"marks":[]}';
-    const started = performance.now();
-    expect(replyJson(cutLongList, marks)).toBeUndefined();
-    expect((replyJson(longList, marks) as { marks: unknown[] }).marks).toHaveLength(50_001);
-    replyJson(deep, marks);
-    replyJson(nested, marks);
-    // work that grows with the square of the length would take minutes here
-    expect(performance.now() - started).toBeLessThan(10_000);
+  it('reads a reply of megabytes in time that grows with its length', () => {
+    // Replies of a given scale, read and timed in milliseconds.
+    const read = (n: number): number => {
+      const cutLongList = 'Answer: {"marks":[' + '{"type":"emoji","words":"a b"},'.repeat(n) + '{"type":"em';
+      const longList = 'Answer: {"marks":[' + '{"type":"emoji","words":"a b"},'.repeat(n) + '{"type":"emoji","words":"c"}]}';
+      const deep = '{"a":['.repeat(2 * n) + ' {"marks":[]}';
+      const nested = '[x'.repeat(4 * n) + ']'.repeat(4 * n) + ' {"marks":[]}';
+      const started = performance.now();
+      expect(replyJson(cutLongList, marks)).toBeUndefined();
+      expect((replyJson(longList, marks) as { marks: unknown[] }).marks).toHaveLength(n + 1);
+      replyJson(deep, marks);
+      replyJson(nested, marks);
+      return performance.now() - started;
+    };
+    // The control is an eighth of the length, read before and after: eight times the length takes
+    // some eight times as long, where work that grows with the square of the length would take 64
+    // times as long (minutes here). A second of room is for the moments between the two.
+    const small = read(6_250);
+    const large = read(50_000);
+    const control = Math.max(small, read(6_250));
+    expect(large).toBeLessThan(24 * control + 1000);
   });
 });

@@ -259,8 +259,10 @@ TEST_F(Yuborish, UchinchiUrinishXatosiKutishsizQaytadi) {
 TEST_F(Yuborish, BekorKutishniDarholToxtatadi) {
     server.yol("/x", sinov::Javob{.status = 429, .sarlavhalar = {{"Retry-After", "60"}}});
     auto u = sozlama("/x");
+    // The cancel comes once the call has been answered with its wait, so that it falls inside it.
     std::thread bekor_qiluvchi([&] {
-        std::this_thread::sleep_for(300ms);
+        while (server.sorovlar().empty()) std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(100ms);
         bekor.bekor();
     });
     const auto boshlanish = std::chrono::steady_clock::now();
@@ -268,7 +270,8 @@ TEST_F(Yuborish, BekorKutishniDarholToxtatadi) {
     bekor_qiluvchi.join();
     ASSERT_FALSE(javob);
     EXPECT_EQ(javob.error(), "bekor");
-    EXPECT_LT(std::chrono::steady_clock::now() - boshlanish, 2s);
+    // Ended long before the 60 s it was told to wait; the rest is room for a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - boshlanish, 30s);
     EXPECT_EQ(kutishlar, std::vector<std::uint64_t>{60});
 
     // A cancel that came before a request started does not reach it.

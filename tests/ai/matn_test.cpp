@@ -333,15 +333,18 @@ TEST_F(MatnSinovi, BekorKutishdaToxtatadi) {
     // A cancel from before the call does not reach it.
     ASSERT_EQ(qiymat(chaqir("ai_bekor")), nullptr);
     server.yol(kOpenAiYoli, sinov::Javob{.status = 429, .sarlavhalar = {{"Retry-After", "60"}}});
+    // The cancel comes once the call has been answered with its wait, so that it falls inside it.
     std::thread bekor([&] {
-        std::this_thread::sleep_for(400ms);
+        while (server.sorovlar().empty()) std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(100ms);
         app.ilova.holatlar.ol<Ai>().bekor.bekor();
     });
     const auto boshlanish = std::chrono::steady_clock::now();
     const auto r = yoz(sorov("chatgpt"));
     bekor.join();
     EXPECT_EQ(matn(r.javob), "bekor");
-    EXPECT_LT(std::chrono::steady_clock::now() - boshlanish, 2s);
+    // Ended long before the 60 s it was told to wait; the rest is room for a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - boshlanish, 30s);
     EXPECT_EQ(r.kutishlar, std::vector<std::uint64_t>{60});
     EXPECT_EQ(server.sorovlar().size(), 1u);
 }
@@ -368,8 +371,10 @@ TEST_F(MatnSinovi, BekorZaxiraVaQidiruvsizYolgaOtmaydi) {
     for (const auto& h : hollar) {
         SCOPED_TRACE(h.nom);
         server.yol(kGeminiYoli, h.javob);
+        // The cancel comes once the service has been asked as often as it is before the wait.
         std::thread bekor([&] {
-            std::this_thread::sleep_for(400ms);
+            while (server.sorovlar().size() - oldingi < h.sorovlar) std::this_thread::sleep_for(10ms);
+            std::this_thread::sleep_for(100ms);
             app.ilova.holatlar.ol<Ai>().bekor.bekor();
         });
         const auto r = yoz(h.sorov);

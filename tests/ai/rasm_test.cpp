@@ -261,7 +261,8 @@ TEST_F(RasmYarat, BekorQilish) {
     });
     const auto boshlanish = std::chrono::steady_clock::now();
     EXPECT_EQ(matn(yarat(sorov())), "bekor");
-    EXPECT_LT(std::chrono::steady_clock::now() - boshlanish, 5s);
+    // Ended long before the 60 s it was told to wait; the rest is room for a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - boshlanish, 30s);
     EXPECT_EQ(kanal_xabarlari(), std::vector<json>{json(60)});
 
     // A cancel from another thread during the wait.

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,15 +32,22 @@ using http::verb;
 using namespace dastur_ichi;
 
 // The program beside this test binary, started headless with its own folders and a given open-file
-// limit; stopped with SIGTERM at the end.
+// limit; stopped with SIGTERM at the end. A test that stops at a failed assertion ends it on the way
+// out; a test binary that is killed or crashes takes it along, since the program dies with the thread
+// that started it (a test's own thread, so build it there, not in a thread that ends sooner).
 class Dastur {
 public:
     Dastur(const fs::path& uy, rlim_t yumshoq, rlim_t qattiq) {
         int quvur[2];
         if (::pipe(quvur) != 0) throw std::runtime_error("pipe");
         const std::string yol = (fs::read_symlink("/proc/self/exe").parent_path() / "lumivar").string();
+        const pid_t ota = ::getpid();
         pid_ = ::fork();
         if (pid_ == 0) {
+            // Its own process group, so that the end takes whatever it started in it as well.
+            ::setpgid(0, 0);
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != ota) ::_exit(127);  // the test ended before the line above
             ::dup2(quvur[1], STDOUT_FILENO);
             ::close(quvur[0]);
             ::close(quvur[1]);
@@ -58,7 +66,7 @@ public:
         chiqish_ = quvur[0];
         // "oyna main http://127.0.0.1:<port>/<token>/"
         std::string qator;
-        const auto muddat = std::chrono::steady_clock::now() + 20s;
+        const auto muddat = std::chrono::steady_clock::now() + 120s;  // a moment, with room for a loaded machine
         while (qator.find('\n') == std::string::npos && std::chrono::steady_clock::now() < muddat) {
             pollfd p{chiqish_, POLLIN, 0};
             if (::poll(&p, 1, 200) <= 0) continue;
@@ -70,7 +78,7 @@ public:
         const auto bosh = qator.find("http://127.0.0.1:");
         if (!qator.starts_with("oyna main ") || bosh == std::string::npos) {
             // No destructor runs for a constructor that throws: a program stuck at its start goes here.
-            ::kill(pid_, SIGKILL);
+            ::kill(-pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
             ::close(chiqish_);
             throw std::runtime_error("the program printed no address: " + qator);
@@ -83,10 +91,9 @@ public:
         ::kill(pid_, SIGTERM);
         int holat = 0;
         for (int i = 0; i < 100 && ::waitpid(pid_, &holat, WNOHANG) == 0; ++i) std::this_thread::sleep_for(50ms);
-        if (::waitpid(pid_, &holat, WNOHANG) == 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &holat, 0);
-        }
+        if (::waitpid(pid_, &holat, WNOHANG) == 0) ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &holat, 0);
+        ::kill(-pid_, SIGKILL);  // anything the program left in its group
         ::close(chiqish_);
     }
 

@@ -8,6 +8,7 @@
 #include "lib/ketma_ket.hpp"
 #include "lib/temp_dir.hpp"
 #include "support/dublyorlar.hpp"
+#include "support/yuk_ostida.hpp"
 
 #include <gtest/gtest.h>
 
@@ -103,13 +104,23 @@ TEST(HttpChaqiruvchi, ReadsQueuedByResetConnectionsAreDroppedAndTheNextReadAnswe
     std::this_thread::sleep_for(1s);
     EXPECT_LT(cpu() - oldin, 0.3) << "the processor is still busy with reads nobody will receive";
 
-    const auto boshi = std::chrono::steady_clock::now();
-    sinov::Javob javob;
-    EXPECT_NO_THROW(javob = sinov::sor(server.port(), {sinov::http::verb::post, yol + "ipc/loyiha_oqi",
-                                                       {{"Content-Type", "application/json"}}, tana}));
-    EXPECT_LT(std::chrono::steady_clock::now() - boshi, 5s);
-    ASSERT_EQ(javob.holat, 200u) << javob.tana.substr(0, 200);
+    const auto oqi = [&] {
+        sinov::Javob javob;
+        const auto davom = lumivar::test::davomi([&] {
+            EXPECT_NO_THROW(javob = sinov::sor(server.port(), {sinov::http::verb::post, yol + "ipc/loyiha_oqi",
+                                                               {{"Content-Type", "application/json"}}, tana}));
+        });
+        EXPECT_EQ(javob.holat, 200u) << javob.tana.substr(0, 200);
+        return std::pair{javob, davom};
+    };
+    const auto [javob, ketdi] = oqi();
+    ASSERT_EQ(javob.holat, 200u);
     EXPECT_EQ(json::parse(javob.tana)["kliplar"].size(), 60'000u);
+    // The control: the same read again, with nothing before it. A read behind the dropped ones takes
+    // as long as a couple of hundred of them.
+    const auto nazorat = oqi().second;
+    EXPECT_TRUE(lumivar::test::nazoratdan_oshmadi(ketdi, nazorat, 4))
+        << "the read waited: " << ketdi / 1ms << " ms against " << nazorat / 1ms << " ms alone";
 
     server.toxtat();
     while (app.ilova.ketma_ket->kutmoqda() > 0) std::this_thread::sleep_for(10ms);

@@ -14,6 +14,7 @@
 #include "lib/ketma_ket.hpp"
 #include "lib/temp_dir.hpp"
 #include "support/dublyorlar.hpp"
+#include "support/yuk_ostida.hpp"
 
 #include <gtest/gtest.h>
 
@@ -269,7 +270,7 @@ TEST(HujjatNavbati, AClosedPagesQueuedSavesAreCarriedOutWhileItsQueuedReadsNever
 
 // One page queues 2,048 reads of a large project through eight links to its folder: past its share
 // they are refused at once, and meanwhile another page's reads of that project, of another folder
-// and of an app-data document each answer within 2 s.
+// and of an app-data document each answer in a few reads' time, not after the page's share.
 TEST(HujjatNavbati, OnePageFillingItsShareThroughLinksLeavesAnotherPagesReadsPrompt) {
     lumivar::test::TempDir d;
     const fs::path papka = d / "loyiha";
@@ -305,12 +306,12 @@ TEST(HujjatNavbati, OnePageFillingItsShareThroughLinksLeavesAnotherPagesReadsPro
         {"mavzular_oqi", json::object()},
     };
     std::uint64_t id = 1;
+    std::vector<lumivar::test::Davom> otdi;
     for (const auto& [buyruq, args] : oqishlar) {
-        const auto bosh = std::chrono::steady_clock::now();
-        const json javob = b.chaqir(id++, buyruq, args);
-        const auto otdi = std::chrono::steady_clock::now() - bosh;
-        EXPECT_TRUE(javob.contains("javob")) << buyruq << " " << args.dump() << ": " << javob.dump().substr(0, 200);
-        EXPECT_LT(otdi, 2s) << buyruq << " " << args.dump();
+        otdi.push_back(lumivar::test::davomi([&] {
+            const json javob = b.chaqir(id++, buyruq, args);
+            EXPECT_TRUE(javob.contains("javob")) << buyruq << " " << args.dump() << ": " << javob.dump().substr(0, 200);
+        }));
     }
 
     a.kes();
@@ -318,6 +319,14 @@ TEST(HujjatNavbati, OnePageFillingItsShareThroughLinksLeavesAnotherPagesReadsPro
     const auto oxiri = std::chrono::steady_clock::now() + 30s;
     while (p.app.ilova.ketma_ket->kutmoqda() > 0 && std::chrono::steady_clock::now() < oxiri) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(p.app.ilova.ketma_ket->kutmoqda(), 0u) << "the closed page's reads were dropped";
+
+    // The control: a read of the large project once nothing else runs. A fair share waits for the
+    // few reads already at work; a read behind the page's share waits for hundreds of them.
+    const auto nazorat = lumivar::test::davomi([&] { EXPECT_TRUE(b.chaqir(id++, "loyiha_oqi", oqishlar[0].second).contains("javob")); });
+    for (std::size_t i = 0; i < oqishlar.size(); ++i)
+        EXPECT_TRUE(lumivar::test::nazoratdan_oshmadi(otdi[i], nazorat, 32))
+            << oqishlar[i].first << " " << oqishlar[i].second.dump() << ": " << otdi[i] / 1ms << " ms against "
+            << nazorat / 1ms << " ms for a read alone";
 }
 
 }  // namespace

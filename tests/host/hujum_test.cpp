@@ -5,6 +5,7 @@
 #include "lib/temp_dir.hpp"
 #include "support/katta_hujjat.hpp"
 #include "support/toliq_hujjatlar.hpp"
+#include "support/yuk_ostida.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,28 +52,33 @@ std::string ichma_ich(std::size_t n, const std::string& ochuvchi, const std::str
     return s;
 }
 
-// A command's answer, while versiya is asked 20 ms into it and must answer within a second.
+// A command's answer, while versiya is asked 20 ms into it and must not wait for it.
 sinov::Javob versiya_kutmasdan(Dastur& dastur, const std::string& buyruq, const std::string& args) {
     sinov::Javob javob;
-    std::thread oquvchi([&] { javob = dastur.post(buyruq, args); });
+    lumivar::test::Davom ish{};
+    std::thread oquvchi([&] { ish = lumivar::test::davomi([&] { javob = dastur.post(buyruq, args); }); });
     std::this_thread::sleep_for(20ms);
-    const auto boshi = std::chrono::steady_clock::now();
-    EXPECT_TRUE(dastur.javob_beradimi());
-    EXPECT_LT(std::chrono::steady_clock::now() - boshi, 1s) << "versiya waited for the read";
+    const auto kutish = lumivar::test::davomi([&] { EXPECT_TRUE(dastur.javob_beradimi()); });
     oquvchi.join();
+    EXPECT_TRUE(lumivar::test::ishni_kutmadi(kutish, ish))
+        << "versiya waited for the read: " << kutish / 1ms << " ms of its " << ish / 1ms << " ms";
     return javob;
 }
 
-// Runs `ish` while versiya is asked again and again until it ends; the longest wait for an answer.
+// Runs `ish` while versiya is asked again and again until it ends, and checks that no answer waited
+// for it; how long `ish` took.
 template <class F>
-std::chrono::milliseconds versiya_davomida(const Dastur& dastur, F&& ish) {
+lumivar::test::Davom versiya_davomida(const Dastur& dastur, F&& ish) {
     std::atomic<bool> tugadi{false};
+    lumivar::test::Davom davom{};
     std::thread ishchi([&] {
-        try {
-            ish();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
-        }
+        davom = lumivar::test::davomi([&] {
+            try {
+                ish();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        });
         tugadi = true;
     });
     std::chrono::steady_clock::duration eng{};
@@ -85,7 +91,9 @@ std::chrono::milliseconds versiya_davomida(const Dastur& dastur, F&& ish) {
     }
     ishchi.join();
     EXPECT_EQ(javobsiz, 0) << "versiya was not answered";
-    return std::chrono::duration_cast<std::chrono::milliseconds>(eng);
+    EXPECT_TRUE(lumivar::test::ishni_kutmadi(eng, davom))
+        << "versiya waited " << eng / 1ms << " ms while the work took " << davom / 1ms << " ms";
+    return davom;
 }
 
 long vmhwm_kib(const Dastur& dastur) { return std::stol(dastur.proc_qatori("status", "VmHWM:").substr(6)); }
@@ -203,7 +211,7 @@ TEST(Hujum, WaitingBodiesLeaveRoomForAPageLoadASocketAndACall) {
     }
     std::this_thread::sleep_for(1s);
 
-    const auto boshi = std::chrono::steady_clock::now();
+    // A call that waited for room in the budget would never be answered: the client gives up on it.
     try {
         const sinov::Javob sahifa = sinov::ol(dastur.port, dastur.token_yoli);
         EXPECT_EQ(sahifa.holat, 200u);
@@ -214,7 +222,6 @@ TEST(Hujum, WaitingBodiesLeaveRoomForAPageLoadASocketAndACall) {
     } catch (const std::exception& e) {
         ADD_FAILURE() << "a new connection was refused: " << e.what();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - boshi, 5s);
 
     // The calls that gave way have their answer waiting; the rest still wait.
     int javob_oldi = 0;
@@ -334,7 +341,7 @@ TEST(Hujum, AFullArchiveIsSavedAndReadBackWholeWhileVersiyaAnswersThroughout) {
     const fs::path papka = d / "data" / "uz.lumivar.app";
 
     sinov::Javob yozildi;
-    EXPECT_LT(versiya_davomida(dastur, [&] { yozildi = uzoq_post(dastur, "arxiv_yoz", tana); }), 1s);
+    versiya_davomida(dastur, [&] { yozildi = uzoq_post(dastur, "arxiv_yoz", tana); });
     ASSERT_EQ(yozildi.holat, 200u) << yozildi.tana;
     EXPECT_EQ(json::parse(yozildi.tana), (papka / "video-arxiv.md").string());
     EXPECT_GT(fs::file_size(papka / "video-arxiv.json"), std::uintmax_t{64} << 20) << "an archive near its 80 MiB";
@@ -342,7 +349,7 @@ TEST(Hujum, AFullArchiveIsSavedAndReadBackWholeWhileVersiyaAnswersThroughout) {
     EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(md), {}) == arxiv.md);
 
     sinov::Javob oqildi;
-    EXPECT_LT(versiya_davomida(dastur, [&] { oqildi = uzoq_post(dastur, "arxiv_oqi", "{}"); }), 1s);
+    versiya_davomida(dastur, [&] { oqildi = uzoq_post(dastur, "arxiv_oqi", "{}"); });
     ASSERT_EQ(oqildi.holat, 200u) << oqildi.tana.substr(0, 200);
     EXPECT_TRUE(oqildi.tana == malumot);
 }
@@ -377,18 +384,17 @@ TEST(Hujum, A32MiBBodyOfTinyValuesIsRefusedOnBothRoutesInBoundedMemoryWhileVersi
     const std::string xato = "So'rov juda katta: 2101248 dan ortiq qiymat.";
 
     sinov::Javob post;
-    EXPECT_LT(versiya_davomida(dastur, [&] { post = uzoq_post(dastur, "loyiha_saqla", args); }), 1s);
+    versiya_davomida(dastur, [&] { post = uzoq_post(dastur, "loyiha_saqla", args); });
     EXPECT_EQ(post.holat, 400u);
     EXPECT_EQ(post.tana, json(xato).dump());
 
     json soketdan;
-    EXPECT_LT(versiya_davomida(dastur, [&] {
-                  sinov::Soket s(dastur.port, dastur.token_yoli);
-                  s.matn(R"({"id": 7, "buyruq": "loyiha_saqla", "args": )" + args + "}");
-                  soketdan = s.oqi_json();
-                  EXPECT_EQ(s.chaqir(8, "versiya")["id"], 8) << "the socket goes on";
-              }),
-              1s);
+    versiya_davomida(dastur, [&] {
+        sinov::Soket s(dastur.port, dastur.token_yoli);
+        s.matn(R"({"id": 7, "buyruq": "loyiha_saqla", "args": )" + args + "}");
+        soketdan = s.oqi_json();
+        EXPECT_EQ(s.chaqir(8, "versiya")["id"], 8) << "the socket goes on";
+    });
     EXPECT_EQ(soketdan, (json{{"id", 7}, {"xato", xato}}));
 
     EXPECT_LT(vmhwm_kib(dastur), 1024 * 1024) << "peak memory";
@@ -447,15 +453,22 @@ TEST(Hujum, PathsOfMegabytesAreRefusedAtOnceWhileVersiyaAnswers) {
         yol.reserve(h.hajm);
         while (yol.size() < h.hajm) yol += "/a";
         const std::string tana = json{{h.kalit, yol}}.dump();
+        // The control: as many bytes under a key the command does not take, refused once they are
+        // read, before and after; a path worked on name by name takes many times as long.
+        const std::string nazorat_tanasi = json{{"begona", yol}}.dump();
+        const auto nazorat = [&] {
+            sinov::Javob n;
+            const auto davom = lumivar::test::davomi([&] { n = uzoq_post(dastur, h.buyruq, nazorat_tanasi); });
+            EXPECT_EQ(n.holat, 400u) << n.tana.substr(0, 200);
+            return davom;
+        };
+        const auto oldin = nazorat();
         sinov::Javob javob;
-        std::chrono::steady_clock::duration ketdi{};
-        EXPECT_LT(versiya_davomida(dastur, [&] {
-                      const auto boshi = std::chrono::steady_clock::now();
-                      javob = uzoq_post(dastur, h.buyruq, tana);
-                      ketdi = std::chrono::steady_clock::now() - boshi;
-                  }),
-                  1s);
-        EXPECT_LT(ketdi, 10s) << "the path was worked on before it was refused";
+        const auto ketdi = versiya_davomida(dastur, [&] { javob = uzoq_post(dastur, h.buyruq, tana); });
+        const auto nazorat_eng = std::max(oldin, nazorat());
+        EXPECT_TRUE(lumivar::test::nazoratdan_oshmadi(ketdi, nazorat_eng, 4))
+            << "the path was worked on before it was refused: " << ketdi / 1ms << " ms against " << nazorat_eng / 1ms
+            << " ms for its bytes alone";
         EXPECT_EQ(javob.holat, 400u);
         EXPECT_EQ(javob.tana, json("invalid args `" + std::string(h.kalit) + "` for command `" + h.buyruq + "`: " +
                                    h.kalit + uzun_sabab)

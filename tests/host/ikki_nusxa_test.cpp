@@ -10,6 +10,7 @@
 #include "lib/temp_dir.hpp"
 #include "support/hujjat_ushlagichi.hpp"
 #include "support/toliq_hujjatlar.hpp"
+#include "support/yuk_ostida.hpp"
 
 #include <gtest/gtest.h>
 
@@ -137,8 +138,9 @@ TEST(IkkiNusxa, OneCopyWritingALargeArchiveHoldsUpNoneOfTheOtherCopysDocuments) 
     const std::string tana = json{{"malumot", arxiv.malumot}, {"md", arxiv.md}}.dump();
     std::atomic<bool> tugadi{false};
     std::optional<sinov::Javob> yozildi;
+    lumivar::test::Davom yozish{};
     std::thread arxivchi([&] {
-        yozildi = chaqir(a, "arxiv_yoz", tana);
+        yozish = lumivar::test::davomi([&] { yozildi = chaqir(a, "arxiv_yoz", tana); });
         tugadi = true;
     });
 
@@ -167,7 +169,8 @@ TEST(IkkiNusxa, OneCopyWritingALargeArchiveHoldsUpNoneOfTheOtherCopysDocuments) 
     arxivchi.join();
     ASSERT_TRUE(yozildi && yozildi->holat == 200) << javob_matni(yozildi);
     EXPECT_EQ(rad_etilgan.size(), 0u) << "of " << soni << " writes; the first: " << (rad_etilgan.empty() ? "" : rad_etilgan.front());
-    EXPECT_LT(eng_uzoq, 1s) << "versiya waited";
+    EXPECT_TRUE(lumivar::test::ishni_kutmadi(eng_uzoq, yozish))
+        << "versiya waited " << eng_uzoq / 1ms << " ms while the archive took " << yozish / 1ms << " ms";
 }
 
 TEST(IkkiNusxa, ADocumentAThirdProgramHoldsForGoodRefusesEachWriteAfterOneDeadlineAndHoldsUpNothingElse) {
@@ -208,8 +211,10 @@ TEST(IkkiNusxa, ADocumentAThirdProgramHoldsForGoodRefusesEachWriteAfterOneDeadli
         }
         EXPECT_TRUE(k.contains("javob")) << "another document, a plain read and versiya answer";
         EXPECT_FALSE(birinchi_rad) << "waited behind the held document";
+        // Promised within a second; bounded here by the held document's deadline, which leaves room
+        // for a loaded machine and still tells a versiya that waited for it.
         if (id == 300) {
-            EXPECT_LT(qachon, 1s) << "versiya waited";
+            EXPECT_LT(qachon, lumivar::kQulfMuddati) << "versiya waited";
         }
     }
     EXPECT_LT(oxirgi_rad, 2 * lumivar::kQulfMuddati) << "the queued writes each waited in turn";

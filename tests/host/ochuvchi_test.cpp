@@ -128,10 +128,10 @@ TEST(TizimOchuvchi, ALinkReachesTheOpenerAsOneArgumentWithoutAShell) {
 
 TEST(TizimOchuvchi, NeverWaitsForTheProgramItStarts) {
     TempDir t;
-    TizimOchuvchi ochuvchi(fake_opener(t, "/dev/null", 3).string());
-    auto boshi = std::chrono::steady_clock::now();
+    TizimOchuvchi ochuvchi(fake_opener(t, t / "jurnal", 5).string());
     ASSERT_TRUE(ochuvchi.havola_och("https://example.com/"));
-    EXPECT_LT(std::chrono::steady_clock::now() - boshi, 1s);
+    EXPECT_FALSE(fs::exists(t / "jurnal")) << "the call came back after the opener had finished";
+    EXPECT_EQ(wait_for_lines(t / "jurnal", 1, 30s), std::vector<std::string>{"https://example.com/"});
 }
 
 TEST(TizimOchuvchi, AnOpenerThatCannotStartIsReportedWithTheSystemsDescription) {

@@ -1,6 +1,7 @@
 // Every command that copies a file the user names takes a regular file only, and no more of it than
 // it held when opened: a pipe, a device or a kernel file is refused at once with its own sentence.
 #include "support/buyruq_sinovi.hpp"
+#include "support/yuk_ostida.hpp"
 
 #include <gtest/gtest.h>
 
@@ -70,9 +71,12 @@ TEST_F(OddiyEmasManba, APipeADeviceOrAKernelFileIsRefusedAtOnceAndNothingIsCopie
     for (const Buyruq& b : buyruqlar) {
         for (const std::string& manba : b.manbalar) {
             SCOPED_TRACE(b.nom + " " + manba);
-            const auto boshi = std::chrono::steady_clock::now();
-            EXPECT_EQ(rad(b.nom, b.args(manba)), manba + " oddiy fayl emas.");
-            EXPECT_LT(std::chrono::steady_clock::now() - boshi, 2s);
+            // The control: the same command refusing a source that does not exist.
+            const std::string yoq = (d / ("yoq" + fs::path(manba).extension().string())).string();
+            const auto nazorat = test::davomi([&] { EXPECT_EQ(chaqir(b.nom, b.args(yoq)).tur, test::Hodisa::rad); });
+            const auto ketdi = test::davomi([&] { EXPECT_EQ(rad(b.nom, b.args(manba)), manba + " oddiy fayl emas."); });
+            EXPECT_TRUE(test::nazoratdan_oshmadi(ketdi, nazorat, 10))
+                << "read before it was refused: " << ketdi / 1ms << " ms against " << nazorat / 1ms << " ms";
             EXPECT_LT(hajmi(d.path()), std::uintmax_t{1} << 20);
             EXPECT_FALSE(fs::exists(d / "p.lumpak"));
         }

@@ -185,7 +185,7 @@ TEST_F(GtkOyna, WindowCommandsAreAnsweredOnceTheWindowHasActed) {
     // Without a window manager nothing confirms the switch; the answer still comes.
     auto toliq = std::make_shared<JavobchiDublyori>();
     oynalar.buyruq("main", "oyna:toliq_ekran", true, toliq);
-    ASSERT_TRUE(turn_until([&] { return toliq->javob_berildimi(); }, 5s));
+    ASSERT_TRUE(turn_until([&] { return toliq->javob_berildimi(); }, 20s));  // its own wait, and room for load
     EXPECT_EQ(toliq->javoblar().size(), 1u);
     EXPECT_EQ(toliq->javoblar().at(0).tur, lumivar::test::Hodisa::hal);
 

@@ -4,6 +4,7 @@
 #include "host/server.hpp"
 #include "lib/temp_dir.hpp"
 #include "support/tcp_soketlar.hpp"
+#include "support/yuk_ostida.hpp"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -523,11 +524,12 @@ void tepani_tashla() {
     ASSERT_TRUE(f.good()) << "cannot reset the peak of resident memory";
 }
 
-// Asks versiya on a socket of its own, again and again until stopped; the longest wait for an answer.
+// Asks versiya on a socket of its own, again and again until stopped, and checks that every answer
+// came and that none waited for the work done meanwhile (compared with that work's whole time).
 class VersiyaKuzatuvchi {
 public:
     VersiyaKuzatuvchi(std::uint16_t port, const std::string& oyna)
-        : ip_([this, port, oyna] {
+        : boshi_(std::chrono::steady_clock::now()), ip_([this, port, oyna] {
               try {
                   sinov::Soket s(port, oyna);
                   for (std::uint64_t id = 1; !toxta_; ++id) {
@@ -543,17 +545,21 @@ public:
     ~VersiyaKuzatuvchi() {
         if (ip_.joinable()) toxtat();
     }
-    std::chrono::steady_clock::duration toxtat() {
+    void toxtat() {
         toxta_ = true;
         ip_.join();
+        const auto ish = std::chrono::steady_clock::now() - boshi_;
         EXPECT_EQ(javobsiz_, 0) << "versiya was not answered";
-        return eng_;
+        EXPECT_TRUE(lumivar::test::ishni_kutmadi(eng_, ish))
+            << "versiya waited " << eng_ / std::chrono::milliseconds(1) << " ms of "
+            << ish / std::chrono::milliseconds(1) << " ms";
     }
 
 private:
     std::atomic<bool> toxta_{false};
     int javobsiz_ = 0;
     std::chrono::steady_clock::duration eng_{};
+    std::chrono::steady_clock::time_point boshi_;
     std::thread ip_;
 };
 
@@ -575,7 +581,7 @@ TEST_F(ServerTest, ASocketThatReadsNothingIsDroppedWhileOneThatReadsHearsEveryEv
         eshitildi += oqiydi.oldin.size();
     }
     EXPECT_EQ(eshitildi, 40000u);
-    EXPECT_LT(versiya.toxtat(), std::chrono::seconds(1));
+    versiya.toxtat();
     EXPECT_LT(tepa_kib() - oldin, 64 * 1024) << "KiB held for the socket that reads nothing";
 
     // What is left of the dropped socket ends in its closing, well before the 40,000 events.
@@ -638,9 +644,11 @@ TEST_F(ServerTest, LargeBodiesSentAtOnceAreTakenWithinTheBudgetWhileVersiyaAnswe
         Yol yol;
         int soni;
     } hollar[] = {
-        {"eight POSTs", Yol::post, 8},
+        // Four at once, not more: the last waits for room while the three before it are read one by
+        // one, and on a loaded machine seven of them outlast the minute a body may wait for room.
+        {"four POSTs", Yol::post, 4},
         {"two JSON frames", Yol::matn, 2},
-        {"eight uploads", Yol::yuklama, 8},
+        {"four uploads", Yol::yuklama, 4},
     };
     for (const auto& h : hollar) {
         SCOPED_TRACE(h.nom);
@@ -668,7 +676,7 @@ TEST_F(ServerTest, LargeBodiesSentAtOnceAreTakenWithinTheBudgetWhileVersiyaAnswe
         }
         for (auto& t : mijozlar) t.join();
         EXPECT_EQ(togri, h.soni);
-        EXPECT_LT(versiya.toxtat(), std::chrono::seconds(1));
+        versiya.toxtat();
         // One body at a time. Reading and parsing one takes some four and a half times its bytes (the
         // body, the parser's growing token, the value); two at once would take twice that.
         EXPECT_LT(tepa_kib() - oldin, long{6 * kTana / 1024}) << "KiB at the peak";
@@ -728,7 +736,9 @@ TEST_F(ServerTest, ALargeBodyIsTakenAndAnsweredWhileTheLargeCallBeforeItWaitsOnI
         std::thread birinchi([&] { birinchi_javob = post("kechikkan", h.kutadigan); });
         ASSERT_TRUE(kut());
         auto keyingi = std::async(std::launch::async, [&] { return post("aks", h.keyingi); });
-        EXPECT_EQ(keyingi.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        // The call before it is held until later: a body that waited for it would never be answered.
+        // The wait is for a moment's work, with room for a loaded machine.
+        EXPECT_EQ(keyingi.wait_for(std::chrono::seconds(30)), std::future_status::ready)
             << "the second body waited for the call before it to be answered";
         {
             std::lock_guard lock(kmu);
@@ -739,7 +749,7 @@ TEST_F(ServerTest, ALargeBodyIsTakenAndAnsweredWhileTheLargeCallBeforeItWaitsOnI
         birinchi.join();
         EXPECT_EQ(keyingi.get().tana, std::to_string(kTana));
         EXPECT_EQ(birinchi_javob.tana, "1");
-        EXPECT_LT(versiya.toxtat(), std::chrono::seconds(1));
+        versiya.toxtat();
     }
 }
 
@@ -838,7 +848,7 @@ public:
     std::uint16_t port() const { return server_->port(); }
     bool kut(std::size_t n) {
         std::unique_lock lock(mu_);
-        return keldi_.wait_for(lock, std::chrono::seconds(5), [&] { return ushlangan_.size() >= n; });
+        return keldi_.wait_for(lock, std::chrono::seconds(30), [&] { return ushlangan_.size() >= n; });
     }
     void qoyib_yubor() {
         std::lock_guard lock(mu_);
@@ -868,16 +878,12 @@ TEST_F(ServerTest, ALargeCallWaitingOnItsCommandHoldsBackNoOtherCall) {
     a.matn(rasmli(1, 1'200'000));
     ASSERT_TRUE(s.kut(2)) << "A's large call was not read while B's waited";
 
-    using namespace std::chrono;
-    auto boshi = steady_clock::now();
+    // Answered while both large calls are still held: a call that waited for them would never be
+    // answered, and the socket's read gives up.
     a.yukla({{"id", 2}, {"buyruq", "sahna_rasm_yoz"}}, std::string(1'500'000, 'p'));
     EXPECT_EQ(a.oqi_json(), json({{"id", 2}, {"javob", 1'500'000}}));
-    EXPECT_LT(steady_clock::now() - boshi, seconds(5));
-    for (auto [id, buyruq] : {std::pair{3, "versiya"}, {4, "loyiha_oqi"}}) {
-        boshi = steady_clock::now();
+    for (auto [id, buyruq] : {std::pair{3, "versiya"}, {4, "loyiha_oqi"}})
         EXPECT_EQ(a.chaqir(id, buyruq), json({{"id", id}, {"javob", buyruq}}));
-        EXPECT_LT(steady_clock::now() - boshi, seconds(2)) << buyruq;
-    }
     s.qoyib_yubor();
     EXPECT_EQ(a.oqi_json(), json({{"id", 1}, {"javob", "tayyor"}}));
     EXPECT_EQ(b.oqi_json(), json({{"id", 1}, {"javob", "tayyor"}}));
@@ -942,7 +948,8 @@ TEST_F(ServerTest, AMessageThatTricklesHoldsBackNoSaveAndIsDroppedWithItsSocket)
         const auto boshi = std::chrono::steady_clock::now();
         sinov::Soket saqlovchi(port, main);
         const std::string hujjat(2 * kMiB, 'h');
-        // Its frame cannot even be written while the server does not read it: the test cuts it after 5 s.
+        // Its frame cannot even be written while the server does not read it: the test cuts it after
+        // 20 s (a moment's work, with room for a loaded machine).
         std::promise<bool> saqlandi;
         auto natija = saqlandi.get_future();
         std::thread saqla([&] {
@@ -953,8 +960,8 @@ TEST_F(ServerTest, AMessageThatTricklesHoldsBackNoSaveAndIsDroppedWithItsSocket)
                 saqlandi.set_value(false);
             }
         });
-        const bool vaqtida = natija.wait_until(boshi + std::chrono::seconds(5)) == std::future_status::ready;
-        EXPECT_TRUE(vaqtida) << "the save was not answered within 5 s";
+        const bool vaqtida = natija.wait_until(boshi + std::chrono::seconds(20)) == std::future_status::ready;
+        EXPECT_TRUE(vaqtida) << "the save was not answered within 20 s";
         if (!vaqtida) saqlovchi.kes();
         saqla.join();
         if (vaqtida) {

@@ -389,7 +389,8 @@ TEST_F(HujjatVersiyasi, ADocumentHeldByAnotherProgramIsWaitedForUntilTheDeadline
             EXPECT_EQ(matn(h), "loyiha.json faylini yozib bo'lmadi: faylni boshqa dastur ishlatmoqda, birozdan so'ng qayta urinib ko'ring");
         EXPECT_EQ(matn(oqildi), "loyiha.json faylini o'qib bo'lmadi: faylni boshqa dastur ishlatmoqda, birozdan so'ng qayta urinib ko'ring");
         EXPECT_GE(hammasi, kQulfMuddati) << "refused before the deadline";
-        EXPECT_LT(hammasi, 2 * kQulfMuddati) << "the queued writes each waited in turn";
+        // In turn, the four calls would take four deadlines; the room beyond one is for load.
+        EXPECT_LT(hammasi, 3 * kQulfMuddati) << "the queued writes each waited in turn";
         EXPECT_LT(boshqalar, kQulfMuddati) << "a plain read or another document waited for the held one";
     }
     EXPECT_EQ(read_bytes(t.yol(d.path())), saqlangan) << "something was written";

@@ -4,6 +4,7 @@
 #include "loyiha/ovoz_papka.hpp"
 
 #include <array>
+#include <atomic>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -221,14 +222,18 @@ TEST_F(QuizOvozPapka, TakesFindingTheFolderHeldByThisProgramWaitAFewAtATimeAndTh
     qulf.emplace(*qulf_ol(papka_fd));  // one of this program's own stores, still at work
 
     std::vector<Natija<std::string>> kutganlar(2, xato(""));
+    std::atomic<int> kutib_bitgan{0};
     std::vector<std::thread> oqimlar;
     for (std::size_t i = 0; i < kutganlar.size(); ++i)
-        oqimlar.emplace_back([&, i] { kutganlar[i] = loyiha::quiz_ovoz_qoy(papka, manba.string(), "Q0" + std::to_string(i + 1) + ".mp3", "quiz", 1); });
+        oqimlar.emplace_back([&, i] {
+            kutganlar[i] = loyiha::quiz_ovoz_qoy(papka, manba.string(), "Q0" + std::to_string(i + 1) + ".mp3", "quiz", 1);
+            ++kutib_bitgan;
+        });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // No worker sleeps on the folder beyond those two: a further take is refused at once.
-    const auto boshi = std::chrono::steady_clock::now();
+    // No worker sleeps on the folder beyond those two: a further take is refused at once, while the
+    // two, which came first, still wait.
     EXPECT_EQ(rad("quiz_ovoz_qoy", qoy("Q09.mp3")), kOzimizBand);
-    EXPECT_LT(std::chrono::steady_clock::now() - boshi, std::chrono::milliseconds(1500));
+    EXPECT_EQ(kutib_bitgan, 0) << "the take was refused only once the waiting ones had given up";
     qulf.reset();
     for (auto& o : oqimlar) o.join();
     for (const auto& javob : kutganlar) EXPECT_TRUE(javob) << javob.error();

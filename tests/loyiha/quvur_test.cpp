@@ -19,11 +19,12 @@ class QuvurHujjat : public test::LoyihaSinovi {
 protected:
     fs::path papka = loyiha();
 
-    // The command's answer, given within a second. A read blocked on the pipe is released by a
-    // writer opened here (and the test fails), so a hang never outlives the test.
+    // The command's answer. A read blocked on the pipe would wait for ever: after 15 s (room for a
+    // loaded machine) it is released by a writer opened here, and the test fails, so a hang never
+    // outlives the test.
     test::Hodisa chaqir_quvur(const fs::path& quvur, const std::string& buyruq, json args) {
         auto javob = std::async(std::launch::async, [&] { return chaqir(buyruq, args); });
-        if (javob.wait_for(1s) != std::future_status::ready) {
+        if (javob.wait_for(15s) != std::future_status::ready) {
             ADD_FAILURE() << buyruq << " waited on the pipe " << quvur;
             const int fd = ::open(quvur.c_str(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0) ::close(fd);

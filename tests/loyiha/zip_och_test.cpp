@@ -1,5 +1,6 @@
 #include "loyiha/loyiha_sinovi.hpp"
 #include "loyiha/zip_och.hpp"
+#include "support/yuk_ostida.hpp"
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -245,15 +246,24 @@ TEST_F(ZipOch, ManyEntriesOfOneNameGetTheNextFreeNamesInOrderQuickly) {
     write_bytes(papka / "rasm" / "a.png", "bor edi");
     write_bytes(papka / "rasm" / "a (2).png", "bor edi");
 
-    const auto boshi = std::chrono::steady_clock::now();
-    EXPECT_EQ(och(), (json{{"rasm", kSoni}, {"video", 0}, {"ovoz", json::array()}, {"otkazildi", 0}}));
-    EXPECT_LT(std::chrono::steady_clock::now() - boshi, std::chrono::seconds(10));
+    const auto ketdi = test::davomi([&] {
+        EXPECT_EQ(och(), (json{{"rasm", kSoni}, {"video", 0}, {"ovoz", json::array()}, {"otkazildi", 0}}));
+    });
     EXPECT_EQ(entries(papka / "rasm").size(), std::size_t(kSoni + 2));
     EXPECT_EQ(read_bytes(papka / "rasm" / "a.png"), "bor edi");
     EXPECT_EQ(read_bytes(papka / "rasm" / "a (1).png"), "0");
     EXPECT_EQ(read_bytes(papka / "rasm" / "a (2).png"), "bor edi");
     EXPECT_EQ(read_bytes(papka / "rasm" / "a (3).png"), "1");
     EXPECT_EQ(read_bytes(papka / "rasm" / "a (4001).png"), "3999");
+
+    // The control: as many entries of names all their own. Trying the taken names one by one for
+    // each entry would take some two thousand times as many looks.
+    yozuvlar.clear();
+    for (int i = 0; i < kSoni; ++i) yozuvlar.push_back({"k" + std::to_string(i) + "/b" + std::to_string(i) + ".png", std::to_string(i), 0, false});
+    zip_yoz(zip, yozuvlar);
+    const auto nazorat = test::davomi([&] { EXPECT_EQ(och()["rasm"], kSoni); });
+    EXPECT_TRUE(test::nazoratdan_oshmadi(ketdi, nazorat, 5))
+        << ketdi / std::chrono::milliseconds(1) << " ms against " << nazorat / std::chrono::milliseconds(1) << " ms";
 }
 
 TEST_F(ZipOch, AnArchiveOfMoreEntriesThanAPackageMayHoldIsRefusedBeforeAnythingIsWritten) {

@@ -80,14 +80,14 @@ TEST(HttpAgent, SendsTheCallersMethodHeadersAndBodyAndNoHeadersOfItsOwn) {
 
 TEST(HttpAgent, TheOverallTimeOutBoundsASlowBodyEvenWhenEveryReadIsQuick) {
     SinovServer server;
-    server.yol("/sekin", Javob{.tana = std::string(30, 'a'), .bolak_oraligi = 100ms});
+    server.yol("/sekin", Javob{.tana = std::string(100, 'a'), .bolak_oraligi = 100ms});  // ten seconds
     const auto boshlanish = Soat::now();
     const auto javob = tarmoq::new_http_agent(1).sorov({.url = server.manzil("/sekin")});
     const auto otdi = Soat::now() - boshlanish;
     ASSERT_FALSE(javob.has_value());
     EXPECT_NE(javob.error().find("timed out"), std::string::npos) << javob.error();
     EXPECT_GE(otdi, 900ms);
-    EXPECT_LT(otdi, 2s);
+    EXPECT_LT(otdi, 5s) << "half the body's own time";
 }
 
 TEST(HttpAgent, TheOverallTimeOutSpansTheWholeRedirectChain) {
@@ -99,7 +99,9 @@ TEST(HttpAgent, TheOverallTimeOutSpansTheWholeRedirectChain) {
     const auto boshlanish = Soat::now();
     const auto javob = tarmoq::new_http_agent(1).sorov({.url = server.manzil("/bir")});
     ASSERT_FALSE(javob.has_value()) << "each hop alone fits in the time-out, the chain does not";
-    EXPECT_LT(Soat::now() - boshlanish, 2s);
+    EXPECT_NE(javob.error().find("timed out"), std::string::npos) << javob.error();
+    // Only a hang: the chain ends within 1.2 s either way.
+    EXPECT_LT(Soat::now() - boshlanish, 10s);
 }
 
 TEST(HttpAgent, FollowsTenRedirectsInARowButNotEleven) {

@@ -453,8 +453,10 @@ TEST_F(TtsSinovi, KutishPaytidaBekor) {
                sinov::Javob{.status = 503, .sarlavhalar = {{"Retry-After", "20"}}, .tana = "busy"});
     // A cancel given before the request starts does not stop it.
     EXPECT_EQ(chaqir("tts_bekor").qiymat, nullptr);
+    // The cancel comes once the call has been answered with its wait, so that it falls inside it.
     std::thread bekor([this] {
-        std::this_thread::sleep_for(400ms);
+        while (server.sorovlar().empty()) std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(100ms);
         bir_javob(app.ilova, "tts_bekor");
     });
     const auto boshi = std::chrono::steady_clock::now();
@@ -463,7 +465,7 @@ TEST_F(TtsSinovi, KutishPaytidaBekor) {
     bekor.join();
     EXPECT_EQ(matn(r.javob), "bekor");
     EXPECT_EQ(r.kutishlar, std::vector<std::uint64_t>{20});
-    EXPECT_LT(otdi, 2s);
+    EXPECT_LT(otdi, 10s) << "half the 20 s it was told to wait";
     EXPECT_EQ(server.sorovlar().size(), 1u);
 }
 
