@@ -1,5 +1,5 @@
 // The undo history of the open project: past states oldest first, the present, future states
-// nearest first. An edit that returns the same object, or a copy equal to the present, is no step.
+// nearest first, with the log of the operations they follow from (jurnal.ts). An edit that returns the same object, or a copy equal to the present, is no step.
 // The present's id counter is past every id any state holds or ever held: undo and redo never take
 // it back, so a new id never repeats one that a state, or the stored document, holds.
 import { changeBetween, type ConflictPath } from '../../project/birlashtirish';
@@ -208,6 +208,10 @@ function mainTrackMended(oldin: ProjectDoc, l: ProjectDoc, base: ProjectDoc, nex
  * every state, unless a write of the editor's own whose answer never came may have stored it; a
  * stored item keeps its id. The id counter of every state goes past the other writer's; on a magnetic main track the
  * change is mended so that no state is left with clips overlapping or with a hole it made.
+ *
+ * When `yuklar`, the operations the writes since `base` carried, lead from what the history's log
+ * holds stored to `next`, they are laid in as operations instead: each state is the log folded again,
+ * the other writer's operations where their writes landed and the editor's unwritten ones after.
  */
 export function layElsewhere(tarix: EditHistory, base: ProjectDoc, next: ProjectDoc, yuklar: readonly JurnalYuki[] = []): ElsewhereLaid {
   const r = layFieldwise(tarix, base, next);
