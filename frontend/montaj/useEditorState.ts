@@ -93,7 +93,7 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
     const r = f(oldin);
     setJonli(null);
     const yangi = followAttachedSounds(oldin, r.loyiha);
-    ozgartir((t) => pushEditHistory(t, yangi, yangi === r.loyiha ? nomi : undefined));
+    ozgartir((t) => pushEditHistory(t, yangi, nomi));
     return r;
   }, []);
   const tahrir = useCallback((f: Edit, nomi?: Amal) => void amal((l) => ({ loyiha: f(l) }), nomi), []);

@@ -11,6 +11,7 @@ import { deleteClips } from '../../project/tahrir/kliplar';
 import { moveMainTrackClips, packMainTrack, trimMainTrackClip } from '../../project/tahrir/magnit';
 import { insertTrack } from '../../project/tahrir/yolaklar';
 import { sameContent } from '../../project/tenglik';
+import { followAttachedSounds } from '../avto/avtoSfx';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 
 /**
@@ -110,7 +111,7 @@ function mainTrackOverlaps(l: ProjectDoc): boolean {
   return ustida.some((k, i) => i > 0 && k.boshlanish < clipEnd(ustida[i - 1]));
 }
 
-/** The operation on `l`; where its clips are gone it does nothing. */
+/** The operation on `l`, automatic sounds following their clips; where its clips are gone it does nothing. */
 export function applyAmal(l: ProjectDoc, a: Amal): ProjectDoc {
   let out: ProjectDoc;
   switch (a.tur) {
@@ -135,6 +136,7 @@ export function applyAmal(l: ProjectDoc, a: Amal): ProjectDoc {
       break;
     }
   }
+  if (a.tur !== 'farq') out = followAttachedSounds(l, out);
   return out === l ? l : counterPast(out, l);
 }
 
