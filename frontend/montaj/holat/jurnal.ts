@@ -69,8 +69,8 @@ const counterPast = (l: ProjectDoc, eski: ProjectDoc): ProjectDoc => {
 
 /**
  * Clips a change added on a track other than the magnetic main one that overlap another clip there
- * move to the first open track of that kind free at their time, else to a new track named as theirs:
- * an add lands on a free lane, as one editor's second add does.
+ * move to the first open track of that kind free at their time, else to a new track: an add lands on
+ * a free lane, as one editor's second add does.
  */
 function addedOnFreeLanes(l: ProjectDoc, oldin: ProjectDoc, keyin: ProjectDoc): ProjectDoc {
   const eski = new Set(oldin.kliplar.map((k) => k.id));
@@ -90,7 +90,9 @@ function addedOnFreeLanes(l: ProjectDoc, oldin: ProjectDoc, keyin: ProjectDoc): 
     let yolak = yolaklar.find((y) => y.tur === oz.tur && y.ochiq && !isTrackLocked(out, y.id) && !ustma(y.id));
     if (!yolak) {
       const hisob = new IdCounter(freeIdNumber(out));
-      ({ yolaklar, yolak } = insertTrack(out, hisob, oz.tur, oz.nom));
+      // Named as the editor names a track it adds: the kind's word and the number of such tracks plus one.
+      const soni = out.yolaklar.filter((y) => y.tur === oz.tur).length;
+      ({ yolaklar, yolak } = insertTrack(out, hisob, oz.tur, `${oz.nom.replace(/ \d+$/, '')} ${soni + 1}`));
       keyingiId = hisob.keyingi;
     }
     const joy = yolak.id;
