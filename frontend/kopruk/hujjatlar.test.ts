@@ -172,3 +172,58 @@ describe('a watch of the document', () => {
     w2.stop();
   });
 });
+
+describe('what the writes carried', () => {
+  /** A write by another page that carries its account of the change. */
+  function otherPageWritesWith(qiymat: Doc, matn: string | null): void {
+    const asos = host.versiya;
+    host.set(qiymat);
+    const yuk = { yol: host.yol, versiya: host.versiya, ...(matn === null ? {} : { amallar: JSON.stringify({ asos, matn }) }) };
+    for (const f of heard) f(yuk);
+  }
+
+  it('reaches a watch with the value, in order, for every write since the version it held; none when one of them carried nothing', async () => {
+    const delivered = vi.fn();
+    const w = watchDocument(kirish, delivered, host.versiya);
+    await w.ready;
+    // Two writes land before the watch reads: it reads the second with both accounts.
+    otherPageWritesWith({ a: 2 }, 'birinchi');
+    otherPageWritesWith({ a: 3 }, 'ikkinchi');
+    await settle();
+    expect(delivered).toHaveBeenCalledTimes(1);
+    expect(delivered).toHaveBeenLastCalledWith({ a: 3 }, host.versiya, ['birinchi', 'ikkinchi']);
+
+    otherPageWritesWith({ a: 4 }, null);
+    await settle();
+    expect(delivered).toHaveBeenLastCalledWith({ a: 4 }, host.versiya, []);
+    w.stop();
+  });
+
+  it('goes with a save, and a save refused as outdated hands the watch the other write\'s account before it writes again', async () => {
+    const written = vi.fn();
+    const own: DocumentAccess<Doc> = { ...kirish, writeRaw: (qiymat, asos, amallar) => (written(amallar), kirish.writeRaw(qiymat, asos)) };
+    const delivered = vi.fn();
+    const w = watchDocument(own, delivered, host.versiya);
+    await w.ready;
+    const asos = host.versiya;
+    // Another page writes before this save's write: the event has not reached this page yet.
+    const stale = host.versiya;
+    host.set({ a: 7 });
+    const other = { yol: host.yol, versiya: host.versiya, amallar: JSON.stringify({ asos: stale, matn: 'boshqa' }) };
+    let first = true;
+    await w.save(
+      () => {
+        if (first) for (const f of heard) f(other);
+        first = false;
+        return { a: 8 };
+      },
+      () => 'meniki',
+    );
+    expect(delivered).toHaveBeenCalledWith({ a: 7 }, other.versiya, ['boshqa']);
+    expect(written.mock.calls.map(([a]) => JSON.parse(a as string))).toEqual([
+      { asos, matn: 'meniki' },
+      { asos: other.versiya, matn: 'meniki' },
+    ]);
+    w.stop();
+  });
+});

@@ -31,9 +31,11 @@ import {
   touchPanThreshold,
   trimGesture,
   type Band,
+  type GestureResult,
   type MoveInput,
   type SnapOptions,
 } from './holat/imo';
+import type { Amal } from './holat/jurnal';
 import { scrollForZoom, wheelZoom } from './holat/masshtab';
 import { TimelineClip } from './TimelineClip';
 import { elementCatalogue } from '../render/katalog';
@@ -67,7 +69,7 @@ export interface TimelineProps {
   vaqtincha: (loyiha: ProjectDoc | null) => void;
   /** A finished gesture's project: one edit. */
   /** Applies a finished gesture to the project as it is then. */
-  saqla: (f: (loyiha: ProjectDoc) => ProjectDoc) => void;
+  saqla: (f: (loyiha: ProjectDoc) => ProjectDoc, nomi?: Amal) => void;
   yolakOzgar: (id: string, maydonlar: Partial<Pick<Track, 'qulf' | 'ochiq'>>) => void;
   yolakOchir: (id: string) => void;
   klipNomi: (klip: Clip) => string;
@@ -108,14 +110,14 @@ function renamedGesture(g: Gesture, nomlar: ReadonlyMap<string, string>): Gestur
 }
 
 /** A finished trim or move as an edit of whatever project it ends on. */
-function gestureEdit(g: Gesture): ((l: ProjectDoc) => ProjectDoc) | null {
+function gestureEdit(g: Gesture): ((l: ProjectDoc) => GestureResult) | null {
   if (g.tur === 'kesish' && g.oxirgi) {
     const { vaqt, o } = g.oxirgi;
-    return (l) => trimGesture(l, g.id, g.tomon, vaqt, o).loyiha;
+    return (l) => trimGesture(l, g.id, g.tomon, vaqt, o);
   }
   if (g.tur === 'kochirish' && g.oxirgi) {
     const { harakat, o } = g.oxirgi;
-    return (l) => moveGesture(l, harakat, o).loyiha;
+    return (l) => moveGesture(l, harakat, o);
   }
   return null;
 }
@@ -395,7 +397,7 @@ export function Timeline(p: TimelineProps): ReactElement {
       oxirgi.current = null;
       p.vaqtincha(null);
       const amal = gestureEdit(g);
-      if (!bekor && natija && amal && natija.loyiha !== asl.current) p.saqla(amal);
+      if (!bekor && natija && amal && natija.loyiha !== asl.current) p.saqla((l) => amal(l).loyiha, amal(asl.current).amal);
       else if (!bekor && natija?.magnitTutdi) p.magnitTutdi?.();
     }
   };

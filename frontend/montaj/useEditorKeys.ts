@@ -9,10 +9,11 @@ import { frameStepMs, nextEdge, previousEdge, shuttleBack, shuttleForward, toggl
 import { zoomIn, zoomOut } from './holat/masshtab';
 import { isTextField, keyAction, type KeyAction } from './holat/tugmalar';
 import type { Edit, Operation } from './useEditorState';
+import type { Amal } from './holat/jurnal';
 
 export interface KeyTargets {
   joriy: ProjectDoc;
-  tahrir: (f: Edit) => void;
+  tahrir: (f: Edit, nomi?: Amal) => void;
   amal: <R extends { loyiha: ProjectDoc }>(f: Operation<R>) => R;
   qaytar: () => void;
   takrorla: () => void;
@@ -113,7 +114,10 @@ function run(amal: KeyAction, s: KeyTargets, bufer: { current: ClipBoard | null 
     }
     case 'ochir':
     case 'yopibOchir':
-      s.tahrir((x) => deleteSelection(x, s.tanlov, s.otish, amal === 'yopibOchir'));
+      s.tahrir(
+        (x) => deleteSelection(x, s.tanlov, s.otish, amal === 'yopibOchir'),
+        s.tanlov.length > 0 ? { tur: 'ochir', idlar: s.tanlov, yopib: amal === 'yopibOchir' } : undefined,
+      );
       if (s.tanlov.length === 0) s.setOtish(null);
       return;
     case 'qaytar':
@@ -129,7 +133,7 @@ function run(amal: KeyAction, s: KeyTargets, bufer: { current: ClipBoard | null 
       const b = copyClips(l, s.tanlov);
       if (!b) return;
       bufer.current = b;
-      s.tahrir((x) => deleteSelection(x, s.tanlov, null, false));
+      s.tahrir((x) => deleteSelection(x, s.tanlov, null, false), { tur: 'ochir', idlar: s.tanlov, yopib: false });
       return;
     }
     case 'qoy':

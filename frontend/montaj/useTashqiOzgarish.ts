@@ -1,13 +1,18 @@
 // The editor's hold on `loyiha.json`: from the moment it opens it hears every write of the project
 // made by another view of this page (a script run that ended after its screen closed) or by another
 // page of the program, and lays that change through its whole history as no undo step. The change
-// is worked out item by item between the document it last saw stored and the new one.
+// is the operations the writes carried, else it is worked out item by item between the document it
+// last saw stored and the new one. Its own writes carry its operations.
 import { useEffect, useMemo, useRef } from 'react';
 import { isStaleBase, watchDocument, type DocumentWatch } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
 import { sameContent } from '../project/tenglik';
 import { projectDocument } from '../project/yozuv';
 import type { ProjectDoc } from '../project/turlar';
+import { parseLoad, type JurnalYuki } from './holat/jurnal';
+
+/** The largest account of operations a write carries; a larger change goes without it. */
+const carriedLimit = 4_000_000;
 
 export interface ProjectHold {
   /** Writes the editor's present project based on the stored one it last saw; answers what was written. */
@@ -19,9 +24,9 @@ export interface ProjectHold {
 export function useChangesWrittenElsewhere(
   papka: string,
   boshlangich: ProjectDoc,
-  hozir: () => ProjectDoc,
-  tashqi: (base: ProjectDoc, next: ProjectDoc) => string[],
-  saqlandi: (loyiha: ProjectDoc) => void,
+  hozir: () => { loyiha: ProjectDoc; yuk: JurnalYuki | null },
+  tashqi: (base: ProjectDoc, next: ProjectDoc, yuklar: JurnalYuki[]) => string[],
+  saqlandi: (loyiha: ProjectDoc, yuk: JurnalYuki | null) => void,
   yuborildi: (loyiha: ProjectDoc) => void,
   ogohlantir: (matn: string) => void,
   yoqiq: boolean,
@@ -31,8 +36,9 @@ export function useChangesWrittenElsewhere(
   const watch = useRef<DocumentWatch<ProjectDoc> | null>(null);
   const ochiq = useRef(false);
   const boshla = (): DocumentWatch<ProjectDoc> =>
-    (watch.current = watchDocument(projectDocument(papka), (next) => {
-      const ziddiyat = tashqi(korilgan.current, next);
+    (watch.current = watchDocument(projectDocument(papka), (next, _versiya, amallar) => {
+      const yuklar = amallar.map(parseLoad);
+      const ziddiyat = tashqi(korilgan.current, next, yuklar.every((y) => y !== null) ? (yuklar as JurnalYuki[]) : []);
       korilgan.current = next;
       if (ziddiyat.length > 0) ogohlantir(uiText('montaj.tashqiZiddiyat', { maydonlar: ziddiyat.join(', ') }));
     }));
@@ -54,13 +60,22 @@ export function useChangesWrittenElsewhere(
         ? {
             save: async () => {
               const w = watch.current ?? boshla();
-              let yozildi = hozir();
+              let { loyiha: yozildi, yuk } = hozir();
               let yuborilgan = false;
               try {
-                await w.save(() => {
-                  yuborilgan = true;
-                  return (yozildi = hozir());
-                });
+                await w.save(
+                  () => {
+                    yuborilgan = true;
+                    ({ loyiha: yozildi, yuk } = hozir());
+                    return yozildi;
+                  },
+                  () => {
+                    const matn = yuk === null ? undefined : JSON.stringify(yuk);
+                    if (matn !== undefined && matn.length <= carriedLimit) return matn;
+                    yuk = null;
+                    return undefined;
+                  },
+                );
               } catch (xato) {
                 // A write refused as outdated stored nothing; any other failure after sending may have.
                 if (yuborilgan && !isStaleBase(xato)) yuborildi(yozildi);
@@ -73,7 +88,7 @@ export function useChangesWrittenElsewhere(
                 }
               }
               korilgan.current = yozildi;
-              saqlandi(yozildi);
+              saqlandi(yozildi, yuk);
               return yozildi;
             },
             isStored: (loyiha) => sameContent(loyiha, korilgan.current),

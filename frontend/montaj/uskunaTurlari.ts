@@ -2,6 +2,7 @@
 // the modules of the `uskunalar` folder.
 import type { ComponentType } from 'react';
 import type { Clip, FolderListing, ProjectDoc } from '../project/turlar';
+import type { Amal } from './holat/jurnal';
 
 export type Edit = (loyiha: ProjectDoc) => ProjectDoc;
 
@@ -13,8 +14,8 @@ export interface PanelProps {
   /** The playhead now (the clock during playback): every action that names a time reads it. */
   pleyhedOl: () => number;
   setPleyhed: (ms: number) => void;
-  /** One undo step. */
-  tahrir: (f: Edit) => void;
+  /** An edit as one undo step; `nomi` names the timeline operation it is. */
+  tahrir: (f: Edit, nomi?: Amal) => void;
   /** A temporary project while a slider is dragged (null drops it). */
   jonli: (f: Edit | null) => void;
   klipNomi: (klip: Clip) => string;

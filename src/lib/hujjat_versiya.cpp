@@ -395,7 +395,8 @@ Natija<Javob> versiyali_oqish(Kirish& k, const VersiyaliHujjat& h, const std::fu
 }
 
 Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
-                               const std::function<Natija<Javob>(const PapkaQulfi&)>& yozish) {
+                               const std::function<Natija<Javob>(const PapkaQulfi&)>& yozish,
+                               const std::optional<std::string>& amallar) {
     auto yol = h.yol(k);
     if (!yol) return xato(yol.error());
     const auto& asos = k.ixtiyoriy_matn("asos");
@@ -440,7 +441,11 @@ Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
     qulf.reset();
 
     const std::string yol_matni = yol->lexically_normal().string();
-    if (auto& oynalar = k.ilova().oynalar) oynalar->olay(kHujjatYozildi, json{{"yol", yol_matni}, {"versiya", yangi}});
+    if (auto& oynalar = k.ilova().oynalar) {
+        json olay{{"yol", yol_matni}, {"versiya", yangi}};
+        if (amallar) olay["amallar"] = *amallar;
+        oynalar->olay(kHujjatYozildi, std::move(olay));
+    }
     if (!asos) return javob(std::move(*yozildi));
     return javob(json{{"qiymat", std::move(*yozildi)}, {"versiya", yangi}, {"yol", yol_matni}});
 }

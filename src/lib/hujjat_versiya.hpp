@@ -46,7 +46,8 @@ Natija<Javob> versiyali_oqish(Kirish& k, const VersiyaliHujjat& h, const std::fu
 // and calls the PapkaQulfi it is given with it before anything else there: that takes the document's
 // lock and checks the base, and no other versioned read or write of the document, in this program or
 // in another copy of it, runs from then until the write is done; other documents never wait for it.
-// The write is announced to every page with kHujjatYozildi.
+// The write is announced to every page with kHujjatYozildi: {"yol", "versiya"}, and "amallar" when
+// the call gave it (the writer's account of the change, passed on unread).
 //
 // A lock held elsewhere is waited for, off the main executor, until the lock deadline (qulf.hpp)
 // counted from the call's arrival, so that calls queued behind one that waited share its deadline
@@ -58,7 +59,8 @@ Natija<Javob> versiyali_oqish(Kirish& k, const VersiyaliHujjat& h, const std::fu
 // A lock that cannot be had (a lock file that is not a plain file and cannot be replaced) refuses the
 // call with the system's reason in the same sentence.
 Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
-                               const std::function<Natija<Javob>(const PapkaQulfi&)>& yozish);
+                               const std::function<Natija<Javob>(const PapkaQulfi&)>& yozish,
+                               const std::optional<std::string>& amallar = std::nullopt);
 
 // The locks across programs are files of the app-data folder's kQulflarPapkasi, one per document,
 // named by hujjat_qulfi_nomi after the folder that holds it (as fstat gives it) and its name; a

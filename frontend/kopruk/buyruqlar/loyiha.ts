@@ -18,9 +18,12 @@ export function invokeLoyihaYarat(papka: string, malumot: unknown): Promise<null
   return invokeCommand('loyiha_yarat', { papka, malumot });
 }
 
-/** Saves the project based on the stored version `asos` (refused when it moved on); answers {qiymat, versiya, yol}. */
-export function invokeLoyihaSaqlaAsos(papka: string, malumot: unknown, asos: string): Promise<unknown> {
-  return invokeCommand('loyiha_saqla', { papka, malumot, asos });
+/**
+ * Saves the project based on the stored version `asos` (refused when it moved on); answers {qiymat,
+ * versiya, yol}. `amallar`, the editor's operations, goes to every page with the write's event.
+ */
+export function invokeLoyihaSaqlaAsos(papka: string, malumot: unknown, asos: string, amallar?: string): Promise<unknown> {
+  return invokeCommand('loyiha_saqla', amallar === undefined ? { papka, malumot, asos } : { papka, malumot, asos, amallar });
 }
 
 export function invokePapkaHolati(papka: string): Promise<FolderStatus> {

@@ -5,6 +5,7 @@ import { clipEnd, isMagnetTrack } from '../../project/tahrir/asos';
 import { trimClipEnd, trimClipStart } from '../../project/tahrir/kesish';
 import { expandToGroups, moveClips, snapTime } from '../../project/tahrir/kliplar';
 import { moveMainTrackClips, rippleMainTrack, trimMainTrackClip } from '../../project/tahrir/magnit';
+import type { Amal } from './jurnal';
 import { formatDuration } from '../../project/nomlar';
 import type { ProjectDoc } from '../../project/turlar';
 import { clampZoom } from './masshtab';
@@ -63,6 +64,8 @@ export interface GestureResult {
   /** The magnetic main track kept the grabbed clip in its place though the pointer left it: the
    *  track only reorders, it leaves no gap. */
   magnitTutdi?: boolean;
+  /** The timeline operation the result is, when it is a named one. */
+  amal?: Amal;
 }
 
 /** A trim of one edge to the pointer's time; on the magnetic main track the gaps close. */
@@ -73,7 +76,8 @@ export function trimGesture(loyiha: ProjectDoc, id: string, tomon: 'chap' | 'ong
   const nishon = Math.max(0, Math.round(yopish ?? vaqt));
   if (isMagnetTrack(loyiha, klip.yolakId)) {
     const chet = tomon === 'chap' ? klip.boshlanish : clipEnd(klip);
-    return { loyiha: trimMainTrackClip(loyiha, id, tomon, nishon - chet), yopish };
+    const amal: Amal = { tur: 'kes', id, tomon, surilish: nishon - chet };
+    return { loyiha: trimMainTrackClip(loyiha, id, tomon, amal.surilish), yopish, amal };
   }
   return { loyiha: tomon === 'chap' ? trimClipStart(loyiha, id, nishon) : trimClipEnd(loyiha, id, nishon), yopish };
 }
@@ -102,9 +106,10 @@ export function moveGesture(loyiha: ProjectDoc, m: MoveInput, o: SnapOptions): G
   const magnitda = isMagnetTrack(loyiha, tutilgan.yolakId);
   if (magnitda && m.qatorSurilish === 0) {
     const asosiyda = m.idlar.filter((id) => loyiha.kliplar.find((k) => k.id === id)?.yolakId === tutilgan.yolakId);
-    const keyin = moveMainTrackClips(loyiha, asosiyda, Math.max(0, m.vaqt));
+    const amal: Amal = { tur: 'kochir', idlar: asosiyda, vaqt: Math.max(0, m.vaqt) };
+    const keyin = moveMainTrackClips(loyiha, asosiyda, amal.vaqt);
     const tashqarida = m.vaqt < tutilgan.boshlanish || m.vaqt > clipEnd(tutilgan);
-    return { loyiha: keyin, yopish: null, magnitTutdi: keyin === loyiha && tashqarida };
+    return { loyiha: keyin, yopish: null, magnitTutdi: keyin === loyiha && tashqarida, amal };
   }
   let idlar = m.idlar;
   if (m.qatorSurilish !== 0) idlar = idlar.filter((id) => loyiha.kliplar.find((k) => k.id === id)?.yolakId === tutilgan.yolakId);

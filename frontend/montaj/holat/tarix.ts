@@ -1,5 +1,5 @@
 // The undo history of the open project: past states oldest first, the present, future states
-// nearest first. An edit that returns the same object, or a copy equal to the present, is no step.
+// nearest first, with the log of the operations they follow from (jurnal.ts). An edit that returns the same object, or a copy equal to the present, is no step.
 // The present's id counter is past every id any state holds or ever held: undo and redo never take
 // it back, so a new id never repeats one that a state, or the stored document, holds.
 import { changeBetween, type ConflictPath } from '../../project/birlashtirish';
@@ -8,6 +8,10 @@ import { byStart, clipEnd, getMainVideoTrack, isMagnetTrack } from '../../projec
 import { rippleMainTrack } from '../../project/tahrir/magnit';
 import { sameContent } from '../../project/tenglik';
 import type { Clip, ProjectDoc } from '../../project/turlar';
+import {
+  applyAmal, heardLoads, loadOf, loadWritten, newJurnal, redoStep, renamedUnwritten, restartedJurnal, statesOf, storedOf, undoStep, withStep,
+  type Amal, type Jurnal, type JurnalYuki,
+} from './jurnal';
 
 export const historyLimit = 200;
 
@@ -19,10 +23,12 @@ export interface EditHistory {
   saqlangan: ReadonlySet<string>;
   /** The own ids of a write the editor sent whose answer never came: they may be stored. */
   yuborilgan: ReadonlySet<string>;
+  /** The operations every state follows from (null when a change came without them and no write restarted it). */
+  jurnal: Jurnal | null;
 }
 
 export function newEditHistory(loyiha: ProjectDoc): EditHistory {
-  return { oldingi: [], joriy: loyiha, keyingi: [], saqlangan: new Set(idCarriers(loyiha).keys()), yuborilgan: new Set() };
+  return { oldingi: [], joriy: loyiha, keyingi: [], saqlangan: new Set(idCarriers(loyiha).keys()), yuborilgan: new Set(), jurnal: newJurnal(loyiha) };
 }
 
 /** The stored ids with those of `loyiha` added; the same set when it adds none. */
@@ -41,45 +47,75 @@ function counterAtLeast(loyiha: ProjectDoc, keyingiId: number): ProjectDoc {
   return loyiha.keyingiId >= keyingiId ? loyiha : { ...loyiha, keyingiId };
 }
 
-export function pushEditHistory(tarix: EditHistory, loyiha: ProjectDoc): EditHistory {
+/**
+ * The history with `loyiha` as a new step. `amal` names the operation that made it from the present
+ * (so that it is replayed as that operation after another editor's); without it, or when it does not
+ * give `loyiha`, the step is its change.
+ */
+export function pushEditHistory(tarix: EditHistory, loyiha: ProjectDoc, amal?: Amal): EditHistory {
   if (sameProject(loyiha, tarix.joriy)) return tarix;
   const oldingi = [...tarix.oldingi, tarix.joriy];
+  const joriy = counterAtLeast(loyiha, Math.max(tarix.joriy.keyingiId, freeIdNumber(loyiha)));
+  const j = tarix.jurnal;
+  const adi = amal !== undefined && sameProject(applyAmal(tarix.joriy, amal), loyiha) ? amal : { tur: 'farq' as const, oldin: tarix.joriy, keyin: joriy };
   return {
     ...tarix,
     oldingi: oldingi.length > historyLimit ? oldingi.slice(oldingi.length - historyLimit) : oldingi,
-    joriy: counterAtLeast(loyiha, Math.max(tarix.joriy.keyingiId, freeIdNumber(loyiha))),
+    joriy,
     keyingi: [],
+    jurnal: j && withStep(j, adi, historyLimit),
   };
+}
+
+/**
+ * The log after an undo or redo: the step switched, or, for a state it does not hold (it came from
+ * before a change without operations), started again at the stored project.
+ */
+function switchedLog(tarix: EditHistory, joriy: ProjectDoc, step: (j: Jurnal) => Jurnal | null, logged: boolean): Jurnal | null {
+  const j = tarix.jurnal;
+  if (!j) return null;
+  return (logged ? step(j) : null) ?? restartedJurnal(j, storedOf(j), joriy);
 }
 
 export function undoEdit(tarix: EditHistory): EditHistory {
   if (tarix.oldingi.length === 0) return tarix;
+  const joriy = counterAtLeast(tarix.oldingi[tarix.oldingi.length - 1], tarix.joriy.keyingiId);
   return {
     ...tarix,
     oldingi: tarix.oldingi.slice(0, -1),
-    joriy: counterAtLeast(tarix.oldingi[tarix.oldingi.length - 1], tarix.joriy.keyingiId),
+    joriy,
     keyingi: [tarix.joriy, ...tarix.keyingi],
+    jurnal: switchedLog(tarix, joriy, undoStep, (tarix.jurnal?.ortga.length ?? 0) > 0),
   };
 }
 
 export function redoEdit(tarix: EditHistory): EditHistory {
   if (tarix.keyingi.length === 0) return tarix;
+  const joriy = counterAtLeast(tarix.keyingi[0], tarix.joriy.keyingiId);
   return {
     ...tarix,
     oldingi: [...tarix.oldingi, tarix.joriy],
-    joriy: counterAtLeast(tarix.keyingi[0], tarix.joriy.keyingiId),
+    joriy,
     keyingi: tarix.keyingi.slice(1),
+    jurnal: switchedLog(tarix, joriy, redoStep, (tarix.jurnal?.oldinga.length ?? 0) > 0),
   };
+}
+
+/** What a write of the present carries: the operations since the last write, when the log holds them. */
+export function writeLoad(tarix: EditHistory): JurnalYuki | null {
+  return tarix.jurnal && loadOf(tarix.jurnal);
 }
 
 /**
  * The history once `loyiha` is written: its ids are stored ones from then on. A write that went
  * through after one whose answer never came was based on what that one left: nothing is unsure now.
  */
-export function markStored(tarix: EditHistory, loyiha: ProjectDoc): EditHistory {
+export function markStored(tarix: EditHistory, loyiha: ProjectDoc, yuk: JurnalYuki | null = null): EditHistory {
   const saqlangan = withStoredIds(tarix.saqlangan, loyiha);
-  if (saqlangan === tarix.saqlangan && tarix.yuborilgan.size === 0) return tarix;
-  return { ...tarix, saqlangan, yuborilgan: new Set() };
+  const j = tarix.jurnal;
+  // A write without the operations is a new start for whoever hears it.
+  const jurnal = j && yuk ? loadWritten(j, yuk) : restartedJurnal(j ?? newJurnal(loyiha), loyiha, tarix.joriy);
+  return { ...tarix, saqlangan, yuborilgan: new Set(), jurnal };
 }
 
 /** The history once a write of `loyiha` was sent and its answer never came: its own ids may be stored. */
@@ -97,7 +133,10 @@ export function mapEditHistory(tarix: EditHistory, f: (loyiha: ProjectDoc) => Pr
     return y;
   };
   const natija = { ...tarix, oldingi: tarix.oldingi.map(ot), joriy: ot(tarix.joriy), keyingi: tarix.keyingi.map(ot) };
-  return ozgardi ? natija : tarix;
+  if (!ozgardi) return tarix;
+  // The states no longer follow from the operations: the log starts again at the stored project.
+  const j = tarix.jurnal;
+  return { ...natija, jurnal: j && restartedJurnal(j, storedOf(j), natija.joriy) };
 }
 
 export interface ElsewhereLaid {
@@ -169,8 +208,48 @@ function mainTrackMended(oldin: ProjectDoc, l: ProjectDoc, base: ProjectDoc, nex
  * every state, unless a write of the editor's own whose answer never came may have stored it; a
  * stored item keeps its id. The id counter of every state goes past the other writer's; on a magnetic main track the
  * change is mended so that no state is left with clips overlapping or with a hole it made.
+ *
+ * When `yuklar`, the operations the writes since `base` carried, lead from what the history's log
+ * holds stored to `next`, they are laid in as operations instead: each state is the log folded again,
+ * the other writer's operations where their writes landed and the editor's unwritten ones after.
  */
-export function layElsewhere(tarix: EditHistory, base: ProjectDoc, next: ProjectDoc): ElsewhereLaid {
+export function layElsewhere(tarix: EditHistory, base: ProjectDoc, next: ProjectDoc, yuklar: readonly JurnalYuki[] = []): ElsewhereLaid {
+  const r = layFieldwise(tarix, base, next);
+  const j = tarix.jurnal;
+  if (!j) return r;
+  const renamed = renamedUnwritten(j, r.nomlar);
+  let heard: Jurnal | null = null;
+  try {
+    heard = yuklar.length === 0 ? null : heardLoads(renamed, yuklar, next);
+  } catch {
+    // A load this editor cannot replay is laid field by field.
+  }
+  if (!heard) {
+    const unchanged = yuklar.length === 0 && sameProject({ ...storedOf(renamed), keyingiId: 0 }, { ...next, keyingiId: 0 });
+    if (unchanged && renamed === j) return r;
+    return { ...r, tarix: { ...r.tarix, jurnal: unchanged ? renamed : restartedJurnal(renamed, next, r.tarix.joriy) } };
+  }
+  // The operations carried the change: every state the log holds is it folded again.
+  const t = r.tarix;
+  const s = statesOf(heard);
+  const keyingiId = Math.max(t.joriy.keyingiId, ...[s.joriy, ...s.oldingi, ...s.keyingi].map(freeIdNumber));
+  const c = (l: ProjectDoc) => counterAtLeast(l, keyingiId);
+  const past = t.oldingi.length - s.oldingi.length;
+  return {
+    tarix: {
+      ...t,
+      oldingi: [...t.oldingi.slice(0, past).map(c), ...s.oldingi.map(c)],
+      joriy: c(s.joriy),
+      keyingi: [...s.keyingi.map(c), ...t.keyingi.slice(s.keyingi.length).map(c)],
+      jurnal: heard,
+    },
+    ziddiyat: [],
+    nomlar: r.nomlar,
+  };
+}
+
+/** The change laid field by field through every state (see layElsewhere). */
+function layFieldwise(tarix: EditHistory, base: ProjectDoc, next: ProjectDoc): ElsewhereLaid {
   const known = withStoredIds(tarix.saqlangan, base);
   const yangiNomlar = ownIdsTaken([...tarix.oldingi, tarix.joriy, ...tarix.keyingi], known, base, next, tarix.yuborilgan);
   const saqlangan = withStoredIds(known, next);

@@ -106,7 +106,7 @@ function SoundPanel({ klip, loyiha, tahrir, jonli, faylYoli }: PanelProps): Reac
         qadam={0.05}
         korinish={(v) => `${v.toFixed(2)}×`}
         jonli={(v) => jonli((l) => setClipSpeed(l, klip.id, v))}
-        saqla={(v) => tahrir((l) => setClipSpeed(l, klip.id, v))}
+        saqla={(v) => tahrir((l) => setClipSpeed(l, klip.id, v), { tur: 'tezlik', id: klip.id, tezlik: v })}
       />
       {musiqa && (
         <>

@@ -1,0 +1,305 @@
+// The editor's operations as data, and the log of every operation on the project since a stored
+// state: the editor's own and those other pages wrote, in the order their writes landed, the
+// editor's unwritten ones last. Each state of the history is that log folded over its start, with
+// the operations undone switched off; so two editors' timeline edits end as their operations, and
+// an undo takes out exactly its own one.
+import { changeBetween } from '../../project/birlashtirish';
+import { freeIdNumber, IdCounter, renameIds } from '../../project/hujjat';
+import { clipEnd, clipsOnTrack, getMainVideoTrack, isMagnetTrack, isTrackLocked, spansOverlap } from '../../project/tahrir/asos';
+import { setClipSpeed } from '../../project/tahrir/kesish';
+import { deleteClips } from '../../project/tahrir/kliplar';
+import { moveMainTrackClips, packMainTrack, trimMainTrackClip } from '../../project/tahrir/magnit';
+import { insertTrack } from '../../project/tahrir/yolaklar';
+import { sameContent } from '../../project/tenglik';
+import { followAttachedSounds } from '../avto/avtoSfx';
+import type { Clip, ProjectDoc } from '../../project/turlar';
+
+/**
+ * An edit with the arguments the editor gave it. The timeline operations whose result depends on
+ * the clips around them are named; any other edit is its change (`farq`), laid field by field.
+ */
+export type Amal =
+  | { tur: 'ochir'; idlar: string[]; yopib: boolean }
+  | { tur: 'kochir'; idlar: string[]; vaqt: number }
+  | { tur: 'kes'; id: string; tomon: 'chap' | 'ong'; surilish: number }
+  | { tur: 'tezlik'; id: string; tezlik: number }
+  | { tur: 'farq'; oldin: ProjectDoc; keyin: ProjectDoc };
+
+export interface Qadam {
+  /** Unique across editors: the editor's mark and a number. */
+  id: string;
+  amal: Amal;
+  /** Off: undone. */
+  faol: boolean;
+  /** The editor's own step (undone and redone here); else another page's. */
+  ozi: boolean;
+}
+
+export interface Jurnal {
+  /** The editor's mark in the ids of its steps, taken at its first step. */
+  muharrir: string;
+  n: number;
+  /** The stored project the steps start from. */
+  asos: ProjectDoc;
+  /** In the order their writes landed; the first `yozilgan` are written, the rest are the editor's own, unwritten. */
+  qadamlar: Qadam[];
+  yozilgan: number;
+  /** The own written steps' switch as last written: a change is written with the next write. */
+  yozilganFaol: ReadonlyMap<string, boolean>;
+  /** The own steps the history's past states undo, parallel to its last past states (oldest first). */
+  ortga: string[];
+  /** The own steps the future states redo, parallel to its first future states (nearest first). */
+  oldinga: string[];
+}
+
+/** What a write carries besides the project: the steps it adds to the stored log, and the switches it changed. */
+export interface JurnalYuki {
+  qadamlar: { id: string; amal: Amal; faol: boolean }[];
+  faol: [string, boolean][];
+}
+
+export function newJurnal(asos: ProjectDoc, muharrir = ''): Jurnal {
+  return { muharrir, n: 0, asos, qadamlar: [], yozilgan: 0, yozilganFaol: new Map(), ortga: [], oldinga: [] };
+}
+
+const counterPast = (l: ProjectDoc, eski: ProjectDoc): ProjectDoc => {
+  const n = Math.max(eski.keyingiId, freeIdNumber(l));
+  return l.keyingiId >= n ? l : { ...l, keyingiId: n };
+};
+
+/**
+ * Clips a change added on a track other than the magnetic main one that overlap another clip there
+ * move to the first open track of that kind free at their time, else to a new track: an add lands on
+ * a free lane, as one editor's second add does.
+ */
+function addedOnFreeLanes(l: ProjectDoc, oldin: ProjectDoc, keyin: ProjectDoc): ProjectDoc {
+  const eski = new Set(oldin.kliplar.map((k) => k.id));
+  const yangi = new Set(keyin.kliplar.filter((k) => !eski.has(k.id)).map((k) => k.id));
+  if (yangi.size === 0) return l;
+  const asosiy = getMainVideoTrack(l);
+  let out = l;
+  for (const klip of l.kliplar.filter((k) => yangi.has(k.id))) {
+    if (asosiy && k2main(out, klip, asosiy.id)) continue;
+    const ustma = (yolakId: string) =>
+      clipsOnTrack(out, yolakId).some((k) => k.id !== klip.id && spansOverlap(klip.boshlanish, clipEnd(klip), k.boshlanish, clipEnd(k)));
+    if (!ustma(klip.yolakId)) continue;
+    const oz = out.yolaklar.find((y) => y.id === klip.yolakId);
+    if (!oz) continue;
+    let yolaklar = out.yolaklar;
+    let keyingiId = out.keyingiId;
+    let yolak = yolaklar.find((y) => y.tur === oz.tur && y.ochiq && !isTrackLocked(out, y.id) && !ustma(y.id));
+    if (!yolak) {
+      const hisob = new IdCounter(freeIdNumber(out));
+      // Named as the editor names a track it adds: the kind's word and the number of such tracks plus one.
+      const soni = out.yolaklar.filter((y) => y.tur === oz.tur).length;
+      ({ yolaklar, yolak } = insertTrack(out, hisob, oz.tur, `${oz.nom.replace(/ \d+$/, '')} ${soni + 1}`));
+      keyingiId = hisob.keyingi;
+    }
+    const joy = yolak.id;
+    out = { ...out, yolaklar, keyingiId, kliplar: out.kliplar.map((k) => (k.id === klip.id ? { ...k, yolakId: joy } : k)) };
+  }
+  return out;
+}
+
+function k2main(l: ProjectDoc, klip: Clip, asosiyId: string): boolean {
+  return klip.yolakId === asosiyId && isMagnetTrack(l, asosiyId);
+}
+
+/** Whether the magnetic main track has two clips overlapping. */
+function mainTrackOverlaps(l: ProjectDoc): boolean {
+  const asosiy = getMainVideoTrack(l);
+  if (!asosiy || !isMagnetTrack(l, asosiy.id)) return false;
+  const ustida = clipsOnTrack(l, asosiy.id).sort((a, b) => a.boshlanish - b.boshlanish);
+  return ustida.some((k, i) => i > 0 && k.boshlanish < clipEnd(ustida[i - 1]));
+}
+
+/** The operation on `l`, automatic sounds following their clips; where its clips are gone it does nothing. */
+export function applyAmal(l: ProjectDoc, a: Amal): ProjectDoc {
+  let out: ProjectDoc;
+  switch (a.tur) {
+    case 'ochir':
+      out = deleteClips(l, a.idlar, a.yopib);
+      break;
+    case 'kochir':
+      out = moveMainTrackClips(l, a.idlar, a.vaqt);
+      break;
+    case 'kes':
+      out = trimMainTrackClip(l, a.id, a.tomon, a.surilish);
+      break;
+    case 'tezlik':
+      out = setClipSpeed(l, a.id, a.tezlik);
+      break;
+    case 'farq': {
+      const change = changeBetween({ ...a.oldin, keyingiId: 0 }, { ...a.keyin, keyingiId: 0 });
+      out = change ? (change.lay(l) as ProjectDoc) : l;
+      out = addedOnFreeLanes(out, a.oldin, a.keyin);
+      // A clip the change put on the magnetic main track where another editor's clip lies now goes in the order of starts.
+      if (mainTrackOverlaps(out)) out = packMainTrack(out);
+      break;
+    }
+  }
+  if (a.tur !== 'farq') out = followAttachedSounds(l, out);
+  return out === l ? l : counterPast(out, l);
+}
+
+/** The steps folded over `l`, from step `from`, each where `on` holds. */
+function foldFrom(l: ProjectDoc, qadamlar: readonly Qadam[], from: number, on: (q: Qadam) => boolean): ProjectDoc {
+  let out = l;
+  for (let i = from; i < qadamlar.length; i++) if (on(qadamlar[i])) out = applyAmal(out, qadamlar[i].amal);
+  return out;
+}
+
+/** The stored project the log stands for: its written steps, switched as written, folded over its start. */
+export function storedOf(j: Jurnal): ProjectDoc {
+  return foldFrom(j.asos, j.qadamlar.slice(0, j.yozilgan), 0, (q) => (q.ozi ? (j.yozilganFaol.get(q.id) ?? q.faol) : q.faol));
+}
+
+export interface LoggedStates {
+  /** The states before each step of `ortga`, parallel to it. */
+  oldingi: ProjectDoc[];
+  joriy: ProjectDoc;
+  /** The states after redoing each step of `oldinga`, parallel to it. */
+  keyingi: ProjectDoc[];
+}
+
+/** The history's states as the log folds them: the present, the undone pasts and the redone futures. */
+export function statesOf(j: Jurnal): LoggedStates {
+  const at = new Map(j.qadamlar.map((q, i) => [q.id, i]));
+  // The project before each step, with every step as it is switched now.
+  const oldin: ProjectDoc[] = [j.asos];
+  for (const q of j.qadamlar) oldin.push(q.faol ? applyAmal(oldin[oldin.length - 1], q.amal) : oldin[oldin.length - 1]);
+  const joriy = oldin[oldin.length - 1];
+  const oldingi = j.ortga.map((id, k) => {
+    const off = new Set(j.ortga.slice(k));
+    const i = at.get(id)!;
+    return foldFrom(oldin[i], j.qadamlar, i, (q) => q.faol && !off.has(q.id));
+  });
+  const keyingi = j.oldinga.map((_, k) => {
+    const on = new Set(j.oldinga.slice(0, k + 1));
+    const i = Math.min(...[...on].map((id) => at.get(id)!));
+    return foldFrom(oldin[i], j.qadamlar, i, (q) => q.faol || on.has(q.id));
+  });
+  return { oldingi, joriy, keyingi };
+}
+
+/** The log with a new own step, unwritten. */
+export function withStep(j: Jurnal, amal: Amal, limit: number): Jurnal {
+  const muharrir = j.muharrir || markOf();
+  const id = `${muharrir}-${j.n + 1}`;
+  const ortga = [...j.ortga, id];
+  return {
+    ...j,
+    muharrir,
+    n: j.n + 1,
+    qadamlar: [...j.qadamlar, { id, amal, faol: true, ozi: true }],
+    ortga: ortga.length > limit ? ortga.slice(ortga.length - limit) : ortga,
+    oldinga: [],
+  };
+}
+
+const switched = (j: Jurnal, id: string, faol: boolean): Qadam[] => j.qadamlar.map((q) => (q.id === id ? { ...q, faol } : q));
+
+/** The log with its last own step undone; null when the history has no such step logged. */
+export function undoStep(j: Jurnal): Jurnal | null {
+  const id = j.ortga[j.ortga.length - 1];
+  if (id === undefined) return null;
+  return { ...j, qadamlar: switched(j, id, false), ortga: j.ortga.slice(0, -1), oldinga: [id, ...j.oldinga] };
+}
+
+export function redoStep(j: Jurnal): Jurnal | null {
+  const id = j.oldinga[0];
+  if (id === undefined) return null;
+  return { ...j, qadamlar: switched(j, id, true), ortga: [...j.ortga, id], oldinga: j.oldinga.slice(1) };
+}
+
+/**
+ * The log started again at what the stored project holds now: every step is part of its start and
+ * the present's difference from it is one own step, unwritten, that no undo takes out.
+ */
+export function restartedJurnal(j: Jurnal, stored: ProjectDoc, joriy: ProjectDoc): Jurnal {
+  if (sameContent({ ...stored, keyingiId: 0 }, { ...joriy, keyingiId: 0 })) return { ...newJurnal(stored, j.muharrir), n: j.n };
+  const muharrir = j.muharrir || markOf();
+  const qadam: Qadam = { id: `${muharrir}-${j.n + 1}`, amal: { tur: 'farq', oldin: stored, keyin: joriy }, faol: true, ozi: true };
+  return { ...newJurnal(stored, muharrir), n: j.n + 1, qadamlar: [qadam] };
+}
+
+/** A mark no other editor takes. */
+function markOf(): string {
+  return Array.from(crypto.getRandomValues(new Uint8Array(6)), (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+/** What a write of the present carries: the unwritten steps and the own written ones switched since. */
+export function loadOf(j: Jurnal): JurnalYuki {
+  return {
+    qadamlar: j.qadamlar.slice(j.yozilgan).map(({ id, amal, faol }) => ({ id, amal, faol })),
+    faol: j.qadamlar.slice(0, j.yozilgan).filter((q) => q.ozi && j.yozilganFaol.get(q.id) !== q.faol).map((q) => [q.id, q.faol]),
+  };
+}
+
+/** The log once `yuk` was written: its steps are written ones, its switches as written. */
+export function loadWritten(j: Jurnal, yuk: JurnalYuki): Jurnal {
+  const yozilganFaol = new Map(j.yozilganFaol);
+  for (const [id, faol] of yuk.faol) yozilganFaol.set(id, faol);
+  for (const q of yuk.qadamlar) yozilganFaol.set(q.id, q.faol);
+  const written = new Set(yuk.qadamlar.map((q) => q.id));
+  const yozilgan = j.qadamlar.findIndex((q, i) => i >= j.yozilgan && !written.has(q.id));
+  return { ...j, yozilgan: yozilgan < 0 ? j.qadamlar.length : yozilgan, yozilganFaol };
+}
+
+/** The own unwritten steps with their ids renamed (their items gave up an id to another writer's). */
+export function renamedUnwritten(j: Jurnal, nomlar: ReadonlyMap<string, string>): Jurnal {
+  if (nomlar.size === 0) return j;
+  const r = (id: string) => nomlar.get(id) ?? id;
+  const amal = (a: Amal): Amal => {
+    switch (a.tur) {
+      case 'ochir':
+      case 'kochir':
+        return { ...a, idlar: a.idlar.map(r) };
+      case 'kes':
+      case 'tezlik':
+        return { ...a, id: r(a.id) };
+      case 'farq':
+        return { ...a, oldin: renameIds(a.oldin, nomlar), keyin: renameIds(a.keyin, nomlar) };
+    }
+  };
+  return { ...j, qadamlar: j.qadamlar.map((q, i) => (i < j.yozilgan ? q : { ...q, amal: amal(q.amal) })) };
+}
+
+/** The log with one write of another page laid in; null when it switches a step the log never had. */
+function withLoad(j: Jurnal, yuk: JurnalYuki): Jurnal | null {
+  const bor = new Set(j.qadamlar.map((q) => q.id));
+  if (yuk.qadamlar.some((q) => bor.has(q.id)) || yuk.faol.some(([id]) => !bor.has(id))) return null;
+  const faol = new Map(yuk.faol);
+  const qadamlar = [
+    ...j.qadamlar.slice(0, j.yozilgan).map((q) => (faol.has(q.id) ? { ...q, faol: faol.get(q.id)! } : q)),
+    ...yuk.qadamlar.map((q) => ({ id: q.id, amal: q.amal, faol: q.faol, ozi: false })),
+    ...j.qadamlar.slice(j.yozilgan),
+  ];
+  return { ...j, qadamlar, yozilgan: j.yozilgan + yuk.qadamlar.length };
+}
+
+/**
+ * The log with other pages' writes laid in, in the order they landed: their steps land after the
+ * written ones (before the editor's own unwritten ones) and their switches are set. Null when they
+ * do not follow from what the log holds stored: a step switched that the log never had, or a result
+ * other than `next`.
+ */
+export function heardLoads(j: Jurnal, yuklar: readonly JurnalYuki[], next: ProjectDoc): Jurnal | null {
+  let out: Jurnal | null = j;
+  for (const yuk of yuklar) out = out && withLoad(out, yuk);
+  return out && sameContent({ ...storedOf(out), keyingiId: 0 }, { ...next, keyingiId: 0 }) ? out : null;
+}
+
+/** A carried load as the wire gives it; null when it is not one. */
+export function parseLoad(matn: string | undefined): JurnalYuki | null {
+  if (matn === undefined) return null;
+  try {
+    const y = JSON.parse(matn) as unknown;
+    if (typeof y !== 'object' || y === null) return null;
+    const { qadamlar, faol } = y as Record<string, unknown>;
+    if (!Array.isArray(qadamlar) || !Array.isArray(faol)) return null;
+    return y as JurnalYuki;
+  } catch {
+    return null;
+  }
+}

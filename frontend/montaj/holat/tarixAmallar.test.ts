@@ -1,0 +1,304 @@
+// Two editors of one project with the magnetic main track, each acting only on its own clips, saving
+// and hearing each other's writes (each write with the operations that made it) in random order, and
+// undoing and redoing at random. A model folds the same operations, named by what the clips hold
+// rather than by id, in the order the writes landed, with every undone one left out: after every step
+// the stored project, and each editor's present once it has heard the last write, is the model's.
+import fc from 'fast-check';
+import { describe, expect, it } from 'vitest';
+import { doc, matn, video } from '../../project/namuna';
+import { clipEnd, getMainVideoTrack, isTrackLocked, spansOverlap } from '../../project/tahrir/asos';
+import { setClipSpeed } from '../../project/tahrir/kesish';
+import { deleteClips, setClipText } from '../../project/tahrir/kliplar';
+import { moveMainTrackClips, trimMainTrackClip } from '../../project/tahrir/magnit';
+import { IdCounter } from '../../project/hujjat';
+import { addTextClip } from '../../project/tahrir/qoshish';
+import { insertTrack } from '../../project/tahrir/yolaklar';
+import type { Clip, ProjectDoc } from '../../project/turlar';
+import { addTextAtPlayhead } from './amallar';
+import type { Amal, JurnalYuki } from './jurnal';
+import { layElsewhere, markStored, newEditHistory, pushEditHistory, redoEdit, undoEdit, writeLoad, type EditHistory } from './tarix';
+
+type Side = 'A' | 'B';
+
+/** An editor's act, on the i-th of its own clips (of the kind it needs) in its present. */
+type Act =
+  | { tur: 'ochir'; i: number; yopib: boolean }
+  | { tur: 'kochir'; i: number; vaqt: number }
+  | { tur: 'kes'; i: number; tomon: 'chap' | 'ong'; surilish: number }
+  | { tur: 'tezlik'; i: number; tezlik: number }
+  | { tur: 'matn'; ms: number }
+  | { tur: 'yozuv'; i: number };
+
+type Step = { tur: 'qil'; side: Side; act: Act } | { tur: 'saqla' | 'esh' | 'qaytar' | 'takrorla' | 'qayta'; side: Side };
+
+/** An operation as the model holds it: its clips by tag. */
+type ModelOp =
+  | { tur: 'ochir'; teglar: string[]; yopib: boolean }
+  | { tur: 'kochir'; teglar: string[]; vaqt: number }
+  | { tur: 'kes'; teg: string; tomon: 'chap' | 'ong'; surilish: number }
+  | { tur: 'tezlik'; teg: string; tezlik: number }
+  | { tur: 'matn'; teg: string; ms: number; yolak: string }
+  | { tur: 'yozuv'; teg: string; matn: string };
+
+/** What tells a clip apart whatever id it has: its text before "|". */
+const tagOf = (k: Clip): string => k.matn.split('|')[0];
+const ownerOf = (tag: string): Side => (tag.startsWith('A') ? 'A' : 'B');
+const idsOf = (l: ProjectDoc, teglar: readonly string[]) => l.kliplar.filter((k) => teglar.includes(tagOf(k))).map((k) => k.id);
+const idOf = (l: ProjectDoc, teg: string) => idsOf(l, [teg])[0] ?? '';
+
+/**
+ * The text on the track the editor put it on (named; the editor's add made it when the model holds
+ * none) when that is free at its span, else on the first free text track, else on a new one.
+ */
+function modelAdd(l: ProjectDoc, teg: string, ms: number, yolak: string): ProjectDoc {
+  const r = addTextClip(l, teg, ms, 'oddiy', yolak);
+  if (!r.id) return l;
+  const klip = r.loyiha.kliplar.find((k) => k.id === r.id)!;
+  const free = (yolakId: string) =>
+    !isTrackLocked(l, yolakId) && !l.kliplar.some((k) => k.yolakId === yolakId && spansOverlap(klip.boshlanish, clipEnd(klip), k.boshlanish, clipEnd(k)));
+  const named = l.yolaklar.find((y) => y.nom === yolak && y.tur === 'matn');
+  if (named && free(named.id)) return { ...l, kliplar: [...l.kliplar, { ...klip, yolakId: named.id }], keyingiId: r.loyiha.keyingiId };
+  if (named) return r.loyiha;
+  const hisob = new IdCounter(r.loyiha.keyingiId);
+  const { yolaklar, yolak: yangi } = insertTrack(l, hisob, 'matn', yolak);
+  return { ...l, yolaklar, kliplar: [...l.kliplar, { ...klip, yolakId: yangi.id }], keyingiId: hisob.keyingi };
+}
+
+function modelApply(l: ProjectDoc, op: ModelOp): ProjectDoc {
+  switch (op.tur) {
+    case 'ochir':
+      return deleteClips(l, idsOf(l, op.teglar), op.yopib);
+    case 'kochir':
+      return moveMainTrackClips(l, idsOf(l, op.teglar), op.vaqt);
+    case 'kes':
+      return trimMainTrackClip(l, idOf(l, op.teg), op.tomon, op.surilish);
+    case 'tezlik':
+      return setClipSpeed(l, idOf(l, op.teg), op.tezlik);
+    case 'matn':
+      return modelAdd(l, op.teg, op.ms, op.yolak);
+    case 'yozuv':
+      return setClipText(l, idOf(l, op.teg), op.matn);
+  }
+}
+
+/** A project as the model compares it: each clip by tag with its place, and the lanes of the other tracks. */
+function shape(l: ProjectDoc) {
+  const asosiy = getMainVideoTrack(l)?.id;
+  const kliplar = l.kliplar
+    .map((k) => ({ teg: k.matn, asosiy: k.yolakId === asosiy, boshlanish: k.boshlanish, davomiylik: k.davomiylik, tezlik: k.tezlik, kesim: k.kesim }))
+    .sort((a, b) => a.teg.localeCompare(b.teg));
+  const yolaklar = l.yolaklar
+    .filter((y) => y.id !== asosiy)
+    .map((y) => l.kliplar.filter((k) => k.yolakId === y.id).map(tagOf).sort().join(','))
+    .filter((s) => s !== '')
+    .sort();
+  return { kliplar, yolaklar };
+}
+
+const baseArb = fc
+  .record({
+    sahnalar: fc.array(fc.record({ uzunlik: fc.integer({ min: 2, max: 6 }), teshik: fc.constantFrom(0, 0, 0, 2, 4) }), { minLength: 2, maxLength: 5 }),
+    yozuvlar: fc.uniqueArray(fc.integer({ min: 0, max: 10 }), { maxLength: 3 }),
+  })
+  .map((r): ProjectDoc => {
+    let t = 0;
+    const kliplar: Clip[] = r.sahnalar.map((s, i) => {
+      t += s.teshik * 500;
+      const k = video(`k${i + 1}`, t, s.uzunlik * 500, { matn: `${i % 2 === 0 ? 'A' : 'B'}s${i + 1}` });
+      t += s.uzunlik * 500;
+      return k;
+    });
+    r.yozuvlar.forEach((s, i) => kliplar.push(matn(`k${i + 10}`, s * 1000, 800, { matn: `${i % 2 === 0 ? 'A' : 'B'}y${i + 10}` })));
+    return doc({ magnit: true, kliplar, keyingiId: 20 });
+  });
+
+const sideArb = fc.constantFrom<Side>('A', 'B');
+const actArb: fc.Arbitrary<Act> = fc.oneof(
+  fc.record({ tur: fc.constant('ochir' as const), i: fc.nat(4), yopib: fc.boolean() }),
+  fc.record({ tur: fc.constant('kochir' as const), i: fc.nat(4), vaqt: fc.integer({ min: 0, max: 40 }).map((x) => x * 500) }),
+  fc.record({ tur: fc.constant('kes' as const), i: fc.nat(4), tomon: fc.constantFrom<'chap' | 'ong'>('chap', 'ong'), surilish: fc.integer({ min: -3, max: 3 }).map((x) => x * 500) }),
+  fc.record({ tur: fc.constant('tezlik' as const), i: fc.nat(4), tezlik: fc.constantFrom(0.5, 1, 2) }),
+  fc.record({ tur: fc.constant('matn' as const), ms: fc.integer({ min: 0, max: 10 }).map((x) => x * 1000) }),
+  fc.record({ tur: fc.constant('yozuv' as const), i: fc.nat(4) }),
+);
+const stepArb: fc.Arbitrary<Step> = fc.oneof(
+  { weight: 4, arbitrary: fc.record({ tur: fc.constant('qil' as const), side: sideArb, act: actArb }) },
+  { weight: 3, arbitrary: fc.record({ tur: fc.constantFrom('saqla' as const, 'esh' as const), side: sideArb }) },
+  { weight: 2, arbitrary: fc.record({ tur: fc.constantFrom('qaytar' as const, 'takrorla' as const), side: sideArb }) },
+  { weight: 1, arbitrary: fc.record({ tur: fc.constant('qayta' as const), side: sideArb }) },
+);
+
+interface Entry {
+  op: ModelOp;
+  egasi: Side;
+  /** Switched on in its editor, and as its editor last wrote it. */
+  faol: boolean;
+  yozilgan: boolean;
+}
+
+interface Editor {
+  tarix: EditHistory;
+  /** How many writes the editor has heard (or made). */
+  eshitgan: number;
+  /** Its steps not written yet, in order, and its own undo and redo stacks (entries of the model). */
+  yozilmagan: Entry[];
+  ortga: Entry[];
+  oldinga: Entry[];
+}
+
+function run(base: ProjectDoc, steps: Step[]): void {
+  let stored = base;
+  /** Every write: the project it left and what it carried. */
+  const writes: { loyiha: ProjectDoc; yuk: JurnalYuki | null }[] = [{ loyiha: base, yuk: null }];
+  /** The model's log: the operations in the order their writes landed. */
+  const landed: Entry[] = [];
+  const ed: Record<Side, Editor> = {
+    A: { tarix: newEditHistory(base), eshitgan: 0, yozilmagan: [], ortga: [], oldinga: [] },
+    B: { tarix: newEditHistory(base), eshitgan: 0, yozilmagan: [], ortga: [], oldinga: [] },
+  };
+  let n = 0;
+  /** The model as `side` holds it (its own switches as they are now), or as stored. */
+  const fold = (entries: Entry[], side?: Side) =>
+    entries.reduce((l, e) => ((e.egasi === side ? e.faol : e.yozilgan) ? modelApply(l, e.op) : l), base);
+  const trace: string[] = [];
+
+  const check = (where: string) => {
+    expect(shape(stored), `${where}: the stored project\n${trace.join('\n')}`).toEqual(shape(fold(landed)));
+    for (const side of ['A', 'B'] as const) {
+      const e = ed[side];
+      if (e.eshitgan !== writes.length - 1) continue;
+      expect(shape(e.tarix.joriy), `${where}: ${side}'s present\n${trace.join('\n')}`).toEqual(shape(fold([...landed, ...e.yozilmagan], side)));
+    }
+  };
+
+  const hear = (side: Side) => {
+    const e = ed[side];
+    if (e.eshitgan === writes.length - 1) return;
+    const missed = writes.slice(e.eshitgan + 1);
+    const yuklar = missed.every((w) => w.yuk) ? missed.map((w) => w.yuk!) : [];
+    e.tarix = layElsewhere(e.tarix, writes[e.eshitgan].loyiha, stored, yuklar).tarix;
+    e.eshitgan = writes.length - 1;
+  };
+  const save = (side: Side) => {
+    hear(side);
+    const e = ed[side];
+    const yuk = writeLoad(e.tarix);
+    // What the file and the event give back are fresh copies.
+    stored = structuredClone(e.tarix.joriy);
+    writes.push({ loyiha: stored, yuk: yuk && (JSON.parse(JSON.stringify(yuk)) as JurnalYuki) });
+    e.tarix = markStored(e.tarix, stored, yuk);
+    e.eshitgan = writes.length - 1;
+    landed.push(...e.yozilmagan);
+    e.yozilmagan = [];
+    for (const x of landed) if (x.egasi === side) x.yozilgan = x.faol;
+  };
+
+  const act = (side: Side, a: Act) => {
+    const e = ed[side];
+    const l = e.tarix.joriy;
+    const asosiy = getMainVideoTrack(l)?.id;
+    const own = (pick: (k: Clip) => boolean) => l.kliplar.filter((k) => ownerOf(tagOf(k)) === side && pick(k));
+    const nth = (pick: (k: Clip) => boolean, i: number) => {
+      const ks = own(pick);
+      return ks.length === 0 ? undefined : ks[i % ks.length];
+    };
+    let amal: Amal | undefined;
+    let op: ModelOp | undefined;
+    let next = l;
+    if (a.tur === 'ochir') {
+      const k = nth(() => true, a.i);
+      if (!k) return;
+      amal = { tur: 'ochir', idlar: [k.id], yopib: a.yopib };
+      op = { tur: 'ochir', teglar: [tagOf(k)], yopib: a.yopib };
+    } else if (a.tur === 'kochir') {
+      const k = nth((x) => x.yolakId === asosiy, a.i);
+      if (!k) return;
+      amal = { tur: 'kochir', idlar: [k.id], vaqt: a.vaqt };
+      op = { tur: 'kochir', teglar: [tagOf(k)], vaqt: a.vaqt };
+    } else if (a.tur === 'kes') {
+      const k = nth((x) => x.yolakId === asosiy, a.i);
+      if (!k) return;
+      amal = { tur: 'kes', id: k.id, tomon: a.tomon, surilish: a.surilish };
+      op = { tur: 'kes', teg: tagOf(k), tomon: a.tomon, surilish: a.surilish };
+    } else if (a.tur === 'tezlik') {
+      const k = nth((x) => x.yolakId === asosiy, a.i);
+      if (!k) return;
+      amal = { tur: 'tezlik', id: k.id, tezlik: a.tezlik };
+      op = { tur: 'tezlik', teg: tagOf(k), tezlik: a.tezlik };
+    } else if (a.tur === 'matn') {
+      const teg = `${side}t${++n}`;
+      const r = addTextAtPlayhead(l, teg, a.ms, 'oddiy', teg);
+      next = r.loyiha;
+      const klip = next.kliplar.find((k) => k.id === r.id);
+      op = { tur: 'matn', teg, ms: a.ms, yolak: next.yolaklar.find((y) => y.id === klip?.yolakId)?.nom ?? '' };
+    } else {
+      const k = nth((x) => x.turi === 'matn', a.i);
+      if (!k) return;
+      const yangi = `${tagOf(k)}|${++n}`;
+      next = setClipText(l, k.id, yangi);
+      op = { tur: 'yozuv', teg: tagOf(k), matn: yangi };
+    }
+    if (amal) next = applyNamed(l, amal);
+    const t = pushEditHistory(e.tarix, next, amal);
+    if (t === e.tarix) return;
+    e.tarix = t;
+    const entry: Entry = { op, egasi: side, faol: true, yozilgan: false };
+    e.yozilmagan.push(entry);
+    e.ortga.push(entry);
+    e.oldinga = [];
+  };
+
+  for (const s of steps) {
+    const e = ed[s.side];
+    trace.push(s.tur === 'qil' ? `${s.side} ${JSON.stringify(s.act)}` : `${s.side} ${s.tur}`);
+    if (s.tur === 'qil') act(s.side, s.act);
+    else if (s.tur === 'saqla') save(s.side);
+    else if (s.tur === 'esh') hear(s.side);
+    else if (s.tur === 'qayta') {
+      // Both editors leave (saving) and the project is opened again: new histories on what is stored.
+      save(s.side);
+      save(s.side === 'A' ? 'B' : 'A');
+      for (const side of ['A', 'B'] as const) {
+        ed[side] = { tarix: newEditHistory(structuredClone(stored)), eshitgan: writes.length - 1, yozilmagan: [], ortga: [], oldinga: [] };
+      }
+    }
+    else if (s.tur === 'qaytar' && e.tarix.oldingi.length > 0) {
+      e.tarix = undoEdit(e.tarix);
+      const entry = e.ortga.pop()!;
+      entry.faol = false;
+      e.oldinga.unshift(entry);
+    } else if (s.tur === 'takrorla' && e.tarix.keyingi.length > 0) {
+      e.tarix = redoEdit(e.tarix);
+      const entry = e.oldinga.shift()!;
+      entry.faol = true;
+      e.ortga.push(entry);
+    }
+    check(trace[trace.length - 1]);
+  }
+  save('A');
+  save('B');
+  hear('A');
+  check('the end');
+}
+
+/** A named operation as the editor runs it. */
+function applyNamed(l: ProjectDoc, a: Amal): ProjectDoc {
+  switch (a.tur) {
+    case 'ochir':
+      return deleteClips(l, a.idlar, a.yopib);
+    case 'kochir':
+      return moveMainTrackClips(l, a.idlar, a.vaqt);
+    case 'kes':
+      return trimMainTrackClip(l, a.id, a.tomon, a.surilish);
+    case 'tezlik':
+      return setClipSpeed(l, a.id, a.tezlik);
+    case 'farq':
+      return a.keyin;
+  }
+}
+
+describe('two editors of one project end as their operations folded in the order their writes landed', () => {
+  it('the stored project and each editor that heard the last write hold the model, through undos and redos', () => {
+    fc.assert(fc.property(baseArb, fc.array(stepArb, { minLength: 2, maxLength: 16 }), (base, steps) => run(base, steps)), { numRuns: 300 });
+  }, 60_000);
+});
