@@ -7,8 +7,9 @@ export default defineConfig({
     include: ['**/*.test.ts', '**/*.test.tsx'],
     exclude: ['node_modules/**', 'dist/**'],
     environment: 'node',
-    // Generous on a loaded machine: a test's own waits bound what it checks.
-    testTimeout: 30_000,
-    hookTimeout: 30_000,
+    // Only a guard against a hang: a test's own waits bound what it checks, and a machine busy with
+    // other jobs can take several times as long as an idle one over a large component test.
+    testTimeout: 120_000,
+    hookTimeout: 120_000,
   },
 });
