@@ -1,8 +1,8 @@
 // @vitest-environment happy-dom
 // A topic typed into the automatic mode's field and started with «Boshlash», with keys that come
 // late, as WebKitGTK hands them over: some after the click while the start waits for the field's
-// last keys, and some after the script step has started, while it saves and reads the work. Each
-// key lands in the focused field at its caret, and a disabled field takes none.
+// last keys, and some after the script step has started. Each key lands in the focused field at its
+// caret, and a disabled field takes none.
 import fc from 'fast-check';
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -81,15 +81,20 @@ const topic = fc
   .array(fc.stringMatching(/^[A-Za-z][a-z]{0,7}$/), { minLength: 1, maxLength: 4 })
   .map((sozlar) => sozlar.join(' '));
 
-/** A topic with where the click comes (after at least one key) and where the script step starts (not before the click). */
-const lateKeys = topic.chain((matn) =>
-  fc.integer({ min: 1, max: matn.length }).chain((bosildi) => fc.integer({ min: bosildi, max: matn.length }).map((boshlandi) => [matn, bosildi, boshlandi] as const)),
-);
+/** `n` places in order from `min` to `max`. */
+const places = (n: number, min: number, max: number): fc.Arbitrary<number[]> =>
+  n === 0 ? fc.constant([]) : fc.integer({ min, max }).chain((i) => places(n - 1, i, max).map((rest) => [i, ...rest]));
+
+/**
+ * A topic with where the click comes (after at least one key), where the script step starts, and
+ * where the host has saved and read the work for it.
+ */
+const lateKeys = topic.chain((matn) => places(3, 1, matn.length).map(([bosildi, boshlandi, oqildi]) => [matn, bosildi!, boshlandi!, oqildi!] as const));
 
 describe('the automatic mode started with keys still on their way', () => {
   it('starts the script step with the whole topic, stores it and keeps it in the field, wherever the late keys land', async () => {
     await fc.assert(
-      fc.asyncProperty(lateKeys, async ([matn, bosildi, boshlandi]) => {
+      fc.asyncProperty(lateKeys, async ([matn, bosildi, boshlandi, oqildi]) => {
         try {
           host();
           mount(<AvtoScreen papka={papka} loyiha={newProject('Misr')} orqaga={() => {}} montajOch={() => {}} />);
@@ -110,15 +115,21 @@ describe('the automatic mode started with keys still on their way', () => {
             key(harf);
             await wait(100);
           }
-          // The step starts, and the host is slow to save and read the work: the rest come meanwhile.
+          // The step starts, and the host is slow to save and read the work: keys come meanwhile,
+          // and after it, as a page that was busy gets them one by one.
           let answer!: () => void;
           held = new Promise((r) => (answer = r));
           await wait(maxTypingQuietMs);
           expect($('[data-avto-toxtat]')).not.toBeNull();
-          for (const harf of matn.slice(boshlandi)) key(harf);
+          for (const harf of matn.slice(boshlandi, oqildi)) key(harf);
           held = null;
           answer();
-          await wait(50);
+          await wait(5);
+          for (const harf of matn.slice(oqildi)) {
+            key(harf);
+            await wait(30);
+          }
+          await wait(maxTypingQuietMs);
           expect(asked.length).toBe(1);
           expect(asked[0]).toContain(`${matn}`);
           expect(readScriptWork(ishJson.qiymat).ish?.mavzu).toBe(matn);

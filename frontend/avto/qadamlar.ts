@@ -36,11 +36,11 @@ export interface ScriptStepDeps {
   ish(): ScriptWork;
   ishOzgardi(ish: ScriptWork): void;
   /**
-   * Takes the topic field over from the start click: its text when keys landed there after the click
-   * (WebKitGTK may hand the click over before keys typed ahead of it), else null. The field stays
-   * open to them until this is called.
+   * Takes the topic field over from the start click once it has been quiet a moment: its text when
+   * keys landed there after the click (WebKitGTK may hand the click over before keys typed ahead of
+   * it), else null. The field stays open to them until then.
    */
-  mavzuniOl(): string | null;
+  mavzuniOl(): Promise<string | null>;
   shablon: VideoTemplate | null;
   /** A usable AI text service, or null. */
   xizmat: Exclude<WorkService, 'qolda'> | null;
@@ -73,8 +73,8 @@ export function scriptStep(d: ScriptStepDeps): StepRoutine {
       // An edit that could not be saved is no reason to run on the stored topic: nothing starts.
       if (!(await d.ishIo.saqla())) return { holat: 'xato', izoh: uiText('av.saqlanmadi') };
       const stored = await d.ishIo.oqi();
-      // The topic goes on with the keys that reached its field while the work was saved and read.
-      const kech = d.mavzuniOl();
+      // The topic goes on with the keys that reached its field after the click.
+      const kech = await d.mavzuniOl();
       const mine = d.ish();
       if ((kech ?? (stored ?? mine).mavzu).trim() === '') return { holat: 'xato', izoh: uiText('av.mavzuKerak') };
       const withTopic = (w: ScriptWork): ScriptWork => (kech === null || w.mavzu === kech ? w : { ...w, mavzu: kech });

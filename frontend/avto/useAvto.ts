@@ -88,7 +88,8 @@ export function useAvto(p: AvtoInput, l: Loaded) {
   const mavzuMaydon = useRef<HTMLTextAreaElement>(null);
   const uzatilgan = useRef<string | null>(null);
   const [mavzuUzatildi, setMavzuUzatildi] = useState(false);
-  const mavzuniOl = (): string | null => {
+  /** Ends the hand-over: the field's text when keys landed there after the click, else null. */
+  const uzatishniTugat = (): string | null => {
     const matn = uzatilgan.current;
     if (matn === null) return null;
     uzatilgan.current = null;
@@ -96,8 +97,13 @@ export function useAvto(p: AvtoInput, l: Loaded) {
     const hozir = takeHandedField(matn);
     return hozir === null || hozir === matn ? null : cutChars(hozir, avtoTopicMax);
   };
-  const mavzuniOlRef = useRef(mavzuniOl);
-  mavzuniOlRef.current = mavzuniOl;
+  const mavzuniOl = async (): Promise<string | null> => {
+    if (uzatilgan.current === null) return null;
+    await tinch.jimlik();
+    return uzatishniTugat();
+  };
+  const mavzuRef = useRef({ mavzuniOl, uzatishniTugat });
+  mavzuRef.current = { mavzuniOl, uzatishniTugat };
   const ishRef = useRef(ish);
   ishRef.current = ish;
   const loyihaRef = useRef(loyiha);
@@ -161,11 +167,11 @@ export function useAvto(p: AvtoInput, l: Loaded) {
             await changeTopicsDoc((now) => ({ ...now, tarix: addTopicHistory(now.tarix, entry) }));
           },
           ishIo: { saqla: ishSaqlash.flush, oqi: () => readStoredScriptWork(p.papka), ozgartir: (f) => changeScriptWork(p.papka, f) },
-          mavzuniOl: () => mavzuniOlRef.current(),
+          mavzuniOl: () => mavzuRef.current.mavzuniOl(),
           })(ctx);
         } finally {
           // A step that ended before it read the topic gives the field back too.
-          mavzuniOlRef.current();
+          mavzuRef.current.uzatishniTugat();
         }
       },
       rasmlar: imagesStep({ sana: () => readSceneImageCount(p.papka, loyihaRef.current), sanoqOzgardi: setSanoq, kutish }),
@@ -283,7 +289,7 @@ export function useAvto(p: AvtoInput, l: Loaded) {
     }
     void runner.start();
     // No script step started (another run goes on): the field is nobody's to take.
-    if (runner.state.ishlayapti !== 'skript') mavzuniOl();
+    if (runner.state.ishlayapti !== 'skript') uzatishniTugat();
   };
 
   const skriptTayyor = s.hujjat.qadamlar.skript.holat === 'tayyor';
