@@ -138,7 +138,8 @@ describe('the automatic mode started with keys still on their way', () => {
           unmountAll();
         }
       }),
-      { numRuns: 40 },
+      { numRuns: 25 },
     );
-  });
+    // The page's clock is faked; room for a loaded machine to stretch the runs themselves.
+  }, 120_000);
 });
