@@ -1,6 +1,7 @@
 // The quiz and size studios store what their screens show: a reorder and a sort are kept after
-// reopening, an edit made in one page beside another page's edit of the same item keeps both, and a
-// space or a line break typed before the studio's save stays in its field.
+// reopening, an edit made in one page beside another page's edit of the same item keeps both, a
+// space or a line break typed before the studio's save stays in its field, and a field takes no more
+// than its document keeps.
 import type { BrowserContext, Page } from '@playwright/test';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
