@@ -8,7 +8,8 @@ until it answers something other than "", which is printed as one line. Run unde
 An answer "kadr <file.png>" takes a picture of the window (ffmpeg's X11 capture) and goes on. An
 answer "klav <json>" types {"matn"} into the focused element with key events as GTK hands them to
 the view, one every {"oraliq"} ms, clicks {"x", "y"} (view pixels) {"bosish"} ms after the last key
-(or runs the JavaScript {"keyin"} in the page then instead), and goes on.
+(or runs the JavaScript {"keyin"} in the page then instead), types {"kech"} (when given) from
+{"kechOraliq"} ms after the click on, and goes on.
 LUMIVAR_KANVAS_GL=1 keeps the engine's GL canvases, for comparison with the program's choice;
 LUMIVAR_KONSOL=1 prints the page's console lines too.
 """
@@ -81,20 +82,25 @@ def put_click(x, y):
         e.put()
 
 
+def type_at(ch, ms):
+    keyval = Gdk.unicode_to_keyval(ord(ch))
+    state = Gdk.ModifierType.SHIFT_MASK if ch.isupper() else Gdk.ModifierType(0)
+
+    def key():
+        put_key(keyval, state, True)
+        put_key(keyval, state, False)
+        return False
+
+    GLib.timeout_add(ms, key)
+
+
 def type_then_click(spec):
     view.grab_focus()
     gap = int(spec.get("oraliq", 25))
     chars = list(spec["matn"])
     for i, ch in enumerate(chars):
-        keyval = Gdk.unicode_to_keyval(ord(ch))
-        state = Gdk.ModifierType.SHIFT_MASK if ch.isupper() else Gdk.ModifierType(0)
+        type_at(ch, i * gap)
 
-        def key(kv=keyval, st=state):
-            put_key(kv, st, True)
-            put_key(kv, st, False)
-            return False
-
-        GLib.timeout_add(i * gap, key)
     def after():
         if "keyin" in spec:
             evaluate(spec["keyin"], lambda answer, error: None)
@@ -102,7 +108,10 @@ def type_then_click(spec):
             put_click(spec["x"], spec["y"])
         return False
 
-    GLib.timeout_add(max(len(chars) - 1, 0) * gap + int(spec.get("bosish", 100)), after)
+    click_ms = max(len(chars) - 1, 0) * gap + int(spec.get("bosish", 100))
+    GLib.timeout_add(click_ms, after)
+    for i, ch in enumerate(spec.get("kech", "")):
+        type_at(ch, click_ms + int(spec.get("kechOraliq", 50)) + i * gap)
 
 
 def evaluate(script, then):

@@ -1,6 +1,7 @@
 // The quiz and size studios store what their screens show: a reorder and a sort are kept after
-// reopening, an edit made in one page beside another page's edit of the same item keeps both, and a
-// space or a line break typed before the studio's save stays in its field.
+// reopening, an edit made in one page beside another page's edit of the same item keeps both, a
+// space or a line break typed before the studio's save stays in its field, and a field takes no more
+// than its document keeps.
 import type { BrowserContext, Page } from '@playwright/test';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -133,4 +134,52 @@ test("a space and a line break typed before the size studio's save stay in their
   await expect.poll(async () => { const o = await stored('O02'); return [o.nom, o.izoh]; }).toEqual(['Qora chumoli 🐜', 'Birinchi qator\nikkinchi']);
   expect((await stored('O03')).nom).toBe('Katta mushuk');
   await expect(other.locator('[data-olcham-studio] [data-obyekt="O02"] [data-nom]')).toHaveValue('Qora chumoli 🐜');
+});
+
+test('the quiz hook keeps a space typed before it is left, and every quiz field takes no more than its stored limit, an emoji at the end whole', async ({ lumivar: program, page }) => {
+  const papka = path.join(program.home, 'Loyihalar', 'Koinot quiz');
+  await writeQuizProject(papka, 'Koinot quiz', koinotQuiz());
+  await openProject(program, page, papka, 'Koinot quiz');
+  const studio = page.locator('[data-quiz-studio]');
+  const file = path.join(papka, 'aqlli', 'quiz.json');
+  const stored = async () => JSON.parse(await readFile(file, 'utf8')) as { hook: string; savollar: { savol: string; variantlar: string[]; izoh: string; rasm: string }[] };
+
+  const hook = studio.locator('[data-hook]');
+  await hook.fill('');
+  await hook.pressSequentially('Qaysi ');
+  // Elsewhere, and back: the hook is stored trimmed, and the field keeps the space.
+  await studio.locator('[data-savol="Q01"] [data-izoh]').click();
+  await expect.poll(async () => (await stored()).hook).toBe('Qaysi');
+  await expect(hook).toHaveValue('Qaysi ');
+  await hook.click();
+  await hook.press('End');
+  await hook.pressSequentially('sayyora qizil?');
+  await studio.locator('[data-savol="Q01"] [data-izoh]').click();
+  await expect.poll(async () => (await stored()).hook).toBe('Qaysi sayyora qizil?');
+
+  // Each field filled up to its limit with an emoji last, then two more letters typed.
+  const q1 = studio.locator('[data-savol="Q01"]');
+  await q1.locator('.qz-rasm summary').click();
+  const atLimit = (n: number) => `${'a'.repeat(n - 1)}🪐`;
+  const fields = [
+    { field: hook, limit: 120, value: (d: Awaited<ReturnType<typeof stored>>) => d.hook },
+    { field: q1.locator('[data-savol-matn]'), limit: 700, value: (d: Awaited<ReturnType<typeof stored>>) => d.savollar[0]!.savol },
+    { field: q1.locator('[data-variant="1"]'), limit: 120, value: (d: Awaited<ReturnType<typeof stored>>) => d.savollar[0]!.variantlar[1] },
+    { field: q1.locator('[data-izoh]'), limit: 400, value: (d: Awaited<ReturnType<typeof stored>>) => d.savollar[0]!.izoh },
+    { field: q1.locator('[data-rasm-tavsif]'), limit: 500, value: (d: Awaited<ReturnType<typeof stored>>) => d.savollar[0]!.rasm },
+  ];
+  for (const { field, limit } of fields) {
+    await field.fill(atLimit(limit));
+    await field.press('End');
+    await field.pressSequentially('bc');
+    await expect(field).toHaveValue(atLimit(limit));
+  }
+  await studio.locator('[data-savol="Q02"] [data-izoh]').click();
+  await expect.poll(async () => { const d = await stored(); return fields.map((f) => f.value(d)); }).toEqual(fields.map((f) => atLimit(f.limit)));
+
+  // Reopened, every field shows what it showed.
+  await page.reload();
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await q1.locator('.qz-rasm summary').click();
+  for (const { field, limit } of fields) await expect(field).toHaveValue(atLimit(limit));
 });

@@ -2,10 +2,11 @@
 // key events as the window hands them to the page at a fast typist's pace and «Yaratish» clicked
 // 100 ms after the last key, opens the wizard with the whole topic, keys that come after the click
 // included; the «Avto» and script screens' topics, typed and started the same way, reach the AI
-// whole. WebKit sends a click on at once while it hands keys over one at a time, each once the page
-// has handled the one before: a page that is slow with each key gets the last ones after the click.
+// whole, and so does an «Avto» topic whose last key reaches the page after the click. WebKit sends
+// a click on at once while it hands keys over one at a time, each once the page has handled the one
+// before: a page that is slow with each key gets the last ones after the click.
 import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdir, writeFile } from 'node:fs/promises';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { availableParallelism } from 'node:os';
 import path from 'node:path';
 import { startWithKey, stopWithKey } from './kalitOmbori';
@@ -130,6 +131,10 @@ for (const [nom, ochish, maydon, tugma, toxtat] of [
     if (q(${JSON.stringify(maydon)})) { s.bosqich = 'ekran'; s.run = 0; s.qiymatlar = []; }
     return '';
   }
+  if (!s.tinglaydi) {
+    s.tinglaydi = true;
+    window.addEventListener('keydown', (e) => { if (e.isTrusted) s.kalitlar++; }, true);
+  }
   const maydon = q(${JSON.stringify(maydon)});
   if (s.bosqich === 'ekran') {
     if (s.run === ${runs}) return 'natija ' + JSON.stringify(s.qiymatlar);
@@ -146,13 +151,15 @@ for (const [nom, ochish, maydon, tugma, toxtat] of [
     const r = q(${JSON.stringify(tugma)}).getBoundingClientRect();
     s.bosqich = 'yozildi';
     s.bosh = performance.now();
+    s.kalitlar = 0;
     return 'klav ' + JSON.stringify({ matn: ${JSON.stringify(mavzu.slice(1))}, oraliq: 120, bosish: 100, x: r.x + r.width / 2, y: r.y + r.height / 2 });
   }
   if (s.bosqich === 'yozildi') {
+    // Read once the run is seen busy and the page has had all of the try's keys.
     const stop = q(${JSON.stringify(toxtat)});
-    if (!stop && performance.now() - s.bosh < 30000) return '';
+    if ((!stop || s.kalitlar < ${mavzu.length - 1}) && performance.now() - s.bosh < 30000) return '';
+    // The run goes on until it has asked and ends by itself.
     s.qiymatlar.push(maydon?.value ?? null);
-    stop?.click();
     s.run += 1;
     s.bosqich = 'ekran';
     return s.run === 1 ? 'kadr ' + ${JSON.stringify(info.outputPath('yozildi.png'))} : '';
@@ -174,3 +181,89 @@ for (const [nom, ochish, maydon, tugma, toxtat] of [
     }
   });
 }
+
+test('a topic whose last key reaches the «Avto» field after «Boshlash» starts the script step whole in each of three tries', async ({}, info) => {
+  test.skip(webkitMissing() !== null, webkitMissing() ?? '');
+  test.setTimeout(240_000);
+  const mavzu = 'Misr piramidalari';
+  const prompts: string[] = [];
+  // No plan comes back, so each run ends by itself, after it has asked.
+  const fake = await startFakeGemini(async ({ prompt }) => {
+    prompts.push(prompt);
+    await new Promise((r) => setTimeout(r, 200));
+    return 'nothing';
+  });
+  const program = await startWithKey('gemini', 'AIzaSinovKaliti0123456789abcdefghijklmn', { LUMIVAR_URL_GEMINI: fake.origin });
+  const papka = path.join(program.home, 'Loyihalar', 'Misr');
+  await mkdir(path.join(papka, 'ssenariy'), { recursive: true });
+  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify({ versiya: 13, nom: 'Misr', nisbat: '16:9', skript: '', sahnalar: [], kliplar: [] }));
+  await writeFile(
+    path.join(papka, 'ssenariy', 'ish.json'),
+    JSON.stringify({ versiya: 3, mavzu: '', sozlama: { shablon: 'ilmiy', til: 'uz', davomiylik: 2, xizmat: 'gemini', qidiruv: false, muharrirAvto: true } }),
+  );
+  expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Misr', ochilgan: '' }] } })).status).toBe(200);
+  // Each try types all but the last letter, clicks «Boshlash» and types the last letter 50 ms after
+  // the click. The page is busy for a second as the click comes, as a loaded machine keeps it, so the
+  // last key reaches it only after the click, once the start no longer waits for keys. A try is read
+  // once the page has had all of its keys, whenever they come.
+  const qadam = openProjectSteps(
+    papka,
+    {},
+    `  if (s.bosqich === 'ochildi') {
+    q('[data-ochilgan-loyiha="' + CSS.escape(papka) + '"] [data-boshqa-amallar]')?.click();
+    q('[data-ochilgan-loyiha="' + CSS.escape(papka) + '"] [data-avto-och]')?.click();
+    if (q('[data-avto-mavzu]')) { s.bosqich = 'ekran'; s.run = 0; s.qiymatlar = []; }
+    return '';
+  }
+  if (!s.tinglaydi) {
+    s.tinglaydi = true;
+    window.addEventListener('keydown', (e) => { if (e.isTrusted) s.kalitlar++; }, true);
+    window.addEventListener('click', (e) => {
+      if (!e.isTrusted || s.bosqich !== 'yozildi') return;
+      const oxiri = performance.now() + 1000;
+      while (performance.now() < oxiri);
+    }, true);
+  }
+  const maydon = q('[data-avto-mavzu]');
+  if (s.bosqich === 'ekran') {
+    // The try's run has ended.
+    if (!maydon || maydon.disabled || q('[data-avto-toxtat]')) return '';
+    if (s.run === 1 && !s.kadr) {
+      s.kadr = true;
+      return 'kadr ' + ${JSON.stringify(info.outputPath('kech-kalit.png'))};
+    }
+    if (s.run === ${runs}) return 'natija ' + JSON.stringify(s.qiymatlar);
+    if (maydon.value !== ${JSON.stringify(mavzu[0])}) {
+      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(maydon, ${JSON.stringify(mavzu[0])});
+      maydon.dispatchEvent(new Event('input', { bubbles: true }));
+      return '';
+    }
+    maydon.focus();
+    maydon.setSelectionRange(1, 1);
+    const r = q('[data-avto-boshla]').getBoundingClientRect();
+    s.bosqich = 'yozildi';
+    s.kalitlar = 0;
+    return 'klav ' + JSON.stringify({ matn: ${JSON.stringify(mavzu.slice(1, -1))}, oraliq: 120, bosish: 100, x: r.x + r.width / 2, y: r.y + r.height / 2, kech: ${JSON.stringify(mavzu.slice(-1))}, kechOraliq: 50 });
+  }
+  if (s.bosqich === 'yozildi') {
+    if (s.kalitlar < ${mavzu.length - 1}) return '';
+    s.qiymatlar.push(maydon?.value ?? null);
+    s.run += 1;
+    s.bosqich = 'ekran';
+    return '';
+  }
+  return '';`,
+  );
+  try {
+    const { natija, out } = await runSteps(program, qadam, 200);
+    expect(natija, out).toBe(JSON.stringify(Array.from({ length: runs }, () => mavzu)));
+    // Every run asked the AI about the whole topic, and the work holds it.
+    const asked = prompts.map((p) => /Misr p[a-z]*/.exec(p)?.[0]).filter((m) => m !== undefined);
+    expect(asked.length, out).toBeGreaterThanOrEqual(runs);
+    expect(new Set(asked)).toEqual(new Set([mavzu]));
+    expect((JSON.parse(await readFile(path.join(papka, 'ssenariy', 'ish.json'), 'utf8')) as { mavzu: string }).mavzu).toBe(mavzu);
+  } finally {
+    await stopWithKey(program, 'gemini');
+    await fake.close();
+  }
+});

@@ -18,7 +18,7 @@ const stateText = (s: RunnerState, q: AvtoStep) => (s.ishlayapti === q ? uiText(
 
 /** The script step's start: what it still needs and the start button. */
 function ScriptStart({ a }: { a: AvtoState }): ReactElement {
-  const { l, s, ish, xizmat, yangiroq, runner, tinch } = a;
+  const { l, s, ish, xizmat, yangiroq, tinch, boshla } = a;
   const before = s.hujjat.qadamlar.skript.vaqt !== null;
   return (
     <div className="avto-amallar">
@@ -30,7 +30,7 @@ function ScriptStart({ a }: { a: AvtoState }): ReactElement {
         data-avto-boshla=""
         disabled={yangiroq || l.shablon === null || xizmat === null || ish.mavzu.trim() === ''}
         onMouseDown={tinch.onMouseDown}
-        onClick={() => tinch.keyin(() => void runner.start())}
+        onClick={() => tinch.keyin(boshla)}
       >
         <Play size={16} aria-hidden="true" />
         {uiText(before ? 'av.davom' : 'av.boshla')}

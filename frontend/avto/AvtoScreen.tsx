@@ -13,7 +13,7 @@ import { MontageLine, StepItem } from './AvtoQadamlar';
 import { load, type Loaded } from './avtoIo';
 import { avtoSteps } from './hujjat';
 import { readSceneImageCount } from './qadamlar';
-import { useAvto } from './useAvto';
+import { avtoTopicMax, useAvto } from './useAvto';
 import './avto.css';
 import { cutChars } from '../project/qiymat';
 
@@ -76,7 +76,7 @@ export function AvtoScreen(p: AvtoScreenProps): ReactElement {
 
 function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
   const a = useAvto(p, p.l);
-  const { s, ish, setIsh, loyiha, loyihaRef, setLoyiha, setSanoq, setChizishJarayon, chizish, setChizish, ishXato, setIshXato, skriptBand, yangiroq, runner, tinch, next, skriptTayyor, ishlayapti, qolgani } = a;
+  const { s, ish, setIsh, loyiha, loyihaRef, setLoyiha, setSanoq, setChizishJarayon, chizish, setChizish, ishXato, setIshXato, skriptBand, yangiroq, runner, tinch, mavzuMaydon, mavzuUzatildi, next, skriptTayyor, ishlayapti, qolgani } = a;
 
   return (
     <>
@@ -100,11 +100,12 @@ function AvtoBody(p: AvtoScreenProps & { l: Loaded }): ReactElement {
           <span>{uiText('av.mavzu')}</span>
           <textarea
             data-avto-mavzu=""
+            ref={mavzuMaydon}
             value={ish.mavzu}
-            maxLength={1000}
+            maxLength={avtoTopicMax}
             rows={2}
-            disabled={skriptTayyor || ishlayapti || skriptBand || yangiroq}
-            onChange={(e) => setIsh({ ...ish, mavzu: cutChars(e.target.value, 1000) })}
+            disabled={skriptTayyor || (ishlayapti && !mavzuUzatildi) || skriptBand || yangiroq}
+            onChange={(e) => setIsh({ ...ish, mavzu: cutChars(e.target.value, avtoTopicMax) })}
             onKeyDown={tinch.onKeyDown}
           />
         </label>

@@ -11,6 +11,7 @@ import { emptyScriptWork, readScriptWork, scriptWorkDoc } from '../ssenariy/ish'
 import { startScriptJob } from '../ssenariy/yurish';
 import { uiText } from '../matnlar';
 import { click, mount, must, unmountAll } from '../ui/sinovYordami';
+import { typingQuietMs } from '../ui/useTypingSettled';
 import { AvtoScreen } from './AvtoScreen';
 
 vi.mock('../kopruk/kopruk', async (asl) => ({
@@ -62,8 +63,11 @@ afterEach(() => {
   vi.clearAllMocks();
 });
 
+// The script step takes the topic once its field has been quiet a moment.
 const settle = () =>
   act(async () => {
+    for (let i = 0; i < 40; i += 1) await new Promise((r) => setTimeout(r, 0));
+    await new Promise((r) => setTimeout(r, typingQuietMs));
     for (let i = 0; i < 40; i += 1) await new Promise((r) => setTimeout(r, 0));
   });
 

@@ -35,6 +35,12 @@ export interface ScriptStepDeps {
   loyihaOzgardi(loyiha: ProjectDoc): void;
   ish(): ScriptWork;
   ishOzgardi(ish: ScriptWork): void;
+  /**
+   * Takes the topic field over from the start click once it has been quiet a moment: its text when
+   * keys landed there after the click (WebKitGTK may hand the click over before keys typed ahead of
+   * it), else null. The field stays open to them until then.
+   */
+  mavzuniOl(): Promise<string | null>;
   shablon: VideoTemplate | null;
   /** A usable AI text service, or null. */
   xizmat: Exclude<WorkService, 'qolda'> | null;
@@ -66,10 +72,13 @@ export function scriptStep(d: ScriptStepDeps): StepRoutine {
     try {
       // An edit that could not be saved is no reason to run on the stored topic: nothing starts.
       if (!(await d.ishIo.saqla())) return { holat: 'xato', izoh: uiText('av.saqlanmadi') };
-      const mine = d.ish();
       const stored = await d.ishIo.oqi();
-      if ((stored ?? mine).mavzu.trim() === '') return { holat: 'xato', izoh: uiText('av.mavzuKerak') };
-      ish = (await d.ishIo.ozgartir((now) => (now === null ? withService(mine) : withService(now)))) ?? mine;
+      // The topic goes on with the keys that reached its field after the click.
+      const kech = await d.mavzuniOl();
+      const mine = d.ish();
+      if ((kech ?? (stored ?? mine).mavzu).trim() === '') return { holat: 'xato', izoh: uiText('av.mavzuKerak') };
+      const withTopic = (w: ScriptWork): ScriptWork => (kech === null || w.mavzu === kech ? w : { ...w, mavzu: kech });
+      ish = (await d.ishIo.ozgartir((now) => withService(withTopic(now ?? mine)))) ?? mine;
     } catch (e) {
       return { holat: 'xato', izoh: uiText('av.xato', { xato: errorText(e) }) };
     }

@@ -35,7 +35,9 @@ import { chosenTitle, useScriptWorkSave } from '../ssenariy';
 import { changeScriptWork, readStoredScriptWork } from '../ssenariy/yozuv';
 import { onScriptJob, runningScriptJob } from '../ssenariy/yurish';
 import { useReportBusy } from '../ui/bandHisobot';
+import { handTypingOver, takeHandedField } from '../ui/typingHandover';
 import { useTypingSettled } from '../ui/useTypingSettled';
+import { cutChars } from '../project/qiymat';
 import { smartStep } from './aqlliQadam';
 import { assemblyIo, changeAvtoDoc, clipPaths, clipSourceLengths, folderListings, smartIo, usableService, type Loaded } from './avtoIo';
 import type { AvtoStep } from './hujjat';
@@ -43,6 +45,9 @@ import { assemblyStep, musicStep, type ModelChoice } from './montajQadamlar';
 import { avtoVoiceSettings, planApiNarration, voiceStep, type VoiceAction } from './ovozQadam';
 import { ImagesWait, imagesStep, readSceneImageCount, scriptStep, UserChoice, type SceneImageCount } from './qadamlar';
 import { AvtoRunner, type RunnerState, type StepTable } from './yurgizuvchi';
+
+/** The topic's limit in characters. */
+export const avtoTopicMax = 1000;
 
 /** The screen's caller's part of the props the state needs. */
 export interface AvtoInput {
@@ -76,8 +81,29 @@ export function useAvto(p: AvtoInput, l: Loaded) {
   const [chizishJarayon, setChizishJarayon] = useState<{ n: number; jami: number } | null>(null);
   const [chizish, setChizish] = useState(false);
   const [ishXato, setIshXato] = useState<string | null>(null);
-  // The topic field's keys land before a start reads it.
+  // The topic field's keys land before a start reads it; those that come after the click still land
+  // in the field, which the start hands over to the script step and which stays open until the step
+  // takes its text.
   const tinch = useTypingSettled();
+  const mavzuMaydon = useRef<HTMLTextAreaElement>(null);
+  const uzatilgan = useRef<string | null>(null);
+  const [mavzuUzatildi, setMavzuUzatildi] = useState(false);
+  /** Ends the hand-over: the field's text when keys landed there after the click, else null. */
+  const uzatishniTugat = (): string | null => {
+    const matn = uzatilgan.current;
+    if (matn === null) return null;
+    uzatilgan.current = null;
+    setMavzuUzatildi(false);
+    const hozir = takeHandedField(matn);
+    return hozir === null || hozir === matn ? null : cutChars(hozir, avtoTopicMax);
+  };
+  const mavzuniOl = async (): Promise<string | null> => {
+    if (uzatilgan.current === null) return null;
+    await tinch.jimlik();
+    return uzatishniTugat();
+  };
+  const mavzuRef = useRef({ mavzuniOl, uzatishniTugat });
+  mavzuRef.current = { mavzuniOl, uzatishniTugat };
   const ishRef = useRef(ish);
   ishRef.current = ish;
   const loyihaRef = useRef(loyiha);
@@ -112,8 +138,9 @@ export function useAvto(p: AvtoInput, l: Loaded) {
 
   const runner = useMemo(() => {
     const jadval: StepTable = {
-      skript: (ctx) =>
-        scriptStep({
+      skript: async (ctx) => {
+        try {
+          return await scriptStep({
           papka: p.papka,
           loyiha: () => loyihaRef.current,
           loyihaOzgardi: (x) => {
@@ -140,7 +167,13 @@ export function useAvto(p: AvtoInput, l: Loaded) {
             await changeTopicsDoc((now) => ({ ...now, tarix: addTopicHistory(now.tarix, entry) }));
           },
           ishIo: { saqla: ishSaqlash.flush, oqi: () => readStoredScriptWork(p.papka), ozgartir: (f) => changeScriptWork(p.papka, f) },
-        })(ctx),
+          mavzuniOl: () => mavzuRef.current.mavzuniOl(),
+          })(ctx);
+        } finally {
+          // A step that ended before it read the topic gives the field back too.
+          mavzuRef.current.uzatishniTugat();
+        }
+      },
       rasmlar: imagesStep({ sana: () => readSceneImageCount(p.papka, loyihaRef.current), sanoqOzgardi: setSanoq, kutish }),
       ovoz: voiceStep({
         loyiha: () => loyihaRef.current,
@@ -246,6 +279,19 @@ export function useAvto(p: AvtoInput, l: Loaded) {
     if (next === 'rasmlar' || s.ishlayapti === 'rasmlar') void readSceneImageCount(p.papka, loyihaRef.current).then(setSanoq, () => {});
   }, [next]);
 
+  /** «Boshlash»: the script step starts with the topic field's text, keys still on their way included. */
+  const boshla = () => {
+    const maydon = mavzuMaydon.current;
+    if (maydon !== null && runner.next() === 'skript') {
+      handTypingOver(maydon, maydon.value);
+      uzatilgan.current = maydon.value;
+      setMavzuUzatildi(true);
+    }
+    void runner.start();
+    // No script step started (another run goes on): the field is nobody's to take.
+    if (runner.state.ishlayapti !== 'skript') uzatishniTugat();
+  };
+
   const skriptTayyor = s.hujjat.qadamlar.skript.holat === 'tayyor';
   const aqlliXizmatsiz = l.kalitlar === null || l.sozlama === null || pickAiService(l.kalitlar, l.sozlama) === null;
   const ishlayapti = s.ishlayapti !== null;
@@ -284,6 +330,9 @@ export function useAvto(p: AvtoInput, l: Loaded) {
     yangiroq,
     runner,
     tinch,
+    mavzuMaydon,
+    mavzuUzatildi,
+    boshla,
     s,
     soniya,
     next,

@@ -25,6 +25,18 @@ export function cutChars(text: string, limit: number): string {
   return text.slice(0, units);
 }
 
+/**
+ * The `maxLength` for a field that holds `text` and keeps `limit` characters as `cutChars` counts them.
+ * The engine counts UTF-16 units, two for an emoji: the text's own emoji are counted once, and one
+ * unit more lets an emoji in as the last character; a letter that gets in past the limit beside it is
+ * taken off by `cutChars`.
+ */
+export function maxLengthFor(text: string, limit: number): number {
+  let chars = 0;
+  for (const _ of text) chars++;
+  return limit + (text.length - chars) + 1;
+}
+
 /** The first `limit` UTF-16 units, never ending inside a surrogate pair. */
 export function cutUnits(text: string, limit: number): string {
   if (text.length <= limit) return text;

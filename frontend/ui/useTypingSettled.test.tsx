@@ -56,4 +56,25 @@ describe("a text field's action", () => {
     vi.advanceTimersByTime(1);
     expect(ran).toEqual([1]);
   });
+
+  it('waits for quiet counted from when it is asked, however long the field was quiet before', async () => {
+    vi.useFakeTimers();
+    let t: TypingSettled | null = null;
+    function Probe() {
+      t = useTypingSettled();
+      return null;
+    }
+    mount(<Probe />);
+    t!.onKeyDown();
+    vi.advanceTimersByTime(5000);
+    let quiet = false;
+    void t!.jimlik().then(() => (quiet = true));
+    // A key held back by a busy page lands meanwhile and puts it off.
+    await vi.advanceTimersByTimeAsync(typingQuietMs - 10);
+    t!.onKeyDown();
+    await vi.advanceTimersByTimeAsync(typingQuietMs - 1);
+    expect(quiet).toBe(false);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(quiet).toBe(true);
+  });
 });

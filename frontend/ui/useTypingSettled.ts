@@ -17,6 +17,11 @@ export interface TypingSettled {
   /** Runs `ish` at once, or once the field has had no key for twice the last gaps between its keys (`typingQuietMs` at the least). */
   keyin: (ish: () => void) => void;
   /**
+   * Resolves once the field has had no key for that moment counted from now: the keys that a busy page
+   * held back, which WebKitGTK hands over one at a time once the page is free, land meanwhile.
+   */
+  jimlik: () => Promise<void>;
+  /**
    * A button's action, given anew at each render under its key: the handler it answers runs it
    * through `keyin` as the latest render gives it, so it reads the text the field's last keys made.
    */
@@ -29,14 +34,15 @@ export function useTypingSettled(): TypingSettled {
   const oraliqlar = useRef<number[]>([]);
   const amallar = useRef(new Map<string, unknown>());
   const quietMs = () => Math.min(maxTypingQuietMs, Math.max(typingQuietMs, 2 * Math.max(0, ...oraliqlar.current)));
-  const keyin = (ish: () => void) => {
+  const keyinDan = (dan: number, ish: () => void) => {
     const kut = () => {
-      const qoldi = oxirgi.current + quietMs() - performance.now();
+      const qoldi = Math.max(oxirgi.current, dan) + quietMs() - performance.now();
       if (qoldi > 0) setTimeout(kut, qoldi);
       else ish();
     };
     kut();
   };
+  const keyin = (ish: () => void) => keyinDan(Number.NEGATIVE_INFINITY, ish);
   return {
     onKeyDown: () => {
       const hozir = performance.now();
@@ -46,6 +52,7 @@ export function useTypingSettled(): TypingSettled {
     },
     onMouseDown: (e) => e.preventDefault(),
     keyin,
+    jimlik: () => new Promise((resolve) => keyinDan(performance.now(), resolve)),
     harakat: (kalit, f) => {
       amallar.current.set(kalit, f);
       return (...a) => keyin(() => (amallar.current.get(kalit) as typeof f)(...a));

@@ -7,6 +7,7 @@ import type { SizeObjectFields } from './tahrir';
 import { sizeLimits, sizeMeasures, sizeSources, type SizeObject, type SizeProblem } from './turlar';
 import { TextSelect } from '../Tanlovlar';
 import { useTypingSettled } from '../../ui/useTypingSettled';
+import { LimitedInput, LimitedTextarea } from '../LimitedText';
 
 export interface ObjectRowProps {
   n: number;
@@ -67,7 +68,7 @@ export function ObjectRow(p: ObjectRowProps): ReactElement {
       <div className="ol-qator">
         <label className="maydon">
           <span>{uiText('ol.nom')}</span>
-          <input value={o.nom} maxLength={sizeLimits.nom} disabled={p.band} onKeyDown={tinch.onKeyDown} onChange={(e) => p.ozgar({ nom: e.target.value })} data-nom="" />
+          <LimitedInput value={o.nom} limit={sizeLimits.nom} disabled={p.band} onKeyDown={tinch.onKeyDown} onText={(nom) => p.ozgar({ nom })} data-nom="" />
         </label>
         <label className="maydon">
           <span>{uiText('ol.olcham')}</span>
@@ -102,11 +103,11 @@ export function ObjectRow(p: ObjectRowProps): ReactElement {
       </div>
       <label>
         {uiText('ol.izoh')}
-        <textarea rows={2} value={o.izoh} maxLength={sizeLimits.izoh} disabled={p.band} onKeyDown={tinch.onKeyDown} onChange={(e) => p.ozgar({ izoh: e.target.value })} data-izoh="" />
+        <LimitedTextarea rows={2} value={o.izoh} limit={sizeLimits.izoh} disabled={p.band} onKeyDown={tinch.onKeyDown} onText={(izoh) => p.ozgar({ izoh })} data-izoh="" />
       </label>
       <details className="qz-rasm">
         <summary>{uiText('ol.rasm')}</summary>
-        <textarea rows={2} value={o.rasm} maxLength={sizeLimits.rasm} disabled={p.band} onKeyDown={tinch.onKeyDown} onChange={(e) => p.ozgar({ rasm: e.target.value })} data-rasm="" />
+        <LimitedTextarea rows={2} value={o.rasm} limit={sizeLimits.rasm} disabled={p.band} onKeyDown={tinch.onKeyDown} onText={(rasm) => p.ozgar({ rasm })} data-rasm="" />
       </details>
       {p.muammolar.length > 0 && (
         <ul className="qz-belgilar" data-muammolar="">

@@ -153,6 +153,22 @@ describe("the size studio's fields across their saves", () => {
   const saved = (want: (d: SizeDoc) => unknown, value: unknown) =>
     act(() => vi.waitFor(() => expect(want(stored())).toEqual(value), { timeout: 5000, interval: 20 }));
 
+  /** A text of `n` characters that ends in an emoji: two UTF-16 units, one character as the reader counts. */
+  const atLimit = (n: number) => `${'a'.repeat(n - 1)}🐘`;
+  it.each([
+    ['the object name', (id: string) => `[data-obyekt="${id}"] [data-nom]`, sizeLimits.nom, (d: SizeDoc) => d.obyektlar[0]!.nom],
+    ['the object note', (id: string) => `[data-obyekt="${id}"] [data-izoh]`, sizeLimits.izoh, (d: SizeDoc) => d.obyektlar[0]!.izoh],
+    ['the picture description', (id: string) => `[data-obyekt="${id}"] [data-rasm]`, sizeLimits.rasm, (d: SizeDoc) => d.obyektlar[0]!.rasm],
+  ])('%s takes no more than its stored limit, and an emoji at the limit stays whole', async (_n, selector, limit, want) => {
+    mount(<SizeStudio papka={papka} montajOch={() => {}} orqaga={() => {}} />);
+    await settle();
+    const field = must(selector(stored().obyektlar[0]!.id)) as HTMLInputElement | HTMLTextAreaElement;
+    type(field, `${atLimit(limit)}bc`);
+    expect(field.value).toBe(atLimit(limit));
+    await saved(want, atLimit(limit));
+    expect(field.value).toBe(atLimit(limit));
+  });
+
   it('keeps a trailing space and a line break typed before a save, and shows what another page wrote elsewhere', async () => {
     mount(<SizeStudio papka={papka} montajOch={() => {}} orqaga={() => {}} />);
     await settle();

@@ -36,6 +36,7 @@ import {
 } from './tahrir';
 import { seriousUnconfirmed, sizeProblems, uncheckedSizeObjects } from './tekshiruv';
 import { sizeDirections, sizeLimits, sizeSceneBackgrounds, sizeTypes, type SizeDoc, type SizeSettings } from './turlar';
+import { LimitedInput, LimitedTextarea } from '../LimitedText';
 import { NarrationLanguageSelect, TextSelect } from '../Tanlovlar';
 import { TurnButton } from '../../ui/TurnButton';
 import { useCloseFlush } from '../../ui/yopilishdaSaqlash';
@@ -395,11 +396,11 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
             </div>
             <label className="maydon">
               <span>{uiText('ol.mavzu')}</span>
-              <textarea rows={2} value={doc.mavzu} maxLength={sizeLimits.mavzu} onChange={(e) => save({ ...doc, mavzu: e.target.value })} data-mavzu="" />
+              <LimitedTextarea rows={2} value={doc.mavzu} limit={sizeLimits.mavzu} onText={(mavzu) => save({ ...doc, mavzu })} data-mavzu="" />
             </label>
             <label className="maydon">
               <span>{uiText('ol.sarlavha')}</span>
-              <input value={doc.sarlavha} maxLength={sizeLimits.sarlavha} placeholder={uiText('ol.sarlavhaMisol')} onChange={(e) => save({ ...doc, sarlavha: e.target.value })} data-sarlavha="" />
+              <LimitedInput value={doc.sarlavha} limit={sizeLimits.sarlavha} placeholder={uiText('ol.sarlavhaMisol')} onText={(sarlavha) => save({ ...doc, sarlavha })} data-sarlavha="" />
             </label>
             <p className="izoh">{uiText('ol.sarlavhaIzoh')}</p>
             <label className="qz-belgi">
@@ -606,11 +607,11 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
           <div className="qz-maydonlar" data-sahna-matnlar="">
             <label className="maydon">
               <span>{uiText('ol.s.intro')}</span>
-              <input value={doc.sarlavha} maxLength={sizeLimits.sarlavha} placeholder={uiText('ol.sarlavhaMisol')} onChange={(e) => save({ ...doc, sarlavha: e.target.value })} data-intro-matn="" />
+              <LimitedInput value={doc.sarlavha} limit={sizeLimits.sarlavha} placeholder={uiText('ol.sarlavhaMisol')} onText={(sarlavha) => save({ ...doc, sarlavha })} data-intro-matn="" />
             </label>
             <label className="maydon">
               <span>{uiText('ol.s.outro')}</span>
-              <input value={doc.outro} maxLength={sizeLimits.outro} onChange={(e) => save({ ...doc, outro: e.target.value })} data-outro-matn="" />
+              <LimitedInput value={doc.outro} limit={sizeLimits.outro} onText={(outro) => save({ ...doc, outro })} data-outro-matn="" />
             </label>
           </div>
           <p className="izoh">{uiText('ol.s.matnIzoh')}</p>

@@ -4,7 +4,8 @@ import { useEffect, useState, type ReactElement } from 'react';
 import { uiText } from '../../matnlar';
 import { cardOptionLetters } from '../../render/quiz/yordamchi';
 import { useTypingSettled } from '../../ui/useTypingSettled';
-import { isOpenQuestion, type QuizProblem, type QuizQuestion } from './turlar';
+import { LimitedInput, LimitedTextarea } from '../LimitedText';
+import { isOpenQuestion, quizLimits, type QuizProblem, type QuizQuestion } from './turlar';
 
 export interface QuestionRowProps {
   n: number;
@@ -32,18 +33,15 @@ function problemText(p: QuizProblem): string {
   return izoh ? `${nom}: ${izoh}` : nom;
 }
 
-/** A text field that reports its value when it loses focus. */
-export function Field({ value, label, multi, maxLength, onCommit, onKeyDown, ...rest }: { value: string; label: string; multi?: boolean; maxLength?: number; onCommit: (v: string) => void; onKeyDown?: () => void } & Record<`data-${string}`, string>): ReactElement {
+/** A text field that reports its value when it loses focus; it takes no more than `limit` characters (the flag code's field checks its text instead). */
+export function Field({ value, label, multi, limit = Infinity, onCommit, onKeyDown, ...rest }: { value: string; label: string; multi?: boolean; limit?: number; onCommit: (v: string) => void; onKeyDown?: () => void } & Record<`data-${string}`, string>): ReactElement {
   const [v, setV] = useState(value);
   useEffect(() => setV(value), [value]);
   const commit = () => {
     if (v !== value) onCommit(v);
   };
-  return multi ? (
-    <textarea aria-label={label} value={v} rows={2} maxLength={maxLength} onChange={(e) => setV(e.target.value)} onBlur={commit} onKeyDown={onKeyDown} {...rest} />
-  ) : (
-    <input aria-label={label} value={v} maxLength={maxLength} onChange={(e) => setV(e.target.value)} onBlur={commit} onKeyDown={onKeyDown} {...rest} />
-  );
+  const own = { 'aria-label': label, value: v, limit, onText: setV, onBlur: commit, onKeyDown, ...rest };
+  return multi ? <LimitedTextarea rows={2} {...own} /> : <LimitedInput {...own} />;
 }
 
 export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir, qayta, bayroqli }: QuestionRowProps): ReactElement {
@@ -67,7 +65,7 @@ export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir, qayt
         <button type="button" className="tugma" disabled={qayta === null} onMouseDown={tinch.onMouseDown} onClick={() => redo()} data-qayta="">{uiText('qz.qayta')}</button>
         <button type="button" className="tugma" onClick={ochir}>{uiText('qz.ochir')}</button>
       </div>
-      <Field label={uiText('qz.savolMatni')} value={q.savol} multi onCommit={(savol) => ozgar({ savol })} onKeyDown={tinch.onKeyDown} data-savol-matn="" />
+      <Field label={uiText('qz.savolMatni')} value={q.savol} multi limit={quizLimits.savol} onCommit={(savol) => ozgar({ savol })} onKeyDown={tinch.onKeyDown} data-savol-matn="" />
       <div className="qz-variantlar">
         {q.variantlar.map((o, i) => (
           <div key={i} className={!open && i === q.togri ? 'qz-variant togri' : 'qz-variant'}>
@@ -75,6 +73,7 @@ export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir, qayt
             <Field
               label={open ? uiText('qz.javob') : `${uiText('qz.variant')} ${cardOptionLetters[i]}`}
               value={o}
+              limit={quizLimits.variant}
               onCommit={(v) => ozgar({ variantlar: q.variantlar.map((x, k) => (k === i ? v : x)) })}
               onKeyDown={tinch.onKeyDown}
               data-variant={String(i)}
@@ -86,12 +85,12 @@ export function QuestionRow({ n, savol: q, muammolar, ozgar, kochir, ochir, qayt
           </div>
         ))}
       </div>
-      <Field label={uiText('qz.izoh')} value={q.izoh} onCommit={(izoh) => ozgar({ izoh })} onKeyDown={tinch.onKeyDown} data-izoh="" />
+      <Field label={uiText('qz.izoh')} value={q.izoh} limit={quizLimits.izoh} onCommit={(izoh) => ozgar({ izoh })} onKeyDown={tinch.onKeyDown} data-izoh="" />
       <details className="qz-rasm" open={bayroqli && q.bayroq === undefined ? true : undefined}>
         <summary>{uiText('qz.batafsil')}</summary>
         <label className="maydon">
           <span>{uiText('qz.rasm')}</span>
-          <Field label={uiText('qz.rasm')} value={q.rasm} multi onCommit={(rasm) => ozgar({ rasm })} onKeyDown={tinch.onKeyDown} />
+          <Field label={uiText('qz.rasm')} value={q.rasm} multi limit={quizLimits.rasm} onCommit={(rasm) => ozgar({ rasm })} onKeyDown={tinch.onKeyDown} data-rasm-tavsif="" />
         </label>
         {(bayroqli || q.bayroq !== undefined) && (
           <label className="maydon qz-bayroq-kod">

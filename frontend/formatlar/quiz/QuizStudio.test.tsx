@@ -5,7 +5,7 @@ import * as kopruk from '../../kopruk/kopruk';
 import { click, mount, must, text, unmountAll } from '../../ui/sinovYordami';
 import { newQuizDoc, parseQuizDoc, serializeQuizDoc } from './hujjat';
 import { addQuestions } from './tahrir';
-import type { QuizDoc } from './turlar';
+import { quizLimits, type QuizDoc } from './turlar';
 import { QuizStudio } from './QuizStudio';
 import { defaultAiSettings } from '../../kopruk/buyruqlar/ai';
 import type { Channel } from '../../kopruk/kanal';
@@ -193,6 +193,58 @@ describe('the quiz studio of an approved quiz', () => {
     await settle();
     expect(lastWritten().sozlama.tur).toBe('detektiv');
     expect(lastWritten().sozlama.soniya).toBe(10);
+  });
+});
+
+describe('the quiz studio’s text fields', () => {
+  let written: QuizDoc[];
+  const lastWritten = () => written[written.length - 1]!;
+  const field = (selector: string) => must(selector) as HTMLInputElement | HTMLTextAreaElement;
+
+  beforeEach(() => {
+    written = [];
+    const start = addQuestions(newQuizDoc({ tur: 'bilim' }), [
+      { savol: 'Eng katta sayyora?', variantlar: ['Yupiter', 'Mars', 'Venera', 'Yer'], togri: 0, izoh: '', rasm: '' },
+    ]).ish;
+    quiz = serializeQuizDoc(start);
+    hostKeepingWrites(written);
+  });
+
+  const open = async () => {
+    mount(<QuizStudio papka="/loyihalar/Quiz" kanal={null} yozishBilan={false} montajOch={() => {}} orqaga={() => {}} />);
+    await settle();
+  };
+
+  it('keeps the hook as typed when it is left: «Qaysi », left and typed on, is stored as one sentence', async () => {
+    await open();
+    commitText('[data-hook]', 'Qaysi ');
+    await settle();
+    expect(lastWritten().hook).toBe('Qaysi');
+    expect(field('[data-hook]').value).toBe('Qaysi ');
+    commitText('[data-hook]', 'Qaysi sayyora qizil?');
+    await settle();
+    expect(lastWritten().hook).toBe('Qaysi sayyora qizil?');
+    expect(field('[data-hook]').value).toBe('Qaysi sayyora qizil?');
+  });
+
+  /** A text of `n` characters that ends in an emoji: two UTF-16 units, one character as the reader counts. */
+  const atLimit = (n: number) => `${'a'.repeat(n - 1)}🪐`;
+  it.each([
+    ['hook', '[data-hook]', quizLimits.hook, (d: QuizDoc) => d.hook],
+    ['question', '[data-savol-matn]', quizLimits.savol, (d: QuizDoc) => d.savollar[0]!.savol],
+    ['option', '[data-variant="2"]', quizLimits.variant, (d: QuizDoc) => d.savollar[0]!.variantlar[2]],
+    ['explanation', '[data-izoh]', quizLimits.izoh, (d: QuizDoc) => d.savollar[0]!.izoh],
+    ['picture description', '[data-rasm-tavsif]', quizLimits.rasm, (d: QuizDoc) => d.savollar[0]!.rasm],
+  ])('the %s field takes no more than its stored limit, and an emoji at the limit stays whole', async (_n, selector, limit, want) => {
+    await open();
+    commitText(selector, `${atLimit(limit)}bc`);
+    await settle();
+    expect(want(lastWritten())).toBe(atLimit(limit));
+    expect(field(selector).value).toBe(atLimit(limit));
+    // Opened again, the field shows what it showed.
+    unmountAll();
+    await open();
+    expect(field(selector).value).toBe(atLimit(limit));
   });
 });
 

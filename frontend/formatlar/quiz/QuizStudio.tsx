@@ -492,7 +492,7 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
             {doc.tekshiruv?.xulosa && <p className="izoh" data-xulosa="">{doc.tekshiruv.xulosa}</p>}
             <label className="maydon qz-hook">
               <span>{uiText('qz.hook')}</span>
-              <Field label={uiText('qz.hook')} value={doc.hook} maxLength={quizLimits.hook} onCommit={(hook) => save({ ...doc, hook: hook.trim() })} data-hook="" />
+              <Field label={uiText('qz.hook')} value={doc.hook} limit={quizLimits.hook} onCommit={(hook) => save({ ...doc, hook })} data-hook="" />
               <small className="izoh">{uiText('qz.hookIzoh')}</small>
             </label>
             <ol className="qz-royxat">

@@ -5,6 +5,7 @@ import { aiModelChoices, supportsWebSearch } from '../../ai/sozlamaModeli';
 import { uiText } from '../../matnlar';
 import { changeQuizType, quizAudiences, quizDifficulties, quizServices, withOpenQuestions, withQuizService, type QuizAiService } from './hujjat';
 import { quizLimits, quizTypeOf, quizTypes, type QuizDoc, type QuizSettings } from './turlar';
+import { LimitedInput } from '../LimitedText';
 import { TextSelect } from '../Tanlovlar';
 
 export interface SavolSozlamalariProps {
@@ -24,7 +25,7 @@ export function SavolSozlamalari({ doc, band, tayyor, saqla }: SavolSozlamalariP
   const [model, setModel] = useState(s.model);
   useEffect(() => setModel(s.model), [s.model]);
   const commitModel = () => {
-    const v = model.trim().slice(0, quizLimits.model);
+    const v = model.trim();
     if (v !== s.model) set({ model: v });
     else setModel(v);
   };
@@ -53,14 +54,14 @@ export function SavolSozlamalari({ doc, band, tayyor, saqla }: SavolSozlamalariP
       {ai !== null && (
         <label className="maydon">
           <span>{uiText('ai.model')}</span>
-          <input
+          <LimitedInput
             type="text"
             value={model}
-            maxLength={quizLimits.model}
+            limit={quizLimits.model}
             placeholder={uiText('ai.modelJoy')}
             list={aiModelChoices[ai].length > 0 ? `qz-modellar-${ai}` : undefined}
             disabled={band}
-            onChange={(e) => setModel(e.target.value)}
+            onText={setModel}
             onBlur={commitModel}
             onKeyDown={(e) => e.key === 'Enter' && commitModel()}
             data-model=""
