@@ -336,3 +336,67 @@ test('two pages Shift+Delete a scene each on the magnetic main track, then the f
   await expect.poll(track, { timeout: 10_000 }).toEqual(['k2@0', 'k3@15', 'k4@30']);
   await b.close();
 });
+
+/** The timeline's view as times (ms): where it starts and where it ends. */
+async function timelineView(page: Page): Promise<{ bosh: number; oxir: number }> {
+  return page.evaluate(() => {
+    const t = document.querySelector<HTMLElement>('[data-taymlayn] .t')!;
+    const bosh = t.querySelector<HTMLElement>('.t-burchak')!.offsetWidth;
+    // The ruler's ticks give the scale.
+    const belgilar = [...t.querySelectorAll<HTMLElement>('[data-olchagich] .t-belgi')];
+    const vaqt = (s: string) => s.split(':').reduce((a, q) => a * 60 + Number(q), 0) * 1000;
+    const pxMs = (belgilar[1].offsetLeft - belgilar[0].offsetLeft) / (vaqt(belgilar[1].textContent!) - vaqt(belgilar[0].textContent!));
+    return { bosh: t.scrollLeft / pxMs, oxir: (t.scrollLeft + t.clientWidth - bosh) / pxMs };
+  });
+}
+
+/** The project's length as stored (ms). */
+const storedLength = async (papka: string): Promise<number> =>
+  Math.max(...(await stored(papka)).kliplar.map((k) => k.boshlanish + (k as { davomiylik?: number }).davomiylik!));
+
+test("the timeline's view comes back into the project when an undo or another page's undo makes it shorter under the view", async ({ lumivar, page }) => {
+  test.setTimeout(120_000);
+  await page.setViewportSize({ width: 1366, height: 768 });
+  const papka = await openSample(lumivar, page);
+  const inside = async () => {
+    const v = await timelineView(page);
+    return v.bosh < (await storedLength(papka));
+  };
+
+  // The playhead put at 20 s in the empty tail, the view zoomed in around it: a text added there
+  // makes the project longer than 20 s, and its undo 4 s again.
+  const olchagich = (await page.locator('[data-olchagich]').boundingBox())!;
+  await page.mouse.click(olchagich.x + 20 * 24, olchagich.y + olchagich.height / 2);
+  for (let i = 0; i < 6; i++) await page.keyboard.press('=');
+  await page.keyboard.press('t');
+  await expect.poll(() => storedLength(papka), { timeout: 10_000 }).toBeGreaterThan(20000);
+  await page.keyboard.press('Escape');
+  expect((await timelineView(page)).bosh).toBeGreaterThan(4000);
+  await page.keyboard.press('Control+z');
+  await expect.poll(() => storedLength(papka), { timeout: 10_000 }).toBe(4000);
+  await expect.poll(inside).toBe(true);
+  await page.screenshot({ path: test.info().outputPath('qaytarishdan-keyin.png') });
+
+  // Another page adds a text at 20 s and the view here follows the playhead to the project's new
+  // end; that page's undo makes the project short again.
+  const b = await page.context().newPage();
+  await openReturning(b, lumivar.manzil);
+  await b.locator(`[data-songgi="${papka}"]`).click();
+  await b.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+  await expect(b.locator('[data-montaj]')).toBeVisible();
+  for (let i = 0; i < 20; i++) await b.keyboard.press('Shift+ArrowRight');
+  await b.keyboard.press('t');
+  await expect.poll(() => storedLength(papka), { timeout: 10_000 }).toBeGreaterThan(20000);
+  await page.bringToFront();
+  await expect(page.locator('[data-klip]')).toHaveCount(6);
+  await page.keyboard.press('End');
+  await expect.poll(async () => (await timelineView(page)).bosh).toBeGreaterThan(4000);
+  await b.bringToFront();
+  await b.keyboard.press('Escape');
+  await b.keyboard.press('Control+z');
+  await page.bringToFront();
+  await expect(page.locator('[data-klip]')).toHaveCount(5);
+  await expect.poll(inside).toBe(true);
+  await page.screenshot({ path: test.info().outputPath('tashqi-qaytarishdan-keyin.png') });
+  await b.close();
+});

@@ -204,7 +204,7 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
     <aside className="mp" style={{ width: p.eni }} data-media-panel="">
       <div className="mp-tablar" role="tablist">
         {tabs.map(({ id, kalit, Icon }) => (
-          <button key={id} type="button" role="tab" data-tab={id} aria-selected={tab === id} className={tab === id ? 'mp-tab faol' : 'mp-tab'} onClick={() => setTab(id)}>
+          <button key={id} type="button" role="tab" data-tab={id} aria-selected={tab === id} className={tab === id ? 'mp-tab faol' : 'mp-tab'} title={uiText(kalit)} onClick={() => setTab(id)}>
             <Icon />
             <span>{uiText(kalit)}</span>
           </button>

@@ -30,6 +30,7 @@ import {
   rulerStep,
   touchPanThreshold,
   trimGesture,
+  viewLimit,
   type Band,
   type GestureResult,
   type MoveInput,
@@ -172,7 +173,8 @@ export function Timeline(p: TimelineProps): ReactElement {
   );
 
   const bosh = narrow ? 108 : 168;
-  const jamiMs = p.loyiha.kliplar.reduce((e, k) => Math.max(e, clipEnd(k)), 0) + emptyTailMs;
+  const oxiriMs = p.loyiha.kliplar.reduce((e, k) => Math.max(e, clipEnd(k)), 0);
+  const jamiMs = oxiriMs + emptyTailMs;
   const ichkiEni = bosh + msToPx(jamiMs, p.zoom);
   const qatorlar = shownTracks(p.loyiha, p.qoshilganYolaklar, boshidagi, p.panelSudrov ?? false);
   const qutilar = rowBoxes(qatorlar);
@@ -207,6 +209,9 @@ export function Timeline(p: TimelineProps): ReactElement {
     if (!p.panelSudrov) oldingiQatorlar.current = drawnRows();
   });
 
+  // A view that moves by itself (following the playhead, a project that got shorter) stops where the
+  // project's end still stands in it: the empty tail is for the user and the playhead put there.
+  const ozMax = () => viewLimit(msToPx(oxiriMs, p.zoom), eni - bosh);
   const setScrollX = (x: number) => {
     const t = tRef.current;
     if (!t) return;
@@ -223,10 +228,18 @@ export function Timeline(p: TimelineProps): ReactElement {
         if (imo.current || eni === 0) return;
         const x = msToPx(p.soat.korinish(), p.zoom);
         const korinadi = eni - bosh;
-        if (x < scroll || x > scroll + korinadi) setScrollX(x - korinadi * 0.1);
+        // A playhead the user put into the tail is still shown.
+        if (x < scroll || x > scroll + korinadi) setScrollX(Math.min(x - korinadi * 0.1, Math.max(ozMax(), x - korinadi * 0.9)));
       }),
-    [p.soat, p.zoom, eni, bosh, scroll, ichkiEni],
+    [p.soat, p.zoom, eni, bosh, scroll, ichkiEni, oxiriMs],
   );
+
+  // The project got shorter under the view (an undo, another writer's change): the view comes back to its end.
+  useLayoutEffect(() => {
+    const t = tRef.current;
+    if (!t || imo.current || eni === 0) return;
+    if (t.scrollLeft > ozMax() + 1) setScrollX(ozMax());
+  }, [oxiriMs, eni, bosh]);
 
   // A zoom change from elsewhere keeps the playhead's screen position; a fit shows the start.
   const oldingiZoom = useRef(p.zoom);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { doc, matn, ovoz, rasm, spans, video } from '../../project/namuna';
-import { anchoredScroll, bandSelection, clickSelection, hasTrimHandles, moveGesture, pinchZoom, rowBoxes, rulerLabel, rulerStep, trimGesture } from './imo';
+import { anchoredScroll, bandSelection, clickSelection, hasTrimHandles, moveGesture, pinchZoom, rowBoxes, rulerLabel, rulerStep, trimGesture, viewLimit } from './imo';
 
 const yopiq = { yopishish: false, alt: false, pleyhed: 0, zoom: 100 };
 const yoqiq = { ...yopiq, yopishish: true };
@@ -21,6 +21,19 @@ describe('ruler steps', () => {
     [1000, [0, 1000, 59000, 3600000], ['0:00', '0:01', '0:59', '1:00:00']],
   ])('marks %s ms apart read as their own times', (qadam, vaqtlar, matnlar) => {
     expect(vaqtlar.map((ms) => rulerLabel(ms, qadam))).toEqual(matnlar);
+  });
+});
+
+describe('the view that moves by itself', () => {
+  it.each([
+    // A project that fits the view shows from its start.
+    [800, 1000, 0],
+    // A longer one: its end at 90 % of the view at most, never the empty tail alone.
+    [2000, 1000, 1100],
+    [0, 1000, 0],
+    [500, 0, 500],
+  ])('a project ending at %s px in a view %s px wide is scrolled at most %s px', (oxiri, korinadi, max) => {
+    expect(viewLimit(oxiri, korinadi)).toBe(max);
   });
 });
 

@@ -26,6 +26,12 @@ export const minHandleWidth = 16;
 
 export const rowHeight = (tur: string): number => (tur === 'video' ? 58 : 38);
 
+/**
+ * The furthest scroll offset a view that moves by itself may take: the project's end (`oxiriPx`)
+ * stays at 90 % of the visible width or further right, and a project that fits shows from 0.
+ */
+export const viewLimit = (oxiriPx: number, korinadi: number): number => Math.max(0, oxiriPx - Math.max(0, korinadi) * 0.9);
+
 export const msToPx = (ms: number, zoom: number): number => (ms / 1000) * zoom;
 export const pxToMs = (px: number, zoom: number): number => (px / zoom) * 1000;
 
