@@ -1,8 +1,9 @@
-// The editor's operations as data, and the log of every operation on the project since a stored
-// state: the editor's own and those other pages wrote, in the order their writes landed, the
-// editor's unwritten ones last. Each state of the history is that log folded over its start, with
-// the operations undone switched off; so two editors' timeline edits end as their operations, and
-// an undo takes out exactly its own one.
+// The editor's operations as data, and the log of the operations on the project since its start: the
+// editor's own and those other pages wrote, in the order their writes landed, the editor's unwritten
+// ones last. The start is a stored state with the oldest steps, those this editor no longer takes
+// out, folded in, so the log stays bounded. Each state of the history is that log folded over its
+// start, with the operations undone switched off; so two editors' timeline edits end as their
+// operations, and an undo takes out exactly its own one.
 import { changeBetween } from '../../project/birlashtirish';
 import { freeIdNumber, IdCounter, renameIds } from '../../project/hujjat';
 import { clipEnd, clipsOnTrack, getMainVideoTrack, isMagnetTrack, isTrackLocked, spansOverlap } from '../../project/tahrir/asos';
@@ -39,7 +40,7 @@ export interface Jurnal {
   /** The editor's mark in the ids of its steps, taken at its first step. */
   muharrir: string;
   n: number;
-  /** The stored project the steps start from. */
+  /** The project the steps start from: a stored one, with the steps folded since (foldedJurnal). */
   asos: ProjectDoc;
   /** In the order their writes landed; the first `yozilgan` are written, the rest are the editor's own, unwritten. */
   qadamlar: Qadam[];
@@ -221,6 +222,33 @@ export function restartedJurnal(j: Jurnal, stored: ProjectDoc, joriy: ProjectDoc
   const muharrir = j.muharrir || markOf();
   const qadam: Qadam = { id: `${muharrir}-${j.n + 1}`, amal: { tur: 'farq', oldin: stored, keyin: joriy }, faol: true, ozi: true };
   return { ...newJurnal(stored, muharrir), n: j.n + 1, qadamlar: [qadam] };
+}
+
+/**
+ * The log with its oldest written steps folded into its start while this editor can no longer take
+ * them out: an own step out of the undo's reach, and any step while the log holds more than
+ * `chegara` written ones. An own step folded in reach takes itself and the own steps before it out of
+ * reach (an undo past them goes to the history's state as it is); a step whose switch is not written
+ * yet is never folded. The present, the stored project and the states in reach stay as they were;
+ * another page's later switch of a folded step is one the log never had, merged field by field.
+ */
+export function foldedJurnal(j: Jurnal, chegara: number): Jurnal {
+  const reach = new Set([...j.ortga, ...j.oldinga]);
+  const settled = (q: Qadam) => !q.ozi || (j.yozilganFaol.get(q.id) ?? q.faol) === q.faol;
+  let asos = j.asos;
+  let k = 0;
+  for (; k < j.yozilgan; k++) {
+    const q = j.qadamlar[k];
+    const outOfReach = q.ozi && !reach.has(q.id);
+    if (!settled(q) || (!outOfReach && j.yozilgan - k <= chegara)) break;
+    if (q.faol) asos = applyAmal(asos, q.amal);
+  }
+  if (k === 0) return j;
+  const gone = new Set(j.qadamlar.slice(0, k).map((q) => q.id));
+  const yozilganFaol = new Map([...j.yozilganFaol].filter(([id]) => !gone.has(id)));
+  const reached = j.oldinga.some((id) => gone.has(id));
+  const ortga = reached ? [] : j.ortga.slice(j.ortga.findLastIndex((id) => gone.has(id)) + 1);
+  return { ...j, asos, qadamlar: j.qadamlar.slice(k), yozilgan: j.yozilgan - k, yozilganFaol, ortga, oldinga: reached ? [] : j.oldinga };
 }
 
 /** A mark no other editor takes. */

@@ -9,11 +9,18 @@ import { rippleMainTrack } from '../../project/tahrir/magnit';
 import { sameContent } from '../../project/tenglik';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import {
-  applyAmal, heardLoads, loadOf, loadWritten, newJurnal, redoStep, renamedUnwritten, restartedJurnal, statesOf, storedOf, undoStep, withStep,
+  applyAmal, foldedJurnal, heardLoads, loadOf, loadWritten, newJurnal, redoStep, renamedUnwritten, restartedJurnal, statesOf, storedOf, undoStep, withStep,
   type Amal, type Jurnal, type JurnalYuki,
 } from './jurnal';
 
 export const historyLimit = 200;
+/**
+ * The written steps the log keeps before it folds the oldest into its start. Another page takes out
+ * only steps within its own reach of `historyLimit`, and this editor's and other pages' steps land
+ * between them, so twice that keeps every step another page is still likely to undo; a switch of one
+ * folded here still lands, merged field by field.
+ */
+export const logLimit = 2 * historyLimit;
 
 export interface EditHistory {
   oldingi: ProjectDoc[];
@@ -110,11 +117,11 @@ export function writeLoad(tarix: EditHistory): JurnalYuki | null {
  * The history once `loyiha` is written: its ids are stored ones from then on. A write that went
  * through after one whose answer never came was based on what that one left: nothing is unsure now.
  */
-export function markStored(tarix: EditHistory, loyiha: ProjectDoc, yuk: JurnalYuki | null = null): EditHistory {
+export function markStored(tarix: EditHistory, loyiha: ProjectDoc, yuk: JurnalYuki | null = null, chegara = logLimit): EditHistory {
   const saqlangan = withStoredIds(tarix.saqlangan, loyiha);
   const j = tarix.jurnal;
   // A write without the operations is a new start for whoever hears it.
-  const jurnal = j && yuk ? loadWritten(j, yuk) : restartedJurnal(j ?? newJurnal(loyiha), loyiha, tarix.joriy);
+  const jurnal = j && yuk ? foldedJurnal(loadWritten(j, yuk), chegara) : restartedJurnal(j ?? newJurnal(loyiha), loyiha, tarix.joriy);
   return { ...tarix, saqlangan, yuborilgan: new Set(), jurnal };
 }
 
@@ -212,15 +219,23 @@ function mainTrackMended(oldin: ProjectDoc, l: ProjectDoc, base: ProjectDoc, nex
  * When `yuklar`, the operations the writes since `base` carried, lead from what the history's log
  * holds stored to `next`, they are laid in as operations instead: each state is the log folded again,
  * the other writer's operations where their writes landed and the editor's unwritten ones after.
+ * Then the log's oldest steps are folded into its start down to `chegara` written ones (foldedJurnal).
  */
-export function layElsewhere(tarix: EditHistory, base: ProjectDoc, next: ProjectDoc, yuklar: readonly JurnalYuki[] = []): ElsewhereLaid {
+export function layElsewhere(
+  tarix: EditHistory,
+  base: ProjectDoc,
+  next: ProjectDoc,
+  yuklar: readonly JurnalYuki[] = [],
+  chegara = logLimit,
+): ElsewhereLaid {
   const r = layFieldwise(tarix, base, next);
   const j = tarix.jurnal;
   if (!j) return r;
   const renamed = renamedUnwritten(j, r.nomlar);
   let heard: Jurnal | null = null;
   try {
-    heard = yuklar.length === 0 ? null : heardLoads(renamed, yuklar, next);
+    const laid = yuklar.length === 0 ? null : heardLoads(renamed, yuklar, next);
+    heard = laid && foldedJurnal(laid, chegara);
   } catch {
     // A load this editor cannot replay is laid field by field.
   }

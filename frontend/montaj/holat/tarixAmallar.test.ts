@@ -3,6 +3,8 @@
 // undoing and redoing at random. A model folds the same operations, named by what the clips hold
 // rather than by id, in the order the writes landed, with every undone one left out: after every step
 // the stored project, and each editor's present once it has heard the last write, is the model's.
+// With a small bound on A's log, A's oldest steps are folded away as it runs: A's present is as an
+// unbounded log's, and its undo and redo within the reach the log keeps still follow the model.
 import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
 import { doc, matn, video } from '../../project/namuna';
@@ -15,7 +17,7 @@ import { addTextClip } from '../../project/tahrir/qoshish';
 import { insertTrack } from '../../project/tahrir/yolaklar';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import { addTextAtPlayhead } from './amallar';
-import type { Amal, JurnalYuki } from './jurnal';
+import { storedOf, type Amal, type JurnalYuki } from './jurnal';
 import { layElsewhere, markStored, newEditHistory, pushEditHistory, redoEdit, undoEdit, writeLoad, type EditHistory } from './tarix';
 
 type Side = 'A' | 'B';
@@ -138,6 +140,8 @@ interface Entry {
 
 interface Editor {
   tarix: EditHistory;
+  /** A's history with the log unbounded, given the same acts, undos and redos. */
+  golib?: EditHistory;
   /** How many writes the editor has heard (or made). */
   eshitgan: number;
   /** Its steps not written yet, in order, and its own undo and redo stacks (entries of the model). */
@@ -146,14 +150,19 @@ interface Editor {
   oldinga: Entry[];
 }
 
-function run(base: ProjectDoc, steps: Step[]): void {
+/**
+ * `chegara`: the bound on A's log (the production one when not given). With a small one only A undoes
+ * and redoes: B's undo of a step A folded away is merged field by field, as the table below shows.
+ */
+function run(base: ProjectDoc, steps: Step[], chegara?: number): void {
+  const bound = (side: Side) => (side === 'A' ? chegara : undefined);
   let stored = base;
   /** Every write: the project it left and what it carried. */
   const writes: { loyiha: ProjectDoc; yuk: JurnalYuki | null }[] = [{ loyiha: base, yuk: null }];
   /** The model's log: the operations in the order their writes landed. */
   const landed: Entry[] = [];
   const ed: Record<Side, Editor> = {
-    A: { tarix: newEditHistory(base), eshitgan: 0, yozilmagan: [], ortga: [], oldinga: [] },
+    A: { tarix: newEditHistory(base), golib: chegara === undefined ? undefined : newEditHistory(base), eshitgan: 0, yozilmagan: [], ortga: [], oldinga: [] },
     B: { tarix: newEditHistory(base), eshitgan: 0, yozilmagan: [], ortga: [], oldinga: [] },
   };
   let n = 0;
@@ -168,6 +177,11 @@ function run(base: ProjectDoc, steps: Step[]): void {
       const e = ed[side];
       if (e.eshitgan !== writes.length - 1) continue;
       expect(shape(e.tarix.joriy), `${where}: ${side}'s present\n${trace.join('\n')}`).toEqual(shape(fold([...landed, ...e.yozilmagan], side)));
+      if (!e.golib) continue;
+      // The id counter goes past every state the history holds, and one redone out of the log's reach holds other ids.
+      expect({ ...e.tarix.joriy, keyingiId: 0 }, `${where}: ${side}'s present as unbounded\n${trace.join('\n')}`).toEqual({ ...e.golib.joriy, keyingiId: 0 });
+      // The folded log still stands for the stored project: the next write is heard as operations.
+      expect({ ...storedOf(e.tarix.jurnal!), keyingiId: 0 }, `${where}: ${side}'s log\n${trace.join('\n')}`).toEqual({ ...stored, keyingiId: 0 });
     }
   };
 
@@ -176,8 +190,17 @@ function run(base: ProjectDoc, steps: Step[]): void {
     if (e.eshitgan === writes.length - 1) return;
     const missed = writes.slice(e.eshitgan + 1);
     const yuklar = missed.every((w) => w.yuk) ? missed.map((w) => w.yuk!) : [];
-    e.tarix = layElsewhere(e.tarix, writes[e.eshitgan].loyiha, stored, yuklar).tarix;
+    e.tarix = layElsewhere(e.tarix, writes[e.eshitgan].loyiha, stored, yuklar, bound(side)).tarix;
+    if (e.golib) e.golib = layElsewhere(e.golib, writes[e.eshitgan].loyiha, stored, yuklar).tarix;
     e.eshitgan = writes.length - 1;
+    inReach(side);
+  };
+  /** The model's undo and redo kept to the own steps the log still holds. */
+  const inReach = (side: Side) => {
+    const e = ed[side];
+    const j = e.tarix.jurnal!;
+    e.ortga = e.ortga.slice(e.ortga.length - j.ortga.length);
+    if (j.oldinga.length === 0) e.oldinga = [];
   };
   const save = (side: Side) => {
     hear(side);
@@ -186,8 +209,10 @@ function run(base: ProjectDoc, steps: Step[]): void {
     // What the file and the event give back are fresh copies.
     stored = structuredClone(e.tarix.joriy);
     writes.push({ loyiha: stored, yuk: yuk && (JSON.parse(JSON.stringify(yuk)) as JurnalYuki) });
-    e.tarix = markStored(e.tarix, stored, yuk);
+    e.tarix = markStored(e.tarix, stored, yuk, bound(side));
+    if (e.golib) e.golib = markStored(e.golib, stored, writeLoad(e.golib));
     e.eshitgan = writes.length - 1;
+    inReach(side);
     landed.push(...e.yozilmagan);
     e.yozilmagan = [];
     for (const x of landed) if (x.egasi === side) x.yozilgan = x.faol;
@@ -242,6 +267,7 @@ function run(base: ProjectDoc, steps: Step[]): void {
     const t = pushEditHistory(e.tarix, next, amal);
     if (t === e.tarix) return;
     e.tarix = t;
+    if (e.golib) e.golib = pushEditHistory(e.golib, next, amal);
     const entry: Entry = { op, egasi: side, faol: true, yozilgan: false };
     e.yozilmagan.push(entry);
     e.ortga.push(entry);
@@ -259,16 +285,19 @@ function run(base: ProjectDoc, steps: Step[]): void {
       save(s.side);
       save(s.side === 'A' ? 'B' : 'A');
       for (const side of ['A', 'B'] as const) {
-        ed[side] = { tarix: newEditHistory(structuredClone(stored)), eshitgan: writes.length - 1, yozilmagan: [], ortga: [], oldinga: [] };
+        const l = structuredClone(stored);
+        ed[side] = { tarix: newEditHistory(l), golib: ed[side].golib && newEditHistory(l), eshitgan: writes.length - 1, yozilmagan: [], ortga: [], oldinga: [] };
       }
     }
-    else if (s.tur === 'qaytar' && e.tarix.oldingi.length > 0) {
+    else if (s.tur === 'qaytar' && e.ortga.length > 0) {
       e.tarix = undoEdit(e.tarix);
+      if (e.golib) e.golib = undoEdit(e.golib);
       const entry = e.ortga.pop()!;
       entry.faol = false;
       e.oldinga.unshift(entry);
-    } else if (s.tur === 'takrorla' && e.tarix.keyingi.length > 0) {
+    } else if (s.tur === 'takrorla' && e.oldinga.length > 0) {
       e.tarix = redoEdit(e.tarix);
+      if (e.golib) e.golib = redoEdit(e.golib);
       const entry = e.oldinga.shift()!;
       entry.faol = true;
       e.ortga.push(entry);
@@ -301,4 +330,58 @@ describe('two editors of one project end as their operations folded in the order
   it('the stored project and each editor that heard the last write hold the model, through undos and redos', () => {
     fc.assert(fc.property(baseArb, fc.array(stepArb, { minLength: 2, maxLength: 16 }), (base, steps) => run(base, steps)), { numRuns: 300 });
   }, 60_000);
+
+  it("with A's log folded down to a few written steps, A's present is the unbounded log's and its undo and redo in reach the model's", () => {
+    const onlyAUndoes = fc.array(stepArb, { minLength: 2, maxLength: 24 }).map((ss) => ss.filter((s) => s.side === 'A' || !['qaytar', 'takrorla'].includes(s.tur)));
+    fc.assert(fc.property(baseArb, onlyAUndoes, fc.integer({ min: 0, max: 3 }), (base, steps, chegara) => run(base, steps, chegara)), { numRuns: 300 });
+  }, 60_000);
+});
+
+describe("another page's undo of a step this editor folded away", () => {
+  const base = doc({
+    magnit: true,
+    kliplar: [video('k1', 0, 1000, { matn: 'As1' }), video('k2', 1000, 1000, { matn: 'Bs2' }), video('k3', 2000, 1000, { matn: 'As3' }), matn('k10', 0, 800, { matn: 'Ay10' })],
+    keyingiId: 20,
+  });
+  const cases: [string, Amal][] = [
+    ['a speed change', { tur: 'tezlik', id: 'k2', tezlik: 2 }],
+    ['a ripple delete', { tur: 'ochir', idlar: ['k2'], yopib: true }],
+    ['a main-track move', { tur: 'kochir', idlar: ['k2'], vaqt: 0 }],
+    ['a main-track trim', { tur: 'kes', id: 'k2', tomon: 'ong', surilish: -500 }],
+  ];
+  const content = (l: ProjectDoc) => ({ ...l, keyingiId: 0 });
+  const written = (t: EditHistory) => {
+    const yuk = JSON.parse(JSON.stringify(writeLoad(t))) as JurnalYuki;
+    const loyiha = structuredClone(t.joriy);
+    return { loyiha, yuk, tarix: markStored(t, loyiha, yuk) };
+  };
+
+  it.each(cases)('%s undone elsewhere arrives as a change whose step is unknown, merged field by field, and the editor goes on in operations', (_, amal) => {
+    let b = pushEditHistory(newEditHistory(base), applyNamed(base, amal), amal);
+    const w1 = written(b);
+    b = w1.tarix;
+    // A folds B's step away at once (a bound of no written steps), then edits a text of its own.
+    let a = layElsewhere(newEditHistory(base), base, w1.loyiha, [w1.yuk], 0).tarix;
+    expect(a.jurnal!.qadamlar).toEqual([]);
+    a = pushEditHistory(a, setClipText(a.joriy, 'k10', 'Ay10|1'));
+    const unbounded = pushEditHistory(layElsewhere(newEditHistory(base), base, w1.loyiha, [w1.yuk]).tarix, setClipText(w1.loyiha, 'k10', 'Ay10|1'));
+
+    const w2 = written(undoEdit(b));
+    expect(w2.yuk.faol).toEqual([[w1.yuk.qadamlar[0].id, false]]);
+    const r = layElsewhere(a, w1.loyiha, w2.loyiha, [w2.yuk], 0);
+    const expected = setClipText(w2.loyiha, 'k10', 'Ay10|1');
+    expect(r.ziddiyat).toEqual([]);
+    expect(r.tarix.jurnal!.asos).toBe(w2.loyiha);
+    expect(content(r.tarix.joriy)).toEqual(content(expected));
+    expect(content(r.tarix.joriy)).toEqual(content(layElsewhere(unbounded, w1.loyiha, w2.loyiha, [w2.yuk]).tarix.joriy));
+    // A's own edit is still undone alone.
+    expect(content(undoEdit(r.tarix).joriy)).toEqual(content(w2.loyiha));
+
+    // A's next write is heard by B as operations, and both hold what is stored.
+    const w3 = written(r.tarix);
+    const heard = layElsewhere(w2.tarix, w2.loyiha, w3.loyiha, [w3.yuk]).tarix;
+    expect(heard.jurnal!.qadamlar.map((q) => q.id)).toContain(w3.yuk.qadamlar[0].id);
+    expect(content(heard.joriy)).toEqual(content(expected));
+    expect(content(w3.loyiha)).toEqual(content(expected));
+  });
 });
