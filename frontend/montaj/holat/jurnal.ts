@@ -5,12 +5,12 @@
 // start, with the operations undone switched off; so two editors' timeline edits end as their
 // operations, and an undo takes out exactly its own one.
 import { changeBetween } from '../../project/birlashtirish';
-import { freeIdNumber, IdCounter, renameIds } from '../../project/hujjat';
+import { freeIdNumber, IdCounter, idCarriers, renameIds } from '../../project/hujjat';
 import { clipEnd, clipsOnTrack, getMainVideoTrack, isMagnetTrack, isTrackLocked, spansOverlap } from '../../project/tahrir/asos';
 import { setClipSpeed } from '../../project/tahrir/kesish';
 import { deleteClips } from '../../project/tahrir/kliplar';
 import { moveMainTrackClips, packMainTrack, trimMainTrackClip } from '../../project/tahrir/magnit';
-import { insertTrack } from '../../project/tahrir/yolaklar';
+import { insertionIndex, insertTrack } from '../../project/tahrir/yolaklar';
 import { sameContent } from '../../project/tenglik';
 import { followAttachedSounds } from '../avto/avtoSfx';
 import type { Clip, ProjectDoc } from '../../project/turlar';
@@ -90,16 +90,47 @@ function addedOnFreeLanes(l: ProjectDoc, oldin: ProjectDoc, keyin: ProjectDoc): 
     let keyingiId = out.keyingiId;
     let yolak = yolaklar.find((y) => y.tur === oz.tur && y.ochiq && !isTrackLocked(out, y.id) && !ustma(y.id));
     if (!yolak) {
-      const hisob = new IdCounter(freeIdNumber(out));
+      const hisob = new IdCounter(trackNumberFor(out, klip));
       // Named as the editor names a track it adds: the kind's word and the number of such tracks plus one.
       const soni = out.yolaklar.filter((y) => y.tur === oz.tur).length;
       ({ yolaklar, yolak } = insertTrack(out, hisob, oz.tur, `${oz.nom.replace(/ \d+$/, '')} ${soni + 1}`));
-      keyingiId = hisob.keyingi;
+      keyingiId = Math.max(keyingiId, hisob.keyingi);
     }
     const joy = yolak.id;
     out = { ...out, yolaklar, keyingiId, kliplar: out.kliplar.map((k) => (k.id === klip.id ? { ...k, yolakId: joy } : k)) };
   }
   return out;
+}
+
+/**
+ * Tracks a change added where an add puts a track (after the others of its kind) go there among the
+ * tracks of `l` as well: after those another editor's earlier write added, as when one editor adds both.
+ */
+function addedTracksInPlace(l: ProjectDoc, oldin: ProjectDoc, keyin: ProjectDoc): ProjectDoc {
+  const eski = new Set(oldin.yolaklar.map((y) => y.id));
+  let out = l;
+  for (const [i, y] of keyin.yolaklar.entries()) {
+    if (eski.has(y.id)) continue;
+    const oldinda = keyin.yolaklar.filter((x) => x.id !== y.id);
+    const at = out.yolaklar.findIndex((x) => x.id === y.id);
+    if (at < 0 || insertionIndex(oldinda, y.tur) !== i) continue;
+    const qolgan = out.yolaklar.filter((x) => x.id !== y.id);
+    const joy = insertionIndex(qolgan, y.tur);
+    if (joy === at) continue;
+    out = { ...out, yolaklar: [...qolgan.slice(0, joy), out.yolaklar[at], ...qolgan.slice(joy)] };
+  }
+  return out;
+}
+
+/**
+ * The number of the track a moved clip gets: the clip's own. The counter that gave it to the clip
+ * gives it to nothing else, while the next free number may be one the editor's later steps in the log
+ * already took for an item of their own. Another number only when a track or clip holds this one.
+ */
+function trackNumberFor(l: ProjectDoc, klip: Clip): number {
+  const n = /^k(\d+)$/.exec(klip.id);
+  const id = n && `y${n[1]}`;
+  return id && !idCarriers(l).has(id) ? Number(n[1]) : freeIdNumber(l);
 }
 
 function k2main(l: ProjectDoc, klip: Clip, asosiyId: string): boolean {
@@ -133,6 +164,7 @@ export function applyAmal(l: ProjectDoc, a: Amal): ProjectDoc {
     case 'farq': {
       const change = changeBetween({ ...a.oldin, keyingiId: 0 }, { ...a.keyin, keyingiId: 0 });
       out = change ? (change.lay(l) as ProjectDoc) : l;
+      out = addedTracksInPlace(out, a.oldin, a.keyin);
       out = addedOnFreeLanes(out, a.oldin, a.keyin);
       // A clip the change put on the magnetic main track where another editor's clip lies now goes in the order of starts.
       if (mainTrackOverlaps(out)) out = packMainTrack(out);

@@ -50,7 +50,8 @@ const idOf = (l: ProjectDoc, teg: string) => idsOf(l, [teg])[0] ?? '';
 
 /**
  * The text on the track the editor put it on (named; the editor's add made it when the model holds
- * none) when that is free at its span, else on the first free text track, else on a new one.
+ * none) when that is free at its span, else on the first free text track, else on a new one named
+ * as the editor names its second one.
  */
 function modelAdd(l: ProjectDoc, teg: string, ms: number, yolak: string): ProjectDoc {
   const r = addTextClip(l, teg, ms, 'oddiy', yolak);
@@ -60,7 +61,9 @@ function modelAdd(l: ProjectDoc, teg: string, ms: number, yolak: string): Projec
     !isTrackLocked(l, yolakId) && !l.kliplar.some((k) => k.yolakId === yolakId && spansOverlap(klip.boshlanish, clipEnd(klip), k.boshlanish, clipEnd(k)));
   const named = l.yolaklar.find((y) => y.nom === yolak && y.tur === 'matn');
   if (named && free(named.id)) return { ...l, kliplar: [...l.kliplar, { ...klip, yolakId: named.id }], keyingiId: r.loyiha.keyingiId };
-  if (named) return r.loyiha;
+  // Taken: the first free text track, else a new one named as the editor names its second one.
+  const soni = l.yolaklar.filter((y) => y.tur === 'matn').length;
+  if (named) return addTextClip(l, teg, ms, 'oddiy', `${named.nom.replace(/ \d+$/, '')} ${soni + 1}`).loyiha;
   const hisob = new IdCounter(r.loyiha.keyingiId);
   const { yolaklar, yolak: yangi } = insertTrack(l, hisob, 'matn', yolak);
   return { ...l, yolaklar, kliplar: [...l.kliplar, { ...klip, yolakId: yangi.id }], keyingiId: hisob.keyingi };
@@ -335,6 +338,22 @@ describe('two editors of one project end as their operations folded in the order
     const onlyAUndoes = fc.array(stepArb, { minLength: 2, maxLength: 24 }).map((ss) => ss.filter((s) => s.side === 'A' || !['qaytar', 'takrorla'].includes(s.tur)));
     fc.assert(fc.property(baseArb, onlyAUndoes, fc.integer({ min: 0, max: 3 }), (base, steps, chegara) => run(base, steps, chegara)), { numRuns: 300 });
   }, 60_000);
+});
+
+describe('texts added at one spot in two editors, found by the property test', () => {
+  const scenes = [video('k1', 0, 1000, { matn: 'As1' }), video('k2', 1000, 1000, { matn: 'Bs2' })];
+  const add = (side: Side, ms: number): Step => ({ tur: 'qil', side, act: { tur: 'matn', ms } });
+  const save = (side: Side): Step => ({ tur: 'saqla', side });
+  const cases: [string, Clip[], Step[]][] = [
+    // A's add pushed off B's lane takes a new track whose id A's next add already gave its own track.
+    ['a pushed text takes a track id no later step of its editor holds', [], [add('B', 0), add('A', 1000), add('A', 3000), add('B', 6000), save('B'), save('A')]],
+    // B's next add goes on the free "Yozuv 2" the pushed text made, as the editor's own add would.
+    ['the track of a pushed text is named as the second one', [], [add('A', 1000), add('B', 0), save('A'), save('B'), add('B', 3000)]],
+    // B's track, added after A's write landed, comes below A's: B's later add takes A's free lane first.
+    ['a track added after another editor\'s comes after it', [matn('k10', 0, 800, { matn: 'Ay10' })], [add('B', 0), add('A', 1000), add('A', 0), save('A'), add('B', 3000)]],
+  ];
+
+  it.each(cases)('%s', (_, texts, steps) => run(doc({ magnit: true, kliplar: [...scenes, ...texts], keyingiId: 20 }), steps));
 });
 
 describe("another page's undo of a step this editor folded away", () => {

@@ -7,7 +7,7 @@ import type { Clip, ProjectDoc, Track, TrackKind } from '../turlar';
  * track goes before the first one so that the main video track stays the same; a kind not yet
  * present goes at the end.
  */
-function insertionIndex(yolaklar: readonly Track[], tur: TrackKind): number {
+export function insertionIndex(yolaklar: readonly Track[], tur: TrackKind): number {
   if (tur === 'video') {
     const birinchi = yolaklar.findIndex((y) => y.tur === 'video');
     if (birinchi >= 0) return birinchi;
