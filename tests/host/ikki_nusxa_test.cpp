@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -526,8 +528,9 @@ void qulf_qoidasi_tekshir(bool turli_uylar) {
         if (havola)
             iplar.emplace_back([&, kechikish = oraliq(0, 40)] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(kechikish));
-                fs::rename(papka, chetda);
-                fs::create_directory_symlink(begona, papka);
+                // In one step, as another program's rename would: a writer never finds the folder gone.
+                fs::create_directory_symlink(begona, chetda);
+                EXPECT_EQ(::renameat2(AT_FDCWD, chetda.c_str(), AT_FDCWD, papka.c_str(), RENAME_EXCHANGE), 0);
             });
         for (auto& ip : iplar) ip.join();
         if (havola) {
