@@ -33,7 +33,9 @@ export class AutoSave {
   /** The present project changed (or was set back). */
   ozgardi(loyiha: ProjectDoc): void {
     this.toxtat();
-    if (loyiha === this.saqlangan || this.saqlanganmi(loyiha)) {
+    // While a write is under way what is stored is about to change: the project waits and is
+    // weighed again once that write has landed.
+    if (this.yozilmoqda === null && this.yozilganmi(loyiha)) {
       this.kutayotgan = null;
       this.xabar({ holat: 'tayyor', xato: null });
       return;
@@ -53,9 +55,14 @@ export class AutoSave {
   async hozir(): Promise<boolean> {
     for (;;) {
       this.toxtat();
-      if (this.yozilmoqda) await this.yozilmoqda;
+      while (this.yozilmoqda) await this.yozilmoqda;
       const loyiha = this.kutayotgan;
       if (loyiha === null) return true;
+      if (this.yozilganmi(loyiha)) {
+        this.kutayotgan = null;
+        this.xabar({ holat: 'tayyor', xato: null });
+        return true;
+      }
       if (!(await this.yozBir(loyiha))) return false;
     }
   }
@@ -79,6 +86,10 @@ export class AutoSave {
     const natija = await ish;
     this.yozilmoqda = null;
     return natija;
+  }
+
+  private yozilganmi(loyiha: ProjectDoc): boolean {
+    return loyiha === this.saqlangan || this.saqlanganmi(loyiha);
   }
 
   get kutmoqda(): boolean {
