@@ -68,7 +68,10 @@ test('in the desktop engine a change written elsewhere stays through the editor\
     if (klips() !== 0 || !saved()) return '';
     s.bosqich = 'yozilmoqda';
     (async () => {
-      const o = await (await ipc('loyiha_oqi', { papka, versiya: true })).json();
+      // The other writer starts from the stored deletion, as a writer coming later would.
+      let o;
+      do o = await (await ipc('loyiha_oqi', { papka, versiya: true })).json();
+      while (o.qiymat.kliplar.length !== 0);
       o.qiymat.nom = 'Tashqaridan';
       o.qiymat.skript = 'Why do we dream?';
       const w = await ipc('loyiha_saqla', { papka, malumot: o.qiymat, asos: o.versiya });
