@@ -96,6 +96,29 @@ test('a topic typed on a loaded machine reaches the wizard whole in each of ten 
   }
 });
 
+/**
+ * A program with a Gemini key whose fake answers each prompt with no plan after `kechikish` ms (so
+ * each run ends by itself once it has asked), and a recent project «Misr» with an empty script work.
+ */
+async function misrProject(kechikish: number) {
+  const prompts: string[] = [];
+  const fake = await startFakeGemini(async ({ prompt }) => {
+    prompts.push(prompt);
+    await new Promise((r) => setTimeout(r, kechikish));
+    return 'nothing';
+  });
+  const program = await startWithKey('gemini', 'AIzaSinovKaliti0123456789abcdefghijklmn', { LUMIVAR_URL_GEMINI: fake.origin });
+  const papka = path.join(program.home, 'Loyihalar', 'Misr');
+  await mkdir(path.join(papka, 'ssenariy'), { recursive: true });
+  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify({ versiya: 13, nom: 'Misr', nisbat: '16:9', skript: '', sahnalar: [], kliplar: [] }));
+  await writeFile(
+    path.join(papka, 'ssenariy', 'ish.json'),
+    JSON.stringify({ versiya: 3, mavzu: '', sozlama: { shablon: 'ilmiy', til: 'uz', davomiylik: 2, xizmat: 'gemini', qidiruv: false, muharrirAvto: true } }),
+  );
+  expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Misr', ochilgan: '' }] } })).status).toBe(200);
+  return { prompts, fake, program, papka };
+}
+
 /** Runs of each field below, typed one after another in one window. */
 const runs = 3;
 
@@ -107,22 +130,8 @@ for (const [nom, ochish, maydon, tugma, toxtat] of [
     test.skip(webkitMissing() !== null, webkitMissing() ?? '');
     test.setTimeout(240_000);
     const mavzu = 'Misr piramidalari';
-    const prompts: string[] = [];
-    // Each answer comes after a while, so the run is seen busy; it is no plan, and the run ends.
-    const fake = await startFakeGemini(async ({ prompt }) => {
-      prompts.push(prompt);
-      await new Promise((r) => setTimeout(r, 3000));
-      return 'nothing';
-    });
-    const program = await startWithKey('gemini', 'AIzaSinovKaliti0123456789abcdefghijklmn', { LUMIVAR_URL_GEMINI: fake.origin });
-    const papka = path.join(program.home, 'Loyihalar', 'Misr');
-    await mkdir(path.join(papka, 'ssenariy'), { recursive: true });
-    await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify({ versiya: 13, nom: 'Misr', nisbat: '16:9', skript: '', sahnalar: [], kliplar: [] }));
-    await writeFile(
-      path.join(papka, 'ssenariy', 'ish.json'),
-      JSON.stringify({ versiya: 3, mavzu: '', sozlama: { shablon: 'ilmiy', til: 'uz', davomiylik: 2, xizmat: 'gemini', qidiruv: false, muharrirAvto: true } }),
-    );
-    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Misr', ochilgan: '' }] } })).status).toBe(200);
+    // Each answer comes after a while, so the run is seen busy.
+    const { prompts, fake, program, papka } = await misrProject(3000);
     const qadam = openProjectSteps(
       papka,
       {},
@@ -186,22 +195,7 @@ test('a topic whose last key reaches the «Avto» field after «Boshlash» start
   test.skip(webkitMissing() !== null, webkitMissing() ?? '');
   test.setTimeout(240_000);
   const mavzu = 'Misr piramidalari';
-  const prompts: string[] = [];
-  // No plan comes back, so each run ends by itself, after it has asked.
-  const fake = await startFakeGemini(async ({ prompt }) => {
-    prompts.push(prompt);
-    await new Promise((r) => setTimeout(r, 200));
-    return 'nothing';
-  });
-  const program = await startWithKey('gemini', 'AIzaSinovKaliti0123456789abcdefghijklmn', { LUMIVAR_URL_GEMINI: fake.origin });
-  const papka = path.join(program.home, 'Loyihalar', 'Misr');
-  await mkdir(path.join(papka, 'ssenariy'), { recursive: true });
-  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify({ versiya: 13, nom: 'Misr', nisbat: '16:9', skript: '', sahnalar: [], kliplar: [] }));
-  await writeFile(
-    path.join(papka, 'ssenariy', 'ish.json'),
-    JSON.stringify({ versiya: 3, mavzu: '', sozlama: { shablon: 'ilmiy', til: 'uz', davomiylik: 2, xizmat: 'gemini', qidiruv: false, muharrirAvto: true } }),
-  );
-  expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Misr', ochilgan: '' }] } })).status).toBe(200);
+  const { prompts, fake, program, papka } = await misrProject(200);
   // Each try types all but the last letter, clicks «Boshlash» and types the last letter 50 ms after
   // the click. The page is busy for a second as the click comes, as a loaded machine keeps it, so the
   // last key reaches it only after the click, once the start no longer waits for keys. A try is read

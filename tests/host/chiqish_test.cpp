@@ -132,6 +132,18 @@ Loyihalar loyihalar_yarat(const lumivar::test::TempDir& d, const Dastur& a) {
     return l;
 }
 
+// Starts the HTTP project's save on `http` and returns once the program has tried that document's
+// lock: the save has then come whole, and waits behind whatever holds the document.
+void http_saqlashni_boshla(std::jthread& http, const Dastur& a, const Loyihalar& l) {
+    QulfKuzatuvi kuzatuv(l.ilova / lumivar::kQulflarPapkasi);
+    http = std::jthread([port = a.port, yol = a.token_yoli, tana = saqlash(l.http, l.loyiha, "HTTP orqali")] {
+        (void)uzoq_post(port, yol, "loyiha_saqla", tana);
+    });
+    struct stat st {};
+    if (::stat(l.http.c_str(), &st) != 0) throw std::runtime_error("stat");
+    if (!kuzatuv.ochildi(lumivar::hujjat_qulfi_nomi(st, "loyiha.json"))) throw std::runtime_error("the HTTP save never started");
+}
+
 TEST(Chiqish, WritesThatCameWholeLandInOrderBeforeTheProgramEndsOnTermAndOnInt) {
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(::strsignal(signal));
@@ -143,13 +155,7 @@ TEST(Chiqish, WritesThatCameWholeLandInOrderBeforeTheProgramEndsOnTermAndOnInt) 
         // The HTTP save waits for a document this test holds as another program would, so that it is
         // known to have come whole before the signal, and is let go after it.
         std::optional<lumivar::test::HujjatUshlagichi> ushlagich(std::in_place, l.ilova, l.http / "loyiha.json");
-        QulfKuzatuvi kuzatuv(l.ilova / lumivar::kQulflarPapkasi);
-        http = std::jthread([port = a.port, yol = a.token_yoli, tana = saqlash(l.http, l.loyiha, "HTTP orqali")] {
-            (void)uzoq_post(port, yol, "loyiha_saqla", tana);
-        });
-        struct stat st {};
-        ASSERT_EQ(::stat(l.http.c_str(), &st), 0);
-        ASSERT_TRUE(kuzatuv.ochildi(lumivar::hujjat_qulfi_nomi(st, "loyiha.json"))) << "the HTTP save never started";
+        ASSERT_NO_THROW(http_saqlashni_boshla(http, a, l));
 
         // Two saves of one project, then a call answered at once: its answer means both came whole.
         sinov::Soket s(a.port, a.token_yoli);
@@ -179,13 +185,7 @@ TEST(Chiqish, AWriteHeldBehindAnotherProgramsLockKeepsTheProgramNeitherPastTheBo
     Dastur a(d.path(), 4096, 4096);
     const Loyihalar l = loyihalar_yarat(d, a);
     lumivar::test::HujjatUshlagichi ushlagich(l.ilova, l.http / "loyiha.json");  // held throughout
-    QulfKuzatuvi kuzatuv(l.ilova / lumivar::kQulflarPapkasi);
-    http = std::jthread([port = a.port, yol = a.token_yoli, tana = saqlash(l.http, l.loyiha, "HTTP orqali")] {
-        (void)uzoq_post(port, yol, "loyiha_saqla", tana);
-    });
-    struct stat st {};
-    ASSERT_EQ(::stat(l.http.c_str(), &st), 0);
-    ASSERT_TRUE(kuzatuv.ochildi(lumivar::hujjat_qulfi_nomi(st, "loyiha.json"))) << "the HTTP save never started";
+    ASSERT_NO_THROW(http_saqlashni_boshla(http, a, l));
     sinov::Soket s(a.port, a.token_yoli);
     s.yubor({{"id", 1}, {"buyruq", "loyiha_saqla"}, {"args", json::parse(saqlash(l.soket, l.loyiha, "soketdan"))}});
     ASSERT_TRUE(s.chaqir(2, "versiya").contains("javob"));

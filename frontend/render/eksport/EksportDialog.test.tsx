@@ -2,7 +2,7 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import { makeClip, newProject } from '../../project/hujjat';
-import type { ProjectDoc } from '../../project/turlar';
+import type { Clip, ProjectDoc } from '../../project/turlar';
 import { click, mount, must, settle, text, unmountAll } from '../../ui/sinovYordami';
 import { EksportDialog } from './EksportDialog';
 import { uiText } from '../../matnlar';
@@ -241,15 +241,10 @@ describe('after an export ended', () => {
 describe('a project with nothing to export', () => {
   const tovush = makeClip({ id: 'k2', yolakId: 'y-ovoz', turi: 'ovoz', boshlanish: 0, davomiylik: 3000, manba: { tur: 'fayl', yol: '/p/ovoz.wav' } });
   const jim = { ...tovush, id: 'k3', balandlik: 0 };
-  it.each([
-    ['a new project, length 0', [], 0],
-    ['clips that neither draw nor sound: an empty text and a muted voice', [makeClip({ id: 'k1', yolakId: 'y-matn', turi: 'matn', boshlanish: 0, davomiylik: 3000 }), jim], 3000],
-    ['a voice but no length', [tovush], 0],
-  ] as const)('is refused in words and starts nothing: %s', async (_, kliplar, jami) => {
-    vi.mocked(runExport).mockClear();
+  const mountFor = (kliplar: Clip[], jami: number) =>
     mount(
       <EksportDialog
-        loyiha={newProject('Nom', { kliplar: [...kliplar] })}
+        loyiha={newProject('Nom', { kliplar })}
         jami={jami}
         resolve={(k) => (k.manba?.tur === 'fayl' ? { turi: 'ovoz', yol: k.manba.yol } : null)}
         papka="/p"
@@ -260,6 +255,13 @@ describe('a project with nothing to export', () => {
         nutqOraliqlari={async () => null}
       />,
     );
+  it.each([
+    ['a new project, length 0', [], 0],
+    ['clips that neither draw nor sound: an empty text and a muted voice', [makeClip({ id: 'k1', yolakId: 'y-matn', turi: 'matn', boshlanish: 0, davomiylik: 3000 }), jim], 3000],
+    ['a voice but no length', [tovush], 0],
+  ] as const)('is refused in words and starts nothing: %s', async (_, kliplar, jami) => {
+    vi.mocked(runExport).mockClear();
+    mountFor([...kliplar], jami);
     await settle();
     expect(text('[data-eksport="bosh"]')).toBe(uiText('eksport.boshLoyiha'));
     expect((must('[data-eksport="boshlash"]') as HTMLButtonElement).disabled).toBe(true);
@@ -283,19 +285,7 @@ describe('a project with nothing to export', () => {
       belgi.remove();
       history.replaceState(null, '', manzil);
     });
-    mount(
-      <EksportDialog
-        loyiha={newProject('Nom', { kliplar: [tovush] })}
-        jami={3000}
-        resolve={(k) => (k.manba?.tur === 'fayl' ? { turi: 'ovoz', yol: k.manba.yol } : null)}
-        papka="/p"
-        suv={null}
-        yop={() => undefined}
-        suvAlmashtir={() => undefined}
-        klipNomi={(k) => k.id}
-        nutqOraliqlari={async () => null}
-      />,
-    );
+    mountFor([tovush], 3000);
     await settle();
     expect(document.querySelector('[data-eksport="bosh"]')).toBeNull();
     click('[data-eksport="boshlash"]');
