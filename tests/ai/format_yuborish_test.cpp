@@ -23,15 +23,13 @@ using std::string;
 
 const string kKalit = "sk-SIRLI-KALIT-42";
 
-sinov::Javob json_javob(const json& j, unsigned status = 200) {
-    return {.status = status, .sarlavhalar = {{"Content-Type", "application/json"}}, .tana = j.dump()};
-}
+using sinov::json_javob;
 
 json anthropic_javobi(const string& matn, const string& sabab) {
     return {{"content", {{{"type", "text"}, {"text", matn}}}}, {"stop_reason", sabab}};
 }
 
-Sorov sorov(string xizmat) {
+Sorov yuborish_sorovi(string xizmat) {
     Sorov s;
     s.xizmat = std::move(xizmat);
     s.model = "m-1";
@@ -80,7 +78,7 @@ TEST_F(Yuborish, HarXizmatJavobiMatngaAylanadi) {
         SCOPED_TRACE(h.xizmat);
         server.yol(h.yol, json_javob(h.javob));
         auto u = sozlama(h.yol);
-        const auto javob = dispatch_text_request(u, sorov(h.xizmat));
+        const auto javob = dispatch_text_request(u, yuborish_sorovi(h.xizmat));
         ASSERT_TRUE(javob) << javob.error();
         EXPECT_EQ(javob->matn, "OK");
         const auto sorovlar = server.sorovlar();
@@ -115,7 +113,7 @@ TEST_F(Yuborish, XatoJavoblarKalitsizJumlaBoladi) {
         server.yol("/x", h.javob);
         auto u = sozlama("/x");
         u.urinishlar = 1;
-        const auto javob = dispatch_text_request(u, sorov("chatgpt"));
+        const auto javob = dispatch_text_request(u, yuborish_sorovi("chatgpt"));
         ASSERT_FALSE(javob);
         EXPECT_EQ(javob.error(), h.xabar);
         EXPECT_EQ(javob.error().find(kKalit), string::npos);
@@ -218,7 +216,7 @@ TEST_F(Yuborish, LimitdanKeyinKutibQaytaUrinadi) {
         hisob = {};
         auto u = sozlama(h.yol);
         const auto boshlanish = std::chrono::steady_clock::now();
-        const auto javob = dispatch_text_request(u, sorov(h.xizmat));
+        const auto javob = dispatch_text_request(u, yuborish_sorovi(h.xizmat));
         ASSERT_TRUE(javob) << javob.error();
         EXPECT_EQ(javob->matn, "keyin");
         EXPECT_EQ(kutishlar, std::vector<std::uint64_t>{1});
@@ -235,7 +233,7 @@ TEST_F(Yuborish, KunlikKvotaKalitniSoatgaDamOldiradiUrinishEsaOzKutadi) {
     auto u = sozlama("/g", {"yagona"});
     u.kalitlar.navbat = &navbat;
     u.urinishlar = 2;
-    const auto javob = dispatch_text_request(u, sorov("gemini"));
+    const auto javob = dispatch_text_request(u, yuborish_sorovi("gemini"));
     ASSERT_FALSE(javob);
     EXPECT_EQ(javob.error(), "Xizmat limiti tugadi: keyinroq urinib ko'ring. Quota exceeded for requests per day");
     EXPECT_EQ(kutishlar, std::vector<std::uint64_t>{1});
@@ -249,7 +247,7 @@ TEST_F(Yuborish, KunlikKvotaKalitniSoatgaDamOldiradiUrinishEsaOzKutadi) {
 TEST_F(Yuborish, UchinchiUrinishXatosiKutishsizQaytadi) {
     server.yol("/x", sinov::Javob{.status = 500, .sarlavhalar = {{"Retry-After", "1"}}});
     auto u = sozlama("/x");
-    const auto javob = dispatch_text_request(u, sorov("chatgpt"));
+    const auto javob = dispatch_text_request(u, yuborish_sorovi("chatgpt"));
     ASSERT_FALSE(javob);
     EXPECT_EQ(javob.error(), "Xizmat vaqtincha ishlamayapti (kod 500). ");
     EXPECT_EQ(kutishlar, (std::vector<std::uint64_t>{1, 1}));
@@ -266,7 +264,7 @@ TEST_F(Yuborish, BekorKutishniDarholToxtatadi) {
         bekor.bekor();
     });
     const auto boshlanish = std::chrono::steady_clock::now();
-    const auto javob = dispatch_text_request(u, sorov("chatgpt"));
+    const auto javob = dispatch_text_request(u, yuborish_sorovi("chatgpt"));
     bekor_qiluvchi.join();
     ASSERT_FALSE(javob);
     EXPECT_EQ(javob.error(), "bekor");
@@ -277,7 +275,7 @@ TEST_F(Yuborish, BekorKutishniDarholToxtatadi) {
     // A cancel that came before a request started does not reach it.
     server.yol("/y", json_javob({{"choices", {{{"message", {{"content", "ishladi"}}}}}}}));
     auto keyingi = sozlama("/y");
-    const auto yana = dispatch_text_request(keyingi, sorov("boshqa"));
+    const auto yana = dispatch_text_request(keyingi, yuborish_sorovi("boshqa"));
     ASSERT_TRUE(yana) << yana.error();
     EXPECT_EQ(yana->matn, "ishladi");
 }
@@ -292,7 +290,7 @@ TEST_F(Yuborish, RadEtilganKalitOrnigaIkkinchisiDarhol) {
     auto u = sozlama("/v1beta/interactions", {"birinchi", "ikkinchi"});
     u.kalitlar.navbat = &navbat;
     u.kalitlar.almashdi = [&](std::size_t raqam) { otishlar.push_back(raqam); };
-    const auto javob = dispatch_text_request(u, sorov("gemini"));
+    const auto javob = dispatch_text_request(u, yuborish_sorovi("gemini"));
     ASSERT_TRUE(javob) << javob.error();
     EXPECT_EQ(javob->matn, "2");
     EXPECT_EQ(otishlar, std::vector<std::size_t>{2});
@@ -323,7 +321,7 @@ TEST_F(Yuborish, KalitAlmashishiUrinishSanalmaydiHarKalitBirUrinishdaBirMarta) {
         Navbat navbat;
         auto u = sozlama("/v1beta/interactions", {"k1", "k2", "k3", "k4"});
         u.kalitlar.navbat = &navbat;
-        const auto javob = dispatch_text_request(u, sorov("gemini"));
+        const auto javob = dispatch_text_request(u, yuborish_sorovi("gemini"));
         ASSERT_TRUE(javob) << javob.error();
         EXPECT_EQ(javob->matn, "to'rtinchi");
         EXPECT_TRUE(kutishlar.empty());
@@ -335,7 +333,7 @@ TEST_F(Yuborish, KalitAlmashishiUrinishSanalmaydiHarKalitBirUrinishdaBirMarta) {
     auto u = sozlama("/v1beta/interactions", {"l1", "l2", "l3"});
     u.kalitlar.navbat = &navbat;
     u.urinishlar = 2;
-    const auto javob = dispatch_text_request(u, sorov("gemini"));
+    const auto javob = dispatch_text_request(u, yuborish_sorovi("gemini"));
     ASSERT_FALSE(javob);
     EXPECT_EQ(javob.error(), "Xizmat limiti tugadi: keyinroq urinib ko'ring. ");
     EXPECT_EQ(kutishlar, std::vector<std::uint64_t>{1});
@@ -353,7 +351,7 @@ TEST_F(Yuborish, GeminiBandligiZaxiraModelgaYolOchadi) {
     server.yol("/g", sinov::Javob{.status = 503, .tana = "The model is overloaded"});
     auto u = sozlama("/g");
     u.yana_modellar = true;
-    const auto javob = dispatch_text_request(u, sorov("gemini"));
+    const auto javob = dispatch_text_request(u, yuborish_sorovi("gemini"));
     ASSERT_FALSE(javob);
     EXPECT_TRUE(u.band);
     EXPECT_FALSE(u.kvota);
@@ -364,7 +362,7 @@ TEST_F(Yuborish, GeminiBandligiZaxiraModelgaYolOchadi) {
 TEST_F(Yuborish, AnthropicToxtalganNavbatniDavomEttiradi) {
     server.yol("/v1/messages", json_javob(anthropic_javobi("bo'lak ", "pause_turn")));
     auto u = sozlama("/v1/messages");
-    const auto javob = dispatch_text_request(u, sorov("claude"));
+    const auto javob = dispatch_text_request(u, yuborish_sorovi("claude"));
     ASSERT_TRUE(javob) << javob.error();
     EXPECT_EQ(javob->matn, "bo'lak bo'lak bo'lak bo'lak bo'lak ");
     EXPECT_FALSE(javob->kesildi);
@@ -399,7 +397,7 @@ TEST_F(Yuborish, AnthropicToxtashSabablari) {
         SCOPED_TRACE(h.nomi);
         server.yol("/v1/messages", json_javob(h.javob));
         auto u = sozlama("/v1/messages");
-        const auto javob = dispatch_text_request(u, sorov("claude"));
+        const auto javob = dispatch_text_request(u, yuborish_sorovi("claude"));
         ASSERT_EQ(javob.has_value(), h.muvaffaqiyat);
         if (javob) {
             EXPECT_EQ(javob->matn, h.matn);

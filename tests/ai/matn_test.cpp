@@ -27,14 +27,10 @@ using namespace std::chrono_literals;
 using json = nlohmann::json;
 using std::string;
 
-constexpr const char* kMuhitlar[] = {"LUMIVAR_URL_GEMINI", "LUMIVAR_URL_OPENAI", "LUMIVAR_URL_ANTHROPIC",
-                                     "LUMIVAR_URL_OPENROUTER"};
 constexpr const char* kGeminiYoli = "/v1beta/interactions";
 constexpr const char* kOpenAiYoli = "/v1/responses";
 
-sinov::Javob json_javob(const json& j, unsigned status = 200) {
-    return {.status = status, .sarlavhalar = {{"Content-Type", "application/json"}}, .tana = j.dump()};
-}
+using sinov::json_javob;
 sinov::Javob gemini_javobi(const string& matn) {
     return json_javob({{"status", "completed"},
                        {"steps", {{{"type", "model_output"}, {"content", {{{"type", "text"}, {"text", matn}}}}}}}});
@@ -56,10 +52,10 @@ protected:
     std::filesystem::path loyiha = d / "loyiha";
 
     MatnSinovi() {
-        for (const char* m : kMuhitlar) ::setenv(m, server.manzil().c_str(), 1);
+        for (const char* m : kAiManzilMuhitlari) ::setenv(m, server.manzil().c_str(), 1);
     }
     ~MatnSinovi() override {
-        for (const char* m : kMuhitlar) ::unsetenv(m);
+        for (const char* m : kAiManzilMuhitlari) ::unsetenv(m);
     }
 
     void kalit_qoy(const string& xizmat, const string& kalit) {

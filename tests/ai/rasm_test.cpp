@@ -38,9 +38,7 @@ string base64(std::string_view b) {
     return out;
 }
 
-sinov::Javob json_javob(const json& j, unsigned status = 200) {
-    return {.status = status, .sarlavhalar = {{"Content-Type", "application/json"}}, .tana = j.dump()};
-}
+using sinov::json_javob;
 
 json qadam(json bloklar) { return {{"type", "model_output"}, {"content", std::move(bloklar)}}; }
 json rasm_bloki(std::string_view baytlar) {

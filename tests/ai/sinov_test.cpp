@@ -3,6 +3,7 @@
 
 #include "kalit/kalit_ombori.hpp"
 #include "navbat/navbat.hpp"
+#include "ai/sozlama_sinovi.hpp"
 #include "support/buyruq_sinovi.hpp"
 #include "support/sinov_server.hpp"
 
@@ -20,12 +21,8 @@ using namespace std::chrono_literals;
 using json = nlohmann::json;
 using std::string;
 
-constexpr const char* kMuhitlar[] = {"LUMIVAR_URL_GEMINI", "LUMIVAR_URL_OPENAI", "LUMIVAR_URL_ANTHROPIC",
-                                     "LUMIVAR_URL_OPENROUTER"};
 
-sinov::Javob json_javob(const json& j, unsigned status = 200) {
-    return {.status = status, .sarlavhalar = {{"Content-Type", "application/json"}}, .tana = j.dump()};
-}
+using sinov::json_javob;
 
 // Each service's reply shape carrying `matn`.
 json javob_shakli(const string& xizmat, const string& matn) {
@@ -52,10 +49,10 @@ protected:
 
     KalitSinovi() {
         app.papkalar->ildiz = d / "ildiz";
-        for (const char* m : kMuhitlar) ::setenv(m, server.manzil().c_str(), 1);
+        for (const char* m : kAiManzilMuhitlari) ::setenv(m, server.manzil().c_str(), 1);
     }
     ~KalitSinovi() override {
-        for (const char* m : kMuhitlar) ::unsetenv(m);
+        for (const char* m : kAiManzilMuhitlari) ::unsetenv(m);
     }
 
     void sozlama_yoz(const json& s) {

@@ -11,6 +11,10 @@
 
 namespace lumivar::test {
 
+// The variables that point each AI service at a test's own server.
+inline constexpr const char* kAiManzilMuhitlari[] = {"LUMIVAR_URL_GEMINI", "LUMIVAR_URL_OPENAI", "LUMIVAR_URL_ANTHROPIC",
+                                                    "LUMIVAR_URL_OPENROUTER"};
+
 // Secrets in memory by name; `ochirish_xatosi` makes every removal fail with that code.
 class XotiraSirlari : public Sirlar {
 public:

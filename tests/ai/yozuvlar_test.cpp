@@ -9,7 +9,7 @@
 namespace lumivar::ai {
 namespace {
 
-constexpr const char* kModelXato = "Model nomi noto'g'ri yoki kiritilmagan: Sozlamalarda tekshiring.";
+constexpr const char* kYozuvModelXato = "Model nomi noto'g'ri yoki kiritilmagan: Sozlamalarda tekshiring.";
 
 Sorov sorov(const std::function<void(Sorov&)>& ozgartir = {}) {
     Sorov s{.xizmat = "gemini", .model = "gemini-3.8-flash", .matn = "Salom"};
@@ -126,7 +126,7 @@ TEST(AiYozuvlar, SettingsFillABlankModelAndTheOtherServicesParameters) {
     }
     // A blank model is valid once the settings are applied.
     Sorov bosh = sorov([](Sorov& x) { x.model = "   "; });
-    EXPECT_EQ(natija(validate_text_request(bosh)), kModelXato);
+    EXPECT_EQ(natija(validate_text_request(bosh)), kYozuvModelXato);
     apply_settings_to_request(bosh, s);
     EXPECT_EQ(natija(validate_text_request(bosh)), "");
 
@@ -153,12 +153,12 @@ TEST(AiYozuvlar, TextRequestChecksInOrder) {
         {"unknown service", sorov([](Sorov& s) { s.xizmat = "Gemini"; }), "Bu xizmat ulanmagan."},
         {"service before model", sorov([](Sorov& s) { s.xizmat = "openai", s.model = ""; }), "Bu xizmat ulanmagan."},
         {"100-byte model", sorov([](Sorov& s) { s.model = std::string(100, 'm'); }), ""},
-        {"101-byte model", sorov([](Sorov& s) { s.model = std::string(101, 'm'); }), kModelXato},
-        {"empty model", sorov([](Sorov& s) { s.model = ""; }), kModelXato},
+        {"101-byte model", sorov([](Sorov& s) { s.model = std::string(101, 'm'); }), kYozuvModelXato},
+        {"empty model", sorov([](Sorov& s) { s.model = ""; }), kYozuvModelXato},
         {"model characters", sorov([](Sorov& s) { s.model = "Org_1/model-v2.5:beta"; }), ""},
-        {"model with a space", sorov([](Sorov& s) { s.model = "gemini pro"; }), kModelXato},
-        {"model with a plus", sorov([](Sorov& s) { s.model = "gemini+pro"; }), kModelXato},
-        {"model before text", sorov([](Sorov& s) { s.model = "a b", s.matn = ""; }), kModelXato},
+        {"model with a space", sorov([](Sorov& s) { s.model = "gemini pro"; }), kYozuvModelXato},
+        {"model with a plus", sorov([](Sorov& s) { s.model = "gemini+pro"; }), kYozuvModelXato},
+        {"model before text", sorov([](Sorov& s) { s.model = "a b", s.matn = ""; }), kYozuvModelXato},
         {"blank text", sorov([](Sorov& s) { s.matn = " \n\t\u00A0"; }), "So'rov matni bo'sh."},
         {"399990 + 10 characters", sorov([](Sorov& s) { s.matn = std::string(399'990, 'x'), s.tizim = std::string(10, 't'); }), ""},
         {"one more character", sorov([](Sorov& s) { s.matn = std::string(399'991, 'x'), s.tizim = std::string(10, 't'); }),

@@ -120,7 +120,7 @@ public:
 
 // The program's real executor and loopback server, with a "main" window that may call every command,
 // and the calls it has handed on: each one's command name and whether the command has answered.
-struct Dastur {
+struct IchkiDastur {
     std::shared_ptr<lumivar::host::OynasizIjrochi> ijrochi = std::make_shared<lumivar::host::OynasizIjrochi>();
     lumivar::test::SinovIlova app{ijrochi};
     OynasizQatlam qatlam;
@@ -129,7 +129,7 @@ struct Dastur {
     std::unique_ptr<lumivar::host::Server> server;
     std::string yol;  // "/<token>/"
 
-    Dastur() {
+    IchkiDastur() {
         lumivar::host::ServerSozlamalari s;
         s.dispatch = [this](lumivar::Chaqiruv c) {
             auto javob_berdi = std::make_shared<std::atomic<bool>>(false);
@@ -148,7 +148,7 @@ struct Dastur {
         const std::string manzil = server->oyna_qosh("main");
         yol = manzil.substr(manzil.find('/', std::string("http://").size()));
     }
-    ~Dastur() {
+    ~IchkiDastur() {
         server->toxtat();
         while (app.ilova.ketma_ket->kutmoqda() > 0) std::this_thread::sleep_for(10ms);
     }
@@ -220,7 +220,7 @@ TEST(HujjatNavbati, AClosedPagesQueuedSavesAreCarriedOutWhileItsQueuedReadsNever
     const fs::path papka = d / "loyiha";
     fs::create_directories(papka);
     lumivar::test::write_bytes(papka / "loyiha.json", R"({"versiya": 13, "nom": "Xiva"})");
-    Dastur p;
+    IchkiDastur p;
     p.app.papkalar->ildiz = d / "malumot";
     const std::string kalit = fs::weakly_canonical(papka).string();
     sinov::Soket a(p.server->port(), p.yol);
@@ -282,7 +282,7 @@ TEST(HujjatNavbati, OnePageFillingItsShareThroughLinksLeavesAnotherPagesReadsPro
     fs::create_directories(d / "boshqa");
     lumivar::test::write_bytes(d / "boshqa" / "loyiha.json", R"({"versiya": 13, "nom": "Xiva"})");
 
-    Dastur p;
+    IchkiDastur p;
     p.app.papkalar->ildiz = d / "malumot";
     sinov::Soket a(p.server->port(), p.yol);
     for (int i = 0; i < 2048; ++i)

@@ -2,6 +2,8 @@
 // A loopback HTTP/1.1 server for tests that talk to fakes of outside services. Routes answer with scripted
 // statuses, headers and bodies; an answer may wait before its status line or dribble its body in pieces.
 // Every request is recorded. Listens on 127.0.0.1 only, on a free port, until destroyed.
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -37,6 +39,11 @@ struct Javob {
     // No Content-Length: the body ends when the server closes the connection.
     bool uzunliksiz = false;
 };
+
+// A JSON body with its content type.
+inline Javob json_javob(const nlohmann::json& j, unsigned status = 200) {
+    return {.status = status, .sarlavhalar = {{"Content-Type", "application/json"}}, .tana = j.dump()};
+}
 
 // A redirect to `manzil` (Location) with an empty body.
 Javob yonaltir(unsigned status, std::string manzil);
