@@ -42,6 +42,7 @@ import { transitionLoopSpan } from './holat/ijro';
 import { setClipTransform } from './holat/kadrTahrir';
 import { fitZoom, sliderMax, sliderMin, sliderStep, sliderToZoom, zoomIn, zoomOut, zoomToSlider } from './holat/masshtab';
 import { applyDrop, type PanelPayload } from './holat/tashlash';
+import { named, splitStep, type DropPayload } from './holat/nomliAmallar';
 import { EditorToolbar } from './EditorToolbar';
 import { InspectorTabs } from './InspectorTabs';
 import { KeyboardHelp } from './KeyboardHelp';
@@ -217,7 +218,9 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const tasodifiy = useMemo(() => makeRandomPicker(listTransitions(elementCatalogue).map((o) => o.id)), []);
   const tashlaTexts = { yangiYozuv, yozuvYolagi, shaklYolagi: uiText('yolakTur.matn'), tasodifiy };
   const tashla = (yuk: PanelPayload, yolakId: string | null, ms: number) => {
-    const r = s.amal((l) => applyDrop(l, yuk, yolakId, ms, tashlaTexts));
+    // A random transition's kind is picked once, so that a replay of the drop picks the same.
+    const aniq: DropPayload = yuk.tur === 'otish' && yuk.id === 'tasodifiy' ? { tur: 'otish', id: tasodifiy() } : yuk;
+    const r = s.amal((l) => applyDrop(l, aniq, yolakId, ms, tashlaTexts), named('tashla', aniq, yolakId, ms, yangiYozuv, yozuvYolagi, tashlaTexts.shaklYolagi));
     if (r.xabar) (r.xabar.ogoh ? ogohlantir : setXabar)(uiText(r.xabar.kalit, r.xabar.qiymatlar));
   };
 
@@ -359,13 +362,18 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         takrorlaBor={s.tarix.keyingi.length > 0}
         qaytar={s.qaytar}
         takrorla={s.takrorla}
-        bolish={() => tahrir((l) => splitAtPlayhead(l, s.tanlov, ijro.soat.get()))}
+        bolish={() => {
+          const ms = ijro.soat.get();
+          const l = s.hozir();
+          tahrir((x) => splitAtPlayhead(x, s.tanlov, ms), splitStep(l, splitAtPlayhead(l, s.tanlov, ms), ms) ?? undefined);
+        }}
         yopishish={s.yopishish}
         yopishishAlmashtir={() => s.setYopishish((v) => !v)}
         magnit={joriy.magnit}
-        magnitAlmashtir={() => tahrir(toggleMagnet)}
+        magnitAlmashtir={() => tahrir(toggleMagnet, named('magnit', !s.hozir().magnit))}
         yozuvQosh={() => {
-          const r = s.amal((l) => addTextAtPlayhead(l, yangiYozuv, ijro.soat.get(), yozuvShabloni, yozuvYolagi));
+          const ms = ijro.soat.get();
+          const r = s.amal((l) => addTextAtPlayhead(l, yangiYozuv, ms, yozuvShabloni, yozuvYolagi), named('yozuv', yangiYozuv, ms, yozuvShabloni, yozuvYolagi));
           if (r.id !== null) s.setTanlov([r.id]);
         }}
         shaklQosh={(element) => tashla({ tur: 'shakl', element }, null, ijro.soat.get())}
@@ -499,7 +507,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             onChange={(e) => {
               const tur = e.target.value as TrackKind;
               if (!tur) return;
-              const r = s.amal((l) => addTrack(l, tur, `${uiText(`yolakTur.${tur}`)} ${l.yolaklar.filter((y) => y.tur === tur).length + 1}`));
+              const nom = `${uiText(`yolakTur.${tur}`)} ${s.hozir().yolaklar.filter((y) => y.tur === tur).length + 1}`;
+              const r = s.amal((l) => addTrack(l, tur, nom), named('yolakQosh', tur, nom));
               s.setQoshilgan((q) => new Set([...q, r.id]));
             }}
           >
@@ -553,7 +562,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           saqla={tahrir}
           yolakOzgar={(id, m) => tahrir((l) => updateTrack(l, id, m))}
           yolakOchir={(id) => {
-            tahrir((l) => removeTrack(l, id));
+            tahrir((l) => removeTrack(l, id), named('yolakOchir', id));
             s.setQoshilgan((q) => new Set([...q].filter((x) => x !== id)));
           }}
           klipNomi={klipNomi}

@@ -10,11 +10,12 @@ import { zoomIn, zoomOut } from './holat/masshtab';
 import { isTextField, keyAction, type KeyAction } from './holat/tugmalar';
 import type { Edit, Operation } from './useEditorState';
 import type { Amal } from './holat/jurnal';
+import { named, splitStep } from './holat/nomliAmallar';
 
 export interface KeyTargets {
   joriy: ProjectDoc;
   tahrir: (f: Edit, nomi?: Amal) => void;
-  amal: <R extends { loyiha: ProjectDoc }>(f: Operation<R>) => R;
+  amal: <R extends { loyiha: ProjectDoc }>(f: Operation<R>, nomi?: Amal) => R;
   qaytar: () => void;
   takrorla: () => void;
   tanlov: string[];
@@ -104,11 +105,15 @@ function run(amal: KeyAction, s: KeyTargets, bufer: { current: ClipBoard | null 
     case 'oxiriga':
       s.setPleyhed(jami);
       return;
-    case 'bolish':
-      s.tahrir((x) => splitAtPlayhead(x, s.tanlov, s.pleyhedOl()));
+    case 'bolish': {
+      const ms = s.pleyhedOl();
+      const keyin = splitAtPlayhead(l, s.tanlov, ms);
+      s.tahrir((x) => splitAtPlayhead(x, s.tanlov, ms), splitStep(l, keyin, ms) ?? undefined);
       return;
+    }
     case 'yozuvQosh': {
-      const r = s.amal((x) => addTextAtPlayhead(x, s.yangiYozuv, s.pleyhedOl(), s.yozuvShabloni, s.yozuvYolagi));
+      const ms = s.pleyhedOl();
+      const r = s.amal((x) => addTextAtPlayhead(x, s.yangiYozuv, ms, s.yozuvShabloni, s.yozuvYolagi), named('yozuv', s.yangiYozuv, ms, s.yozuvShabloni, s.yozuvYolagi));
       if (r.id !== null) s.setTanlov([r.id]);
       return;
     }
@@ -141,7 +146,10 @@ function run(amal: KeyAction, s: KeyTargets, bufer: { current: ClipBoard | null 
       const b = amal === 'ikkila' ? (copyClips(l, s.tanlov) ?? bufer.current) : bufer.current;
       if (!b) return;
       if (amal === 'ikkila') bufer.current = b;
-      const r = s.amal((x) => pasteAt(x, b, amal === 'ikkila' ? clipboardEnd(b) : s.pleyhedOl()));
+      const ms = amal === 'ikkila' ? clipboardEnd(b) : s.pleyhedOl();
+      // A duplicate of the selection is of those clips wherever they are when it is replayed.
+      const nomi = amal === 'ikkila' && s.tanlov.length > 0 ? named('ikkila', [...s.tanlov]) : named('qoy', b, ms);
+      const r = s.amal((x) => pasteAt(x, b, ms), nomi);
       if (r.idlar.length > 0) s.setTanlov(r.idlar);
       return;
     }
@@ -164,7 +172,7 @@ function run(amal: KeyAction, s: KeyTargets, bufer: { current: ClipBoard | null 
       s.setYopishish((v) => !v);
       return;
     case 'magnit':
-      s.tahrir(toggleMagnet);
+      s.tahrir(toggleMagnet, named('magnit', !l.magnit));
       return;
     case 'yordam':
       s.setYordam(!s.yordam);

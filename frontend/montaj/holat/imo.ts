@@ -6,6 +6,7 @@ import { trimClipEnd, trimClipStart } from '../../project/tahrir/kesish';
 import { expandToGroups, moveClips, snapTime } from '../../project/tahrir/kliplar';
 import { moveMainTrackClips, rippleMainTrack, trimMainTrackClip } from '../../project/tahrir/magnit';
 import type { Amal } from './jurnal';
+import { named } from './nomliAmallar';
 import { formatDuration } from '../../project/nomlar';
 import type { ProjectDoc } from '../../project/turlar';
 import { clampZoom } from './masshtab';
@@ -85,7 +86,8 @@ export function trimGesture(loyiha: ProjectDoc, id: string, tomon: 'chap' | 'ong
     const amal: Amal = { tur: 'kes', id, tomon, surilish: nishon - chet };
     return { loyiha: trimMainTrackClip(loyiha, id, tomon, amal.surilish), yopish, amal };
   }
-  return { loyiha: tomon === 'chap' ? trimClipStart(loyiha, id, nishon) : trimClipEnd(loyiha, id, nishon), yopish };
+  const chet = tomon === 'chap' ? klip.boshlanish : clipEnd(klip);
+  return { loyiha: tomon === 'chap' ? trimClipStart(loyiha, id, nishon) : trimClipEnd(loyiha, id, nishon), yopish, amal: named('chet', id, tomon, nishon - chet) };
 }
 
 export interface MoveInput {
@@ -135,7 +137,8 @@ export function moveGesture(loyiha: ProjectDoc, m: MoveInput, o: SnapOptions): G
     yopish = oxir;
   }
   const kochdi = moveClips(loyiha, idlar, d, m.qatorSurilish);
-  return { loyiha: kochdi === loyiha ? loyiha : rippleMainTrack(kochdi), yopish };
+  const yolak = kochdi.kliplar.find((k) => k.id === tutilgan.id)?.yolakId ?? tutilgan.yolakId;
+  return { loyiha: kochdi === loyiha ? loyiha : rippleMainTrack(kochdi), yopish, amal: named('sur', [...idlar], d, tutilgan.id, yolak) };
 }
 
 export interface Modifiers {

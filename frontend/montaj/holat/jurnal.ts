@@ -14,6 +14,7 @@ import { insertionIndex, insertTrack } from '../../project/tahrir/yolaklar';
 import { sameContent } from '../../project/tenglik';
 import { followAttachedSounds } from '../avto/avtoSfx';
 import type { Clip, ProjectDoc } from '../../project/turlar';
+import { runNamed, type NamedStep } from './nomliAmallar';
 
 /**
  * An edit with the arguments the editor gave it. The timeline operations whose result depends on
@@ -24,7 +25,15 @@ export type Amal =
   | { tur: 'kochir'; idlar: string[]; vaqt: number }
   | { tur: 'kes'; id: string; tomon: 'chap' | 'ong'; surilish: number }
   | { tur: 'tezlik'; id: string; tezlik: number }
+  | NamedStep
   | { tur: 'farq'; oldin: ProjectDoc; keyin: ProjectDoc };
+
+/** A change that cannot be laid onto a timeline other than its own without moving a clip nobody moved. */
+export class NotLaid extends Error {
+  constructor() {
+    super('a change laid onto another timeline');
+  }
+}
 
 export interface Qadam {
   /** Unique across editors: the editor's mark and a number. */
@@ -161,7 +170,11 @@ export function applyAmal(l: ProjectDoc, a: Amal): ProjectDoc {
     case 'tezlik':
       out = setClipSpeed(l, a.id, a.tezlik);
       break;
+    case 'nomli':
+      out = withGivenIds(l, runNamed(l, a), a.yangi ?? []);
+      break;
     case 'farq': {
+      if (!laysExactly(l, a.oldin, a.keyin)) throw new NotLaid();
       const change = changeBetween({ ...a.oldin, keyingiId: 0 }, { ...a.keyin, keyingiId: 0 });
       out = change ? (change.lay(l) as ProjectDoc) : l;
       out = addedTracksInPlace(out, a.oldin, a.keyin);
@@ -173,6 +186,62 @@ export function applyAmal(l: ProjectDoc, a: Amal): ProjectDoc {
   }
   if (a.tur !== 'farq') out = followAttachedSounds(l, out);
   return out === l ? l : counterPast(out, l);
+}
+
+/** Where a clip plays: its track, start, length, source start and speed. */
+const timingOf = (k: Clip) => `${k.yolakId} ${k.boshlanish} ${k.davomiylik} ${k.kesim} ${k.tezlik}`;
+
+/** The clips whose place or length differs between two projects, added and removed ones too. */
+export function retimedClips(a: ProjectDoc, b: ProjectDoc): Set<string> {
+  const ta = new Map(a.kliplar.map((k) => [k.id, timingOf(k)]));
+  const tb = new Map(b.kliplar.map((k) => [k.id, timingOf(k)]));
+  const out = new Set<string>();
+  for (const [id, t] of ta) if (tb.get(id) !== t) out.add(id);
+  for (const id of tb.keys()) if (!ta.has(id)) out.add(id);
+  return out;
+}
+
+/**
+ * Whether the change from `oldin` to `keyin` lays onto `l` as it did onto `oldin`: every clip whose
+ * place it sets still plays where it did in `oldin`, so the change moves no clip by a time that was
+ * only right on `oldin`'s timeline.
+ */
+function laysExactly(l: ProjectDoc, oldin: ProjectDoc, keyin: ProjectDoc): boolean {
+  if (l === oldin) return true;
+  const was = new Map(oldin.kliplar.map((k) => [k.id, timingOf(k)]));
+  const now = new Map(l.kliplar.map((k) => [k.id, timingOf(k)]));
+  for (const id of retimedClips(oldin, keyin)) {
+    const w = was.get(id);
+    if (w !== undefined && now.has(id) && now.get(id) !== w) return false;
+  }
+  return true;
+}
+
+/**
+ * The ids a replayed edit gave out made the ones it gave when recorded (by kind, in order), so that the
+ * later steps that name its clips and tracks find them; an id something else holds stays as it came.
+ */
+function withGivenIds(l: ProjectDoc, out: ProjectDoc, yangi: readonly string[]): ProjectDoc {
+  if (yangi.length === 0 || out === l) return out;
+  const had = idCarriers(l);
+  const made = [...idCarriers(out).keys()].filter((id) => !had.has(id));
+  const taken = idCarriers(out);
+  const nomlar = new Map<string, string>();
+  for (const harf of new Set(yangi.map((id) => id[0]))) {
+    const given = yangi.filter((id) => id[0] === harf);
+    const got = made.filter((id) => id[0] === harf);
+    got.forEach((id, i) => {
+      const to = given[i];
+      if (to !== undefined && to !== id && !taken.has(to)) nomlar.set(id, to);
+    });
+  }
+  return nomlar.size === 0 ? out : renameIds(out, nomlar);
+}
+
+/** The ids `keyin` holds that `oldin` does not, in the order it holds them. */
+export function idsGiven(oldin: ProjectDoc, keyin: ProjectDoc): string[] {
+  const had = idCarriers(oldin);
+  return [...idCarriers(keyin).keys()].filter((id) => !had.has(id));
 }
 
 /** The steps folded over `l`, from step `from`, each where `on` holds. */
@@ -318,11 +387,21 @@ export function renamedUnwritten(j: Jurnal, nomlar: ReadonlyMap<string, string>)
       case 'kes':
       case 'tezlik':
         return { ...a, id: r(a.id) };
+      case 'nomli':
+        return { ...a, args: renamedValue(a.args, r) as typeof a.args, yangi: a.yangi?.map(r) };
       case 'farq':
         return { ...a, oldin: renameIds(a.oldin, nomlar), keyin: renameIds(a.keyin, nomlar) };
     }
   };
   return { ...j, qadamlar: j.qadamlar.map((q, i) => (i < j.yozilgan ? q : { ...q, amal: amal(q.amal) })) };
+}
+
+/** A step's arguments with every text that is a renamed id renamed (a copied clip's own ids and its track's too). */
+function renamedValue(v: unknown, r: (id: string) => string): unknown {
+  if (typeof v === 'string') return r(v);
+  if (Array.isArray(v)) return v.map((x) => renamedValue(x, r));
+  if (typeof v === 'object' && v !== null) return Object.fromEntries(Object.entries(v).map(([k, x]) => [k, renamedValue(x, r)]));
+  return v;
 }
 
 /** The log with one write of another page laid in; null when it switches a step the log never had. */

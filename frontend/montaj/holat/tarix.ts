@@ -9,7 +9,7 @@ import { rippleMainTrack } from '../../project/tahrir/magnit';
 import { sameContent } from '../../project/tenglik';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import {
-  applyAmal, foldedJurnal, heardLoads, loadOf, loadWritten, newJurnal, redoStep, renamedUnwritten, restartedJurnal, statesOf, storedOf, undoStep, withStep,
+  applyAmal, foldedJurnal, heardLoads, idsGiven, loadOf, loadWritten, newJurnal, redoStep, renamedUnwritten, restartedJurnal, statesOf, storedOf, undoStep, withStep,
   type Amal, type Jurnal, type JurnalYuki,
 } from './jurnal';
 
@@ -54,6 +54,15 @@ function counterAtLeast(loyiha: ProjectDoc, keyingiId: number): ProjectDoc {
   return loyiha.keyingiId >= keyingiId ? loyiha : { ...loyiha, keyingiId };
 }
 
+/** Whether the operation makes `loyiha` of `l`. */
+function gives(l: ProjectDoc, amal: Amal, loyiha: ProjectDoc): boolean {
+  try {
+    return sameProject(applyAmal(l, amal), loyiha);
+  } catch {
+    return false;
+  }
+}
+
 /**
  * The history with `loyiha` as a new step. `amal` names the operation that made it from the present
  * (so that it is replayed as that operation after another editor's); without it, or when it does not
@@ -64,7 +73,8 @@ export function pushEditHistory(tarix: EditHistory, loyiha: ProjectDoc, amal?: A
   const oldingi = [...tarix.oldingi, tarix.joriy];
   const joriy = counterAtLeast(loyiha, Math.max(tarix.joriy.keyingiId, freeIdNumber(loyiha)));
   const j = tarix.jurnal;
-  const adi = amal !== undefined && sameProject(applyAmal(tarix.joriy, amal), loyiha) ? amal : { tur: 'farq' as const, oldin: tarix.joriy, keyin: joriy };
+  const named = amal?.tur === 'nomli' ? { ...amal, yangi: idsGiven(tarix.joriy, loyiha) } : amal;
+  const adi = named !== undefined && gives(tarix.joriy, named, loyiha) ? named : { tur: 'farq' as const, oldin: tarix.joriy, keyin: joriy };
   return {
     ...tarix,
     oldingi: oldingi.length > historyLimit ? oldingi.slice(oldingi.length - historyLimit) : oldingi,

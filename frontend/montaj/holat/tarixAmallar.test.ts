@@ -18,6 +18,7 @@ import { insertTrack } from '../../project/tahrir/yolaklar';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import { addTextAtPlayhead } from './amallar';
 import { storedOf, type Amal, type JurnalYuki } from './jurnal';
+import { runNamed } from './nomliAmallar';
 import { layElsewhere, markStored, newEditHistory, pushEditHistory, redoEdit, undoEdit, writeLoad, type EditHistory } from './tarix';
 
 type Side = 'A' | 'B';
@@ -324,6 +325,8 @@ function applyNamed(l: ProjectDoc, a: Amal): ProjectDoc {
       return trimMainTrackClip(l, a.id, a.tomon, a.surilish);
     case 'tezlik':
       return setClipSpeed(l, a.id, a.tezlik);
+    case 'nomli':
+      return runNamed(l, a);
     case 'farq':
       return a.keyin;
   }

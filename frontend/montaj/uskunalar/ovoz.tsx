@@ -4,6 +4,8 @@
 import { useEffect, useRef, type ReactElement } from 'react';
 import { toMediaUrl } from '../../kopruk/buyruqlar/asos';
 import { setClipSpeed, setClipTrimIn } from '../../project/tahrir/kesish';
+import type { Amal } from '../holat/jurnal';
+import { named } from '../holat/nomliAmallar';
 import { resamplePeaks } from '../../project/tahrir/korinish';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import { detachVideoAudio, fillMusicToEnd, moveToMusicTrack, setAudioLevels, setDucking } from '../../project/tahrir/ovoz';
@@ -24,7 +26,7 @@ function sourceTimeAt(ulush: number, tepalarSoni: number): number {
 }
 
 /** The whole music file's waveform: the part the clip plays is bright, its start marked; a press starts the music there. */
-function MusicStart({ klip, url, tahrir }: { klip: Clip; url: string; tahrir: (f: Edit) => void }): ReactElement | null {
+function MusicStart({ klip, url, tahrir }: { klip: Clip; url: string; tahrir: (f: Edit, nomi?: Amal) => void }): ReactElement | null {
   const tepalar = usePeaks(url);
   const kanva = useRef<HTMLCanvasElement>(null);
   useEffect(() => {
@@ -59,7 +61,7 @@ function MusicStart({ klip, url, tahrir }: { klip: Clip; url: string; tahrir: (f
       onPointerDown={(e) => {
         const b = e.currentTarget.getBoundingClientRect();
         const ms = sourceTimeAt((e.clientX - b.left) / b.width, tepalar.length);
-        tahrir((l) => setClipTrimIn(l, klip.id, ms));
+        tahrir((l) => setClipTrimIn(l, klip.id, ms), named('kesim', klip.id, ms));
       }}
     />
   );

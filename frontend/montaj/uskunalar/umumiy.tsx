@@ -9,6 +9,7 @@ import { formatUsd, imagePrice } from '../../rasmlar/rasmNavbati';
 import { useTirik } from '../../ui/useTirik';
 import { uiText } from '../../matnlar';
 import { setClipLength } from '../holat/kadrTahrir';
+import { named } from '../holat/nomliAmallar';
 import { NumberField } from '../Surgich';
 import type { InspectorPanel, PanelProps } from '../uskunaTurlari';
 
@@ -74,7 +75,7 @@ function GeneralPanel({ klip, loyiha, tahrir, klipNomi, royxat, sahnaChiz }: Pan
         qadam={0.01}
         min={0.01}
         belgi="davomiylik"
-        saqla={(s) => s > 0 && tahrir((l) => setClipLength(l, klip.id, Math.round(s * 1000)))}
+        saqla={(s) => s > 0 && tahrir((l) => setClipLength(l, klip.id, Math.round(s * 1000)), named('uzunlik', klip.id, Math.round(s * 1000)))}
       />
       {variantlar.length > 1 && klip.manba?.tur === 'sahna' && (
         <label className="maydon">
