@@ -9,7 +9,7 @@ import type { ProjectDoc } from '../project/turlar';
 import { followAttachedSounds } from './avto/avtoSfx';
 import type { Amal, JurnalYuki } from './holat/jurnal';
 import {
-  layElsewhere, mapEditHistory, markSent, markStored, newEditHistory, pushEditHistory, redoEdit, renamedId, undoEdit, writeLoad, type EditHistory,
+  layElsewhere, mapEditHistory, markSent, markStored, newEditHistory, pushEditHistory, redoEdit, renamedId, undoEdit, withWrittenBefore, writeLoad, type EditHistory,
 } from './holat/tarix';
 import { startZoom } from './holat/masshtab';
 
@@ -49,6 +49,8 @@ export interface EditorState {
    * step; answers the fields and items where the present kept the editor's own value.
    */
   tashqi: (base: ProjectDoc, next: ProjectDoc, yuklar: JurnalYuki[]) => string[];
+  /** Lays the steps written before the editor opened under its log. */
+  oldingilar: (asos: ProjectDoc, yuklar: JurnalYuki[]) => void;
   /** `loyiha` was written, with `yuk`: its items are stored ones from now on (as no undo step). */
   saqlandi: (loyiha: ProjectDoc, yuk: JurnalYuki | null) => void;
   /** A write of `loyiha` was sent and its answer never came: it may be stored (as no undo step). */
@@ -110,6 +112,7 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
   // A renamed item keeps its key; its old id, now another writer's item, takes a key never given.
   const kalitlar = useRef({ map: new Map<string, string>(), n: 0 });
   const kalit = useCallback((id: string) => kalitlar.current.map.get(id) ?? id, []);
+  const oldingilar = useCallback((asos: ProjectDoc, yuklar: JurnalYuki[]) => ozgartir((t) => withWrittenBefore(t, asos, yuklar)), []);
   const tashqi = useCallback((base: ProjectDoc, next: ProjectDoc, yuklar: JurnalYuki[]) => {
     const r = layElsewhere(tarixRef.current, base, next, yuklar);
     if (r.nomlar.size === 0) {
@@ -155,6 +158,7 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
     takrorla,
     hammasiga,
     tashqi,
+    oldingilar,
     saqlandi,
     yuborildi,
     nomlar,

@@ -4,6 +4,7 @@
 // is the operations the writes carried, else it is worked out item by item between the document it
 // last saw stored and the new one. Its own writes carry its operations.
 import { useEffect, useMemo, useRef } from 'react';
+import { invokeLoyihaAmallari } from '../kopruk/buyruqlar/loyiha';
 import { isStaleBase, watchDocument, type DocumentWatch } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
 import { sameContent } from '../project/tenglik';
@@ -13,6 +14,32 @@ import { parseLoad, type JurnalYuki } from './holat/jurnal';
 
 /** The largest account of operations a write carries; a larger change goes without it. */
 const carriedLimit = 4_000_000;
+
+/** The program's accounts of the latest writes, read as a stored project and the loads that follow it; null when it has none. */
+async function earlierWrites(papka: string): Promise<{ asos: ProjectDoc; yuklar: JurnalYuki[] } | null> {
+  try {
+    const javob = (await invokeLoyihaAmallari(papka)) as { qiymat?: { asos?: unknown; yuklar?: unknown } } | null;
+    const { asos, yuklar } = javob?.qiymat ?? {};
+    if (typeof asos !== 'string' || !Array.isArray(yuklar) || yuklar.length === 0) return null;
+    const loads = yuklar.map((y) => parseLoad(carriedText(y)));
+    if (loads.some((y) => y === null)) return null;
+    return { asos: projectDocument(papka).parse(JSON.parse(asos)), yuklar: loads as JurnalYuki[] };
+  } catch {
+    // Without them the editor starts its log at the project it opened, as before.
+    return null;
+  }
+}
+
+/** The writer's text inside an account as the write carried it ({asos, matn}). */
+function carriedText(y: unknown): string | undefined {
+  if (typeof y !== 'string') return undefined;
+  try {
+    const c = JSON.parse(y) as { matn?: unknown } | null;
+    return typeof c?.matn === 'string' ? c.matn : undefined;
+  } catch {
+    return undefined;
+  }
+}
 
 export interface ProjectHold {
   /** Writes the editor's present project based on the stored one it last saw; answers what was written. */
@@ -30,6 +57,7 @@ export function useChangesWrittenElsewhere(
   yuborildi: (loyiha: ProjectDoc) => void,
   ogohlantir: (matn: string) => void,
   yoqiq: boolean,
+  oldingilar: (asos: ProjectDoc, yuklar: JurnalYuki[]) => void = () => {},
 ): ProjectHold | null {
   // The stored project as the editor last saw it: the base of every change from elsewhere.
   const korilgan = useRef(boshlangich);
@@ -42,6 +70,18 @@ export function useChangesWrittenElsewhere(
       korilgan.current = next;
       if (ziddiyat.length > 0) ogohlantir(uiText('montaj.tashqiZiddiyat', { maydonlar: ziddiyat.join(', ') }));
     }));
+
+  // The steps written before the editor opened, so that their writers' undo reaches it as operations.
+  useEffect(() => {
+    if (!yoqiq) return;
+    let tirik = true;
+    void earlierWrites(papka).then((r) => {
+      if (tirik && r && sameContent(korilgan.current, boshlangich)) oldingilar(r.asos, r.yuklar);
+    });
+    return () => {
+      tirik = false;
+    };
+  }, [papka, yoqiq]);
 
   useEffect(() => {
     if (!yoqiq) return;

@@ -14,6 +14,14 @@ export function invokeLoyihaOqiVersiya(papka: string): Promise<unknown> {
   return invokeCommand('loyiha_oqi', { papka, versiya: true });
 }
 
+/**
+ * The accounts of the project's latest writes as the program keeps them, with the version they lead
+ * to: {qiymat: {asos: the stored text they start from, or null; yuklar: each write's account}, versiya, yol}.
+ */
+export function invokeLoyihaAmallari(papka: string): Promise<unknown> {
+  return invokeCommand('loyiha_amallari', { papka, versiya: true });
+}
+
 export function invokeLoyihaYarat(papka: string, malumot: unknown): Promise<null> {
   return invokeCommand('loyiha_yarat', { papka, malumot });
 }

@@ -418,6 +418,26 @@ function withLoad(j: Jurnal, yuk: JurnalYuki): Jurnal | null {
 }
 
 /**
+ * The log of an editor that has just opened with the steps already written before it opened laid
+ * under its own: `asos` is a stored project and `yuklar` the writes that led from it to what this
+ * log starts from, so that another page's later switch of one of them is heard as an operation.
+ * The same log when they do not lead there, or once it holds written steps of its own.
+ */
+export function withEarlierWrites(j: Jurnal, asos: ProjectDoc, yuklar: readonly JurnalYuki[]): Jurnal {
+  if (j.yozilgan > 0 || yuklar.length === 0) return j;
+  let g: Jurnal | null = newJurnal(asos, j.muharrir);
+  try {
+    for (const yuk of yuklar) g = g && withLoad(g, yuk);
+    if (!g || !sameContent({ ...storedOf(g), keyingiId: 0 }, { ...j.asos, keyingiId: 0 })) return j;
+  } catch {
+    return j;
+  }
+  const bor = new Set(g.qadamlar.map((q) => q.id));
+  if (j.qadamlar.some((q) => bor.has(q.id))) return j;
+  return { ...j, asos: g.asos, qadamlar: [...g.qadamlar, ...j.qadamlar], yozilgan: g.qadamlar.length };
+}
+
+/**
  * The log with other pages' writes laid in, in the order they landed: their steps land after the
  * written ones (before the editor's own unwritten ones) and their switches are set. Null when they
  * do not follow from what the log holds stored: a step switched that the log never had, or a result

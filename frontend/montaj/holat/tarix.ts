@@ -9,7 +9,7 @@ import { rippleMainTrack } from '../../project/tahrir/magnit';
 import { sameContent } from '../../project/tenglik';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import {
-  applyAmal, foldedJurnal, heardLoads, idsGiven, loadOf, loadWritten, newJurnal, redoStep, renamedUnwritten, restartedJurnal, statesOf, storedOf, undoStep, withStep,
+  applyAmal, foldedJurnal, heardLoads, idsGiven, withEarlierWrites, loadOf, loadWritten, newJurnal, redoStep, renamedUnwritten, restartedJurnal, statesOf, storedOf, undoStep, withStep,
   type Amal, type Jurnal, type JurnalYuki,
 } from './jurnal';
 
@@ -116,6 +116,18 @@ export function redoEdit(tarix: EditHistory): EditHistory {
     keyingi: tarix.keyingi.slice(1),
     jurnal: switchedLog(tarix, joriy, redoStep, (tarix.jurnal?.oldinga.length ?? 0) > 0),
   };
+}
+
+/**
+ * The history of an editor that has just opened, its log holding the steps written before it opened
+ * (`asos` and the writes `yuklar` that led from it to the project it opened): their writers' undo of
+ * one of them reaches this editor as that operation. The same history when they do not lead there.
+ */
+export function withWrittenBefore(tarix: EditHistory, asos: ProjectDoc, yuklar: readonly JurnalYuki[], chegara = logLimit): EditHistory {
+  const j = tarix.jurnal;
+  if (!j) return tarix;
+  const g = withEarlierWrites(j, asos, yuklar);
+  return g === j ? tarix : { ...tarix, jurnal: foldedJurnal(g, chegara) };
 }
 
 /** What a write of the present carries: the operations since the last write, when the log holds them. */
