@@ -373,7 +373,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         magnitAlmashtir={() => tahrir(toggleMagnet, named('magnit', !s.hozir().magnit))}
         yozuvQosh={() => {
           const ms = ijro.soat.get();
-          const r = s.amal((l) => addTextAtPlayhead(l, yangiYozuv, ms, yozuvShabloni, yozuvYolagi), named('yozuv', yangiYozuv, ms, yozuvShabloni, yozuvYolagi));
+          const r = s.amal((l) => addTextAtPlayhead(l, yangiYozuv, ms, yozuvShabloni, yozuvYolagi));
           if (r.id !== null) s.setTanlov([r.id]);
         }}
         shaklQosh={(element) => tashla({ tur: 'shakl', element }, null, ijro.soat.get())}

@@ -113,7 +113,7 @@ function run(amal: KeyAction, s: KeyTargets, bufer: { current: ClipBoard | null 
     }
     case 'yozuvQosh': {
       const ms = s.pleyhedOl();
-      const r = s.amal((x) => addTextAtPlayhead(x, s.yangiYozuv, ms, s.yozuvShabloni, s.yozuvYolagi), named('yozuv', s.yangiYozuv, ms, s.yozuvShabloni, s.yozuvYolagi));
+      const r = s.amal((x) => addTextAtPlayhead(x, s.yangiYozuv, ms, s.yozuvShabloni, s.yozuvYolagi));
       if (r.id !== null) s.setTanlov([r.id]);
       return;
     }

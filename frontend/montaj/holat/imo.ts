@@ -137,7 +137,7 @@ export function moveGesture(loyiha: ProjectDoc, m: MoveInput, o: SnapOptions): G
     yopish = oxir;
   }
   const kochdi = moveClips(loyiha, idlar, d, m.qatorSurilish);
-  const yolak = kochdi.kliplar.find((k) => k.id === tutilgan.id)?.yolakId ?? tutilgan.yolakId;
+  const yolak = m.qatorSurilish === 0 ? null : (kochdi.kliplar.find((k) => k.id === tutilgan.id)?.yolakId ?? null);
   return { loyiha: kochdi === loyiha ? loyiha : rippleMainTrack(kochdi), yopish, amal: named('sur', [...idlar], d, tutilgan.id, yolak) };
 }
 

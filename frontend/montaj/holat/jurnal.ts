@@ -154,8 +154,12 @@ function mainTrackOverlaps(l: ProjectDoc): boolean {
   return ustida.some((k, i) => i > 0 && k.boshlanish < clipEnd(ustida[i - 1]));
 }
 
-/** The operation on `l`, automatic sounds following their clips; where its clips are gone it does nothing. */
-export function applyAmal(l: ProjectDoc, a: Amal): ProjectDoc {
+/**
+ * The operation on `l`, automatic sounds following their clips; where its clips are gone it does
+ * nothing. `exact`: a change that would move a clip by a time that was only right on its own
+ * timeline throws NotLaid instead of being laid.
+ */
+export function applyAmal(l: ProjectDoc, a: Amal, exact = false): ProjectDoc {
   let out: ProjectDoc;
   switch (a.tur) {
     case 'ochir':
@@ -174,7 +178,7 @@ export function applyAmal(l: ProjectDoc, a: Amal): ProjectDoc {
       out = withGivenIds(l, runNamed(l, a), a.yangi ?? []);
       break;
     case 'farq': {
-      if (!laysExactly(l, a.oldin, a.keyin)) throw new NotLaid();
+      if (exact && !laysExactly(l, a.oldin, a.keyin)) throw new NotLaid();
       const change = changeBetween({ ...a.oldin, keyingiId: 0 }, { ...a.keyin, keyingiId: 0 });
       out = change ? (change.lay(l) as ProjectDoc) : l;
       out = addedTracksInPlace(out, a.oldin, a.keyin);
@@ -245,15 +249,15 @@ export function idsGiven(oldin: ProjectDoc, keyin: ProjectDoc): string[] {
 }
 
 /** The steps folded over `l`, from step `from`, each where `on` holds. */
-function foldFrom(l: ProjectDoc, qadamlar: readonly Qadam[], from: number, on: (q: Qadam) => boolean): ProjectDoc {
+function foldFrom(l: ProjectDoc, qadamlar: readonly Qadam[], from: number, on: (q: Qadam) => boolean, exact = false): ProjectDoc {
   let out = l;
-  for (let i = from; i < qadamlar.length; i++) if (on(qadamlar[i])) out = applyAmal(out, qadamlar[i].amal);
+  for (let i = from; i < qadamlar.length; i++) if (on(qadamlar[i])) out = applyAmal(out, qadamlar[i].amal, exact);
   return out;
 }
 
 /** The stored project the log stands for: its written steps, switched as written, folded over its start. */
-export function storedOf(j: Jurnal): ProjectDoc {
-  return foldFrom(j.asos, j.qadamlar.slice(0, j.yozilgan), 0, (q) => (q.ozi ? (j.yozilganFaol.get(q.id) ?? q.faol) : q.faol));
+export function storedOf(j: Jurnal, exact = false): ProjectDoc {
+  return foldFrom(j.asos, j.qadamlar.slice(0, j.yozilgan), 0, (q) => (q.ozi ? (j.yozilganFaol.get(q.id) ?? q.faol) : q.faol), exact);
 }
 
 export interface LoggedStates {
@@ -265,21 +269,21 @@ export interface LoggedStates {
 }
 
 /** The history's states as the log folds them: the present, the undone pasts and the redone futures. */
-export function statesOf(j: Jurnal): LoggedStates {
+export function statesOf(j: Jurnal, exact = false): LoggedStates {
   const at = new Map(j.qadamlar.map((q, i) => [q.id, i]));
   // The project before each step, with every step as it is switched now.
   const oldin: ProjectDoc[] = [j.asos];
-  for (const q of j.qadamlar) oldin.push(q.faol ? applyAmal(oldin[oldin.length - 1], q.amal) : oldin[oldin.length - 1]);
+  for (const q of j.qadamlar) oldin.push(q.faol ? applyAmal(oldin[oldin.length - 1], q.amal, exact) : oldin[oldin.length - 1]);
   const joriy = oldin[oldin.length - 1];
   const oldingi = j.ortga.map((id, k) => {
     const off = new Set(j.ortga.slice(k));
     const i = at.get(id)!;
-    return foldFrom(oldin[i], j.qadamlar, i, (q) => q.faol && !off.has(q.id));
+    return foldFrom(oldin[i], j.qadamlar, i, (q) => q.faol && !off.has(q.id), exact);
   });
   const keyingi = j.oldinga.map((_, k) => {
     const on = new Set(j.oldinga.slice(0, k + 1));
     const i = Math.min(...[...on].map((id) => at.get(id)!));
-    return foldFrom(oldin[i], j.qadamlar, i, (q) => q.faol || on.has(q.id));
+    return foldFrom(oldin[i], j.qadamlar, i, (q) => q.faol || on.has(q.id), exact);
   });
   return { oldingi, joriy, keyingi };
 }
@@ -446,7 +450,7 @@ export function withEarlierWrites(j: Jurnal, asos: ProjectDoc, yuklar: readonly 
 export function heardLoads(j: Jurnal, yuklar: readonly JurnalYuki[], next: ProjectDoc): Jurnal | null {
   let out: Jurnal | null = j;
   for (const yuk of yuklar) out = out && withLoad(out, yuk);
-  return out && sameContent({ ...storedOf(out), keyingiId: 0 }, { ...next, keyingiId: 0 }) ? out : null;
+  return out && sameContent({ ...storedOf(out, true), keyingiId: 0 }, { ...next, keyingiId: 0 }) ? out : null;
 }
 
 /** A carried load as the wire gives it; null when it is not one. */

@@ -36,11 +36,14 @@ export const namedEdits = {
   /** What the media panel drops onto a lane (null: the main video track) at a time. */
   tashla: (l: ProjectDoc, yuk: DropPayload, yolakId: string | null, ms: number, yangiYozuv: string, yozuvYolagi: string, shaklYolagi: string): ProjectDoc =>
     applyDrop(l, yuk, yolakId, ms, { yangiYozuv, yozuvYolagi, shaklYolagi, tasodifiy: () => '' }).loyiha,
-  /** Clips off the magnetic main track moved by `surilish` ms, the grabbed one onto track `yolak`; the main track closes its gaps. */
-  sur: (l: ProjectDoc, idlar: string[], surilish: number, tutilgan: string, yolak: string): ProjectDoc => {
+  /**
+   * Clips off the magnetic main track moved by `surilish` ms, the grabbed one onto track `yolak` (null:
+   * along the track it is on); the main track closes its gaps.
+   */
+  sur: (l: ProjectDoc, idlar: string[], surilish: number, tutilgan: string, yolak: string | null): ProjectDoc => {
     const k = l.kliplar.find((x) => x.id === tutilgan);
     const from = l.yolaklar.findIndex((y) => y.id === k?.yolakId);
-    const to = l.yolaklar.findIndex((y) => y.id === yolak);
+    const to = yolak === null ? from : l.yolaklar.findIndex((y) => y.id === yolak);
     if (!k || from < 0 || to < 0) return l;
     const kochdi = moveClips(l, idlar, surilish, to - from);
     return kochdi === l ? l : rippleMainTrack(kochdi);

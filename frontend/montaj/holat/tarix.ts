@@ -255,20 +255,22 @@ export function layElsewhere(
   if (!j) return r;
   const renamed = renamedUnwritten(j, r.nomlar);
   let heard: Jurnal | null = null;
+  let s: ReturnType<typeof statesOf> | null = null;
   try {
     const laid = yuklar.length === 0 ? null : heardLoads(renamed, yuklar, next);
     heard = laid && foldedJurnal(laid, chegara);
+    s = heard && statesOf(heard, true);
   } catch {
-    // A load this editor cannot replay is laid field by field.
+    // A load this editor cannot replay, or a change of its own that no longer lays exactly, is laid field by field.
+    heard = null;
   }
-  if (!heard) {
+  if (!heard || !s) {
     const unchanged = yuklar.length === 0 && sameProject({ ...storedOf(renamed), keyingiId: 0 }, { ...next, keyingiId: 0 });
     if (unchanged && renamed === j) return r;
     return { ...r, tarix: { ...r.tarix, jurnal: unchanged ? renamed : restartedJurnal(renamed, next, r.tarix.joriy) } };
   }
   // The operations carried the change: every state the log holds is it folded again.
   const t = r.tarix;
-  const s = statesOf(heard);
   const keyingiId = Math.max(t.joriy.keyingiId, ...[s.joriy, ...s.oldingi, ...s.keyingi].map(freeIdNumber));
   const c = (l: ProjectDoc) => counterAtLeast(l, keyingiId);
   const past = t.oldingi.length - s.oldingi.length;

@@ -10,7 +10,7 @@ import { describe, expect, it } from 'vitest';
 import { doc, matn, video } from '../../project/namuna';
 import { clipEnd, getMainVideoTrack, isTrackLocked, spansOverlap } from '../../project/tahrir/asos';
 import { setClipSpeed } from '../../project/tahrir/kesish';
-import { deleteClips, setClipText } from '../../project/tahrir/kliplar';
+import { copyClips, deleteClips, setClipText } from '../../project/tahrir/kliplar';
 import { moveMainTrackClips, trimMainTrackClip } from '../../project/tahrir/magnit';
 import { IdCounter } from '../../project/hujjat';
 import { addTextClip } from '../../project/tahrir/qoshish';
@@ -18,8 +18,8 @@ import { insertTrack } from '../../project/tahrir/yolaklar';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import { addTextAtPlayhead } from './amallar';
 import { storedOf, type Amal, type JurnalYuki } from './jurnal';
-import { runNamed } from './nomliAmallar';
-import { layElsewhere, markStored, newEditHistory, pushEditHistory, redoEdit, undoEdit, writeLoad, type EditHistory } from './tarix';
+import { named, namedEdits, runNamed } from './nomliAmallar';
+import { layElsewhere, markStored, newEditHistory, pushEditHistory, redoEdit, undoEdit, withWrittenBefore, writeLoad, type EditHistory } from './tarix';
 
 type Side = 'A' | 'B';
 
@@ -30,9 +30,16 @@ type Act =
   | { tur: 'kes'; i: number; tomon: 'chap' | 'ong'; surilish: number }
   | { tur: 'tezlik'; i: number; tezlik: number }
   | { tur: 'matn'; ms: number }
-  | { tur: 'yozuv'; i: number };
+  | { tur: 'yozuv'; i: number }
+  | { tur: 'uzunlik'; i: number; ms: number }
+  | { tur: 'bol'; i: number; ichida: number }
+  | { tur: 'ikkila'; i: number }
+  | { tur: 'qoy'; i: number; ms: number }
+  | { tur: 'sur'; i: number; surilish: number }
+  | { tur: 'chet'; i: number; tomon: 'chap' | 'ong'; surilish: number };
 
-type Step = { tur: 'qil'; side: Side; act: Act } | { tur: 'saqla' | 'esh' | 'qaytar' | 'takrorla' | 'qayta'; side: Side };
+/** `ochil`: the editor leaves (saving) and opens the project again, its log taking the writes kept since the start. */
+type Step = { tur: 'qil'; side: Side; act: Act } | { tur: 'saqla' | 'esh' | 'qaytar' | 'takrorla' | 'qayta' | 'ochil'; side: Side };
 
 /** An operation as the model holds it: its clips by tag. */
 type ModelOp =
@@ -41,7 +48,8 @@ type ModelOp =
   | { tur: 'kes'; teg: string; tomon: 'chap' | 'ong'; surilish: number }
   | { tur: 'tezlik'; teg: string; tezlik: number }
   | { tur: 'matn'; teg: string; ms: number; yolak: string }
-  | { tur: 'yozuv'; teg: string; matn: string };
+  | { tur: 'yozuv'; teg: string; matn: string }
+  | { tur: 'nomli'; teglar: string[]; qil: (l: ProjectDoc, idlar: string[]) => ProjectDoc };
 
 /** What tells a clip apart whatever id it has: its text before "|". */
 const tagOf = (k: Clip): string => k.matn.split('|')[0];
@@ -84,6 +92,10 @@ function modelApply(l: ProjectDoc, op: ModelOp): ProjectDoc {
       return modelAdd(l, op.teg, op.ms, op.yolak);
     case 'yozuv':
       return setClipText(l, idOf(l, op.teg), op.matn);
+    case 'nomli': {
+      const idlar = op.teglar.map((t) => idOf(l, t));
+      return idlar.includes('') ? l : op.qil(l, idlar);
+    }
   }
 }
 
@@ -92,7 +104,7 @@ function shape(l: ProjectDoc) {
   const asosiy = getMainVideoTrack(l)?.id;
   const kliplar = l.kliplar
     .map((k) => ({ teg: k.matn, asosiy: k.yolakId === asosiy, boshlanish: k.boshlanish, davomiylik: k.davomiylik, tezlik: k.tezlik, kesim: k.kesim }))
-    .sort((a, b) => a.teg.localeCompare(b.teg));
+    .sort((a, b) => a.teg.localeCompare(b.teg) || a.boshlanish - b.boshlanish || a.davomiylik - b.davomiylik);
   const yolaklar = l.yolaklar
     .filter((y) => y.id !== asosiy)
     .map((y) => l.kliplar.filter((k) => k.yolakId === y.id).map(tagOf).sort().join(','))
@@ -126,12 +138,18 @@ const actArb: fc.Arbitrary<Act> = fc.oneof(
   fc.record({ tur: fc.constant('tezlik' as const), i: fc.nat(4), tezlik: fc.constantFrom(0.5, 1, 2) }),
   fc.record({ tur: fc.constant('matn' as const), ms: fc.integer({ min: 0, max: 10 }).map((x) => x * 1000) }),
   fc.record({ tur: fc.constant('yozuv' as const), i: fc.nat(4) }),
+  fc.record({ tur: fc.constant('uzunlik' as const), i: fc.nat(4), ms: fc.integer({ min: 1, max: 8 }).map((x) => x * 500) }),
+  fc.record({ tur: fc.constant('bol' as const), i: fc.nat(4), ichida: fc.integer({ min: 1, max: 5 }).map((x) => x * 250) }),
+  fc.record({ tur: fc.constant('ikkila' as const), i: fc.nat(4) }),
+  fc.record({ tur: fc.constant('qoy' as const), i: fc.nat(4), ms: fc.integer({ min: 0, max: 30 }).map((x) => x * 500) }),
+  fc.record({ tur: fc.constant('sur' as const), i: fc.nat(4), surilish: fc.integer({ min: -4, max: 4 }).map((x) => x * 500) }),
+  fc.record({ tur: fc.constant('chet' as const), i: fc.nat(4), tomon: fc.constantFrom<'chap' | 'ong'>('chap', 'ong'), surilish: fc.integer({ min: -2, max: 2 }).map((x) => x * 250) }),
 );
 const stepArb: fc.Arbitrary<Step> = fc.oneof(
   { weight: 4, arbitrary: fc.record({ tur: fc.constant('qil' as const), side: sideArb, act: actArb }) },
   { weight: 3, arbitrary: fc.record({ tur: fc.constantFrom('saqla' as const, 'esh' as const), side: sideArb }) },
   { weight: 2, arbitrary: fc.record({ tur: fc.constantFrom('qaytar' as const, 'takrorla' as const), side: sideArb }) },
-  { weight: 1, arbitrary: fc.record({ tur: fc.constant('qayta' as const), side: sideArb }) },
+  { weight: 1, arbitrary: fc.record({ tur: fc.constantFrom('qayta' as const, 'ochil' as const), side: sideArb }) },
 );
 
 interface Entry {
@@ -203,6 +221,8 @@ function run(base: ProjectDoc, steps: Step[], chegara?: number): void {
   const inReach = (side: Side) => {
     const e = ed[side];
     const j = e.tarix.jurnal!;
+    // Only a bounded log takes steps out of reach: an editor's own steps stay its to undo.
+    if (bound(side) === undefined) return;
     e.ortga = e.ortga.slice(e.ortga.length - j.ortga.length);
     if (j.oldinga.length === 0) e.oldinga = [];
   };
@@ -226,7 +246,9 @@ function run(base: ProjectDoc, steps: Step[], chegara?: number): void {
     const e = ed[side];
     const l = e.tarix.joriy;
     const asosiy = getMainVideoTrack(l)?.id;
-    const own = (pick: (k: Clip) => boolean) => l.kliplar.filter((k) => ownerOf(tagOf(k)) === side && pick(k));
+    // A split or a copy holds its clip's tag twice: only a clip whose tag is its own is acted on.
+    const unique = (k: Clip) => l.kliplar.filter((x) => tagOf(x) === tagOf(k)).length === 1;
+    const own = (pick: (k: Clip) => boolean) => l.kliplar.filter((k) => ownerOf(tagOf(k)) === side && unique(k) && pick(k));
     const nth = (pick: (k: Clip) => boolean, i: number) => {
       const ks = own(pick);
       return ks.length === 0 ? undefined : ks[i % ks.length];
@@ -260,6 +282,11 @@ function run(base: ProjectDoc, steps: Step[], chegara?: number): void {
       next = r.loyiha;
       const klip = next.kliplar.find((k) => k.id === r.id);
       op = { tur: 'matn', teg, ms: a.ms, yolak: next.yolaklar.find((y) => y.id === klip?.yolakId)?.nom ?? '' };
+    } else if (a.tur !== 'yozuv') {
+      const named = namedAct(l, a, (pick) => nth(pick, a.i), asosiy);
+      if (!named) return;
+      ({ amal } = named);
+      op = { tur: 'nomli', teglar: named.teglar, qil: named.qil };
     } else {
       const k = nth((x) => x.turi === 'matn', a.i);
       if (!k) return;
@@ -293,6 +320,15 @@ function run(base: ProjectDoc, steps: Step[], chegara?: number): void {
         ed[side] = { tarix: newEditHistory(l), golib: ed[side].golib && newEditHistory(l), eshitgan: writes.length - 1, yozilmagan: [], ortga: [], oldinga: [] };
       }
     }
+    else if (s.tur === 'ochil') {
+      // The program keeps every write's account here: the editor's log takes them all from the first project.
+      save(s.side);
+      const l = structuredClone(stored);
+      const yuklar = writes.slice(1).map((w) => w.yuk);
+      let t = newEditHistory(l);
+      if (yuklar.every((y) => y !== null)) t = withWrittenBefore(t, writes[0].loyiha, yuklar as JurnalYuki[], bound(s.side));
+      ed[s.side] = { tarix: t, golib: ed[s.side].golib && newEditHistory(l), eshitgan: writes.length - 1, yozilmagan: [], ortga: [], oldinga: [] };
+    }
     else if (s.tur === 'qaytar' && e.ortga.length > 0) {
       e.tarix = undoEdit(e.tarix);
       if (e.golib) e.golib = undoEdit(e.golib);
@@ -313,6 +349,50 @@ function run(base: ProjectDoc, steps: Step[], chegara?: number): void {
   hear('A');
   check('the end');
 }
+
+/**
+ * An act of the editor's that it records as a named edit: the edit with the ids in the present, and
+ * the model's with the same clips by tag (the copied clip's data as the editor copied it).
+ */
+function namedAct(
+  l: ProjectDoc,
+  a: Extract<Act, { tur: 'uzunlik' | 'bol' | 'ikkila' | 'qoy' | 'sur' | 'chet' }>,
+  pick: (f: (k: Clip) => boolean) => Clip | undefined,
+  asosiy: string | undefined,
+): { amal: Amal; teglar: string[]; qil: (l: ProjectDoc, idlar: string[]) => ProjectDoc } | null {
+  const onMain = (k: Clip) => k.yolakId === asosiy;
+  switch (a.tur) {
+    case 'uzunlik': {
+      const k = pick(onMain);
+      return k ? { amal: named('uzunlik', k.id, a.ms), teglar: [tagOf(k)], qil: (m, [id]) => namedEdits.uzunlik(m, id, a.ms) } : null;
+    }
+    case 'bol': {
+      const k = pick((x) => x.davomiylik > a.ichida);
+      return k ? { amal: named('bol', k.id, a.ichida, [k.id]), teglar: [tagOf(k)], qil: (m, [id]) => namedEdits.bol(m, id, a.ichida, [id]) } : null;
+    }
+    case 'ikkila': {
+      const k = pick(onMain);
+      return k ? { amal: named('ikkila', [k.id]), teglar: [tagOf(k)], qil: (m, [id]) => namedEdits.ikkila(m, [id]) } : null;
+    }
+    case 'qoy': {
+      // A scene clip: the copy names its track by id, which the model's tracks share only for the main one.
+      const k = pick(onMain);
+      const bufer = k && copyClips(l, [k.id]);
+      return bufer ? { amal: named('qoy', bufer, a.ms), teglar: [], qil: (m) => namedEdits.qoy(m, bufer, a.ms) } : null;
+    }
+    case 'sur': {
+      const k = pick((x) => x.turi === 'matn');
+      return k ? { amal: named('sur', [k.id], a.surilish, k.id, null), teglar: [tagOf(k)], qil: (m, [id]) => moveOnItsTrack(m, id, a.surilish) } : null;
+    }
+    case 'chet': {
+      const k = pick((x) => x.turi === 'matn');
+      return k ? { amal: named('chet', k.id, a.tomon, a.surilish), teglar: [tagOf(k)], qil: (m, [id]) => namedEdits.chet(m, id, a.tomon, a.surilish) } : null;
+    }
+  }
+}
+
+/** A move along the clip's own track. */
+const moveOnItsTrack = (l: ProjectDoc, id: string, surilish: number) => namedEdits.sur(l, [id], surilish, id, null);
 
 /** A named operation as the editor runs it. */
 function applyNamed(l: ProjectDoc, a: Amal): ProjectDoc {
@@ -406,4 +486,16 @@ describe("another page's undo of a step this editor folded away", () => {
     expect(content(heard.joriy)).toEqual(content(expected));
     expect(content(w3.loyiha)).toEqual(content(expected));
   });
+});
+
+describe('an editor that opens after the other has written', () => {
+  const scenes = [video('k1', 0, 1000, { matn: 'As1' }), video('k2', 1000, 1000, { matn: 'Bs2' }), video('k3', 2000, 1000, { matn: 'As3' }), video('k4', 3000, 1000, { matn: 'Bs4' })];
+  const q = (side: Side, act: Act): Step => ({ tur: 'qil', side, act });
+  const s = (tur: Exclude<Step['tur'], 'qil'>, side: Side): Step => ({ tur, side });
+  const cases: [string, Step[]][] = [
+    // A drags its scene past the end; B opens, ripple-deletes a scene of its own; A undoes; B undoes.
+    ['undoes its own delete after the other undid a move written before it opened', [q('A', { tur: 'kochir', i: 0, vaqt: 5000 }), s('saqla', 'A'), s('ochil', 'B'), q('B', { tur: 'ochir', i: 1, yopib: true }), s('saqla', 'B'), s('esh', 'A'), s('qaytar', 'A'), s('saqla', 'A'), s('esh', 'B'), s('qaytar', 'B')]],
+    ['keeps the other\'s length change when it undoes a split of its own', [q('A', { tur: 'uzunlik', i: 0, ms: 500 }), s('saqla', 'A'), s('ochil', 'B'), q('B', { tur: 'bol', i: 0, ichida: 250 }), s('saqla', 'B'), s('esh', 'A'), s('qaytar', 'A'), s('saqla', 'A'), s('esh', 'B'), s('qaytar', 'B')]],
+  ];
+  it.each(cases)('%s', (_, steps) => run(doc({ magnit: true, kliplar: scenes, keyingiId: 20 }), steps));
 });
