@@ -152,7 +152,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "montaj.variant", "montaj.rasmYoq", "montaj.chiqish", "montaj.orqaga", "montaj.oldinga", "montaj.bolish",
     "montaj.yopishish", "montaj.yopishishIzoh", "montaj.magnit", "montaj.magnitIzoh", "montaj.yolakQosh",
     "montaj.kichraytir", "montaj.kattalashtir", "montaj.masshtab", "montaj.sigdir", "montaj.tugmalar",
-    "montaj.yopish", "montaj.saqlangan", "montaj.saqlanmoqda", "montaj.saqlanmadi", "montaj.saqlashXato", "montaj.tashqiZiddiyat",
+    "montaj.yopish", "montaj.saqlangan", "montaj.saqlanmoqda", "montaj.saqlanmadi", "montaj.saqlashXato", "montaj.tashqiZiddiyat", "montaj.tashqiQoyilmadi",
     "montaj.kadr", "montaj.boshKadr", "montaj.shaklQosh", "montaj.shaklQoshIzoh", "montaj.yolakQoshQisqa",
     "montaj.yozuvQosh", "montaj.yozuvQoshIzoh", "montaj.aiAsboblar", "montaj.aiYordamchi", "montaj.asboblar",
     "montaj.yangiYozuv", "montaj.koproq", "montaj.xususiyatlar", "montaj.ajratgich", "montaj.tanlanmagan",

@@ -48,7 +48,7 @@ export interface EditorState {
    * Lays a change written elsewhere (stored `base` became `next`) through every state, as no undo
    * step; answers the fields and items where the present kept the editor's own value.
    */
-  tashqi: (base: ProjectDoc, next: ProjectDoc, yuklar: JurnalYuki[]) => string[];
+  tashqi: (base: ProjectDoc, next: ProjectDoc, yuklar: JurnalYuki[]) => { ziddiyat: string[]; qoyilmadi: boolean };
   /** Lays the steps written before the editor opened under its log. */
   oldingilar: (asos: ProjectDoc, yuklar: JurnalYuki[]) => void;
   /** `loyiha` was written, with `yuk`: its items are stored ones from now on (as no undo step). */
@@ -117,7 +117,7 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
     const r = layElsewhere(tarixRef.current, base, next, yuklar);
     if (r.nomlar.size === 0) {
       ozgartir(() => r.tarix);
-      return r.ziddiyat;
+      return { ziddiyat: r.ziddiyat, qoyilmadi: r.qoyilmadi };
     }
     const k = kalitlar.current;
     for (const [eski, yangi] of r.nomlar) {
@@ -134,7 +134,7 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
       setJonli((eski) => (eski === null ? null : renameIds(eski, r.nomlar)));
       for (const f of [...tinglovchilar.current]) f(r.nomlar);
     });
-    return r.ziddiyat;
+    return { ziddiyat: r.ziddiyat, qoyilmadi: r.qoyilmadi };
   }, []);
   const saqlandi = useCallback((loyiha: ProjectDoc, yuk: JurnalYuki | null) => ozgartir((t) => markStored(t, loyiha, yuk)), []);
   const yuborildi = useCallback((loyiha: ProjectDoc) => ozgartir((t) => markSent(t, loyiha)), []);

@@ -52,7 +52,7 @@ export function useChangesWrittenElsewhere(
   papka: string,
   boshlangich: ProjectDoc,
   hozir: () => { loyiha: ProjectDoc; yuk: JurnalYuki | null },
-  tashqi: (base: ProjectDoc, next: ProjectDoc, yuklar: JurnalYuki[]) => string[],
+  tashqi: (base: ProjectDoc, next: ProjectDoc, yuklar: JurnalYuki[]) => { ziddiyat: string[]; qoyilmadi: boolean },
   saqlandi: (loyiha: ProjectDoc, yuk: JurnalYuki | null) => void,
   yuborildi: (loyiha: ProjectDoc) => void,
   ogohlantir: (matn: string) => void,
@@ -66,9 +66,10 @@ export function useChangesWrittenElsewhere(
   const boshla = (): DocumentWatch<ProjectDoc> =>
     (watch.current = watchDocument(projectDocument(papka), (next, _versiya, amallar) => {
       const yuklar = amallar.map(parseLoad);
-      const ziddiyat = tashqi(korilgan.current, next, yuklar.every((y) => y !== null) ? (yuklar as JurnalYuki[]) : []);
+      const { ziddiyat, qoyilmadi } = tashqi(korilgan.current, next, yuklar.every((y) => y !== null) ? (yuklar as JurnalYuki[]) : []);
       korilgan.current = next;
-      if (ziddiyat.length > 0) ogohlantir(uiText('montaj.tashqiZiddiyat', { maydonlar: ziddiyat.join(', ') }));
+      if (qoyilmadi) ogohlantir(uiText('montaj.tashqiQoyilmadi'));
+      else if (ziddiyat.length > 0) ogohlantir(uiText('montaj.tashqiZiddiyat', { maydonlar: ziddiyat.join(', ') }));
     }));
 
   // The steps written before the editor opened, so that their writers' undo reaches it as operations.

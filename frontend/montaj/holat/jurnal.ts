@@ -214,11 +214,20 @@ function laysExactly(l: ProjectDoc, oldin: ProjectDoc, keyin: ProjectDoc): boole
   if (l === oldin) return true;
   const was = new Map(oldin.kliplar.map((k) => [k.id, timingOf(k)]));
   const now = new Map(l.kliplar.map((k) => [k.id, timingOf(k)]));
-  for (const id of retimedClips(oldin, keyin)) {
+  const retimed = retimedClips(oldin, keyin);
+  for (const id of retimed) {
     const w = was.get(id);
     if (w !== undefined && now.has(id) && now.get(id) !== w) return false;
   }
-  return true;
+  // On the magnetic main track a clip's start follows from the clips before it: starts the change
+  // set there hold only on a main track laid as the change's own was.
+  const main = (d: ProjectDoc) => {
+    const asosiy = getMainVideoTrack(d);
+    return asosiy && isMagnetTrack(d, asosiy.id) ? d.kliplar.filter((k) => k.yolakId === asosiy.id) : [];
+  };
+  const setsMain = [...main(oldin), ...main(keyin)].some((k) => retimed.has(k.id));
+  const lay = (d: ProjectDoc) => main(d).map(timingOf).sort().join('|');
+  return !setsMain || lay(l) === lay(oldin);
 }
 
 /**
@@ -359,6 +368,19 @@ export function foldedJurnal(j: Jurnal, chegara: number): Jurnal {
 /** A mark no other editor takes. */
 function markOf(): string {
   return Array.from(crypto.getRandomValues(new Uint8Array(6)), (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+/**
+ * The editor's own unwritten steps replayed over a stored project the log could not follow; null
+ * when one of them does not lay exactly there, or when a written step's switch is not written yet.
+ */
+export function ownStepsOver(j: Jurnal, stored: ProjectDoc): ProjectDoc | null {
+  if (loadOf(j).faol.length > 0) return null;
+  try {
+    return foldFrom(stored, j.qadamlar, j.yozilgan, (q) => q.faol, true);
+  } catch {
+    return null;
+  }
 }
 
 /** What a write of the present carries: the unwritten steps and the own written ones switched since. */

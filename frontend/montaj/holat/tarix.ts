@@ -9,7 +9,7 @@ import { rippleMainTrack } from '../../project/tahrir/magnit';
 import { sameContent } from '../../project/tenglik';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import {
-  applyAmal, foldedJurnal, heardLoads, idsGiven, withEarlierWrites, loadOf, loadWritten, newJurnal, redoStep, renamedUnwritten, restartedJurnal, statesOf, storedOf, undoStep, withStep,
+  applyAmal, foldedJurnal, heardLoads, idsGiven, ownStepsOver, retimedClips, withEarlierWrites, loadOf, loadWritten, newJurnal, redoStep, renamedUnwritten, restartedJurnal, statesOf, storedOf, undoStep, withStep,
   type Amal, type Jurnal, type JurnalYuki,
 } from './jurnal';
 
@@ -180,6 +180,8 @@ export interface ElsewhereLaid {
    * item from now on: every id the editor holds outside its history goes through `renamedId`.
    */
   nomlar: ReadonlyMap<string, string>;
+  /** The present's own changes could not be laid beside the other writer's: it is the stored project now. */
+  qoyilmadi: boolean;
 }
 
 /** An id the editor holds (selected, being dragged, shown in a panel) after the ids `nomlar` renamed. */
@@ -267,7 +269,19 @@ export function layElsewhere(
   if (!heard || !s) {
     const unchanged = yuklar.length === 0 && sameProject({ ...storedOf(renamed), keyingiId: 0 }, { ...next, keyingiId: 0 });
     if (unchanged && renamed === j) return r;
-    return { ...r, tarix: { ...r.tarix, jurnal: unchanged ? renamed : restartedJurnal(renamed, next, r.tarix.joriy) } };
+    if (unchanged) return { ...r, tarix: { ...r.tarix, jurnal: renamed } };
+    if (!r.qoyilmadi) return { ...r, tarix: { ...r.tarix, jurnal: restartedJurnal(renamed, next, r.tarix.joriy) } };
+    // Both moved clips of the magnetic main track: the present laid field by field stands only where it
+    // is the editor's own unwritten steps over what is stored. Else the present is those steps there,
+    // or, where they do not lay exactly, the stored project, said so; the undo and redo, laid field by
+    // field, go with it.
+    const own = ownStepsOver(renamed, next);
+    if (own && sameProject({ ...own, keyingiId: 0 }, { ...r.tarix.joriy, keyingiId: 0 })) {
+      return { ...r, tarix: { ...r.tarix, jurnal: restartedJurnal(renamed, next, r.tarix.joriy) }, qoyilmadi: false };
+    }
+    const joriy = counterAtLeast(own ?? next, r.tarix.joriy.keyingiId);
+    const tarix = { ...r.tarix, oldingi: [], joriy, keyingi: [], jurnal: restartedJurnal(renamed, next, joriy) };
+    return { ...r, tarix, ziddiyat: own ? r.ziddiyat : [], qoyilmadi: !own };
   }
   // The operations carried the change: every state the log holds is it folded again.
   const t = r.tarix;
@@ -284,6 +298,7 @@ export function layElsewhere(
     },
     ziddiyat: [],
     nomlar: r.nomlar,
+    qoyilmadi: false,
   };
 }
 
@@ -297,7 +312,7 @@ function layFieldwise(tarix: EditHistory, base: ProjectDoc, next: ProjectDoc): E
   const keyingiId = Math.max(...[next, ...own.oldingi, own.joriy, ...own.keyingi].map(freeIdNumber));
   // The counter is no field of its own: it only ever goes up.
   const change = changeBetween({ ...base, keyingiId: 0 }, { ...next, keyingiId: 0 });
-  if (!change && own.joriy.keyingiId >= keyingiId) return { tarix: own, ziddiyat: [], nomlar: yangiNomlar };
+  if (!change && own.joriy.keyingiId >= keyingiId) return { tarix: own, ziddiyat: [], nomlar: yangiNomlar, qoyilmadi: false };
   const conflicts: ConflictPath[] = [];
   const lay = (l: ProjectDoc, paths?: ConflictPath[]): ProjectDoc =>
     counterAtLeast(change ? mainTrackMended(l, change.lay(l, paths) as ProjectDoc, base, next) : l, keyingiId);
@@ -306,5 +321,27 @@ function layFieldwise(tarix: EditHistory, base: ProjectDoc, next: ProjectDoc): E
     tarix: { ...t, joriy: lay(own.joriy, conflicts) },
     ziddiyat: [...new Set(conflicts.map(conflictName))],
     nomlar: yangiNomlar,
+    qoyilmadi: !laysBesideOwn(base, next)(own.joriy),
+  };
+}
+
+/**
+ * Whether a state can take the change from `base` to `next` laid field by field and hold only places
+ * some editor gave: the two do not both move clips of the magnetic main track, where a clip's place
+ * follows from the clips before it, so a start laid from one timeline onto the other is one nobody gave.
+ */
+function laysBesideOwn(base: ProjectDoc, next: ProjectDoc): (l: ProjectDoc) => boolean {
+  const theirs = retimedClips(base, next);
+  if (theirs.size === 0) return () => true;
+  const onMain = (ids: ReadonlySet<string>, ...docs: ProjectDoc[]) =>
+    docs.some((d) => {
+      const asosiy = getMainVideoTrack(d);
+      return !!asosiy && isMagnetTrack(d, asosiy.id) && d.kliplar.some((k) => ids.has(k.id) && k.yolakId === asosiy.id);
+    });
+  const theirMain = onMain(theirs, base, next);
+  return (l) => {
+    if (!theirMain) return true;
+    const mine = retimedClips(base, l);
+    return mine.size === 0 || !onMain(mine, base, l);
   };
 }
