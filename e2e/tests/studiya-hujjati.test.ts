@@ -1,8 +1,8 @@
 // The quiz and size studios store what their screens show: a reorder and a sort are kept after
 // reopening, an edit made in one page beside another page's edit of the same item keeps both, a
 // space or a line break typed before the studio's save stays in its field, and a field takes no more
-// than its document keeps.
-import type { BrowserContext, Page } from '@playwright/test';
+// than its document keeps: what does not fit is refused, and what it holds is never dropped.
+import type { BrowserContext, Locator, Page } from '@playwright/test';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { expect, test, type Lumivar } from './lumivar';
@@ -41,6 +41,39 @@ async function openSizeProjectInTwoPages(program: Lumivar, page: Page, context: 
   await other.goto(program.manzil);
   await other.locator(`[data-songgi="${papka}"]`).click();
   return { papka, other };
+}
+
+/** A field filled to `n` characters, «Saturn» first and `end` last. */
+const saturn = (n: number, end = '!') => `Saturn${'a'.repeat(n - 6 - [...end].length)}${end}`;
+
+/** An edit made with the caret after «Saturn»: the field's text before it, what is typed or pasted, and what the field then holds with the caret where. */
+interface FullFieldEdit {
+  start: (limit: number) => string;
+  type?: string;
+  paste?: string;
+  want: (limit: number) => string;
+  caret: number;
+}
+
+const fullFieldEdits = {
+  typedInFull: { start: saturn, type: 'lar', want: saturn, caret: 6 },
+  pastedInFull: { start: saturn, paste: 'lar', want: saturn, caret: 6 },
+  pastedInOneShort: { start: (n) => saturn(n - 1), paste: 'lar', want: (n) => `Saturnl${saturn(n - 1).slice(6)}`, caret: 7 },
+  typedInFullEndingInEmoji: { start: (n) => saturn(n, '🪐'), type: 'l', want: (n) => saturn(n, '🪐'), caret: 6 },
+  emojiPastedInOneShort: { start: (n) => saturn(n - 1, '🪐'), paste: '🐜x', want: (n) => `Saturn🐜${saturn(n - 1, '🪐').slice(6)}`, caret: 8 },
+} satisfies Record<string, FullFieldEdit>;
+
+/** Fills the field, puts the caret after «Saturn», makes the edit and checks the field's text and caret. */
+async function editFullField(field: Locator, edit: FullFieldEdit, limit: number): Promise<void> {
+  await field.fill(edit.start(limit));
+  await field.evaluate((el: HTMLInputElement) => el.setSelectionRange(6, 6));
+  if (edit.type !== undefined) await field.pressSequentially(edit.type);
+  if (edit.paste !== undefined) {
+    await field.page().evaluate((matn) => navigator.clipboard.writeText(matn), edit.paste);
+    await field.press('ControlOrMeta+V');
+  }
+  await expect(field).toHaveValue(edit.want(limit));
+  expect(await field.evaluate((el: HTMLInputElement) => [el.selectionStart, el.selectionEnd])).toEqual([edit.caret, edit.caret]);
 }
 
 async function storedIds(file: string, list: string): Promise<string[]> {
@@ -182,4 +215,65 @@ test('the quiz hook keeps a space typed before it is left, and every quiz field 
   await page.locator(`[data-songgi="${papka}"]`).click();
   await q1.locator('.qz-rasm summary').click();
   for (const { field, limit } of fields) await expect(field).toHaveValue(atLimit(limit));
+});
+
+test('a full quiz field refuses what does not fit and keeps what it holds: a middle insert, a paste and an emoji at the end', async ({ lumivar: program, page }) => {
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  const papka = path.join(program.home, 'Loyihalar', 'Koinot quiz');
+  await writeQuizProject(papka, 'Koinot quiz', koinotQuiz());
+  await openProject(program, page, papka, 'Koinot quiz');
+  const studio = page.locator('[data-quiz-studio]');
+  const file = path.join(papka, 'aqlli', 'quiz.json');
+  type Stored = { hook: string; savollar: { savol: string; variantlar: string[]; izoh: string; rasm: string }[] };
+  const stored = async () => JSON.parse(await readFile(file, 'utf8')) as Stored;
+
+  const q1 = studio.locator('[data-savol="Q01"]');
+  await q1.locator('.qz-rasm summary').click();
+  const rows = [
+    { field: q1.locator('[data-variant="1"]'), limit: 120, edit: fullFieldEdits.typedInFull, value: (d: Stored) => d.savollar[0]!.variantlar[1] },
+    { field: q1.locator('[data-savol-matn]'), limit: 700, edit: fullFieldEdits.pastedInFull, value: (d: Stored) => d.savollar[0]!.savol },
+    { field: studio.locator('[data-hook]'), limit: 120, edit: fullFieldEdits.pastedInOneShort, value: (d: Stored) => d.hook },
+    { field: q1.locator('[data-izoh]'), limit: 400, edit: fullFieldEdits.typedInFullEndingInEmoji, value: (d: Stored) => d.savollar[0]!.izoh },
+    { field: q1.locator('[data-rasm-tavsif]'), limit: 500, edit: fullFieldEdits.emojiPastedInOneShort, value: (d: Stored) => d.savollar[0]!.rasm },
+  ];
+  for (const { field, limit, edit } of rows) await editFullField(field, edit, limit);
+  await studio.locator('[data-savol="Q02"] [data-izoh]').click();
+  await expect.poll(async () => { const d = await stored(); return rows.map((r) => r.value(d)); }).toEqual(rows.map((r) => r.edit.want(r.limit)));
+
+  await page.reload();
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await q1.locator('.qz-rasm summary').click();
+  for (const { field, limit, edit } of rows) await expect(field).toHaveValue(edit.want(limit));
+});
+
+test('a full size studio field refuses what does not fit and keeps what it holds: a middle insert, a paste and an emoji at the end', async ({ lumivar: program, page }) => {
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  const papka = path.join(program.home, 'Loyihalar', 'Hayvonlar');
+  await writeSizeProject(papka);
+  await openProject(program, page, papka, 'Hayvonlar');
+  const file = path.join(papka, 'aqlli', 'olcham.json');
+  type Stored = { obyektlar: { id: string; nom: string; izoh?: string; rasm?: string }[] };
+  const stored = async () => JSON.parse(await readFile(file, 'utf8')) as Stored;
+  const object = (d: Stored, id: string) => d.obyektlar.find((o) => o.id === id)!;
+
+  const row = (id: string) => page.locator(`[data-olcham-studio] [data-obyekt="${id}"]`);
+  const openPictures = async () => {
+    for (const id of ['O01', 'O02']) await row(id).locator('.qz-rasm summary').click();
+  };
+  await openPictures();
+  const rows = [
+    { field: row('O01').locator('[data-nom]'), limit: 80, edit: fullFieldEdits.typedInFull, value: (d: Stored) => object(d, 'O01').nom },
+    { field: row('O01').locator('[data-izoh]'), limit: 300, edit: fullFieldEdits.pastedInFull, value: (d: Stored) => object(d, 'O01').izoh },
+    { field: row('O01').locator('[data-rasm]'), limit: 500, edit: fullFieldEdits.pastedInOneShort, value: (d: Stored) => object(d, 'O01').rasm },
+    { field: row('O02').locator('[data-nom]'), limit: 80, edit: fullFieldEdits.typedInFullEndingInEmoji, value: (d: Stored) => object(d, 'O02').nom },
+    { field: row('O02').locator('[data-izoh]'), limit: 300, edit: fullFieldEdits.emojiPastedInOneShort, value: (d: Stored) => object(d, 'O02').izoh },
+  ];
+  for (const { field, limit, edit } of rows) await editFullField(field, edit, limit);
+  // The pause: the studio saves what the fields hold.
+  await expect.poll(async () => { const d = await stored(); return rows.map((r) => r.value(d)); }).toEqual(rows.map((r) => r.edit.want(r.limit)));
+
+  await page.reload();
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await openPictures();
+  for (const { field, limit, edit } of rows) await expect(field).toHaveValue(edit.want(limit));
 });

@@ -1,9 +1,8 @@
 // A studio's text fields take no more than their document keeps: the limit counts characters as the
-// document's reader does, so an emoji at the end is neither refused nor split.
-import type { InputHTMLAttributes, ReactElement, TextareaHTMLAttributes } from 'react';
-import { cutChars, maxLengthFor } from '../project/qiymat';
-
-const unitsFor = (value: string, limit: number) => (Number.isFinite(limit) ? maxLengthFor(value, limit) : undefined);
+// document's reader does. An edit that does not fit keeps what the field holds and as much of the
+// insert as fits at the caret, so an emoji is never split and the field's last letters never dropped.
+import { useRef, useState, type ChangeEvent, type CompositionEvent, type InputHTMLAttributes, type ReactElement, type TextareaHTMLAttributes } from 'react';
+import { cutChars, fitEdit } from '../project/qiymat';
 
 type Limited<A> = Omit<A, 'value' | 'maxLength' | 'onChange'> & {
   value: string;
@@ -12,10 +11,44 @@ type Limited<A> = Omit<A, 'value' | 'maxLength' | 'onChange'> & {
   onText: (matn: string) => void;
 };
 
+type TextElement = HTMLInputElement | HTMLTextAreaElement;
+
+/** The value and handlers that hold a field to its limit. */
+function useLimited(value: string, limit: number, onText: (matn: string) => void) {
+  // While an input method composes, a text over the limit is only shown; its end fits it as one insert.
+  const [composed, setComposed] = useState<string | null>(null);
+  const beforeComposing = useRef<string | null>(null);
+  const take = (el: TextElement, old: string) => {
+    setComposed(null);
+    const fitted = fitEdit(old, el.value, el.selectionEnd ?? el.value.length, limit);
+    if (fitted.text !== el.value) {
+      el.value = fitted.text;
+      el.setSelectionRange(fitted.start, fitted.end);
+    }
+    if (fitted.text !== value) onText(fitted.text);
+  };
+  return {
+    value: composed ?? value,
+    onChange: (e: ChangeEvent<TextElement>) => {
+      const el = e.currentTarget;
+      if (beforeComposing.current !== null && cutChars(el.value, limit) !== el.value) setComposed(el.value);
+      else take(el, value);
+    },
+    onCompositionStart: () => {
+      beforeComposing.current = value;
+    },
+    onCompositionEnd: (e: CompositionEvent<TextElement>) => {
+      const old = beforeComposing.current ?? value;
+      beforeComposing.current = null;
+      take(e.currentTarget, old);
+    },
+  };
+}
+
 export function LimitedInput({ value, limit, onText, ...rest }: Limited<InputHTMLAttributes<HTMLInputElement>>): ReactElement {
-  return <input {...rest} value={value} maxLength={unitsFor(value, limit)} onChange={(e) => onText(cutChars(e.target.value, limit))} />;
+  return <input {...rest} {...useLimited(value, limit, onText)} />;
 }
 
 export function LimitedTextarea({ value, limit, onText, ...rest }: Limited<TextareaHTMLAttributes<HTMLTextAreaElement>>): ReactElement {
-  return <textarea {...rest} value={value} maxLength={unitsFor(value, limit)} onChange={(e) => onText(cutChars(e.target.value, limit))} />;
+  return <textarea {...rest} {...useLimited(value, limit, onText)} />;
 }
