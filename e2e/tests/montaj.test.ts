@@ -2,9 +2,11 @@
 // montage editor, the preview plays with sound, a clip is moved and trimmed with the mouse, undone
 // and redone with the keys, the autosave writes loyiha.json and the toolbar's export makes an MP4.
 import type { Page } from '@playwright/test';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { exportFromEditor, probe } from './eksportSahifa';
-import { expect, test } from './lumivar';
+import { expect, startLumivar, test } from './lumivar';
 import { openSample, storedClip } from './montajOch';
 import { quietServices } from './qobiq-sahifa';
 
@@ -142,4 +144,50 @@ for (const [eni, boyi] of [
       });
     });
   }
+}
+
+// A page that goes right after an edit, while the autosave still waits: reloaded, or its program ended
+// by a signal. The deletion is stored, as the program finds it after a restart.
+const leaving = [
+  { nom: 'the page is reloaded 250 ms later', ms: 250, signal: null },
+  { nom: 'SIGTERM comes at once', ms: 0, signal: 'SIGTERM' },
+  { nom: 'SIGTERM comes 300 ms later', ms: 300, signal: 'SIGTERM' },
+] as const;
+
+for (const h of leaving) {
+  test(`a clip deleted in the editor is stored when ${h.nom}`, async ({ page }) => {
+    test.setTimeout(120_000);
+    const home = await mkdtemp(path.join(tmpdir(), 'lumivar-ketish-'));
+    const kliplar = async (papka: string): Promise<string[]> =>
+      (JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8')) as { kliplar: { id: string }[] }).kliplar.map((k) => k.id);
+    try {
+      const first = await startLumivar({ ...quietServices, home });
+      let papka: string;
+      try {
+        papka = await openSample(first, page);
+        expect(await kliplar(papka)).toContain('k3');
+        await page.locator('[data-klip="k3"]').click();
+        const bosildi = Date.now();
+        await page.keyboard.press('Delete');
+        await expect(page.locator('[data-klip="k3"]')).toHaveCount(0);
+        expect(await page.locator('[data-saqlash]').getAttribute('data-saqlash')).toBe('kutilmoqda');
+        await page.waitForTimeout(Math.max(0, bosildi + h.ms - Date.now()));
+        if (h.signal === null) {
+          await page.reload();
+          await expect.poll(() => kliplar(papka), { timeout: 5000 }).not.toContain('k3');
+        }
+      } finally {
+        await first.stop(h.signal ?? 'SIGTERM');
+      }
+      const second = await startLumivar({ ...quietServices, home });
+      try {
+        const l = (await second.invoke('loyiha_oqi', { papka })).body as { kliplar: { id: string }[] };
+        expect(l.kliplar.map((k) => k.id)).not.toContain('k3');
+      } finally {
+        await second.stop();
+      }
+    } finally {
+      await rm(home, { recursive: true, force: true });
+    }
+  });
 }

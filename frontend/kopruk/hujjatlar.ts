@@ -292,6 +292,12 @@ export interface DocumentWatch<T> {
    * watch gets it with the value, in order, for each write from the version it holds.
    */
   save(current: () => T, amallar?: () => string | undefined): Promise<string>;
+  /**
+   * Sends the write of `qiymat` at once, based on the version the view holds, past the document's
+   * queue: for a page that is going and can wait for no answer. A write of the view still under way
+   * was based on that version too, so at most one of them lands. False when the view holds none yet.
+   */
+  saveNow(qiymat: T, amallar?: string): boolean;
   stop(): void;
 }
 
@@ -365,10 +371,17 @@ export function watchDocument<T>(
       }
     });
 
+  const saveNow = (qiymat: T, amallar?: string): boolean => {
+    if (v.known === null) return false;
+    void writeAt(kirish, qiymat, v.known, amallar).catch(() => undefined);
+    return true;
+  };
+
   return {
     ready,
     known: () => v.known,
     save,
+    saveNow,
     stop: () => {
       v.stopped = true;
       watchers.delete(v);

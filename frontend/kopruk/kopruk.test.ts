@@ -195,3 +195,41 @@ describe('in a plain browser', () => {
     expect(FakeSocket.all).toEqual([]);
   });
 });
+
+describe('a page that is going', () => {
+  beforeEach(() => markWindow());
+
+  it('sends its commands by requests kept alive after it has gone, until their bodies pass what the browser keeps; then on the socket', async () => {
+    const fetched: { url: string; init: RequestInit }[] = [];
+    vi.stubGlobal('fetch', vi.fn((url: string, init: RequestInit) => {
+      fetched.push({ url, init });
+      return new Promise(() => {});
+    }));
+    bridge.setPageGoing(true);
+    const kichik = { papka: '/p/Misr', malumot: { nom: 'Misr' }, asos: 'ab12' };
+    void bridge.invokeCommand('loyiha_saqla', kichik);
+    // A body that fills the rest of the 64 KiB exactly, then the smallest one past it.
+    const birinchi = JSON.stringify(kichik).length;
+    const toldiruvchi = (n: number) => ({ m: 'x'.repeat(n - JSON.stringify({ m: '' }).length) });
+    void bridge.invokeCommand('ssenariy_yoz', toldiruvchi(bridge.keptBodyLimit - birinchi));
+    void bridge.invokeCommand('mavzular_yoz', toldiruvchi(8));
+    expect(fetched.map((f) => f.url)).toEqual([
+      'http://127.0.0.1:4567/ab12cd/ipc/loyiha_saqla',
+      'http://127.0.0.1:4567/ab12cd/ipc/ssenariy_yoz',
+    ]);
+    expect(fetched[0]!.init).toMatchObject({ method: 'POST', keepalive: true, headers: { 'Content-Type': 'application/json' } });
+    expect(JSON.parse(new TextDecoder().decode(fetched[0]!.init.body as Uint8Array))).toEqual(kichik);
+    const socket = await openedSocket();
+    expect(socket.calls.map((c) => c.buyruq)).toEqual(['mavzular_yoz']);
+  });
+
+  it('goes back to the socket when it stays after all', async () => {
+    const fetch = vi.fn(() => new Promise(() => {}));
+    vi.stubGlobal('fetch', fetch);
+    bridge.setPageGoing(true);
+    bridge.setPageGoing(false);
+    void bridge.invokeCommand('versiya');
+    expect(fetch).not.toHaveBeenCalled();
+    expect((await openedSocket()).calls[0]).toMatchObject({ buyruq: 'versiya' });
+  });
+});

@@ -2,7 +2,7 @@
 // the window's command connection; in a plain browser (no host mark in the page) each one either
 // answers a fixed, harmless value or fails, and nothing is sent anywhere.
 import { Channel } from './kanal';
-import { fileAddress, ipcAddress } from './manzil';
+import { commandAddress, fileAddress, ipcAddress } from './manzil';
 import { assistantFolderFromPage, isDesktopShell } from './sahifa';
 import { dropEventFromHost, type DropEvent } from './tashlash';
 import { Connection } from './ulanish';
@@ -33,6 +33,35 @@ function noShell(amal: string): string {
 
 const nothing = (): void => {};
 
+/** How many body bytes a browser keeps in flight for a page after it has gone. */
+export const keptBodyLimit = 64 * 1024;
+
+// While the page goes: the body bytes sent so far by requests kept alive; null while it stays.
+let keptBytes: number | null = null;
+
+/**
+ * The page is going (`pagehide`): from now on a command leaves by an HTTP request that the browser
+ * keeps alive after the page has gone, as long as the bodies fit in what the browser keeps; a larger
+ * one goes on the socket, which carries it only if it gets out before the page goes. Nobody hears the
+ * answers. False undoes it for a page that comes back from the back-forward cache.
+ */
+export function setPageGoing(going: boolean): void {
+  keptBytes = going ? 0 : null;
+}
+
+function sendKept(buyruq: string, args: Record<string, unknown>): Promise<unknown> | null {
+  const tana = new TextEncoder().encode(JSON.stringify(args));
+  if (keptBytes === null || keptBytes + tana.byteLength > keptBodyLimit) return null;
+  keptBytes += tana.byteLength;
+  return fetch(commandAddress(buyruq), { method: 'POST', keepalive: true, headers: { 'Content-Type': 'application/json' }, body: tana }).then(
+    async (javob) => {
+      const qiymat: unknown = await javob.json();
+      if (!javob.ok) throw qiymat;
+      return qiymat;
+    },
+  );
+}
+
 /**
  * Calls a host command. `args` is the object of named arguments, or the raw body of an upload.
  * Resolves with the JSON answer (an ArrayBuffer for a raw-byte answer); rejects with the host's
@@ -46,6 +75,8 @@ export function invokeCommand<T = unknown>(
   if (!isDesktopShell()) return Promise.reject(noShell(buyruq));
   if (args instanceof ArrayBuffer) args = new Uint8Array(args);
   if (args instanceof Uint8Array) return host().upload(buyruq, args, options.headers ?? {}) as Promise<T>;
+  const kept = keptBytes === null ? null : sendKept(buyruq, args ?? {});
+  if (kept) return kept as Promise<T>;
   return host().call(buyruq, args ?? {}) as Promise<T>;
 }
 

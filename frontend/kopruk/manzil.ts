@@ -19,3 +19,8 @@ export function fileAddress(yol: string): string {
   const kodlangan = yol.split('/').map(encodeURIComponent).join('/');
   return `${location.origin}/${windowToken()}/fayl${kodlangan}`;
 }
+
+/** The address of one command over HTTP (the route scripts use, and a page that is going). */
+export function commandAddress(buyruq: string): string {
+  return `${location.origin}/${windowToken()}/ipc/${encodeURIComponent(buyruq)}`;
+}

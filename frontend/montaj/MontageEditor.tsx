@@ -131,7 +131,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   // The narrator window takes the files dropped while it is open.
   useFileDrop(p.papka, s.tahrir, setXabar, desktop && dialog !== 'diktor', joriy, (yol) => void importSrtFile(yol, joriy, kanalSubtitr, s.tahrir, setXabar));
   useEffect(() => p.saqlashniUlash?.(saqlash.hozir), []);
-  useCloseFlush(saqlash.hozir);
+  useCloseFlush(saqlash.hozir, saqlash.ket);
   // A field that commits its text only when left holds a change the project does not have yet.
   const [maydonda, setMaydonda] = useState(false);
   const maydonmi = (e: SyntheticEvent) => e.target instanceof HTMLElement && e.target.dataset.ketgandaYoziladi !== undefined;

@@ -6,7 +6,10 @@ import { errorText } from '../kopruk/buyruqlar/asos';
 import { AutoSave, type SaveReport } from './holat/saqlash';
 import type { ProjectHold } from './useTashqiOzgarish';
 
-export function useAutosave(joriy: ProjectDoc, hold: ProjectHold | null): { holat: SaveReport; hozir: () => Promise<boolean> } {
+export function useAutosave(
+  joriy: ProjectDoc,
+  hold: ProjectHold | null,
+): { holat: SaveReport; hozir: () => Promise<boolean>; ket: () => void } {
   const [holat, setHolat] = useState<SaveReport>({ holat: 'tayyor', xato: null });
   const saqlovchi = useRef<AutoSave | null>(null);
   if (saqlovchi.current === null && hold !== null) {
@@ -28,5 +31,10 @@ export function useAutosave(joriy: ProjectDoc, hold: ProjectHold | null): { hola
     saqlovchi.current?.ozgardi(joriy);
   }, [joriy]);
   useEffect(() => () => saqlovchi.current?.yop(), []);
-  return { holat, hozir: () => saqlovchi.current?.hozir() ?? Promise.resolve(true) };
+  return {
+    holat,
+    hozir: () => saqlovchi.current?.hozir() ?? Promise.resolve(true),
+    // The page is going: what has not landed leaves at once, whatever the autosave is waiting for.
+    ket: () => hold?.leave(),
+  };
 }

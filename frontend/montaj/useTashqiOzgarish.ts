@@ -46,6 +46,8 @@ export interface ProjectHold {
   save: () => Promise<ProjectDoc>;
   /** Whether `loyiha` holds what is stored as far as the editor knows (then it needs no save). */
   isStored: (loyiha: ProjectDoc) => boolean;
+  /** The page is going: sends the write of the present project unless it is stored, waiting for nothing. */
+  leave: () => void;
 }
 
 export function useChangesWrittenElsewhere(
@@ -63,6 +65,10 @@ export function useChangesWrittenElsewhere(
   const korilgan = useRef(boshlangich);
   const watch = useRef<DocumentWatch<ProjectDoc> | null>(null);
   const ochiq = useRef(false);
+  const carriedText = (yuk: JurnalYuki | null): string | undefined => {
+    const matn = yuk === null ? undefined : JSON.stringify(yuk);
+    return matn !== undefined && matn.length <= carriedLimit ? matn : undefined;
+  };
   const boshla = (): DocumentWatch<ProjectDoc> =>
     (watch.current = watchDocument(projectDocument(papka), (next, _versiya, amallar) => {
       const yuklar = amallar.map(parseLoad);
@@ -111,10 +117,9 @@ export function useChangesWrittenElsewhere(
                     return yozildi;
                   },
                   () => {
-                    const matn = yuk === null ? undefined : JSON.stringify(yuk);
-                    if (matn !== undefined && matn.length <= carriedLimit) return matn;
-                    yuk = null;
-                    return undefined;
+                    const matn = carriedText(yuk);
+                    if (matn === undefined) yuk = null;
+                    return matn;
                   },
                 );
               } catch (xato) {
@@ -133,6 +138,10 @@ export function useChangesWrittenElsewhere(
               return yozildi;
             },
             isStored: (loyiha) => sameContent(loyiha, korilgan.current),
+            leave: () => {
+              const { loyiha, yuk } = hozir();
+              if (!sameContent(loyiha, korilgan.current)) watch.current?.saveNow(loyiha, carriedText(yuk));
+            },
           }
         : null,
     [yoqiq],

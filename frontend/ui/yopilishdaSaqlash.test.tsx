@@ -5,7 +5,7 @@ import { act, useState, type ReactElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../kopruk/kopruk';
 import { mount, must, unmountAll } from './sinovYordami';
-import { flushOpenScreens, registerCloseFlush, saveOnWindowClose, useCloseFlush } from './yopilishdaSaqlash';
+import { flushOpenScreens, registerCloseFlush, saveOnWindowClose, useCloseFlush, writeOnLeaving } from './yopilishdaSaqlash';
 
 vi.mock('../kopruk/kopruk', async (asl) => ({
   ...(await asl<typeof import('../kopruk/kopruk')>()),
@@ -92,5 +92,28 @@ describe('the window closing', () => {
     await settled();
     expect(kopruk.invokeCommand).toHaveBeenCalledWith('oyna:yopishga_tayyor');
     off();
+  });
+});
+
+describe('the page going', () => {
+  it('commits the field being typed in and sends every screen\'s write in the same turn, its leave write before its flush', () => {
+    const written: string[] = [];
+    function Field(): ReactElement {
+      const text = { current: 'Yangi yozuv' };
+      useCloseFlush(
+        () => new Promise(() => void written.push('flush')),
+        () => void written.push('ketish ' + text.current),
+      );
+      return <textarea data-maydon="" defaultValue={text.current} onBlur={(e) => (text.current = e.target.value)} />;
+    }
+    mount(<Field />);
+    const offs = [registerCloseFlush(() => void written.push('boshqa ekran'))];
+    const field = must('[data-maydon]') as HTMLTextAreaElement;
+    field.focus();
+    field.value = 'Tahrirlangan yozuv';
+    writeOnLeaving();
+    expect(written).toEqual(['ketish Tahrirlangan yozuv', 'boshqa ekran']);
+    expect(document.activeElement).not.toBe(field);
+    for (const off of offs) off();
   });
 });

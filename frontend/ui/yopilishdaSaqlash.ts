@@ -2,27 +2,39 @@
 // whose saves wait (the editor's autosave, the publishing windows, the studios, the script screen)
 // registers its flush for as long as it is open; a field that commits only when left is left first.
 import { useEffect, useRef } from 'react';
-import { invokeCommand, isDesktopShell, listenEvent } from '../kopruk/kopruk';
+import { invokeCommand, isDesktopShell, listenEvent, setPageGoing } from '../kopruk/kopruk';
 
 /** Writes what the screen holds now; settles once those writes have ended. */
 export type CloseFlush = () => Promise<unknown> | void;
+/** Sends at once what the screen holds, for a page that is going and hears no answer. */
+export type LeaveWrite = () => void;
 
-const flushes = new Set<{ flush: CloseFlush }>();
+const flushes = new Set<{ flush: CloseFlush; leave?: LeaveWrite }>();
 
-/** Registers a flush; the returned operation takes it off again. */
-export function registerCloseFlush(flush: CloseFlush): () => void {
-  const entry = { flush };
+/**
+ * Registers a flush, and the screen's write for a page that is going when its flush would wait for an
+ * answer on the way; the returned operation takes them off again.
+ */
+export function registerCloseFlush(flush: CloseFlush, leave?: LeaveWrite): () => void {
+  const entry = { flush, leave };
   flushes.add(entry);
   return () => {
     flushes.delete(entry);
   };
 }
 
-/** Registers the screen's latest flush for as long as the component is mounted. */
-export function useCloseFlush(flush: CloseFlush): void {
-  const latest = useRef(flush);
-  latest.current = flush;
-  useEffect(() => registerCloseFlush(() => latest.current()), []);
+/** Registers the screen's latest flush (and leave write) for as long as the component is mounted. */
+export function useCloseFlush(flush: CloseFlush, leave?: LeaveWrite): void {
+  const latest = useRef({ flush, leave });
+  latest.current = { flush, leave };
+  useEffect(
+    () =>
+      registerCloseFlush(
+        () => latest.current.flush(),
+        () => (latest.current.leave ?? latest.current.flush)(),
+      ),
+    [],
+  );
 }
 
 const nextTask = (): Promise<void> => new Promise((tayyor) => setTimeout(tayyor, 0));
@@ -39,12 +51,34 @@ export async function flushOpenScreens(): Promise<void> {
 }
 
 /**
+ * The page is going (a reload, a closed tab or window): nothing it starts now may wait for a task or an
+ * answer. The field being typed in is left (its change commits in the same turn), and each screen
+ * sends its writes by requests the browser keeps alive after the page has gone.
+ */
+export function writeOnLeaving(): void {
+  setPageGoing(true);
+  const faol = document.activeElement;
+  if (faol instanceof HTMLElement && faol !== document.body) faol.blur();
+  for (const { flush, leave } of [...flushes]) {
+    try {
+      void Promise.resolve((leave ?? flush)()).catch(() => undefined);
+    } catch {
+      // One screen's failure keeps none of the others from writing.
+    }
+  }
+}
+
+/**
  * The window is closing: the host asks the page to write what its screens hold and closes once the
- * page says it has (or its wait's bound has passed). A page unloaded another way (a plain browser)
- * starts the same writes, as far as it gets before it goes.
+ * page says it has (or its wait's bound has passed); the program's exit asks the same of every page.
+ * A page that goes unasked sends the same writes as it goes.
  */
 export function saveOnWindowClose(): void {
-  window.addEventListener('pagehide', () => void flushOpenScreens());
+  window.addEventListener('pagehide', writeOnLeaving);
+  // Back from the back-forward cache: the page stays after all.
+  window.addEventListener('pageshow', (e) => {
+    if (e.persisted) setPageGoing(false);
+  });
   if (!isDesktopShell()) return;
   // Without a connection the host has no page to wait for: it closes the window at once.
   listenEvent('oyna:yopilmoqda', () => {

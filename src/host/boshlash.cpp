@@ -27,18 +27,21 @@
 #include "yangilanish/tekshir_ornat.hpp"
 #include "yangilanish/yangilovchi.hpp"
 
-#include <boost/asio/signal_set.hpp>
-#include <glib-unix.h>
+#include <fcntl.h>
 #include <gtk/gtk.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <exception>
+#include <map>
 #include <sstream>
 #include <memory>
 #include <mutex>
@@ -127,11 +130,50 @@ public:
         yopiq_ = true;
         return std::exchange(navbat_, {});
     }
+    // Drops the calls not yet taken that `qolsin` does not keep, in place; the others keep their order.
+    template <class F>
+    void saral(F qolsin) {
+        std::lock_guard lock(mu_);
+        std::erase_if(navbat_, [&](const Chaqiruv& c) { return !qolsin(c); });
+    }
 
 private:
     std::mutex mu_;
     std::deque<Chaqiruv> navbat_;
     bool yopiq_ = false;
+};
+
+// The pages asked to save before the exit ("oyna:yopilmoqda"), by window label: how many of that
+// window's sockets have yet to answer "oyna:yopishga_tayyor".
+class SahifaKutuvi {
+public:
+    void sora(const std::map<std::string, std::size_t>& soralganlar) {
+        std::lock_guard lock(mu_);
+        qolgan_ = soralganlar;
+        faol_ = true;
+    }
+    void tayyor(const std::string& label) {
+        std::lock_guard lock(mu_);
+        if (!faol_) return;
+        if (auto it = qolgan_.find(label); it != qolgan_.end() && it->second > 0) --it->second;
+        cv_.notify_all();
+    }
+    // Until every asked page has answered, or `oxiri`.
+    void kut(std::chrono::steady_clock::time_point oxiri) {
+        std::unique_lock lock(mu_);
+        cv_.wait_until(lock, oxiri, [this] {
+            for (const auto& [label, n] : qolgan_)
+                if (n > 0) return false;
+            return true;
+        });
+        faol_ = false;
+    }
+
+private:
+    std::mutex mu_;
+    std::condition_variable cv_;
+    std::map<std::string, std::size_t> qolgan_;
+    bool faol_ = false;
 };
 
 void chaqir(Ilova& ilova, Chaqiruv chaqiruv) {
@@ -151,6 +193,7 @@ struct Dastur {
     GtkOynalar* gtk_oynalar = nullptr;
     OynasizIjrochi* oynasiz_ijrochi = nullptr;
     Kirish kirish;
+    SahifaKutuvi sahifalar;
     bool chiqmoqda = false;
     std::chrono::steady_clock::time_point chiqish_soralgan{};
 
@@ -267,10 +310,11 @@ void start_server(Dastur& d) {
         fatal(std::string("dasturni ishga tushirib bo'lmadi: ") + e.what());
     }
     OynaQatlami& oynalar = *d.oynalar;
-    d.server->oyna_buyrugi_ornat(
-        [&oynalar](const std::string& label, const std::string& buyruq, bool yoq, std::shared_ptr<Javobchi> javobchi) {
-            oynalar.buyruq(label, buyruq, yoq, std::move(javobchi));
-        });
+    d.server->oyna_buyrugi_ornat([&oynalar, &d](const std::string& label, const std::string& buyruq, bool yoq,
+                                                 std::shared_ptr<Javobchi> javobchi) {
+        if (buyruq == "oyna:yopishga_tayyor") d.sahifalar.tayyor(label);
+        oynalar.buyruq(label, buyruq, yoq, std::move(javobchi));
+    });
     ilova.oynalar = std::make_shared<ServerOynalar>(*d.server, *d.oynalar);
 }
 
@@ -282,23 +326,64 @@ void on_ready(Dastur& d) {
     on_run_event(d.ilova, RunEvent::tayyor);
 }
 
-void run_headless(Dastur& d) {
-    boost::asio::signal_set signallar(d.oynasiz_ijrochi->loop(), SIGINT, SIGTERM);
-    signallar.async_wait([&d](const boost::system::error_code& ec, int) {
-        if (!ec) d.chiqish();
-    });
-    d.oynasiz_ijrochi->run();
+// Ends the process at `oxiri`, whatever holds the other threads then.
+void chiqish_qoriqchisi(std::chrono::steady_clock::time_point oxiri) {
+    std::thread([oxiri] {
+        std::this_thread::sleep_until(oxiri);
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }).detach();
 }
 
-void run_desktop(Dastur& d) {
-    auto on_signal = +[](gpointer p) -> gboolean {
-        static_cast<Dastur*>(p)->chiqish();
-        return G_SOURCE_CONTINUE;
-    };
-    g_unix_signal_add(SIGINT, on_signal, &d);
-    g_unix_signal_add(SIGTERM, on_signal, &d);
-    gtk_main();
+// SIGINT and SIGTERM reach their own thread through a pipe, so that neither the main executor's queue
+// nor a call running on it holds the exit up.
+int signal_quvuri[2] = {-1, -1};
+
+void signal_keldi(int signo) {
+    const int saqla = errno;
+    const unsigned char b = static_cast<unsigned char>(signo);
+    (void)!::write(signal_quvuri[1], &b, 1);
+    errno = saqla;
 }
+
+// The exit asked by a signal, in either mode: its bound counts from the signal, and its guard starts
+// here. Every open page is asked to save what its screens hold, as a window's close asks it; the calls
+// not yet taken that write no document are dropped, so that the pages' writes do not wait behind them.
+// Once every asked page has answered (or the bound has passed) the main loop ends.
+void signal_chiqishi(Dastur& d) {
+    const auto soralgan = std::chrono::steady_clock::now();
+    const auto oxiri = soralgan + kChiqishChegarasi;
+    chiqish_qoriqchisi(oxiri);
+    d.kirish.saral([&d](const Chaqiruv& c) { return hujjat_yozuvimi(d.ilova, c.buyruq); });
+    std::map<std::string, std::size_t> soralganlar;
+    for (const char* label : {"main", "yordamchi"})
+        soralganlar[label] = d.server->oyna_olayi(label, "oyna:yopilmoqda", nullptr);
+    d.sahifalar.sora(soralganlar);
+    d.sahifalar.kut(oxiri);
+    d.ilova.ijrochi->asosiy([&d, soralgan] { d.chiqish(soralgan); });
+}
+
+void signallarni_ol(Dastur& d) {
+    // The handler never blocks: signals past a full pipe are lost, and the first one is all it needs.
+    if (::pipe2(signal_quvuri, O_CLOEXEC) != 0 || ::fcntl(signal_quvuri[1], F_SETFL, O_NONBLOCK) != 0)
+        fatal("signal pipe");
+    struct sigaction sa {};
+    sa.sa_handler = signal_keldi;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGTERM, &sa, nullptr);
+    std::thread([&d] {
+        unsigned char b = 0;
+        while (::read(signal_quvuri[0], &b, 1) < 0 && errno == EINTR) {
+        }
+        signal_chiqishi(d);  // a later signal finds the exit under way and changes nothing
+    }).detach();
+}
+
+void run_headless(Dastur& d) { d.oynasiz_ijrochi->run(); }
+
+void run_desktop(Dastur&) { gtk_main(); }
 
 // After the loop: the document writes that came whole are carried out in their order, under their
 // usual deadlines, while every read is dropped and nothing new is taken; the process ends once they
@@ -307,11 +392,7 @@ void run_desktop(Dastur& d) {
     if (!d.chiqmoqda) d.chiqish_soralgan = std::chrono::steady_clock::now();
     const auto oxiri = d.chiqish_soralgan + kChiqishChegarasi;
     // Whatever holds the steps below, the bound ends the process.
-    std::thread([oxiri] {
-        std::this_thread::sleep_until(oxiri);
-        std::fflush(nullptr);
-        std::_Exit(0);
-    }).detach();
+    chiqish_qoriqchisi(oxiri);
     d.server->kirishni_yop();
     d.ilova.ketma_ket->yop();
     for (Chaqiruv& c : d.kirish.yop())
@@ -359,6 +440,7 @@ void on_run_event(Ilova& ilova, RunEvent hodisa) {
     start_server(*d);
 
     d->ilova.ijrochi->asosiy([d] { on_ready(*d); });
+    signallarni_ol(*d);
     if (d->oynasiz) {
         run_headless(*d);
     } else {

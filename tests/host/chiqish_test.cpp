@@ -13,6 +13,8 @@
 #include <signal.h>
 #include <string.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -196,6 +199,61 @@ TEST(Chiqish, AWriteHeldBehindAnotherProgramsLockKeepsTheProgramNeitherPastTheBo
     EXPECT_LT(*tugadi, kChiqishChegarasi + kYuklamaUchun);
     EXPECT_EQ(loyiha_nomi(l.http), "boshlang'ich") << "written without the lock";
     EXPECT_EQ(loyiha_nomi(l.soket), "soketdan");
+}
+
+// A session bus that takes connections and never answers: a call on the credential store waits on it
+// for as long as the program lives, holding the main executor.
+class SozsizShina {
+public:
+    explicit SozsizShina(const fs::path& yol) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", yol.c_str());
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 64) != 0)
+            throw std::runtime_error("bus socket");
+        manzil_ = "unix:path=" + yol.string();
+    }
+    ~SozsizShina() {
+        for (int c : ulanganlar_) ::close(c);
+        ::close(fd_);
+    }
+    const std::string& manzil() const { return manzil_; }
+    // Waits for the program's first connection; false when none came within a minute.
+    bool ulandi() {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 60'000) <= 0) return false;
+        const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0) return false;
+        ulanganlar_.push_back(c);
+        return true;
+    }
+
+private:
+    int fd_;
+    std::string manzil_;
+    std::vector<int> ulanganlar_;
+};
+
+// The bound counts from the signal, whatever the main executor is doing: a call that never ends runs
+// there and forty more wait behind it when SIGTERM comes.
+TEST(Chiqish, TheProgramEndsWithinTheBoundOfTheSignalWhileTheMainExecutorIsHeldAndCallsWaitBehindIt) {
+    lumivar::test::TempDir d;
+    SozsizShina shina(d / "shina");
+    const char* oldingi = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::optional<std::string> asl = oldingi ? std::optional<std::string>(oldingi) : std::nullopt;
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", shina.manzil().c_str(), 1);
+    Dastur a(d.path(), 4096, 4096);
+    if (asl) ::setenv("DBUS_SESSION_BUS_ADDRESS", asl->c_str(), 1);
+    else ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+
+    sinov::Soket s(a.port, a.token_yoli);
+    for (int id = 1; id <= 41; ++id) s.yubor({{"id", id}, {"buyruq", "kalit_holati"}, {"args", json::object()}});
+    ASSERT_TRUE(shina.ulandi()) << "the first call never reached the credential store";
+
+    ASSERT_EQ(::kill(a.pid(), SIGTERM), 0);
+    const auto tugadi = tugashini_kut(a, Soat::now());
+    ASSERT_TRUE(tugadi) << "the program did not end";
+    EXPECT_LT(*tugadi, kChiqishChegarasi + kYuklamaUchun);
 }
 
 }  // namespace
