@@ -102,8 +102,8 @@ export const sahnaRanglari = [
 ] as const;
 /** Where the click project's scenes cut (ms). */
 export const kesimlar = [1000, 2000] as const;
-/** Where the click project's clicks start (ms): some on a frame, some between frames at 30 and 60 fps. */
-export const chertishlar = [250, 1000, 1510, 2005, 2700] as const;
+/** Where the click project's clicks start (ms): some on a frame, some between frames at 30 and 60 fps, the last 30 ms before the end. */
+export const chertishlar = [250, 1000, 1510, 2005, 2700, 2970] as const;
 
 /**
  * A 3 s project of three plain scenes that cut at `kesimlar`, over a click track (48 kHz stereo WAV

@@ -217,7 +217,7 @@ function sceneCuts(fayl: string): number[] {
 }
 
 for (const fps of [30, 60] as const) {
-  test(`WebKitGTK's ${fps} fps export has each click where the timeline puts it and where Chromium's export has it, and its scenes cut on their frames`, async ({ lumivar, page }) => {
+  test(`WebKitGTK's ${fps} fps export, like Chromium's, has its sound as long as its picture and its scenes cut on their frames, and each click where the timeline puts it and where Chromium's export has it`, async ({ lumivar, page }) => {
     test.skip(missing() !== null, missing() ?? '');
     test.setTimeout(300_000);
     const papka = path.join(lumivar.home, 'Chertish');
@@ -226,14 +226,23 @@ for (const fps of [30, 60] as const) {
     await rename(await exportInWebKit(lumivar, papka, { ...small, fps }), webkit);
     const chromium = await exportInChromium(lumivar, page, papka, fps);
 
+    for (const [motor, fayl] of [
+      ['Chromium', chromium],
+      ['WebKitGTK', webkit],
+    ]) {
+      const { video, audio } = probe(fayl);
+      expect(video.nb_read_frames).toBe(String(3 * fps));
+      // The sound runs to the picture's end and past it by less than one AAC frame.
+      const ortiq = Number(audio.duration) - Number(video.duration);
+      expect(ortiq, `${motor}: sound ${audio.duration} s, picture ${video.duration} s`).toBeGreaterThanOrEqual(-0.002);
+      expect(ortiq, `${motor}: sound ${audio.duration} s, picture ${video.duration} s`).toBeLessThan(1024 / 48000);
+      expect(sceneCuts(fayl)).toEqual(kesimlar.map((ms) => (ms * fps) / 1000));
+    }
+
     const [wk, ch] = [clickOnsets(webkit), clickOnsets(chromium)];
     chertishlar.forEach((ms, i) => {
       expect(Math.abs(wk[i] - ms), `WebKitGTK's click at ${ms} ms came at ${wk[i]} ms`).toBeLessThanOrEqual(5);
       expect(Math.abs(wk[i] - ch[i]), `click at ${ms} ms: WebKitGTK ${wk[i]} ms, Chromium ${ch[i]} ms`).toBeLessThanOrEqual(5);
     });
-    for (const fayl of [webkit, chromium]) {
-      expect(probe(fayl).video.nb_read_frames).toBe(String(3 * fps));
-      expect(sceneCuts(fayl)).toEqual(kesimlar.map((ms) => (ms * fps) / 1000));
-    }
   });
 }

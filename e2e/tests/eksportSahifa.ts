@@ -92,6 +92,7 @@ export interface Stream {
   color_transfer?: string;
   sample_rate?: string;
   channels?: number;
+  duration?: string;
 }
 
 export function probe(fayl: string): { video: Stream; audio: Stream; duration: number } {

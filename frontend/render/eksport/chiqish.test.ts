@@ -82,10 +82,11 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
+// The engine's encoder gives out only whole frames of what went in, its delay's worth behind.
 test.each([
   [1600, -1600 / 48000],
   [0, 0],
-])("the engine's AAC packets are timed its %i samples of delay early, so the file's edit list starts the sound where it was put", async (kechikish, birinchi) => {
+])("the engine's AAC packets are timed its %i samples of delay early, so the file's edit list starts the sound where it was put, and its held-back end is flushed to end the sound with the picture", async (kechikish, birinchi) => {
   vi.stubGlobal('AudioEncoder', FakeAudioEncoder);
   vi.stubGlobal('AudioData', FakeAudioData);
   vi.stubGlobal('EncodedAudioChunk', FakeChunk);
@@ -108,4 +109,5 @@ test.each([
   await muxer.tugat();
   const ovoz = await new Input({ source: new BufferSource(fayl), formats: [MP4] }).getPrimaryAudioTrack();
   expect(await ovoz!.getFirstTimestamp()).toBeCloseTo(birinchi, 6);
+  expect(await ovoz!.computeDuration()).toBeCloseTo(1, 6);
 });

@@ -41,29 +41,45 @@ function planar([chap, ong]: [Float32Array, Float32Array]): Float32Array<ArrayBu
 /**
  * The engine's AAC encoder, which holds back `kechikish` samples ahead of the sound: its packets are
  * timed that much earlier, so the file's edit list trims them and the sound starts where it was put.
+ * It gives out only whole frames of what went in, so at the end silence is fed past the held-back
+ * samples to a whole frame, and the packets are cut where the sound given to it ends.
  */
 function nativeAudio(manba: EncodedAudioPacketSource, kechikish: number, xato: (e: unknown) => void): AudioSide {
   let zanjir = Promise.resolve();
   let soni = 0;
+  /** Samples given, and where the track ends once the sound is over. */
+  let berildi = 0;
+  let oxiri = Infinity;
   const kodlovchi = new AudioEncoder({
     output: (bolak, meta) => {
       // Packets are timed by their place in the stream: some engines stamp every packet of one
       // input block with that block's start, which would leave the track with repeated times.
-      const paket = EncodedPacket.fromEncodedChunk(bolak).clone({ timestamp: (soni * aacFrame - kechikish) / sampleRate, duration: aacFrame / sampleRate });
-      soni++;
+      const boshi = soni++ * aacFrame - kechikish;
+      if (boshi >= oxiri) return;
+      const uzunlik = Math.min(aacFrame, oxiri - boshi);
+      const paket = EncodedPacket.fromEncodedChunk(bolak).clone({ timestamp: boshi / sampleRate, duration: uzunlik / sampleRate });
       zanjir = zanjir.then(() => manba.add(paket, meta)).catch(xato);
     },
     error: xato,
   });
   kodlovchi.configure(aacConfig);
+  const ber = (kanallar: [Float32Array, Float32Array], vaqtUs: number) => {
+    const ovoz = new AudioData({ format: 'f32-planar', sampleRate, numberOfFrames: kanallar[0].length, numberOfChannels: 2, timestamp: vaqtUs, data: planar(kanallar) });
+    kodlovchi.encode(ovoz);
+    ovoz.close();
+  };
   return {
     kodla(kanallar, vaqtUs) {
-      const ovoz = new AudioData({ format: 'f32-planar', sampleRate, numberOfFrames: kanallar[0].length, numberOfChannels: 2, timestamp: vaqtUs, data: planar(kanallar) });
-      kodlovchi.encode(ovoz);
-      ovoz.close();
+      ber(kanallar, vaqtUs);
+      berildi += kanallar[0].length;
     },
     kut: () => zanjir,
     async tugat() {
+      if (berildi > 0) {
+        oxiri = berildi;
+        const jim = Math.ceil((berildi + kechikish) / aacFrame) * aacFrame - berildi;
+        ber([new Float32Array(jim), new Float32Array(jim)], Math.round((berildi * 1e6) / sampleRate));
+      }
       await kodlovchi.flush();
       kodlovchi.close();
       await zanjir;
