@@ -10,12 +10,15 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <vector>
 
 namespace lumivar::tarmoq {
 
 namespace {
 
 constexpr std::size_t kIqtibosChegarasi = 300;  // characters of a quoted reply
+constexpr std::size_t kKalitBolagi = 8;         // the shortest run of a key's characters that is masked
+constexpr std::size_t kKoriladiganQism = 65'536;  // bytes of a text looked at; the quote comes from them
 constexpr std::uint64_t kEngUzunKutish = 120;
 constexpr std::uint64_t kEngUzunSovish = 86'400;
 
@@ -40,6 +43,52 @@ std::optional<std::uint64_t> onlik(std::string_view s) {
     return v;
 }
 
+bool davomi(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+int onoltilik(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    const char k = ascii_lower(c);
+    return k >= 'a' && k <= 'f' ? k - 'a' + 10 : -1;
+}
+
+// Every run of `n` bytes of the key, lower-cased and packed into one number, sorted.
+std::vector<std::uint64_t> kalit_bolaklari(std::string_view kalit, std::size_t n) {
+    std::vector<std::uint64_t> out;
+    for (std::size_t i = 0; i + n <= kalit.size(); ++i) {
+        std::uint64_t v = 0;
+        for (char c : kalit.substr(i, n)) v = (v << 8) | static_cast<unsigned char>(ascii_lower(c));
+        out.push_back(v);
+    }
+    std::ranges::sort(out);
+    return out;
+}
+
+// Marks in `yopiq` every byte of `matn` inside a run of `n` bytes that is one of the key's runs, widened to
+// whole characters. With `ochib` a %XX counts as the byte it stands for.
+void kalit_bolaklarini_belgila(std::string_view matn, const std::vector<std::uint64_t>& bolaklar, std::size_t n,
+                               bool ochib, std::vector<bool>& yopiq) {
+    const std::uint64_t niqob = n == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+    std::array<std::size_t, kKalitBolagi> boshlar{};  // where the last `n` bytes start in `matn`, as a ring
+    std::uint64_t oyna = 0;
+    std::size_t soni = 0;
+    for (std::size_t i = 0; i < matn.size();) {
+        boshlar[soni++ % n] = i;
+        char c = matn[i++];
+        if (ochib && c == '%' && i + 1 < matn.size() && onoltilik(matn[i]) >= 0 && onoltilik(matn[i + 1]) >= 0) {
+            c = static_cast<char>(onoltilik(matn[i]) * 16 + onoltilik(matn[i + 1]));
+            i += 2;
+        }
+        oyna = ((oyna << 8) | static_cast<unsigned char>(ascii_lower(c))) & niqob;
+        if (soni < n || !std::ranges::binary_search(bolaklar, oyna)) continue;
+        std::size_t bosh = boshlar[soni % n];
+        std::size_t oxir = i;
+        while (bosh > 0 && davomi(matn[bosh])) --bosh;
+        while (oxir < matn.size() && davomi(matn[oxir])) ++oxir;
+        std::fill(yopiq.begin() + static_cast<std::ptrdiff_t>(bosh), yopiq.begin() + static_cast<std::ptrdiff_t>(oxir),
+                  true);
+    }
+}
+
 bool kalit_rad_etildi(long status, std::string_view tana) {
     return status == 401 || status == 403 || ichida(tana, "API_KEY_INVALID") || ichida(tana, "API key not valid");
 }
@@ -47,17 +96,27 @@ bool kalit_rad_etildi(long status, std::string_view tana) {
 }  // namespace
 
 std::string mask_key_and_cut(std::string_view matn, std::string_view kalit) {
+    if (matn.size() > kKoriladiganQism) {
+        std::size_t n = kKoriladiganQism;
+        while (n > 0 && davomi(matn[n])) --n;
+        matn = matn.substr(0, n);
+    }
     std::string out;
     if (kalit.empty()) {
         out = matn;
     } else {
-        for (std::size_t i = 0; i < matn.size();) {
-            if (matn.substr(i, kalit.size()) == kalit) {
+        // A service may quote part of the key, in another letter case or percent-encoded: each run of eight of
+        // its characters is looked for both as written and decoded, and a span of such runs becomes one mask.
+        const std::size_t n = std::min(kalit.size(), kKalitBolagi);
+        const auto bolaklar = kalit_bolaklari(kalit, n);
+        std::vector<bool> yopiq(matn.size(), false);
+        kalit_bolaklarini_belgila(matn, bolaklar, n, false, yopiq);
+        kalit_bolaklarini_belgila(matn, bolaklar, n, true, yopiq);
+        for (std::size_t i = 0; i < matn.size(); ++i) {
+            if (!yopiq[i])
+                out += matn[i];
+            else if (i == 0 || !yopiq[i - 1])
                 out += "***";
-                i += kalit.size();
-            } else {
-                out += matn[i++];
-            }
         }
     }
     // Count characters by their lead bytes, so a cut never splits one.

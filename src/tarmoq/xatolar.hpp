@@ -1,7 +1,8 @@
 #pragma once
 // A failed AI call, classified once: the sentence for the user, whether and how long to wait before another
 // attempt, what the key pool is told, and whether the model is overloaded. Every retry loop acts only on this
-// record. A quoted service reply or client text never carries the key and is at most 300 characters long.
+// record. A quoted service reply or client text never carries a run of eight of the key's characters and is at
+// most 300 characters long.
 #include "navbat/navbat.hpp"
 #include "tarmoq/http_agent.hpp"
 
@@ -39,7 +40,9 @@ struct ChaqiruvXatosi {
     bool band = false;  // Gemini only: the model is overloaded
 };
 
-// The key replaced by "***" (when not empty), then at most the first 300 characters.
+// Every run of eight or more of the key's characters (the whole key when shorter), in any ASCII letter case and
+// also after %XX decoding, replaced by "***" (when the key is not empty); then at most the first 300 characters.
+// Only the first 64 KiB of `matn` are looked at.
 std::string mask_key_and_cut(std::string_view matn, std::string_view kalit);
 
 // `error.message` of a JSON error body, masked and cut; empty for any other body.

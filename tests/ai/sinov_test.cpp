@@ -2,6 +2,7 @@
 #include "ai/sinov.hpp"
 
 #include "kalit/kalit_ombori.hpp"
+#include "lib/ascii.hpp"
 #include "navbat/navbat.hpp"
 #include "ai/sozlama_sinovi.hpp"
 #include "support/buyruq_sinovi.hpp"
@@ -191,6 +192,40 @@ TEST_F(KalitSinovi, XizmatXatolariKalitniKorsatmaydi) {
         EXPECT_EQ(xabar, h.xabar);
         EXPECT_EQ(xabar.find(kalit), string::npos);
         EXPECT_EQ(server.sorovlar().size(), oldin + 1);  // one attempt, no wait, no second try
+    }
+}
+
+// A service quoting pieces of the key (its start, its end, percent-encoded, upper-cased) shows none of
+// them after the sentence nor in the log.
+TEST_F(KalitSinovi, XizmatXatolariKalitBolaklariniKorsatmaydi) {
+    const string kalit = "sk-Ab3+Cd4/Ef5=Gh6_Ij7.Kl8-Mn9+Op0/Qr1=St2";
+    string katta = kalit;
+    for (char& c : katta) c = ascii_upper(c);
+    struct Hol {
+        const char* nomi;
+        string iqtibos;
+        string korinadi;
+    };
+    const Hol hollar[] = {
+        {"first 20", kalit.substr(0, 20) + "...", "***..."},
+        {"last 24", "..." + kalit.substr(kalit.size() - 24), "...***"},
+        {"percent-encoded", "sk-Ab3%2BCd4%2FEf5%3DGh6_Ij7.Kl8-Mn9%2BOp0%2FQr1%3DSt2", "***"},
+        {"upper-case", katta, "***"},
+        {"no key", "API key not valid. Please pass a valid API key.", "API key not valid. Please pass a valid API key."},
+    };
+    boshqa_manzili();
+    kalit_qoy("chatgpt", kalit);
+    kalit_qoy("boshqa", kalit);
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.nomi);
+        server.yol(yoli("chatgpt"), json_javob({{"error", {{"message", "Incorrect API key provided: " + h.iqtibos}}}}, 401));
+        server.yol(yoli("boshqa"), json_javob({{"error", {{"message", "Insufficient credits for " + h.iqtibos}}}}, 402));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(rad("ai_sina", {{"xizmat", "chatgpt"}}),
+                  "Kalit qabul qilinmadi: Sozlamalarda tekshiring. Xizmat javobi: Incorrect API key provided: " + h.korinadi);
+        EXPECT_EQ(rad("ai_sina", {{"xizmat", "boshqa"}}),
+                  "Hisobda mablag' yoki limit yetmadi: xizmat sahifasida tekshiring. Insufficient credits for " + h.korinadi);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "xizmat javobi (kod 402): Insufficient credits for " + h.korinadi + "\n");
     }
 }
 

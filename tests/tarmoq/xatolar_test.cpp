@@ -1,7 +1,10 @@
 #include "tarmoq/xatolar.hpp"
 
+#include "lib/ascii.hpp"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -101,6 +104,61 @@ TEST(XizmatXatolari, IqtibosNiqoblanibQirqiladi) {
     const string kalit = "SECRETKEY";
     const auto uzun = mask_key_and_cut(string(295, 'a') + kalit, kalit);
     EXPECT_EQ(uzun, string(295, 'a') + "***");
+}
+
+// Every %XX of the text, upper-case hex.
+string foizli(const string& s) {
+    string out;
+    for (const unsigned char c : s) {
+        char b[4];
+        std::snprintf(b, sizeof b, "%%%02X", c);
+        out += b;
+    }
+    return out;
+}
+
+string katta_harf(string s) {
+    for (char& c : s) c = ascii_upper(c);
+    return s;
+}
+
+// A run of eight or more of the key's characters is masked wherever it stands, in any letter case and
+// percent-encoded; a shorter run, and a text without the key, keep their words.
+TEST(XizmatXatolari, KalitningHarBolagiNiqoblanadi) {
+    const string k = "sk-Ab3+Cd4/Ef5=Gh6_Ij7.Kl8-Mn9+Op0/Qr1=St2";
+    const string g = "AIzaSyD-9tSrke72PouQMnMX-a7eZSW0jkFMBWY";
+    const string foizda = "sk-Ab3%2BCd4%2FEf5%3DGh6_Ij7.Kl8-Mn9%2BOp0%2FQr1%3DSt2";
+    struct Hol {
+        const char* nomi;
+        string kalit;
+        string matn;
+        string natija;
+    };
+    const Hol hollar[] = {
+        {"whole key", k, "bad " + k + ".", "bad ***."},
+        {"first 20", k, "key " + k.substr(0, 20) + "... rejected", "key ***... rejected"},
+        {"last 24", k, "key ..." + k.substr(k.size() - 24), "key ...***"},
+        {"a middle run of 8", k, "x " + k.substr(13, 8) + " y", "x *** y"},
+        {"a run of 7 is kept", k, "x " + k.substr(13, 7) + " y", "x " + k.substr(13, 7) + " y"},
+        {"glued to other words", k, "key=" + k.substr(5, 12) + "&x=1", "key=***&x=1"},
+        {"percent-encoded", k, "key=" + foizda + "&x=1", "key=***&x=1"},
+        {"percent-encoded, lower-case hex", k, "key=" + ascii_lower(foizda.substr(0, 30)), "key=***"},
+        {"every character percent-encoded", k, "k " + foizli(k.substr(20, 9)) + " z", "k *** z"},
+        {"upper-case", k, "key " + katta_harf(k), "key ***"},
+        {"lower-case", k, "key " + ascii_lower(k.substr(2, 16)) + ".", "key ***."},
+        {"two runs", k, "a " + k.substr(0, 10) + " b " + k.substr(30, 9) + " c", "a *** b *** c"},
+        {"the other key", g, "API key not valid: " + g.substr(0, 19) + ", " + ascii_lower(g), "API key not valid: ***, ***"},
+        {"one key's run is no other key's", g, "bad " + k, "bad " + k},
+        {"a text without the key keeps its words", g, "API key not valid. Please pass a valid API key.",
+         "API key not valid. Please pass a valid API key."},
+        {"a short key is masked whole, in any case", "ab+1", "ab+1 AB+1 ab%2B1 ab+ b+1", "*** *** *** ab+ b+1"},
+        {"a key holding %XX itself", "pre%41fix-secret", "bad pre%41fix-.", "bad ***."},
+        {"a run starting inside a letter masks the whole letter", "Жbcdefgh", "x Ԗbcdefgh y", "x *** y"},
+    };
+    for (const auto& h : hollar) {
+        SCOPED_TRACE(h.nomi);
+        EXPECT_EQ(mask_key_and_cut(h.matn, h.kalit), h.natija);
+    }
 }
 
 TEST(XizmatXatolari, TafsilotFaqatXatoXabaridan) {
