@@ -1,12 +1,14 @@
 // Timeline automation in the running program: a three-minute project opened into the editor gets
 // generated music (stored under ovoz/musiqa), automatic sound effects, subtitles from an SRT file
 // chosen in the real dialog and from the stored word timing; audio clips draw their waveforms.
+// Automatic sounds stay on their scene's cut through a Shift+Delete.
 import type { Page } from '@playwright/test';
 import { mkdir, readFile, stat, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { writeSampleProject } from '../eksport-namuna/namuna';
 import { expect, test, type Lumivar } from './lumivar';
+import { openSample } from './montajOch';
 import { openReturning, quietServices } from './qobiq-sahifa';
 import { watchMessages } from './xabarlar';
 
@@ -23,7 +25,10 @@ async function openProject(lumivar: Lumivar, page: Page, papka: string): Promise
   await expect(page.locator('[data-montaj]')).toBeVisible();
 }
 
-async function stored(papka: string): Promise<{ kliplar: { id: string; yolakId: string; turi: string; bogliq: string | null; sozlama: Record<string, unknown>; matn: string; manba: { yol?: string } | null }[]; yolaklar: { id: string; nom: string }[] }> {
+async function stored(papka: string): Promise<{
+  kliplar: { id: string; yolakId: string; turi: string; boshlanish: number; bogliq: string | null; sozlama: Record<string, unknown>; matn: string; manba: { yol?: string } | null }[];
+  yolaklar: { id: string; nom: string }[];
+}> {
   return JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));
 }
 
@@ -98,4 +103,40 @@ test('a three-minute project gets music, sound effects and subtitles, and shows 
   // A second request for the same piece reuses the stored file.
   await page.locator('[data-tab="ovoz"]').click();
   expect(await nextMessage(() => page.locator('[data-musiqa-yarat]').click())).toBe("Fon musiqasi qo'shildi: tinch-1-180000.wav.");
+});
+
+test('in the «aqlli» sound mode, Shift+Delete of a scene leaves every other scene\'s sound on its cut', async ({ lumivar, page }) => {
+  test.setTimeout(120_000);
+  // S001–S005 of 15 s each, end to end from 0 on the magnetic main track.
+  const papka = await openSample(lumivar, page, 'qorongi', (l) => {
+    l.magnit = true;
+    l.kliplar = ['S001', 'S002', 'S003', 'S004', 'S005'].map((sahnaId, i) => ({
+      id: `k${i + 1}`, yolakId: 'y-video', turi: 'rasm', boshlanish: i * 15000, davomiylik: 15000, manba: { tur: 'sahna', sahnaId },
+    }));
+    l.keyingiId = 10;
+  });
+  /** Each scene's start and, for each automatic sound, its owner and its start on the owner. */
+  const layout = async () => {
+    const l = await stored(papka);
+    const bosh = new Map(l.kliplar.map((k) => [k.id, k.boshlanish]));
+    return {
+      sahnalar: l.kliplar.filter((k) => k.yolakId === 'y-video').map((k) => `${k.id}@${k.boshlanish}`).sort(),
+      tovushlar: l.kliplar.filter((k) => k.turi === 'ovoz' && k.bogliq !== null).map((k) => ({ egasi: k.bogliq!, joy: k.boshlanish - bosh.get(k.bogliq!)! })).sort((a, b) => a.egasi.localeCompare(b.egasi)),
+    };
+  };
+
+  // Each plain cut gets a sound, its hit on the cut.
+  await page.locator('[data-tab="ovoz"]').click();
+  await page.locator('[data-avto-rejim="aqlli"]').click();
+  await expect.poll(async () => (await layout()).tovushlar.map((t) => t.egasi), { timeout: 15_000 }).toEqual(['k2', 'k3', 'k4', 'k5']);
+  const oldin = await layout();
+  expect(oldin.tovushlar.every((t) => t.joy <= 0 && t.joy > -1000)).toBe(true);
+
+  // S003 and its sound go; S004 and S005 close the gap, their sounds as far from their cuts as before.
+  await page.locator('[data-klip="k3"]').click();
+  await page.keyboard.press('Shift+Delete');
+  await expect.poll(layout, { timeout: 10_000 }).toEqual({
+    sahnalar: ['k1@0', 'k2@15000', 'k4@30000', 'k5@45000'],
+    tovushlar: oldin.tovushlar.filter((t) => t.egasi !== 'k3'),
+  });
 });

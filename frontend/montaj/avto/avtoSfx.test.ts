@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { moveClips, deleteClips } from '../../project/tahrir/kliplar';
-import { clipOf, doc, ovoz, rasm } from '../../project/namuna';
+import { clipOf, doc, ovoz, rasm, video } from '../../project/namuna';
 import type { Clip, ProjectDoc } from '../../project/turlar';
 import { followAttachedSounds, isAutoSound, placeAutoSfx, setAutoSfxVolume } from './avtoSfx';
 
@@ -80,5 +80,28 @@ describe('sounds follow their clip', () => {
     const s = sounds(l)[0];
     const qulf = { ...l, yolaklar: l.yolaklar.map((y) => (y.id === s.yolakId ? { ...y, qulf: true } : y)) };
     expect(clipOf(followAttachedSounds(qulf, moveClips(qulf, ['k1'], 2000)), s.id).boshlanish).toBe(s.boshlanish);
+  });
+
+  // Scenes k1..k5 of 15 s end to end; `s<n>` is k<n>'s 800 ms sound, its hit 420 ms after its start
+  // unless the case says otherwise.
+  const sahnalar = [1, 2, 3, 4, 5].map((n) => video(`k${n}`, (n - 1) * 15000, 15000));
+  const tovush = (id: string, egasi: string, boshlanish: number, davomiylik = 800) => ovoz(id, boshlanish, davomiylik, { yolakId: 'y-sfx', bogliq: egasi });
+  const zarbali = [2, 3, 4, 5].map((n) => tovush(`s${n}`, `k${n}`, (n - 1) * 15000 - 420));
+  const tovushlar = (l: ProjectDoc) => Object.fromEntries(l.kliplar.filter((k) => k.yolakId === 'y-sfx').map((k) => [k.id, k.boshlanish]));
+  it.each([
+    ['Shift+Delete of a scene: its sound goes, the later ones stay on their cuts', zarbali, ['k3'], { s2: 14580, s4: 29580, s5: 44580 }],
+    ['Shift+Delete of a scene whose sounds start on the cut', [2, 3, 4, 5].map((n) => tovush(`s${n}`, `k${n}`, (n - 1) * 15000)), ['k3'], { s2: 15000, s4: 30000, s5: 45000 }],
+    ['two sounds on one scene both keep their places on it', [...zarbali, tovush('s4b', 'k4', 46000)], ['k3'], { s2: 14580, s4: 29580, s4b: 31000, s5: 44580 }],
+    ['Shift+Delete of a hand-placed sound: the scenes stay, so do their sounds', [...zarbali, ovoz('m', 20000, 2000, { yolakId: 'y-sfx' })], ['m'], { s2: 14580, s3: 29580, s4: 44580, s5: 59580 }],
+    [
+      'a sound whose place the ripple filled goes to the first free time after it',
+      [...zarbali, ovoz('m1', 20000, 2000, { yolakId: 'y-sfx' }), ovoz('m2', 30400, 1500, { yolakId: 'y-sfx' })],
+      ['m1'],
+      { s2: 14580, s3: 29900, m2: 28400, s4: 44580, s5: 59580 },
+    ],
+  ] as const)('%s', (_, qoshimcha, idlar, kutilgan) => {
+    const l = doc({ kliplar: [...sahnalar, ...qoshimcha] });
+    const keyin = followAttachedSounds(l, deleteClips(l, idlar, true));
+    expect(tovushlar(keyin)).toEqual(kutilgan);
   });
 });

@@ -218,25 +218,34 @@ export function setAutoSfxVolume(loyiha: ProjectDoc, balandlik: number): Project
   return { ...replaceClips(loyiha, ozgargan), avtoSfx: { ...loyiha.avtoSfx, balandlik: yangi } };
 }
 
-/** After an edit: automatic sounds follow their owner's move, and go with their owner. */
+/**
+ * After an edit: an automatic sound goes with its owner, and keeps its place on it: the owner's
+ * start change applies to where the sound was before the edit, whatever the edit did to the sound
+ * (a ripple shifts each track by its own gap). A sound the edit placed, or moved while its owner
+ * stayed and nothing was taken out (the user moved it), stays where the edit put it.
+ */
 export function followAttachedSounds(oldingi: ProjectDoc, keyingi: ProjectDoc): ProjectDoc {
   if (oldingi.kliplar === keyingi.kliplar || !keyingi.kliplar.some(isAutoSound)) return keyingi;
   const avval = new Map(oldingi.kliplar.map((k) => [k.id, k]));
   const hozir = new Map(keyingi.kliplar.map((k) => [k.id, k]));
   const qulf = (id: string) => keyingi.yolaklar.find((y) => y.id === id)?.qulf ?? true;
+  // An edit that took clips out may have closed their gaps: a sound it moved was not moved on purpose.
+  const olindi = oldingi.kliplar.some((k) => !hozir.has(k.id));
   const ochir = new Set<string>();
   const kochadi: Clip[] = [];
   for (const k of keyingi.kliplar) {
-    // Only sounds that were there before follow; a sound the edit itself placed or moved stays where it put it.
     const oldin = avval.get(k.id);
-    if (!isAutoSound(k) || qulf(k.yolakId) || !avval.has(k.bogliq!) || !oldin) continue;
+    const egasiOldin = avval.get(k.bogliq!);
+    if (!isAutoSound(k) || qulf(k.yolakId) || !egasiOldin || !oldin) continue;
     const egasi = hozir.get(k.bogliq!);
     if (!egasi) {
       ochir.add(k.id);
       continue;
     }
-    const siljish = egasi.boshlanish - avval.get(k.bogliq!)!.boshlanish;
-    if (siljish !== 0 && oldin.boshlanish === k.boshlanish) kochadi.push({ ...k, boshlanish: Math.max(0, k.boshlanish + siljish) });
+    const siljish = egasi.boshlanish - egasiOldin.boshlanish;
+    if (siljish === 0 && !olindi) continue;
+    const joy = Math.max(0, oldin.boshlanish + siljish);
+    if (joy !== k.boshlanish) kochadi.push({ ...k, boshlanish: joy });
   }
   if (ochir.size === 0 && kochadi.length === 0) return keyingi;
   const kochganIdlar = new Set(kochadi.map((k) => k.id));
