@@ -175,6 +175,9 @@ for (const h of leaving) {
         if (h.signal === null) {
           await page.reload();
           await expect.poll(() => kliplar(papka), { timeout: 5000 }).not.toContain('k3');
+          // The reloaded page goes before its program does, so that no asset of it is left unserved.
+          await page.waitForLoadState('load');
+          await page.goto('about:blank');
         }
       } finally {
         await first.stop(h.signal ?? 'SIGTERM');
