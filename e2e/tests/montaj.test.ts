@@ -149,6 +149,7 @@ for (const [eni, boyi] of [
 // A page that goes right after an edit, while the autosave still waits: reloaded, or its program ended
 // by a signal. The deletion is stored, as the program finds it after a restart.
 const leaving = [
+  { nom: 'the page is reloaded 30 ms later', ms: 30, signal: null },
   { nom: 'the page is reloaded 250 ms later', ms: 250, signal: null },
   { nom: 'SIGTERM comes at once', ms: 0, signal: 'SIGTERM' },
   { nom: 'SIGTERM comes 300 ms later', ms: 300, signal: 'SIGTERM' },
