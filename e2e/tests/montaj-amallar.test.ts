@@ -143,3 +143,180 @@ test('two texts added at one playhead in two pages end on two lanes', async ({ l
   }
   await b.close();
 });
+
+/** Every clip stored, as "id@start-end" in seconds, sorted by start. */
+async function spans(papka: string): Promise<string[]> {
+  return (await stored(papka)).kliplar.sort((a, b) => a.boshlanish - b.boshlanish).map((k) => `${k.id}@${k.boshlanish / 1000}-${(k.boshlanish + k.davomiylik) / 1000}`);
+}
+
+/** The clips a page shows, as `spans` gives them: their place on its timeline at its zoom (pixels per second from the clips' widths and the lengths they are titled with). */
+async function shown(p: Page): Promise<string[]> {
+  const kliplar = await p.locator('[data-klip]').evaluateAll((es) =>
+    es.map((e) => {
+      const s = (e as HTMLElement).style;
+      return { id: e.getAttribute('data-klip') ?? '', chap: parseFloat(s.left), eni: parseFloat(s.width), soniya: parseFloat((e.getAttribute('title') ?? '').split(' · ').pop() ?? '') };
+    }),
+  );
+  const zoom = kliplar.reduce((a, k) => a + k.eni, 0) / kliplar.reduce((a, k) => a + k.soniya, 0);
+  const s = (px: number) => Math.round((px / zoom) * 10) / 10;
+  return kliplar.sort((a, b) => a.chap - b.chap).map((k) => `${k.id}@${s(k.chap)}-${s(k.chap + k.eni)}`);
+}
+
+/** Waits for the stored clips to be `want` and for both pages to show them. */
+async function settled(papka: string, pages: Page[], want: string[]): Promise<void> {
+  await expect.poll(() => spans(papka), { timeout: 15_000 }).toEqual(want);
+  for (const p of pages) await expect.poll(() => shown(p), { timeout: 15_000 }).toEqual(want);
+}
+
+/** Waits for one clip more than `before` to be stored and gives its id. */
+async function addedClip(papka: string, before: readonly string[]): Promise<string> {
+  const yangi = async () => (await stored(papka)).kliplar.map((k) => k.id).filter((id) => !before.includes(id));
+  await expect.poll(async () => (await yangi()).length, { timeout: 15_000 }).toBe(1);
+  return (await yangi())[0];
+}
+
+async function playheadAt(p: Page, soniya: number): Promise<void> {
+  await p.keyboard.press('Home');
+  for (let i = 0; i < soniya; i++) await p.keyboard.press('Shift+ArrowRight');
+  await expect(p.locator('[data-pleyhed-vaqt]')).toHaveText(`${Math.floor(soniya / 60)}:${String(soniya % 60).padStart(2, '0')}`);
+}
+
+/** An edit of B's: `tayyor` selects (and puts the playhead), `qil` makes the edit; `yangi` when it adds a clip. */
+interface BEdit {
+  tayyor: (p: Page) => Promise<void>;
+  qil: (p: Page) => Promise<void>;
+  yangi: boolean;
+}
+
+const select = async (p: Page, klip: string) => {
+  await p.bringToFront();
+  await p.locator(`[data-klip="${klip}"]`).click();
+};
+
+/** The key pressed in the page brought to the front. */
+const key = (k: string) => async (p: Page) => {
+  await p.bringToFront();
+  await p.keyboard.press(k);
+};
+
+const edits = {
+  /** A length typed into the inspector's «Davomiylik» and committed by Enter. */
+  uzunlik: (klip: string, soniya: number): BEdit => ({
+    tayyor: (p) => select(p, klip),
+    qil: async (p) => {
+      await p.bringToFront();
+      const maydon = p.locator('[data-son="davomiylik"]');
+      await maydon.fill(String(soniya));
+      await maydon.press('Enter');
+    },
+    yangi: false,
+  }),
+  ikkila: (klip: string): BEdit => ({ tayyor: (p) => select(p, klip), qil: key('Control+d'), yangi: true }),
+  /** S with the playhead `ichida` s into the clip starting at `bosh` s. */
+  bol: (klip: string, bosh: number, ichida: number): BEdit => ({
+    tayyor: async (p) => {
+      await select(p, klip);
+      await playheadAt(p, bosh + ichida);
+    },
+    qil: key('s'),
+    yangi: true,
+  }),
+  /** Ctrl+C of the clip, the playhead at `soniya`, Ctrl+V. */
+  qoy: (klip: string, soniya: number): BEdit => ({
+    tayyor: async (p) => {
+      await select(p, klip);
+      await p.keyboard.press('Control+c');
+      await playheadAt(p, soniya);
+    },
+    qil: key('Control+v'),
+    yangi: true,
+  }),
+};
+
+/** `a`: the clip A's edit added; `b`: the clip B's edit added. */
+type Added = { a: string; b: string };
+
+// A edits S001, B (having heard it) edits another scene, A undoes: the stored track, and each page,
+// is B's edit made over the timeline without A's.
+const undoCases: { nom: string; a: string; b: BEdit; bSahna?: string; oldin: (n: Added) => string[]; keyin: (n: Added) => string[]; qaytgan: (n: Added) => string[] }[] = [
+  {
+    nom: "a length typed into S002 after S001's Shift+Delete: S001's return leaves no black",
+    a: 'Shift+Delete',
+    b: edits.uzunlik('k2', 10),
+    oldin: () => ['k2@0-15', 'k3@15-30', 'k4@30-45'],
+    keyin: () => ['k2@0-10', 'k3@10-25', 'k4@25-40'],
+    qaytgan: () => ['k1@0-15', 'k2@15-25', 'k3@25-40', 'k4@40-55'],
+  },
+  {
+    nom: "S003 duplicated after S001's duplicate: the copy stays right after S003",
+    a: 'Control+d',
+    b: edits.ikkila('k3'),
+    bSahna: 'S003',
+    oldin: ({ a }) => ['k1@0-15', `${a}@15-30`, 'k2@30-45', 'k3@45-60', 'k4@60-75'],
+    keyin: ({ a, b }) => ['k1@0-15', `${a}@15-30`, 'k2@30-45', 'k3@45-60', `${b}@60-75`, 'k4@75-90'],
+    qaytgan: ({ b }) => ['k1@0-15', 'k2@15-30', 'k3@30-45', `${b}@45-60`, 'k4@60-75'],
+  },
+  {
+    nom: "S003 split 5 s in after S001's Shift+Delete: its halves stay in order",
+    a: 'Shift+Delete',
+    b: edits.bol('k3', 15, 5),
+    bSahna: 'S003',
+    oldin: () => ['k2@0-15', 'k3@15-30', 'k4@30-45'],
+    keyin: ({ b }) => ['k2@0-15', 'k3@15-20', `${b}@20-30`, 'k4@30-45'],
+    qaytgan: ({ b }) => ['k1@0-15', 'k2@15-30', 'k3@30-35', `${b}@35-45`, 'k4@45-60'],
+  },
+  {
+    nom: "S002 pasted at 45 s after S001's duplicate: the paste lands at 45 s of the timeline without the duplicate",
+    a: 'Control+d',
+    b: edits.qoy('k2', 45),
+    bSahna: 'S002',
+    oldin: ({ a }) => ['k1@0-15', `${a}@15-30`, 'k2@30-45', 'k3@45-60', 'k4@60-75'],
+    keyin: ({ a, b }) => ['k1@0-15', `${a}@15-30`, 'k2@30-45', `${b}@45-60`, 'k3@60-75', 'k4@75-90'],
+    qaytgan: ({ b }) => ['k1@0-15', 'k2@15-30', 'k3@30-45', `${b}@45-60`, 'k4@60-75'],
+  },
+];
+
+for (const c of undoCases) {
+  test(`A's undo of its edit of S001 keeps B's later edit as that edit: ${c.nom}`, async ({ lumivar, page }) => {
+    test.setTimeout(180_000);
+    const { papka, b } = await openTwo(lumivar, page, ['S001', 'S002', 'S003', 'S004']);
+    const n: Added = { a: '', b: '' };
+    const base = ['k1', 'k2', 'k3', 'k4'];
+    await press(page, 'k1', c.a);
+    if (c.a === 'Control+d') n.a = await addedClip(papka, base);
+    await settled(papka, [page, b], c.oldin(n));
+
+    await c.b.tayyor(b);
+    await c.b.qil(b);
+    if (c.b.yangi) n.b = await addedClip(papka, [...base, n.a]);
+    await settled(papka, [page, b], c.keyin(n));
+
+    await page.bringToFront();
+    await page.keyboard.press('Control+z');
+    await settled(papka, [page, b], c.qaytgan(n));
+    if (c.bSahna) expect((await stored(papka)).kliplar.find((k) => k.id === n.b)).toMatchObject({ manba: { tur: 'sahna', sahnaId: c.bSahna } });
+    await b.close();
+  });
+}
+
+// B's edit ~300 ms after A's Shift+Delete of S001, both made before either page hears the other's
+// write: the stored track is A's operation and then B's, and both pages show it.
+const raceCases: { nom: string; b: BEdit; oxir: (b: string) => string[] }[] = [
+  { nom: "a length typed into S002: S003 follows S002's new end", b: edits.uzunlik('k2', 10), oxir: () => ['k2@0-10', 'k3@10-25', 'k4@25-40'] },
+  { nom: 'S002 duplicated: its copy right after it', b: edits.ikkila('k2'), oxir: (b) => ['k2@0-15', `${b}@15-30`, 'k3@30-45', 'k4@45-60'] },
+  { nom: 'S003 split 5 s in: both halves where S003 went', b: edits.bol('k3', 30, 5), oxir: (b) => ['k2@0-15', 'k3@15-20', `${b}@20-30`, 'k4@30-45'] },
+];
+
+for (const c of raceCases) {
+  test(`a Shift+Delete in A and B's edit 300 ms later end as the two operations in that order: ${c.nom}`, async ({ lumivar, page }) => {
+    test.setTimeout(180_000);
+    const { papka, b } = await openTwo(lumivar, page, ['S001', 'S002', 'S003', 'S004']);
+    await c.b.tayyor(b);
+    await press(page, 'k1', 'Shift+Delete');
+    await page.waitForTimeout(300);
+    await c.b.qil(b);
+    const yangi = c.b.yangi ? await addedClip(papka, ['k1', 'k2', 'k3', 'k4']) : '';
+    await settled(papka, [page, b], c.oxir(yangi));
+    await b.close();
+  });
+}
