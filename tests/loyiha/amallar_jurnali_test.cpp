@@ -65,13 +65,16 @@ struct JurnalHoli {
 TEST_F(AmallarJurnaliSinovi, TheChainLeadsFromTheBytesItStartedAtThroughEveryAccountedWriteToTheStoredVersion) {
     using enum Qadam;
     const std::vector<JurnalHoli> hollar{
-        {"accounted writes chain from the bytes stored before the first", {{hisobli, 1, "a1"}, {hisobli, 2, "a2"}, {hisobli, 3, "a3"}}, -1, {"a1", "a2", "a3"}},
+        {"accounted writes chain from the bytes stored before the first",
+         {{hisobli, 1, "a1"}, {hisobli, 2, "a2"}, {hisobli, 3, "a3"}}, -1, {"a1", "a2", "a3"}},
         {"a write without an account ends the chain, even one storing what the chain led to",
          {{hisobli, 1, "a1"}, {hisobsiz, 2}, {hisobsiz, 1}}, std::nullopt, {}},
-        {"an accounted write after an unaccounted one starts anew at its bytes", {{hisobli, 1, "a1"}, {hisobsiz, 2}, {hisobli, 3, "a3"}}, 1, {"a3"}},
+        {"an accounted write after an unaccounted one starts anew at its bytes",
+         {{hisobli, 1, "a1"}, {hisobsiz, 2}, {hisobli, 3, "a3"}}, 1, {"a3"}},
         {"a write naming no base ends the chain, even with an account",
          {{hisobli, 1, "a1"}, {asossiz, 2, "x"}, {asossiz, 1, "y"}}, std::nullopt, {}},
-        {"another program's change leaves the chain leading elsewhere", {{hisobli, 1, "a1"}, {tashqi, 50}}, std::nullopt, {}},
+        {"another program's change leaves the chain leading elsewhere",
+         {{hisobli, 1, "a1"}, {tashqi, 50}}, std::nullopt, {}},
         {"a write based on another program's change starts anew at the bytes it found",
          {{hisobli, 1, "a1"}, {hisobli, 2, "a2"}, {tashqi, 50}, {hisobli, 3, "a3"}, {hisobli, 4, "a4"}}, 2, {"a3", "a4"}},
         {"a refused write adds nothing", {{hisobli, 1, "a1"}, {eski, 2, "a2"}, {hisobli, 3, "a3"}}, -1, {"a1", "a3"}},
@@ -134,11 +137,14 @@ TEST_F(AmallarJurnaliSinovi, AChainOverItsBytesStartsAtACheckpointThatBringsItWi
     EXPECT_TRUE(siljigan["yuklar"] == json::array({katta + "201"})) << siljigan["yuklar"].size() << " accounts";
 
     // 40 MiB again, with no checkpoint after the base: the chain goes, and the next write starts anew.
+    // (Compared whole, so that a failure does not print the large accounts.)
     hisob_bilan(papka, 202, katta + "202");
-    EXPECT_EQ(jurnal(papka)["qiymat"], zanjir(std::nullopt, {}));
+    const json ketgan = jurnal(papka)["qiymat"];
+    EXPECT_TRUE(ketgan == zanjir(std::nullopt, {})) << ketgan["yuklar"].size() << " accounts";
     const std::string ikki_yuz_ikkinchi = read_bytes(papka / "loyiha.json");
     hisob_bilan(papka, 203, "a203");
-    EXPECT_EQ(jurnal(papka)["qiymat"], zanjir(ikki_yuz_ikkinchi, {"a203"}));
+    const json yangidan = jurnal(papka)["qiymat"];
+    EXPECT_TRUE(yangidan == zanjir(ikki_yuz_ikkinchi, {"a203"})) << yangidan["yuklar"].size() << " accounts";
 }
 
 TEST_F(AmallarJurnaliSinovi, ChainsAreKeptForTheEightMostRecentlyWrittenProjects) {
