@@ -193,6 +193,8 @@ public:
 
     // The folder the writer held, kept open.
     int papka() const { return papka_->get(); }
+    // The document as the locks know it: its folder's device and inode and its name.
+    const std::string& kalit() const { return kalit_; }
     // Whether `papka` is the folder this lock was made for.
     bool shu_papkami(int papka) const {
         struct stat st {};
@@ -367,8 +369,13 @@ Natija<std::unique_ptr<HujjatQulfi>> keyinga_qoldirib_ol(Kirish& k, const fs::pa
 
 }  // namespace
 
-Natija<Javob> versiyali_oqish(Kirish& k, const VersiyaliHujjat& h, const std::function<Natija<Javob>()>& oqish) {
-    if (!k.ixtiyoriy_bayroq("versiya").value_or(false)) return oqish();
+namespace {
+
+// versiyali_oqish, whose body is given the lock held for it: none for a plain read, or when the
+// document's folder is not there.
+Natija<Javob> qulf_ostida_oqish(Kirish& k, const VersiyaliHujjat& h,
+                                const std::function<Natija<Javob>(const HujjatQulfi*)>& oqish) {
+    if (!k.ixtiyoriy_bayroq("versiya").value_or(false)) return oqish(nullptr);
     auto yol = h.yol(k);
     if (!yol) return xato(yol.error());
     // A folder that is not there holds no document to guard.
@@ -387,11 +394,47 @@ Natija<Javob> versiyali_oqish(Kirish& k, const VersiyaliHujjat& h, const std::fu
             qulf = std::move(*q);
         }
     }
-    auto qiymat = json_javob(oqish());
+    auto qiymat = json_javob(oqish(qulf.get()));
     if (!qiymat) return xato(qiymat.error());
     auto versiya = hujjat_versiyasi(*yol, h.chegara);
     if (!versiya) return xato(versiya.error());
     return javob(json{{"qiymat", std::move(*qiymat)}, {"versiya", std::move(*versiya)}, {"yol", yol->lexically_normal().string()}});
+}
+
+}  // namespace
+
+Natija<Javob> versiyali_oqish(Kirish& k, const VersiyaliHujjat& h, const std::function<Natija<Javob>()>& oqish) {
+    return qulf_ostida_oqish(k, h, [&](const HujjatQulfi*) { return oqish(); });
+}
+
+Natija<Javob> amallar_oqish(Kirish& k, const VersiyaliHujjat& h) {
+    return qulf_ostida_oqish(k, h, [&](const HujjatQulfi* qulf) -> Natija<Javob> {
+        json yoq{{"asos", nullptr}, {"yuklar", json::array()}};
+        auto yol = h.yol(k);
+        if (!yol) return xato(yol.error());
+        const std::string nom = yol->filename().string();
+        // A plain read looks at the folder unheld.
+        std::optional<fd_io::Descriptor> ochilgan;
+        int papka;
+        std::string kalit;
+        if (qulf) {
+            papka = qulf->papka();
+            kalit = qulf->kalit();
+        } else {
+            const fs::path joy = yol->parent_path().empty() ? fs::path(".") : yol->parent_path();
+            auto o = fd_io::open(joy, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat st {};
+            if (!o || ::fstat(o->get(), &st) != 0) return javob(std::move(yoq));
+            ochilgan.emplace(std::move(*o));
+            papka = ochilgan->get();
+            kalit = hujjat_qulfi_nomi(st, nom);
+        }
+        auto versiya = versiya_ichida(papka, nom, h.chegara);
+        if (!versiya) return xato(versiya.error());
+        auto zanjir = k.ilova().amallar->ol(kalit, *versiya);
+        if (!zanjir) return javob(std::move(yoq));
+        return javob(json{{"asos", std::move(zanjir->asos)}, {"yuklar", std::move(zanjir->yuklar)}});
+    });
 }
 
 Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
@@ -402,6 +445,7 @@ Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
     const auto& asos = k.ixtiyoriy_matn("asos");
     const std::string nom = yol->filename().string();
     const Papkalar* papkalar = k.ilova().papkalar.get();
+    AmallarJurnali& jurnal = *k.ilova().amallar;
     const auto oxiri = k.keldi() + kQulfMuddati;
 
     // Taken before the body runs where the call can step aside meanwhile, so that a document another
@@ -415,6 +459,8 @@ Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
     }
 
     std::unique_ptr<HujjatQulfi> qulf;
+    // The stored bytes at `asos` when this write's account starts the document's chain anew.
+    std::optional<std::string> asos_baytlari;
     const PapkaQulfi qulfla = [&](int papka) -> Natija<> {
         if (qulf) throw std::logic_error("a versioned write of " + nom + " took its lock twice");
         if (oldindan && oldindan->shu_papkami(papka)) {
@@ -427,9 +473,11 @@ Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
             qulf = std::move(*q);
         }
         if (!asos) return {};
-        auto hozirgi = versiya_ichida(papka, nom, h.chegara);
+        auto baytlar = fd_io::read_file_at(papka, nom.c_str(), h.chegara);
+        auto hozirgi = versiya(baytlar, nom, h.chegara);
         if (!hozirgi) return xato(hozirgi.error());
         if (*hozirgi != *asos) return xato(kEskiAsos);
+        if (amallar && baytlar && !jurnal.davom_etadimi(qulf->kalit(), *asos)) asos_baytlari = std::move(*baytlar);
         return {};
     };
     auto yozildi = json_javob(yozish(qulfla));
@@ -437,7 +485,14 @@ Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
     if (!yozildi) return xato(yozildi.error());
     if (!qulf) throw std::logic_error("a versioned write of " + nom + " wrote without its lock");
     // The write is done; a version that cannot be read now is left empty rather than failing it.
-    const std::string yangi = versiya_ichida(qulf->papka(), nom, h.chegara).value_or(std::string());
+    auto keyingi = fd_io::read_file_at(qulf->papka(), nom.c_str(), h.chegara);
+    const std::string yangi = versiya(keyingi, nom, h.chegara).value_or(std::string());
+    // Still under the lock, so the chain follows the writes in the order they landed. A write without
+    // an account, or after which nothing can be read, breaks the chain.
+    if (asos && amallar && keyingi && !yangi.empty())
+        jurnal.qosh(qulf->kalit(), *asos, std::move(asos_baytlari), yangi, *amallar, std::move(*keyingi));
+    else
+        jurnal.tozala(qulf->kalit());
     qulf.reset();
 
     const std::string yol_matni = yol->lexically_normal().string();

@@ -69,6 +69,7 @@ void loyiha_buyruqlari(BuyruqJadvali& j) {
     // clang-format off
     //       command           keyed arguments                                                     also receives  runs
     j.qosh({"loyiha_oqi",    {arg::yol("papka"), arg::ixtiyoriy_bayroq("versiya")},                Oladi::ilova,  hujjat, [](Kirish& k) { return versiyali_oqish(k, kLoyihaHujjati, [&] { return javob(l::loyiha_oqi(k.matn("papka"))); }); }}, hujjat_oqish("loyiha.json"));
+    j.qosh({"loyiha_amallari", {arg::yol("papka"), arg::ixtiyoriy_bayroq("versiya")},              Oladi::ilova,  hujjat, [](Kirish& k) { return amallar_oqish(k, kLoyihaHujjati); }}, hujjat_oqish("loyiha.json"));
     j.qosh({"loyiha_yarat",  {arg::yol("papka"), arg::istalgan("malumot")},                        Oladi::hech,   hujjat, [](Kirish& k) { return javob(l::loyiha_yarat(k.matn("papka"), k.istalgan("malumot"))); }}, hujjat_yozish("loyiha.json"));
     j.qosh({"loyiha_saqla",  {arg::yol("papka"), arg::istalgan("malumot"), arg::ixtiyoriy_matn("asos"), arg::ixtiyoriy_matn("amallar")}, Oladi::ilova, hujjat, [](Kirish& k) { return versiyali_yozish(k, kLoyihaHujjati, [&](const PapkaQulfi& q) { return javob(l::loyiha_saqla(k.matn("papka"), k.istalgan("malumot"), q)); }, k.ixtiyoriy_matn("amallar")); }}, hujjat_yozish("loyiha.json"));
     j.qosh({"papka_holati",  {arg::yol("papka")},                                                  Oladi::hech,   hujjat, [](Kirish& k) { return javob(l::papka_holati(k.matn("papka"))); }}, hujjat_oqish("promptlar.txt"));

@@ -16,7 +16,7 @@ using test::write_bytes;
 
 // A source as large as the free space of `papka`'s volume and a gibibyte more, though it takes no
 // room: a sparse file.
-void siyrak_qil(const fs::path& manba, const fs::path& papka) {
+void sahnani_siyrak_qil(const fs::path& manba, const fs::path& papka) {
     struct statvfs joy {};
     ASSERT_EQ(::statvfs(papka.c_str(), &joy), 0);
     const int fd = ::open(manba.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -159,7 +159,7 @@ TEST_F(LoyihaSahnaNusxa, AFailedCopyLeavesNoPartialFile) {
 }
 
 TEST_F(LoyihaSahnaNusxa, ASparseSourceLargerThanTheFreeSpaceIsRefusedBeforeAnyByteIsCopied) {
-    siyrak_qil(manba, papka);
+    sahnani_siyrak_qil(manba, papka);
     fs::create_directories(papka / "video");
     {
         // Were the space not checked, the copy would stop here rather than fill the disk.
