@@ -31,12 +31,17 @@ async function openTwo(lumivar: Lumivar, page: Page, sahnalar: (string | null)[]
     ];
     l.keyingiId = 10;
   });
+  return { papka, b: await openSecond(lumivar, page, papka) };
+}
+
+/** A second page of the program with the project open in its editor. */
+async function openSecond(lumivar: Lumivar, page: Page, papka: string): Promise<Page> {
   const b = await page.context().newPage();
   await openReturning(b, lumivar.manzil);
   await b.locator(`[data-songgi="${papka}"]`).click();
   await b.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
   await expect(b.locator('[data-montaj]')).toBeVisible();
-  return { papka, b };
+  return b;
 }
 
 async function press(p: Page, klip: string, key: string): Promise<void> {
@@ -320,3 +325,30 @@ for (const c of raceCases) {
     await b.close();
   });
 }
+
+test('an editor opened after the other page wrote undoes its own step, and the other page\'s undo of an earlier one reaches it as that operation', async ({ lumivar, page }) => {
+  test.setTimeout(120_000);
+  const papka = await openSample(lumivar, page, 'qorongi', (l) => {
+    l.magnit = true;
+    l.kliplar = ['S001', 'S002', 'S003', 'S004'].map((sahnaId, i) => ({ id: `k${i + 1}`, yolakId: 'y-video', turi: 'rasm', boshlanish: i * 15000, davomiylik: 15000, manba: { tur: 'sahna', sahnaId } }));
+    l.keyingiId = 10;
+  });
+  // A drags S001 past the end of the main track.
+  const k1 = (await page.locator('[data-klip="k1"]').boundingBox())!;
+  const k4 = (await page.locator('[data-klip="k4"]').boundingBox())!;
+  await page.mouse.move(k1.x + k1.width / 2, k1.y + k1.height / 2);
+  await page.mouse.down();
+  for (let i = 1; i <= 10; i++) await page.mouse.move(k1.x + k1.width / 2 + ((k4.x + k4.width + 10 - k1.x - k1.width / 2) * i) / 10, k1.y + k1.height / 2);
+  await page.mouse.up();
+  await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k2@0', 'k3@15', 'k4@30', 'k1@45']);
+  // B opens the editor only now, on the project A's write left.
+  const b = await openSecond(lumivar, page, papka);
+  await press(b, 'k3', 'Shift+Delete');
+  await settled(papka, [page, b], ['k2@0-15', 'k4@15-30', 'k1@30-45']);
+  await page.bringToFront();
+  await page.keyboard.press('Control+z');
+  await settled(papka, [page, b], ['k1@0-15', 'k2@15-30', 'k4@30-45']);
+  await b.bringToFront();
+  await b.keyboard.press('Control+z');
+  await settled(papka, [page, b], ['k1@0-15', 'k2@15-30', 'k3@30-45', 'k4@45-60']);
+});
