@@ -11,8 +11,8 @@ import { addTextAtPlayhead, clipboardEnd, pasteAt, toggleMagnet } from './amalla
 import { setClipLength } from './kadrTahrir';
 import { applyDrop, type PanelPayload } from './tashlash';
 
-/** A drop's payload as a step keeps it: a transition's kind is the one it picked. */
-export type DropPayload = Exclude<PanelPayload, { tur: 'otish'; id: 'tasodifiy' }>;
+/** A drop's payload as a step keeps it: a transition's kind is the one it picked, never "tasodifiy". */
+export type DropPayload = PanelPayload;
 
 export const namedEdits = {
   /** Splits the clips at `ichida` ms into the clip `langar` (the clips the playhead crossed). */
