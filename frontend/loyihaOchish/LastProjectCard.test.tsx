@@ -52,6 +52,16 @@ describe('LastProjectCard', () => {
     expect((must('[data-oxirgi-loyiha]') as HTMLButtonElement).disabled).toBe(false);
   });
 
+  it('names the folder in its tooltip and the project in its label', async () => {
+    mocked.invokePapkaHolati.mockResolvedValue(folder(true));
+    mocked.invokeLoyihaOqi.mockResolvedValue(stored('16:9', false));
+    mount(<LastProjectCard och={() => {}} band={false} />);
+    await settle();
+    const karta = must('[data-oxirgi-loyiha]');
+    expect(karta.title).toBe(papka);
+    expect(karta.getAttribute('aria-label')).toBe('Oxirgi loyihani ochish: Tush');
+  });
+
   it('shows neither badge nor length until the facts are read', async () => {
     mocked.invokePapkaHolati.mockReturnValue(new Promise(() => {}));
     mount(<LastProjectCard och={() => {}} band={false} />);

@@ -34,7 +34,7 @@ export function LastProjectCard({ och, band }: { och: (papka: string) => void; b
       type="button"
       className={rasm === null ? 'hero-oxirgi muqovasiz' : 'hero-oxirgi'}
       data-oxirgi-loyiha={oxirgi.yol}
-      title={uiText('hero.oxirgi', { nom: oxirgi.nom })}
+      title={oxirgi.yol}
       aria-label={uiText('hero.oxirgi', { nom: oxirgi.nom })}
       disabled={band}
       onClick={() => och(oxirgi.yol)}
