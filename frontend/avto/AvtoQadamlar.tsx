@@ -44,7 +44,8 @@ function ImagesCard({ a }: { a: AvtoState }): ReactElement {
   const { p, l, s, yangiroq, runner, sanoq, loyiha, kutish, setIshXato, setChizish, chizishJarayon } = a;
   return (
     <div className="avto-rasm" data-avto-rasm="">
-      {sanoq !== null && (
+      {sanoq !== null && sanoq.jami === 0 && <p data-avto-sahnayoq="">{uiText('av.r.sahnaYoq')}</p>}
+      {sanoq !== null && sanoq.jami > 0 && (
         <>
           <p data-avto-hisob="">{uiText('av.r.hisob', { bor: sanoq.bor, jami: sanoq.jami })}</p>
           <progress max={Math.max(1, sanoq.jami)} value={sanoq.bor} />
@@ -86,7 +87,7 @@ function ImagesCard({ a }: { a: AvtoState }): ReactElement {
           </button>
         </div>
       )}
-      <button type="button" className="tugma" data-avto-borbilan="" disabled={s.ishlayapti !== 'rasmlar'} title={uiText('av.r.borBilanIzoh')} onClick={() => kutish.continueWithExisting()}>
+      <button type="button" className="tugma" data-avto-borbilan="" disabled={s.ishlayapti !== 'rasmlar' || sanoq?.jami === 0} title={uiText('av.r.borBilanIzoh')} onClick={() => kutish.continueWithExisting()}>
         {uiText('av.r.borBilan')}
       </button>
     </div>

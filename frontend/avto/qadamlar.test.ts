@@ -43,6 +43,31 @@ describe('images step', () => {
     expect(seen).toEqual([0, 2]);
   });
 
+  it('with no scenes is not done, nor goes on at the word, and says why until scenes come', async () => {
+    const counts: SceneImageCount[] = [
+      { jami: 0, bor: 0, yoq: [], videosiz: 0 },
+      { jami: 0, bor: 0, yoq: [], videosiz: 0 },
+      { jami: 1, bor: 1, yoq: [], videosiz: 0 },
+    ];
+    let n = 0;
+    const kutish = new ImagesWait();
+    const said: string[] = [];
+    const step = imagesStep({
+      sana: async () => {
+        // The user's word while the project has no scenes goes nowhere.
+        if (n === 1) kutish.continueWithExisting();
+        return counts[Math.min(n++, 2)];
+      },
+      sanoqOzgardi: () => {},
+      kutish,
+      davr: 1,
+    });
+    const natija = await step({ ...ctx(new AbortController().signal), jarayon: (m) => said.push(m) });
+    expect(natija).toEqual({ holat: 'tayyor', izoh: 'Hamma rasmlar bor: 1 / 1.' });
+    expect(n).toBe(3);
+    expect(said).toEqual(["Loyihada sahna yo'q.", '']);
+  });
+
   it('goes on with what exists on the word, and stops waiting on abort', async () => {
     const count = { jami: 3, bor: 1, yoq: ['S002', 'S003'], videosiz: 0 };
     const kutish = new ImagesWait();

@@ -234,14 +234,23 @@ export interface ImagesStepDeps {
   davr?: number;
 }
 
-/** Waits for every scene to have a picture, re-counting every period, or for the user's word to go on. */
+/**
+ * Waits for every scene to have a picture, re-counting every period, or for the user's word to go on.
+ * A project without scenes has nothing to go on with: the step waits, saying so, until scenes come.
+ */
 export function imagesStep(d: ImagesStepDeps): StepRoutine {
-  return async ({ signal }) => {
+  return async ({ signal, jarayon }) => {
     d.kutish.borBilan = false;
+    let sahnasiz = false;
     for (;;) {
       const s = await d.sana();
       d.sanoqOzgardi(s);
-      if (s.bor === s.jami) return { holat: 'tayyor', izoh: uiText('av.r.izohToliq', { bor: s.bor, jami: s.jami }) };
+      if (s.jami === 0) d.kutish.borBilan = false;
+      if (sahnasiz !== (s.jami === 0)) {
+        sahnasiz = s.jami === 0;
+        jarayon(sahnasiz ? uiText('av.r.sahnaYoq') : '');
+      }
+      if (s.jami > 0 && s.bor === s.jami) return { holat: 'tayyor', izoh: uiText('av.r.izohToliq', { bor: s.bor, jami: s.jami }) };
       if (d.kutish.borBilan) return { holat: 'tayyor', izoh: uiText('av.r.izohQisman', { bor: s.bor, jami: s.jami, soni: s.jami - s.bor }) };
       if (signal.aborted) return { holat: 'kutmoqda', izoh: uiText('av.toxtatildi') };
       await d.kutish.sleep(d.davr ?? 5000, signal);
