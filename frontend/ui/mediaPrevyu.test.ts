@@ -1,5 +1,10 @@
-import { describe, expect, it } from 'vitest';
-import { createAnswerCache, createProbeLimiter } from './mediaPrevyu';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { createAnswerCache, createProbeLimiter, mediaThumb } from './mediaPrevyu';
+
+vi.mock('../kopruk/buyruqlar/asos', async (asl) => ({
+  ...(await asl<typeof import('../kopruk/buyruqlar/asos')>()),
+  toMediaUrl: (yol: string) => `media:${yol}`,
+}));
 
 /** A probe that finishes only when the test says so, recording how many ran at once. */
 function probes() {
@@ -59,5 +64,37 @@ describe('preview scheduling', () => {
     expect([await a1, await a2, await b]).toEqual(['blob:a', 'blob:a', null]);
     expect(await ol('video:/b.mp4')).toBeNull();
     expect(p.boshlangan).toHaveLength(2);
+  });
+});
+
+describe('a picture that never comes', () => {
+  afterEach(() => {
+    vi.useRealTimers();
+    vi.unstubAllGlobals();
+  });
+
+  it('gives none after 15 s, drops its fetch and frees its probe for the next file', async () => {
+    vi.useFakeTimers();
+    const signals: AbortSignal[] = [];
+    const asked: string[] = [];
+    // The asset server never answers.
+    vi.stubGlobal('fetch', (url: string, init?: RequestInit) => {
+      asked.push(url);
+      signals.push(init!.signal!);
+      return new Promise(() => {});
+    });
+    const javoblar = ['/a.png', '/b.png', '/c.png'].map((yol) => mediaThumb(yol, 'rasm'));
+    const settled: (string | null)[] = [];
+    void javoblar[0].then((v) => settled.push(v));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(asked).toEqual(['media:/a.png', 'media:/b.png']);
+
+    await vi.advanceTimersByTimeAsync(14_999);
+    expect(settled).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(settled).toEqual([null]);
+    expect(await javoblar[1]).toBeNull();
+    expect(signals.slice(0, 2).map((s) => s.aborted)).toEqual([true, true]);
+    expect(asked).toEqual(['media:/a.png', 'media:/b.png', 'media:/c.png']);
   });
 });

@@ -50,7 +50,8 @@ export function createAnswerCache<T>(qil: (kalit: string) => Promise<T>, xatoda:
 const thumbWidth = 200;
 const thumbHeightWithoutSize = 112;
 const jpegQuality = 0.7;
-const videoGiveUpMs = 15000;
+/** A picture that is not made in this long gives none (an image whose file never comes, a video whose frame never does). */
+const thumbGiveUpMs = 15000;
 const durationGiveUpMs = 8000;
 
 async function canvasToUrl(canvas: HTMLCanvasElement): Promise<string | null> {
@@ -58,8 +59,17 @@ async function canvasToUrl(canvas: HTMLCanvasElement): Promise<string | null> {
   return blob === null ? null : URL.createObjectURL(blob);
 }
 
-async function imageThumb(url: string): Promise<string | null> {
-  const javob = await fetch(url);
+/** An image's picture; none once `thumbGiveUpMs` pass (the fetch is then dropped), so a file that never comes frees its probe. */
+function imageThumb(url: string): Promise<string | null> {
+  const bekor = new AbortController();
+  const ish = imageThumbFrom(url, bekor.signal);
+  // The dropped fetch's own failure is not this caller's.
+  ish.catch(() => undefined);
+  return withinLimit(ish, thumbGiveUpMs, null).finally(() => bekor.abort());
+}
+
+async function imageThumbFrom(url: string, signal: AbortSignal): Promise<string | null> {
+  const javob = await fetch(url, { signal });
   if (!javob.ok) return null;
   const rasm = await createImageBitmap(await javob.blob(), { resizeWidth: thumbWidth, resizeQuality: 'low' });
   const canvas = document.createElement('canvas');
@@ -82,7 +92,7 @@ function videoThumb(url: string): Promise<string | null> {
       video.load();
       hal(natija);
     };
-    const taymer = setTimeout(() => tugat(null), videoGiveUpMs);
+    const taymer = setTimeout(() => tugat(null), thumbGiveUpMs);
     video.muted = true;
     video.preload = 'auto';
     video.onloadedmetadata = () => {
