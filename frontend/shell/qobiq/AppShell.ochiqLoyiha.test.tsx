@@ -73,4 +73,21 @@ describe('an open project while another section shows', () => {
     expect(pollingSeen.at(-1)).toBe(true);
     expect($('[data-soxta-loyiha]')).not.toBeNull();
   });
+
+  it('a kept project comes back scrolled where it was left, while other sections open at their top', async () => {
+    mount(<AppShell />);
+    await settle();
+    const main = $('main.asosiy')!;
+    main.scrollTop = 640;
+    main.dispatchEvent(new Event('scroll'));
+
+    click('[data-nav="mavzular"]');
+    await settle();
+    expect(main.scrollTop).toBe(0);
+    main.scrollTop = 90;
+    main.dispatchEvent(new Event('scroll'));
+    click('[data-nav="loyihalar"]');
+    await settle();
+    expect(main.scrollTop).toBe(640);
+  });
 });

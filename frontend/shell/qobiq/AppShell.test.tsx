@@ -58,6 +58,26 @@ describe('the first start', () => {
     // The first start loads every screen's code ahead, which alone takes long on a loaded machine.
   }, 180_000);
 
+  it('draws no navigation of a guessed mode before the first-run decision; a stored mode is drawn at once', async () => {
+    let recent: (v: unknown) => void = () => {};
+    mocked.invokeSonggilarOqi.mockReturnValue(new Promise((r) => (recent = r)));
+    mount(<AppShell />);
+    await settle();
+    expect(navIds()).toEqual([]);
+    expect($('[data-tanishuv]')).toBeNull();
+    await act(async () => recent(null));
+    await settle();
+    expect(navIds()).toEqual(['loyihalar', 'mavzular', 'qahramonlar', 'ovozlar', 'kanallar', 'sozlamalar']);
+    expect($('[data-tanishuv]')).not.toBeNull();
+
+    unmountAll();
+    mocked.invokeSonggilarOqi.mockReturnValue(new Promise(() => {}));
+    localStorage.setItem('zentovira:rejim', 'oddiy');
+    mount(<AppShell />);
+    await settle();
+    expect(navIds()).toEqual(['loyihalar', 'mavzular', 'qahramonlar', 'ovozlar', 'kanallar', 'sozlamalar']);
+  });
+
   it.each<[string, () => void, string | null, string]>([
     ['recent projects and no stored mode: the complete mode', () => mocked.invokeSonggilarOqi.mockResolvedValue({ versiya: 1, loyihalar: [{ yol: '/a' }] }), null, 'toliq'],
     ['recent projects and a stored simple mode: it stays simple', () => mocked.invokeSonggilarOqi.mockResolvedValue({ versiya: 1, loyihalar: [{ yol: '/a' }] }), 'oddiy', 'oddiy'],

@@ -32,6 +32,9 @@ export function AppShell(): ReactElement {
   const [pendingTemplate, setPendingTemplate] = useState<string | null>(null);
   const [pendingTopic, setPendingTopic] = useState<PendingTopic | null>(null);
   const [uiMode, setUiMode] = useState<UiMode>(() => readSavedMode() ?? 'toliq');
+  // Without a stored mode (a first start, or a window whose storage the shared choices have not
+  // reached yet) the navigation waits for the first-run decision instead of showing a guess.
+  const [modeKnown, setModeKnown] = useState(() => readSavedMode() !== null);
   const [tourVisible, setTourVisible] = useState(false);
   const [advancedOpen, setAdvancedOpen] = useState(false);
   const [wizardRequested, setWizardRequested] = useState(false);
@@ -41,13 +44,18 @@ export function AppShell(): ReactElement {
   const { openProject, ochiqOzgar, projectsViewKey, refusal, guardNewProject, registerFlush } = useNewProjectGuard();
   const mainRef = useRef<HTMLElement>(null);
 
-  // Every section opens at its top, whatever the previous one was scrolled to.
+  // Where the projects view was scrolled, noted while it is shown.
+  const projectsScroll = useRef(0);
+  const kept = openProject !== null;
+  // Every section opens at its top, whatever the previous one was scrolled to; a kept project comes
+  // back where it was left.
   useLayoutEffect(() => {
-    if (mainRef.current) mainRef.current.scrollTop = 0;
+    if (mainRef.current) mainRef.current.scrollTop = currentSection === 'loyihalar' && kept ? projectsScroll.current : 0;
   }, [currentSection]);
 
   useFirstRun(({ rejim, tanishuv }) => {
     setUiMode(rejim);
+    setModeKnown(true);
     setTourVisible(tanishuv);
   });
 
@@ -96,7 +104,7 @@ export function AppShell(): ReactElement {
       {navOpen && !fullScreen && <div className="yon-fon" data-yon-fon="" onClick={() => setNavOpen(false)} />}
       <SidePanel
         joriy={currentSection}
-        rejim={uiMode}
+        rejim={modeKnown ? uiMode : null}
         navOpen={navOpen}
         yashirin={fullScreen}
         advancedOpen={advancedOpen}
@@ -106,7 +114,13 @@ export function AppShell(): ReactElement {
         kengaytirilganAlmashtir={() => setAdvancedOpen((v) => !v)}
         bolimgaOt={goToSection}
       />
-      <main className="asosiy" ref={mainRef}>
+      <main
+        className="asosiy"
+        ref={mainRef}
+        onScroll={(e) => {
+          if (loyihalarda) projectsScroll.current = e.currentTarget.scrollTop;
+        }}
+      >
         {currentSection === 'ovozlar' && <VoicesFrame bolimgaOt={goToSection} />}
         {(loyihalarda || openProject !== null) && (
           <div className="bolim-qobiq" hidden={!loyihalarda}>

@@ -15,7 +15,8 @@ import type { OpenProject } from './yangiLoyiha';
 
 export interface SidePanelProps {
   joriy: SectionId;
-  rejim: UiMode;
+  /** The interface mode; null while it is not known yet, when the navigation is not drawn. */
+  rejim: UiMode | null;
   navOpen: boolean;
   yashirin: boolean;
   advancedOpen: boolean;
@@ -44,23 +45,27 @@ export function SidePanel(props: SidePanelProps): ReactElement {
         <Menu aria-hidden="true" />
       </button>
       <BrandBlock />
-      <nav>
-        {props.ochiq !== null && joriy !== 'loyihalar' && (
-          <ContinueProjectButton key={props.ochiq.papka} papka={props.ochiq.papka} loyiha={props.ochiq.loyiha} och={() => bolimgaOt('loyihalar')} />
-        )}
-        {buildNavGroups(props.rejim).map((guruh, i) => (
-          <NavGroupView
-            key={guruh.sarlavha ?? i}
-            guruh={guruh}
-            joriy={joriy}
-            advancedOpen={props.advancedOpen}
-            kengaytirilganAlmashtir={props.kengaytirilganAlmashtir}
-            bolimgaOt={bolimgaOt}
-          />
-        ))}
-        <UsageMeter yangila={joriy === 'sozlamalar'} />
-        <AdminContactButton />
-      </nav>
+      {props.rejim === null ? (
+        <nav aria-busy="true" />
+      ) : (
+        <nav>
+          {props.ochiq !== null && joriy !== 'loyihalar' && (
+            <ContinueProjectButton key={props.ochiq.papka} papka={props.ochiq.papka} loyiha={props.ochiq.loyiha} och={() => bolimgaOt('loyihalar')} />
+          )}
+          {buildNavGroups(props.rejim).map((guruh, i) => (
+            <NavGroupView
+              key={guruh.sarlavha ?? i}
+              guruh={guruh}
+              joriy={joriy}
+              advancedOpen={props.advancedOpen}
+              kengaytirilganAlmashtir={props.kengaytirilganAlmashtir}
+              bolimgaOt={bolimgaOt}
+            />
+          ))}
+          <UsageMeter yangila={joriy === 'sozlamalar'} />
+          <AdminContactButton />
+        </nav>
+      )}
       {yangiVersiya !== null && (
         <button type="button" className="lt-eslatma yangi-versiya" data-yangi-versiya="" onClick={() => bolimgaOt('sozlamalar')}>
           <Download aria-hidden="true" />
