@@ -406,6 +406,15 @@ const char* editing_label(WebKitContextMenuAction amal) {
     return nullptr;
 }
 
+// A press (a click, a key) takes the hovered control's tooltip away. The engine sets the tooltip
+// only when the pointer moves onto another element, so without this the tooltip of a control that
+// opened a dialog or another page stays over it until the pointer moves; the engine gives it back
+// once the pointer reaches an element with a tooltip of its own.
+gboolean on_press_hide_tooltip(GtkWidget* view, GdkEvent*, gpointer) {
+    gtk_widget_set_has_tooltip(view, FALSE);
+    return FALSE;
+}
+
 // Keeps the editing items in their order, a separator only between two kept groups; with none
 // left, no menu shows.
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menyu, GdkEvent*, WebKitHitTestResult*, gpointer) {
@@ -526,6 +535,8 @@ Natija<> GtkOynalar::och(const OynaSozlamasi& sozlama, const std::string& manzil
     g_signal_connect(o->view, "load-failed", G_CALLBACK(on_load_failed), o);
     g_signal_connect(o->view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), o);
     g_signal_connect(o->view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
+    g_signal_connect(o->view, "button-press-event", G_CALLBACK(on_press_hide_tooltip), nullptr);
+    g_signal_connect(o->view, "key-press-event", G_CALLBACK(on_press_hide_tooltip), nullptr);
     g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), o);
     g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget* w, gpointer data) {
                          auto* oyna = static_cast<Oyna*>(data);

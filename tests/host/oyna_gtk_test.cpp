@@ -534,3 +534,64 @@ TEST_F(GtkOyna, ARightClickShowsOnlyTheEditingItemsOfATextFieldInUzbek) {
     EXPECT_FALSE(sahifada) << "the page shows a menu: " << (sahifada ? testing::PrintToString(*sahifada) : "");
     gtk_widget_destroy(GTK_WIDGET(w));
 }
+
+// A click on a control with a tooltip that opens a dialog over it takes the tooltip away at once,
+// though the pointer has not moved; a control reached afterwards shows its own.
+TEST_F(GtkOyna, AClickTakesTheHoveredControlsTooltipAwayAndTheNextControlShowsItsOwn) {
+    ASSERT_TRUE(oynalar.och(main_entry(), "data:text/html,<p>avval</p>"));
+    GtkWindow* w = oynalar.gtk_oyna("main");
+    auto* view = view_of(w);
+    ASSERT_NE(view, nullptr);
+    Yuklanishlar yuklandi(view);
+    ASSERT_TRUE(turn_until([&] { return yuklandi.soni == 1; }, 30s));
+    webkit_web_view_load_html(view,
+                              "<body style='margin:0;height:100vh'>"
+                              "<button title='Ochish' style='position:absolute;left:10px;top:10px;width:200px;height:40px' "
+                              "onclick=\"document.getElementById('oyna').hidden=false\">och</button>"
+                              "<div id='oyna' hidden style='position:fixed;inset:0;background:#fff'>oyna"
+                              "<button title='Yopish' style='position:absolute;left:300px;top:200px;width:200px;height:40px'>"
+                              "x</button></div></body>",
+                              "http://127.0.0.1/");
+    ASSERT_TRUE(turn_until([&] { return yuklandi.soni == 2; }, 30s));
+    turn_until([&] { return false; }, 500ms);
+    GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(view));
+    ASSERT_NE(gw, nullptr);
+
+    auto send = [&](GdkEventType tur, int x, int y) {
+        GdkEvent* e = gdk_event_new(tur);
+        int ox = 0, oy = 0;
+        gdk_window_get_origin(gw, &ox, &oy);
+        if (tur == GDK_MOTION_NOTIFY) {
+            e->motion.window = GDK_WINDOW(g_object_ref(gw));
+            e->motion.time = GDK_CURRENT_TIME;
+            e->motion.x = x;
+            e->motion.y = y;
+            e->motion.x_root = ox + x;
+            e->motion.y_root = oy + y;
+        } else {
+            e->button.window = GDK_WINDOW(g_object_ref(gw));
+            e->button.time = GDK_CURRENT_TIME;
+            e->button.x = x;
+            e->button.y = y;
+            e->button.x_root = ox + x;
+            e->button.y_root = oy + y;
+            e->button.button = 1;
+        }
+        gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(gw))));
+        gtk_main_do_event(e);
+        gdk_event_free(e);
+        turn_until([&] { return false; }, 50ms);
+    };
+    auto tooltip = [&] { return gtk_widget_get_has_tooltip(GTK_WIDGET(view)) == TRUE; };
+
+    send(GDK_MOTION_NOTIFY, 60, 25);
+    ASSERT_TRUE(turn_until(tooltip, 10s)) << "the hovered control offers its tooltip";
+    send(GDK_BUTTON_PRESS, 60, 25);
+    send(GDK_BUTTON_RELEASE, 60, 25);
+    EXPECT_FALSE(turn_until(tooltip, 1s)) << "the clicked control's tooltip stays over the dialog";
+
+    send(GDK_MOTION_NOTIFY, 350, 215);
+    EXPECT_TRUE(turn_until(tooltip, 10s)) << "a control reached afterwards shows its own tooltip";
+
+    gtk_widget_destroy(GTK_WIDGET(w));
+}
