@@ -121,6 +121,41 @@ test('a Gemini key saved through the card is stored, never shown, tested against
   }
 });
 
+test('a failed key test whose detail is one long unbroken run breaks it inside the card at 1366×768 and 1920×1080', async ({ page }) => {
+  const uzun = 'projects/lumivar-sinov/locations/global/publishers/google/models/' + 'x'.repeat(160);
+  const fake = await startLoopbackFake((req, res) => {
+    req.resume();
+    req.on('end', () => {
+      res.writeHead(400, { 'Content-Type': 'application/json' });
+      res.end(JSON.stringify({ error: { code: 400, status: 'INVALID_ARGUMENT', message: uzun } }));
+    });
+  });
+  const program = await startLumivar({ env: { ...quietServices.env, LUMIVAR_URL_GEMINI: fake.origin } });
+  try {
+    await clearKeys(program);
+    await program.invoke('kalit_qosh', { xizmat: 'gemini', qiymat: GEMINI_KEY });
+    await mkdir(shots, { recursive: true });
+    for (const [width, height] of [[1366, 768], [1920, 1080]]) {
+      await page.setViewportSize({ width, height });
+      await openSettings(page, program.manzil);
+      const qator = page.locator('[data-kalit="gemini"] [data-kalit-qator="0"]');
+      await qator.locator('[data-kalit-sina]').click();
+      const sinov = qator.locator('[data-kalit-sinov]');
+      await expect(sinov).toContainText('xxxxxxxx');
+      await sinov.scrollIntoViewIfNeeded();
+      const [karta, satr] = [await page.locator('[data-kalit="gemini"]').boundingBox(), await sinov.boundingBox()];
+      expect(satr!.x + satr!.width).toBeLessThanOrEqual(karta!.x + karta!.width);
+      expect(await sinov.evaluate((el) => el.scrollWidth <= el.clientWidth)).toBe(true);
+      expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(width);
+      await page.screenshot({ path: path.join(shots, `sinov-uzun-${width}.png`) });
+    }
+  } finally {
+    await clearKeys(program).catch(() => {});
+    await program.stop();
+    await fake.close();
+  }
+});
+
 test('AI settings saved on the page are read back after a reload; the other service is tested at its own address', async ({ page }) => {
   const { fake, seen } = await startAiFake();
   const program = await startLumivar(quietServices);
