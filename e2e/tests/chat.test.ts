@@ -271,3 +271,34 @@ test('a reply arriving while the inspector is shown is kept and applied to the p
     await expect(page.locator('[data-chat-xabar="ai"]').last().locator('[data-chat-natija]')).toHaveText("2 ta o'tish o'zgardi.");
   });
 });
+
+test('on a 1366×768 window the open chat shows lines of the conversation and its send button; a tall window keeps its timeline', async ({ page }, info) => {
+  test.setTimeout(180_000);
+  const fake = await fakeGemini([]);
+  await withGeminiSample(fake, 'AIzaSy-chat-sinovi-1234567', async (program, papka) => {
+    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
+    for (const [width, height, royxatEng] of [
+      [1366, 768, 140],
+      [1920, 1080, 300],
+    ]) {
+      await page.setViewportSize({ width, height });
+      await openReturning(page, program.manzil, { 'zentovira:mavzu': 'qorongi', 'pleyer:sifat': 'past' });
+      await page.locator(`[data-songgi="${papka}"]`).click();
+      await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+      await expect(page.locator('[data-montaj]')).toBeVisible();
+      const taymlayn = page.locator('.m-taymlayn');
+      const avval = (await taymlayn.boundingBox())!.height;
+      await page.locator('[data-ong-tab="chat"]').click();
+      await expect(page.locator('[data-chat-matn]')).toBeVisible();
+      expect((await page.locator('[data-chat-royxat]').boundingBox())!.height).toBeGreaterThanOrEqual(royxatEng);
+      await expect(page.locator('[data-chat-yubor]')).toBeInViewport({ ratio: 1 });
+      const keyin = (await taymlayn.boundingBox())!.height;
+      // The timeline keeps its tracks in view; only a short window lends the chat its room.
+      expect(keyin).toBeGreaterThanOrEqual(120);
+      if (height >= 1000) expect(keyin).toBe(avval);
+      await page.screenshot({ path: info.outputPath(`chat-${width}x${height}.png`) });
+      await page.locator('[data-ong-tab="xususiyat"]').click();
+      expect((await taymlayn.boundingBox())!.height).toBe(avval);
+    }
+  });
+});
