@@ -51,15 +51,16 @@ test('a fresh start exports the project of a channel with a logo straight from i
 test.describe('a channel whose logo file was deleted', () => {
   test.use({ expectedPageErrors: [/^console: Failed to load resource: the server responded with a status of 404 \(Not Found\) \(\S*\/logolar\/k-logoli-/] });
 
-  test("the export dialog says the logo cannot be read instead of measuring forever, and closes", async ({ lumivar, page }) => {
+  test("the export dialog says the speed could not be measured because the logo cannot be read, instead of measuring forever, and closes", async ({ lumivar, page }) => {
     test.setTimeout(90_000);
     await rm(await writeLogoChannel(lumivar));
     await openSample(lumivar, page, 'qorongi', withChannel);
     await page.locator('[data-eksport-och]').click();
     const dialog = page.getByRole('dialog', { name: 'Videoni eksport qilish' });
     const sabab = "Logo o'qilmadi (fayli topilmadi: o'chirilgan yoki ko'chirilgan bo'lishi mumkin). Logoni «Kanallar» bo'limida qayta tanlang.";
-    await expect(dialog.locator('[data-eksport="xato"]')).toHaveText(`Eksport bo'lmadi: ${sabab}`, { timeout: 30_000 });
-    await expect(dialog.locator('[data-eksport="vaqt"]')).toHaveCount(0);
+    await expect(dialog.locator('[data-eksport="olchovSabab"]')).toHaveText(sabab, { timeout: 30_000 });
+    await expect(dialog.locator('[data-eksport="vaqt"]')).toHaveText("Tezlikni oldindan o'lchab bo'lmadi — eksport baribir ishlaydi.");
+    await expect(dialog.locator('[data-eksport="xato"]')).toHaveCount(0);
     await dialog.screenshot({ path: test.info().outputPath('dialog.png') });
     await dialog.getByRole('button', { name: 'Eksportni boshlash' }).click();
     await expect(dialog.locator('[data-eksport="xato"]')).toHaveText(`Eksport bo'lmadi: ${sabab}`, { timeout: 30_000 });

@@ -3,6 +3,7 @@ import { Plus } from 'lucide-react';
 import type { ReactElement, ReactNode } from 'react';
 import { uiText, type TextKey } from '../matnlar';
 import type { LibraryDocName } from '../kutubxona';
+import { LimitedInput, LimitedTextarea } from '../ui/LimitedText';
 import { docStateText, type DocState, type Notice } from './hujjat';
 
 interface Base {
@@ -17,7 +18,7 @@ export function TextField({ yorliq, nom, izoh, qiymat, max, ozgar, ochiq = true,
   return (
     <label className="maydon">
       <span>{uiText(yorliq)}</span>
-      <input type="text" name={nom} value={qiymat} maxLength={max} placeholder={joy} disabled={!ochiq} onChange={(e) => ozgar(e.target.value)} />
+      <LimitedInput type="text" name={nom} value={qiymat} limit={max} placeholder={joy} disabled={!ochiq} onText={ozgar} />
       {izoh !== undefined && <small className="izoh">{izoh}</small>}
     </label>
   );
@@ -51,7 +52,7 @@ export function LongTextField({ yorliq, nom, izoh, qiymat, max, ozgar, ochiq = t
       <span>
         {uiText(yorliq)} <small className="kx-hisob">{uiText('shablon.belgilar', { soni: [...qiymat].length, max })}</small>
       </span>
-      <textarea name={nom} value={qiymat} maxLength={max} rows={qatorlar} readOnly={!ochiq} onChange={(e) => ozgar(e.target.value)} />
+      <LimitedTextarea name={nom} value={qiymat} limit={max} rows={qatorlar} readOnly={!ochiq} onText={ozgar} />
       {izoh !== undefined && <small className="izoh">{izoh}</small>}
     </label>
   );

@@ -91,6 +91,26 @@ describe('the new-project form in automatic mode', () => {
   });
 });
 
+describe('the new-project name counts characters, an emoji as one', () => {
+  const letters = (n: number) => 'a'.repeat(n);
+  it.each([
+    ['an emoji and 101 letters keep the emoji and 99 letters', '', '😀' + letters(101), '😀' + letters(99)],
+    ['99 letters take an emoji typed after them', letters(99), letters(99) + '😀', letters(99) + '😀'],
+    ['100 letters refuse an emoji typed after them', letters(100), letters(100) + '😀', letters(100)],
+    ['99 letters and an emoji refuse one more letter', letters(99) + '😀', letters(99) + '😀b', letters(99) + '😀'],
+  ])('%s', async (_nom, before, typed, kept) => {
+    mount(<NewProjectForm boshlang={{}} yaratildi={() => undefined} yop={() => undefined} />);
+    await settle();
+    const nom = must('input[name=nom]') as HTMLInputElement;
+    // The browser's own limit counts UTF-16 units, so the field must not set one.
+    expect(nom.maxLength).toBe(-1);
+    if (before !== '') typeInto(nom, before);
+    typeInto(nom, typed);
+    expect(nom.value).toBe(kept);
+    expect([...nom.value]).toHaveLength(Math.min([...typed].length, 100));
+  });
+});
+
 describe('the new-project form while the library changes elsewhere', () => {
   const options = (name: string) => [...(must(`select[name=${name}]`) as HTMLSelectElement).options].map((o) => o.value);
   const value = (name: string) => (must(`select[name=${name}]`) as HTMLSelectElement).value;

@@ -9,6 +9,7 @@ import { allTemplates, channelsDocument, defaultTemplateId, findTemplate, templa
 import { errorText, invokePapkaTanla, invokeStandartJoy } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { newScriptWork, createScriptWork } from '../ssenariy';
+import { LimitedInput, LimitedTextarea } from '../ui/LimitedText';
 import { ModalDialog } from '../ui/ModalDialog';
 import { useEscapeKey } from '../ui/useEscapeKey';
 import { useFollowedList } from '../ui/useFollowedDocument';
@@ -130,12 +131,12 @@ export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps
         {avto && (
           <label className="maydon">
             <span>{uiText('ssenariy.mavzu')}</span>
-            <textarea name="mavzu" rows={3} value={mavzu} maxLength={formTopicMax} autoFocus onChange={(e) => mavzuYoz(e.target.value)} />
+            <LimitedTextarea name="mavzu" rows={3} value={mavzu} limit={formTopicMax} autoFocus onText={mavzuYoz} />
           </label>
         )}
         <label className="maydon">
           <span>{uiText('loyiha.nom')}</span>
-          <input type="text" name="nom" value={nom} maxLength={projectNameMax} autoFocus={!avto} onChange={(e) => setNom(cutChars(e.target.value, projectNameMax))} />
+          <LimitedInput type="text" name="nom" value={nom} limit={projectNameMax} autoFocus={!avto} onText={setNom} />
         </label>
         <ChannelField kanallar={kanallar} qiymat={kanalId} tanla={kanalTanla} attrs={{ name: 'kanal' }} />
         <label className="maydon">

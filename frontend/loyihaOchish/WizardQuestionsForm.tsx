@@ -14,6 +14,7 @@ import type { RunControl } from '../ssenariy/ekranTurlari';
 import { RepeatAiCheck } from '../ssenariy/TakrorNazorati';
 import { ChannelField } from '../ui/KanalMaydoni';
 import { LanguageOptions } from '../ui/TilTanlovlari';
+import { LimitedInput } from '../ui/LimitedText';
 import { pickTopicSamples, wizardLengthChoices, wizardProjectName } from './usta';
 import type { WizardDerived } from './wizardHooks';
 import { chooseFamily, chooseFormat, chooseLength, chooseTemplate, nextIdeas, pickIdea, writeTopic, type WizardAnswers } from './wizardAnswers';
@@ -177,16 +178,13 @@ function QuestionsForm(p: WizardQuestionsFormProps & { formId: string; mavzuBosh
           <p className="izoh">{uiText('usta.qoshimchaIzoh')}</p>
           <label className="maydon">
             <span>{uiText('loyiha.nom')}</span>
-            <input
+            <LimitedInput
               type="text"
-              maxLength={100}
+              limit={100}
               placeholder={wizardProjectName('', j.mavzu)}
               value={j.nom}
               data-usta-nom=""
-              onChange={(e) => {
-                const nom = e.target.value;
-                ozgar((s) => ({ ...s, nom }));
-              }}
+              onText={(nom) => ozgar((s) => ({ ...s, nom }))}
             />
           </label>
           <ChannelField kanallar={p.kanallar} qiymat={j.kanalId} tanla={p.kanalTanla} attrs={{ 'data-usta-kanal': '' }} />

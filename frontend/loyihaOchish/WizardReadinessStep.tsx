@@ -5,6 +5,7 @@ import { narrationLanguages } from '../katalog';
 import { fallbackTemplateId, templateById, type ChannelProfile } from '../kutubxona';
 import { uiText } from '../matnlar';
 import { LanguageOptions } from '../ui/TilTanlovlari';
+import { LimitedInput } from '../ui/LimitedText';
 import { wizardVoiceSource, type WizardReadiness } from './usta';
 import type { WizardFormat } from './wizardAnswers';
 
@@ -80,7 +81,7 @@ export function WizardReadinessStep({ tayyorlik, kanal, band, xatoQatori, kalitS
             <div className="usta-shart-forma">
               <label className="maydon">
                 <span>{uiText('usta.kanalNom')}</span>
-                <input type="text" maxLength={60} placeholder={uiText('usta.kanalNomJoy')} value={kNom} data-usta-kanal-nom="" onChange={(e) => setKNom(e.target.value)} />
+                <LimitedInput type="text" limit={60} placeholder={uiText('usta.kanalNomJoy')} value={kNom} data-usta-kanal-nom="" onText={setKNom} />
               </label>
               <label className="maydon">
                 <span>{uiText('usta.kanalTil')}</span>

@@ -48,7 +48,7 @@ import { InspectorTabs } from './InspectorTabs';
 import { KeyboardHelp } from './KeyboardHelp';
 import { describeClip } from './klipNomi';
 import { libraryAccess, librarySoundName } from './kutubxona';
-import { importSrtFile, SubtitleLookSelect, SubtitlePanel } from './subtitr/SubtitlePanel';
+import { importSrtFile, narrationSubtitleReport, SubtitleLookSelect, SubtitlePanel } from './subtitr/SubtitlePanel';
 import { currentOrRecommendedLook, defaultSubtitlePreset, findLook, lookSettings } from './subtitr/korinishlar';
 import { matchScenesToNarration, retimeErrorText, scenesDeletedSince } from './yigish/moslash';
 import { LibraryPanel } from './LibraryPanel';
@@ -57,6 +57,7 @@ import { runSilenceCut, type SilenceSettings, type SpeechByPath } from './avto/j
 import { SilenceCutPanel } from './avto/SilenceCutPanel';
 import { measureClipSources } from './yigish/yigish';
 import { MusicPanel } from './musiqa/MusicPanel';
+import { usePendingMusic } from './musiqa/usePendingMusic';
 import { MediaPanel } from './MediaPanel';
 import { MontageSubSteps } from './MontajQadamlari';
 import { measureMedia } from '../ui/olchash';
@@ -152,6 +153,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const ijro = usePlayback(jami, ovoz, otishOraligi);
 
   const tahrir = s.tahrir;
+  usePendingMusic(p.papka, tahrir, { xabar: setXabar, ogohlantir });
   const jonli = useCallback((f: Edit | null) => s.vaqtincha(f === null ? null : f(joriy)), [joriy]);
 
   const tanlangan = s.tanlov.length > 0 ? (korinadi.kliplar.find((k) => k.id === s.tanlov[0]) ?? null) : null;
@@ -259,9 +261,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
       return x.xato === null ? x : { ...x, loyiha: l };
     });
     if (r.xato !== null) return uiText(r.xato === 'qulf' ? 'subtitr.qulf' : 'subtitr.bosh');
-    // A voice clip deleted while the words were timed leaves its words out, and that is said.
-    if (r.ovozsiz > 0) ogohlantir(`${uiText('subtitr.natija', { son: r.son })} ${uiText('subtitr.ovozsiz', { son: r.ovozsiz })}`);
-    else setXabar(uiText('subtitr.natija', { son: r.son }));
+    const hisobot = narrationSubtitleReport(r);
+    (hisobot.ogoh ? ogohlantir : setXabar)(hisobot.matn);
     return null;
   };
 
@@ -431,6 +432,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
                 loyiha={joriy}
                 tahrir={tahrir}
                 xabar={setXabar}
+                ogohlantir={ogohlantir}
                 yoqiq={desktop}
                 shablon={kanal.kanalMusiqa?.shablon ?? null}
                 balandlik={kanal.kanalMusiqa?.balandlik ?? null}

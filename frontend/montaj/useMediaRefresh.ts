@@ -91,7 +91,8 @@ export function useMediaRefresh(
         await invokeMediaRuxsat([p]);
         setKutubxona(p);
       })
-      .catch(() => undefined);
+      // Without the folder the library lists nothing: the reason is said, not hidden.
+      .catch((x: unknown) => xato(errorText(x)));
   }, [yoqiq]);
 
   return { royxat, paketRoyxati, kutubxona, yangila: () => void oqi() };

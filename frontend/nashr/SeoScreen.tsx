@@ -13,6 +13,7 @@ import { uiText } from '../matnlar';
 import { getProjectLength, type ProjectDoc } from '../project';
 import type { WorkService } from '../ssenariy';
 import { useTirik } from '../ui/useTirik';
+import { LimitedInput, LimitedTextarea } from '../ui/LimitedText';
 import { chaptersFromTimeline, chapterTime, fitChapters } from './boblar';
 import { serviceModel, serviceReady, workServices, type PublishContext } from './kontekst';
 import { askWithRetry, publishReason } from './qaytaSorov';
@@ -269,7 +270,7 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
               checked={doc.tanlangan === i}
               onChange={() => ozgar({ ...doc, tanlangan: i })}
             />
-            <input type="text" value={s.matn} maxLength={300} onChange={(e) => ozgar(setTitleOption(doc, i, e.target.value))} />
+            <LimitedInput type="text" value={s.matn} limit={300} onText={(matn) => ozgar(setTitleOption(doc, i, matn))} />
             <ScoreBadge ball={s.ball} />
             <span className="seo-son">{Array.from(s.matn).length}</span>
             <button type="button" className="ik-tugma" aria-label={uiText('umumiy.ochirish')} title={uiText('umumiy.ochirish')} onClick={() => ozgar(removeTitleOption(doc, i))}>
@@ -290,11 +291,11 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
       <Block sarlavha={uiText('seo.tavsif')} nusxa={tavsif} checks={[...checksOf('tavsif'), ...checksOf('boblar')]}>
         <label className="maydon">
           <span>{uiText('seo.bosh')}</span>
-          <textarea className="seo-qisqa" data-seo-maydon="bosh" maxLength={1500} value={doc.bosh} onChange={(e) => ozgar({ ...doc, bosh: e.target.value })} />
+          <LimitedTextarea className="seo-qisqa" data-seo-maydon="bosh" limit={1500} value={doc.bosh} onText={(bosh) => ozgar({ ...doc, bosh })} />
         </label>
         <label className="maydon">
           <span>{uiText('seo.mazmun')}</span>
-          <textarea className="seo-qisqa" data-seo-maydon="mazmun" maxLength={3000} value={doc.mazmun} onChange={(e) => ozgar({ ...doc, mazmun: e.target.value })} />
+          <LimitedTextarea className="seo-qisqa" data-seo-maydon="mazmun" limit={3000} value={doc.mazmun} onText={(mazmun) => ozgar({ ...doc, mazmun })} />
         </label>
         <label className="belgilash">
           <input type="checkbox" checked={doc.boblarQosh} onChange={(e) => ozgar({ ...doc, boblarQosh: e.target.checked })} />
@@ -310,7 +311,7 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
           ))}
         <label className="maydon">
           <span>{uiText('seo.cta')}</span>
-          <textarea className="seo-qisqa" data-seo-maydon="cta" maxLength={600} value={doc.cta} onChange={(e) => ozgar({ ...doc, cta: e.target.value })} />
+          <LimitedTextarea className="seo-qisqa" data-seo-maydon="cta" limit={600} value={doc.cta} onText={(cta) => ozgar({ ...doc, cta })} />
         </label>
         <ListField
           nom={uiText('seo.xeshteglar')}

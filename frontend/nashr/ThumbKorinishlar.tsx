@@ -9,6 +9,7 @@ import { bottomZone, shortsBand, type ThumbWarning } from './muqovaOgoh';
 import { baseKey } from './rasmYuklash';
 import type { ThumbMessage } from './useThumbAi';
 import type { TypingSettled } from '../ui/useTypingSettled';
+import { LimitedTextarea } from '../ui/LimitedText';
 
 type Change = (f: (d: ThumbDoc) => ThumbDoc) => void;
 type Patch = (patch: Partial<ThumbVariant>) => void;
@@ -172,7 +173,7 @@ export function TextAndLook({ v, doc, tall, tahrir, ozgar, tinch }: { v: ThumbVa
     <>
       <label className="maydon">
         <span>{uiText('prevyu.matn')}</span>
-        <textarea className="seo-qisqa" data-prevyu-matn="" title={uiText('prevyu.matnIzoh')} value={v.matn} maxLength={120} onKeyDown={tinch.onKeyDown} onChange={(e) => tahrir({ matn: e.target.value })} />
+        <LimitedTextarea className="seo-qisqa" data-prevyu-matn="" title={uiText('prevyu.matnIzoh')} value={v.matn} limit={120} onKeyDown={tinch.onKeyDown} onText={(matn) => tahrir({ matn })} />
       </label>
       {doc.takliflar.length > 0 && (
         <div className="pv-takliflar">

@@ -20,6 +20,8 @@ describe('object-finding test plan', () => {
       { fayl: 'video/S005.jpeg', obyektlar: ['dog'] },
     ]);
     expect(parsePlan('{')).toBeNull();
+    // Names are cut by characters: an emoji is one, never split in half.
+    expect(parsePlan(JSON.stringify({ rasmlar: [{ fayl: 'rasm/S001.png', obyektlar: ['x'.repeat(119) + '🎯', 'x'.repeat(120) + '🎯', '🎯'.repeat(121)] }] }))?.[0].obyektlar).toEqual(['x'.repeat(119) + '🎯', 'x'.repeat(120), '🎯'.repeat(120)]);
     expect(parsePlan(JSON.stringify({ rasmlar: Array.from({ length: 150 }, (_, i) => ({ fayl: `rasm/${i}.png`, obyektlar: ['o'] })) }))).toHaveLength(100);
   });
 });
@@ -66,6 +68,9 @@ describe('object-finding test report', () => {
     expect(html).toContain('Obyekt topish sinovi: Loyiha &lt;img src=x onerror=alert(1)&gt;&quot;&#39;&amp;');
     expect(html).toContain('src="../rasm/S001 &quot;x&quot;.png"');
     expect(html).toContain('xato: boom &lt;img');
+    // An error's first 80 characters keep a whole emoji at the cut.
+    const emojiError = buildReport({ ...natija, rasmlar: [{ ...natija.rasmlar[1], javoblar: { gemini: { ...natija.rasmlar[1].javoblar.gemini!, xato: 'e'.repeat(79) + '🎯 more' } } }] });
+    expect(emojiError).toContain(`xato: ${'e'.repeat(79)}🎯</td>`);
     expect(html).toContain('G: &lt;img');
     expect(html).toContain('data-quti="0-0-gemini"');
     expect(html).toContain('<td>topilmadi</td>');

@@ -1,6 +1,7 @@
 // The object-finding test's documents: the plan of pictures and object names, the stored answers
 // per service, the per-service summary and the HTML page on which right boxes are ticked.
 import { uiText } from '../matnlar';
+import { cutChars } from '../project/qiymat';
 
 export type TestService = 'gemini' | 'claude' | 'chatgpt' | 'boshqa';
 
@@ -75,7 +76,7 @@ export function parsePlan(matn: string): PlanPicture[] | null {
     const xom = (r as { obyektlar?: unknown }).obyektlar;
     const obyektlar = (Array.isArray(xom) ? xom : [])
       .filter((o): o is string => typeof o === 'string')
-      .map((o) => o.trim().slice(0, maxObjectName))
+      .map((o) => cutChars(o.trim(), maxObjectName))
       .filter((o) => o !== '')
       .slice(0, maxObjects);
     if (fayl !== null && obyektlar.length > 0) natija.push({ fayl, obyektlar });
@@ -151,7 +152,7 @@ export function buildReport(n: TestResults): string {
           const kataklar = n.xizmatlar.map((x) => {
             const j = r.javoblar[x];
             if (!j) return '<td>—</td>';
-            if (j.xato !== null) return `<td>xato: ${e(j.xato.slice(0, 80))}</td>`;
+            if (j.xato !== null) return `<td>xato: ${e(cutChars(j.xato, 80))}</td>`;
             const bor = (j.topilgan ?? []).some((b) => b.nom.toLowerCase() === o.toLowerCase());
             const id = `${ri}-${oi}-${x}`;
             return bor ? `<td><label><input type="checkbox" data-quti="${e(id)}" data-xizmat="${x}"> to'g'ri</label></td>` : '<td>topilmadi</td>';

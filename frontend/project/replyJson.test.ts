@@ -26,6 +26,34 @@ describe('the JSON answer of an AI reply', () => {
     expect(replyJson(reply, shape)).toEqual(kutilgan);
   });
 
+  describe('the format example the AI repeats is never the answer', () => {
+    const format = '{"reply":"...","actions":[],"advice":[]}';
+    const assistant: ReplyShape = { keys: ['reply', 'actions', 'advice'], items: ['do'], example: format };
+    const done = { reply: 'Added a crossfade before S003.', actions: [{ do: 'transition', scenes: ['S003'], type: 'crossfade' }] };
+    const a = JSON.stringify(done);
+    it.each([
+      ['prose around the answer', `Sure! ${a} Let me know.`, done],
+      ['a fenced answer', '```json\n' + a + '\n```', done],
+      ['the answer, then the format', `${a}\n\nFormat: ${format}`, done],
+      ['a fenced answer, then the fenced format', '```json\n' + a + '\n```\nFormat:\n```json\n' + format + '\n```', done],
+      ['the format, then the answer', `Format: ${format}\nAnswer: ${a}`, done],
+      ['the answer, then the format spaced and with an ellipsis', `${a}\nFormat: { "reply": "…", "actions": [ ], "advice": [] }`, done],
+      ['the answer, then part of the format', `${a}\n(as {"reply":"...","actions":[]})`, done],
+      ['only the format', `Format: ${format}`, undefined],
+      ['only the format, fenced', '```json\n' + format + '\n```', undefined],
+      ['an answer whose text is a placeholder but which acts', `{"reply":"...","actions":[{"do":"auto_sfx","mode":"off"}]} ${format}`, { reply: '...', actions: [{ do: 'auto_sfx', mode: 'off' }] }],
+      ['an answer without the advice key', `${format} {"reply":"No change needed.","actions":[]}`, { reply: 'No change needed.', actions: [] }],
+    ])('%s', (_nom, reply, kutilgan) => {
+      expect(replyJson(reply, assistant)).toEqual(kutilgan);
+    });
+
+    it('an example with items is repeated only when every item is', () => {
+      const shape: ReplyShape = { ...marks, example };
+      expect(replyJson(`${answer}\nFormat: ${example}`, shape)).toEqual(JSON.parse(answer));
+      expect(replyJson(`Nothing fits here: {"marks":[]}\nFormat: ${example}`, shape)).toEqual({ marks: [] });
+    });
+  });
+
   it.each([
     ['Here: {"ideas": []} done', { ideas: [] }],
     ['[1, {"a": 2}] and {x}', [1, { a: 2 }]],

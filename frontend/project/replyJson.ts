@@ -11,6 +11,11 @@ export interface ReplyShape {
   items?: readonly string[];
   /** Plain strings count as items of a bare list. */
   textItems?: boolean;
+  /**
+   * The format example the prompt shows. A piece that holds nothing but the example's own content
+   * (its placeholder texts, its empty lists) is the AI repeating the format, never the answer.
+   */
+  example?: string;
 }
 
 /** Deeper pieces are no answer (and would cost the readers' recursion). */
@@ -91,19 +96,43 @@ function fit(value: unknown, shape: ReplyShape | undefined): number {
   return value.some(isItem) ? 2 : 0;
 }
 
+/** A placeholder text of a format example: "...", "…" or nothing. */
+const placeholder = (x: unknown) => typeof x === 'string' && /^[\s.…]*$/u.test(x);
+
+/**
+ * Whether `piece` holds nothing beyond `example`: only keys the example has, lists of the same
+ * length, and at each place the example's value (any placeholder text standing for another).
+ */
+function echoes(piece: unknown, example: unknown): boolean {
+  if (Array.isArray(piece)) return Array.isArray(example) && piece.length === example.length && piece.every((x, i) => echoes(x, example[i]));
+  if (isRecord(piece)) return isRecord(example) && Object.entries(piece).every(([k, v]) => Object.hasOwn(example, k) && echoes(v, example[k]));
+  return piece === example || (placeholder(piece) && placeholder(example));
+}
+
+function parsedExample(example: string | undefined): { value: unknown } | null {
+  if (example === undefined) return null;
+  try {
+    return { value: JSON.parse(example) as unknown };
+  } catch {
+    return null;
+  }
+}
+
 /**
  * The JSON answer of an AI reply, else undefined. Among the pieces that parse, the one that fits
  * `shape` best wins; at equal fit one inside a code fence wins, then the last one: an example or a
  * format the AI repeats comes before its answer, and what it quotes after the answer is items,
- * which do not have the answer's shape. A reply whose only pieces do not fit reads as no answer.
+ * which do not have the answer's shape. The format example itself, wherever it is repeated, is no
+ * answer. A reply whose only pieces do not fit reads as no answer.
  */
 export function replyJson(reply: string, shape?: ReplyShape): unknown {
   const fences = fenceSpans(reply);
+  const example = parsedExample(shape?.example);
   let best: { value: unknown; fenced: boolean } | null = null;
   let bestFit = 0;
   for (const p of parsedPieces(reply)) {
     const f = fit(p.value, shape);
-    if (f === 0) continue;
+    if (f === 0 || (example && echoes(p.value, example.value))) continue;
     const fenced = fences.some(([from, to]) => from <= p.start && p.end < to);
     if (best === null || f > bestFit || (f === bestFit && (fenced || !best.fenced))) {
       best = { value: p.value, fenced };

@@ -474,6 +474,10 @@ Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
         }
         if (!asos) return {};
         auto baytlar = fd_io::read_file_at(papka, nom.c_str(), h.chegara);
+        // What stops the base check here stops the write: it is told as a write (a document that is
+        // a link cannot be read with O_NOFOLLOW, and is not written through either).
+        if (!baytlar && !fd_io::missing(baytlar.error().err) && baytlar.error().err != EFBIG)
+            return xato(shablon("{} faylini yozib bo'lmadi: {}", nom, baytlar.error().matn));
         auto hozirgi = versiya(baytlar, nom, h.chegara);
         if (!hozirgi) return xato(hozirgi.error());
         if (*hozirgi != *asos) return xato(kEskiAsos);

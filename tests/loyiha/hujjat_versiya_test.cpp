@@ -152,6 +152,26 @@ TEST_F(HujjatVersiyasi, AWriteBasedOnTheStoredVersionLandsAndOneBasedOnAnOlderOn
     }
 }
 
+TEST_F(HujjatVersiyasi, AWriteOntoADocumentThatIsALinkIsRefusedAsAWriteAndLeavesTheLinkedFileAlone) {
+    for (const Tur& t : turlar()) {
+        SCOPED_TRACE(t.nom);
+        const Hodisa bor = yoz(t, "bor", oqi(t, true)["versiya"].get<std::string>());
+        ASSERT_EQ(bor.tur, Hodisa::hal) << bor.qiymat.dump();
+        const std::string v0 = bor.qiymat["versiya"];
+        const fs::path yol = t.yol(d.path());
+        const fs::path boshqa = d / (std::string("boshqa-") + yol.filename().string());
+        fs::rename(yol, boshqa);
+        const std::string oldingi = read_bytes(boshqa);
+        fs::create_symlink(boshqa, yol);
+        EXPECT_EQ(matn(yoz(t, "havola", v0)),
+                  yol.filename().string() + " faylini yozib bo'lmadi: yo'lda havola (link) bor yoki havolalar juda ko'p");
+        EXPECT_EQ(read_bytes(boshqa), oldingi);
+        EXPECT_TRUE(fs::is_symlink(yol));
+        fs::remove(yol);
+        fs::rename(boshqa, yol);
+    }
+}
+
 TEST_F(HujjatVersiyasi, EveryWriteThatLandsIsAnnouncedWithItsPathAndNewVersionAndARefusalIsNot) {
     for (const Tur& t : turlar()) {
         SCOPED_TRACE(t.nom);

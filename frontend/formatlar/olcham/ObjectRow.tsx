@@ -7,7 +7,7 @@ import type { SizeObjectFields } from './tahrir';
 import { sizeLimits, sizeMeasures, sizeSources, type SizeObject, type SizeProblem } from './turlar';
 import { TextSelect } from '../Tanlovlar';
 import { useTypingSettled } from '../../ui/useTypingSettled';
-import { LimitedInput, LimitedTextarea } from '../LimitedText';
+import { LimitedInput, LimitedTextarea } from '../../ui/LimitedText';
 
 export interface ObjectRowProps {
   n: number;

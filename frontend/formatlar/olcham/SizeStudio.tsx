@@ -36,7 +36,7 @@ import {
 } from './tahrir';
 import { seriousUnconfirmed, sizeProblems, uncheckedSizeObjects } from './tekshiruv';
 import { sizeDirections, sizeLimits, sizeSceneBackgrounds, sizeTypes, type SizeDoc, type SizeSettings } from './turlar';
-import { LimitedInput, LimitedTextarea } from '../LimitedText';
+import { LimitedInput, LimitedTextarea } from '../../ui/LimitedText';
 import { NarrationLanguageSelect, TextSelect } from '../Tanlovlar';
 import { TurnButton } from '../../ui/TurnButton';
 import { useCloseFlush } from '../../ui/yopilishdaSaqlash';

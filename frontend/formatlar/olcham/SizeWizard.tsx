@@ -13,6 +13,7 @@ import { createSizeDoc } from './studioIsh';
 import { findSizePreset, pickLanguage, sizePresetRange, sizePresets, sizePresetWork } from './tayyorlar';
 import { sizeLimits, sizeTypes, type SizeTypeId } from './turlar';
 import { ChannelField } from '../../ui/KanalMaydoni';
+import { LimitedInput, LimitedTextarea } from '../../ui/LimitedText';
 import { useTypingSettled } from '../../ui/useTypingSettled';
 import { NarrationLanguageSelect } from '../Tanlovlar';
 
@@ -107,7 +108,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
       <NarrationLanguageSelect value={til} onChange={(k) => { setTilQolda(true); setLanguage(k); }} />
       <label>
         {uiText('ol.mavzu')}
-        <textarea rows={2} value={mavzu} maxLength={sizeLimits.mavzu} placeholder={uiText(`ol.mavzuMisol.${tur}`)} onKeyDown={tinch.onKeyDown} onChange={(e) => setMavzu(e.target.value)} data-mavzu="" />
+        <LimitedTextarea rows={2} value={mavzu} limit={sizeLimits.mavzu} placeholder={uiText(`ol.mavzuMisol.${tur}`)} onKeyDown={tinch.onKeyDown} onText={setMavzu} data-mavzu="" />
       </label>
       <p className="izoh">{uiText('ol.u.mavzuIzoh')}</p>
       <h3>{uiText('ol.u.soniSavol')}</h3>
@@ -138,7 +139,7 @@ export function SizeWizard(p: SizeWizardProps): ReactElement {
       <ChannelField kanallar={kanallar} qiymat={kanalId} tanla={chooseChannelId} attrs={{ 'data-kanal': '' }} />
       <label>
         {uiText('loyiha.nom')}
-        <input value={nom} maxLength={100} onKeyDown={tinch.onKeyDown} onChange={(e) => setNom(e.target.value)} data-loyiha-nomi="" />
+        <LimitedInput value={nom} limit={100} onKeyDown={tinch.onKeyDown} onText={setNom} data-loyiha-nomi="" />
       </label>
       <div className="qz-joy">
         <span>{uiText('loyiha.joy')}</span>

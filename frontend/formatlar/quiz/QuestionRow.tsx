@@ -4,7 +4,7 @@ import { useEffect, useState, type ReactElement } from 'react';
 import { uiText } from '../../matnlar';
 import { cardOptionLetters } from '../../render/quiz/yordamchi';
 import { useTypingSettled } from '../../ui/useTypingSettled';
-import { LimitedInput, LimitedTextarea } from '../LimitedText';
+import { LimitedInput, LimitedTextarea } from '../../ui/LimitedText';
 import { isOpenQuestion, quizLimits, type QuizProblem, type QuizQuestion } from './turlar';
 
 export interface QuestionRowProps {

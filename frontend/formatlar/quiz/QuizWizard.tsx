@@ -26,6 +26,8 @@ import { parseQuizHistory } from './tarix';
 import { quizLimits, quizTemplates, quizTypeOf, quizTypes, type QuizTemplate, type QuizTypeId } from './turlar';
 import { firstIncompleteStep, projectNameLimit, quizProjectName, quizWizardStepProblems, quizWizardSteps, wholeWithin, type QuizWizardDraft, type QuizWizardField } from './usta';
 import { ChannelField } from '../../ui/KanalMaydoni';
+import { LimitedInput, LimitedTextarea } from '../../ui/LimitedText';
+import { charCount } from '../../ui/charLimit';
 import { NarrationLanguageSelect } from '../Tanlovlar';
 
 type Shape = '16:9' | '9:16';
@@ -183,9 +185,9 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
       {kanal !== null && kanal.til !== til && <p className="izoh" data-til-farq="">{uiText('qz.u.tilKanaldan', { til: languageName(kanal.til) })}</p>}
       <label>
         {uiText('qz.mavzu')}
-        <textarea rows={3} value={mavzu} maxLength={quizLimits.mavzu} placeholder={uiText('qz.mavzuMisol')} onChange={(e) => setMavzu(e.target.value)} aria-invalid={invalid('mavzu')} data-mavzu="" />
+        <LimitedTextarea rows={3} value={mavzu} limit={quizLimits.mavzu} placeholder={uiText('qz.mavzuMisol')} onText={setMavzu} aria-invalid={invalid('mavzu')} data-mavzu="" />
       </label>
-      {invalid('mavzu') && <p className="xato" data-chegara="mavzu">{`${mavzu.length} / ${quizLimits.mavzu}`}</p>}
+      {invalid('mavzu') && <p className="xato" data-chegara="mavzu">{`${charCount(mavzu)} / ${quizLimits.mavzu}`}</p>}
       <p className="izoh">{uiText('qz.u.mavzuIzoh')}</p>
       <div className="qz-goyalar">
         <button type="button" className="tugma" disabled={ideas.band || !p.aiBor} title={p.aiBor ? uiText('qz.u.goyaIzoh') : uiText('qz.u.goyaAiYoq')} onClick={() => void ideas.ask()} data-goya-top="">
@@ -241,7 +243,7 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
         <ChannelField kanallar={kanallar} qiymat={kanalId} tanla={chooseChannelId} attrs={{ 'data-kanal': '' }} />
         <label>
           {uiText('loyiha.nom')}
-          <input value={nom} maxLength={projectNameLimit} onChange={(e) => setNom(e.target.value)} aria-invalid={invalid('nom')} data-loyiha-nomi="" />
+          <LimitedInput value={nom} limit={projectNameLimit} onText={setNom} aria-invalid={invalid('nom')} data-loyiha-nomi="" />
         </label>
         <div className="qz-joy">
           <span>{uiText('loyiha.joy')}</span>

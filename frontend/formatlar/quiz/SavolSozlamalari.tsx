@@ -5,7 +5,7 @@ import { aiModelChoices, supportsWebSearch } from '../../ai/sozlamaModeli';
 import { uiText } from '../../matnlar';
 import { changeQuizType, quizAudiences, quizDifficulties, quizServices, withOpenQuestions, withQuizService, type QuizAiService } from './hujjat';
 import { quizLimits, quizTypeOf, quizTypes, type QuizDoc, type QuizSettings } from './turlar';
-import { LimitedInput } from '../LimitedText';
+import { LimitedInput } from '../../ui/LimitedText';
 import { TextSelect } from '../Tanlovlar';
 
 export interface SavolSozlamalariProps {

@@ -10,6 +10,8 @@ describe('wizard step checks', () => {
     ['a blank topic is allowed (the AI picks subjects)', 1, { mavzu: '' }, []],
     ['a topic of exactly the limit', 1, { mavzu: 'a'.repeat(1000) }, []],
     ['a topic past the limit, e.g. handed over from the first-project wizard', 1, { mavzu: 'a'.repeat(1001) }, ['mavzu']],
+    ['a topic of the limit in characters, an emoji counted as one', 1, { mavzu: 'a'.repeat(999) + '🪐' }, []],
+    ['a topic one character past the limit ending in an emoji', 1, { mavzu: 'a'.repeat(1000) + '🪐' }, ['mavzu']],
     ['a language that is not a narration language', 1, { til: 'xx' }, ['til']],
     ['an unknown look template', 2, { shablon: 'yoq' }, ['shablon']],
     ['the count limits are inclusive', 3, { soni: '5' }, []],
@@ -22,6 +24,8 @@ describe('wizard step checks', () => {
     ['thinking time cleared', 3, { soniya: '' }, ['soniya']],
     ['thinking time within range', 3, { soniya: '3' }, []],
     ['a project name past 100 characters', 3, { nom: 'n'.repeat(101) }, ['nom']],
+    ['a project name of 99 letters and an emoji is 100 characters', 3, { nom: 'n'.repeat(99) + '😀' }, []],
+    ['an emoji and 100 letters are past 100 characters', 3, { nom: '😀' + 'n'.repeat(100) }, ['nom']],
     ['no folder', 3, { ota: ' ' }, ['joy']],
     ['several problems of the last step at once', 3, { soni: '0', soniya: '99', ota: '' }, ['soni', 'soniya', 'joy']],
   ])('%s', (_name, step, change, problems) => {

@@ -1,7 +1,7 @@
 // The quiz creation wizard's steps and what each one needs before the next one opens.
 import { narrationLanguages } from '../../katalog';
 import { isQuizType, quizLimits, quizTemplateOf } from './turlar';
-import { cutChars } from '../../project/qiymat';
+import { charCount, cutChars } from '../../project/qiymat';
 
 /** The steps in order, each with its question as the title. */
 export const quizWizardSteps = [
@@ -44,7 +44,7 @@ export function quizWizardStepProblems(step: number, d: QuizWizardDraft): QuizWi
       break;
     case 'mavzu':
       if (!narrationLanguages.includes(d.til)) bad.push('til');
-      if (d.mavzu.length > quizLimits.mavzu) bad.push('mavzu');
+      if (charCount(d.mavzu) > quizLimits.mavzu) bad.push('mavzu');
       break;
     case 'shablon':
       if (!quizTemplateOf(d.shablon)) bad.push('shablon');
@@ -52,7 +52,7 @@ export function quizWizardStepProblems(step: number, d: QuizWizardDraft): QuizWi
     case 'soni':
       if (wholeWithin(d.soni, quizLimits.savolSoniMin, quizLimits.savolSoniMax) === null) bad.push('soni');
       if (d.soniya !== null && wholeWithin(d.soniya, quizLimits.soniyaMin, quizLimits.soniyaMax) === null) bad.push('soniya');
-      if (d.nom.length > projectNameLimit) bad.push('nom');
+      if (charCount(d.nom) > projectNameLimit) bad.push('nom');
       if (d.ota.trim() === '') bad.push('joy');
       break;
   }

@@ -5,12 +5,13 @@ import { Lightbulb, Send, Square, Undo2, X } from 'lucide-react';
 import { useEffect, useRef, type ReactElement } from 'react';
 import { uiText } from '../../matnlar';
 import type { ProjectDoc } from '../../project/turlar';
-import { sameMessage, type ChatMessage } from './hujjat';
+import { maxChatText, sameMessage, type ChatMessage } from './hujjat';
 import { problemStartTime } from './kontekst';
 import { describeAssistantAction, describeAutomaticCheck, rejectionText } from './tavsif';
 import { chatServices, serviceLabel, type ChatService, type ChatState } from './useChat';
 import './chat.css';
 import { TurnButton } from '../../ui/TurnButton';
+import { LimitedTextarea } from '../../ui/LimitedText';
 import { useTypingSettled } from '../../ui/useTypingSettled';
 
 export interface ChatPanelProps {
@@ -221,14 +222,14 @@ export function ChatPanel(p: ChatPanelProps): ReactElement {
         </div>
       ) : (
         <div className="chat-yozish">
-          <textarea
+          <LimitedTextarea
             rows={2}
             value={matn}
-            maxLength={4000}
+            limit={maxChatText}
             data-chat-matn=""
             placeholder={taklif ? uiText('chat.taklif.avval') : uiText('chat.yozing')}
             disabled={taklif !== null}
-            onChange={(e) => p.c.setMatn(e.target.value)}
+            onText={p.c.setMatn}
             onKeyDown={(e) => {
               tinch.onKeyDown();
               // Enter comes after the keys before it: the field already holds them.

@@ -93,8 +93,11 @@ export type ReplyResult = { tayyor: ParsedReply } | { muammo: { kod: 'bosh' | 'j
 
 type Raw = Record<string, unknown>;
 
+/** The format the prompt shows; the AI sometimes repeats it before or after its answer. */
+export const assistantReplyFormat = '{"reply":"...","actions":[],"advice":[]}';
+
 /** The reply object (or a bare list of actions). */
-const assistantShape: ReplyShape = { keys: ['reply', 'actions', 'advice'], items: ['do'] };
+const assistantShape: ReplyShape = { keys: ['reply', 'actions', 'advice'], items: ['do'], example: assistantReplyFormat };
 
 function depthOk(x: unknown, chuqurlik = 0): boolean {
   if (chuqurlik > 16) return false;

@@ -1,6 +1,7 @@
 // The assistant prompt: the montage snapshot, the conversation and the allowed actions.
 import { markAiNames, markTypes, plateKinds } from '../aqlli/natija';
 import { subtitleLookFields } from '../subtitr/joylash';
+import { assistantReplyFormat } from './javob';
 import type { AssistantContext, AutomaticCheck } from './kontekst';
 import type { CharacterProblem, Gender } from './qahramon';
 import { cutChars } from '../../project/qiymat';
@@ -183,7 +184,7 @@ export function buildAssistantPrompt(ctx: AssistantContext, xabar: string): stri
   }
   q.push('User message:', '<<<', xabar, '>>>');
   q.push(...allowedActions, ...rules);
-  q.push('Reply with JSON only, no other text:', '{"reply":"...","actions":[],"advice":[]}');
+  q.push('Reply with JSON only, no other text:', assistantReplyFormat);
   return q.join('\n');
 }
 

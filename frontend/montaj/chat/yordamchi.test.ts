@@ -143,6 +143,40 @@ describe('reply reading', () => {
     expect(parseAssistantReply(wrap(answer, '{"reply":"...","actions":[],"advice":[]}'), context())).toEqual(read ? bare : { muammo: { kod: expect.stringMatching(/^(bosh|json)$/) } });
   });
 
+  describe('the format the prompt shows, repeated by the AI, never hides its answer', () => {
+    const format = '{"reply":"...","actions":[],"advice":[]}';
+    const answer = JSON.stringify({
+      reply: 'Added a crossfade before chapter 2, turned automatic sounds down and zoomed into S001.',
+      actions: [
+        { do: 'transition', scenes: ['S003'], type: 'crossfade', seconds: 0.8 },
+        { do: 'auto_sfx', mode: 'fewer', volume: 0.5 },
+        { do: 'camera', scenes: ['S001'], move: 'zoom_in', strength: 'calm' },
+      ],
+    });
+    const applied = [
+      { do: 'transition', sahnalar: ['S003'], otish: 'crossfade', soniya: 0.8 },
+      { do: 'auto_sfx', rejim: 'kamroq', balandlik: 0.5 },
+      { do: 'camera', sahnalar: ['S001'], harakat: 'zoom-kirish', kuch: 0.06 },
+    ];
+    it.each([
+      ['the answer in prose', `Sure, here you go: ${answer} Anything else?`],
+      ['the answer fenced', 'Done.\n```json\n' + answer + '\n```'],
+      ['the answer, then the format', `${answer}\nFormat: ${format}`],
+      ['the fenced answer, then the format', '```json\n' + answer + '\n```\nFormat: ' + format],
+      ['the format, then the answer', `Format: ${format}\n${answer}`],
+    ])('%s', (_nom, matn) => {
+      expect(reply(matn)).toMatchObject({ amallar: applied, rad: [] });
+    });
+
+    it('only the format is no answer', () => {
+      expect(parseAssistantReply(`Format: ${format}`, context())).toEqual({ muammo: { kod: 'json' } });
+    });
+
+    it('the prompt shows the very format the reader knows', () => {
+      expect(buildAssistantPrompt(context(), 'add music').endsWith(format)).toBe(true);
+    });
+  });
+
   it('reads a fenced reply, a bare list, and only the first 60 actions', () => {
     expect(reply('```json\n{"reply":"Done.","actions":[{"do":"remember","instruction":"fewer emojis"}]}\n```').amallar).toEqual([{ do: 'remember', korsatma: 'fewer emojis' }]);
     expect(reply([{ do: 'auto_sfx', mode: 'off' }]).amallar).toEqual([{ do: 'auto_sfx', rejim: 'yoq' }]);

@@ -2,13 +2,14 @@
 // music track in place of earlier generated music, as one edit.
 import { Music } from 'lucide-react';
 import { useState, type ReactElement } from 'react';
-import { getBaseName } from '../../project/nomlar';
 import type { ProjectDoc } from '../../project/turlar';
 import { errorText } from '../../kopruk/buyruqlar/asos';
 import { uiText } from '../../matnlar';
+import { useTirik } from '../../ui/useTirik';
 import type { Edit } from '../useEditorState';
-import { defaultMusicVolume, moodForGenre, musicLength, placeGeneratedMusic, readGeneratedMusicClip, shortestMusicVideo } from './musiqa';
+import { defaultMusicVolume, moodForGenre, musicLength, readGeneratedMusicClip, shortestMusicVideo } from './musiqa';
 import { makeMusicFile } from './musiqaFayl';
+import { leavePendingMusic, placeMusicNow } from './usePendingMusic';
 import { musicMoods, type Mood } from './sintez';
 import { MediaAction } from '../MediaAmal';
 
@@ -17,6 +18,8 @@ export interface MusicPanelProps {
   loyiha: ProjectDoc;
   tahrir: (f: Edit) => void;
   xabar: (matn: string) => void;
+  /** A message that stays until closed: the music track is locked. */
+  ogohlantir: (matn: string) => void;
   yoqiq: boolean;
   /** The project's genre template, for the recommended mood. */
   shablon?: string | null;
@@ -30,6 +33,7 @@ export function MusicPanel(p: MusicPanelProps): ReactElement {
   const [kayfiyat, setKayfiyat] = useState<Mood>(hozirgi?.kayfiyat ?? tavsiya);
   const [variant, setVariant] = useState(hozirgi?.variant ?? 0);
   const [band, setBand] = useState(false);
+  const tirik = useTirik();
   const uzunlik = musicLength(p.loyiha);
   const qisqa = uzunlik < shortestMusicVideo;
   const hozirgiKlip = p.loyiha.kliplar.find((k) => k.sozlama.sintezMusiqa === 1);
@@ -39,14 +43,13 @@ export function MusicPanel(p: MusicPanelProps): ReactElement {
     try {
       const yol = await makeMusicFile(p.papka, kayfiyat, variant, uzunlik);
       const o = { yol, uzunlik, balandlik: p.balandlik ?? defaultMusicVolume, kayfiyat, variant, yolakNomi: uiText('musiqa.yolak') };
+      // The panel closed meanwhile (the editor, or its sound tab): the project's editor places it.
+      if (!tirik.current) {
+        leavePendingMusic(p.papka, o);
+        return;
+      }
       // Placed on the project as it is now: the music track may have been locked while the piece was made.
-      const natija: { xato?: ReturnType<typeof placeGeneratedMusic>['xato'] } = {};
-      p.tahrir((l) => {
-        const r = placeGeneratedMusic(l, o);
-        natija.xato = r.xato;
-        return r.loyiha;
-      });
-      p.xabar(natija.xato === 'qulf' ? uiText('musiqa.qulf') : uiText('musiqa.qoshildi', { nom: getBaseName(yol) }));
+      placeMusicNow(p.tahrir, o, { xabar: p.xabar, ogohlantir: p.ogohlantir });
     } catch (x) {
       p.xabar(errorText(x));
     } finally {

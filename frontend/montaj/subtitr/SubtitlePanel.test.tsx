@@ -9,7 +9,8 @@ import { newProject } from '../../project/hujjat';
 import type { ProjectDoc } from '../../project/turlar';
 import { doc, matn } from '../../project/namuna';
 import { $$, click, mount, must, unmountAll } from '../../ui/sinovYordami';
-import { isAutoSubtitle } from './joylash';
+import { narrationSubtitleReport, subtitleReport } from './SubtitlePanel';
+import { isAutoSubtitle, type AutoSubtitleResult } from './joylash';
 import { SubtitlePanel } from './SubtitlePanel';
 
 vi.mock('../../kopruk/buyruqlar/ovoz', async (asl) => ({ ...(await asl<typeof import('../../kopruk/buyruqlar/ovoz')>()), invokeSozlarOqi: vi.fn() }));
@@ -69,5 +70,26 @@ describe('the subtitle tab', () => {
     expect($$('[data-subtitr-tayyor]').map((e) => e.textContent)).toEqual(kutilgan);
     // The look choice beside the line length is labelled as the look it is.
     expect($$('.mp-maydon > span').map((e) => e.textContent)).toEqual(['Qator uzunligi', "Ko'rinish"]);
+  });
+});
+
+describe("the narration panel's subtitle report", () => {
+  const natija = (x: Partial<AutoSubtitleResult>): AutoSubtitleResult => ({ loyiha: newProject('N'), son: 12, tushmadi: 0, ovozsiz: 0, ustma: 0, kotarildi: 0, xato: null, ...x });
+  const qoshildi = "12 ta subtitr qo'shildi.";
+  it.each<[string, Partial<AutoSubtitleResult>, string, boolean]>([
+    ['only the count', {}, qoshildi, false],
+    ['captions raised above the lines', { kotarildi: 2 }, `${qoshildi} 2 ta sahna captioni subtitr bilan ustma-ust tushmasligi uchun tepaga ko'tarildi.`, false],
+    ['words of a cut voice clip', { tushmadi: 3 }, `${qoshildi} 3 ta so'z taymlaynga tushmadi: ovoz klipi kesilgan.`, false],
+    ['lines beside another text', { ustma: 4 }, `${qoshildi} 4 ta subtitr boshqa yozuv bilan bir vaqtda turibdi: ekranda ustma-ust chiqishi mumkin.`, false],
+    [
+      'all of them, with words of a deleted voice clip as a warning',
+      { kotarildi: 1, tushmadi: 5, ovozsiz: 2, ustma: 1 },
+      `${qoshildi} 1 ta sahna captioni subtitr bilan ustma-ust tushmasligi uchun tepaga ko'tarildi. 3 ta so'z taymlaynga tushmadi: ovoz klipi kesilgan. ${uiText('subtitr.ovozsiz', { son: 2 })} 1 ta subtitr boshqa yozuv bilan bir vaqtda turibdi: ekranda ustma-ust chiqishi mumkin.`,
+      true,
+    ],
+  ])('%s', (_nom, x, matn, ogoh) => {
+    expect(narrationSubtitleReport(natija(x))).toEqual({ matn, ogoh });
+    // The same lines as the subtitle dialog's report.
+    expect(matn).toBe(subtitleReport(natija(x)));
   });
 });

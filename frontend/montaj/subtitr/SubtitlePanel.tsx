@@ -54,6 +54,14 @@ export function subtitleReport(r: AutoSubtitleResult): string {
   return q.join(' ');
 }
 
+/**
+ * The narration panel's report of the lines it placed: the panel's own lines, as a warning when
+ * words of a deleted voice clip were left out.
+ */
+export function narrationSubtitleReport(r: AutoSubtitleResult): { matn: string; ogoh: boolean } {
+  return { matn: subtitleReport(r), ogoh: r.xato !== null || r.ovozsiz > 0 };
+}
+
 /** A choice among the ready looks, grouped, with the recommended one starred. */
 export function SubtitleLookSelect({ qiymat, tavsiya, ozgar, disabled = false }: { qiymat: string; tavsiya: string; ozgar: (id: string) => void; disabled?: boolean }): ReactElement {
   return (

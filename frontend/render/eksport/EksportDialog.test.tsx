@@ -116,24 +116,26 @@ describe('the speed measurement of the export dialog', () => {
 describe('a speed measurement that fails', () => {
   const logo = uiText('eksport.logoTopilmadi');
 
-  it("ends with the sentence the export gives for its cause; the dialog closes, and an export or the size chosen again tries again", async () => {
+  it("says the speed could not be measured, with its cause, never as a failed export; the export still starts, and the size chosen again tries again", async () => {
     vi.mocked(runExport).mockRejectedValueOnce(new Error(logo));
     const yop = vi.fn();
     mount(dialog(newProject('Nom'), false, yop));
     await wait(450);
     act(() => chaqiruvlar[0].buz(new Error(logo)));
     await settle();
-    expect(text('[data-eksport="xato"]')).toBe(`Eksport bo'lmadi: ${logo}`);
-    expect(document.querySelector('[data-eksport="vaqt"]')).toBeNull();
+    expect(text('[data-eksport="vaqt"]')).toBe("Tezlikni oldindan o'lchab bo'lmadi — eksport baribir ishlaydi.");
+    expect(text('[data-eksport="olchovSabab"]')).toBe(logo);
+    expect(document.querySelector('[data-eksport="xato"]')).toBeNull();
 
     click('[data-eksport="boshlash"]');
     await wait(10);
     expect(runExport).toHaveBeenCalledTimes(1);
+    // The export itself failed: that is worded as a failed export.
     expect(text('[data-eksport="xato"]')).toBe(`Eksport bo'lmadi: ${logo}`);
     await wait(450);
     act(() => chaqiruvlar[1].buz(new Error(logo)));
     await settle();
-    expect(document.querySelector('[data-eksport="vaqt"]')).toBeNull();
+    expect(text('[data-eksport="vaqt"]')).toBe("Tezlikni oldindan o'lchab bo'lmadi — eksport baribir ishlaydi.");
 
     choose('[data-eksport="olcham"]', '720p');
     await wait(450);

@@ -123,7 +123,8 @@ export function EksportDialog(props: EksportDialogProps): ReactElement {
       faylTanla={() => void faylTanla()}
       yoqFayllar={yoqFayllar}
       kichikRasmlar={kichikRasmlar}
-      xato={xato ?? olchovXato}
+      xato={xato}
+      olchovSabab={olchovXato}
       xotiraYoq={run.xotiraYoq}
       qayta720={run.qayta720}
       boshla={() => void run.boshla()}

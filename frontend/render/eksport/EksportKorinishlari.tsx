@@ -101,6 +101,8 @@ export interface ChoicesViewProps {
   yoqFayllar: string[];
   kichikRasmlar: string[];
   xato: string | null;
+  /** Why the speed measurement failed (the time line then says it could not measure). */
+  olchovSabab: string | null;
   xotiraYoq: boolean;
   qayta720: () => void;
   boshla: () => void;
@@ -108,7 +110,7 @@ export interface ChoicesViewProps {
 }
 
 export function ExportChoicesView(props: ChoicesViewProps): ReactElement {
-  const { loyiha, jami, suv, suvAlmashtir, tanlov, tanla, eni, boyi, olchov, maqsad, bosh, hechNarsa, faylTanla, yoqFayllar, kichikRasmlar, xato, xotiraYoq, qayta720, boshla, yop } = props;
+  const { loyiha, jami, suv, suvAlmashtir, tanlov, tanla, eni, boyi, olchov, maqsad, bosh, hechNarsa, faylTanla, yoqFayllar, kichikRasmlar, xato, olchovSabab, xotiraYoq, qayta720, boshla, yop } = props;
   const suvYoqilgan = loyiha.suv && suv !== null;
   const kadrlar = frameCount(jami, tanlov.fps);
   const baytlar = estimateBytes(eni, boyi, tanlov.fps, jami);
@@ -180,10 +182,15 @@ export function ExportChoicesView(props: ChoicesViewProps): ReactElement {
           <p className="izoh" data-eksport="hajm">
             {sizeLine(baytlar, jami, eni, boyi, kadrlar)}
           </p>
-          {/* A failed measurement has no time to show; its sentence is the dialog's failure. Nothing to export is not measured. */}
-          {olchov !== null && !hechNarsa && (
+          {/* Nothing to export is not measured. A failed measurement says so, with its cause under it. */}
+          {!hechNarsa && (
             <p className="izoh" data-eksport="vaqt">
-              {timeLine(olchov ?? 'olchanmoqda', taxmin, tezlik)}
+              {timeLine(olchov === undefined ? 'olchanmoqda' : olchov, taxmin, tezlik)}
+            </p>
+          )}
+          {olchov === null && olchovSabab !== null && !hechNarsa && (
+            <p className="izoh" data-eksport="olchovSabab">
+              {olchovSabab}
             </p>
           )}
         </div>

@@ -142,8 +142,8 @@ export interface EstimateSource {
  * choice, `toxtagan` (the export started or finished) or closing the dialog aborts the one waiting
  * or running, and only a measurement that finished is kept. The plan it draws is the one of the
  * moment it starts. `olchov` is undefined while the current size and rate are not measured yet, and
- * null when their measurement failed: `xato` is then the failure's sentence, the one the export
- * would show for it. A failure is not kept: the size and rate are measured again when chosen again
+ * null when their measurement failed: `xato` is then the cause's own sentence (a logo that cannot
+ * be read), never worded as a failed export, since the export may still run. A failure is not kept: the size and rate are measured again when chosen again
  * or after an export. `saqla` keeps a measurement made elsewhere (the export's own speed test) for
  * its size and rate.
  */
@@ -172,7 +172,7 @@ export function useSpeedMeasurement(
         },
         (e: unknown) => {
           // The measurement draws no sound, so a sound file is never what failed.
-          if (!ac.signal.aborted) setBuzildi({ kalit: olchovKaliti, matn: failureText(e, (klip) => klip) });
+          if (!ac.signal.aborted) setBuzildi({ kalit: olchovKaliti, matn: causeText(e, (klip) => klip) ?? errorText(e) });
         },
       );
     }, 400);
@@ -194,10 +194,15 @@ export function useSpeedMeasurement(
  * clip whose sound cannot be read).
  */
 function failureText(e: unknown, ovozFayli: (klip: string) => string): string {
+  return causeText(e, ovozFayli) ?? uiText('eksport.xato', { xato: errorText(e) });
+}
+
+/** The sentence of a failure's known cause, else null. */
+function causeText(e: unknown, ovozFayli: (klip: string) => string): string | null {
   if (e instanceof ExportCancelled) return uiText('eksport.bekor');
   if (e instanceof NoEncoderError) return uiText('eksport.yolYoq');
   if (e instanceof UnreadableSoundError) return uiText(e.kanallarKop ? 'eksport.kanallarKop' : 'eksport.ovozOqilmadi', { fayl: ovozFayli(e.klip) });
-  return uiText('eksport.xato', { xato: errorText(e) });
+  return null;
 }
 
 export interface RunSource {

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { act, useState, type ReactElement } from 'react';
 import { afterEach, expect, it } from 'vitest';
-import { mount, must, unmountAll } from '../ui/sinovYordami';
+import { mount, must, unmountAll } from './sinovYordami';
 import { LimitedInput } from './LimitedText';
 
 afterEach(unmountAll);

@@ -1,8 +1,8 @@
-// A studio's text fields take no more than their document keeps: the limit counts characters as the
+// A text field that takes no more than its document keeps: the limit counts characters as the
 // document's reader does. An edit that does not fit keeps what the field holds and as much of the
 // insert as fits at the caret, so an emoji is never split and the field's last letters never dropped.
 import { useRef, useState, type ChangeEvent, type CompositionEvent, type InputHTMLAttributes, type ReactElement, type TextareaHTMLAttributes } from 'react';
-import { cutChars, fitEdit } from '../project/qiymat';
+import { cutChars, fitEdit } from './charLimit';
 
 type Limited<A> = Omit<A, 'value' | 'maxLength' | 'onChange'> & {
   value: string;
