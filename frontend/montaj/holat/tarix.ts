@@ -1,5 +1,6 @@
 // The undo history of the open project: past states oldest first, the present, future states
-// nearest first, with the log of the operations they follow from (jurnal.ts). An edit that returns the same object, or a copy equal to the present, is no step.
+// nearest first, with the log of the editor's own operations they follow from (jurnal.ts). An edit
+// that returns the same object, or a copy equal to the present, is no step.
 // The present's id counter is past every id any state holds or ever held: undo and redo never take
 // it back, so a new id never repeats one that a state, or the stored document, holds.
 import { changeBetween, type ConflictPath } from '../../project/birlashtirish';
