@@ -117,7 +117,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const [sigdirish, setSigdirish] = useState(0);
   const [ongTab, setOngTab] = useState<'xususiyat' | 'chat'>('xususiyat');
   const { olcham, ajratgich, faol } = usePanelSizes();
-  const hold = useChangesWrittenElsewhere(p.papka, p.loyiha, s.yozuv, s.tashqi, s.saqlandi, s.yuborildi, ogohlantir, desktop, s.oldingilar);
+  const hold = useChangesWrittenElsewhere(p.papka, p.loyiha, s.hozir, s.tashqi, s.saqlandi, s.yuborildi, ogohlantir, desktop);
   const saqlash = useAutosave(joriy, hold);
   const { royxat, paketRoyxati, kutubxona, yangila } = useMediaRefresh(p.papka, joriy, s.hammasiga, setXabar, desktop);
   const kutubxonaKirish = useMemo(() => (kutubxona ? libraryAccess(kutubxona) : null), [kutubxona]);

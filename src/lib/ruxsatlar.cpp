@@ -15,7 +15,7 @@ constexpr bool yoq = false;
 
 // Fixed at build time: "main" gets every program command, "yordamchi" the fifteen its page needs.
 // The host's own commands come last.
-constexpr std::array<Ruxsat, 122> kJadval{{
+constexpr std::array<Ruxsat, 121> kJadval{{
     {"afzalliklar_oqi", M, yoq},
     {"afzalliklar_yoz", M, yoq},
     {"ai_bekor", M, yoq},
@@ -56,7 +56,6 @@ constexpr std::array<Ruxsat, 122> kJadval{{
     {"karta_yoz", M, yoq},
     {"kutubxona_papka", M, yoq},
     {"logo_saqla", M, yoq},
-    {"loyiha_amallari", M, yoq},
     {"loyiha_oqi", M, yoq},
     {"loyiha_saqla", M, yoq},
     {"loyiha_yarat", M, yoq},

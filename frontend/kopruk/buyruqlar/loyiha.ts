@@ -14,24 +14,13 @@ export function invokeLoyihaOqiVersiya(papka: string): Promise<unknown> {
   return invokeCommand('loyiha_oqi', { papka, versiya: true });
 }
 
-/**
- * The accounts of the project's latest writes as the program keeps them, with the version they lead
- * to: {qiymat: {asos: the stored text they start from, or null; yuklar: each write's account}, versiya, yol}.
- */
-export function invokeLoyihaAmallari(papka: string): Promise<unknown> {
-  return invokeCommand('loyiha_amallari', { papka, versiya: true });
-}
-
 export function invokeLoyihaYarat(papka: string, malumot: unknown): Promise<null> {
   return invokeCommand('loyiha_yarat', { papka, malumot });
 }
 
-/**
- * Saves the project based on the stored version `asos` (refused when it moved on); answers {qiymat,
- * versiya, yol}. `amallar`, the editor's operations, goes to every page with the write's event.
- */
-export function invokeLoyihaSaqlaAsos(papka: string, malumot: unknown, asos: string, amallar?: string): Promise<unknown> {
-  return invokeCommand('loyiha_saqla', amallar === undefined ? { papka, malumot, asos } : { papka, malumot, asos, amallar });
+/** Saves the project based on the stored version `asos` (refused when it moved on); answers {qiymat, versiya, yol}. */
+export function invokeLoyihaSaqlaAsos(papka: string, malumot: unknown, asos: string): Promise<unknown> {
+  return invokeCommand('loyiha_saqla', { papka, malumot, asos });
 }
 
 export function invokePapkaHolati(papka: string): Promise<FolderStatus> {

@@ -1,6 +1,5 @@
 // The editor's timeline edits by name, each a pure function of the project and the arguments the
-// editor gave it. A step the log holds as one of these is replayed as that edit on whatever timeline
-// another editor's operations left, so its clips land where the edit puts them there.
+// editor gave it. A step the log holds as one of these is replayed as that edit when the log is folded.
 import { clipEnd, findTrack, isMagnetTrack, nearest } from '../../project/tahrir/asos';
 import { setClipTrimIn, splitClipsAt, trimClipEnd, trimClipStart } from '../../project/tahrir/kesish';
 import { copyClips, moveClips, type ClipBoard } from '../../project/tahrir/kliplar';

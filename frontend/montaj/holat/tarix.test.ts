@@ -3,8 +3,7 @@ import { doc, matn, rasm, spans, video } from '../../project/namuna';
 import { setTransition } from '../../project/tahrir/otish';
 import { setAudioLevels } from '../../project/tahrir/ovoz';
 import { addTrack, updateTrack } from '../../project/tahrir/yolaklar';
-import { deleteClips, setClipText } from '../../project/tahrir/kliplar';
-import { trimMainTrackClip } from '../../project/tahrir/magnit';
+import { setClipText } from '../../project/tahrir/kliplar';
 import { addTextAtPlayhead, deleteSelection, splitAtPlayhead, toggleMagnet } from './amallar';
 import { historyLimit, layElsewhere, mapEditHistory, markSent, markStored, newEditHistory, pushEditHistory, redoEdit, undoEdit, type EditHistory } from './tarix';
 import { moveGesture, trimGesture } from './imo';
@@ -338,23 +337,5 @@ describe('ids never given twice', () => {
     const sent = markSent(pushEditHistory(newEditHistory(base), mine.loyiha), mine.loyiha);
     expect([...sent.yuborilgan]).toEqual(['k100']);
     expect(markStored(sent, mine.loyiha).yuborilgan.size).toBe(0);
-  });
-});
-
-describe('a change written elsewhere without its operations, beside the editor\'s own main-track edits', () => {
-  const base = doc({ magnit: true, kliplar: [video('k1', 0, 1000), video('k2', 1000, 1000), video('k3', 2000, 1000)], keyingiId: 10 });
-  // Another program shortened k1: the main track closed up behind it.
-  const next = trimMainTrackClip(base, 'k1', 'ong', -500);
-  const startsOf = (l: ProjectDoc) => l.kliplar.map((k) => `${k.id}@${k.boshlanish}+${k.davomiylik}`).sort();
-
-  it.each([
-    ['a ripple delete, a named operation, is replayed over the stored project', pushEditHistory(newEditHistory(base), deleteClips(base, ['k3'], true), { tur: 'ochir', idlar: ['k3'], yopib: true }), ['k1@0+500', 'k2@500+1000'], false],
-    ['a length laid as its change from the old timeline is not laid: the stored project stays, said so', pushEditHistory(newEditHistory(base), trimMainTrackClip(base, 'k2', 'ong', 500)), ['k1@0+500', 'k2@500+1000', 'k3@1500+1000'], true],
-  ] as const)('%s', (_, t, expected, qoyilmadi) => {
-    const r = layElsewhere(t, base, next);
-    expect(startsOf(r.tarix.joriy)).toEqual(expected);
-    expect(r.qoyilmadi).toBe(qoyilmadi);
-    // No undo leads to a state laid field by field onto another timeline.
-    if (qoyilmadi) expect([r.tarix.oldingi.length, r.tarix.keyingi.length]).toEqual([0, 0]);
   });
 });

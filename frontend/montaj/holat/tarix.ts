@@ -1,5 +1,6 @@
 // The undo history of the open project: past states oldest first, the present, future states
-// nearest first, with the log of the operations they follow from (jurnal.ts). An edit that returns the same object, or a copy equal to the present, is no step.
+// nearest first, with the log of the editor's own operations they follow from (jurnal.ts). An edit
+// that returns the same object, or a copy equal to the present, is no step.
 // The present's id counter is past every id any state holds or ever held: undo and redo never take
 // it back, so a new id never repeats one that a state, or the stored document, holds.
 import { changeBetween, type ConflictPath } from '../../project/birlashtirish';
@@ -8,19 +9,9 @@ import { byStart, clipEnd, getMainVideoTrack, isMagnetTrack } from '../../projec
 import { rippleMainTrack } from '../../project/tahrir/magnit';
 import { sameContent } from '../../project/tenglik';
 import type { Clip, ProjectDoc } from '../../project/turlar';
-import {
-  applyAmal, foldedJurnal, heardLoads, idsGiven, ownStepsOver, retimedClips, withEarlierWrites, loadOf, loadWritten, newJurnal, redoStep, renamedUnwritten, restartedJurnal, statesOf, storedOf, undoStep, withStep,
-  type Amal, type Jurnal, type JurnalYuki,
-} from './jurnal';
+import { applyAmal, idsGiven, newJurnal, redoStep, restartedJurnal, undoStep, withStep, type Amal, type Jurnal } from './jurnal';
 
 export const historyLimit = 200;
-/**
- * The written steps the log keeps before it folds the oldest into its start. Another page takes out
- * only steps within its own reach of `historyLimit`, and this editor's and other pages' steps land
- * between them, so twice that keeps every step another page is still likely to undo; a switch of one
- * folded here still lands, merged field by field.
- */
-export const logLimit = 2 * historyLimit;
 
 export interface EditHistory {
   oldingi: ProjectDoc[];
@@ -30,8 +21,8 @@ export interface EditHistory {
   saqlangan: ReadonlySet<string>;
   /** The own ids of a write the editor sent whose answer never came: they may be stored. */
   yuborilgan: ReadonlySet<string>;
-  /** The operations every state follows from (null when a change came without them and no write restarted it). */
-  jurnal: Jurnal | null;
+  /** The editor's own operations every state follows from since the stored project it last saw. */
+  jurnal: Jurnal;
 }
 
 export function newEditHistory(loyiha: ProjectDoc): EditHistory {
@@ -64,9 +55,8 @@ function gives(l: ProjectDoc, amal: Amal, loyiha: ProjectDoc): boolean {
 }
 
 /**
- * The history with `loyiha` as a new step. `amal` names the operation that made it from the present
- * (so that it is replayed as that operation after another editor's); without it, or when it does not
- * give `loyiha`, the step is its change.
+ * The history with `loyiha` as a new step. `amal` names the operation that made it from the present;
+ * without it, or when it does not give `loyiha`, the step is its change.
  */
 export function pushEditHistory(tarix: EditHistory, loyiha: ProjectDoc, amal?: Amal): EditHistory {
   if (sameProject(loyiha, tarix.joriy)) return tarix;
@@ -80,18 +70,17 @@ export function pushEditHistory(tarix: EditHistory, loyiha: ProjectDoc, amal?: A
     oldingi: oldingi.length > historyLimit ? oldingi.slice(oldingi.length - historyLimit) : oldingi,
     joriy,
     keyingi: [],
-    jurnal: j && withStep(j, adi, historyLimit),
+    jurnal: withStep(j, adi, historyLimit),
   };
 }
 
 /**
- * The log after an undo or redo: the step switched, or, for a state it does not hold (it came from
- * before a change without operations), started again at the stored project.
+ * The log after an undo or redo: the step switched, or, for a state it does not hold (from before the
+ * log started again), started again at the stored project.
  */
-function switchedLog(tarix: EditHistory, joriy: ProjectDoc, step: (j: Jurnal) => Jurnal | null, logged: boolean): Jurnal | null {
+function switchedLog(tarix: EditHistory, joriy: ProjectDoc, step: (j: Jurnal) => Jurnal | null): Jurnal {
   const j = tarix.jurnal;
-  if (!j) return null;
-  return (logged ? step(j) : null) ?? restartedJurnal(j, storedOf(j), joriy);
+  return step(j) ?? restartedJurnal(j, j.asos, joriy);
 }
 
 export function undoEdit(tarix: EditHistory): EditHistory {
@@ -102,7 +91,7 @@ export function undoEdit(tarix: EditHistory): EditHistory {
     oldingi: tarix.oldingi.slice(0, -1),
     joriy,
     keyingi: [tarix.joriy, ...tarix.keyingi],
-    jurnal: switchedLog(tarix, joriy, undoStep, (tarix.jurnal?.ortga.length ?? 0) > 0),
+    jurnal: switchedLog(tarix, joriy, undoStep),
   };
 }
 
@@ -114,37 +103,17 @@ export function redoEdit(tarix: EditHistory): EditHistory {
     oldingi: [...tarix.oldingi, tarix.joriy],
     joriy,
     keyingi: tarix.keyingi.slice(1),
-    jurnal: switchedLog(tarix, joriy, redoStep, (tarix.jurnal?.oldinga.length ?? 0) > 0),
+    jurnal: switchedLog(tarix, joriy, redoStep),
   };
-}
-
-/**
- * The history of an editor that has just opened, its log holding the steps written before it opened
- * (`asos` and the writes `yuklar` that led from it to the project it opened): their writers' undo of
- * one of them reaches this editor as that operation. The same history when they do not lead there.
- */
-export function withWrittenBefore(tarix: EditHistory, asos: ProjectDoc, yuklar: readonly JurnalYuki[], chegara = logLimit): EditHistory {
-  const j = tarix.jurnal;
-  if (!j) return tarix;
-  const g = withEarlierWrites(j, asos, yuklar);
-  return g === j ? tarix : { ...tarix, jurnal: foldedJurnal(g, chegara) };
-}
-
-/** What a write of the present carries: the operations since the last write, when the log holds them. */
-export function writeLoad(tarix: EditHistory): JurnalYuki | null {
-  return tarix.jurnal && loadOf(tarix.jurnal);
 }
 
 /**
  * The history once `loyiha` is written: its ids are stored ones from then on. A write that went
  * through after one whose answer never came was based on what that one left: nothing is unsure now.
  */
-export function markStored(tarix: EditHistory, loyiha: ProjectDoc, yuk: JurnalYuki | null = null, chegara = logLimit): EditHistory {
+export function markStored(tarix: EditHistory, loyiha: ProjectDoc): EditHistory {
   const saqlangan = withStoredIds(tarix.saqlangan, loyiha);
-  const j = tarix.jurnal;
-  // A write without the operations is a new start for whoever hears it.
-  const jurnal = j && yuk ? foldedJurnal(loadWritten(j, yuk), chegara) : restartedJurnal(j ?? newJurnal(loyiha), loyiha, tarix.joriy);
-  return { ...tarix, saqlangan, yuborilgan: new Set(), jurnal };
+  return { ...tarix, saqlangan, yuborilgan: new Set(), jurnal: restartedJurnal(tarix.jurnal, loyiha, tarix.joriy) };
 }
 
 /** The history once a write of `loyiha` was sent and its answer never came: its own ids may be stored. */
@@ -164,8 +133,7 @@ export function mapEditHistory(tarix: EditHistory, f: (loyiha: ProjectDoc) => Pr
   const natija = { ...tarix, oldingi: tarix.oldingi.map(ot), joriy: ot(tarix.joriy), keyingi: tarix.keyingi.map(ot) };
   if (!ozgardi) return tarix;
   // The states no longer follow from the operations: the log starts again at the stored project.
-  const j = tarix.jurnal;
-  return { ...natija, jurnal: j && restartedJurnal(j, storedOf(j), natija.joriy) };
+  return { ...natija, jurnal: restartedJurnal(tarix.jurnal, tarix.jurnal.asos, natija.joriy) };
 }
 
 export interface ElsewhereLaid {
@@ -180,8 +148,6 @@ export interface ElsewhereLaid {
    * item from now on: every id the editor holds outside its history goes through `renamedId`.
    */
   nomlar: ReadonlyMap<string, string>;
-  /** The present's own changes could not be laid beside the other writer's: it is the stored project now. */
-  qoyilmadi: boolean;
 }
 
 /** An id the editor holds (selected, being dragged, shown in a panel) after the ids `nomlar` renamed. */
@@ -237,69 +203,16 @@ function mainTrackMended(oldin: ProjectDoc, l: ProjectDoc, base: ProjectDoc, nex
  * are reported. An item of the editor's own, never stored, whose id the stored project gives out too
  * (for another item, even one of the same content, or its counter went past it) takes a new id in
  * every state, unless a write of the editor's own whose answer never came may have stored it; a
- * stored item keeps its id. The id counter of every state goes past the other writer's; on a magnetic main track the
- * change is mended so that no state is left with clips overlapping or with a hole it made.
- *
- * When `yuklar`, the operations the writes since `base` carried, lead from what the history's log
- * holds stored to `next`, they are laid in as operations instead: each state is the log folded again,
- * the other writer's operations where their writes landed and the editor's unwritten ones after.
- * Then the log's oldest steps are folded into its start down to `chegara` written ones (foldedJurnal).
+ * stored item keeps its id. The id counter of every state goes past the other writer's; on a magnetic
+ * main track the change is mended so that no state is left with clips overlapping or with a hole it
+ * made. The log starts again at `next` unless the stored project's content stayed as the log holds it.
  */
-export function layElsewhere(
-  tarix: EditHistory,
-  base: ProjectDoc,
-  next: ProjectDoc,
-  yuklar: readonly JurnalYuki[] = [],
-  chegara = logLimit,
-): ElsewhereLaid {
+export function layElsewhere(tarix: EditHistory, base: ProjectDoc, next: ProjectDoc): ElsewhereLaid {
   const r = layFieldwise(tarix, base, next);
   const j = tarix.jurnal;
-  if (!j) return r;
-  const renamed = renamedUnwritten(j, r.nomlar);
-  let heard: Jurnal | null = null;
-  let s: ReturnType<typeof statesOf> | null = null;
-  try {
-    const laid = yuklar.length === 0 ? null : heardLoads(renamed, yuklar, next);
-    heard = laid && foldedJurnal(laid, chegara);
-    s = heard && statesOf(heard, true);
-  } catch {
-    // A load this editor cannot replay, or a change of its own that no longer lays exactly, is laid field by field.
-    heard = null;
-  }
-  if (!heard || !s) {
-    const unchanged = yuklar.length === 0 && sameProject({ ...storedOf(renamed), keyingiId: 0 }, { ...next, keyingiId: 0 });
-    if (unchanged && renamed === j) return r;
-    if (unchanged) return { ...r, tarix: { ...r.tarix, jurnal: renamed } };
-    if (!r.qoyilmadi) return { ...r, tarix: { ...r.tarix, jurnal: restartedJurnal(renamed, next, r.tarix.joriy) } };
-    // Both moved clips of the magnetic main track: the present laid field by field stands only where it
-    // is the editor's own unwritten steps over what is stored. Else the present is those steps there,
-    // or, where they do not lay exactly, the stored project, said so; the undo and redo, laid field by
-    // field, go with it.
-    const own = ownStepsOver(renamed, next);
-    if (own && sameProject({ ...own, keyingiId: 0 }, { ...r.tarix.joriy, keyingiId: 0 })) {
-      return { ...r, tarix: { ...r.tarix, jurnal: restartedJurnal(renamed, next, r.tarix.joriy) }, qoyilmadi: false };
-    }
-    const joriy = counterAtLeast(own ?? next, r.tarix.joriy.keyingiId);
-    const tarix = { ...r.tarix, oldingi: [], joriy, keyingi: [], jurnal: restartedJurnal(renamed, next, joriy) };
-    return { ...r, tarix, ziddiyat: own ? r.ziddiyat : [], qoyilmadi: !own };
-  }
-  // The operations carried the change: every state the log holds is it folded again.
-  const t = r.tarix;
-  const keyingiId = Math.max(t.joriy.keyingiId, ...[s.joriy, ...s.oldingi, ...s.keyingi].map(freeIdNumber));
-  const c = (l: ProjectDoc) => counterAtLeast(l, keyingiId);
-  const past = t.oldingi.length - s.oldingi.length;
-  return {
-    tarix: {
-      ...t,
-      oldingi: [...t.oldingi.slice(0, past).map(c), ...s.oldingi.map(c)],
-      joriy: c(s.joriy),
-      keyingi: [...s.keyingi.map(c), ...t.keyingi.slice(s.keyingi.length).map(c)],
-      jurnal: heard,
-    },
-    ziddiyat: [],
-    nomlar: r.nomlar,
-    qoyilmadi: false,
-  };
+  const unchanged = r.nomlar.size === 0 && sameProject({ ...j.asos, keyingiId: 0 }, { ...next, keyingiId: 0 });
+  if (unchanged) return r;
+  return { ...r, tarix: { ...r.tarix, jurnal: restartedJurnal(j, next, r.tarix.joriy) } };
 }
 
 /** The change laid field by field through every state (see layElsewhere). */
@@ -312,7 +225,7 @@ function layFieldwise(tarix: EditHistory, base: ProjectDoc, next: ProjectDoc): E
   const keyingiId = Math.max(...[next, ...own.oldingi, own.joriy, ...own.keyingi].map(freeIdNumber));
   // The counter is no field of its own: it only ever goes up.
   const change = changeBetween({ ...base, keyingiId: 0 }, { ...next, keyingiId: 0 });
-  if (!change && own.joriy.keyingiId >= keyingiId) return { tarix: own, ziddiyat: [], nomlar: yangiNomlar, qoyilmadi: false };
+  if (!change && own.joriy.keyingiId >= keyingiId) return { tarix: own, ziddiyat: [], nomlar: yangiNomlar };
   const conflicts: ConflictPath[] = [];
   const lay = (l: ProjectDoc, paths?: ConflictPath[]): ProjectDoc =>
     counterAtLeast(change ? mainTrackMended(l, change.lay(l, paths) as ProjectDoc, base, next) : l, keyingiId);
@@ -321,27 +234,5 @@ function layFieldwise(tarix: EditHistory, base: ProjectDoc, next: ProjectDoc): E
     tarix: { ...t, joriy: lay(own.joriy, conflicts) },
     ziddiyat: [...new Set(conflicts.map(conflictName))],
     nomlar: yangiNomlar,
-    qoyilmadi: !laysBesideOwn(base, next)(own.joriy),
-  };
-}
-
-/**
- * Whether a state can take the change from `base` to `next` laid field by field and hold only places
- * some editor gave: the two do not both move clips of the magnetic main track, where a clip's place
- * follows from the clips before it, so a start laid from one timeline onto the other is one nobody gave.
- */
-function laysBesideOwn(base: ProjectDoc, next: ProjectDoc): (l: ProjectDoc) => boolean {
-  const theirs = retimedClips(base, next);
-  if (theirs.size === 0) return () => true;
-  const onMain = (ids: ReadonlySet<string>, ...docs: ProjectDoc[]) =>
-    docs.some((d) => {
-      const asosiy = getMainVideoTrack(d);
-      return !!asosiy && isMagnetTrack(d, asosiy.id) && d.kliplar.some((k) => ids.has(k.id) && k.yolakId === asosiy.id);
-    });
-  const theirMain = onMain(theirs, base, next);
-  return (l) => {
-    if (!theirMain) return true;
-    const mine = retimedClips(base, l);
-    return mine.size === 0 || !onMain(mine, base, l);
   };
 }

@@ -1,29 +1,23 @@
-// Two editors of one project with the magnetic main track, each acting only on its own clips, saving
-// and hearing each other's writes (each write with the operations that made it) in random order, and
-// undoing and redoing at random. A model folds the same operations, named by what the clips hold
-// rather than by id, in the order the writes landed, with every undone one left out: after every step
-// the stored project, and each editor's present once it has heard the last write, is the model's.
-// With a small bound on A's log, A's oldest steps are folded away as it runs: A's present is as an
-// unbounded log's, and its undo and redo within the reach the log keeps still follow the model.
+// One editor of a project with the magnetic main track: random named edits from every user action,
+// undos, redos and saves, with writes of other screens that set only fields no timeline edit sets
+// (the card's name, its channel, the script) landing at random. A model folds the editor's own
+// operations still switched on, named by what the clips hold rather than by id, over the project with
+// the latest field writes: after every step the editor's present is the model's, the stored project is
+// the model of what the editor last wrote with the fields since, and the editor's log folds to its states.
 import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
 import { doc, matn, video } from '../../project/namuna';
-import { clipEnd, getMainVideoTrack, isTrackLocked, spansOverlap } from '../../project/tahrir/asos';
+import { getMainVideoTrack } from '../../project/tahrir/asos';
 import { setClipSpeed } from '../../project/tahrir/kesish';
 import { copyClips, deleteClips, setClipText } from '../../project/tahrir/kliplar';
 import { moveMainTrackClips, trimMainTrackClip } from '../../project/tahrir/magnit';
-import { IdCounter } from '../../project/hujjat';
-import { addTextClip } from '../../project/tahrir/qoshish';
-import { insertTrack } from '../../project/tahrir/yolaklar';
-import type { Clip, ProjectDoc } from '../../project/turlar';
+import type { Clip, ProjectDoc, TrackKind } from '../../project/turlar';
 import { addTextAtPlayhead } from './amallar';
-import { storedOf, type Amal, type JurnalYuki } from './jurnal';
-import { named, namedEdits, runNamed } from './nomliAmallar';
-import { layElsewhere, markStored, newEditHistory, pushEditHistory, redoEdit, undoEdit, withWrittenBefore, writeLoad, type EditHistory } from './tarix';
+import { statesOf, type Amal } from './jurnal';
+import { named, namedEdits, runNamed, type DropPayload } from './nomliAmallar';
+import { layElsewhere, markStored, newEditHistory, pushEditHistory, redoEdit, undoEdit, type EditHistory } from './tarix';
 
-type Side = 'A' | 'B';
-
-/** An editor's act, on the i-th of its own clips (of the kind it needs) in its present. */
+/** A user's act, on the i-th clip (of the kind it needs) in the present. */
 type Act =
   | { tur: 'ochir'; i: number; yopib: boolean }
   | { tur: 'kochir'; i: number; vaqt: number }
@@ -32,86 +26,49 @@ type Act =
   | { tur: 'matn'; ms: number }
   | { tur: 'yozuv'; i: number }
   | { tur: 'uzunlik'; i: number; ms: number }
+  | { tur: 'kesim'; i: number; ms: number }
   | { tur: 'bol'; i: number; ichida: number }
   | { tur: 'ikkila'; i: number }
   | { tur: 'qoy'; i: number; ms: number }
   | { tur: 'sur'; i: number; surilish: number }
-  | { tur: 'chet'; i: number; tomon: 'chap' | 'ong'; surilish: number };
+  | { tur: 'chet'; i: number; tomon: 'chap' | 'ong'; surilish: number }
+  | { tur: 'tashla'; ms: number }
+  | { tur: 'yolakQosh'; kind: TrackKind }
+  | { tur: 'yolakOchir'; i: number }
+  | { tur: 'magnit' };
 
-/** `ochil`: the editor leaves (saving) and opens the project again, its log taking the writes kept since the start. */
-type Step = { tur: 'qil'; side: Side; act: Act } | { tur: 'saqla' | 'esh' | 'qaytar' | 'takrorla' | 'qayta' | 'ochil'; side: Side };
+/** A field no timeline edit sets, as another screen writes it. */
+type Field = { maydon: 'nom' | 'skript'; qiymat: string } | { maydon: 'kanalId'; qiymat: string | null };
 
-/** An operation as the model holds it: its clips by tag. */
-type ModelOp =
-  | { tur: 'ochir'; teglar: string[]; yopib: boolean }
-  | { tur: 'kochir'; teglar: string[]; vaqt: number }
-  | { tur: 'kes'; teg: string; tomon: 'chap' | 'ong'; surilish: number }
-  | { tur: 'tezlik'; teg: string; tezlik: number }
-  | { tur: 'matn'; teg: string; ms: number; yolak: string }
-  | { tur: 'yozuv'; teg: string; matn: string }
-  | { tur: 'nomli'; teglar: string[]; qil: (l: ProjectDoc, idlar: string[]) => ProjectDoc };
+type Step = { tur: 'qil'; act: Act } | { tur: 'yoz'; field: Field } | { tur: 'saqla' | 'qaytar' | 'takrorla' };
+
+/** An operation as the model holds it: the edit run on the clips its tags name in the model's project. */
+interface ModelOp {
+  teglar: string[];
+  qil: (l: ProjectDoc, idlar: string[]) => ProjectDoc;
+}
 
 /** What tells a clip apart whatever id it has: its text before "|". */
 const tagOf = (k: Clip): string => k.matn.split('|')[0];
-const ownerOf = (tag: string): Side => (tag.startsWith('A') ? 'A' : 'B');
-const idsOf = (l: ProjectDoc, teglar: readonly string[]) => l.kliplar.filter((k) => teglar.includes(tagOf(k))).map((k) => k.id);
-const idOf = (l: ProjectDoc, teg: string) => idsOf(l, [teg])[0] ?? '';
-
-/**
- * The text on the track the editor put it on (named; the editor's add made it when the model holds
- * none) when that is free at its span, else on the first free text track, else on a new one named
- * as the editor names its second one.
- */
-function modelAdd(l: ProjectDoc, teg: string, ms: number, yolak: string): ProjectDoc {
-  const r = addTextClip(l, teg, ms, 'oddiy', yolak);
-  if (!r.id) return l;
-  const klip = r.loyiha.kliplar.find((k) => k.id === r.id)!;
-  const free = (yolakId: string) =>
-    !isTrackLocked(l, yolakId) && !l.kliplar.some((k) => k.yolakId === yolakId && spansOverlap(klip.boshlanish, clipEnd(klip), k.boshlanish, clipEnd(k)));
-  const named = l.yolaklar.find((y) => y.nom === yolak && y.tur === 'matn');
-  if (named && free(named.id)) return { ...l, kliplar: [...l.kliplar, { ...klip, yolakId: named.id }], keyingiId: r.loyiha.keyingiId };
-  // Taken: the first free text track, else a new one named as the editor names its second one.
-  const soni = l.yolaklar.filter((y) => y.tur === 'matn').length;
-  if (named) return addTextClip(l, teg, ms, 'oddiy', `${named.nom.replace(/ \d+$/, '')} ${soni + 1}`).loyiha;
-  const hisob = new IdCounter(r.loyiha.keyingiId);
-  const { yolaklar, yolak: yangi } = insertTrack(l, hisob, 'matn', yolak);
-  return { ...l, yolaklar, kliplar: [...l.kliplar, { ...klip, yolakId: yangi.id }], keyingiId: hisob.keyingi };
-}
+const idOf = (l: ProjectDoc, teg: string) => l.kliplar.find((k) => tagOf(k) === teg)?.id ?? '';
 
 function modelApply(l: ProjectDoc, op: ModelOp): ProjectDoc {
-  switch (op.tur) {
-    case 'ochir':
-      return deleteClips(l, idsOf(l, op.teglar), op.yopib);
-    case 'kochir':
-      return moveMainTrackClips(l, idsOf(l, op.teglar), op.vaqt);
-    case 'kes':
-      return trimMainTrackClip(l, idOf(l, op.teg), op.tomon, op.surilish);
-    case 'tezlik':
-      return setClipSpeed(l, idOf(l, op.teg), op.tezlik);
-    case 'matn':
-      return modelAdd(l, op.teg, op.ms, op.yolak);
-    case 'yozuv':
-      return setClipText(l, idOf(l, op.teg), op.matn);
-    case 'nomli': {
-      const idlar = op.teglar.map((t) => idOf(l, t));
-      return idlar.includes('') ? l : op.qil(l, idlar);
-    }
-  }
+  const idlar = op.teglar.map((t) => idOf(l, t));
+  return idlar.includes('') ? l : op.qil(l, idlar);
 }
 
-/** A project as the model compares it: each clip by tag with its place, and the lanes of the other tracks. */
+/** A project as the model compares it: each clip by tag with its place, the tracks by kind, name and clips, and the fields. */
 function shape(l: ProjectDoc) {
   const asosiy = getMainVideoTrack(l)?.id;
   const kliplar = l.kliplar
     .map((k) => ({ teg: k.matn, asosiy: k.yolakId === asosiy, boshlanish: k.boshlanish, davomiylik: k.davomiylik, tezlik: k.tezlik, kesim: k.kesim }))
     .sort((a, b) => a.teg.localeCompare(b.teg) || a.boshlanish - b.boshlanish || a.davomiylik - b.davomiylik);
-  const yolaklar = l.yolaklar
-    .filter((y) => y.id !== asosiy)
-    .map((y) => l.kliplar.filter((k) => k.yolakId === y.id).map(tagOf).sort().join(','))
-    .filter((s) => s !== '')
-    .sort();
-  return { kliplar, yolaklar };
+  const yolaklar = l.yolaklar.map((y) => `${y.tur}:${y.nom}:${l.kliplar.filter((k) => k.yolakId === y.id).map(tagOf).sort().join(',')}`);
+  return { kliplar, yolaklar, magnit: l.magnit, nom: l.nom, kanalId: l.kanalId, skript: l.skript };
 }
+
+/** The content of a state, its id counter aside (it only ever goes up, past every state's ids). */
+const content = (l: ProjectDoc) => ({ ...l, keyingiId: 0 });
 
 const baseArb = fc
   .record({
@@ -122,280 +79,127 @@ const baseArb = fc
     let t = 0;
     const kliplar: Clip[] = r.sahnalar.map((s, i) => {
       t += s.teshik * 500;
-      const k = video(`k${i + 1}`, t, s.uzunlik * 500, { matn: `${i % 2 === 0 ? 'A' : 'B'}s${i + 1}` });
+      const k = video(`k${i + 1}`, t, s.uzunlik * 500, { matn: `s${i + 1}`, manbaUzunlik: 10_000 });
       t += s.uzunlik * 500;
       return k;
     });
-    r.yozuvlar.forEach((s, i) => kliplar.push(matn(`k${i + 10}`, s * 1000, 800, { matn: `${i % 2 === 0 ? 'A' : 'B'}y${i + 10}` })));
-    return doc({ magnit: true, kliplar, keyingiId: 20 });
+    r.yozuvlar.forEach((s, i) => kliplar.push(matn(`k${i + 10}`, s * 1000, 800, { matn: `y${i + 10}` })));
+    return doc({ magnit: true, kliplar, keyingiId: 20, nom: 'Loyiha', skript: '' });
   });
 
-const sideArb = fc.constantFrom<Side>('A', 'B');
+const half = (min: number, max: number) => fc.integer({ min, max }).map((x) => x * 500);
+const side = fc.constantFrom<'chap' | 'ong'>('chap', 'ong');
 const actArb: fc.Arbitrary<Act> = fc.oneof(
   fc.record({ tur: fc.constant('ochir' as const), i: fc.nat(4), yopib: fc.boolean() }),
-  fc.record({ tur: fc.constant('kochir' as const), i: fc.nat(4), vaqt: fc.integer({ min: 0, max: 40 }).map((x) => x * 500) }),
-  fc.record({ tur: fc.constant('kes' as const), i: fc.nat(4), tomon: fc.constantFrom<'chap' | 'ong'>('chap', 'ong'), surilish: fc.integer({ min: -3, max: 3 }).map((x) => x * 500) }),
+  fc.record({ tur: fc.constant('kochir' as const), i: fc.nat(4), vaqt: half(0, 40) }),
+  fc.record({ tur: fc.constant('kes' as const), i: fc.nat(4), tomon: side, surilish: half(-3, 3) }),
   fc.record({ tur: fc.constant('tezlik' as const), i: fc.nat(4), tezlik: fc.constantFrom(0.5, 1, 2) }),
   fc.record({ tur: fc.constant('matn' as const), ms: fc.integer({ min: 0, max: 10 }).map((x) => x * 1000) }),
   fc.record({ tur: fc.constant('yozuv' as const), i: fc.nat(4) }),
-  fc.record({ tur: fc.constant('uzunlik' as const), i: fc.nat(4), ms: fc.integer({ min: 1, max: 8 }).map((x) => x * 500) }),
+  fc.record({ tur: fc.constant('uzunlik' as const), i: fc.nat(4), ms: half(1, 8) }),
+  fc.record({ tur: fc.constant('kesim' as const), i: fc.nat(4), ms: half(0, 8) }),
   fc.record({ tur: fc.constant('bol' as const), i: fc.nat(4), ichida: fc.integer({ min: 1, max: 5 }).map((x) => x * 250) }),
   fc.record({ tur: fc.constant('ikkila' as const), i: fc.nat(4) }),
-  fc.record({ tur: fc.constant('qoy' as const), i: fc.nat(4), ms: fc.integer({ min: 0, max: 30 }).map((x) => x * 500) }),
-  fc.record({ tur: fc.constant('sur' as const), i: fc.nat(4), surilish: fc.integer({ min: -4, max: 4 }).map((x) => x * 500) }),
-  fc.record({ tur: fc.constant('chet' as const), i: fc.nat(4), tomon: fc.constantFrom<'chap' | 'ong'>('chap', 'ong'), surilish: fc.integer({ min: -2, max: 2 }).map((x) => x * 250) }),
+  fc.record({ tur: fc.constant('qoy' as const), i: fc.nat(4), ms: half(0, 30) }),
+  fc.record({ tur: fc.constant('sur' as const), i: fc.nat(4), surilish: half(-4, 4) }),
+  fc.record({ tur: fc.constant('chet' as const), i: fc.nat(4), tomon: side, surilish: fc.integer({ min: -2, max: 2 }).map((x) => x * 250) }),
+  fc.record({ tur: fc.constant('tashla' as const), ms: half(0, 20) }),
+  fc.record({ tur: fc.constant('yolakQosh' as const), kind: fc.constantFrom<TrackKind>('matn', 'video', 'ovoz') }),
+  fc.record({ tur: fc.constant('yolakOchir' as const), i: fc.nat(4) }),
+  fc.record({ tur: fc.constant('magnit' as const) }),
+);
+const fieldArb: fc.Arbitrary<Field> = fc.oneof(
+  fc.record({ maydon: fc.constant('nom' as const), qiymat: fc.constantFrom('Birinchi', 'Ikkinchi', 'Uchinchi') }),
+  fc.record({ maydon: fc.constant('skript' as const), qiymat: fc.constantFrom('# Reja', '# Reja\n\nMatn', '') }),
+  fc.record({ maydon: fc.constant('kanalId' as const), qiymat: fc.constantFrom('kanal-1', 'kanal-2', null) }),
 );
 const stepArb: fc.Arbitrary<Step> = fc.oneof(
-  { weight: 4, arbitrary: fc.record({ tur: fc.constant('qil' as const), side: sideArb, act: actArb }) },
-  { weight: 3, arbitrary: fc.record({ tur: fc.constantFrom('saqla' as const, 'esh' as const), side: sideArb }) },
-  { weight: 2, arbitrary: fc.record({ tur: fc.constantFrom('qaytar' as const, 'takrorla' as const), side: sideArb }) },
-  { weight: 1, arbitrary: fc.record({ tur: fc.constantFrom('qayta' as const, 'ochil' as const), side: sideArb }) },
+  { weight: 5, arbitrary: fc.record({ tur: fc.constant('qil' as const), act: actArb }) },
+  { weight: 2, arbitrary: fc.record({ tur: fc.constant('yoz' as const), field: fieldArb }) },
+  { weight: 3, arbitrary: fc.record({ tur: fc.constantFrom('saqla' as const, 'qaytar' as const, 'takrorla' as const) }) },
 );
 
 interface Entry {
   op: ModelOp;
-  egasi: Side;
-  /** Switched on in its editor, and as its editor last wrote it. */
+  /** Switched on in the editor, and as the editor last wrote it. */
   faol: boolean;
   yozilgan: boolean;
 }
 
-interface Editor {
-  tarix: EditHistory;
-  /** A's history with the log unbounded, given the same acts, undos and redos. */
-  golib?: EditHistory;
-  /** How many writes the editor has heard (or made). */
-  eshitgan: number;
-  /** Its steps not written yet, in order, and its own undo and redo stacks (entries of the model). */
-  yozilmagan: Entry[];
-  ortga: Entry[];
-  oldinga: Entry[];
-}
-
-/**
- * `chegara`: the bound on A's log (the production one when not given). With a small one only A undoes
- * and redoes: B's undo of a step A folded away is merged field by field, as the table below shows.
- */
-function run(base: ProjectDoc, steps: Step[], chegara?: number): void {
-  const bound = (side: Side) => (side === 'A' ? chegara : undefined);
-  let stored = base;
-  /** Every write: the project it left and what it carried. */
-  const writes: { loyiha: ProjectDoc; yuk: JurnalYuki | null }[] = [{ loyiha: base, yuk: null }];
-  /** The model's log: the operations in the order their writes landed. */
-  const landed: Entry[] = [];
-  const ed: Record<Side, Editor> = {
-    A: { tarix: newEditHistory(base), golib: chegara === undefined ? undefined : newEditHistory(base), eshitgan: 0, yozilmagan: [], ortga: [], oldinga: [] },
-    B: { tarix: newEditHistory(base), eshitgan: 0, yozilmagan: [], ortga: [], oldinga: [] },
-  };
-  let n = 0;
-  /** The model as `side` holds it (its own switches as they are now), or as stored. */
-  const fold = (entries: Entry[], side?: Side) =>
-    entries.reduce((l, e) => ((e.egasi === side ? e.faol : e.yozilgan) ? modelApply(l, e.op) : l), base);
-  const trace: string[] = [];
-
-  const check = (where: string) => {
-    expect(shape(stored), `${where}: the stored project\n${trace.join('\n')}`).toEqual(shape(fold(landed)));
-    for (const side of ['A', 'B'] as const) {
-      const e = ed[side];
-      if (e.eshitgan !== writes.length - 1) continue;
-      expect(shape(e.tarix.joriy), `${where}: ${side}'s present\n${trace.join('\n')}`).toEqual(shape(fold([...landed, ...e.yozilmagan], side)));
-      if (!e.golib) continue;
-      // The id counter goes past every state the history holds, and one redone out of the log's reach holds other ids.
-      expect({ ...e.tarix.joriy, keyingiId: 0 }, `${where}: ${side}'s present as unbounded\n${trace.join('\n')}`).toEqual({ ...e.golib.joriy, keyingiId: 0 });
-      // The folded log still stands for the stored project: the next write is heard as operations.
-      expect({ ...storedOf(e.tarix.jurnal!), keyingiId: 0 }, `${where}: ${side}'s log\n${trace.join('\n')}`).toEqual({ ...stored, keyingiId: 0 });
-    }
-  };
-
-  const hear = (side: Side) => {
-    const e = ed[side];
-    if (e.eshitgan === writes.length - 1) return;
-    const missed = writes.slice(e.eshitgan + 1);
-    const yuklar = missed.every((w) => w.yuk) ? missed.map((w) => w.yuk!) : [];
-    e.tarix = layElsewhere(e.tarix, writes[e.eshitgan].loyiha, stored, yuklar, bound(side)).tarix;
-    if (e.golib) e.golib = layElsewhere(e.golib, writes[e.eshitgan].loyiha, stored, yuklar).tarix;
-    e.eshitgan = writes.length - 1;
-    inReach(side);
-  };
-  /** The model's undo and redo kept to the own steps the log still holds. */
-  const inReach = (side: Side) => {
-    const e = ed[side];
-    const j = e.tarix.jurnal!;
-    // Only a bounded log takes steps out of reach: an editor's own steps stay its to undo.
-    if (bound(side) === undefined) return;
-    e.ortga = e.ortga.slice(e.ortga.length - j.ortga.length);
-    if (j.oldinga.length === 0) e.oldinga = [];
-  };
-  const save = (side: Side) => {
-    hear(side);
-    const e = ed[side];
-    const yuk = writeLoad(e.tarix);
-    // What the file and the event give back are fresh copies.
-    stored = structuredClone(e.tarix.joriy);
-    writes.push({ loyiha: stored, yuk: yuk && (JSON.parse(JSON.stringify(yuk)) as JurnalYuki) });
-    e.tarix = markStored(e.tarix, stored, yuk, bound(side));
-    if (e.golib) e.golib = markStored(e.golib, stored, writeLoad(e.golib));
-    e.eshitgan = writes.length - 1;
-    inReach(side);
-    landed.push(...e.yozilmagan);
-    e.yozilmagan = [];
-    for (const x of landed) if (x.egasi === side) x.yozilgan = x.faol;
-  };
-
-  const act = (side: Side, a: Act) => {
-    const e = ed[side];
-    const l = e.tarix.joriy;
-    const asosiy = getMainVideoTrack(l)?.id;
-    // A split or a copy holds its clip's tag twice: only a clip whose tag is its own is acted on.
-    const unique = (k: Clip) => l.kliplar.filter((x) => tagOf(x) === tagOf(k)).length === 1;
-    const own = (pick: (k: Clip) => boolean) => l.kliplar.filter((k) => ownerOf(tagOf(k)) === side && unique(k) && pick(k));
-    const nth = (pick: (k: Clip) => boolean, i: number) => {
-      const ks = own(pick);
-      return ks.length === 0 ? undefined : ks[i % ks.length];
-    };
-    let amal: Amal | undefined;
-    let op: ModelOp | undefined;
-    let next = l;
-    if (a.tur === 'ochir') {
-      const k = nth(() => true, a.i);
-      if (!k) return;
-      amal = { tur: 'ochir', idlar: [k.id], yopib: a.yopib };
-      op = { tur: 'ochir', teglar: [tagOf(k)], yopib: a.yopib };
-    } else if (a.tur === 'kochir') {
-      const k = nth((x) => x.yolakId === asosiy, a.i);
-      if (!k) return;
-      amal = { tur: 'kochir', idlar: [k.id], vaqt: a.vaqt };
-      op = { tur: 'kochir', teglar: [tagOf(k)], vaqt: a.vaqt };
-    } else if (a.tur === 'kes') {
-      const k = nth((x) => x.yolakId === asosiy, a.i);
-      if (!k) return;
-      amal = { tur: 'kes', id: k.id, tomon: a.tomon, surilish: a.surilish };
-      op = { tur: 'kes', teg: tagOf(k), tomon: a.tomon, surilish: a.surilish };
-    } else if (a.tur === 'tezlik') {
-      const k = nth((x) => x.yolakId === asosiy, a.i);
-      if (!k) return;
-      amal = { tur: 'tezlik', id: k.id, tezlik: a.tezlik };
-      op = { tur: 'tezlik', teg: tagOf(k), tezlik: a.tezlik };
-    } else if (a.tur === 'matn') {
-      const teg = `${side}t${++n}`;
-      const r = addTextAtPlayhead(l, teg, a.ms, 'oddiy', teg);
-      next = r.loyiha;
-      const klip = next.kliplar.find((k) => k.id === r.id);
-      op = { tur: 'matn', teg, ms: a.ms, yolak: next.yolaklar.find((y) => y.id === klip?.yolakId)?.nom ?? '' };
-    } else if (a.tur !== 'yozuv') {
-      const named = namedAct(l, a, (pick) => nth(pick, a.i), asosiy);
-      if (!named) return;
-      ({ amal } = named);
-      op = { tur: 'nomli', teglar: named.teglar, qil: named.qil };
-    } else {
-      const k = nth((x) => x.turi === 'matn', a.i);
-      if (!k) return;
-      const yangi = `${tagOf(k)}|${++n}`;
-      next = setClipText(l, k.id, yangi);
-      op = { tur: 'yozuv', teg: tagOf(k), matn: yangi };
-    }
-    if (amal) next = applyNamed(l, amal);
-    const t = pushEditHistory(e.tarix, next, amal);
-    if (t === e.tarix) return;
-    e.tarix = t;
-    if (e.golib) e.golib = pushEditHistory(e.golib, next, amal);
-    const entry: Entry = { op, egasi: side, faol: true, yozilgan: false };
-    e.yozilmagan.push(entry);
-    e.ortga.push(entry);
-    e.oldinga = [];
-  };
-
-  for (const s of steps) {
-    const e = ed[s.side];
-    trace.push(s.tur === 'qil' ? `${s.side} ${JSON.stringify(s.act)}` : `${s.side} ${s.tur}`);
-    if (s.tur === 'qil') act(s.side, s.act);
-    else if (s.tur === 'saqla') save(s.side);
-    else if (s.tur === 'esh') hear(s.side);
-    else if (s.tur === 'qayta') {
-      // Both editors leave (saving) and the project is opened again: new histories on what is stored.
-      save(s.side);
-      save(s.side === 'A' ? 'B' : 'A');
-      for (const side of ['A', 'B'] as const) {
-        const l = structuredClone(stored);
-        ed[side] = { tarix: newEditHistory(l), golib: ed[side].golib && newEditHistory(l), eshitgan: writes.length - 1, yozilmagan: [], ortga: [], oldinga: [] };
-      }
-    }
-    else if (s.tur === 'ochil') {
-      // The program keeps every write's account here: the editor's log takes them all from the first project.
-      save(s.side);
-      const l = structuredClone(stored);
-      const yuklar = writes.slice(1).map((w) => w.yuk);
-      let t = newEditHistory(l);
-      if (yuklar.every((y) => y !== null)) t = withWrittenBefore(t, writes[0].loyiha, yuklar as JurnalYuki[], bound(s.side));
-      ed[s.side] = { tarix: t, golib: ed[s.side].golib && newEditHistory(l), eshitgan: writes.length - 1, yozilmagan: [], ortga: [], oldinga: [] };
-    }
-    else if (s.tur === 'qaytar' && e.ortga.length > 0) {
-      e.tarix = undoEdit(e.tarix);
-      if (e.golib) e.golib = undoEdit(e.golib);
-      const entry = e.ortga.pop()!;
-      entry.faol = false;
-      e.oldinga.unshift(entry);
-    } else if (s.tur === 'takrorla' && e.oldinga.length > 0) {
-      e.tarix = redoEdit(e.tarix);
-      if (e.golib) e.golib = redoEdit(e.golib);
-      const entry = e.oldinga.shift()!;
-      entry.faol = true;
-      e.ortga.push(entry);
-    }
-    check(trace[trace.length - 1]);
-  }
-  save('A');
-  save('B');
-  hear('A');
-  check('the end');
-}
-
-/**
- * An act of the editor's that it records as a named edit: the edit with the ids in the present, and
- * the model's with the same clips by tag (the copied clip's data as the editor copied it).
- */
-function namedAct(
-  l: ProjectDoc,
-  a: Extract<Act, { tur: 'uzunlik' | 'bol' | 'ikkila' | 'qoy' | 'sur' | 'chet' }>,
-  pick: (f: (k: Clip) => boolean) => Clip | undefined,
-  asosiy: string | undefined,
-): { amal: Amal; teglar: string[]; qil: (l: ProjectDoc, idlar: string[]) => ProjectDoc } | null {
+/** An act the editor records as a named operation: the operation with the ids in the present, and the model's edit of the same clips by tag. */
+function actOf(l: ProjectDoc, a: Act, n: number): { amal?: Amal; next?: ProjectDoc; op: ModelOp } | null {
+  const asosiy = getMainVideoTrack(l)?.id;
   const onMain = (k: Clip) => k.yolakId === asosiy;
+  // A split or a copy holds its clip's tag twice: only a clip whose tag is its own is acted on.
+  const unique = (k: Clip) => l.kliplar.filter((x) => tagOf(x) === tagOf(k)).length === 1;
+  const nth = (pick: (k: Clip) => boolean, i: number) => {
+    const ks = l.kliplar.filter((k) => unique(k) && pick(k));
+    return ks.length === 0 ? undefined : ks[i % ks.length];
+  };
+  const byTag = (k: Clip | undefined, amal: (id: string) => Amal, qil: (m: ProjectDoc, id: string) => ProjectDoc) =>
+    k ? { amal: amal(k.id), op: { teglar: [tagOf(k)], qil: (m: ProjectDoc, [id]: string[]) => qil(m, id) } } : null;
   switch (a.tur) {
-    case 'uzunlik': {
-      const k = pick(onMain);
-      return k ? { amal: named('uzunlik', k.id, a.ms), teglar: [tagOf(k)], qil: (m, [id]) => namedEdits.uzunlik(m, id, a.ms) } : null;
-    }
-    case 'bol': {
-      const k = pick((x) => x.davomiylik > a.ichida);
-      return k ? { amal: named('bol', k.id, a.ichida, [k.id]), teglar: [tagOf(k)], qil: (m, [id]) => namedEdits.bol(m, id, a.ichida, [id]) } : null;
-    }
-    case 'ikkila': {
-      const k = pick(onMain);
-      return k ? { amal: named('ikkila', [k.id]), teglar: [tagOf(k)], qil: (m, [id]) => namedEdits.ikkila(m, [id]) } : null;
-    }
+    case 'ochir':
+      return byTag(nth(() => true, a.i), (id) => ({ tur: 'ochir', idlar: [id], yopib: a.yopib }), (m, id) => deleteClips(m, [id], a.yopib));
+    case 'kochir':
+      return byTag(nth(onMain, a.i), (id) => ({ tur: 'kochir', idlar: [id], vaqt: a.vaqt }), (m, id) => moveMainTrackClips(m, [id], a.vaqt));
+    case 'kes':
+      return byTag(nth(onMain, a.i), (id) => ({ tur: 'kes', id, tomon: a.tomon, surilish: a.surilish }), (m, id) => trimMainTrackClip(m, id, a.tomon, a.surilish));
+    case 'tezlik':
+      return byTag(nth(onMain, a.i), (id) => ({ tur: 'tezlik', id, tezlik: a.tezlik }), (m, id) => setClipSpeed(m, id, a.tezlik));
+    case 'uzunlik':
+      return byTag(nth(onMain, a.i), (id) => named('uzunlik', id, a.ms), (m, id) => namedEdits.uzunlik(m, id, a.ms));
+    case 'kesim':
+      return byTag(nth(onMain, a.i), (id) => named('kesim', id, a.ms), (m, id) => namedEdits.kesim(m, id, a.ms));
+    case 'bol':
+      return byTag(nth((k) => k.davomiylik > a.ichida, a.i), (id) => named('bol', id, a.ichida, [id]), (m, id) => namedEdits.bol(m, id, a.ichida, [id]));
+    case 'ikkila':
+      return byTag(nth(onMain, a.i), (id) => named('ikkila', [id]), (m, id) => namedEdits.ikkila(m, [id]));
+    case 'sur':
+      return byTag(nth((k) => k.turi === 'matn', a.i), (id) => named('sur', [id], a.surilish, id, null), (m, id) => namedEdits.sur(m, [id], a.surilish, id, null));
+    case 'chet':
+      return byTag(nth((k) => k.turi === 'matn', a.i), (id) => named('chet', id, a.tomon, a.surilish), (m, id) => namedEdits.chet(m, id, a.tomon, a.surilish));
     case 'qoy': {
-      // A scene clip: the copy names its track by id, which the model's tracks share only for the main one.
-      const k = pick(onMain);
+      // The clipboard holds the clip as it was copied, its track named by id (the main track's is stable).
+      const k = nth(onMain, a.i);
       const bufer = k && copyClips(l, [k.id]);
-      return bufer ? { amal: named('qoy', bufer, a.ms), teglar: [], qil: (m) => namedEdits.qoy(m, bufer, a.ms) } : null;
+      return bufer ? { amal: named('qoy', bufer, a.ms), op: { teglar: [], qil: (m) => namedEdits.qoy(m, bufer, a.ms) } } : null;
     }
-    case 'sur': {
-      const k = pick((x) => x.turi === 'matn');
-      return k ? { amal: named('sur', [k.id], a.surilish, k.id, null), teglar: [tagOf(k)], qil: (m, [id]) => moveOnItsTrack(m, id, a.surilish) } : null;
+    case 'tashla': {
+      const yuk: DropPayload = { tur: 'element', turi: 'matn', element: 'oddiy', matn: `d${n}`, sozlama: {}, uzunlik: 800, yolakNomi: 'Tashlangan' };
+      return { amal: named('tashla', yuk, null, a.ms, 'Yangi', 'Yozuv', 'Shakl'), op: { teglar: [], qil: (m) => namedEdits.tashla(m, yuk, null, a.ms, 'Yangi', 'Yozuv', 'Shakl') } };
     }
-    case 'chet': {
-      const k = pick((x) => x.turi === 'matn');
-      return k ? { amal: named('chet', k.id, a.tomon, a.surilish), teglar: [tagOf(k)], qil: (m, [id]) => namedEdits.chet(m, id, a.tomon, a.surilish) } : null;
+    case 'yolakQosh': {
+      const nom = `Yo'lak ${n}`;
+      return { amal: named('yolakQosh', a.kind, nom), op: { teglar: [], qil: (m) => namedEdits.yolakQosh(m, a.kind, nom) } };
+    }
+    case 'yolakOchir': {
+      // A track the editor added, by its name (the model's track of that name is the same one).
+      const own = l.yolaklar.filter((y) => y.nom.startsWith("Yo'lak "));
+      const y = own.length === 0 ? undefined : own[a.i % own.length];
+      if (!y) return null;
+      return { amal: named('yolakOchir', y.id), op: { teglar: [], qil: (m) => { const t = m.yolaklar.find((x) => x.nom === y.nom); return t ? namedEdits.yolakOchir(m, t.id) : m; } } };
+    }
+    case 'magnit':
+      return { amal: named('magnit', !l.magnit), op: { teglar: [], qil: (m) => namedEdits.magnit(m, !l.magnit) } };
+    case 'matn': {
+      const teg = `t${n}`;
+      return { next: addTextAtPlayhead(l, teg, a.ms, 'oddiy', 'Yozuv').loyiha, op: { teglar: [], qil: (m) => addTextAtPlayhead(m, teg, a.ms, 'oddiy', 'Yozuv').loyiha } };
+    }
+    case 'yozuv': {
+      // A change of the text typed in the inspector: no named operation, the step is its change.
+      const k = nth((x) => x.turi === 'matn', a.i);
+      if (!k) return null;
+      const yangi = `${tagOf(k)}|${n}`;
+      return { next: setClipText(l, k.id, yangi), op: { teglar: [tagOf(k)], qil: (m, [id]) => setClipText(m, id, yangi) } };
     }
   }
 }
 
-/** A move along the clip's own track. */
-const moveOnItsTrack = (l: ProjectDoc, id: string, surilish: number) => namedEdits.sur(l, [id], surilish, id, null);
-
-/** A named operation as the editor runs it. */
-function applyNamed(l: ProjectDoc, a: Amal): ProjectDoc {
+/** The editor's present as it is made: a named operation run, or the edit's own project. */
+function applied(l: ProjectDoc, r: { amal?: Amal; next?: ProjectDoc }): ProjectDoc {
+  const a = r.amal;
+  if (!a) return r.next!;
   switch (a.tur) {
     case 'ochir':
       return deleteClips(l, a.idlar, a.yopib);
@@ -412,90 +216,87 @@ function applyNamed(l: ProjectDoc, a: Amal): ProjectDoc {
   }
 }
 
-describe('two editors of one project end as their operations folded in the order their writes landed', () => {
-  it('the stored project and each editor that heard the last write hold the model, through undos and redos', () => {
-    fc.assert(fc.property(baseArb, fc.array(stepArb, { minLength: 2, maxLength: 16 }), (base, steps) => run(base, steps)), { numRuns: 300 });
-  }, 60_000);
+function run(base: ProjectDoc, steps: Step[]): void {
+  let tarix: EditHistory = newEditHistory(base);
+  /** The stored project, and the one the editor last saw stored (the base of a change from elsewhere). */
+  let stored = base;
+  let korilgan = base;
+  /** The latest field writes: the model's start. */
+  let fields: Partial<ProjectDoc> = {};
+  const entries: Entry[] = [];
+  let ortga: Entry[] = [];
+  let oldinga: Entry[] = [];
+  let n = 0;
+  const trace: string[] = [];
+  const fold = (on: (e: Entry) => boolean) => entries.reduce((l, e) => (on(e) ? modelApply(l, e.op) : l), { ...base, ...fields });
 
-  it("with A's log folded down to a few written steps, A's present is the unbounded log's and its undo and redo in reach the model's", () => {
-    const onlyAUndoes = fc.array(stepArb, { minLength: 2, maxLength: 24 }).map((ss) => ss.filter((s) => s.side === 'A' || !['qaytar', 'takrorla'].includes(s.tur)));
-    fc.assert(fc.property(baseArb, onlyAUndoes, fc.integer({ min: 0, max: 3 }), (base, steps, chegara) => run(base, steps, chegara)), { numRuns: 300 });
-  }, 60_000);
-});
-
-describe('texts added at one spot in two editors, found by the property test', () => {
-  const scenes = [video('k1', 0, 1000, { matn: 'As1' }), video('k2', 1000, 1000, { matn: 'Bs2' })];
-  const add = (side: Side, ms: number): Step => ({ tur: 'qil', side, act: { tur: 'matn', ms } });
-  const save = (side: Side): Step => ({ tur: 'saqla', side });
-  const cases: [string, Clip[], Step[]][] = [
-    // A's add pushed off B's lane takes a new track whose id A's next add already gave its own track.
-    ['a pushed text takes a track id no later step of its editor holds', [], [add('B', 0), add('A', 1000), add('A', 3000), add('B', 6000), save('B'), save('A')]],
-    // B's next add goes on the free "Yozuv 2" the pushed text made, as the editor's own add would.
-    ['the track of a pushed text is named as the second one', [], [add('A', 1000), add('B', 0), save('A'), save('B'), add('B', 3000)]],
-    // B's track, added after A's write landed, comes below A's: B's later add takes A's free lane first.
-    ['a track added after another editor\'s comes after it', [matn('k10', 0, 800, { matn: 'Ay10' })], [add('B', 0), add('A', 1000), add('A', 0), save('A'), add('B', 3000)]],
-  ];
-
-  it.each(cases)('%s', (_, texts, steps) => run(doc({ magnit: true, kliplar: [...scenes, ...texts], keyingiId: 20 }), steps));
-});
-
-describe("another page's undo of a step this editor folded away", () => {
-  const base = doc({
-    magnit: true,
-    kliplar: [video('k1', 0, 1000, { matn: 'As1' }), video('k2', 1000, 1000, { matn: 'Bs2' }), video('k3', 2000, 1000, { matn: 'As3' }), matn('k10', 0, 800, { matn: 'Ay10' })],
-    keyingiId: 20,
-  });
-  const cases: [string, Amal][] = [
-    ['a speed change', { tur: 'tezlik', id: 'k2', tezlik: 2 }],
-    ['a ripple delete', { tur: 'ochir', idlar: ['k2'], yopib: true }],
-    ['a main-track move', { tur: 'kochir', idlar: ['k2'], vaqt: 0 }],
-    ['a main-track trim', { tur: 'kes', id: 'k2', tomon: 'ong', surilish: -500 }],
-  ];
-  const content = (l: ProjectDoc) => ({ ...l, keyingiId: 0 });
-  const written = (t: EditHistory) => {
-    const yuk = JSON.parse(JSON.stringify(writeLoad(t))) as JurnalYuki;
-    const loyiha = structuredClone(t.joriy);
-    return { loyiha, yuk, tarix: markStored(t, loyiha, yuk) };
+  const check = (where: string) => {
+    const at = `${where}\n${trace.join('\n')}`;
+    expect(shape(tarix.joriy), `${at}: the present`).toEqual(shape(fold((e) => e.faol)));
+    expect(shape(stored), `${at}: the stored project`).toEqual(shape(fold((e) => e.yozilgan)));
+    // The log of the editor's own operations folds to its present and to every state its undo and redo reach.
+    const s = statesOf(tarix.jurnal);
+    expect(content(s.joriy), `${at}: the log's present`).toEqual(content(tarix.joriy));
+    const past = tarix.oldingi.slice(tarix.oldingi.length - s.oldingi.length);
+    expect(s.oldingi.map(content), `${at}: the log's past`).toEqual(past.map(content));
+    expect(s.keyingi.map(content), `${at}: the log's future`).toEqual(tarix.keyingi.slice(0, s.keyingi.length).map(content));
   };
 
-  it.each(cases)('%s undone elsewhere arrives as a change whose step is unknown, merged field by field, and the editor goes on in operations', (_, amal) => {
-    let b = pushEditHistory(newEditHistory(base), applyNamed(base, amal), amal);
-    const w1 = written(b);
-    b = w1.tarix;
-    // A folds B's step away at once (a bound of no written steps), then edits a text of its own.
-    let a = layElsewhere(newEditHistory(base), base, w1.loyiha, [w1.yuk], 0).tarix;
-    expect(a.jurnal!.qadamlar).toEqual([]);
-    a = pushEditHistory(a, setClipText(a.joriy, 'k10', 'Ay10|1'));
-    const unbounded = pushEditHistory(layElsewhere(newEditHistory(base), base, w1.loyiha, [w1.yuk]).tarix, setClipText(w1.loyiha, 'k10', 'Ay10|1'));
+  for (const s of steps) {
+    trace.push(JSON.stringify(s));
+    if (s.tur === 'qil') {
+      const r = actOf(tarix.joriy, s.act, ++n);
+      if (!r) continue;
+      const t = pushEditHistory(tarix, applied(tarix.joriy, r), r.amal);
+      if (t === tarix) continue;
+      tarix = t;
+      const entry: Entry = { op: r.op, faol: true, yozilgan: false };
+      entries.push(entry);
+      ortga.push(entry);
+      // The steps undone before stay off for good (one written switched on stays in what is stored).
+      oldinga = [];
+    } else if (s.tur === 'yoz') {
+      // Another screen lays its field onto the project as stored; the editor hears the write.
+      fields = { ...fields, [s.field.maydon]: s.field.qiymat };
+      stored = structuredClone({ ...stored, [s.field.maydon]: s.field.qiymat });
+      const r = layElsewhere(tarix, korilgan, stored);
+      expect(r.ziddiyat).toEqual([]);
+      tarix = r.tarix;
+      korilgan = stored;
+    } else if (s.tur === 'saqla') {
+      // What the file gives back is a fresh copy.
+      stored = structuredClone(tarix.joriy);
+      tarix = markStored(tarix, stored);
+      korilgan = stored;
+      for (const e of entries) e.yozilgan = e.faol;
+    } else if (s.tur === 'qaytar' && ortga.length > 0) {
+      tarix = undoEdit(tarix);
+      const e = ortga.pop()!;
+      e.faol = false;
+      oldinga.unshift(e);
+    } else if (s.tur === 'takrorla' && oldinga.length > 0) {
+      tarix = redoEdit(tarix);
+      const e = oldinga.shift()!;
+      e.faol = true;
+      ortga.push(e);
+    }
+    check(trace[trace.length - 1]);
+  }
+}
 
-    const w2 = written(undoEdit(b));
-    expect(w2.yuk.faol).toEqual([[w1.yuk.qadamlar[0].id, false]]);
-    const r = layElsewhere(a, w1.loyiha, w2.loyiha, [w2.yuk], 0);
-    const expected = setClipText(w2.loyiha, 'k10', 'Ay10|1');
-    expect(r.ziddiyat).toEqual([]);
-    expect(r.tarix.jurnal!.asos).toBe(w2.loyiha);
-    expect(content(r.tarix.joriy)).toEqual(content(expected));
-    expect(content(r.tarix.joriy)).toEqual(content(layElsewhere(unbounded, w1.loyiha, w2.loyiha, [w2.yuk]).tarix.joriy));
-    // A's own edit is still undone alone.
-    expect(content(undoEdit(r.tarix).joriy)).toEqual(content(w2.loyiha));
+describe("one editor's undo is exact over its own operations, with the other screens' field writes between them", () => {
+  it('the present, every undo and redo, the stored project and the log are the model after every step', () => {
+    fc.assert(fc.property(baseArb, fc.array(stepArb, { minLength: 2, maxLength: 24 }), (base, steps) => run(base, steps)), { numRuns: 300 });
+  }, 120_000);
 
-    // A's next write is heard by B as operations, and both hold what is stored.
-    const w3 = written(r.tarix);
-    const heard = layElsewhere(w2.tarix, w2.loyiha, w3.loyiha, [w3.yuk]).tarix;
-    expect(heard.jurnal!.qadamlar.map((q) => q.id)).toContain(w3.yuk.qadamlar[0].id);
-    expect(content(heard.joriy)).toEqual(content(expected));
-    expect(content(w3.loyiha)).toEqual(content(expected));
-  });
-});
-
-describe('an editor that opens after the other has written', () => {
-  const scenes = [video('k1', 0, 1000, { matn: 'As1' }), video('k2', 1000, 1000, { matn: 'Bs2' }), video('k3', 2000, 1000, { matn: 'As3' }), video('k4', 3000, 1000, { matn: 'Bs4' })];
-  const q = (side: Side, act: Act): Step => ({ tur: 'qil', side, act });
-  const s = (tur: Exclude<Step['tur'], 'qil'>, side: Side): Step => ({ tur, side });
+  const scenes = [video('k1', 0, 1000, { matn: 's1' }), video('k2', 1000, 1000, { matn: 's2' }), video('k3', 2000, 1000, { matn: 's3' }), matn('k10', 0, 800, { matn: 'y10' })];
+  const q = (act: Act): Step => ({ tur: 'qil', act });
+  const s = (tur: 'saqla' | 'qaytar' | 'takrorla'): Step => ({ tur });
+  const yoz = (field: Field): Step => ({ tur: 'yoz', field });
   const cases: [string, Step[]][] = [
-    // A drags its scene past the end; B opens, ripple-deletes a scene of its own; A undoes; B undoes.
-    ['undoes its own delete after the other undid a move written before it opened', [q('A', { tur: 'kochir', i: 0, vaqt: 5000 }), s('saqla', 'A'), s('ochil', 'B'), q('B', { tur: 'ochir', i: 1, yopib: true }), s('saqla', 'B'), s('esh', 'A'), s('qaytar', 'A'), s('saqla', 'A'), s('esh', 'B'), s('qaytar', 'B')]],
-    ['keeps the other\'s length change when it undoes a split of its own', [q('A', { tur: 'uzunlik', i: 0, ms: 500 }), s('saqla', 'A'), s('ochil', 'B'), q('B', { tur: 'bol', i: 0, ichida: 250 }), s('saqla', 'B'), s('esh', 'A'), s('qaytar', 'A'), s('saqla', 'A'), s('esh', 'B'), s('qaytar', 'B')]],
+    ['a ripple delete undone after a save and a renamed card keeps the new name', [q({ tur: 'ochir', i: 1, yopib: true }), s('saqla'), yoz({ maydon: 'nom', qiymat: 'Yangi nom' }), s('qaytar'), s('saqla'), s('takrorla')]],
+    ['a split and a copy of its half undone one by one around a script run', [q({ tur: 'bol', i: 2, ichida: 500 }), q({ tur: 'ikkila', i: 0 }), yoz({ maydon: 'skript', qiymat: '# Reja' }), s('qaytar'), s('saqla'), s('qaytar'), s('takrorla'), s('takrorla')]],
+    ['a text on a new track and the magnet switched off, undone past a channel picked elsewhere', [q({ tur: 'yolakQosh', kind: 'matn' }), q({ tur: 'matn', ms: 0 }), q({ tur: 'magnit' }), yoz({ maydon: 'kanalId', qiymat: 'kanal-1' }), s('qaytar'), s('qaytar'), s('qaytar'), s('saqla')]],
   ];
-  it.each(cases)('%s', (_, steps) => run(doc({ magnit: true, kliplar: scenes, keyingiId: 20 }), steps));
+  it.each(cases)('%s', (_, steps) => run(doc({ magnit: true, kliplar: scenes, keyingiId: 20, nom: 'Loyiha', skript: '' }), steps));
 });
