@@ -26,6 +26,8 @@ interface ModelFake {
   /** Pieces written to the connection so far, and whether the client hung up before the end. */
   sent: number;
   abandoned: boolean;
+  /** When set, awaited before each chunk after the first, with the chunks sent so far. */
+  hold?: (sent: number) => Promise<void>;
 }
 
 async function startModelFake(): Promise<{ fake: ModelFake; close: () => Promise<void> }> {
@@ -39,18 +41,22 @@ async function startModelFake(): Promise<{ fake: ModelFake; close: () => Promise
     const { pieces, size, gapMs } = fake.plan;
     res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': String(pieces * size) });
     res.flushHeaders();
-    const timer = setInterval(() => {
+    let closed = false;
+    const next = () => {
+      if (closed) return;
       const piece = Buffer.alloc(size, fake.sent % 256);
       fake.sent += 1;
       if (fake.sent === pieces) {
-        clearInterval(timer);
         res.end(piece);
-      } else {
-        res.write(piece);
+        return;
       }
-    }, gapMs);
+      res.write(piece);
+      if (fake.hold) void fake.hold(fake.sent).then(() => setTimeout(next, gapMs), () => res.destroy());
+      else setTimeout(next, gapMs);
+    };
+    setTimeout(next, gapMs);
     res.on('close', () => {
-      clearInterval(timer);
+      closed = true;
       if (fake.sent < pieces) fake.abandoned = true;
     });
   });
@@ -72,9 +78,16 @@ const test = lumivarTest.extend<{ modelFake: ModelFake }>({
 test('the model download sends its byte totals on the channel, in order, before its answer', async ({ lumivar, modelFake, page }) => {
   modelFake.plan = { pieces: 6, size: 4096, gapMs: 300 };
   await openWithClient(page, lumivar.manzil);
+  // Each chunk goes out once the page holds the total of the one before, and 300 ms after it: never
+  // two in one read, and each past the reports' interval, however loaded the machine.
+  modelFake.hold = (sent) =>
+    expect
+      .poll(() => page.evaluate(() => (globalThis as { tartib?: unknown[] }).tartib?.length ?? 0), { timeout: 60_000 })
+      .toBeGreaterThanOrEqual(sent);
 
   const tartib = await page.evaluate(async () => {
     const tartib: unknown[] = [];
+    (globalThis as { tartib?: unknown[] }).tartib = tartib;
     await buyruqlar.invokeModelYukla((baytlar) => tartib.push(baytlar)).then(
       (javob) => tartib.push({ javob }),
       (xato: unknown) => tartib.push({ xato: buyruqlar.errorText(xato) }),

@@ -12,6 +12,7 @@
 #include "host/oynalar.hpp"
 #include "host/papkalar_xdg.hpp"
 #include "host/qismlar.hpp"
+#include "host/sahifa_kutuvi.hpp"
 #include "host/server.hpp"
 #include "host/varaqlar.hpp"
 #include "kalit/sirlar_libsecret.hpp"
@@ -36,12 +37,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <exception>
-#include <map>
 #include <sstream>
 #include <memory>
 #include <mutex>
@@ -141,39 +140,6 @@ private:
     std::mutex mu_;
     std::deque<Chaqiruv> navbat_;
     bool yopiq_ = false;
-};
-
-// The pages asked to save before the exit ("oyna:yopilmoqda"), by window label: how many of that
-// window's sockets have yet to answer "oyna:yopishga_tayyor".
-class SahifaKutuvi {
-public:
-    void sora(const std::map<std::string, std::size_t>& soralganlar) {
-        std::lock_guard lock(mu_);
-        qolgan_ = soralganlar;
-        faol_ = true;
-    }
-    void tayyor(const std::string& label) {
-        std::lock_guard lock(mu_);
-        if (!faol_) return;
-        if (auto it = qolgan_.find(label); it != qolgan_.end() && it->second > 0) --it->second;
-        cv_.notify_all();
-    }
-    // Until every asked page has answered, or `oxiri`.
-    void kut(std::chrono::steady_clock::time_point oxiri) {
-        std::unique_lock lock(mu_);
-        cv_.wait_until(lock, oxiri, [this] {
-            for (const auto& [label, n] : qolgan_)
-                if (n > 0) return false;
-            return true;
-        });
-        faol_ = false;
-    }
-
-private:
-    std::mutex mu_;
-    std::condition_variable cv_;
-    std::map<std::string, std::size_t> qolgan_;
-    bool faol_ = false;
 };
 
 void chaqir(Ilova& ilova, Chaqiruv chaqiruv) {
@@ -355,10 +321,9 @@ void signal_chiqishi(Dastur& d) {
     const auto oxiri = soralgan + kChiqishChegarasi;
     chiqish_qoriqchisi(oxiri);
     d.kirish.saral([&d](const Chaqiruv& c) { return hujjat_yozuvimi(d.ilova, c.buyruq); });
-    std::map<std::string, std::size_t> soralganlar;
-    for (const char* label : {"main", "yordamchi"})
-        soralganlar[label] = d.server->oyna_olayi(label, "oyna:yopilmoqda", nullptr);
-    d.sahifalar.sora(soralganlar);
+    d.sahifalar.sora({"main", "yordamchi"}, [&d](const std::string& label, const SahifaKutuvi::Sanoq& sanoq) {
+        d.server->oyna_olayi(label, "oyna:yopilmoqda", nullptr, sanoq);
+    });
     d.sahifalar.kut(oxiri);
     d.ilova.ijrochi->asosiy([&d, soralgan] { d.chiqish(soralgan); });
 }

@@ -174,7 +174,8 @@ bool Server::Ichki::royxatga_ol(const std::shared_ptr<WsSeans>& s) {
     return true;
 }
 
-std::size_t Server::Ichki::olay(const std::string* label, const std::string& nom, const json& yuk) {
+std::size_t Server::Ichki::olay(const std::string* label, const std::string& nom, const json& yuk,
+                                const std::function<void(std::size_t)>& sanoq) {
     std::vector<std::shared_ptr<WsSeans>> tinglovchilar;
     {
         std::lock_guard lock(ulanishlar_mu);
@@ -182,6 +183,7 @@ std::size_t Server::Ichki::olay(const std::string* label, const std::string& nom
             if (auto s = w.lock(); s && (!label || s->oyna().label == *label) && s->tinglaydimi(nom))
                 tinglovchilar.push_back(std::move(s));
     }
+    if (sanoq) sanoq(tinglovchilar.size());
     if (tinglovchilar.empty()) return 0;
     const std::string kadr = sim_matni({{"olay", nom}, {"yuk", yuk}});
     for (const auto& s : tinglovchilar) s->yoz({kadr});
@@ -219,8 +221,9 @@ std::string Server::oyna_qosh(std::string label, std::optional<std::string> yord
 
 void Server::olay(const std::string& nom, const json& yuk) { ichki_->olay(nullptr, nom, yuk); }
 
-std::size_t Server::oyna_olayi(const std::string& label, const std::string& nom, const json& yuk) {
-    return ichki_->olay(&label, nom, yuk);
+std::size_t Server::oyna_olayi(const std::string& label, const std::string& nom, const json& yuk,
+                               const std::function<void(std::size_t)>& sanoq) {
+    return ichki_->olay(&label, nom, yuk, sanoq);
 }
 
 void Server::oyna_buyrugi_ornat(OynaBuyrugi ishlovchi) {

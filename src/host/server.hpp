@@ -87,8 +87,10 @@ public:
     // Sends an event to every socket (of every window) that listens to its name.
     void olay(const std::string& nom, const json& yuk);
     // The same, to the sockets of the windows with this label only (drag-and-drop, a window closing);
-    // answers how many sockets it went to.
-    std::size_t oyna_olayi(const std::string& label, const std::string& nom, const json& yuk);
+    // answers how many sockets it went to. `sanoq`, when given, is told that number before any of
+    // them is sent the event.
+    std::size_t oyna_olayi(const std::string& label, const std::string& nom, const json& yuk,
+                           const std::function<void(std::size_t)>& sanoq = {});
 
     // Set by the window host; without one, a window command has nothing to change and answers null.
     void oyna_buyrugi_ornat(OynaBuyrugi ishlovchi);

@@ -122,7 +122,8 @@ struct Server::Ichki {
     // Runs an admitted call: the host's own commands here, the program's through the dispatch hook.
     void bajar(const Oyna& oyna, Chaqiruv chaqiruv, WsSeans* soket);
 
-    std::size_t olay(const std::string* label, const std::string& nom, const json& yuk);
+    std::size_t olay(const std::string* label, const std::string& nom, const json& yuk,
+                     const std::function<void(std::size_t)>& sanoq = {});
 };
 
 // Starts serving one accepted connection.

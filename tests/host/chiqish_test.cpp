@@ -1,7 +1,9 @@
 // The program's exit, asked by SIGTERM or SIGINT: the document writes that came whole, on the socket
 // and over HTTP, land in their order before the process ends, and the process ends within the exit's
-// bound even when a write waits for a document another program holds.
+// bound even when a write waits for a document another program holds. Its wait for the pages it asked
+// to save ends once every asked page has answered, also when a page answers before the ask returns.
 #include "host/dastur.hpp"
+#include "host/sahifa_kutuvi.hpp"
 #include "host/sinov_mijozi.hpp"
 #include "lib/temp_dir.hpp"
 #include "support/hujjat_ushlagichi.hpp"
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -30,6 +33,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using lumivar::host::SahifaKutuvi;
 using json = nlohmann::json;
 using namespace std::chrono_literals;
 using Soat = std::chrono::steady_clock;
@@ -254,6 +258,68 @@ TEST(Chiqish, TheProgramEndsWithinTheBoundOfTheSignalWhileTheMainExecutorIsHeldA
     const auto tugadi = tugashini_kut(a, Soat::now());
     ASSERT_TRUE(tugadi) << "the program did not end";
     EXPECT_LT(*tugadi, kChiqishChegarasi + kYuklamaUchun);
+}
+
+// One window's pages: how many listen, how many answer inside the send (as a page whose save has
+// nothing to write may, before the sender has returned), and how many answer after it.
+struct SoxtaOyna {
+    std::size_t soketlar = 0;
+    std::size_t darhol = 0;
+    std::size_t keyin = 0;
+};
+
+// Sends as the server does: the count first, then the event to each socket in turn.
+SahifaKutuvi::Yuboruvchi soxta_sahifalar(SahifaKutuvi& kutuvi, const std::map<std::string, SoxtaOyna>& oynalar) {
+    return [&kutuvi, &oynalar](const std::string& label, const SahifaKutuvi::Sanoq& sanoq) {
+        const auto it = oynalar.find(label);
+        const SoxtaOyna oyna = it == oynalar.end() ? SoxtaOyna{} : it->second;
+        sanoq(oyna.soketlar);
+        for (std::size_t i = 0; i < oyna.darhol; ++i) kutuvi.tayyor(label);
+    };
+}
+
+TEST(SahifaKutuvi, TheWaitEndsOnceEveryAskedPageHasAnsweredThoseAnsweringInsideTheAskIncluded) {
+    struct Holat {
+        const char* nomi;
+        std::map<std::string, SoxtaOyna> oynalar;
+        bool hammasi;
+    };
+    for (const Holat& h : std::vector<Holat>{
+             {"one page answering at once", {{"main", {1, 1, 0}}}, true},
+             {"every page of both windows at once", {{"main", {2, 2, 0}}, {"yordamchi", {1, 1, 0}}}, true},
+             {"one at once, one after", {{"main", {2, 1, 1}}}, true},
+             {"at once in one window, after in the other", {{"main", {1, 1, 0}}, {"yordamchi", {1, 0, 1}}}, true},
+             {"no page listens", {}, true},
+             {"one of two never answers", {{"main", {2, 1, 0}}}, false},
+             {"the other window's page never answers", {{"main", {1, 1, 0}}, {"yordamchi", {1, 0, 0}}}, false},
+         }) {
+        SCOPED_TRACE(h.nomi);
+        SahifaKutuvi kutuvi;
+        kutuvi.sora({"main", "yordamchi"}, soxta_sahifalar(kutuvi, h.oynalar));
+        for (const auto& [label, oyna] : h.oynalar)
+            for (std::size_t i = 0; i < oyna.keyin; ++i) kutuvi.tayyor(label);
+        // A bound already passed: the wait only says whether every page has answered.
+        EXPECT_EQ(kutuvi.kut(Soat::now()), h.hammasi);
+    }
+}
+
+TEST(SahifaKutuvi, AnAnswerNobodyAskedForDoesNotStandForAnAskedPage) {
+    SahifaKutuvi kutuvi;
+    const std::map<std::string, SoxtaOyna> oynalar = {{"main", {1, 0, 0}}, {"yordamchi", {1, 0, 0}}};
+    kutuvi.tayyor("main");  // a window's own close, answered before the exit asked
+    kutuvi.sora({"main", "yordamchi"}, soxta_sahifalar(kutuvi, oynalar));
+    kutuvi.tayyor("yordamchi");
+    kutuvi.tayyor("yordamchi");  // the same window twice does not answer for the other
+    EXPECT_FALSE(kutuvi.kut(Soat::now()));
+}
+
+TEST(SahifaKutuvi, TheWaitWakesOnTheLastAnswer) {
+    SahifaKutuvi kutuvi;
+    const std::map<std::string, SoxtaOyna> oynalar = {{"main", {1, 0, 0}}};
+    kutuvi.sora({"main", "yordamchi"}, soxta_sahifalar(kutuvi, oynalar));
+    std::jthread sahifa([&kutuvi] { kutuvi.tayyor("main"); });
+    // The bound only keeps a fault from hanging the run: the wait ends on the answer.
+    EXPECT_TRUE(kutuvi.kut(Soat::now() + 10min));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <regex>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -1049,7 +1050,12 @@ TEST_F(ServerTest, EventsGoOnlyToSocketsListeningToThem) {
     tingla(b, 3, "oyna:tashlash");
 
     server->olay("kalit-otdi", 2);
-    server->oyna_olayi("yordamchi", "oyna:tashlash", {{"tur", "tashlandi"}});
+    // The count a caller is told before the event goes is the number of sockets it goes to.
+    std::vector<std::size_t> sanoqlar;
+    const auto sana = [&sanoqlar](std::size_t n) { sanoqlar.push_back(n); };
+    EXPECT_EQ(server->oyna_olayi("yordamchi", "oyna:tashlash", {{"tur", "tashlandi"}}, sana), 1u);
+    EXPECT_EQ(server->oyna_olayi("yordamchi", "hech-kim-tinglamaydi", nullptr, sana), 0u);
+    EXPECT_EQ(sanoqlar, (std::vector<std::size_t>{1, 0}));
     server->olay("belgi", nullptr);
     EXPECT_EQ(a.oqi_json(), json({{"olay", "kalit-otdi"}, {"yuk", 2}}));
     EXPECT_EQ(a.oqi_json(), json({{"olay", "belgi"}, {"yuk", nullptr}}));

@@ -109,12 +109,15 @@ struct SinovServer::Ichki {
         http::write_header(soket, yozuvchi, xatolik);
         if (xatolik) return false;
         if (req.method() == http::verb::head) return true;
-        const std::size_t hajm = javob.bolak_oraligi.count() > 0 ? std::max<std::size_t>(javob.bolak_hajmi, 1)
-                                                                 : std::max<std::size_t>(javob.tana.size(), 1);
+        const bool bolaklab = javob.bolak_oraligi.count() > 0 || javob.bolak_yuborildi;
+        const std::size_t hajm = bolaklab ? std::max<std::size_t>(javob.bolak_hajmi, 1)
+                                          : std::max<std::size_t>(javob.tana.size(), 1);
         for (std::size_t i = 0; i < javob.tana.size(); i += hajm) {
             if (javob.bolak_oraligi.count() > 0 && !kut(javob.bolak_oraligi)) return false;
-            net::write(soket, net::buffer(javob.tana.data() + i, std::min(hajm, javob.tana.size() - i)), xatolik);
+            const std::size_t n = std::min(hajm, javob.tana.size() - i);
+            net::write(soket, net::buffer(javob.tana.data() + i, n), xatolik);
             if (xatolik) return false;
+            if (javob.bolak_yuborildi) javob.bolak_yuborildi(i + n);
         }
         return true;
     }

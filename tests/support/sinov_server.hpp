@@ -36,6 +36,9 @@ struct Javob {
     // Content-Length still announces the whole body.
     std::chrono::milliseconds bolak_oraligi{0};
     std::size_t bolak_hajmi = 1;
+    // When set, the body goes out in chunks of `bolak_hajmi` bytes, and after each chunk the server
+    // calls this with the bytes sent so far; the next chunk waits for it to return.
+    std::function<void(std::size_t)> bolak_yuborildi;
     // No Content-Length: the body ends when the server closes the connection.
     bool uzunliksiz = false;
 };

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -221,27 +224,43 @@ TEST(HttpAgent, TransportFailuresCarryCurlsDescription) {
 }
 
 TEST(HttpAgent, StreamsOnlyTheFinalBodyInPieces) {
+    // The server sends each chunk only once the caller has been handed the one before, so no two
+    // chunks can reach the caller in one read however loaded the machine.
+    struct Olingan {
+        std::mutex mu;
+        std::condition_variable cv;
+        std::size_t baytlar = 0;
+    };
+    auto olingan = std::make_shared<Olingan>();
     SinovServer server;
     Javob yonaltirish = yonaltir(302, "/fayl");
     yonaltirish.tana = "bu yonaltirishning o'z tanasi";
     server.yol("/eski", yonaltirish);
-    server.yol("/fayl", Javob{.tana = "0123456789", .bolak_oraligi = 5ms, .bolak_hajmi = 3});
+    server.yol("/fayl", Javob{.tana = "0123456789", .bolak_hajmi = 3, .bolak_yuborildi = [olingan](std::size_t yuborilgan) {
+                                  std::unique_lock lock(olingan->mu);
+                                  // The bound only keeps a fault from holding the server forever.
+                                  olingan->cv.wait_for(lock, 1min, [&] { return olingan->baytlar >= yuborilgan; });
+                              }});
+    server.yol("/uzun", Javob{.tana = "0123456789", .bolak_oraligi = 5ms, .bolak_hajmi = 3});
 
     std::string yigilgan;
     int bolaklar = 0;
     const auto javob = tarmoq::new_http_agent(10).sorov({.url = server.manzil("/eski")}, [&](std::string_view bolak) {
+        std::lock_guard lock(olingan->mu);
         yigilgan.append(bolak);
         ++bolaklar;
+        olingan->baytlar += bolak.size();
+        olingan->cv.notify_all();
         return true;
     });
     ASSERT_TRUE(javob.has_value()) << javob.error();
     EXPECT_EQ(javob->status, 200);
     EXPECT_EQ(javob->tana, "");
     EXPECT_EQ(yigilgan, "0123456789");
-    EXPECT_GT(bolaklar, 1);
+    EXPECT_GE(bolaklar, 4) << "the four chunks the server sent one by one";
 
     const auto toxtatildi =
-        tarmoq::new_http_agent(10).sorov({.url = server.manzil("/fayl")}, [](std::string_view) { return false; });
+        tarmoq::new_http_agent(10).sorov({.url = server.manzil("/uzun")}, [](std::string_view) { return false; });
     EXPECT_FALSE(toxtatildi.has_value());
 }
 

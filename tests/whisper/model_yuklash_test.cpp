@@ -11,8 +11,11 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace lumivar {
@@ -65,25 +68,41 @@ protected:
     fs::path papka = d / "whisper";
     BekorHisob bekor;
     std::vector<std::uint64_t> hisobotlar;
+    std::mutex hisobot_mu;
+    std::condition_variable hisobot_cv;
 
     ModelSinovi() { fs::create_directories(papka); }
 
     // The download of `manba`'s bytes from the fake, proved against `sha256`.
     Natija<> yukla(const std::string& sha256, std::optional<std::uint64_t> bosh_joy = std::nullopt) {
-        return w::model_yuklash(papka, bosh_joy, bekor, {server.manzil(kYol), sha256},
-                                [this](std::uint64_t n) { hisobotlar.push_back(n); });
+        return w::model_yuklash(papka, bosh_joy, bekor, {server.manzil(kYol), sha256}, [this](std::uint64_t n) {
+            std::lock_guard lock(hisobot_mu);
+            hisobotlar.push_back(n);
+            hisobot_cv.notify_all();
+        });
+    }
+    // For the fake's chunks: the next chunk goes out only once these bytes have been reported, so that
+    // two chunks never reach the download together however loaded the machine.
+    std::function<void(std::size_t)> hisobotdan_keyin() {
+        return [this](std::size_t yuborilgan) {
+            std::unique_lock lock(hisobot_mu);
+            // The bound only keeps a fault from holding the fake forever.
+            hisobot_cv.wait_for(lock, 1min, [&] { return !hisobotlar.empty() && hisobotlar.back() >= yuborilgan; });
+        };
     }
 };
 
 TEST_F(ModelSinovi, AProvedDownloadTakesTheModelsNameAndReportsItsBytesOnTheWay) {
     const std::string model = namuna(3000);
-    server.yol(kYol, bolaklab(model, 1000, 400ms));
+    sinov::Javob javob = bolaklab(model, 1000, 400ms);
+    javob.bolak_yuborildi = hisobotdan_keyin();
+    server.yol(kYol, javob);
 
     ASSERT_TRUE(yukla(sha256_hex(model))) << "download failed";
 
     EXPECT_EQ(read_bytes(papka / "ggml-small-q5_1.bin"), model);
     EXPECT_EQ(entries(papka), std::set<std::string>{"ggml-small-q5_1.bin"});
-    // Each piece came more than 200 ms after the last report; the final total follows the proof.
+    // Each chunk came alone, more than 200 ms after the last report; the final total follows the proof.
     EXPECT_EQ(hisobotlar, (std::vector<std::uint64_t>{1000, 2000, 3000, 3000}));
     ASSERT_EQ(server.sorovlar().size(), 1u);
     EXPECT_EQ(server.sorovlar()[0].usul, "GET");
@@ -307,7 +326,7 @@ protected:
     }
     // The one settlement of a call, once it has come.
     static test::Hodisa javobi(const test::JavobchiDublyori& j) {
-        EXPECT_TRUE(j.kut(10s));
+        EXPECT_TRUE(j.kut(2min)) << "only against a hang";
         return j.yagona_javob();
     }
     static nlohmann::json kanal() { return {{"__kanal", 4}}; }
@@ -350,8 +369,35 @@ TEST_F(ModelBuyruqlari, StatusCountsOnlyAFileOfExactlyTheModelsSize) {
 
 TEST_F(ModelBuyruqlari, TheDownloadCreatesTheWhisperFolderAndSendsItsProgressBeforeTheAnswer) {
     // The fake cannot serve the published model, so the real command ends at the digest proof.
-    server.yol(kYol, bolaklab(namuna(4000), 1000, 300ms));
+    // Each chunk goes out once the one before has been reported on the channel, so that no two arrive
+    // together however loaded the machine; the pause keeps it past the reports' own interval.
+    struct Kanal {
+        std::mutex mu;
+        std::shared_ptr<test::JavobchiDublyori> j;
+    };
+    auto kanal_kuzatuvi = std::make_shared<Kanal>();
+    sinov::Javob bolaklar = bolaklab(namuna(4000), 1000, 300ms);
+    bolaklar.bolak_yuborildi = [kanal_kuzatuvi](std::size_t yuborilgan) {
+        auto yetdi = [&] {
+            std::shared_ptr<test::JavobchiDublyori> j;
+            {
+                std::lock_guard lock(kanal_kuzatuvi->mu);
+                j = kanal_kuzatuvi->j;
+            }
+            if (!j) return false;
+            for (const auto& h : j->hodisalar())
+                if (h.tur == test::Hodisa::kanal && h.qiymat == yuborilgan) return true;
+            return false;
+        };
+        const auto oxiri = std::chrono::steady_clock::now() + 1min;  // only against a hang
+        while (!yetdi() && std::chrono::steady_clock::now() < oxiri) std::this_thread::sleep_for(5ms);
+    };
+    server.yol(kYol, bolaklar);
     auto j = yubor("model_yukla", {{"kanal", kanal()}});
+    {
+        std::lock_guard lock(kanal_kuzatuvi->mu);
+        kanal_kuzatuvi->j = j;
+    }
     auto javob = javobi(*j);
 
     EXPECT_EQ(javob.tur, test::Hodisa::rad);

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -198,7 +200,8 @@ TEST_F(YangilikFayl, ABodyCutShortIsReportedAndItsWorkingFileRemoved) {
 
     std::vector<std::string> korilgan;
     std::thread uzish([&] {
-        for (const auto muddat = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < muddat;) {
+        // The bound only keeps a fault from holding the test: the loop ends once the body has begun.
+        for (const auto muddat = std::chrono::steady_clock::now() + 1min; std::chrono::steady_clock::now() < muddat;) {
             korilgan = ishchi_fayllar(papka);
             std::error_code ec;
             if (!korilgan.empty() && fs::file_size(papka / korilgan[0], ec) > 0 && !ec) break;
@@ -242,7 +245,21 @@ TEST_F(YangilikFayl, ADownloadPastTheSizeLimitStopsAndLeavesNothing) {
 TEST_F(YangilikFayl, TwoDownloadsOfOneAddressAtOnceWriteSeparateFilesAndBothEndWhole) {
     fs::create_directories(papka);
     const std::string video = namuna(20'000);
-    server.yol("/v.mp4", bolaklab(video, 1000, 20ms));  // about 0.4 s each
+    // Each download holds after its first chunk until both working files have been seen at once, so
+    // that the two overlap however the machine's load spreads them.
+    struct Korish {
+        std::mutex mu;
+        std::condition_variable cv;
+        bool ikkalasi = false;
+    };
+    auto korish = std::make_shared<Korish>();
+    sinov::Javob javob = bolaklab(video, 1000, 20ms);
+    javob.bolak_yuborildi = [korish](std::size_t yuborilgan) {
+        if (yuborilgan != 1000) return;
+        std::unique_lock lock(korish->mu);
+        korish->cv.wait_for(lock, 1min, [&] { return korish->ikkalasi; });  // the bound only against a hang
+    };
+    server.yol("/v.mp4", javob);
     const fs::path yol = papka / "v.mp4";
 
     std::atomic<bool> tugadi = false;
@@ -250,6 +267,11 @@ TEST_F(YangilikFayl, TwoDownloadsOfOneAddressAtOnceWriteSeparateFilesAndBothEndW
     std::thread kuzatuvchi([&] {
         while (!tugadi) {
             eng_kop = std::max(eng_kop, ishchi_fayllar(papka).size());
+            if (eng_kop >= 2) {
+                std::lock_guard lock(korish->mu);
+                korish->ikkalasi = true;
+                korish->cv.notify_all();
+            }
             std::this_thread::sleep_for(5ms);
         }
     });

@@ -117,7 +117,10 @@ describe('the shared sound decoding', () => {
   });
 });
 
-/** The decoded samples made while `ish` runs that are not closed 300 ms after it ends. */
+/**
+ * The decoded samples made while `ish` runs that are not closed once it has ended: those still open
+ * 300 ms after it, and then for as long as a loaded machine may take to close them.
+ */
 async function samplesLeftOpen(ish: () => Promise<void>): Promise<number> {
   const ochiq = new Set<WeakKey>();
   const ruyxat = vi.spyOn(FinalizationRegistry.prototype, 'register').mockImplementation((_, qiymat, belgi) => {
@@ -127,6 +130,8 @@ async function samplesLeftOpen(ish: () => Promise<void>): Promise<number> {
   try {
     await ish();
     await new Promise((r) => setTimeout(r, 300));
+    // The bound only keeps a leak from holding the run: a closed file's samples close as its work ends.
+    for (const oxiri = Date.now() + 30_000; ochiq.size > 0 && Date.now() < oxiri; ) await new Promise((r) => setTimeout(r, 10));
     return ochiq.size;
   } finally {
     ruyxat.mockRestore();
