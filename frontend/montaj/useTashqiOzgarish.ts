@@ -7,6 +7,7 @@ import { useEffect, useMemo, useRef } from 'react';
 import { invokeLoyihaAmallari } from '../kopruk/buyruqlar/loyiha';
 import { isStaleBase, watchDocument, type DocumentWatch } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
+import { draftDocumentName, putDraft } from '../ui/qoralama';
 import { sameContent } from '../project/tenglik';
 import { projectDocument } from '../project/yozuv';
 import type { ProjectDoc } from '../project/turlar';
@@ -140,7 +141,10 @@ export function useChangesWrittenElsewhere(
             isStored: (loyiha) => sameContent(loyiha, korilgan.current),
             leave: () => {
               const { loyiha, yuk } = hozir();
-              if (!sameContent(loyiha, korilgan.current)) watch.current?.saveNow(loyiha, carriedText(yuk));
+              if (sameContent(loyiha, korilgan.current)) return;
+              // Kept in the page's storage for the next page, whatever its size; sent too where it fits.
+              putDraft({ tur: 'loyiha', args: { papka }, nom: draftDocumentName(papka, 'loyiha.json'), asos: watch.current?.known() ?? null, base: korilgan.current, mine: loyiha });
+              watch.current?.saveNow(loyiha, carriedText(yuk));
             },
           }
         : null,
