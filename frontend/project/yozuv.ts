@@ -124,8 +124,11 @@ export const projectDraftKind: DraftKind = {
   access: ({ papka }) => projectDocument(papka!) as DocumentAccess<unknown>,
   merge: (b, m, s) => {
     const [base, mine, now] = [b, m, s] as ProjectDoc[];
+    const laid = ownChanges(base!, mine!)(now!);
+    // A change the project holds already (its write landed as the page went) is no conflict.
+    if (laid === now) return now;
     if (!sameContent(timeline(base!), timeline(mine!)) && !sameContent(timeline(base!), timeline(now!))) throw new Error(uiText('qoralama.qoyilmadi'));
-    return ownChanges(base!, mine!)(now!);
+    return laid;
   },
 };
 
