@@ -49,6 +49,8 @@ export interface ProjectHold {
   isStored: (loyiha: ProjectDoc) => boolean;
   /** The page is going: sends the write of the present project unless it is stored, waiting for nothing. */
   leave: () => void;
+  /** Keeps the present project as the page's draft until it is stored. */
+  keep: () => void;
 }
 
 export function useChangesWrittenElsewhere(
@@ -70,6 +72,10 @@ export function useChangesWrittenElsewhere(
     const matn = yuk === null ? undefined : JSON.stringify(yuk);
     return matn !== undefined && matn.length <= carriedLimit ? matn : undefined;
   };
+  // What is not stored yet stays in the page's storage as a draft (none once stored): a large project's
+  // draft written only as a tab closes may not reach the storage before its process ends.
+  const keepDraft = (loyiha: ProjectDoc) =>
+    putDraft({ tur: 'loyiha', args: { papka }, nom: draftDocumentName(papka, 'loyiha.json'), asos: watch.current?.known() ?? null, base: korilgan.current, mine: loyiha });
   const boshla = (): DocumentWatch<ProjectDoc> =>
     (watch.current = watchDocument(projectDocument(papka), (next, _versiya, amallar) => {
       const yuklar = amallar.map(parseLoad);
@@ -135,15 +141,17 @@ export function useChangesWrittenElsewhere(
                 }
               }
               korilgan.current = yozildi;
+              keepDraft(hozir().loyiha);
               saqlandi(yozildi, yuk);
               return yozildi;
             },
             isStored: (loyiha) => sameContent(loyiha, korilgan.current),
+            keep: () => keepDraft(hozir().loyiha),
             leave: () => {
               const { loyiha, yuk } = hozir();
               if (sameContent(loyiha, korilgan.current)) return;
               // Kept in the page's storage for the next page, whatever its size; sent too where it fits.
-              putDraft({ tur: 'loyiha', args: { papka }, nom: draftDocumentName(papka, 'loyiha.json'), asos: watch.current?.known() ?? null, base: korilgan.current, mine: loyiha });
+              keepDraft(loyiha);
               watch.current?.saveNow(loyiha, carriedText(yuk));
             },
           }

@@ -45,6 +45,25 @@ export interface DraftKind {
 export type DraftStorage = Pick<Storage, 'getItem' | 'setItem' | 'removeItem' | 'key' | 'length'>;
 
 const pageId = `${Date.now().toString(36)}-${Math.random().toString(36).slice(2, 10)}`;
+const pageLock = (page: string) => `${draftPrefix}${page}`;
+
+// A page holds a lock for as long as it lives: the drafts of a live page (kept while its saves wait)
+// are its own to write, and only those of pages that went are handed over.
+let holding = false;
+export function holdPageLock(): void {
+  if (holding) return;
+  holding = true;
+  void globalThis.navigator?.locks?.request(pageLock(pageId), () => new Promise<never>(() => {})).catch(() => {});
+}
+
+async function livePages(): Promise<Set<string>> {
+  try {
+    const q = await globalThis.navigator?.locks?.query();
+    return new Set((q?.held ?? []).map((l) => l.name ?? ''));
+  } catch {
+    return new Set();
+  }
+}
 
 function storage(): DraftStorage | null {
   try {
@@ -115,6 +134,7 @@ export function putDraft(
   s: DraftStorage | null = storage(),
 ): boolean {
   if (s === null) return false;
+  holdPageLock();
   const key = keyOf(pageId, d.tur, d.args);
   const base = encodeBase(d.base, d.mine);
   if (base === '=') {
@@ -141,7 +161,7 @@ function keys(s: DraftStorage): string[] {
   return out;
 }
 
-/** Whether any draft waits to be handed over. */
+/** Whether any draft waits to be handed over (perhaps a live page's, which is left to it). */
 export function draftsWaiting(s: DraftStorage | null = storage()): boolean {
   return s !== null && keys(s).length > 0;
 }
@@ -166,14 +186,16 @@ function readDraft(s: DraftStorage, k: string): Draft | null {
 export type DraftOutcome = { tur: 'yozildi' | 'kutadi'; nom: string } | { tur: 'qoyilmadi'; nom: string };
 
 /**
- * Hands every waiting draft (oldest first) to its document's write: the merge of its change from its
+ * Hands every waiting draft of a page that has gone (oldest first) to its document's write: the merge of its change from its
  * base onto the document as stored, read fresh and written based on that version. A landed draft goes;
  * one the merge refuses (or unknown here) goes and is told; one whose write failed otherwise waits for
  * the next page, `draftAttempts` pages at most, then is told.
  */
 export async function handOverDrafts(kind: (tur: DraftTur) => Promise<DraftKind | null>, s: DraftStorage | null = storage()): Promise<DraftOutcome[]> {
   if (s === null) return [];
+  const live = await livePages();
   const drafts = keys(s)
+    .filter((k) => !live.has(pageLock(k.slice(draftPrefix.length).split('.')[0]!)))
     .map((k) => ({ k, d: readDraft(s, k) }))
     .sort((a, b) => (a.d?.vaqt ?? 0) - (b.d?.vaqt ?? 0));
   const out: DraftOutcome[] = [];
