@@ -2,9 +2,10 @@
 // Each write merges the writer's change since the version it started from into the document as it is
 // stored now, so what was written meanwhile stays.
 
-import { watchDocument } from '../kopruk/hujjatlar';
+import { watchDocument, type DocumentAccess } from '../kopruk/hujjatlar';
 import { changeWorkText, workDocument } from '../kopruk/ishHujjati';
 import { changeBetween, mergeDocuments } from '../project/birlashtirish';
+import { draftDocumentName, putDraft, type DraftKind, type DraftTur } from '../ui/qoralama';
 
 /** How a studio's work document is read and written. */
 export interface JobDocCodec<D> {
@@ -22,18 +23,34 @@ export interface JobDocCodec<D> {
  * A newer program's document is left alone.
  */
 export async function layJobDoc<D extends object>(papka: string, c: JobDocCodec<D>, base: D | null, mine: D): Promise<void> {
-  await changeWorkText(papka, c.nom, (matn) => {
-    const now = c.parse(matn);
-    if (now.yangiroq) return matn;
-    if (now.ish === null) return c.serialize(mine);
-    if (base === null) return matn;
-    const merged = mergeDocuments(base, mine, now.ish);
-    // Past its cap the document would drop entries unsaid: the write is refused with the sentence.
-    const full = c.toliq?.(merged) ?? null;
-    if (full !== null && c.toliq?.(now.ish) === null) throw new Error(full);
-    const text = c.serialize(merged);
-    return text === c.serialize(now.ish) ? matn : text;
-  });
+  await changeWorkText(papka, c.nom, (matn) => mergeJobText(c, base, mine, matn));
+}
+
+/** The stored text `matn` with the change from `base` to `mine` merged in (see `layJobDoc`); throws the cap's sentence. */
+export function mergeJobText<D extends object>(c: JobDocCodec<D>, base: D | null, mine: D, matn: string | null): string | null {
+  const now = c.parse(matn);
+  if (now.yangiroq) return matn;
+  if (now.ish === null) return c.serialize(mine);
+  if (base === null) return matn;
+  const merged = mergeDocuments(base, mine, now.ish);
+  // Past its cap the document would drop entries unsaid: the write is refused with the sentence.
+  const full = c.toliq?.(merged) ?? null;
+  if (full !== null && c.toliq?.(now.ish) === null) throw new Error(full);
+  const text = c.serialize(merged);
+  return text === c.serialize(now.ish) ? matn : text;
+}
+
+/** The drafts of a studio's work document: written by the next page through the same merge. */
+export function jobDocDraftKind<D extends object>(c: JobDocCodec<D>): DraftKind {
+  return {
+    access: ({ papka }) => workDocument(papka!, c.nom) as DocumentAccess<unknown>,
+    merge: (base, mine, stored) => mergeJobText(c, base as D, mine as D, stored as string | null),
+  };
+}
+
+/** Puts what the studio has not written (`ScreenEdits.pending`) as a draft of its work document, at once. */
+export function putJobDraft<D extends object>(tur: DraftTur, papka: string, c: JobDocCodec<D>, pending: { base: D; doc: D } | null): void {
+  if (pending !== null) putDraft({ tur, args: { papka }, nom: draftDocumentName(papka, c.nom), asos: null, base: pending.base, mine: pending.doc });
 }
 
 /** The document as the codec's reader gives it back once stored (texts trimmed, cut to their limits). */
@@ -123,6 +140,13 @@ export class ScreenEdits<D extends object> {
   async leave(go: () => void): Promise<void> {
     if ((await this.flush()) || this.leaveRefused) return go();
     this.leaveRefused = true;
+  }
+
+  /** The edits not known to be written, as read: based on the document they were made on; null when none. */
+  pending(): { base: D; doc: D } | null {
+    const base = this.sending?.base ?? this.waiting?.base;
+    const doc = this.waiting?.doc ?? this.sending?.doc;
+    return base === undefined || doc === undefined ? null : { base: this.o.asRead(base), doc: this.o.asRead(doc) };
   }
 
   /** A document stored from anywhere (this screen's own writes too): the screen shows it with the waiting edits. */

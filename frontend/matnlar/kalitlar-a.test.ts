@@ -74,6 +74,9 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
   { file: 'qobiq', group: 'tiklandi', count: 3, keys: [
     "tiklandi.qulash", "tiklandi.xotira", "tiklandi.yopish",
   ] },
+  { file: 'qobiq', group: 'qoralama', count: 2, keys: [
+    "qoralama.qoyilmadi", "qoralama.qoyilmadiNomli",
+  ] },
   { file: 'loyiha', group: 'loyihalar', count: 29, keys: [
     "loyihalar.sarlavha", "loyihalar.yangi", "loyihalar.ochish", "loyihalar.stickman", "loyihalar.bosh",
     "loyihalar.boshIzoh", "loyihalar.yangiIzoh", "loyihalar.ochishIzoh", "loyihalar.stickmanIzoh",
@@ -505,7 +508,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 139, loyiha: 76, render: 160, montaj: 661, ai: 277, kutubxona: 230,
+  qobiq: 141, loyiha: 76, render: 160, montaj: 661, ai: 277, kutubxona: 230,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

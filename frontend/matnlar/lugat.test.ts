@@ -6,12 +6,12 @@ const keysWhere = (test: (text: string) => boolean) =>
   entries.filter(([, text]) => test(text)).map(([key]) => key).sort();
 
 describe('the whole UI dictionary', () => {
-  it('holds 3,299 keys in 106 groups, no key in two subsystem tables', () => {
+  it('holds 3,301 keys in 106 groups, no key in two subsystem tables', () => {
     const tableTotal = uiTables.reduce((sum, table) => sum + Object.keys(table).length, 0);
-    expect(uiDictionary.size).toBe(3299);
+    expect(uiDictionary.size).toBe(3301);
     expect(tableTotal).toBe(uiDictionary.size);
     const groups = new Set([...uiDictionary.keys()].map((key) => key.split('.')[0]));
-    expect(groups.size).toBe(106);
+    expect(groups.size).toBe(107);
   });
 
   it('leaves empty exactly the hints of the checks that only the AI reports, and they read as empty', () => {

@@ -154,4 +154,7 @@ export default {
   "tiklandi.qulash": "Sahifa kutilmaganda to'xtadi va qayta ochildi. Loyiha tahrir qilinishi bilan saqlanadi; oxirgi o'zgarishlaringizni tekshirib ko'ring.",
   "tiklandi.xotira": "Sahifa xotira chegarasidan oshib ketgani uchun to'xtadi va qayta ochildi. Loyiha tahrir qilinishi bilan saqlanadi; oxirgi o'zgarishlaringizni tekshirib ko'ring.",
   "tiklandi.yopish": "Yopish",
+  // qoralama
+  "qoralama.qoyilmadi": "Sahifa yopilganda yozilmay qolgan o'zgarish saqlangan hujjatga qo'yib bo'lmadi: hujjat boshqa joyda o'zgargan edi.",
+  "qoralama.qoyilmadiNomli": "{hujjat}: Sahifa yopilganda yozilmay qolgan o'zgarish saqlangan hujjatga qo'yib bo'lmadi: hujjat boshqa joyda o'zgargan edi.",
 } satisfies Record<string, string>;

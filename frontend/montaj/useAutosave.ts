@@ -29,6 +29,10 @@ export function useAutosave(
   }
   useEffect(() => {
     saqlovchi.current?.ozgardi(joriy);
+    if (hold === null) return;
+    // The draft follows the project a moment after each change, so that it is stored before a tab closes.
+    const t = setTimeout(hold.keep, 0);
+    return () => clearTimeout(t);
   }, [joriy]);
   useEffect(() => () => saqlovchi.current?.yop(), []);
   return {

@@ -5,6 +5,7 @@
 import { useEffect, useMemo, useRef } from 'react';
 import { isStaleBase, watchDocument, type DocumentWatch } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
+import { draftDocumentName, putDraft } from '../ui/qoralama';
 import { sameContent } from '../project/tenglik';
 import { projectDocument } from '../project/yozuv';
 import type { ProjectDoc } from '../project/turlar';
@@ -16,6 +17,8 @@ export interface ProjectHold {
   isStored: (loyiha: ProjectDoc) => boolean;
   /** The page is going: sends the write of the present project unless it is stored, waiting for nothing. */
   leave: () => void;
+  /** Keeps the present project as the page's draft until it is stored. */
+  keep: () => void;
 }
 
 export function useChangesWrittenElsewhere(
@@ -32,6 +35,10 @@ export function useChangesWrittenElsewhere(
   const korilgan = useRef(boshlangich);
   const watch = useRef<DocumentWatch<ProjectDoc> | null>(null);
   const ochiq = useRef(false);
+  // What is not stored yet stays in the page's storage as a draft (none once stored): a large project's
+  // draft written only as a tab closes may not reach the storage before its process ends.
+  const keepDraft = (loyiha: ProjectDoc) =>
+    putDraft({ tur: 'loyiha', args: { papka }, nom: draftDocumentName(papka, 'loyiha.json'), asos: watch.current?.known() ?? null, base: korilgan.current, mine: loyiha });
   const boshla = (): DocumentWatch<ProjectDoc> =>
     (watch.current = watchDocument(projectDocument(papka), (next) => {
       const { ziddiyat } = tashqi(korilgan.current, next);
@@ -76,13 +83,18 @@ export function useChangesWrittenElsewhere(
                 }
               }
               korilgan.current = yozildi;
+              keepDraft(hozir());
               saqlandi(yozildi);
               return yozildi;
             },
             isStored: (loyiha) => sameContent(loyiha, korilgan.current),
+            keep: () => keepDraft(hozir()),
             leave: () => {
               const loyiha = hozir();
-              if (!sameContent(loyiha, korilgan.current)) watch.current?.saveNow(loyiha);
+              if (sameContent(loyiha, korilgan.current)) return;
+              // Kept in the page's storage for the next page, whatever its size; sent too where it fits.
+              keepDraft(loyiha);
+              watch.current?.saveNow(loyiha);
             },
           }
         : null,

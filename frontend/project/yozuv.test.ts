@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { makeClip, newProject } from './hujjat';
 import { sameContent } from './tenglik';
 import type { Clip, ProjectDoc } from './turlar';
-import { fieldsBackTo, ownChanges } from './yozuv';
+import { fieldsBackTo, ownChanges, projectDraftKind } from './yozuv';
 
 const rasm = (id: string, boshlanish: number, ustiga: Partial<Clip> = {}): Clip =>
   makeClip({ id, yolakId: 'y-video', turi: 'rasm', boshlanish, davomiylik: 5000, manba: { tur: 'sahna', sahnaId: `s${boshlanish / 5000 + 1}` }, ...ustiga });
@@ -116,5 +116,22 @@ describe('a job\'s change taken back from the project as it is', () => {
   it('never takes the id counter back', () => {
     const keyin = loyiha([k1, k2, k3, rasm('k4', 15000)], { keyingiId: 5 });
     expect(fieldsBackTo(keyin, base)(keyin)).toEqual(loyiha([k1, k2, k3], { keyingiId: 5 }));
+  });
+});
+
+// Each row: the editor's copy left by a page that went, the project as stored when the next page writes
+// it, and what is stored then (null: refused, the stored project stays).
+describe("an editor's draft written by the next page", () => {
+  const deleted = loyiha([k1, k2]);
+  it.each<[string, ProjectDoc, ProjectDoc, ProjectDoc | null]>([
+    ['nothing changed elsewhere: the deletion lands', deleted, base, deleted],
+    ['a name changed elsewhere stays beside the deletion', deleted, loyiha([k1, k2, k3], { nom: 'Boshqa' }), loyiha([k1, k2], { nom: 'Boshqa' })],
+    ['its write landed as the page went: nothing more is written', deleted, deleted, deleted],
+    ['the timeline changed elsewhere as well: refused', deleted, loyiha([k1, rasm('k2', 6000), k3]), null],
+    ['only the name changed here, the timeline elsewhere: laid', loyiha([k1, k2, k3], { nom: 'Yangi' }), loyiha([k1, rasm('k2', 6000), k3]), loyiha([k1, rasm('k2', 6000), k3], { nom: 'Yangi' })],
+  ])('%s', (_nom, mine, stored, want) => {
+    const merge = () => projectDraftKind.merge(base, mine, stored) as ProjectDoc;
+    if (want === null) expect(merge).toThrow("Sahifa yopilganda yozilmay qolgan o'zgarish saqlangan hujjatga qo'yib bo'lmadi: hujjat boshqa joyda o'zgargan edi.");
+    else expect(sameContent(merge(), want)).toBe(true);
   });
 });

@@ -7,7 +7,9 @@
 import { invokeLoyihaOqiVersiya, invokeLoyihaSaqlaAsos } from '../kopruk/buyruqlar/loyiha';
 import { changeDocument, onDocumentWritten, readDocument, watchDocument, type DocumentAccess, type DocumentWritten } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
+import type { DraftKind } from '../ui/qoralama';
 import { changeBetween } from './birlashtirish';
+import { sameContent } from './tenglik';
 import { clashingIds, freeIdNumber, parseProject, renameIds } from './hujjat';
 import type { ProjectDoc } from './turlar';
 
@@ -109,6 +111,26 @@ export function fieldsBackTo(base: ProjectDoc, target: ProjectDoc): ProjectChang
 export function ownChanges(base: ProjectDoc, mine: ProjectDoc): ProjectChange {
   return layBetween(base, mine, true);
 }
+
+/** The fields of the timeline: a change of them is laid only onto the timeline it was made on. */
+const timeline = (l: ProjectDoc) => [l.kliplar, l.yolaklar];
+
+/**
+ * The editor's drafts, written by the next page: the editor's change laid onto the project as stored
+ * (`ownChanges`); refused when the timeline was changed elsewhere as well, since a field-by-field
+ * merge of two timelines does not hold.
+ */
+export const projectDraftKind: DraftKind = {
+  access: ({ papka }) => projectDocument(papka!) as DocumentAccess<unknown>,
+  merge: (b, m, s) => {
+    const [base, mine, now] = [b, m, s] as ProjectDoc[];
+    const laid = ownChanges(base!, mine!)(now!);
+    // A change the project holds already (its write landed as the page went) is no conflict.
+    if (laid === now) return now;
+    if (!sameContent(timeline(base!), timeline(mine!)) && !sameContent(timeline(base!), timeline(now!))) throw new Error(uiText('qoralama.qoyilmadi'));
+    return laid;
+  },
+};
 
 /** The id counter is no field of its own: it only ever goes up, past every id the document holds. */
 const noCounter = (l: ProjectDoc): ProjectDoc => ({ ...l, keyingiId: 0 });

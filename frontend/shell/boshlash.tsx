@@ -8,6 +8,7 @@ import { assistantFolderFromPage, takeAssistantFolderMark, takeRestartMark } fro
 import { uiText } from '../matnlar';
 import { applyTheme, readTheme, showTheme } from './mavzu';
 import { AppShell } from './qobiq/AppShell';
+import { AfterDrafts, DraftNotice, handOverLeftDrafts } from './DraftNotice';
 import { RestartNotice } from './RestartNotice';
 import { loadSharedChoices } from './umumiyTanlovlar';
 import { lazyScreen } from '../ui/kechikkanEkran';
@@ -42,12 +43,15 @@ export function startPage(): Root {
   // The first answers wait for the first frame: the frame needs none of them, and they fill in.
   holdUntilFirstFrame();
   saveOnWindowClose();
+  // What earlier pages left unwritten is written before the screens read their documents.
+  const qoralamalar = handOverLeftDrafts();
   const ildiz = createRoot(joy);
   ildiz.render(
     <StrictMode>
       <FirstFrame>
         <>
-          {windowRoot(papka)}
+          <AfterDrafts kutish={qoralamalar}>{windowRoot(papka)}</AfterDrafts>
+          <DraftNotice />
           {tiklandi !== null && <RestartNotice sabab={tiklandi} />}
         </>
       </FirstFrame>

@@ -3,8 +3,10 @@
 // document a newer program wrote.
 import { useEffect, useRef } from 'react';
 import { errorText } from '../kopruk/buyruqlar';
+import type { DocumentAccess } from '../kopruk/hujjatlar';
 import type { ScriptWork } from './ish';
-import { changeScriptWork, ownWorkChanges } from './yozuv';
+import { changeScriptWork, ownWorkChanges, scriptWorkDocument } from './yozuv';
+import { draftDocumentName, putDraft, type DraftKind } from '../ui/qoralama';
 import { useCloseFlush } from '../ui/yopilishdaSaqlash';
 
 /**
@@ -53,6 +55,12 @@ export class QuietSaver<T> {
     return this.chain;
   }
 }
+
+/** The script screen's drafts, written by the next page through the same change of the fields it changed. */
+export const scriptDraftKind: DraftKind = {
+  access: ({ papka }) => scriptWorkDocument(papka!) as DocumentAccess<unknown>,
+  merge: (base, mine, stored) => ownWorkChanges(base as ScriptWork | null, mine as ScriptWork)(stored as ScriptWork | null),
+};
 
 /** Writes a new project's work (its stored form and sources text) only when the project has none yet. */
 export async function createScriptWork(papka: string, work: ScriptWork): Promise<void> {
@@ -124,7 +132,21 @@ export function useScriptWorkSave(papka: string, work: ScriptWork | null, yangir
     if (work !== loadedRef.current && work !== knownRef.current) saverRef.current?.change(work);
   }, [work, yangiroq]);
 
-  useCloseFlush(() => saverRef.current?.flush());
+  // The work as the screen last rendered it: a page that goes puts it as a draft unless it is stored.
+  const heldRef = useRef({ work, yangiroq });
+  heldRef.current = { work, yangiroq };
+  const putPending = () => {
+    const { work: w, yangiroq: newer } = heldRef.current;
+    if (w === null || newer || loadedRef.current === null || w === loadedRef.current || w === knownRef.current) return;
+    putDraft({ tur: 'ssenariy', args: { papka }, nom: draftDocumentName(papka, 'ssenariy/ish.json'), asos: null, base: baseRef.current, mine: w });
+  };
+  useCloseFlush(
+    () => saverRef.current?.flush(),
+    () => {
+      putPending();
+      void saverRef.current?.flush();
+    },
+  );
 
   return {
     flush: () => saverRef.current?.flush() ?? Promise.resolve(true),

@@ -3,6 +3,7 @@
 // registers its flush for as long as it is open; a field that commits only when left is left first.
 import { useEffect, useRef } from 'react';
 import { invokeCommand, isDesktopShell, listenEvent, setPageGoing } from '../kopruk/kopruk';
+import { holdPageLock, takeBackOwnDrafts } from './qoralama';
 
 /** Writes what the screen holds now; settles once those writes have ended. */
 export type CloseFlush = () => Promise<unknown> | void;
@@ -74,10 +75,13 @@ export function writeOnLeaving(): void {
  * A page that goes unasked sends the same writes as it goes.
  */
 export function saveOnWindowClose(): void {
+  holdPageLock();
   window.addEventListener('pagehide', writeOnLeaving);
   // Back from the back-forward cache: the page stays after all.
   window.addEventListener('pageshow', (e) => {
-    if (e.persisted) setPageGoing(false);
+    if (!e.persisted) return;
+    setPageGoing(false);
+    takeBackOwnDrafts();
   });
   if (!isDesktopShell()) return;
   // Without a connection the host has no page to wait for: it closes the window at once.

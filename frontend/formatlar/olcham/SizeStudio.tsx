@@ -24,7 +24,7 @@ import { StudioNotOpened } from '../StudioOchilmadi';
 import type { VoiceMatch } from '../ovozPapka';
 import { musicMoods } from '../../montaj/musiqa/sintez';
 import { buildSizeScene } from './sahna';
-import { buildAndSaveSizeMontage, measureSizeVoices, openSizeDoc, placeSizeMusic, readSizeProjectState, sizeDocAsRead, sizeMusicMood, sizeMusicNeeded, watchSizeDoc, writeSizeDoc } from './studioIsh';
+import { buildAndSaveSizeMontage, measureSizeVoices, openSizeDoc, placeSizeMusic, readSizeProjectState, sizeDocAsRead, sizeMusicMood, sizeMusicNeeded, watchSizeDoc, writeSizeDoc, putSizeDraft } from './studioIsh';
 import {
   addEmptySizeObject,
   canAddSizeObject,
@@ -129,7 +129,14 @@ export function SizeStudio(p: SizeStudioProps): ReactElement {
       }),
     [papka],
   );
-  useCloseFlush(() => edits.flush());
+  // A page that goes puts what waits as a draft at once; the next page writes it.
+  useCloseFlush(
+    () => edits.flush(),
+    () => {
+      putSizeDraft(papka, edits.pending());
+      void edits.flush();
+    },
+  );
 
   // The document is opened, then followed: what this page's jobs and other pages store shows here.
   useEffect(() => {

@@ -4,7 +4,7 @@ import { isAiServiceReady, pickAiService, supportsWebSearch, type AiTextService 
 import { invokeAiSozlamaOqi, invokeKalitHolati } from '../../kopruk/buyruqlar/ai';
 import { invokeAqlliOqi, invokeLoyihaOqi } from '../../kopruk/buyruqlar/loyiha';
 import { createWorkText } from '../../kopruk/ishHujjati';
-import { layJobDoc, readBack, watchJobDoc, type JobDocCodec } from '../jobRebase';
+import { layJobDoc, readBack, watchJobDoc, type JobDocCodec, jobDocDraftKind, putJobDraft } from '../jobRebase';
 import { changeProject, ownChanges } from '../../project/yozuv';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
@@ -41,6 +41,14 @@ export function sizeDocAsRead(doc: SizeDoc): SizeDoc {
 /** Merges the studio's change from `base` to `mine` into the stored document (see `layJobDoc`). */
 export function writeSizeDoc(papka: string, base: SizeDoc | null, mine: SizeDoc): Promise<void> {
   return layJobDoc(papka, sizeCodec, base, mine);
+}
+
+/** The studio's drafts, written by the next page through the same merge. */
+export const sizeDraftKind = jobDocDraftKind(sizeCodec);
+
+/** Puts what the studio has not written as a draft, at once (the page is going). */
+export function putSizeDraft(papka: string, pending: { base: SizeDoc; doc: SizeDoc } | null): void {
+  putJobDraft('olcham', papka, sizeCodec, pending);
 }
 
 /** Follows the stored document's writes from this page and others; answers the function that stops. */

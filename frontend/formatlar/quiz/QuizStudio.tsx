@@ -23,7 +23,7 @@ import { quizNarrationParts, quizPartDuration, type VoiceMap } from './diktor';
 import { Field, QuestionRow } from './QuestionRow';
 import { runQuizPipeline, type PipelineAction } from './quvur';
 import { historyForPrompt, parseQuizHistory, updateQuizHistory, type QuizHistoryEntry } from './tarix';
-import { buildAndSaveMontage, measureVoices, narrateQuiz, placeQuizMusic, quizDocAsRead, readQuizChannel, readQuizDoc, readQuizHistory, saveQuizHistory, scenesWithFiles, watchQuizDoc, writeQuizDoc, writeQuizPictures } from './studioIsh';
+import { buildAndSaveMontage, measureVoices, narrateQuiz, placeQuizMusic, quizDocAsRead, readQuizChannel, readQuizDoc, readQuizHistory, saveQuizHistory, scenesWithFiles, watchQuizDoc, writeQuizDoc, putQuizDraft, writeQuizPictures } from './studioIsh';
 import { quizImagePrompts, quizPictureStyles, resolveQuizPictureStyle } from './rasm';
 import { quizSceneId } from './montaj';
 import { channelsDocument, templatesDocument } from '../../kutubxona/hujjatlar';
@@ -167,7 +167,14 @@ export function QuizStudio(p: QuizStudioProps): ReactElement {
       }),
     [papka],
   );
-  useCloseFlush(() => edits.flush());
+  // A page that goes puts what waits as a draft at once; the next page writes it.
+  useCloseFlush(
+    () => edits.flush(),
+    () => {
+      putQuizDraft(papka, edits.pending());
+      void edits.flush();
+    },
+  );
   const save = (d: QuizDoc) => {
     const before = docRef.current;
     if (before === null || d === before) return;

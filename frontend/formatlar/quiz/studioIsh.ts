@@ -2,7 +2,7 @@
 // files measured, and the montage laid onto the stored project.
 import { invokeAqlliOqi, invokeLoyihaOqi, invokePapkaHolati } from '../../kopruk/buyruqlar/loyiha';
 import { createWorkText } from '../../kopruk/ishHujjati';
-import { layJobDoc, readBack, watchJobDoc, type JobDocCodec } from '../jobRebase';
+import { layJobDoc, readBack, watchJobDoc, type JobDocCodec, jobDocDraftKind, putJobDraft } from '../jobRebase';
 import { changeProject, ownChanges } from '../../project/yozuv';
 import { invokeMediaRuxsat } from '../../kopruk/buyruqlar/yadro';
 import { invokePromptlarYoz } from '../../kopruk/buyruqlar/ssenariy';
@@ -49,6 +49,14 @@ export function quizDocAsRead(doc: QuizDoc): QuizDoc {
 /** Merges the studio's change from `base` to `mine` into the stored document (see `layJobDoc`). */
 export function writeQuizDoc(papka: string, base: QuizDoc | null, mine: QuizDoc): Promise<void> {
   return layJobDoc(papka, quizCodec, base, mine);
+}
+
+/** The studio's drafts, written by the next page through the same merge. */
+export const quizDraftKind = jobDocDraftKind(quizCodec);
+
+/** Puts what the studio has not written as a draft, at once (the page is going). */
+export function putQuizDraft(papka: string, pending: { base: QuizDoc; doc: QuizDoc } | null): void {
+  putJobDraft('quiz', papka, quizCodec, pending);
 }
 
 /** Follows the stored document's writes from this page and others; answers the function that stops. */

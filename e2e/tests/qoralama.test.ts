@@ -1,0 +1,183 @@
+// A browser page that goes (a reload at once or seconds later, a closed tab) keeps what its screen had
+// not written: the quiz studio's question being typed, the size studio's name, the script screen's
+// topic, the editor's deletion in a large project. The next page of the program writes it before its
+// screens read, merged with what another writer stored meanwhile, or says in one line what it could not keep.
+import type { BrowserContext, Page } from '@playwright/test';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { expect, test, type Lumivar } from './lumivar';
+import { projectDoc, track } from './loyihaHujjati';
+import { openSample } from './montajOch';
+import { openReturning, quietServices } from './qobiq-sahifa';
+import { koinotQuiz, writeQuizProject } from './quizLoyiha';
+
+test.use({ lumivarOptions: quietServices });
+
+const notKept = "Sahifa yopilganda yozilmay qolgan o'zgarish saqlangan hujjatga qo'yib bo'lmadi: hujjat boshqa joyda o'zgargan edi.";
+
+/** How the page goes after the edit: reloaded `ms` later, or its tab closed and the address opened in a new one. */
+const goings = [
+  { nom: 'the page is reloaded 30 ms later', ms: 30, yopish: false },
+  { nom: 'the page is reloaded 300 ms later', ms: 300, yopish: false },
+  { nom: 'the page is reloaded 3 s later', ms: 3000, yopish: false },
+  { nom: 'its tab is closed 300 ms later and the address opened again', ms: 300, yopish: true },
+] as const;
+
+type Going = (typeof goings)[number];
+
+/** Lets the page go `h.ms` after `since`; answers the page of the program that comes next. */
+async function goAway(page: Page, context: BrowserContext, manzil: string, h: Going, since: number): Promise<Page> {
+  await page.waitForTimeout(Math.max(0, since + h.ms - Date.now()));
+  if (!h.yopish) {
+    await page.reload();
+    return page;
+  }
+  await page.close({ runBeforeUnload: true });
+  const next = await context.newPage();
+  await next.goto(manzil);
+  return next;
+}
+
+/** Makes the project the program's recent one and opens it in the page. */
+async function openProject(program: Lumivar, page: Page, papka: string, nom: string): Promise<void> {
+  expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom, ochilgan: '' }] } })).status).toBe(200);
+  await openReturning(page, program.manzil, { 'zentovira:rejim': 'toliq' });
+  await page.locator(`[data-songgi="${papka}"]`).click();
+}
+
+const readJson = async (file: string) => JSON.parse(await readFile(file, 'utf8'));
+
+for (const h of goings) {
+  test(`a question replaced in the quiz studio, its field not left, is kept when ${h.nom}`, async ({ lumivar: program, page, context }) => {
+    const papka = path.join(program.home, 'Loyihalar', 'Koinot quiz');
+    await writeQuizProject(papka, 'Koinot quiz', koinotQuiz());
+    await openProject(program, page, papka, 'Koinot quiz');
+    const field = page.locator('[data-quiz-studio] [data-savol="Q01"] [data-savol-matn]');
+    await field.fill('Eng issiq sayyora qaysi?');
+    const next = await goAway(page, context, program.manzil, h, Date.now());
+    const file = path.join(papka, 'aqlli', 'quiz.json');
+    await expect.poll(async () => (await readJson(file)).savollar[0].savol).toBe('Eng issiq sayyora qaysi?');
+    await next.locator(`[data-songgi="${papka}"]`).click();
+    await expect(next.locator('[data-quiz-studio] [data-savol="Q01"] [data-savol-matn]')).toHaveValue('Eng issiq sayyora qaysi?');
+  });
+
+  test(`a name typed in the size studio is kept when ${h.nom}`, async ({ lumivar: program, page, context }) => {
+    const papka = path.join(program.home, 'Loyihalar', 'Hayvonlar');
+    await writeSizeProject(papka);
+    await openProject(program, page, papka, 'Hayvonlar');
+    const field = page.locator('[data-olcham-studio] [data-obyekt="O02"] [data-nom]');
+    await field.fill('Qizil chumoli');
+    const next = await goAway(page, context, program.manzil, h, Date.now());
+    const file = path.join(papka, 'aqlli', 'olcham.json');
+    const nameOf = async () => ((await readJson(file)).obyektlar as { id: string; nom: string }[]).find((o) => o.id === 'O02')?.nom;
+    await expect.poll(nameOf).toBe('Qizil chumoli');
+    await next.locator(`[data-songgi="${papka}"]`).click();
+    await expect(next.locator('[data-olcham-studio] [data-obyekt="O02"] [data-nom]')).toHaveValue('Qizil chumoli');
+  });
+}
+
+async function writeSizeProject(papka: string): Promise<void> {
+  await mkdir(path.join(papka, 'aqlli'), { recursive: true });
+  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(projectDoc('Hayvonlar', { yolaklar: [track('y-video', 'video', 'Video')] })));
+  const obyektlar = [
+    { id: 'O01', nom: 'Jirafa', olcham: 5.5, tasdiq: true },
+    { id: 'O02', nom: 'Chumoli', olcham: 0.005, tasdiq: true },
+    { id: 'O03', nom: 'Mushuk', olcham: 0.25, tasdiq: true },
+  ];
+  const doc = { versiya: 1, mavzu: 'Hayvonlar', sozlama: { tur: 'hayvon', til: 'uz', soni: 10 }, obyektlar, keyingi: 4 };
+  await writeFile(path.join(papka, 'aqlli', 'olcham.json'), JSON.stringify(doc, null, 2));
+}
+
+test("the script screen's topic typed just before a reload is kept", async ({ lumivar: program, page }) => {
+  const papka = path.join(program.home, 'Loyihalar', 'Tushlar');
+  await mkdir(papka, { recursive: true });
+  const tracks = [track('y-matn', 'matn', 'Yozuv'), track('y-video', 'video', 'Video'), track('y-ovoz', 'ovoz', 'Ovoz')];
+  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(projectDoc('Tushlar', { yolaklar: tracks, keyingiId: 1 })));
+  expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: 'Tushlar', ochilgan: '' }] } })).status).toBe(200);
+  await openReturning(page, program.manzil);
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-qadam-och="ssenariy"]`).click();
+  const topic = page.locator('[data-ssenariy-ekran] [data-ss-mavzu]');
+  await topic.fill('Nega tush');
+  await topic.pressSequentially(' koramiz');
+  await page.waitForTimeout(30);
+  await page.reload();
+  const file = path.join(papka, 'ssenariy', 'ish.json');
+  await expect.poll(async () => (await readJson(file).catch(() => ({}))).mavzu).toBe('Nega tush koramiz');
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-qadam-och="ssenariy"]`).click();
+  await expect(page.locator('[data-ssenariy-ekran] [data-ss-mavzu]')).toHaveValue('Nega tush koramiz');
+});
+
+/** Pads the sample project's script to about `kib` KiB, as a project of many scenes with captions and voices weighs. */
+const padded = (kib: number) => (l: Record<string, unknown>) => {
+  l.skript = 'Lola kechasi ishlaydi. '.repeat(Math.ceil((kib * 1024) / 23));
+};
+
+const clipIds = async (papka: string): Promise<string[]> => ((await readJson(path.join(papka, 'loyiha.json'))) as { kliplar: { id: string }[] }).kliplar.map((k) => k.id);
+
+for (const kib of [400, 2048]) {
+  test(`a clip deleted in the editor of a ${kib} KiB project is kept when the page is reloaded 30 ms later`, async ({ lumivar, page }) => {
+    test.setTimeout(120_000);
+    const papka = await openSample(lumivar, page, 'qorongi', padded(kib));
+    expect((await readFile(path.join(papka, 'loyiha.json'))).byteLength).toBeGreaterThan(kib * 1024);
+    await page.locator('[data-klip="k3"]').click();
+    const bosildi = Date.now();
+    await page.keyboard.press('Delete');
+    await expect(page.locator('[data-klip="k3"]')).toHaveCount(0);
+    await page.waitForTimeout(Math.max(0, bosildi + 30 - Date.now()));
+    await page.reload();
+    await expect.poll(() => clipIds(papka), { timeout: 10_000 }).not.toContain('k3');
+    await page.locator(`[data-songgi="${papka}"]`).click();
+    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+    await expect(page.locator('[data-montaj]')).toBeVisible();
+    await expect(page.locator('[data-klip="k1"]')).toHaveCount(1);
+    await expect(page.locator('[data-klip="k3"]')).toHaveCount(0);
+  });
+}
+
+test("a question typed in a tab that closed and another page's edit of another question made meanwhile are both kept", async ({ lumivar: program, page, context }) => {
+  const papka = path.join(program.home, 'Loyihalar', 'Koinot quiz');
+  await writeQuizProject(papka, 'Koinot quiz', koinotQuiz());
+  await openProject(program, page, papka, 'Koinot quiz');
+  await page.locator('[data-quiz-studio] [data-savol="Q01"] [data-savol-matn]').fill('Eng issiq sayyora qaysi?');
+  await page.close({ runBeforeUnload: true });
+  // Another writer changes the other question before any page of the program opens again.
+  const file = path.join(papka, 'aqlli', 'quiz.json');
+  const doc = await readJson(file);
+  doc.savollar[1].savol = 'Qaysi sayyora halqali?';
+  await writeFile(file, JSON.stringify(doc, null, 2));
+  const next = await context.newPage();
+  await next.goto(program.manzil);
+  await expect.poll(async () => ((await readJson(file)).savollar as { savol: string }[]).map((q) => q.savol)).toEqual(['Eng issiq sayyora qaysi?', 'Qaysi sayyora halqali?']);
+  await expect(next.locator('[data-qoralama]')).toHaveCount(0);
+});
+
+test("an editor's deletion left by a closed tab is laid beside another writer's timeline change, or told and not laid", async ({ lumivar, page, context }) => {
+  test.setTimeout(120_000);
+  const papka = await openSample(lumivar, page, 'qorongi', padded(2048));
+  // Another copy of the program moves a clip on the timeline; this page has not heard of it when it goes.
+  const file = path.join(papka, 'loyiha.json');
+  const stored = await readJson(file);
+  const k2 = (stored.kliplar as { id: string; boshlanish: number }[]).find((k) => k.id === 'k2')!;
+  k2.boshlanish += 500;
+  await writeFile(file, JSON.stringify(stored));
+  await page.locator('[data-klip="k3"]').click();
+  await page.keyboard.press('Delete');
+  await expect(page.locator('[data-klip="k3"]')).toHaveCount(0);
+  await page.close({ runBeforeUnload: true });
+  const next = await context.newPage();
+  await next.setViewportSize({ width: 1366, height: 768 });
+  await next.goto(lumivar.manzil);
+  await expect(next.locator('[data-ilova="lumivar"]')).toBeVisible();
+  const line = next.locator('[data-qoralama]');
+  // The editor's autosave may have merged the move in before the tab closed (then both are kept);
+  // else the draft meets a timeline changed elsewhere: the stored version stays and the line says so.
+  await expect.poll(async () => (await clipIds(papka)).includes('k3') === false || (await line.count()) > 0, { timeout: 15_000 }).toBe(true);
+  const now = await readJson(file);
+  expect((now.kliplar as { id: string; boshlanish: number }[]).find((k) => k.id === 'k2')!.boshlanish).toBe(k2.boshlanish);
+  if ((await clipIds(papka)).includes('k3')) {
+    await expect(line).toHaveText(`Namuna/loyiha.json: ${notKept}`);
+    await next.screenshot({ path: test.info().outputPath('qoralama-qoyilmadi.png') });
+  } else await expect(line).toHaveCount(0);
+});
