@@ -2,6 +2,7 @@
 #include "ai/rasm.hpp"
 
 #include "kalit/kalit_ombori.hpp"
+#include "support/base64.hpp"
 #include "support/buyruq_sinovi.hpp"
 #include "support/sinov_server.hpp"
 
@@ -30,13 +31,6 @@ const string kYol = "/v1beta/interactions";
 const string kPng = string("\x89PNG\r\n\x1A\n", 8) + "png-ichi";
 const string kJpeg = "\xFF\xD8\xFF\xE0jpeg-ichi";
 
-string base64(std::string_view b) {
-    string out(sodium_base64_ENCODED_LEN(b.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(b.data()), b.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
-    out.resize(out.size() - 1);  // the terminating NUL
-    return out;
-}
 
 using sinov::json_javob;
 

@@ -7,6 +7,7 @@
 
 #include "ai/sozlama_sinovi.hpp"
 #include "kalit/kalit_ombori.hpp"
+#include "support/base64.hpp"
 #include "support/sinov_server.hpp"
 
 #include <gtest/gtest.h>
@@ -30,13 +31,6 @@ using std::string;
 
 constexpr const char* kKalit = "sk-el-0123456789abcdef";
 
-string base64(std::string_view b) {
-    string out(sodium_base64_ENCODED_LEN(b.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(b.data()), b.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
-    out.resize(out.size() - 1);
-    return out;
-}
 string mp3(std::size_t n = 1600) {
     string b(n, '\x01');
     b[0] = '\xFF';

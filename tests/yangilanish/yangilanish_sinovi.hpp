@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include "support/base64.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,14 +19,6 @@
 #include <vector>
 
 namespace lumivar::test {
-
-inline std::string base64(std::string_view baytlar) {
-    std::string out(sodium_base64_ENCODED_LEN(baytlar.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(baytlar.data()), baytlar.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
-    out.pop_back();  // the terminating NUL
-    return out;
-}
 
 class SinovKalit {
 public:
