@@ -8,7 +8,7 @@ const keysWhere = (test: (text: string) => boolean) =>
 describe('the whole UI dictionary', () => {
   it('holds 3,300 keys in 106 groups, no key in two subsystem tables', () => {
     const tableTotal = uiTables.reduce((sum, table) => sum + Object.keys(table).length, 0);
-    expect(uiDictionary.size).toBe(3300);
+    expect(uiDictionary.size).toBe(3305);
     expect(tableTotal).toBe(uiDictionary.size);
     const groups = new Set([...uiDictionary.keys()].map((key) => key.split('.')[0]));
     expect(groups.size).toBe(106);

@@ -28,10 +28,20 @@ export function invokeLoyihaYarat(papka: string, malumot: unknown): Promise<null
 
 /**
  * Saves the project based on the stored version `asos` (refused when it moved on); answers {qiymat,
- * versiya, yol}. `amallar`, the editor's operations, goes to every page with the write's event.
+ * versiya, yol}. `amallar`, the editor's operations, goes to every page with the write's event. `qoy`,
+ * a holder's id, lets go of its editing hold once the write has been handled (a page that is going).
  */
-export function invokeLoyihaSaqlaAsos(papka: string, malumot: unknown, asos: string, amallar?: string): Promise<unknown> {
-  return invokeCommand('loyiha_saqla', amallar === undefined ? { papka, malumot, asos } : { papka, malumot, asos, amallar });
+export function invokeLoyihaSaqlaAsos(
+  papka: string,
+  malumot: unknown,
+  asos: string,
+  amallar?: string,
+  qoy?: string,
+): Promise<unknown> {
+  const args: Record<string, unknown> = { papka, malumot, asos };
+  if (amallar !== undefined) args.amallar = amallar;
+  if (qoy !== undefined) args.qoy = qoy;
+  return invokeCommand('loyiha_saqla', args);
 }
 
 export function invokePapkaHolati(papka: string): Promise<FolderStatus> {
