@@ -203,19 +203,23 @@ TEST(MontajTutish, RandomSequencesKeepOneHolderAndHandTheHoldOnAsTheRulesSay) {
                 const bool oldin_bosh = !men.egasi(kalit) && !u.egalar.contains(kalit);
                 auto j = men.tut(kalit, id, bir(2) ? TutishTuri::muharrir : TutishTuri::ish, soket);
                 ASSERT_TRUE(j);
-                if (oldin_bosh) EXPECT_TRUE(j->tutdi) << "a free project is taken";
-                if (j->tutdi) EXPECT_EQ(men.egasi(kalit)->first, id);
-                else if (j->nusxa) EXPECT_NE(u.egalar.at(kalit), static_cast<int>(i % 2));
-                else EXPECT_NE(men.egasi(kalit)->first, id);
+                if (oldin_bosh) { EXPECT_TRUE(j->tutdi) << "a free project is taken"; }
+                if (j->tutdi) {
+                    EXPECT_EQ(men.egasi(kalit)->first, id);
+                } else if (j->nusxa) {
+                    EXPECT_NE(u.egalar.at(kalit), static_cast<int>(i % 2));
+                } else {
+                    EXPECT_NE(men.egasi(kalit)->first, id);
+                }
                 break;
             }
             case 1: {  // let go
                 const bool sorov = men.sorov_bormi(kalit);
                 const bool egasi = men.egasi(kalit) && men.egasi(kalit)->first == id;
                 men.qoy(kalit, id);
-                if (egasi && !sorov) EXPECT_FALSE(men.egasi(kalit)) << "a released hold is free";
-                if (egasi && !sorov) EXPECT_FALSE(u.egalar.contains(kalit));
-                if (egasi && sorov) EXPECT_NE(men.egasi(kalit)->first, id) << "the asker takes it";
+                if (egasi && !sorov) { EXPECT_FALSE(men.egasi(kalit)) << "a released hold is free"; }
+                if (egasi && !sorov) { EXPECT_FALSE(u.egalar.contains(kalit)); }
+                if (egasi && sorov) { EXPECT_NE(men.egasi(kalit)->first, id) << "the asker takes it"; }
                 break;
             }
             case 2: {  // ask over
@@ -254,19 +258,22 @@ TEST(MontajTutish, RandomSequencesKeepOneHolderAndHandTheHoldOnAsTheRulesSay) {
                 EXPECT_FALSE(a && b) << k;
                 EXPECT_EQ(a, r[0]->tashqi_olinganmi(k));
                 EXPECT_EQ(b, r[1]->tashqi_olinganmi(k));
-                if (a || b) EXPECT_EQ(u.egalar.at(k), a ? 0 : 1);
-                else EXPECT_FALSE(u.egalar.contains(k));
+                if (a || b) {
+                    EXPECT_EQ(u.egalar.at(k), a ? 0 : 1);
+                } else {
+                    EXPECT_FALSE(u.egalar.contains(k));
+                }
                 // A closed socket's hold outlives its close by 3 s only while a write is in progress.
                 for (int c = 0; c < 2; ++c) {
                     auto [s, kutadi] = r[static_cast<std::size_t>(c)]->boglanish(k);
-                    if (s != 0 && yopiq.contains(s - 1)) EXPECT_TRUE(kutadi);
+                    if (s != 0 && yopiq.contains(s - 1)) { EXPECT_TRUE(kutadi); }
                 }
             }
             // An ask that has ended holds or was refused; one still waiting is within its 5 s.
             for (auto it = kutishlar.begin(); it != kutishlar.end();) {
                 TutishlarReyestri& ri = *r[it->first % 2];
                 if (auto n = ri.ber_natijasi(it->second.raqam)) {
-                    if (n->tutdi) EXPECT_EQ(ri.egasi(kutish_kaliti[it->first])->first, idlar[it->first]);
+                    if (n->tutdi) { EXPECT_EQ(ri.egasi(kutish_kaliti[it->first])->first, idlar[it->first]); }
                     kutish_kaliti.erase(it->first);
                     it = kutishlar.erase(it);
                 } else {
@@ -286,7 +293,7 @@ TEST(MontajTutish, RandomSequencesKeepOneHolderAndHandTheHoldOnAsTheRulesSay) {
             for (auto& x : r) x->vaqt_otdi();
         for (const auto& k : kalitlar)
             for (auto& x : r)
-                if (auto e = x->egasi(k)) EXPECT_EQ(x->boglanish(k).first, 0u) << "only holds taken without a socket stay";
+                if (x->egasi(k)) { EXPECT_EQ(x->boglanish(k).first, 0u) << "only holds taken without a socket stay"; }
     }
 }
 
