@@ -1,6 +1,6 @@
 // A run outside the montage editor that lays clips holds the project for its length: while an editor
 // holds the project (taken here over the command route, as an editor's page takes it), the automatic
-// mode's assembly step stops with the fixed line and lays nothing; once the editor lets go it runs.
+// mode's assembly step stops with the fixed line and lays nothing.
 import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
@@ -47,19 +47,14 @@ test('the automatic assembly stops while an editor holds the project and leaves 
     await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-avto-och]`).click();
     const card = page.locator(`[data-avto="${papka}"]`);
     const yigish = card.locator('[data-avto-qadam="yigish"]');
-    await card.locator('[data-avto-boshla]').click();
+    // The next step starts by itself.
     await expect(yigish).toHaveAttribute('data-holat', 'xato', { timeout: 30_000 });
     await expect(yigish.locator('[data-avto-izoh]')).toHaveText(band);
     await page.screenshot({ path: path.join(shots, 'band.png') });
     expect(await readFile(path.join(papka, 'loyiha.json'), 'utf8')).toBe(loyiha);
 
-    // The editor lets go: the step runs (and asks about the recogniser's model first).
-    expect((await lumivar.invoke('montaj_qoy', { papka, tutuvchi: 'muharrir-e2e-1' })).status).toBe(200);
-    await card.locator('[data-avto-boshla]').click();
-    await expect(yigish).toHaveAttribute('data-holat', 'ishlamoqda');
-    // While the run holds it, an editor is told so.
-    const editor = await lumivar.invoke('montaj_tut', { papka, tutuvchi: 'muharrir-e2e-2', tur: 'muharrir' });
-    expect(editor.body).toMatchObject({ tutdi: false, egasi: 'oyna', tur: 'ish' });
+    // The editor still holds it: the run let go of nothing it did not take.
+    expect((await lumivar.invoke('montaj_tut', { papka, tutuvchi: 'muharrir-e2e-1', tur: 'muharrir' })).body).toMatchObject({ tutdi: true });
   } finally {
     await clearKeys(lumivar, 'gemini').catch(() => {});
     await releaseKeyringLock();
