@@ -46,6 +46,11 @@ export default {
   "montaj.sfx": "SFX",
   "montaj.tabXususiyat": "Xususiyatlar",
   "montaj.tabChat": "AI chat",
+  "montaj.tutishOyna": "Bu loyiha boshqa oynada tahrirlanmoqda: bu yerda faqat ko'rish mumkin.",
+  "montaj.tutishIsh": "Bu loyihada montajni o'zgartiradigan ish bajarilmoqda: bu yerda faqat ko'rish mumkin.",
+  "montaj.tutishNusxa": "Bu loyiha dasturning boshqa nusxasida tahrirlanmoqda: bu yerda faqat ko'rish mumkin. U yerda yopilgach, shu yerda tahrirlash mumkin bo'ladi.",
+  "montaj.tutishOl": "Shu yerda tahrirlash",
+  "montaj.tutishBand": "Loyiha montaj muharririda tahrirlanmoqda: muharrirni yoping, so'ng qayta urinib ko'ring.",
   // media
   "media.sarlavha": "Media",
   "media.qosh": "Fayl qo'shish",

@@ -21,4 +21,5 @@ export * from './ovoz';
 export * from './rasmlar';
 export * from './formatlar';
 export * from './paket';
+export * from './tutish';
 export type * from './turlar';

@@ -18,9 +18,13 @@ export function invokeLoyihaYarat(papka: string, malumot: unknown): Promise<null
   return invokeCommand('loyiha_yarat', { papka, malumot });
 }
 
-/** Saves the project based on the stored version `asos` (refused when it moved on); answers {qiymat, versiya, yol}. */
-export function invokeLoyihaSaqlaAsos(papka: string, malumot: unknown, asos: string): Promise<unknown> {
-  return invokeCommand('loyiha_saqla', { papka, malumot, asos });
+/**
+ * Saves the project based on the stored version `asos` (refused when it moved on); answers {qiymat,
+ * versiya, yol}. `qoy`, a holder's id, lets go of its editing hold once the write has been handled
+ * (a page that is going).
+ */
+export function invokeLoyihaSaqlaAsos(papka: string, malumot: unknown, asos: string, qoy?: string): Promise<unknown> {
+  return invokeCommand('loyiha_saqla', qoy === undefined ? { papka, malumot, asos } : { papka, malumot, asos, qoy });
 }
 
 export function invokePapkaHolati(papka: string): Promise<FolderStatus> {
