@@ -45,6 +45,8 @@ const notDocuments: Record<string, string> = {
   tts_yarat: 'a speech request',
   // Created only where none is: the host refuses a folder that holds a project already.
   loyiha_yarat: 'a new project, only where there is none',
+  // Lets go of a project's editing hold: it writes no document.
+  montaj_qoy: "a release of the editing hold",
 };
 
 /** Whether the host command writes: its name says so, or it carries a document. */
