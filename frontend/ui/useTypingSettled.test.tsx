@@ -133,7 +133,7 @@ describe("a form's button with keys before the press, while it waits, while its 
           mountForm(runs, works, () => typed);
           act(() => (must('[data-maydon]') as HTMLInputElement).focus());
           // The model: free, waiting for quiet since a press, or working since a run.
-          let holat: 'bosh' | 'kutadi' | 'ishlaydi' = 'bosh';
+          let holat = 'bosh' as 'bosh' | 'kutadi' | 'ishlaydi';
           let bosildi = 0;
           let oxirgiKalit = Number.NEGATIVE_INFINITY;
           let korildi = 0;
