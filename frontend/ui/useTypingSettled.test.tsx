@@ -122,7 +122,7 @@ const step = fc.oneof(
 );
 
 describe("a form's button with keys before the press, while it waits, while its action works and after", () => {
-  it('runs once per press that finds it free, reads every key typed before it runs, never within the quiet of a key, and by the longest quiet', async () => {
+  it('runs once per press that finds it free, reads every key typed before it runs, never within the quiet of a key or of a press soon after one, and by the longest quiet', async () => {
     await fc.assert(
       fc.asyncProperty(fc.array(step, { maxLength: 30 }), async (steps) => {
         vi.useFakeTimers();
@@ -135,6 +135,8 @@ describe("a form's button with keys before the press, while it waits, while its 
           // The model: free, waiting for quiet since a press, or working since a run.
           let holat = 'bosh' as 'bosh' | 'kutadi' | 'ishlaydi';
           let bosildi = 0;
+          /** The last key before the press that started the wait. */
+          let bosishdaKalit = Number.NEGATIVE_INFINITY;
           let oxirgiKalit = Number.NEGATIVE_INFINITY;
           let korildi = 0;
           const check = () => {
@@ -147,6 +149,8 @@ describe("a form's button with keys before the press, while it waits, while its 
               const r = yangi[0]!;
               expect(r.matn).toBe(r.yozilgan);
               expect(r.vaqt - oxirgiKalit).toBeGreaterThanOrEqual(typingQuietMs);
+              // Keys shortly before the press may be queued behind it: the quiet counts from the press too.
+              if (bosildi - bosishdaKalit < maxTypingQuietMs) expect(r.vaqt - bosildi).toBeGreaterThanOrEqual(typingQuietMs);
               holat = 'ishlaydi';
             }
             if (holat === 'kutadi') expect(performance.now() - Math.max(bosildi, oxirgiKalit)).toBeLessThan(maxTypingQuietMs);
@@ -167,6 +171,7 @@ describe("a form's button with keys before the press, while it waits, while its 
               if (holat === 'bosh') {
                 holat = 'kutadi';
                 bosildi = performance.now();
+                bosishdaKalit = oxirgiKalit;
               }
             } else if (holat === 'ishlaydi') {
               works.shift()!();

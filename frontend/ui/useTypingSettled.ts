@@ -16,7 +16,10 @@ export interface TypingSettled {
   onKeyDown: () => void;
   /** For the action button's mousedown: the focus stays in the field. */
   onMouseDown: (e: MouseEvent) => void;
-  /** Runs `ish` at once, or once the field has had no key for twice the last gaps between its keys (`typingQuietMs` at the least). */
+  /**
+   * Runs `ish` at once when the field has had no key for `maxTypingQuietMs`, else once it has had no
+   * key for twice the last gaps between its keys (`typingQuietMs` at the least), counted from now.
+   */
   keyin: (ish: () => void) => void;
   /**
    * Resolves once the field has had no key for that moment counted from now: the keys that a busy page
@@ -47,7 +50,12 @@ export function useTypingSettled(): TypingSettled {
     };
     kut();
   };
-  const keyin = (ish: () => void) => keyinDan(Number.NEGATIVE_INFINITY, ish);
+  // Keys typed shortly before the call may still be on their way behind it (a busy page handled the
+  // click first): the quiet is then counted from the call too.
+  const keyin = (ish: () => void) => {
+    const hozir = performance.now();
+    keyinDan(hozir - oxirgi.current < maxTypingQuietMs ? hozir : Number.NEGATIVE_INFINITY, ish);
+  };
   return {
     onKeyDown: () => {
       const hozir = performance.now();
