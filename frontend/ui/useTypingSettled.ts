@@ -16,10 +16,7 @@ export interface TypingSettled {
   onKeyDown: () => void;
   /** For the action button's mousedown: the focus stays in the field. */
   onMouseDown: (e: MouseEvent) => void;
-  /**
-   * Runs `ish` at once when the field has had no key for `maxTypingQuietMs`, else once it has had no
-   * key for twice the last gaps between its keys (`typingQuietMs` at the least), counted from now.
-   */
+  /** Runs `ish` at once, or once the field has had no key for twice the last gaps between its keys (`typingQuietMs` at the least). */
   keyin: (ish: () => void) => void;
   /**
    * Resolves once the field has had no key for that moment counted from now: the keys that a busy page
@@ -28,7 +25,8 @@ export interface TypingSettled {
   jimlik: () => Promise<void>;
   /**
    * A button's action, given anew at each render under its key: the handler it answers runs it
-   * through `keyin` as the latest render gives it, so it reads the text the field's last keys made.
+   * once the field is quiet as the latest render gives it, so it reads the text the field's last keys
+   * made; when a key came shortly before the press, the quiet is counted from the press too.
    * A press while the action under the same key waits, or works until the promise it answers
    * settles, does nothing.
    */
@@ -50,9 +48,10 @@ export function useTypingSettled(): TypingSettled {
     };
     kut();
   };
-  // Keys typed shortly before the call may still be on their way behind it (a busy page handled the
-  // click first): the quiet is then counted from the call too.
-  const keyin = (ish: () => void) => {
+  const keyin = (ish: () => void) => keyinDan(Number.NEGATIVE_INFINITY, ish);
+  // Keys typed shortly before a button's press may still be on their way behind it (a busy page
+  // handled the click first): its action's quiet is then counted from the press too.
+  const bosilgach = (ish: () => void) => {
     const hozir = performance.now();
     keyinDan(hozir - oxirgi.current < maxTypingQuietMs ? hozir : Number.NEGATIVE_INFINITY, ish);
   };
@@ -70,7 +69,7 @@ export function useTypingSettled(): TypingSettled {
       amallar.current.set(kalit, f);
       const ishla = (...a: Parameters<typeof f>) =>
         new Promise<void>((tugadi, xato) =>
-          keyin(() => {
+          bosilgach(() => {
             let natija: unknown;
             try {
               natija = (amallar.current.get(kalit) as typeof f)(...a);
