@@ -2,7 +2,8 @@
 // key events as the window hands them to the page at a fast typist's pace and «Yaratish» clicked
 // 100 ms after the last key, opens the wizard with the whole topic, keys that come after the click
 // included; the «Avto» and script screens' topics, typed and started the same way, reach the AI
-// whole, and so does an «Avto» topic whose last key reaches the page after the click. WebKit sends
+// whole, and so does an «Avto» topic whose last key reaches the page after the click, and a channel
+// name whose last letters reach its form after «Saqlash» is stored whole. WebKit sends
 // a click on at once while it hands keys over one at a time, each once the page has handled the one
 // before: a page that is slow with each key gets the last ones after the click.
 import { spawn, type ChildProcess } from 'node:child_process';
@@ -260,4 +261,66 @@ test('a topic whose last key reaches the «Avto» field after «Boshlash» start
     await stopWithKey(program, 'gemini');
     await fake.close();
   }
+});
+
+test('a channel name whose last letters reach the form after «Saqlash» is stored whole, once', async ({ lumivar }, info) => {
+  test.skip(webkitMissing() !== null, webkitMissing() ?? '');
+  test.setTimeout(240_000);
+  const nom = 'Kanal C';
+  const boshi = 'Kan';
+  // The channel form is opened from the side bar, «Kan» is typed into its name at 120 ms a key,
+  // «Saqlash» is clicked 100 ms after the last key, and «al C» comes from 50 ms after the click on,
+  // as keys a busy page gets after a click. Read once the page has had every key and the form has
+  // closed on its save.
+  const qadam = `(() => {
+  const s = (globalThis.__qadam ??= { bosqich: localStorage.getItem('sinov:sozlandi') ? 'bosh' : 'sozla', kalitlar: 0 });
+  const q = (t) => document.querySelector(t);
+  if (s.bosqich === 'sozla') {
+    localStorage.setItem('zentovira:tanishuv-korildi', '1');
+    localStorage.setItem('zentovira:rejim', 'toliq');
+    localStorage.setItem('sinov:sozlandi', '1');
+    s.bosqich = 'qayta';
+    location.reload();
+    return '';
+  }
+  if (s.bosqich === 'qayta') return '';
+  if (!s.tinglaydi) {
+    s.tinglaydi = true;
+    window.addEventListener('keydown', (e) => { if (e.isTrusted) s.kalitlar++; }, true);
+  }
+  if (s.bosqich === 'bosh') {
+    const nav = q('aside [data-nav="kanallar"]');
+    if (nav) { nav.click(); s.bosqich = 'royxat'; }
+    return '';
+  }
+  if (s.bosqich === 'royxat') {
+    const yangi = q('[data-kanal-yangi]');
+    if (yangi) { yangi.click(); s.bosqich = 'forma'; }
+    return '';
+  }
+  if (s.bosqich === 'forma') {
+    const maydon = q('[data-kanal-formasi] input[name="nom"]');
+    const tugma = q('[data-kanal-saqla]');
+    if (!maydon || !tugma) return '';
+    maydon.focus();
+    s.bosqich = 'yozildi';
+    s.bosh = performance.now();
+    const r = tugma.getBoundingClientRect();
+    return 'klav ' + JSON.stringify({ matn: ${JSON.stringify(boshi)}, oraliq: 120, bosish: 100, x: r.x + r.width / 2, y: r.y + r.height / 2, kech: ${JSON.stringify(nom.slice(boshi.length))}, kechOraliq: 50 });
+  }
+  if (s.bosqich === 'yozildi') {
+    if ((s.kalitlar < ${nom.length} || q('[data-kanal-formasi]')) && performance.now() - s.bosh < 30000) return '';
+    s.bosqich = 'kadr';
+    return 'kadr ' + ${JSON.stringify(info.outputPath('kanal-saqlandi.png'))};
+  }
+  if (s.bosqich === 'kadr') {
+    const kartalar = [...document.querySelectorAll('[data-kanal]')].map((k) => k.dataset.kanal);
+    return 'natija ' + JSON.stringify({ kartalar, xabar: q('[data-kx-xabar]')?.textContent ?? null });
+  }
+  return '';
+})()`;
+  const { natija, out } = await runSteps(lumivar, qadam, 120);
+  expect(natija, out).toBe(JSON.stringify({ kartalar: [nom], xabar: `«${nom}» kanali saqlandi.` }));
+  const kanallar = JSON.parse(await readFile(path.join(lumivar.dataDir, 'kanallar.json'), 'utf8')) as { kanallar: { nom: string }[] };
+  expect(kanallar.kanallar.map((k) => k.nom)).toEqual([nom]);
 });

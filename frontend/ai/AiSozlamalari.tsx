@@ -6,6 +6,7 @@ import { saveAiSettings } from './sozlamaYozuv';
 import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
 import { useOnePress } from '../ui/useOnePress';
+import { useTypingSettled } from '../ui/useTypingSettled';
 import { MessageLine, type FormMessage } from './KalitShakllari';
 import { formatUsd, imageModels, imagePrice, imageSizes } from './rasmNarxi';
 import {
@@ -124,6 +125,11 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
       }
     }, `sina:${xizmat}`);
 
+  // A save or a test reads the typed model, address and parameters once their last keys are in.
+  const tinch = useTypingSettled();
+  const saqlaTinch = tinch.harakat('saqla', () => saqla());
+  const sinaTinch = (xizmat: AiTextService) => tinch.harakat(`sina:${xizmat}`, () => sina(xizmat));
+
   const tayyor = (xizmat: AiTextService) => isAiServiceReady(xizmat, kalitlar[xizmat], forma);
   const nom = (xizmat: AiTextService) => uiText(`kalit.${xizmat}`);
 
@@ -133,7 +139,7 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
       <p className="izoh">{uiText('ai.izoh')}</p>
 
       {/* Nothing is editable until the stored settings are read, so a late read never overwrites an edit. */}
-      <fieldset className="ai-forma" disabled={saqlangan === null}>
+      <fieldset className="ai-forma" disabled={saqlangan === null} onKeyDown={tinch.onKeyDown}>
       <div className="kalit">
         <label className="maydon">
           <span>{uiText('ai.asosiy')}</span>
@@ -183,7 +189,8 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
                 className="tugma"
                 data-ai-sina=""
                 disabled={!tayyor(xizmat) || manzilYomon || paramYomon || sinov?.tur === 'ish'}
-                onClick={() => void sina(xizmat)}
+                onMouseDown={tinch.onMouseDown}
+                onClick={sinaTinch(xizmat)}
               >
                 {uiText(sinov?.tur === 'ish' ? 'ai.sinalmoqda' : 'ai.sina')}
               </button>
@@ -213,7 +220,8 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
           className="tugma asosiy-tugma"
           data-ai-saqla=""
           disabled={!ozgargan || manzilYomon || paramYomon}
-          onClick={() => void saqla()}
+          onMouseDown={tinch.onMouseDown}
+          onClick={() => saqlaTinch()}
         >
           {uiText('umumiy.saqlash')}
         </button>

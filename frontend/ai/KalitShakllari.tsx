@@ -17,6 +17,7 @@ import {
 import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
 import { useOnePress } from '../ui/useOnePress';
+import { useTypingSettled, type TypingSettled } from '../ui/useTypingSettled';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
 
 export const maxGeminiKeys = 10;
@@ -33,7 +34,7 @@ export function MessageLine({ xabar }: { xabar: FormMessage }): ReactElement | n
   );
 }
 
-function KeyField(props: { qiymat: string; ozgar: (v: string) => void; joy: string; ochiq: boolean }): ReactElement {
+function KeyField(props: { qiymat: string; ozgar: (v: string) => void; joy: string; ochiq: boolean; tinch: TypingSettled }): ReactElement {
   return (
     <input
       type="password"
@@ -44,6 +45,7 @@ function KeyField(props: { qiymat: string; ozgar: (v: string) => void; joy: stri
       aria-label={props.joy}
       disabled={!props.ochiq}
       data-kalit-maydon=""
+      onKeyDown={props.tinch.onKeyDown}
       onChange={(e) => props.ozgar(e.target.value)}
     />
   );
@@ -82,8 +84,10 @@ export function KeyForm({ xizmat, bor, ozgardi }: KeyFormProps): ReactElement {
   const [xabar, setXabar] = useState<FormMessage>(null);
   const tirik = useTirik();
   const ochiq = isDesktopShell();
+  // The key is read once the field's last keys are in.
+  const tinch = useTypingSettled();
 
-  const saqla = () => {
+  const saqla = tinch.harakat('saqla', () =>
     invokeKalitSaqla(xizmat, maydon.trim()).then(
       () => {
         if (!tirik.current) return;
@@ -96,8 +100,8 @@ export function KeyForm({ xizmat, bor, ozgardi }: KeyFormProps): ReactElement {
         setXabar({ tur: 'xato', matn: errorText(e) });
         ozgardi();
       },
-    );
-  };
+    ),
+  );
 
   const ochir = () => {
     invokeKalitOchir(xizmat).then(
@@ -124,8 +128,8 @@ export function KeyForm({ xizmat, bor, ozgardi }: KeyFormProps): ReactElement {
       </div>
       <p className="izoh">{uiText(`kalit.${xizmat}Izoh`)}</p>
       <div className="kalit-qator">
-        <KeyField qiymat={maydon} ozgar={setMaydon} joy={uiText(bor ? 'kalit.yangisi' : 'kalit.joy')} ochiq={ochiq} />
-        <button type="button" className="tugma" data-kalit-saqla="" disabled={!ochiq || maydon.trim() === ''} onClick={saqla}>
+        <KeyField qiymat={maydon} ozgar={setMaydon} joy={uiText(bor ? 'kalit.yangisi' : 'kalit.joy')} ochiq={ochiq} tinch={tinch} />
+        <button type="button" className="tugma" data-kalit-saqla="" disabled={!ochiq || maydon.trim() === ''} onMouseDown={tinch.onMouseDown} onClick={() => saqla()}>
           {uiText('umumiy.saqlash')}
         </button>
         {bor && <ConfirmButton matn={uiText('umumiy.ochirish')} amal={ochir} data-kalit-ochir="" />}
@@ -214,16 +218,17 @@ export function MultiKeyForm({ ozgardi }: { ozgardi: () => void }): ReactElement
     });
   };
 
-  // The typed key stays in its field until the store has taken it.
-  const qosh = () => {
+  // The typed key, read once the field's last keys are in, stays in its field until the store has taken it.
+  const tinch = useTypingSettled();
+  const qosh = tinch.harakat('qosh', () => {
     const qiymat = maydon.trim();
     setSaqlanmoqda(true);
     const amal = invokeKalitQosh('gemini', qiymat);
     ozgartir(amal, 'kalit.saqlandi', () => setMaydon((joriy) => (joriy.trim() === qiymat ? '' : joriy)));
-    amal.catch(() => undefined).finally(() => {
+    return amal.catch(() => undefined).finally(() => {
       if (tirik.current) setSaqlanmoqda(false);
     });
-  };
+  });
 
   const qatorlar = Array.from({ length: soni }, (_, r) => r);
   return (
@@ -266,8 +271,9 @@ export function MultiKeyForm({ ozgardi }: { ozgardi: () => void }): ReactElement
             ozgar={setMaydon}
             joy={uiText(soni > 0 ? 'kalit.yanaJoy' : 'kalit.joy')}
             ochiq={ochiq}
+            tinch={tinch}
           />
-          <button type="button" className="tugma" data-kalit-saqla="" disabled={!ochiq || saqlanmoqda || maydon.trim() === ''} onClick={qosh}>
+          <button type="button" className="tugma" data-kalit-saqla="" disabled={!ochiq || saqlanmoqda || maydon.trim() === ''} onMouseDown={tinch.onMouseDown} onClick={() => qosh()}>
             {uiText(soni > 0 ? 'kalit.qosh' : 'umumiy.saqlash')}
           </button>
         </div>

@@ -31,6 +31,7 @@ import { invokeKalitHolati, type KeyPresence } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { useFollowedList } from '../ui/useFollowedDocument';
 import { useTirik } from '../ui/useTirik';
+import { useTypingSettled } from '../ui/useTypingSettled';
 import { canWrite, useLibraryList } from './hujjat';
 import { ChannelLogoField } from './KanalLogo';
 import { CancelSave, ChoiceField, FormHead, ListHead, NumberField, type Option, TextField, optionsOf } from './maydonlar';
@@ -119,6 +120,7 @@ export function ChannelForm({ kanal, yangi, shablonlar, uslublar, saqla, bekor }
   const [xato, setXato] = useState<string | null>(null);
   const [kalitlar, setKalitlar] = useState<KeyPresence>(noKeys);
   const tirik = useTirik();
+  const tinch = useTypingSettled();
   useEffect(() => {
     invokeKalitHolati().then((v) => tirik.current && setKalitlar(v), () => {});
   }, [tirik]);
@@ -166,9 +168,9 @@ export function ChannelForm({ kanal, yangi, shablonlar, uslublar, saqla, bekor }
   };
 
   return (
-    <div data-bolim="kanallar" data-kanal-formasi="">
+    <div data-bolim="kanallar" data-kanal-formasi="" onKeyDown={tinch.onKeyDown}>
       <FormHead sarlavha={uiText(yangi ? 'kanal.yangi' : 'kanal.tahrir')} xato={xato}>
-        <CancelSave belgi="kanal" bekor={bekor} saqla={() => void yubor()} />
+        <CancelSave belgi="kanal" bekor={bekor} tinch={tinch} saqla={yubor} />
       </FormHead>
       <section className="karta">
         <h2>{uiText('kanal.asosiy')}</h2>

@@ -23,6 +23,7 @@ import { uiText } from '../matnlar';
 import { canWrite, useLibraryList } from './hujjat';
 import { placeCharacter } from './qahramon';
 import { CancelSave, ChoiceField, FormHead, ListHead, LongTextField, TextField, optionsOf } from './maydonlar';
+import { useTypingSettled } from '../ui/useTypingSettled';
 
 const templateNames = (kind: CharacterKind) => kindTemplates(kind).map((id) => templateById(id).nom);
 
@@ -143,10 +144,11 @@ export function CharacterForm({ personaj, yangi, saqla, bekor }: { personaj: Rec
   const [c, setC] = useState(personaj);
   const [xato, setXato] = useState<string | null>(null);
   const set = <F extends keyof RecurringCharacter>(f: F, v: RecurringCharacter[F]) => setC((old) => ({ ...old, [f]: v }));
+  const tinch = useTypingSettled();
   return (
-    <div data-bolim="qahramonlar" data-personaj-formasi="">
+    <div data-bolim="qahramonlar" data-personaj-formasi="" onKeyDown={tinch.onKeyDown}>
       <FormHead sarlavha={uiText(yangi ? 'personaj.yangi' : 'personaj.tahrir')} xato={xato}>
-        <CancelSave belgi="personaj" bekor={bekor} saqla={() => void saqla(c).then(setXato)} />
+        <CancelSave belgi="personaj" bekor={bekor} tinch={tinch} saqla={() => saqla(c).then(setXato)} />
       </FormHead>
       <section className="karta">
         <div className="panjara">

@@ -21,9 +21,10 @@ import { errorText } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
 import { canWrite, useLibraryList } from './hujjat';
 import { useFollowedList } from '../ui/useFollowedDocument';
-import { ChoiceField, FormHead, ListHead, LongTextField, NumberField, TextField } from './maydonlar';
+import { ChoiceField, FormHead, ListHead, LongTextField, NumberField, SaveButton, TextField } from './maydonlar';
 import { TemplateCover } from './ShablonMuqovasi';
 import { deleteTemplate, storedTemplateDelete } from './shablonOchirish';
+import { useTypingSettled } from '../ui/useTypingSettled';
 
 const sampleScene = 'a person sitting alone at a kitchen table late at night, staring at a glowing phone';
 
@@ -174,9 +175,10 @@ function TemplateForm({ shablon, tayyor, yangi, nusxaOlsa, saqla, nusxa, orqaga 
   const norm = useMemo(() => (tayyor ? joriy : normalizeTemplate(joriy)), [joriy, tayyor]);
   const boblar = Math.max(2, norm.bobFonlari.length);
   const namuna = useMemo(() => composeImagePrompt(norm, sahna, bob), [norm, sahna, bob]);
+  const tinch = useTypingSettled();
 
   return (
-    <div data-bolim="shablonlar" data-shablon-formasi="">
+    <div data-bolim="shablonlar" data-shablon-formasi="" onKeyDown={tinch.onKeyDown}>
       <FormHead
         sarlavha={tayyor ? t.nom : uiText(yangi ? 'shablon.yangi' : 'shablon.tahrir')}
         izoh={tayyor && <p className="izoh kx-izoh">{uiText('shablonlar.tayyorIzoh')}</p>}
@@ -190,11 +192,7 @@ function TemplateForm({ shablon, tayyor, yangi, nusxaOlsa, saqla, nusxa, orqaga 
             <Copy /> {uiText('shablon.nusxa')}
           </button>
         )}
-        {!tayyor && (
-          <button type="button" className="tugma asosiy-tugma" onClick={() => void saqla(joriy).then(setXato)} data-shablon-saqla="">
-            {uiText('umumiy.saqlash')}
-          </button>
-        )}
+        {!tayyor && <SaveButton belgi="shablon" tinch={tinch} saqla={() => saqla(joriy).then(setXato)} />}
       </FormHead>
       <section className="karta">
         <h2>{uiText('shablon.umumiy')}</h2>

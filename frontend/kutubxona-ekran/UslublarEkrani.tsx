@@ -22,6 +22,7 @@ import { uiText } from '../matnlar';
 import { canWrite, useLibraryList } from './hujjat';
 import { ChoiceField, CancelSave, FormHead, ListHead, TextField, optionsOf } from './maydonlar';
 import { StyleSample } from './UslubNamunasi';
+import { useTypingSettled } from '../ui/useTypingSettled';
 
 const baseName = (id: string) => builtinStyles.find((s) => s.id === id)?.nom ?? id;
 
@@ -110,11 +111,12 @@ function StyleForm({ uslub, yangi, saqla, bekor }: { uslub: VisualStyle; yangi: 
     setU((old) => ({ ...base, id: old.id, nom: old.nom, asos }));
   };
   const korinish = useMemo(() => normalizeStyle(u, styleCatalogue), [u]);
+  const tinch = useTypingSettled();
 
   return (
-    <div data-bolim="uslublar" data-uslub-formasi="">
+    <div data-bolim="uslublar" data-uslub-formasi="" onKeyDown={tinch.onKeyDown}>
       <FormHead sarlavha={uiText(yangi ? 'uslub.yangi' : 'uslub.tahrir')} xato={xato}>
-        <CancelSave belgi="uslub" bekor={bekor} saqla={() => void saqla(u).then(setXato)} />
+        <CancelSave belgi="uslub" bekor={bekor} tinch={tinch} saqla={() => saqla(u).then(setXato)} />
       </FormHead>
       <div className="kx-ikki">
         <section className="karta">

@@ -4,6 +4,7 @@ import type { ReactElement, ReactNode } from 'react';
 import { uiText, type TextKey } from '../matnlar';
 import type { LibraryDocName } from '../kutubxona';
 import { LimitedInput, LimitedTextarea } from '../ui/LimitedText';
+import type { TypingSettled } from '../ui/useTypingSettled';
 import { docStateText, type DocState, type Notice } from './hujjat';
 
 interface Base {
@@ -175,16 +176,31 @@ export function FormHead({ sarlavha, izoh, xato, children }: { sarlavha: string;
   );
 }
 
+interface SaveProps {
+  belgi: string;
+  /** The typing guard of the form, whose keydown is on the form around its fields. */
+  tinch: TypingSettled;
+  /** Saves what the form holds; a press while it works does nothing. */
+  saqla: () => Promise<unknown>;
+}
+
+/** An entry form's save: it reads the form once the fields' last keys are in, and keeps the focus in the field. */
+export function SaveButton({ belgi, tinch, saqla }: SaveProps): ReactElement {
+  return (
+    <button type="button" className="tugma asosiy-tugma" onMouseDown={tinch.onMouseDown} onClick={tinch.harakat('saqla', saqla)} {...hook(belgi, 'saqla')}>
+      {uiText('umumiy.saqlash')}
+    </button>
+  );
+}
+
 /** An entry form's cancel and save buttons. */
-export function CancelSave({ belgi, bekor, saqla }: { belgi: string; bekor: () => void; saqla: () => void }): ReactElement {
+export function CancelSave({ bekor, ...save }: SaveProps & { bekor: () => void }): ReactElement {
   return (
     <>
       <button type="button" className="tugma" onClick={bekor}>
         {uiText('umumiy.bekor')}
       </button>
-      <button type="button" className="tugma asosiy-tugma" onClick={saqla} {...hook(belgi, 'saqla')}>
-        {uiText('umumiy.saqlash')}
-      </button>
+      <SaveButton {...save} />
     </>
   );
 }

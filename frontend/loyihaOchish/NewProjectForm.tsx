@@ -3,7 +3,7 @@
 // automatic mode also the topic and the length. "Yaratish" makes the folder, the project and its
 // script work document. The channel and template lists follow their documents: one made in another
 // section or page is offered without reopening the form.
-import { useEffect, useMemo, useState, type FormEvent, type ReactElement } from 'react';
+import { useEffect, useMemo, useState, type ReactElement } from 'react';
 import { joinPath, toSafeFolderName } from '../project';
 import { allTemplates, channelsDocument, defaultTemplateId, findTemplate, templatesDocument } from '../kutubxona';
 import { errorText, invokePapkaTanla, invokeStandartJoy } from '../kopruk/buyruqlar';
@@ -17,6 +17,7 @@ import { desktopProjectsBackend } from './buyruqlar';
 import { createProject, type OpenedProject } from './ochish';
 import { ChannelField } from '../ui/KanalMaydoni';
 import { cutChars } from '../project/qiymat';
+import { useTypingSettled } from '../ui/useTypingSettled';
 
 export const projectNameMax = 100;
 export const formTopicMax = 1000;
@@ -94,8 +95,9 @@ export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps
   const papkaNomi = toSafeFolderName(nom);
   const yol = joy !== null && papkaNomi !== '' ? joinPath(joy, papkaNomi) : null;
 
-  const yubor = async (e: FormEvent) => {
-    e.preventDefault();
+  // The form is read once its fields' last keys are in; a press while it works creates nothing more.
+  const tinch = useTypingSettled();
+  const yubor = tinch.harakat('yubor', async () => {
     if (joy === null || band) return;
     if (nom.trim() === '') {
       setXato(uiText('loyiha.nomKerak'));
@@ -122,11 +124,19 @@ export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps
       setXato(errorText(x));
       setBand(false);
     }
-  };
+  });
 
   return (
     <ModalDialog sarlavha={uiText(avto ? 'av.bosh' : 'loyihalar.yangi')} yop={yop} yopiq={band}>
-      <form className="ustun" data-yangi-forma="" onSubmit={(e) => void yubor(e)}>
+      <form
+        className="ustun"
+        data-yangi-forma=""
+        onKeyDown={tinch.onKeyDown}
+        onSubmit={(e) => {
+          e.preventDefault();
+          yubor();
+        }}
+      >
         <p className="izoh">{uiText(avto ? 'av.boshIzoh' : 'loyihalar.yangiIzoh')}</p>
         {avto && (
           <label className="maydon">
@@ -192,7 +202,7 @@ export function NewProjectForm({ boshlang, yaratildi, yop }: NewProjectFormProps
           <button type="button" className="tugma" disabled={band} onClick={yop}>
             {uiText('diktor.bekor')}
           </button>
-          <button type="submit" className="tugma asosiy-tugma" data-yarat="" disabled={joy === null || band}>
+          <button type="submit" className="tugma asosiy-tugma" data-yarat="" disabled={joy === null || band} onMouseDown={tinch.onMouseDown}>
             {uiText('hero.yaratish')}
           </button>
         </div>

@@ -175,7 +175,7 @@ export function UstaWizard({ boshlang, yaratildi, quizga, olchamga, yop, boshqaL
         kanalTanla={kanalTanla}
         joyTanla={() => void joyTanla()}
         yangiQahramonOch={() => j.shablon !== null && setYangiQahramon(newCharacter(templateCharacterKind(j.shablon)))}
-        boshla={(forma) => void boshla(forma)}
+        boshla={boshla}
         quizga={quizga}
         olchamga={olchamga}
       />

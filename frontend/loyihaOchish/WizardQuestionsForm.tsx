@@ -38,8 +38,8 @@ export interface WizardQuestionsFormProps {
   kanalTanla: (id: string) => void;
   joyTanla: () => void;
   yangiQahramonOch: () => void;
-  /** Starts from the questions' form, once the topic field's keys are in. */
-  boshla: (forma: HTMLFormElement) => void;
+  /** Starts from the questions' form, once the fields' keys are in; a press while it works starts nothing. */
+  boshla: (forma: HTMLFormElement) => unknown;
   quizga?: ((mavzu: string, tur: QuizTypeId) => void) | undefined;
   olchamga?: ((mavzu: string, tur: SizeTypeId) => void) | undefined;
 }
@@ -67,21 +67,22 @@ function QuestionsForm(p: WizardQuestionsFormProps & { formId: string; mavzuBosh
   const royxat = [v.shablonT?.nom ?? '', uiText('usta.daqiqa', { n: v.joriyUzunlik }), uiText(`til.${v.tilTanlov.til}`), v.kanal?.nom ?? uiText('loyiha.kanalYoq')];
   const goyalar = j.goyaHisob === null || j.shablon === null ? [] : pickTopicSamples(topicCatalogue, j.shablon, 3, j.goyaHisob);
   const mavzuYoz = (matn: string) => ozgar((s) => writeTopic(s, matn));
+  const boshla = p.tinch.harakat('boshla', (forma: HTMLFormElement) => p.boshla(forma));
 
   return (
     <form
       id={p.formId}
       className="usta-savollar"
       data-usta-savollar=""
+      onKeyDown={p.tinch.onKeyDown}
       onSubmit={(e) => {
         e.preventDefault();
-        const forma = e.currentTarget;
-        p.tinch.keyin(() => p.boshla(forma));
+        boshla(e.currentTarget);
       }}
     >
       <section className="usta-mavzu">
         <h3>{uiText('usta.mavzuSavol')}</h3>
-        <WizardTopicField mavzu={j.mavzu} yoz={mavzuYoz} boshmi={p.mavzuBoshmi} onKeyDown={p.tinch.onKeyDown} />
+        <WizardTopicField mavzu={j.mavzu} yoz={mavzuYoz} boshmi={p.mavzuBoshmi} />
         <RepeatAiCheck topic={{ mavzu: j.mavzu, kanalId: v.kanal?.id ?? null, loyiha: '' }} xizmat={p.xizmat} control={p.aiRun} tinch={p.tinch} />
         <div className="usta-chiplar">
           <button type="button" className="usta-chip" data-usta-goya="" onClick={() => ozgar((s) => nextIdeas(s))}>

@@ -8,6 +8,7 @@ import { LanguageOptions } from '../ui/TilTanlovlari';
 import { LimitedInput } from '../ui/LimitedText';
 import { wizardVoiceSource, type WizardReadiness } from './usta';
 import type { WizardFormat } from './wizardAnswers';
+import { useTypingSettled } from '../ui/useTypingSettled';
 
 export interface WizardReadinessStepProps {
   tayyorlik: WizardReadiness;
@@ -36,18 +37,22 @@ export function WizardReadinessStep({ tayyorlik, kanal, band, xatoQatori, kalitS
   const [kTil, setKTil] = useState('uz');
   const [kFormat, setKFormat] = useState<WizardFormat>('16:9');
   const ovozBor = tayyorlik.elevenlabs || tayyorlik.ai === 'gemini';
+  // The key and the channel's name are read once their fields' last keys are in.
+  const tinch = useTypingSettled();
 
-  const saqla = () =>
-    void kalitSaqla(kalit).then((ok) => {
+  const saqla = tinch.harakat('kalit', () =>
+    kalitSaqla(kalit).then((ok) => {
       if (ok) setKalit('');
-    });
-  const yarat = () =>
-    void kanalYarat({ nom: kNom, til: kTil, format: kFormat }).then((ok) => {
+    }),
+  );
+  const yarat = tinch.harakat('kanal', () =>
+    kanalYarat({ nom: kNom, til: kTil, format: kFormat }).then((ok) => {
       if (ok) setKNom('');
-    });
+    }),
+  );
 
   return (
-    <div className="usta-tayyorlik" data-usta-tayyorlik="">
+    <div className="usta-tayyorlik" data-usta-tayyorlik="" onKeyDown={tinch.onKeyDown}>
       <p className="izoh">{uiText('usta.tayyorlikIzoh')}</p>
       <section className="usta-shart" data-shart="ai">
         <ConditionHead
@@ -61,7 +66,7 @@ export function WizardReadinessStep({ tayyorlik, kanal, band, xatoQatori, kalitS
             <p className="usta-shart-yordam">{uiText('usta.aiIzoh')}</p>
             <div className="usta-shart-forma">
               <input type="password" autoComplete="off" placeholder={uiText('usta.aiKalit')} value={kalit} data-usta-kalit="" onChange={(e) => setKalit(e.target.value)} />
-              <button type="button" className="tugma" disabled={band || kalit.trim() === ''} onClick={saqla}>
+              <button type="button" className="tugma" disabled={band || kalit.trim() === ''} data-usta-kalit-saqla="" onMouseDown={tinch.onMouseDown} onClick={() => saqla()}>
                 {uiText('diktor.saqlash')}
               </button>
             </div>
@@ -96,7 +101,7 @@ export function WizardReadinessStep({ tayyorlik, kanal, band, xatoQatori, kalitS
                   </button>
                 ))}
               </div>
-              <button type="button" className="tugma" disabled={band || kNom.trim() === ''} data-usta-kanal-yarat="" onClick={yarat}>
+              <button type="button" className="tugma" disabled={band || kNom.trim() === ''} data-usta-kanal-yarat="" onMouseDown={tinch.onMouseDown} onClick={() => yarat()}>
                 {uiText('usta.kanalYarat')}
               </button>
             </div>

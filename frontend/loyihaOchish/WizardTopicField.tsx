@@ -16,10 +16,9 @@ export interface WizardTopicFieldProps {
   yoz: (matn: string) => void;
   /** Told at once whether the text is empty. */
   boshmi: (bosh: boolean) => void;
-  onKeyDown?: () => void;
 }
 
-export function WizardTopicField({ mavzu, yoz, boshmi, onKeyDown }: WizardTopicFieldProps): ReactElement {
+export function WizardTopicField({ mavzu, yoz, boshmi }: WizardTopicFieldProps): ReactElement {
   const [matn, setMatn] = useState(mavzu);
   // Texts sent to the answers and not yet seen back: an answer that is one of them is this field's own.
   const yuborilgan = useRef<string[]>([]);
@@ -70,7 +69,6 @@ export function WizardTopicField({ mavzu, yoz, boshmi, onKeyDown }: WizardTopicF
       value={matn}
       ref={maydon}
       data-usta-mavzu=""
-      onKeyDown={onKeyDown}
       onChange={(e) => ozgardi(e.target.value)}
     />
   );

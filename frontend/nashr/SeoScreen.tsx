@@ -36,6 +36,7 @@ import {
 import { buildDescription, checkSeoTexts, seoCheckText, seoCopyText, type SeoCheck, type SeoField } from './seoMatn';
 import { useDelayedSave } from './useKechikibSaqla';
 import { LanguageOptions } from '../ui/TilTanlovlari';
+import { useTypingSettled } from '../ui/useTypingSettled';
 
 export interface SeoScreenProps {
   papka: string;
@@ -136,6 +137,9 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
   };
 
   const javobniQoy = (javob: string, keshdan: boolean) => applyAnswer(parseSeoAnswer(javob), keshdan);
+  // A pasted reply is read once its field's last keys are in.
+  const tinch = useTypingSettled();
+  const qoldaQoy = tinch.harakat('qolda', () => qoldaJavob !== null && javobniQoy(qoldaJavob, false) && setQoldaJavob(null));
 
   // `sorovTil`: the language the texts were asked in.
   const applyAnswer = (a: SeoAnswer, keshdan: boolean, sorovTil = til) => {
@@ -250,9 +254,9 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
       )}
       {qoldaJavob !== null && (
         <div className="seo-bolim">
-          <textarea className="seo-qisqa" placeholder={uiText('seo.javobJoy')} value={qoldaJavob} onChange={(e) => setQoldaJavob(e.target.value)} />
+          <textarea className="seo-qisqa" placeholder={uiText('seo.javobJoy')} value={qoldaJavob} data-seo-qolda="" onKeyDown={tinch.onKeyDown} onChange={(e) => setQoldaJavob(e.target.value)} />
           <div>
-            <button type="button" className="tugma" disabled={qoldaJavob.trim() === ''} onClick={() => javobniQoy(qoldaJavob, false) && setQoldaJavob(null)}>
+            <button type="button" className="tugma" disabled={qoldaJavob.trim() === ''} data-seo-qolda-qoy="" onMouseDown={tinch.onMouseDown} onClick={() => qoldaQoy()}>
               {uiText('umumiy.saqlash')}
             </button>
           </div>

@@ -264,7 +264,7 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
             band={band}
             saqlangan={saqlangan}
             xabar={xabar}
-            eksport={() => void eksport()}
+            eksport={tinch.harakat('eksport', () => eksport())}
             korsat={() => saqlangan !== null && void invokePrevyuKorsat(papka, saqlangan).catch((e) => setXabar({ matn: uiText('prevyu.korsatXato', { xato: errorText(e) }), xato: true }))}
             takliflar={tinch.harakat('takliflar', () => void takliflar())}
             baholash={tinch.harakat('baholash', () => void baholash())}
@@ -272,7 +272,7 @@ export function ThumbEditor({ papka, loyiha, ctx, xizmat, sarlavha, sarlavhalar,
             tinch={tinch}
             qoldaJavob={qoldaJavob}
             setQoldaMatn={(matn) => qoldaJavob !== null && setQoldaJavob({ ...qoldaJavob, matn })}
-            qoldaQoy={qoldaQoy}
+            qoldaQoy={tinch.harakat('qoldaQoy', () => qoldaQoy())}
             qoldaYop={() => setQoldaJavob(null)}
           />
         </div>

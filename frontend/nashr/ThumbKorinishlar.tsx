@@ -250,7 +250,7 @@ export interface ThumbActionsProps {
   takliflar: () => void;
   baholash: () => void;
   konseptlar: () => void;
-  /** The text field's typing guard: the AI buttons keep the focus in the field. */
+  /** The text fields' typing guard: the buttons that read them keep the focus in the field. */
   tinch: TypingSettled;
   qoldaJavob: { matn: string } | null;
   setQoldaMatn: (matn: string) => void;
@@ -264,7 +264,7 @@ export function ThumbActions(p: ThumbActionsProps): ReactElement {
   return (
     <>
       <div className="seo-tugmalar pv-eksport">
-        <button type="button" className="tugma asosiy-tugma" data-prevyu-eksport="" disabled={band !== null} onClick={p.eksport}>
+        <button type="button" className="tugma asosiy-tugma" data-prevyu-eksport="" disabled={band !== null} onMouseDown={p.tinch.onMouseDown} onClick={() => p.eksport()}>
           {uiText('prevyu.eksport', { n: p.tanlangan + 1 })}
         </button>
         {p.saqlangan !== null && (
@@ -296,9 +296,9 @@ export function ThumbActions(p: ThumbActionsProps): ReactElement {
       )}
       {qoldaJavob !== null && (
         <div className="seo-bolim" data-prevyu-qolda="">
-          <textarea className="seo-qisqa" placeholder={uiText('seo.javobJoy')} value={qoldaJavob.matn} onChange={(e) => p.setQoldaMatn(e.target.value)} />
+          <textarea className="seo-qisqa" placeholder={uiText('seo.javobJoy')} value={qoldaJavob.matn} onKeyDown={p.tinch.onKeyDown} onChange={(e) => p.setQoldaMatn(e.target.value)} />
           <div className="seo-tugmalar">
-            <button type="button" className="tugma asosiy-tugma" disabled={qoldaJavob.matn.trim() === ''} onClick={p.qoldaQoy}>
+            <button type="button" className="tugma asosiy-tugma" disabled={qoldaJavob.matn.trim() === ''} data-prevyu-qolda-qoy="" onMouseDown={p.tinch.onMouseDown} onClick={() => p.qoldaQoy()}>
               {uiText('umumiy.saqlash')}
             </button>
             <button type="button" className="tugma" onClick={p.qoldaYop}>

@@ -1,7 +1,9 @@
 // @vitest-environment happy-dom
+import fc from 'fast-check';
+import { act, useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { maxTypingQuietMs, typingQuietMs, useTypingSettled, type TypingSettled } from './useTypingSettled';
-import { mount, unmountAll } from './sinovYordami';
+import { mount, must, unmountAll } from './sinovYordami';
 
 afterEach(() => {
   unmountAll();
@@ -70,5 +72,125 @@ describe("a text field's action", () => {
     expect(quiet).toBe(false);
     await vi.advanceTimersByTimeAsync(1);
     expect(quiet).toBe(true);
+  });
+});
+
+/** What a press of the form's button read, when, and what had been typed by then. */
+interface Run {
+  matn: string;
+  yozilgan: string;
+  vaqt: number;
+}
+
+/**
+ * A form as the screens have it: the guard's keydown on the form around its field, and a save
+ * button whose action reads the field's text and works until the test ends its work.
+ */
+function mountForm(runs: Run[], works: (() => void)[], typed: () => string): void {
+  function Form() {
+    const [matn, setMatn] = useState('');
+    const t = useTypingSettled();
+    const saqla = t.harakat('saqla', () => {
+      runs.push({ matn, yozilgan: typed(), vaqt: performance.now() });
+      return new Promise<void>((r) => works.push(r));
+    });
+    return (
+      <div onKeyDown={t.onKeyDown}>
+        <input data-maydon="" value={matn} onChange={(e) => setMatn(e.target.value)} />
+        <button type="button" data-saqla="" onMouseDown={t.onMouseDown} onClick={() => saqla()} />
+      </div>
+    );
+  }
+  mount(<Form />);
+}
+
+/** One key into the field: its keydown, then its character and the input event. */
+function key(harf: string): void {
+  const el = must('[data-maydon]') as HTMLInputElement;
+  const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
+  act(() => {
+    el.dispatchEvent(new KeyboardEvent('keydown', { key: harf, bubbles: true }));
+    setter.call(el, el.value + harf);
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+
+const step = fc.oneof(
+  fc.record({ tur: fc.constant('kalit' as const), harf: fc.constantFrom('a', 'b', 'C', ' '), oraliq: fc.integer({ min: 0, max: 700 }) }),
+  fc.record({ tur: fc.constant('bosish' as const), oraliq: fc.integer({ min: 0, max: 700 }) }),
+  fc.record({ tur: fc.constant('tugat' as const), oraliq: fc.integer({ min: 0, max: 700 }) }),
+);
+
+describe("a form's button with keys before the press, while it waits, while its action works and after", () => {
+  it('runs once per press that finds it free, reads every key typed before it runs, never within the quiet of a key or of a press soon after one, and by the longest quiet', async () => {
+    await fc.assert(
+      fc.asyncProperty(fc.array(step, { maxLength: 30 }), async (steps) => {
+        vi.useFakeTimers();
+        try {
+          const runs: Run[] = [];
+          const works: (() => void)[] = [];
+          let typed = '';
+          mountForm(runs, works, () => typed);
+          act(() => (must('[data-maydon]') as HTMLInputElement).focus());
+          // The model: free, waiting for quiet since a press, or working since a run.
+          let holat = 'bosh' as 'bosh' | 'kutadi' | 'ishlaydi';
+          let bosildi = 0;
+          /** The last key before the press that started the wait. */
+          let bosishdaKalit = Number.NEGATIVE_INFINITY;
+          let oxirgiKalit = Number.NEGATIVE_INFINITY;
+          let korildi = 0;
+          const check = () => {
+            const yangi = runs.slice(korildi);
+            korildi = runs.length;
+            if (yangi.length > 0) {
+              // Only a press that found the button free runs, and it runs once.
+              expect(holat).toBe('kutadi');
+              expect(yangi.length).toBe(1);
+              const r = yangi[0]!;
+              expect(r.matn).toBe(r.yozilgan);
+              expect(r.vaqt - oxirgiKalit).toBeGreaterThanOrEqual(typingQuietMs);
+              // Keys shortly before the press may be queued behind it: the quiet counts from the press too.
+              if (bosildi - bosishdaKalit < maxTypingQuietMs) expect(r.vaqt - bosildi).toBeGreaterThanOrEqual(typingQuietMs);
+              holat = 'ishlaydi';
+            }
+            if (holat === 'kutadi') expect(performance.now() - Math.max(bosildi, oxirgiKalit)).toBeLessThan(maxTypingQuietMs);
+          };
+          for (const s of steps) {
+            await act(() => vi.advanceTimersByTimeAsync(s.oraliq));
+            check();
+            if (s.tur === 'kalit') {
+              typed += s.harf;
+              oxirgiKalit = performance.now();
+              key(s.harf);
+            } else if (s.tur === 'bosish') {
+              const tugma = must('[data-saqla]');
+              act(() => {
+                tugma.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true }));
+                tugma.dispatchEvent(new MouseEvent('click', { bubbles: true }));
+              });
+              if (holat === 'bosh') {
+                holat = 'kutadi';
+                bosildi = performance.now();
+                bosishdaKalit = oxirgiKalit;
+              }
+            } else if (holat === 'ishlaydi') {
+              works.shift()!();
+              await act(() => vi.advanceTimersByTimeAsync(0));
+              holat = 'bosh';
+            }
+            check();
+            // The press kept the focus in the field, so the keys after it land there.
+            expect(document.activeElement).toBe(must('[data-maydon]'));
+          }
+          await act(() => vi.advanceTimersByTimeAsync(maxTypingQuietMs));
+          check();
+          expect(holat).not.toBe('kutadi');
+        } finally {
+          unmountAll();
+          vi.useRealTimers();
+        }
+      }),
+      { numRuns: 150 },
+    );
   });
 });

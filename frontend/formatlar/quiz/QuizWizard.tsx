@@ -29,6 +29,7 @@ import { ChannelField } from '../../ui/KanalMaydoni';
 import { LimitedInput, LimitedTextarea } from '../../ui/LimitedText';
 import { charCount } from '../../ui/charLimit';
 import { NarrationLanguageSelect } from '../Tanlovlar';
+import { useTypingSettled } from '../../ui/useTypingSettled';
 
 type Shape = '16:9' | '9:16';
 
@@ -168,6 +169,10 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
   };
 
   const invalid = (f: QuizWizardField) => (muammolar.includes(f) ? true : undefined);
+  // A step's buttons read its fields once their last keys are in.
+  const tinch = useTypingSettled();
+  const startTinch = tinch.harakat('boshla', start);
+  const nextTinch = tinch.harakat('keyingi', next);
 
   const steps: ReactNode[] = [
     <>
@@ -257,7 +262,7 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
   return (
     <>
       <ModalDialog sarlavha={uiText('qz.u.sarlavha')} klass="qz-usta qz-usta-qadamli" yop={band ? undefined : p.yop}>
-        <div ref={tana} className="qz-usta-tana" data-usta-qadam={quizWizardSteps[qadam]!.id}>
+        <div ref={tana} className="qz-usta-tana" data-usta-qadam={quizWizardSteps[qadam]!.id} onKeyDown={tinch.onKeyDown}>
           <ol className="usta-qadamlar" aria-label={uiText('qz.u.sarlavha')}>
             {quizWizardSteps.map((s, i) => (
               <li key={s.id} className={i === qadam ? 'faol' : i < qadam ? 'tayyor' : undefined} aria-current={i === qadam ? 'step' : undefined} data-qadam-belgi={s.id}>
@@ -277,11 +282,11 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
             </button>
           )}
           {oxirgi ? (
-            <button type="button" className="tugma asosiy-tugma" disabled={band || muammolar.length > 0} onClick={() => void start()} data-quiz-boshla="">
+            <button type="button" className="tugma asosiy-tugma" disabled={band || muammolar.length > 0} onMouseDown={tinch.onMouseDown} onClick={() => startTinch()} data-quiz-boshla="">
               {uiText('qz.u.boshla')}
             </button>
           ) : (
-            <button type="button" className="tugma asosiy-tugma" disabled={muammolar.length > 0} onClick={next} data-usta-keyingi="">
+            <button type="button" className="tugma asosiy-tugma" disabled={muammolar.length > 0} onMouseDown={tinch.onMouseDown} onClick={() => nextTinch()} data-usta-keyingi="">
               {uiText('qz.u.keyin')}
             </button>
           )}
