@@ -29,9 +29,10 @@ export interface DocumentAccess<T> {
   readRaw(): Promise<unknown>;
   /**
    * The write command's answer with the new version: call the write with `asos`, and with `amallar`
-   * when given (the host passes it on to every page in the write's event).
+   * when given (the host passes it on to every page in the write's event), and with `qoy` when
+   * given (the editing hold it lets go once handled).
    */
-  writeRaw(qiymat: T, asos: string, amallar?: string): Promise<unknown>;
+  writeRaw(qiymat: T, asos: string, amallar?: string, qoy?: string): Promise<unknown>;
   /** The stored value as the page uses it; throws the sentence that says why it cannot be used. */
   parse(qiymat: unknown): T;
 }
@@ -246,8 +247,9 @@ function check(v: Watcher, versiya: string | null): void {
 
 // ---- writing ----
 
-async function writeAt<T>(kirish: DocumentAccess<T>, qiymat: T, asos: string, amallar?: string): Promise<{ versiya: string; yol: string }> {
-  const e = envelope(await kirish.writeRaw(qiymat, asos, amallar === undefined ? undefined : JSON.stringify({ asos, matn: amallar })));
+async function writeAt<T>(kirish: DocumentAccess<T>, qiymat: T, asos: string, amallar?: string, qoy?: string): Promise<{ versiya: string; yol: string }> {
+  const izoh = amallar === undefined ? undefined : JSON.stringify({ asos, matn: amallar });
+  const e = envelope(await (qoy === undefined ? kirish.writeRaw(qiymat, asos, izoh) : kirish.writeRaw(qiymat, asos, izoh, qoy)));
   if (amallar !== undefined) keepCarried(e.yol, e.versiya, { asos, matn: amallar });
   return { versiya: e.versiya, yol: e.yol };
 }
@@ -297,7 +299,9 @@ export interface DocumentWatch<T> {
    * queue: for a page that is going and can wait for no answer. A write of the view still under way
    * was based on that version too, so at most one of them lands. False when the view holds none yet.
    */
-  saveNow(qiymat: T, amallar?: string): boolean;
+  saveNow(qiymat: T, amallar?: string, qoy?: string): boolean;
+  /** Reads the document after its earlier tasks and delivers it, whether or not its version moved. */
+  refresh(): Promise<void>;
   stop(): void;
 }
 
@@ -371,17 +375,29 @@ export function watchDocument<T>(
       }
     });
 
-  const saveNow = (qiymat: T, amallar?: string): boolean => {
+  const saveNow = (qiymat: T, amallar?: string, qoy?: string): boolean => {
     if (v.known === null) return false;
-    void writeAt(kirish, qiymat, v.known, amallar).catch(() => undefined);
+    void writeAt(kirish, qiymat, v.known, amallar, qoy).catch(() => undefined);
     return true;
   };
+
+  const refresh = (): Promise<void> =>
+    withDocument(kirish.kalit, async () => {
+      if (v.stopped) return;
+      const fresh = await readDocument(kirish);
+      if (v.stopped) return;
+      const amallar = fresh.versiya === v.known ? [] : carriedBetween(fresh.yol, v.known, fresh.versiya);
+      v.known = fresh.versiya;
+      v.yol = fresh.yol;
+      deliver(fresh.qiymat, fresh.versiya, amallar);
+    });
 
   return {
     ready,
     known: () => v.known,
     save,
     saveNow,
+    refresh,
     stop: () => {
       v.stopped = true;
       watchers.delete(v);

@@ -46,8 +46,13 @@ export interface ProjectHold {
   save: () => Promise<ProjectDoc>;
   /** Whether `loyiha` holds what is stored as far as the editor knows (then it needs no save). */
   isStored: (loyiha: ProjectDoc) => boolean;
-  /** The page is going: sends the write of the present project unless it is stored, waiting for nothing. */
-  leave: () => void;
+  /**
+   * The page is going: sends the write of the present project unless it is stored, waiting for
+   * nothing; with `qoy` the write lets go of that editing hold. True when a write was sent.
+   */
+  leave: (qoy?: string) => boolean;
+  /** Reads the stored project and lays it into the editor as a change from elsewhere. */
+  yenila: () => Promise<void>;
 }
 
 export function useChangesWrittenElsewhere(
@@ -138,10 +143,12 @@ export function useChangesWrittenElsewhere(
               return yozildi;
             },
             isStored: (loyiha) => sameContent(loyiha, korilgan.current),
-            leave: () => {
+            leave: (qoy) => {
               const { loyiha, yuk } = hozir();
-              if (!sameContent(loyiha, korilgan.current)) watch.current?.saveNow(loyiha, carriedText(yuk));
+              if (sameContent(loyiha, korilgan.current)) return false;
+              return watch.current?.saveNow(loyiha, carriedText(yuk), qoy) ?? false;
             },
+            yenila: () => (watch.current ?? boshla()).refresh(),
           }
         : null,
     [yoqiq],
