@@ -79,7 +79,7 @@ export class HoldKeeper {
 
   /** Whether the editor may change the project now. */
   tahrirMumkin(): boolean {
-    return this.h.holat === 'tutadi';
+    return this.h.holat === 'tutadi' && !this.yopiq;
   }
 
   /** Whether what it writes is its own (it holds, or writes before letting go). */
@@ -255,7 +255,9 @@ export class HoldKeeper {
     this.toxtat = null;
     if (this.taymer !== null) clearTimeout(this.taymer);
     if (edi !== 'tutadi' && edi !== 'beryapti' && edi !== 'olyapti') return;
-    if (edi === 'tutadi') await this.e.yoz().catch(() => false);
+    // A write under way for an asker is waited for with the rest.
+    if (edi === 'tutadi' || edi === 'beryapti') await this.e.yoz().catch(() => false);
+    this.h = { holat: 'kutish' };
     await this.koprik.qoy(this.tutuvchi).catch(() => undefined);
   }
 

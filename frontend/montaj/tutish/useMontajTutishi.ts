@@ -77,7 +77,7 @@ export function useMontajTutishi(o: EditorHoldOptions): EditorHold {
     window.addEventListener('focus', fokus);
     return () => {
       window.removeEventListener('focus', fokus);
-      if (keeper.current === k) keeper.current = null;
+      // Kept until a next keeper comes: the last write on leaving is still its holder's.
       void k.yop();
     };
   }, [o.papka, o.yoqiq]);
