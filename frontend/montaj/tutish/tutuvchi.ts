@@ -171,6 +171,13 @@ export class HoldKeeper {
       this.javob(await this.koprik.tut(this.tutuvchi));
     } catch (x) {
       this.e.xato?.(x);
+      // Without an answer the editor does not edit: it asks again a little later.
+      if (this.h.holat === 'kutish' && !this.yopiq && this.taymer === null) {
+        this.taymer = setTimeout(() => {
+          this.taymer = null;
+          void this.sora();
+        }, copyRetryMs);
+      }
     }
   }
 
