@@ -44,7 +44,8 @@ import type { AvtoStep } from './hujjat';
 import { assemblyStep, musicStep, type ModelChoice } from './montajQadamlar';
 import { avtoVoiceSettings, planApiNarration, voiceStep, type VoiceAction } from './ovozQadam';
 import { ImagesWait, imagesStep, readSceneImageCount, scriptStep, UserChoice, type SceneImageCount } from './qadamlar';
-import { AvtoRunner, type RunnerState, type StepTable } from './yurgizuvchi';
+import { AvtoRunner, type RunnerState, type StepOutcome, type StepRoutine, type StepTable } from './yurgizuvchi';
+import { ProjectHeldError, withProjectHold } from '../montaj/tutish/ishTutishi';
 
 /** The topic's limit in characters. */
 export const avtoTopicMax = 1000;
@@ -137,6 +138,12 @@ export function useAvto(p: AvtoInput, l: Loaded) {
   );
 
   const runner = useMemo(() => {
+    // The steps that lay clips hold the project while they run, and stop while an editor holds it.
+    const holding = (r: StepRoutine): StepRoutine => (ctx) =>
+      withProjectHold(p.papka, () => r(ctx)).catch((x: unknown): StepOutcome => {
+        if (x instanceof ProjectHeldError) return { holat: 'xato', izoh: x.message };
+        throw x;
+      });
     const jadval: StepTable = {
       skript: async (ctx) => {
         try {
@@ -190,7 +197,7 @@ export function useAvto(p: AvtoInput, l: Loaded) {
         taklif: setZaxiraTaklif,
         toxtat: () => void invokeTtsBekor().catch(() => {}),
       }),
-      yigish: assemblyStep({
+      yigish: holding(assemblyStep({
         loyiha: () => loyihaRef.current,
         saqla: saveProject,
         papka: async () => {
@@ -211,8 +218,8 @@ export function useAvto(p: AvtoInput, l: Loaded) {
         },
         io: (whisper, signal) => assemblyIo(p.papka, whisper, signal, l.kanal?.til || ishRef.current.sozlama.til),
         subtitrElementi: l.kanal?.subtitr ?? 'oddiy',
-      }),
-      aqlli: (ctx) => {
+      })),
+      aqlli: holding((ctx) => {
         const x = l.kalitlar && l.sozlama ? pickAiService(l.kalitlar, l.sozlama) : null;
         const rasm = x === null || l.kalitlar === null || l.sozlama === null ? null : x === 'boshqa' ? pickSearchCapableService(l.kalitlar, l.sozlama) : x;
         const model = (s: AiTextService) => l.sozlama?.[s] ?? '';
@@ -248,14 +255,14 @@ export function useAvto(p: AvtoInput, l: Loaded) {
           qollandi: () => markSmartApplied(p.papka),
           bekor: () => void invokeAiBekor().catch(() => {}),
         })(ctx);
-      },
-      musiqa: musicStep({
+      }),
+      musiqa: holding(musicStep({
         loyiha: () => loyihaRef.current,
         saqla: saveProject,
         kayfiyat: moodForGenre(l.kanal?.shablon || ishRef.current.sozlama.shablon),
         balandlik: l.kanal === null ? null : l.kanal.musiqaBalandlik / 100,
         yarat: (kayfiyat, variant, uzunlik) => makeMusicFile(p.papka, kayfiyat, variant, uzunlik),
-      }),
+      })),
     };
     return new AvtoRunner({
       hujjat: l.hujjat,

@@ -21,6 +21,7 @@ import { alignSizeService, newSizeDoc, parseSizeDoc, serializeSizeDoc, sizeDocNa
 import { buildSizeMontage, sizeMontageTiming, sizeScreenTexts, type NarrationPiece, type SizeMontageResult, type VoiceMap } from './montaj';
 import { placeSizeScenes, sizeImagePrompts, sizePromptQueue } from './rasm';
 import { sizeLimits, type SizeDoc } from './turlar';
+import { withProjectHold } from '../../montaj/tutish/ishTutishi';
 
 export async function readSizeDoc(papka: string): Promise<{ ish: SizeDoc | null; yangiroq: boolean }> {
   return parseSizeDoc(await invokeAqlliOqi(papka, sizeDocName));
@@ -107,37 +108,39 @@ export async function measureSizeVoices(folder: string, pieces: readonly Narrati
 
 /** Lays the montage onto the stored project and saves it; refusals come back unsaved. */
 export async function buildAndSaveSizeMontage(papka: string, doc: SizeDoc, ovozlar: VoiceMap = null): Promise<SizeMontageResult & { kanal?: ChannelProfile | null }> {
-  const { loyiha } = parseProject(await invokeLoyihaOqi(papka));
-  if (!loyiha) throw new Error(uiText('loyiha.buzilgan'));
-  const s = doc.sozlama;
-  const kanal = await readSizeChannel(loyiha).catch(() => null);
-  const natija = buildSizeMontage(loyiha, {
-    papka,
-    ish: doc,
-    turish: s.turish,
-    fon: s.sahnaFon,
-    matnlar: sizeScreenTexts(doc),
-    ovozlar,
-    ...(s.sfx ? { sfx: { [sizeMontageTiming.sfx]: findSoundEffect(sizeMontageTiming.sfx)?.uzunlik ?? null } } : {}),
-    suv: sizeWatermark(kanal),
-    nomlar: {
-      obyekt: uiText('ol.s.yolakObyekt'),
-      yorliq: uiText('ol.s.yolakYorliq'),
-      fon: uiText('ol.s.yolakFon'),
-      sarlavha: uiText('ol.s.yolakSarlavha'),
-      chizgich: uiText('ol.s.yolakChizgich'),
-      ramka: uiText('ol.s.yolakRamka'),
-      ramkaRasm: uiText('ol.s.yolakRamkaRasm'),
-      bosqich: uiText('ol.s.yolakBosqich'),
-      ovoz: 'Ovoz',
-      sfx: 'SFX',
-    },
+  return withProjectHold(papka, async () => {
+    const { loyiha } = parseProject(await invokeLoyihaOqi(papka));
+    if (!loyiha) throw new Error(uiText('loyiha.buzilgan'));
+    const s = doc.sozlama;
+    const kanal = await readSizeChannel(loyiha).catch(() => null);
+    const natija = buildSizeMontage(loyiha, {
+      papka,
+      ish: doc,
+      turish: s.turish,
+      fon: s.sahnaFon,
+      matnlar: sizeScreenTexts(doc),
+      ovozlar,
+      ...(s.sfx ? { sfx: { [sizeMontageTiming.sfx]: findSoundEffect(sizeMontageTiming.sfx)?.uzunlik ?? null } } : {}),
+      suv: sizeWatermark(kanal),
+      nomlar: {
+        obyekt: uiText('ol.s.yolakObyekt'),
+        yorliq: uiText('ol.s.yolakYorliq'),
+        fon: uiText('ol.s.yolakFon'),
+        sarlavha: uiText('ol.s.yolakSarlavha'),
+        chizgich: uiText('ol.s.yolakChizgich'),
+        ramka: uiText('ol.s.yolakRamka'),
+        ramkaRasm: uiText('ol.s.yolakRamkaRasm'),
+        bosqich: uiText('ol.s.yolakBosqich'),
+        ovoz: 'Ovoz',
+        sfx: 'SFX',
+      },
+    });
+    if (!natija.ok) return natija;
+    await invokeMediaRuxsat(natija.loyiha.media.map((m) => m.yol));
+    // The montage's own changes are laid onto the project as it is now: what was written during the build stays.
+    const w = await changeProject(papka, ownChanges(loyiha, natija.loyiha));
+    return { ...natija, loyiha: w.loyiha, kanal };
   });
-  if (!natija.ok) return natija;
-  await invokeMediaRuxsat(natija.loyiha.media.map((m) => m.yol));
-  // The montage's own changes are laid onto the project as it is now: what was written during the build stays.
-  const w = await changeProject(papka, ownChanges(loyiha, natija.loyiha));
-  return { ...natija, loyiha: w.loyiha, kanal };
 }
 
 /** The music mood of the document, or null when music is off. */
@@ -164,16 +167,18 @@ export async function placeSizeMusic(
   kanal: ChannelProfile | null | undefined,
   signal?: AbortSignal,
 ): Promise<ProjectDoc> {
-  const yol = await makeMusicFile(papka, kayfiyat, 0, uzunlik, signal);
-  if (signal?.aborted) throw new Error(musicStopped);
-  const balandlik = kanal ? kanal.musiqaBalandlik / 100 : defaultMusicVolume;
-  // The music is placed onto the project as it is once the file is made, not onto the copy given.
-  const w = await changeProject(papka, (now) => {
-    const r = placeGeneratedMusic(now, { yol, uzunlik, balandlik, kayfiyat, variant: 0, yolakNomi: uiText('musiqa.yolak') });
-    if (r.xato) throw new Error(uiText('musiqa.qulf'));
-    return r.loyiha;
+  return withProjectHold(papka, async () => {
+    const yol = await makeMusicFile(papka, kayfiyat, 0, uzunlik, signal);
+    if (signal?.aborted) throw new Error(musicStopped);
+    const balandlik = kanal ? kanal.musiqaBalandlik / 100 : defaultMusicVolume;
+    // The music is placed onto the project as it is once the file is made, not onto the copy given.
+    const w = await changeProject(papka, (now) => {
+      const r = placeGeneratedMusic(now, { yol, uzunlik, balandlik, kayfiyat, variant: 0, yolakNomi: uiText('musiqa.yolak') });
+      if (r.xato) throw new Error(uiText('musiqa.qulf'));
+      return r.loyiha;
+    });
+    return w.loyiha;
   });
-  return w.loyiha;
 }
 
 /** The project's frame shape and whether it already holds a size-comparison montage. */

@@ -309,6 +309,8 @@ describe('the quiz studio’s narration by speech synthesis', () => {
       if (buyruq === 'loyiha_saqla') return stored.write(a);
       if (buyruq === 'papka_holati') return { rasm: [], video: [], promptlar: null };
       if (buyruq === 'media_ruxsat') return [];
+      if (buyruq === 'montaj_tut') return { tutdi: true, kalit: '1-2' };
+      if (buyruq === 'montaj_qoy') return null;
       if (buyruq === 'tts_yarat') {
         const sorov = a.sorov as { xizmat: string; ovoz: string };
         asked.push({ xizmat: sorov.xizmat, ovoz: sorov.ovoz });

@@ -29,6 +29,7 @@ import { renderFlagImage } from './bayroq';
 import { placeQuizScenes, quizImagePrompts, quizPromptQueue, resolveQuizPictureStyle } from './rasm';
 import type { QuizHistoryEntry } from './tarix';
 import { quizLimits, type QuizDoc } from './turlar';
+import { withProjectHold } from '../../montaj/tutish/ishTutishi';
 
 export async function readQuizDoc(papka: string): Promise<{ ish: QuizDoc | null; yangiroq: boolean }> {
   return parseQuizDoc(await invokeAqlliOqi(papka, quizDocName));
@@ -98,33 +99,35 @@ const sceneFile = /^(S\d{3,4})(?:-\d+)?\.(png|jpe?g|webp|mp4|webm|mov)$/i;
 
 /** Builds the montage on the stored project and saves it; the result says what happened. */
 export async function buildAndSaveMontage(papka: string, doc: QuizDoc, bolaklar: readonly NarrationPiece[], ovozlar: VoiceMap, kanal: string | null): Promise<{ natija: QuizMontageResult; loyiha: ProjectDoc | null }> {
-  const { loyiha } = parseProject(await invokeLoyihaOqi(papka));
-  if (!loyiha) throw new Error(uiText('loyiha.buzilgan'));
-  const rasmBor = await scenesWithFiles(papka);
-  const sfx: Record<string, number | null> = {};
-  for (const id of ['swish', 'tiktak-tez', 'togri']) sfx[id] = findSoundEffect(id)?.uzunlik ?? null;
-  const natija = buildQuizMontage(loyiha, {
-    ish: doc,
-    bolaklar,
-    ovozlar,
-    rasmBor: new Map([...rasmBor].filter(([s]) => doc.savollar.some((q) => quizSceneId(q.id) === s))),
-    sfx,
-    nomlar: {
-      subtitr: uiText('qz.y.yolak.subtitr'),
-      sarlavha: uiText('qz.y.yolak.sarlavha'),
-      karta: uiText('qz.y.yolak.karta'),
-      taymer: uiText('qz.y.yolak.taymer'),
-      fon: uiText('qz.y.yolak.fon'),
-      introRasm: uiText('qz.y.yolak.introRasm'),
-      ovoz: 'Ovoz',
-      sfx: 'SFX',
-    },
-    kanal,
+  return withProjectHold(papka, async () => {
+    const { loyiha } = parseProject(await invokeLoyihaOqi(papka));
+    if (!loyiha) throw new Error(uiText('loyiha.buzilgan'));
+    const rasmBor = await scenesWithFiles(papka);
+    const sfx: Record<string, number | null> = {};
+    for (const id of ['swish', 'tiktak-tez', 'togri']) sfx[id] = findSoundEffect(id)?.uzunlik ?? null;
+    const natija = buildQuizMontage(loyiha, {
+      ish: doc,
+      bolaklar,
+      ovozlar,
+      rasmBor: new Map([...rasmBor].filter(([s]) => doc.savollar.some((q) => quizSceneId(q.id) === s))),
+      sfx,
+      nomlar: {
+        subtitr: uiText('qz.y.yolak.subtitr'),
+        sarlavha: uiText('qz.y.yolak.sarlavha'),
+        karta: uiText('qz.y.yolak.karta'),
+        taymer: uiText('qz.y.yolak.taymer'),
+        fon: uiText('qz.y.yolak.fon'),
+        introRasm: uiText('qz.y.yolak.introRasm'),
+        ovoz: 'Ovoz',
+        sfx: 'SFX',
+      },
+      kanal,
+    });
+    if (!natija.ok) return { natija, loyiha: null };
+    // The montage's own changes are laid onto the project as it is now: what was written during the build stays.
+    const w = await changeProject(papka, ownChanges(loyiha, natija.loyiha));
+    return { natija, loyiha: w.loyiha };
   });
-  if (!natija.ok) return { natija, loyiha: null };
-  // The montage's own changes are laid onto the project as it is now: what was written during the build stays.
-  const w = await changeProject(papka, ownChanges(loyiha, natija.loyiha));
-  return { natija, loyiha: w.loyiha };
 }
 
 /** The project's channel (its id, name and profile, null without one) and the video's shape. */
@@ -218,17 +221,19 @@ export async function narrateQuiz(
 
 /** Generated music of the look's mood under the whole quiz, unless the project already has music. */
 export async function placeQuizMusic(papka: string, loyiha: ProjectDoc, doc: QuizDoc, uzunlik: number): Promise<boolean> {
-  const musiqa = new Set(loyiha.yolaklar.filter((y) => y.tur === 'musiqa').map((y) => y.id));
-  if (loyiha.kliplar.some((k) => musiqa.has(k.yolakId))) return false;
-  const mood = resolveQuizLook(doc).kayfiyat;
-  const kayfiyat = isMood(mood) ? mood : 'quvnoq';
-  const yol = await makeMusicFile(papka, kayfiyat, 0, uzunlik);
-  // The music is placed onto the project as it is once the file is made, not onto the copy given.
-  await changeProject(papka, (now) => {
-    if (now.kliplar.some((k) => now.yolaklar.some((y) => y.id === k.yolakId && y.tur === 'musiqa'))) return now;
-    const r = placeGeneratedMusic(now, { yol, uzunlik, balandlik: defaultMusicVolume, kayfiyat, variant: 0, yolakNomi: uiText('musiqa.yolak') });
-    if (r.xato) throw new Error(uiText('musiqa.qulf'));
-    return r.loyiha;
+  return withProjectHold(papka, async () => {
+    const musiqa = new Set(loyiha.yolaklar.filter((y) => y.tur === 'musiqa').map((y) => y.id));
+    if (loyiha.kliplar.some((k) => musiqa.has(k.yolakId))) return false;
+    const mood = resolveQuizLook(doc).kayfiyat;
+    const kayfiyat = isMood(mood) ? mood : 'quvnoq';
+    const yol = await makeMusicFile(papka, kayfiyat, 0, uzunlik);
+    // The music is placed onto the project as it is once the file is made, not onto the copy given.
+    await changeProject(papka, (now) => {
+      if (now.kliplar.some((k) => now.yolaklar.some((y) => y.id === k.yolakId && y.tur === 'musiqa'))) return now;
+      const r = placeGeneratedMusic(now, { yol, uzunlik, balandlik: defaultMusicVolume, kayfiyat, variant: 0, yolakNomi: uiText('musiqa.yolak') });
+      if (r.xato) throw new Error(uiText('musiqa.qulf'));
+      return r.loyiha;
+    });
+    return true;
   });
-  return true;
 }
