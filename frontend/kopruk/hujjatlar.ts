@@ -28,11 +28,10 @@ export interface DocumentAccess<T> {
   /** The read command's answer with its version: call the read with `versiya: true`. */
   readRaw(): Promise<unknown>;
   /**
-   * The write command's answer with the new version: call the write with `asos`, and with `amallar`
-   * when given (the host passes it on to every page in the write's event), and with `qoy` when
+   * The write command's answer with the new version: call the write with `asos`, and with `qoy` when
    * given (the editing hold it lets go once handled).
    */
-  writeRaw(qiymat: T, asos: string, amallar?: string, qoy?: string): Promise<unknown>;
+  writeRaw(qiymat: T, asos: string, qoy?: string): Promise<unknown>;
   /** The stored value as the page uses it; throws the sentence that says why it cannot be used. */
   parse(qiymat: unknown): T;
 }
@@ -103,54 +102,6 @@ export function withDocument<R>(kalit: string, task: () => Promise<R>): Promise<
   return run;
 }
 
-// ---- what the writes carried ----
-
-/** A write's account of its change as the event carries it: the version it was based on and the writer's text. */
-interface Carried {
-  asos: string;
-  matn: string;
-}
-
-// The accounts of the latest writes of each path, by the version they made.
-const carried = new Map<string, Map<string, Carried>>();
-const carriedKept = 64;
-
-function keepCarried(yol: string, versiya: string, c: Carried): void {
-  let m = carried.get(yol);
-  if (!m) carried.set(yol, (m = new Map()));
-  m.set(versiya, c);
-  if (m.size > carriedKept) m.delete(m.keys().next().value!);
-}
-
-function readCarried(yuk: unknown): Carried | null {
-  if (typeof yuk !== 'string') return null;
-  try {
-    const c = JSON.parse(yuk) as unknown;
-    if (typeof c !== 'object' || c === null) return null;
-    const { asos, matn } = c as Record<string, unknown>;
-    return typeof asos === 'string' && typeof matn === 'string' ? { asos, matn } : null;
-  } catch {
-    return null;
-  }
-}
-
-/**
- * The accounts of the writes that led from version `from` to `to`, oldest first; empty when one of
- * them carried none (or is not known here).
- */
-function carriedBetween(yol: string | null, from: string | null, to: string): string[] {
-  const m = yol === null ? undefined : carried.get(yol);
-  if (!m || from === null) return [];
-  const out: string[] = [];
-  for (let v = to; v !== from; ) {
-    const c = m.get(v);
-    if (!c || out.length >= carriedKept) return [];
-    out.unshift(c.matn);
-    v = c.asos;
-  }
-  return out;
-}
-
 // ---- who hears the writes ----
 
 type Listener<T> = (w: DocumentWritten<T>) => void;
@@ -160,7 +111,7 @@ interface Watcher {
   yol: string | null;
   /** The version whose value the watcher holds; null before its first read. */
   known: string | null;
-  deliver: (qiymat: unknown, versiya: string, amallar: string[]) => void;
+  deliver: (qiymat: unknown, versiya: string) => void;
   kirish: DocumentAccess<unknown>;
   stopped: boolean;
 }
@@ -196,9 +147,8 @@ function announce<T>(w: DocumentWritten<T>, from: Watcher | null): void {
       continue;
     }
     if (v.known === w.versiya) continue;
-    const amallar = carriedBetween(w.yol, v.known, w.versiya);
     v.known = w.versiya;
-    safely(() => v.deliver(w.qiymat, w.versiya, amallar));
+    safely(() => v.deliver(w.qiymat, w.versiya));
   }
   for (const f of [...(listeners.get(w.kalit) ?? [])]) safely(() => f(w as DocumentWritten<unknown>));
 }
@@ -212,10 +162,8 @@ let subscription: Promise<void> | null = null;
 function subscribe(): Promise<void> {
   subscription ??= listenEvent<unknown>(documentWrittenEvent, (yuk) => {
     if (typeof yuk !== 'object' || yuk === null) return;
-    const { yol, versiya, amallar } = yuk as Record<string, unknown>;
+    const { yol, versiya } = yuk as Record<string, unknown>;
     if (typeof yol !== 'string' || typeof versiya !== 'string') return;
-    const c = readCarried(amallar);
-    if (c) keepCarried(yol, versiya, c);
     heard.set(yol, { versiya, n: ++heardCount });
     for (const v of [...watchers]) if (v.yol === yol) check(v, versiya);
   }, () => {
@@ -238,19 +186,16 @@ function check(v: Watcher, versiya: string | null): void {
     if (v.stopped || (versiya !== null && v.known === versiya)) return;
     const fresh = await readDocument(v.kirish);
     if (v.stopped || fresh.versiya === v.known) return;
-    const amallar = carriedBetween(fresh.yol, v.known, fresh.versiya);
     v.known = fresh.versiya;
     v.yol = fresh.yol;
-    safely(() => v.deliver(fresh.qiymat, fresh.versiya, amallar));
+    safely(() => v.deliver(fresh.qiymat, fresh.versiya));
   }).catch(() => undefined);
 }
 
 // ---- writing ----
 
-async function writeAt<T>(kirish: DocumentAccess<T>, qiymat: T, asos: string, amallar?: string, qoy?: string): Promise<{ versiya: string; yol: string }> {
-  const izoh = amallar === undefined ? undefined : JSON.stringify({ asos, matn: amallar });
-  const e = envelope(await (qoy === undefined ? kirish.writeRaw(qiymat, asos, izoh) : kirish.writeRaw(qiymat, asos, izoh, qoy)));
-  if (amallar !== undefined) keepCarried(e.yol, e.versiya, { asos, matn: amallar });
+async function writeAt<T>(kirish: DocumentAccess<T>, qiymat: T, asos: string, qoy?: string): Promise<{ versiya: string; yol: string }> {
+  const e = envelope(await (qoy === undefined ? kirish.writeRaw(qiymat, asos) : kirish.writeRaw(qiymat, asos, qoy)));
   return { versiya: e.versiya, yol: e.yol };
 }
 
@@ -290,16 +235,14 @@ export interface DocumentWatch<T> {
    * Writes the view's copy (`current()` at the moment of writing) based on the version it holds. When
    * the stored document moved on, the newer one is read and delivered first (the view lays it into its
    * copy) and the write is tried again, at most `writeAttempts` times. Answers the written version.
-   * `amallar`, asked right after `current`, is the writer's account of its change: every page's
-   * watch gets it with the value, in order, for each write from the version it holds.
    */
-  save(current: () => T, amallar?: () => string | undefined): Promise<string>;
+  save(current: () => T): Promise<string>;
   /**
    * Sends the write of `qiymat` at once, based on the version the view holds, past the document's
    * queue: for a page that is going and can wait for no answer. A write of the view still under way
    * was based on that version too, so at most one of them lands. False when the view holds none yet.
    */
-  saveNow(qiymat: T, amallar?: string, qoy?: string): boolean;
+  saveNow(qiymat: T, qoy?: string): boolean;
   /** Reads the document after its earlier tasks and delivers it, whether or not its version moved. */
   refresh(): Promise<void>;
   stop(): void;
@@ -313,7 +256,7 @@ export interface DocumentWatch<T> {
  */
 export function watchDocument<T>(
   kirish: DocumentAccess<T>,
-  deliver: (qiymat: T, versiya: string, amallar: string[]) => void,
+  deliver: (qiymat: T, versiya: string) => void,
   known: string | null = null,
   failed?: (xato: unknown) => void,
 ): DocumentWatch<T> {
@@ -321,7 +264,7 @@ export function watchDocument<T>(
     kalit: kirish.kalit,
     yol: null,
     known,
-    deliver: deliver as (q: unknown, versiya: string, amallar: string[]) => void,
+    deliver: deliver as (q: unknown, versiya: string) => void,
     kirish: kirish as DocumentAccess<unknown>,
     stopped: false,
   };
@@ -334,9 +277,8 @@ export function watchDocument<T>(
       const fresh = await readDocument(kirish);
       v.yol = fresh.yol;
       if (v.stopped || fresh.versiya === v.known) return;
-      const amallar = carriedBetween(fresh.yol, v.known, fresh.versiya);
       v.known = fresh.versiya;
-      safely(() => deliver(fresh.qiymat, fresh.versiya, amallar));
+      safely(() => deliver(fresh.qiymat, fresh.versiya));
     });
     const h = v.yol === null ? undefined : heard.get(v.yol);
     if (h && h.n > from && h.versiya !== v.known) check(v, h.versiya);
@@ -344,9 +286,8 @@ export function watchDocument<T>(
     if (!v.stopped && failed) safely(() => failed(xato));
   });
 
-  const save = (current: () => T, amallar?: () => string | undefined): Promise<string> =>
+  const save = (current: () => T): Promise<string> =>
     withDocument(kirish.kalit, async () => {
-      let rad: string | null = null;
       for (let urinish = 1; ; urinish++) {
         if (v.known === null || v.yol === null) {
           const fresh = await readDocument(kirish).catch((xato: unknown) => {
@@ -354,30 +295,26 @@ export function watchDocument<T>(
           });
           v.yol = fresh.yol;
           if (fresh.versiya !== v.known) {
-            const eshitilgan = carriedBetween(fresh.yol, v.known ?? rad, fresh.versiya);
             v.known = fresh.versiya;
-            deliver(fresh.qiymat, fresh.versiya, eshitilgan);
+            deliver(fresh.qiymat, fresh.versiya);
           }
         }
         const qiymat = current();
-        const izoh = amallar?.();
         const asos = v.known!;
         try {
-          const yozildi = await writeAt(kirish, qiymat, asos, izoh);
+          const yozildi = await writeAt(kirish, qiymat, asos);
           announce({ kalit: kirish.kalit, yol: yozildi.yol, oldin: qiymat, qiymat, versiya: yozildi.versiya }, v);
           return yozildi.versiya;
         } catch (xato) {
           if (!isStaleBase(xato) || urinish >= writeAttempts) throw xato;
-          // The version held before the refusal: the writes since then are told with the fresh read.
-          rad = v.known;
           v.known = null;
         }
       }
     });
 
-  const saveNow = (qiymat: T, amallar?: string, qoy?: string): boolean => {
+  const saveNow = (qiymat: T, qoy?: string): boolean => {
     if (v.known === null) return false;
-    void writeAt(kirish, qiymat, v.known, amallar, qoy).catch(() => undefined);
+    void writeAt(kirish, qiymat, v.known, qoy).catch(() => undefined);
     return true;
   };
 
@@ -386,10 +323,9 @@ export function watchDocument<T>(
       if (v.stopped) return;
       const fresh = await readDocument(kirish);
       if (v.stopped) return;
-      const amallar = fresh.versiya === v.known ? [] : carriedBetween(fresh.yol, v.known, fresh.versiya);
       v.known = fresh.versiya;
       v.yol = fresh.yol;
-      deliver(fresh.qiymat, fresh.versiya, amallar);
+      deliver(fresh.qiymat, fresh.versiya);
     });
 
   return {

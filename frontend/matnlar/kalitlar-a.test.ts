@@ -148,11 +148,11 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "olg.ramkaNom", "olg.bosqichNom", "olg.chizgichNom", "olg.fonNom", "olg.yorliqNom", "olg.yorliqJoy",
     "olg.yorliqJoy.past", "olg.yorliqJoy.tepa", "olg.yozuv", "olg.sarlavhaNom",
   ] },
-  { file: 'montaj', group: 'montaj', count: 51, keys: [
+  { file: 'montaj', group: 'montaj', count: 50, keys: [
     "montaj.variant", "montaj.rasmYoq", "montaj.chiqish", "montaj.orqaga", "montaj.oldinga", "montaj.bolish",
     "montaj.yopishish", "montaj.yopishishIzoh", "montaj.magnit", "montaj.magnitIzoh", "montaj.yolakQosh",
     "montaj.kichraytir", "montaj.kattalashtir", "montaj.masshtab", "montaj.sigdir", "montaj.tugmalar",
-    "montaj.yopish", "montaj.saqlangan", "montaj.saqlanmoqda", "montaj.saqlanmadi", "montaj.saqlashXato", "montaj.tashqiZiddiyat", "montaj.tashqiQoyilmadi",
+    "montaj.yopish", "montaj.saqlangan", "montaj.saqlanmoqda", "montaj.saqlanmadi", "montaj.saqlashXato", "montaj.tashqiZiddiyat",
     "montaj.kadr", "montaj.boshKadr", "montaj.shaklQosh", "montaj.shaklQoshIzoh", "montaj.yolakQoshQisqa",
     "montaj.yozuvQosh", "montaj.yozuvQoshIzoh", "montaj.aiAsboblar", "montaj.aiYordamchi", "montaj.asboblar",
     "montaj.yangiYozuv", "montaj.koproq", "montaj.xususiyatlar", "montaj.ajratgich", "montaj.tanlanmagan",
@@ -506,7 +506,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 139, loyiha: 76, render: 160, montaj: 667, ai: 277, kutubxona: 230,
+  qobiq: 139, loyiha: 76, render: 160, montaj: 666, ai: 277, kutubxona: 230,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

@@ -23,7 +23,6 @@ export default {
   "montaj.saqlanmadi": "Saqlanmadi",
   "montaj.saqlashXato": "Loyiha saqlanmadi: {xato}",
   "montaj.tashqiZiddiyat": "Loyiha boshqa joyda ham o'zgardi ({maydonlar}): bu yerdagi o'zgarishingiz qoldi, u yerdagisini Orqaga (Ctrl+Z) bilan ko'rasiz.",
-  "montaj.tashqiQoyilmadi": "Loyiha boshqa joyda ham o'zgardi va bu yerdagi so'nggi o'zgarishingizni unga aniq qo'yib bo'lmadi: saqlangan loyiha ko'rsatilmoqda.",
   "montaj.kadr": "Kadr",
   "montaj.boshKadr": "Bu vaqtda klip yo'q",
   "montaj.shaklQosh": "Shakl qo'shish",

@@ -145,9 +145,9 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const tashqi = useCallback((...a: Parameters<EditorState['tashqi']>): ReturnType<EditorState['tashqi']> => {
     if (!tutish.ergashadi()) return s0.tashqi(...a);
     s0.almashtir(a[1]);
-    return { ziddiyat: [], qoyilmadi: false };
+    return { ziddiyat: [] };
   }, []);
-  const hold = useChangesWrittenElsewhere(p.papka, p.loyiha, s.yozuv, tashqi, s.saqlandi, s.yuborildi, ogohlantir, desktop, s.oldingilar);
+  const hold = useChangesWrittenElsewhere(p.papka, p.loyiha, s.hozir, tashqi, s.saqlandi, s.yuborildi, ogohlantir, desktop);
   // Only the holder writes the project; a write asked for elsewhere (a hold lost meanwhile) writes nothing.
   const yozuvchi = useMemo(() => hold && { ...hold, save: () => (tutish.yozishMumkin() ? hold.save() : Promise.resolve(s0.hozir())) }, [hold]);
   const saqlash = useAutosave(joriy, yozuvchi);

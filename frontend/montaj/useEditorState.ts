@@ -7,9 +7,9 @@ import { flushSync } from 'react-dom';
 import { renameIds } from '../project/hujjat';
 import type { ProjectDoc } from '../project/turlar';
 import { followAttachedSounds } from './avto/avtoSfx';
-import type { Amal, JurnalYuki } from './holat/jurnal';
+import type { Amal } from './holat/jurnal';
 import {
-  layElsewhere, mapEditHistory, markSent, markStored, newEditHistory, pushEditHistory, redoEdit, renamedId, undoEdit, withWrittenBefore, writeLoad, type EditHistory,
+  layElsewhere, mapEditHistory, markSent, markStored, newEditHistory, pushEditHistory, redoEdit, renamedId, undoEdit, type EditHistory,
 } from './holat/tarix';
 import { startZoom } from './holat/masshtab';
 
@@ -27,17 +27,12 @@ export interface EditorState {
   tarix: EditHistory;
   /** What the timeline and the player show: the temporary project, else the present one. */
   korinadi: ProjectDoc;
-  /**
-   * Applies an edit to the present project as one undo step; `nomi` names the timeline operation it
-   * is, so that it is replayed as that operation after another editor's.
-   */
+  /** Applies an edit to the present project as one undo step; `nomi` names the timeline operation it is. */
   tahrir: (f: Edit, nomi?: Amal) => void;
   /** Runs an operation on the present project, keeps its project as one undo step and answers its report. */
   amal: <R extends { loyiha: ProjectDoc }>(f: Operation<R>, nomi?: Amal) => R;
   /** The present project at this moment (for a long job that reports on what it will change). */
   hozir: () => ProjectDoc;
-  /** The present project with the operations a write of it carries. */
-  yozuv: () => { loyiha: ProjectDoc; yuk: JurnalYuki | null };
   /** Shows a temporary project while a gesture lasts (null drops it). */
   vaqtincha: (loyiha: ProjectDoc | null) => void;
   qaytar: () => void;
@@ -50,11 +45,9 @@ export interface EditorState {
    * Lays a change written elsewhere (stored `base` became `next`) through every state, as no undo
    * step; answers the fields and items where the present kept the editor's own value.
    */
-  tashqi: (base: ProjectDoc, next: ProjectDoc, yuklar: JurnalYuki[]) => { ziddiyat: string[]; qoyilmadi: boolean };
-  /** Lays the steps written before the editor opened under its log. */
-  oldingilar: (asos: ProjectDoc, yuklar: JurnalYuki[]) => void;
-  /** `loyiha` was written, with `yuk`: its items are stored ones from now on (as no undo step). */
-  saqlandi: (loyiha: ProjectDoc, yuk: JurnalYuki | null) => void;
+  tashqi: (base: ProjectDoc, next: ProjectDoc) => { ziddiyat: string[] };
+  /** `loyiha` was written: its items are stored ones from now on (as no undo step). */
+  saqlandi: (loyiha: ProjectDoc) => void;
   /** A write of `loyiha` was sent and its answer never came: it may be stored (as no undo step). */
   yuborildi: (loyiha: ProjectDoc) => void;
   /** For the views that hold an id through a gesture: they rename it with the editor. */
@@ -102,7 +95,6 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
   }, []);
   const tahrir = useCallback((f: Edit, nomi?: Amal) => void amal((l) => ({ loyiha: f(l) }), nomi), []);
   const hozir = useCallback(() => tarixRef.current.joriy, []);
-  const yozuv = useCallback(() => ({ loyiha: tarixRef.current.joriy, yuk: writeLoad(tarixRef.current) }), []);
   const qaytar = useCallback(() => ozgartir(undoEdit), []);
   const takrorla = useCallback(() => ozgartir(redoEdit), []);
   const hammasiga = useCallback((f: Edit) => ozgartir((t) => mapEditHistory(t, f)), []);
@@ -118,12 +110,11 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
   // A renamed item keeps its key; its old id, now another writer's item, takes a key never given.
   const kalitlar = useRef({ map: new Map<string, string>(), n: 0 });
   const kalit = useCallback((id: string) => kalitlar.current.map.get(id) ?? id, []);
-  const oldingilar = useCallback((asos: ProjectDoc, yuklar: JurnalYuki[]) => ozgartir((t) => withWrittenBefore(t, asos, yuklar)), []);
-  const tashqi = useCallback((base: ProjectDoc, next: ProjectDoc, yuklar: JurnalYuki[]) => {
-    const r = layElsewhere(tarixRef.current, base, next, yuklar);
+  const tashqi = useCallback((base: ProjectDoc, next: ProjectDoc) => {
+    const r = layElsewhere(tarixRef.current, base, next);
     if (r.nomlar.size === 0) {
       ozgartir(() => r.tarix);
-      return { ziddiyat: r.ziddiyat, qoyilmadi: r.qoyilmadi };
+      return { ziddiyat: r.ziddiyat };
     }
     const k = kalitlar.current;
     for (const [eski, yangi] of r.nomlar) {
@@ -140,9 +131,9 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
       setJonli((eski) => (eski === null ? null : renameIds(eski, r.nomlar)));
       for (const f of [...tinglovchilar.current]) f(r.nomlar);
     });
-    return { ziddiyat: r.ziddiyat, qoyilmadi: r.qoyilmadi };
+    return { ziddiyat: r.ziddiyat };
   }, []);
-  const saqlandi = useCallback((loyiha: ProjectDoc, yuk: JurnalYuki | null) => ozgartir((t) => markStored(t, loyiha, yuk)), []);
+  const saqlandi = useCallback((loyiha: ProjectDoc) => ozgartir((t) => markStored(t, loyiha)), []);
   const yuborildi = useCallback((loyiha: ProjectDoc) => ozgartir((t) => markSent(t, loyiha)), []);
   const setTanlov = useCallback((idlar: string[]) => {
     setTanlovState((eski) => (eski.length === idlar.length && eski.every((x, i) => x === idlar[i]) ? eski : idlar));
@@ -158,14 +149,12 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
     tahrir,
     amal,
     hozir,
-    yozuv,
     vaqtincha: setJonli,
     qaytar,
     takrorla,
     hammasiga,
     almashtir,
     tashqi,
-    oldingilar,
     saqlandi,
     yuborildi,
     nomlar,

@@ -47,7 +47,7 @@ export function projectDocument(papka: string): DocumentAccess<ProjectDoc> {
     kirish = {
       kalit: `loyiha:${papka}`,
       readRaw: () => invokeLoyihaOqiVersiya(papka),
-      writeRaw: (loyiha, asos, amallar, qoy) => invokeLoyihaSaqlaAsos(papka, loyiha, asos, amallar, qoy),
+      writeRaw: (loyiha, asos, qoy) => invokeLoyihaSaqlaAsos(papka, loyiha, asos, qoy),
       parse: (qiymat) => storedProject(papka, qiymat),
     };
     kirishlar.set(papka, kirish);

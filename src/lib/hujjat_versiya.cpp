@@ -332,11 +332,6 @@ Natija<std::string> versiya(const std::expected<std::string, fd_io::FileError>& 
     return hex_boshi(sha256(*baytlar), 8);
 }
 
-// The version of the document `nom` of the held folder.
-Natija<std::string> versiya_ichida(int papka, const std::string& nom, std::size_t chegara) {
-    return versiya(fd_io::read_file_at(papka, nom.c_str(), chegara), nom, chegara);
-}
-
 }  // namespace
 
 std::string hujjat_qulfi_nomi(const struct stat& papka, std::string_view nom) {
@@ -407,45 +402,13 @@ Natija<Javob> versiyali_oqish(Kirish& k, const VersiyaliHujjat& h, const std::fu
     return qulf_ostida_oqish(k, h, [&](const HujjatQulfi*) { return oqish(); });
 }
 
-Natija<Javob> amallar_oqish(Kirish& k, const VersiyaliHujjat& h) {
-    return qulf_ostida_oqish(k, h, [&](const HujjatQulfi* qulf) -> Natija<Javob> {
-        json yoq{{"asos", nullptr}, {"yuklar", json::array()}};
-        auto yol = h.yol(k);
-        if (!yol) return xato(yol.error());
-        const std::string nom = yol->filename().string();
-        // A plain read looks at the folder unheld.
-        std::optional<fd_io::Descriptor> ochilgan;
-        int papka;
-        std::string kalit;
-        if (qulf) {
-            papka = qulf->papka();
-            kalit = qulf->kalit();
-        } else {
-            const fs::path joy = yol->parent_path().empty() ? fs::path(".") : yol->parent_path();
-            auto o = fd_io::open(joy, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            struct stat st {};
-            if (!o || ::fstat(o->get(), &st) != 0) return javob(std::move(yoq));
-            ochilgan.emplace(std::move(*o));
-            papka = ochilgan->get();
-            kalit = hujjat_qulfi_nomi(st, nom);
-        }
-        auto versiya = versiya_ichida(papka, nom, h.chegara);
-        if (!versiya) return xato(versiya.error());
-        auto zanjir = k.ilova().amallar->ol(kalit, *versiya);
-        if (!zanjir) return javob(std::move(yoq));
-        return javob(json{{"asos", std::move(zanjir->asos)}, {"yuklar", std::move(zanjir->yuklar)}});
-    });
-}
-
 Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
-                               const std::function<Natija<Javob>(const PapkaQulfi&)>& yozish,
-                               const std::optional<std::string>& amallar) {
+                               const std::function<Natija<Javob>(const PapkaQulfi&)>& yozish) {
     auto yol = h.yol(k);
     if (!yol) return xato(yol.error());
     const auto& asos = k.ixtiyoriy_matn("asos");
     const std::string nom = yol->filename().string();
     const Papkalar* papkalar = k.ilova().papkalar.get();
-    AmallarJurnali& jurnal = *k.ilova().amallar;
     const auto oxiri = k.keldi() + kQulfMuddati;
 
     // Taken before the body runs where the call can step aside meanwhile, so that a document another
@@ -459,8 +422,6 @@ Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
     }
 
     std::unique_ptr<HujjatQulfi> qulf;
-    // The stored bytes at `asos` when this write's account starts the document's chain anew.
-    std::optional<std::string> asos_baytlari;
     const PapkaQulfi qulfla = [&](int papka) -> Natija<> {
         if (qulf) throw std::logic_error("a versioned write of " + nom + " took its lock twice");
         if (oldindan && oldindan->shu_papkami(papka)) {
@@ -477,7 +438,6 @@ Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
         auto hozirgi = versiya(baytlar, nom, h.chegara);
         if (!hozirgi) return xato(hozirgi.error());
         if (*hozirgi != *asos) return xato(kEskiAsos);
-        if (amallar && baytlar && !jurnal.davom_etadimi(qulf->kalit(), *asos)) asos_baytlari = std::move(*baytlar);
         return {};
     };
     auto yozildi = json_javob(yozish(qulfla));
@@ -487,19 +447,11 @@ Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
     // The write is done; a version that cannot be read now is left empty rather than failing it.
     auto keyingi = fd_io::read_file_at(qulf->papka(), nom.c_str(), h.chegara);
     const std::string yangi = versiya(keyingi, nom, h.chegara).value_or(std::string());
-    // Still under the lock, so the chain follows the writes in the order they landed. A write without
-    // an account, or after which nothing can be read, breaks the chain.
-    if (asos && amallar && keyingi && !yangi.empty())
-        jurnal.qosh(qulf->kalit(), *asos, std::move(asos_baytlari), yangi, *amallar, std::move(*keyingi));
-    else
-        jurnal.tozala(qulf->kalit());
     qulf.reset();
 
     const std::string yol_matni = yol->lexically_normal().string();
     if (auto& oynalar = k.ilova().oynalar) {
-        json olay{{"yol", yol_matni}, {"versiya", yangi}};
-        if (amallar) olay["amallar"] = *amallar;
-        oynalar->olay(kHujjatYozildi, std::move(olay));
+        oynalar->olay(kHujjatYozildi, json{{"yol", yol_matni}, {"versiya", yangi}});
     }
     if (!asos) return javob(std::move(*yozildi));
     return javob(json{{"qiymat", std::move(*yozildi)}, {"versiya", yangi}, {"yol", yol_matni}});

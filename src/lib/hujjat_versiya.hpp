@@ -40,21 +40,13 @@ struct VersiyaliHujjat {
 // old answer. The row receives the application handle (the locks live in its app-data folder).
 Natija<Javob> versiyali_oqish(Kirish& k, const VersiyaliHujjat& h, const std::function<Natija<Javob>()>& oqish);
 
-// The accounts of the document's latest writes (AmallarJurnali), read as versiyali_oqish reads:
-// {"asos": the stored bytes the chain starts from, "yuklar": the accounts, oldest first} while the
-// chain leads to the stored version, else {"asos": null, "yuklar": []}.
-Natija<Javob> amallar_oqish(Kirish& k, const VersiyaliHujjat& h);
-
 // A write that, when the call names `asos`, checks that the stored version is still `asos` (refusing
 // with kEskiAsos, nothing written, when not) and answers {"qiymat": the old answer, "versiya": the new
 // version, "yol"}; without `asos` it answers the old answer. `yozish` opens the document's folder once
 // and calls the PapkaQulfi it is given with it before anything else there: that takes the document's
 // lock and checks the base, and no other versioned read or write of the document, in this program or
 // in another copy of it, runs from then until the write is done; other documents never wait for it.
-// The write is announced to every page with kHujjatYozildi: {"yol", "versiya"}, and "amallar" when
-// the call gave it (the writer's account of the change, passed on unread). A write given both `asos`
-// and `amallar` adds the account to the document's chain in the application's AmallarJurnali (starting
-// it at the bytes stored at `asos` when it led elsewhere); any other write that lands clears it.
+// The write is announced to every page with kHujjatYozildi: {"yol", "versiya"}.
 //
 // A lock held elsewhere is waited for, off the main executor, until the lock deadline (qulf.hpp)
 // counted from the call's arrival, so that calls queued behind one that waited share its deadline
@@ -66,8 +58,7 @@ Natija<Javob> amallar_oqish(Kirish& k, const VersiyaliHujjat& h);
 // A lock that cannot be had (a lock file that is not a plain file and cannot be replaced) refuses the
 // call with the system's reason in the same sentence.
 Natija<Javob> versiyali_yozish(Kirish& k, const VersiyaliHujjat& h,
-                               const std::function<Natija<Javob>(const PapkaQulfi&)>& yozish,
-                               const std::optional<std::string>& amallar = std::nullopt);
+                               const std::function<Natija<Javob>(const PapkaQulfi&)>& yozish);
 
 // The locks across programs are files of the app-data folder's kQulflarPapkasi, one per document,
 // named by hujjat_qulfi_nomi after the folder that holds it (as fstat gives it) and its name; a

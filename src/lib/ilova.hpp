@@ -1,6 +1,5 @@
 #pragma once
 // The application handle that command bodies receive: constants, state objects and platform services.
-#include "lib/amallar_jurnali.hpp"
 #include "lib/holatlar.hpp"
 #include "lib/ijrochi.hpp"
 #include "lib/ketma_ket.hpp"
@@ -29,7 +28,6 @@ struct Ilova {
     std::shared_ptr<Oynalar> oynalar;
     std::shared_ptr<Ijrochi> ijrochi;
     std::shared_ptr<KetmaKet> ketma_ket = std::make_shared<KetmaKet>();  // the document rows' queues
-    std::shared_ptr<AmallarJurnali> amallar = std::make_shared<AmallarJurnali>();  // the latest writes' accounts
     std::shared_ptr<YangilanishPlagini> yangilovchi;  // set up by the host from the context's updater settings
     std::shared_ptr<Sirlar> sirlar;                   // API keys: the Secret Service in the host
 };

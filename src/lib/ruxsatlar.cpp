@@ -56,7 +56,6 @@ constexpr std::array<Ruxsat, 122> kJadval{{
     {"karta_yoz", M, yoq},
     {"kutubxona_papka", M, yoq},
     {"logo_saqla", M, yoq},
-    {"loyiha_amallari", M, yoq},
     {"loyiha_oqi", M, yoq},
     {"loyiha_saqla", M, yoq},
     {"loyiha_yarat", M, yoq},

@@ -20,8 +20,8 @@ std::set<std::string> dastur_buyruqlari(std::string_view oyna) {
 
 TEST(Ruxsatlar, MainMayCallEveryOneOfTheProgramsCommands) {
     auto main = dastur_buyruqlari("main");
-    EXPECT_EQ(main.size(), 117u);
-    EXPECT_EQ(ruxsat_jadvali().size(), 122u);
+    EXPECT_EQ(main.size(), 116u);
+    EXPECT_EQ(ruxsat_jadvali().size(), 121u);
     for (const char* nom : {"loyiha_saqla", "aqlli_och", "yordamchi_och", "versiya", "zip_och", "kalit_ochir_n"})
         EXPECT_TRUE(main.contains(nom)) << nom;
 }

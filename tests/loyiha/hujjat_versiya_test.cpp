@@ -172,20 +172,6 @@ TEST_F(HujjatVersiyasi, EveryWriteThatLandsIsAnnouncedWithItsPathAndNewVersionAn
     }
 }
 
-TEST_F(HujjatVersiyasi, AProjectWriteGivenItsOperationsPassesThemOnInItsEventUnread) {
-    const Tur& t = turlar()[0];
-    const std::string yol = t.yol(d.path()).lexically_normal().string();
-    const std::string v0 = oqi(t, true)["versiya"];
-    const auto oldin = olaylar().size();
-    Tur bilan = t;
-    bilan.qoshimcha = {{"amallar", "[{\"tur\":\"ochir\"}] not read"}};
-    const std::string v1 = yoz(bilan, "bir", v0).qiymat["versiya"];
-    EXPECT_EQ(oqi(t, false), t.oqilgan(t.qiymat("bir")));
-    const auto hammasi = olaylar();
-    ASSERT_EQ(hammasi.size(), oldin + 1);
-    EXPECT_EQ(hammasi[oldin].second, json({{"yol", yol}, {"versiya", v1}, {"amallar", "[{\"tur\":\"ochir\"}] not read"}}));
-}
-
 TEST_F(HujjatVersiyasi, TheVersionIsEmptyWithoutAFileAndFollowsTheStoredBytes) {
     const Tur& ish = turlar()[2];
     EXPECT_EQ(oqi(ish, true), json({{"qiymat", nullptr}, {"versiya", ""}, {"yol", ish.yol(d.path()).string()}}));

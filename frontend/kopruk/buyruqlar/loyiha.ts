@@ -14,34 +14,17 @@ export function invokeLoyihaOqiVersiya(papka: string): Promise<unknown> {
   return invokeCommand('loyiha_oqi', { papka, versiya: true });
 }
 
-/**
- * The accounts of the project's latest writes as the program keeps them, with the version they lead
- * to: {qiymat: {asos: the stored text they start from, or null; yuklar: each write's account}, versiya, yol}.
- */
-export function invokeLoyihaAmallari(papka: string): Promise<unknown> {
-  return invokeCommand('loyiha_amallari', { papka, versiya: true });
-}
-
 export function invokeLoyihaYarat(papka: string, malumot: unknown): Promise<null> {
   return invokeCommand('loyiha_yarat', { papka, malumot });
 }
 
 /**
  * Saves the project based on the stored version `asos` (refused when it moved on); answers {qiymat,
- * versiya, yol}. `amallar`, the editor's operations, goes to every page with the write's event. `qoy`,
- * a holder's id, lets go of its editing hold once the write has been handled (a page that is going).
+ * versiya, yol}. `qoy`, a holder's id, lets go of its editing hold once the write has been handled
+ * (a page that is going).
  */
-export function invokeLoyihaSaqlaAsos(
-  papka: string,
-  malumot: unknown,
-  asos: string,
-  amallar?: string,
-  qoy?: string,
-): Promise<unknown> {
-  const args: Record<string, unknown> = { papka, malumot, asos };
-  if (amallar !== undefined) args.amallar = amallar;
-  if (qoy !== undefined) args.qoy = qoy;
-  return invokeCommand('loyiha_saqla', args);
+export function invokeLoyihaSaqlaAsos(papka: string, malumot: unknown, asos: string, qoy?: string): Promise<unknown> {
+  return invokeCommand('loyiha_saqla', qoy === undefined ? { papka, malumot, asos } : { papka, malumot, asos, qoy });
 }
 
 export function invokePapkaHolati(papka: string): Promise<FolderStatus> {

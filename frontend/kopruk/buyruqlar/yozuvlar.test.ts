@@ -21,6 +21,7 @@ const modules = import.meta.glob<Record<string, unknown>>(['./*.ts', '!./*.test.
 
 /** The host's commands that write something other than a JSON document the page reads back, and what they write. */
 const notDocuments: Record<string, string> = {
+  montaj_qoy: 'lets go of the editing hold',
   ai_yoz: 'an AI request',
   eksport_yoz: 'bytes of a video being exported',
   karta_yoz: 'the video card choice flag',
