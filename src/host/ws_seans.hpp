@@ -74,7 +74,7 @@ private:
     std::uint64_t oqish_raqami_ = 0;  // the read the deadline is set for
     // Ended when the socket closes (its read fails) or the session goes: the document work still
     // queued for its calls is dropped.
-    std::shared_ptr<Chaqiruvchi> chaqiruvchi_ = std::make_shared<Chaqiruvchi>();
+    std::shared_ptr<Chaqiruvchi> chaqiruvchi_ = std::make_shared<Chaqiruvchi>(true);
     // Frames given to `yoz` that have not left yet, counted before they reach the strand.
     std::atomic<std::size_t> navbat_soni_{0};
     std::atomic<std::size_t> navbat_baytlari_{0};

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,6 +109,8 @@ public:
     Baytlar& baytlar();
     // When the call arrived (now, for a call built in place).
     std::chrono::steady_clock::time_point keldi() const { return keldi_; }
+    // The page's socket the call came over; none for a call over HTTP or from the program itself.
+    const std::shared_ptr<Chaqiruvchi>& soket() const { return soket_; }
 
     // A document call that its queue can run again later (dispatcher.cpp): a body that finds its
     // document held by another program asks to run again at a time (keyinga_qoldir) instead of
@@ -128,6 +131,7 @@ private:
     std::optional<Baytlar> baytlar_;
     std::string kelmadi_;
     std::chrono::steady_clock::time_point keldi_ = std::chrono::steady_clock::now();
+    std::shared_ptr<Chaqiruvchi> soket_;
     bool qoldirsa_boladi_ = false;
     std::optional<std::chrono::steady_clock::time_point> qoldirildi_;
 

@@ -36,7 +36,12 @@ public:
 // calls is then dropped, since nobody would read the answers.
 class Chaqiruvchi {
 public:
+    Chaqiruvchi() = default;
+    explicit Chaqiruvchi(bool soket) : soket_(soket) {}
+
     bool tugadimi() const noexcept { return tugadi_.load(); }
+    // A page's WebSocket (its end is the page's: reload, close, crash), not an HTTP connection.
+    bool soketmi() const noexcept { return soket_; }
 
     // From any thread; only the first call does anything. The watchers run here, outside the lock.
     void tugat() {
@@ -62,6 +67,7 @@ public:
     }
 
 private:
+    const bool soket_ = false;
     std::mutex mu_;
     std::atomic<bool> tugadi_{false};
     std::uint64_t oxirgi_ = 0;

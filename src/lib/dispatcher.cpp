@@ -73,6 +73,7 @@ public:
     static Natija<Kirish> yig(const Buyruq& b, Ilova& ilova, Chaqiruv& ch) {
         Kirish k(b.nom, ilova, b.oladi);
         k.keldi_ = ch.keldi;
+        if (ch.chaqiruvchi && ch.chaqiruvchi->soketmi()) k.soket_ = ch.chaqiruvchi;
         if (b.yuklama) {
             const Yuklama& y = *b.yuklama;
             Baytlar* baytlar = std::get_if<Baytlar>(&ch.yuk);

@@ -3,6 +3,7 @@
 #include "lib/fd_io.hpp"
 #include "lib/ilova.hpp"
 #include "lib/qulf.hpp"
+#include "lib/qulf_fayli.hpp"
 #include "lib/xesh.hpp"
 
 #include <algorithm>
@@ -98,11 +99,8 @@ public:
     ~HujjatQulfi() {
         papka_qulfi_.reset();
         if (fayl_) {
-            struct stat bu {}, nomdagi {};
-            if (::fstat(fayl_->get(), &bu) == 0 &&
-                ::fstatat(qulflar_->get(), kalit_.c_str(), &nomdagi, AT_SYMLINK_NOFOLLOW) == 0 && bir_fayl(bu, nomdagi))
-                ::unlinkat(qulflar_->get(), kalit_.c_str(), 0);
-            fayl_.reset();  // closing it lets the lock go
+            qulf_faylini_qoy(qulflar_->get(), kalit_, std::move(*fayl_));
+            fayl_.reset();
         }
         if (ichki_egasi_) {
             ichki_->tashqini_kutadi = false;
@@ -158,12 +156,13 @@ public:
         }
         tashqi_ = true;
         if (qulflar_ && !fayl_) {
-            auto olindi = fayl_urin();
+            auto olindi = qulf_faylini_ol(qulflar_->get(), kalit_);
             if (!olindi && olindi.error() == EWOULDBLOCK) {
                 ichki_->tashqini_kutadi = true;
                 return false;
             }
             if (!olindi) return xato(rad(fd_io::system_text(olindi.error())));
+            fayl_.emplace(std::move(*olindi));
         }
         if (papka_qulfi_kerak_ && !papka_qulfi_) {
             int fd;
@@ -223,84 +222,12 @@ private:
     // Decides too whether the document's folder is locked: it is, unless it is the app-data folder.
     Natija<> qulflar_papkasi(const Papkalar* papkalar) {
         papka_qulfi_kerak_ = true;
-        if (papkalar == nullptr) return {};
-        auto ilova = app_data_dir(*papkalar);
-        if (!ilova) return {};
-        std::error_code ec;
-        if (yozish_) fs::create_directories(*ilova, ec);
-        auto ota = fd_io::open(*ilova, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (!ota) return {};
         struct stat ilova_holati {};
-        if (::fstat(ota->get(), &ilova_holati) == 0 && bir_fayl(ilova_holati, papka_holati_)) papka_qulfi_kerak_ = false;
-        for (int marta = 0;; ++marta) {
-            ::mkdirat(ota->get(), kQulflarPapkasi, 0700);
-            const int fd = fd_io::open_folder_at(ota->get(), kQulflarPapkasi);
-            if (fd >= 0) {
-                qulflar_.emplace(fd);
-                return {};
-            }
-            const int xato_kodi = errno;
-            // A file or a link under the name goes (unlinkat never removes a folder, so a folder another
-            // copy has just made there stays).
-            if ((xato_kodi != ENOTDIR && xato_kodi != ELOOP) || marta >= 3) return xato(fd_io::system_text(xato_kodi));
-            if (::unlinkat(ota->get(), kQulflarPapkasi, 0) != 0 && errno != ENOENT) return xato(fd_io::system_text(errno));
-        }
-    }
-
-    // One try at the lock file: taken, EWOULDBLOCK while another holds it, or the errno of a file that
-    // cannot be locked.
-    std::expected<void, int> fayl_urin() {
-        // A file that was removed under this one's hands, or something else under its name that was
-        // replaced, is tried again at once, a few times.
-        for (int marta = 0; marta < 8; ++marta) {
-            int fd;
-            do {
-                fd = ::openat(qulflar_->get(), kalit_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                              0600);
-            } while (fd < 0 && errno == EINTR);
-            if (fd < 0 && errno != ELOOP && errno != EISDIR && errno != ENXIO && errno != EOPNOTSUPP) return std::unexpected(errno);
-            if (fd < 0) {
-                if (auto almashdi = almashtir(); !almashdi) return almashdi;
-                continue;
-            }
-            fd_io::Descriptor fayl(fd);
-            struct stat bu {};
-            if (::fstat(fd, &bu) != 0) return std::unexpected(errno);
-            if (!S_ISREG(bu.st_mode)) {
-                if (auto almashdi = almashtir(); !almashdi) return almashdi;
-                continue;
-            }
-            int r;
-            do {
-                r = ::flock(fd, LOCK_EX | LOCK_NB);
-            } while (r != 0 && errno == EINTR);
-            if (r != 0) return std::unexpected(errno);
-            struct stat nomdagi {};
-            if (::fstatat(qulflar_->get(), kalit_.c_str(), &nomdagi, AT_SYMLINK_NOFOLLOW) == 0 && bir_fayl(bu, nomdagi)) {
-                fayl_.emplace(std::move(fayl));
-                return {};
-            }
-        }
-        return std::unexpected(EWOULDBLOCK);
-    }
-
-    // Removes what stands under the lock file's name when it is not a plain file: a link, a FIFO or an
-    // empty folder. Under the lock of the lock files' folder, and looked at again there, so that two
-    // programs replacing it at once never remove the plain file one of them has made and locked since.
-    // A folder with something in it is left, and refuses the call.
-    std::expected<void, int> almashtir() {
-        const int fd = ::openat(qulflar_->get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return std::unexpected(errno);
-        fd_io::Descriptor papka(fd);
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return std::unexpected(errno);  // EWOULDBLOCK: tried again later
-        struct stat st {};
-        if (::fstatat(fd, kalit_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT) return {};
-            return std::unexpected(errno);
-        }
-        if (S_ISREG(st.st_mode)) return {};
-        if (::unlinkat(fd, kalit_.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT)
-            return std::unexpected(errno);
+        auto qulflar = qulflar_papkasini_och(papkalar, yozish_, &ilova_holati);
+        if (!qulflar) return xato(std::move(qulflar.error()));
+        if (!*qulflar) return {};
+        if (bir_fayl(ilova_holati, papka_holati_)) papka_qulfi_kerak_ = false;
+        qulflar_.emplace(std::move(**qulflar));
         return {};
     }
 

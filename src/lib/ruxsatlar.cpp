@@ -15,7 +15,7 @@ constexpr bool yoq = false;
 
 // Fixed at build time: "main" gets every program command, "yordamchi" the fifteen its page needs.
 // The host's own commands come last.
-constexpr std::array<Ruxsat, 122> kJadval{{
+constexpr std::array<Ruxsat, 125> kJadval{{
     {"afzalliklar_oqi", M, yoq},
     {"afzalliklar_yoz", M, yoq},
     {"ai_bekor", M, yoq},
@@ -64,6 +64,9 @@ constexpr std::array<Ruxsat, 122> kJadval{{
     {"media_ruxsat", M, Y},
     {"model_holati", M, yoq},
     {"model_yukla", M, yoq},
+    {"montaj_ber", M, yoq},
+    {"montaj_qoy", M, yoq},
+    {"montaj_tut", M, yoq},
     {"musiqa_bormi", M, yoq},
     {"musiqa_yoz", M, yoq},
     {"namuna_papka", M, yoq},

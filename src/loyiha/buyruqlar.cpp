@@ -3,6 +3,7 @@
 #include "loyiha/buyruqlar.hpp"
 #include "loyiha/ish_fayllari.hpp"
 #include "loyiha/loyiha_papka.hpp"
+#include "loyiha/montaj_tutish.hpp"
 #include "loyiha/nashr_fayllari.hpp"
 #include "loyiha/ovoz_papka.hpp"
 #include "loyiha/paket.hpp"
@@ -61,16 +62,92 @@ const VersiyaliHujjat kAfzalliklarHujjati{[](Kirish& k) -> Natija<fs::path> {
                                           },
                                           loyiha::kAfzalliklarChegarasi};
 
+// The editing hold's arguments: the holder's id and its kind.
+Natija<std::string> tutuvchi_oqi(const json& v) {
+    if (!v.is_string()) return xato(tur_xatosi(v, "a string"));
+    auto s = v.get<std::string>();
+    if (!loyiha::tutuvchi_togrimi(s)) return xato("invalid value, expected 8 to 64 of A-Z, a-z, 0-9, _ and -");
+    return s;
+}
+Natija<loyiha::TutishTuri> tutish_turi_oqi(const json& v) {
+    if (!v.is_string()) return xato(tur_xatosi(v, "a string"));
+    auto t = loyiha::tutish_turi(v.get<std::string>());
+    if (!t) return xato("unknown variant, expected `muharrir` or `ish`");
+    return *t;
+}
+
+// The hold of the calling socket (none over HTTP); a socket that closed meanwhile lets it go as closed.
+Natija<Javob> montaj_tut(Kirish& k) {
+    auto kalit = loyiha::loyiha_kaliti(k.matn("papka"));
+    if (!kalit) return xato(kalit.error());
+    auto& tutishlar = k.holat<loyiha::MontajTutishlari>();
+    auto& r = tutishlar.reyestr(k.ilova());
+    const auto soket = tutishlar.soket(k.ilova(), k.soket());
+    auto j = r.tut(*kalit, k.yozuv<std::string>("tutuvchi"), k.yozuv<loyiha::TutishTuri>("tur"), soket);
+    if (!j) return xato(j.error());
+    if (j->tutdi && k.soket() && k.soket()->tugadimi()) tutishlar.uygot(k.ilova(), r.soket_yopildi(soket));
+    return javob(j->json_());
+}
+
+// Asks the holding editor over and waits for it (on a worker).
+Natija<Javob> montaj_ber(Kirish& k) {
+    auto kalit = loyiha::loyiha_kaliti(k.matn("papka"));
+    if (!kalit) return xato(kalit.error());
+    auto& tutishlar = k.holat<loyiha::MontajTutishlari>();
+    auto& r = tutishlar.reyestr(k.ilova());
+    const auto soket = tutishlar.soket(k.ilova(), k.soket());
+    auto boshlandi = r.ber(*kalit, k.yozuv<std::string>("tutuvchi"), soket);
+    if (!boshlandi) return xato(boshlandi.error());
+    loyiha::TutishJavobi j;
+    if (auto* tayyor = std::get_if<loyiha::TutishJavobi>(&*boshlandi)) {
+        j = std::move(*tayyor);
+    } else {
+        j = r.ber_kut(std::get<loyiha::TutishlarReyestri::Kutish>(*boshlandi));
+    }
+    if (j.tutdi && k.soket() && k.soket()->tugadimi()) tutishlar.uygot(k.ilova(), r.soket_yopildi(soket));
+    return javob(j.json_());
+}
+
+Natija<Javob> montaj_qoy(Kirish& k) {
+    auto kalit = loyiha::loyiha_kaliti(k.matn("papka"));
+    auto& r = k.holat<loyiha::MontajTutishlari>().reyestr(k.ilova());
+    // A folder that no longer holds a project lets go of what the id holds.
+    if (kalit) r.qoy(*kalit, k.yozuv<std::string>("tutuvchi"));
+    else r.hammasini_qoy(k.yozuv<std::string>("tutuvchi"));
+    return javob(nullptr);
+}
+
+// The project's write, in progress for the hold's socket release until it has been handled; then
+// the hold of `qoy` goes. A write that is to run again later is not handled yet.
+Natija<Javob> loyiha_saqla_tana(Kirish& k) {
+    auto& tutishlar = k.holat<loyiha::MontajTutishlari>();
+    auto& r = tutishlar.reyestr(k.ilova());
+    const auto kalit = loyiha::loyiha_kaliti(k.matn("papka"));
+    if (kalit) r.yozuv_boshlandi(*kalit);
+    auto natija = versiyali_yozish(
+        k, kLoyihaHujjati,
+        [&](const PapkaQulfi& q) { return javob(loyiha::loyiha_saqla(k.matn("papka"), k.istalgan("malumot"), q)); });
+    std::optional<std::string> qoyish;
+    if (!k.keyinga_qoldirildimi()) qoyish = k.ixtiyoriy_matn("qoy");
+    if (kalit) r.yozuv_tugadi(*kalit, qoyish);
+    else if (qoyish) r.hammasini_qoy(*qoyish);
+    return natija;
+}
+
 }  // namespace
 
 void loyiha_buyruqlari(BuyruqJadvali& j) {
     using enum Joy;
     namespace l = loyiha;
+    j.holat<loyiha::MontajTutishlari>();
     // clang-format off
     //       command           keyed arguments                                                     also receives  runs
     j.qosh({"loyiha_oqi",    {arg::yol("papka"), arg::ixtiyoriy_bayroq("versiya")},                Oladi::ilova,  hujjat, [](Kirish& k) { return versiyali_oqish(k, kLoyihaHujjati, [&] { return javob(l::loyiha_oqi(k.matn("papka"))); }); }}, hujjat_oqish("loyiha.json"));
     j.qosh({"loyiha_yarat",  {arg::yol("papka"), arg::istalgan("malumot")},                        Oladi::hech,   hujjat, [](Kirish& k) { return javob(l::loyiha_yarat(k.matn("papka"), k.istalgan("malumot"))); }}, hujjat_yozish("loyiha.json"));
-    j.qosh({"loyiha_saqla",  {arg::yol("papka"), arg::istalgan("malumot"), arg::ixtiyoriy_matn("asos")}, Oladi::ilova, hujjat, [](Kirish& k) { return versiyali_yozish(k, kLoyihaHujjati, [&](const PapkaQulfi& q) { return javob(l::loyiha_saqla(k.matn("papka"), k.istalgan("malumot"), q)); }); }}, hujjat_yozish("loyiha.json"));
+    j.qosh({"loyiha_saqla",  {arg::yol("papka"), arg::istalgan("malumot"), arg::ixtiyoriy_matn("asos"), arg::ixtiyoriy_matn("qoy")}, Oladi::ilova | oladi<loyiha::MontajTutishlari>(), hujjat, loyiha_saqla_tana}, hujjat_yozish("loyiha.json"));
+    j.qosh({"montaj_tut",    {arg::yol("papka"), arg::yozuv("tutuvchi", tutuvchi_oqi), arg::yozuv("tur", tutish_turi_oqi)}, Oladi::ilova | oladi<loyiha::MontajTutishlari>(), asosiy, montaj_tut});
+    j.qosh({"montaj_ber",    {arg::yol("papka"), arg::yozuv("tutuvchi", tutuvchi_oqi)},                Oladi::ilova | oladi<loyiha::MontajTutishlari>(), vazifa, montaj_ber});
+    j.qosh({"montaj_qoy",    {arg::yol("papka"), arg::yozuv("tutuvchi", tutuvchi_oqi)},                Oladi::ilova | oladi<loyiha::MontajTutishlari>(), asosiy, montaj_qoy});
     j.qosh({"papka_holati",  {arg::yol("papka")},                                                  Oladi::hech,   hujjat, [](Kirish& k) { return javob(l::papka_holati(k.matn("papka"))); }}, hujjat_oqish("promptlar.txt"));
     j.qosh({"sahna_nusxa",   {arg::yol("papka"), arg::yol("manba"), arg::matn("ichki"), arg::matn("nom")}, Oladi::hech, vazifa, [](Kirish& k) { return javob(l::sahna_nusxa(k.matn("papka"), k.matn("manba"), k.matn("ichki"), k.matn("nom"))); }});
     j.qosh({"aqlli_oqi",     {arg::yol("papka"), arg::matn("nom"), arg::ixtiyoriy_bayroq("versiya")}, Oladi::ilova, hujjat, [](Kirish& k) { return versiyali_oqish(k, kAqlliHujjati, [&] { return javob(l::aqlli_oqi(k.matn("papka"), k.matn("nom"))); }); }}, hujjat_oqish("aqlli/{nom}"));

@@ -20,9 +20,9 @@ std::set<std::string> dastur_buyruqlari(std::string_view oyna) {
 
 TEST(Ruxsatlar, MainMayCallEveryOneOfTheProgramsCommands) {
     auto main = dastur_buyruqlari("main");
-    EXPECT_EQ(main.size(), 116u);
-    EXPECT_EQ(ruxsat_jadvali().size(), 121u);
-    for (const char* nom : {"loyiha_saqla", "aqlli_och", "yordamchi_och", "versiya", "zip_och", "kalit_ochir_n"})
+    EXPECT_EQ(main.size(), 119u);
+    EXPECT_EQ(ruxsat_jadvali().size(), 124u);
+    for (const char* nom : {"loyiha_saqla", "aqlli_och", "yordamchi_och", "versiya", "zip_och", "kalit_ochir_n", "montaj_tut"})
         EXPECT_TRUE(main.contains(nom)) << nom;
 }
 
@@ -33,7 +33,7 @@ TEST(Ruxsatlar, TheAssistantWindowGetsExactlyItsFifteen) {
         "personajlar_oqi", "sahna_nusxa",   "shablonlar_oqi", "ssenariy_oqi", "yuklamalar_yangi",
     };
     EXPECT_EQ(dastur_buyruqlari("yordamchi"), kutilgan);
-    for (const char* nom : {"loyiha_saqla", "aqlli_och", "yordamchi_och", "kalit_saqla", "paket_korsat"})
+    for (const char* nom : {"loyiha_saqla", "aqlli_och", "yordamchi_och", "kalit_saqla", "paket_korsat", "montaj_ber"})
         EXPECT_FALSE(ruxsat_bormi("yordamchi", nom)) << nom;
 }
 

@@ -30,7 +30,7 @@ using std::string;
 
 constexpr const char* kKalit = "sk-el-0123456789abcdef";
 
-string base64(std::string_view b) {
+string tts_base64(std::string_view b) {
     string out(sodium_base64_ENCODED_LEN(b.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
     sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(b.data()), b.size(),
                       sodium_base64_VARIANT_ORIGINAL);
@@ -58,11 +58,11 @@ sinov::Javob json_javob(const json& j, unsigned status = 200, sinov::Sarlavhalar
     return {.status = status, .sarlavhalar = std::move(s), .tana = j.dump()};
 }
 sinov::Javob eleven_javobi(const string& audio = mp3(), const json& vaqtlar = kVaqtlar) {
-    return json_javob({{"audio_base64", base64(audio)}, {"alignment", vaqtlar}});
+    return json_javob({{"audio_base64", tts_base64(audio)}, {"alignment", vaqtlar}});
 }
 json gemini_tanasi(const string& audio) {
     return {{"steps",
-             {{{"type", "model_output"}, {"content", {{{"type", "audio"}, {"data", base64(audio)}}}}}}}};
+             {{{"type", "model_output"}, {"content", {{{"type", "audio"}, {"data", tts_base64(audio)}}}}}}}};
 }
 
 tts::Sorov oqi(const json& j) {
@@ -196,7 +196,7 @@ TEST(TtsSorov, KeshFayliHajmi) {
 
 TEST(TtsFormat, ElevenLabsJavobi) {
     auto tana = [](const string& audio, const json& vaqt = kVaqtlar) {
-        return json{{"audio_base64", base64(audio)}, {"alignment", vaqt}}.dump();
+        return json{{"audio_base64", tts_base64(audio)}, {"alignment", vaqt}}.dump();
     };
     auto xabar = [](Natija<tts::Ovoz> r) { return r ? string() : r.error(); };
     EXPECT_EQ(xabar(tts::read_elevenlabs_reply("<html>")), "Xizmat javobida ovoz yo'q. Keyinroq urinib ko'ring.");
