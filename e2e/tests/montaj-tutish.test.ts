@@ -69,7 +69,8 @@ test('the second editor is read-only for keys, a drag, an inspector field and a 
   await b.mouse.up();
   // The inspector shows the selected clip's values, every field disabled.
   await b.locator('[data-klip="k2"]').click();
-  await expect(b.locator('[data-xususiyat] fieldset')).toBeDisabled();
+  await expect(b.locator('[data-xususiyat] fieldset[disabled]')).toHaveCount(1);
+  await expect(b.locator('[data-xususiyat] input').first()).toBeDisabled();
   // The windows that change the project do not open; export and the keyboard help do.
   for (const w of ['[data-yigish-och]', '[data-aqlli-och]', '[data-diktor-och]']) await expect(b.locator(w)).toBeDisabled();
   await expect(b.locator('[data-eksport-och]')).toBeEnabled();
@@ -78,11 +79,11 @@ test('the second editor is read-only for keys, a drag, an inspector field and a 
   expect(await storedText(papka)).toBe(oldin);
   await expect(b.locator('[data-klip]')).toHaveCount(3);
 
-  // The holder's Delete shows in the other page.
+  // The holder's Delete (its hole kept) shows in the other page.
   await page.bringToFront();
   await page.locator('[data-klip="k2"]').click();
   await page.keyboard.press('Delete');
-  await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k1@0', 'k3@15']);
+  await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k1@0', 'k3@30']);
   await expect(b.locator('[data-klip="k2"]')).toHaveCount(0, { timeout: 10_000 });
   await expect(b.locator('[data-klip="k3"]')).toHaveCount(1);
   await b.close();
@@ -125,14 +126,14 @@ test("closing the holder's tab frees the hold: the other page edits within a few
   await page.bringToFront();
   await page.locator('[data-klip="k1"]').click();
   await page.keyboard.press('Delete');
-  // Closed right after the edit: its last write goes with the release.
+  // Closed right after the edit (a plain Delete keeps its hole): its last write goes with the release.
   await page.close({ runBeforeUnload: true });
   await holds(b);
-  await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k2@0', 'k3@15']);
+  await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k2@15', 'k3@30']);
   await expect(b.locator('[data-klip="k1"]')).toHaveCount(0);
   await b.locator('[data-klip="k3"]').click();
   await b.keyboard.press('Delete');
-  await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k2@0']);
+  await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k2@15']);
 });
 
 // The cases two editing pages once ended apart, attempted again: the second page's part does nothing,
