@@ -1,6 +1,8 @@
-// Two pages of the program editing one project on the magnetic main track: their edits end as the
-// operations they were, in the order their writes landed, on every track, and an undo takes out
-// exactly its own operation.
+// Two pages of the program on one project on the magnetic main track. One editor holds the project
+// at a time: the other shows it read-only and takes the hold over before it edits (the holder writes
+// what it has first). Their edits end as the operations they were, in the order they were made, on
+// every track; an editor's history starts at the stored project when it takes the hold, so its undo
+// takes out only its own operations since then.
 import type { Page } from '@playwright/test';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -34,6 +36,17 @@ async function openTwo(lumivar: Lumivar, page: Page, sahnalar: (string | null)[]
   return { papka, b: await openSecond(lumivar, page, papka) };
 }
 
+/** The page takes the hold over with «Shu yerda tahrirlash» and edits from then on. */
+async function takeOver(p: Page): Promise<void> {
+  await p.bringToFront();
+  await expect(p.locator('[data-montaj]')).toHaveAttribute('data-tutish', 'korish', { timeout: 15_000 });
+  await p.locator('[data-tutish-ol]').click();
+  await expect(p.locator('[data-montaj]')).toHaveAttribute('data-tutish', 'tutadi', { timeout: 15_000 });
+}
+
+/** Waits past the autosave, so that a write the page would make has landed. */
+const pastAutosave = (p: Page) => p.waitForTimeout(1500);
+
 /** A second page of the program with the project open in its editor. */
 async function openSecond(lumivar: Lumivar, page: Page, papka: string): Promise<Page> {
   const b = await page.context().newPage();
@@ -50,30 +63,32 @@ async function press(p: Page, klip: string, key: string): Promise<void> {
   await p.keyboard.press(key);
 }
 
-test('a stored hole stays through two pages\' Shift+Deletes and the first one\'s undo', async ({ lumivar, page }) => {
+test('a stored hole stays through a Shift+Delete in each page and the second one\'s undo', async ({ lumivar, page }) => {
   test.setTimeout(120_000);
   const { papka, b } = await openTwo(lumivar, page, ['S001', null, 'S002', 'S003', 'S004']);
   await press(page, 'k3', 'Shift+Delete');
   await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k1@0', 'k2@30', 'k4@45']);
   await expect(b.locator('[data-klip="k3"]')).toHaveCount(0);
+  await takeOver(b);
   await press(b, 'k2', 'Shift+Delete');
   await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k1@0', 'k4@30']);
 
-  await page.bringToFront();
-  await expect(page.locator('[data-klip="k2"]')).toHaveCount(0);
-  await page.keyboard.press('Control+z');
-  const undone = ['k1@0', 'k3@30', 'k4@45'];
+  // B's undo takes out its own Shift+Delete only; the first page shows what is stored.
+  await b.keyboard.press('Control+z');
+  const undone = ['k1@0', 'k2@30', 'k4@45'];
   await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(undone);
-  await page.keyboard.press('Control+y');
+  await b.keyboard.press('Control+y');
   await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k1@0', 'k4@30']);
-  await page.keyboard.press('Control+z');
+  await b.keyboard.press('Control+z');
   await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(undone);
-  // B shows what is stored.
-  await expect(b.locator('[data-klip="k3"]')).toHaveCount(1);
+  await b.keyboard.press('Control+z');
+  await pastAutosave(b);
+  expect(await track(papka)).toEqual(undone);
+  await expect(page.locator('[data-klip="k2"]')).toHaveCount(1, { timeout: 10_000 });
   await b.close();
 });
 
-test('the first page\'s own plain-Delete hole stays through two Shift+Deletes and its undo', async ({ lumivar, page }) => {
+test('the first page\'s own plain-Delete hole stays through two Shift+Deletes and a take-over back', async ({ lumivar, page }) => {
   test.setTimeout(120_000);
   const { papka, b } = await openTwo(lumivar, page, ['S001', 'S002', 'S003', 'S004']);
   await press(page, 'k1', 'Delete');
@@ -81,48 +96,53 @@ test('the first page\'s own plain-Delete hole stays through two Shift+Deletes an
   await press(page, 'k3', 'Shift+Delete');
   await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k2@15', 'k4@30']);
   await expect(b.locator('[data-klip="k3"]')).toHaveCount(0);
+  await takeOver(b);
   await press(b, 'k2', 'Shift+Delete');
   await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k4@15']);
 
-  await page.bringToFront();
+  // The first page takes the hold back: its history starts at the stored project, its undo takes back nothing.
+  await takeOver(page);
   await expect(page.locator('[data-klip="k2"]')).toHaveCount(0);
+  await expect(page.locator('[data-qaytar]')).toBeDisabled();
   await page.keyboard.press('Control+z');
-  await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k3@15', 'k4@30']);
+  await pastAutosave(page);
+  expect(await track(papka)).toEqual(['k4@15']);
   await b.close();
 });
 
-test('a plain Delete and a Shift+Delete 300 ms apart keep the user\'s hole, and the undo keeps the order', async ({ lumivar, page }) => {
+test('a plain Delete, then a take-over 300 ms later and a Shift+Delete keep the user\'s hole, and the undo keeps the order', async ({ lumivar, page }) => {
   test.setTimeout(120_000);
   const { papka, b } = await openTwo(lumivar, page, ['S001', 'S002', 'S003', 'S004']);
   await b.bringToFront();
   await b.locator('[data-klip="k1"]').click();
   await press(page, 'k3', 'Delete');
-  await b.bringToFront();
+  // Taken over before the Delete's autosave: the holder writes it first.
   await page.waitForTimeout(300);
+  await takeOver(b);
+  await b.locator('[data-klip="k1"]').click();
   await b.keyboard.press('Shift+Delete');
   await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k2@0', 'k4@30']);
 
-  await page.bringToFront();
-  await expect(page.locator('[data-klip="k1"]')).toHaveCount(0);
-  await page.keyboard.press('Control+z');
-  await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k2@0', 'k3@15', 'k4@30']);
+  await b.keyboard.press('Control+z');
+  await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k1@0', 'k2@15', 'k4@45']);
+  await expect(page.locator('[data-klip="k1"]')).toHaveCount(1, { timeout: 10_000 });
   await b.close();
 });
 
-test('a caption on a text track moves with two pages\' ripples and back by the first one\'s undo', async ({ lumivar, page }) => {
+test('a caption on a text track moves with two pages\' ripples and back by the second one\'s undo', async ({ lumivar, page }) => {
   test.setTimeout(120_000);
   const izoh = { id: 'k9', yolakId: 'y-matn', turi: 'matn', boshlanish: 50000, davomiylik: 3000, matn: 'Izoh', element: 'oddiy' };
   const { papka, b } = await openTwo(lumivar, page, ['S001', 'S002', 'S003', 'S004'], [izoh]);
   await press(page, 'k2', 'Shift+Delete');
   await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k1@0', 'k3@15', 'k4@30', 'k9@35']);
   await expect(b.locator('[data-klip="k2"]')).toHaveCount(0);
+  await takeOver(b);
   await press(b, 'k1', 'Shift+Delete');
   await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k3@0', 'k4@15', 'k9@20']);
 
-  await page.bringToFront();
-  await expect(page.locator('[data-klip="k1"]')).toHaveCount(0);
-  await page.keyboard.press('Control+z');
-  await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k2@0', 'k3@15', 'k4@30', 'k9@35']);
+  await b.keyboard.press('Control+z');
+  await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k1@0', 'k3@15', 'k4@30', 'k9@35']);
+  await expect(page.locator('[data-klip="k1"]')).toHaveCount(1, { timeout: 10_000 });
   await b.close();
 });
 
@@ -131,7 +151,7 @@ test('two texts added at one playhead in two pages end on two lanes', async ({ l
   const { papka, b } = await openTwo(lumivar, page, ['S001', 'S002']);
   await page.bringToFront();
   await page.keyboard.press('t');
-  await b.bringToFront();
+  await takeOver(b);
   await b.keyboard.press('t');
   const texts = async () => (await stored(papka)).kliplar.filter((k) => k.turi === 'matn');
   await expect.poll(async () => (await texts()).length, { timeout: 10_000 }).toBe(2);
@@ -241,8 +261,9 @@ const edits = {
 /** `a`: the clip A's edit added; `b`: the clip B's edit added. */
 type Added = { a: string; b: string };
 
-// A edits S001, B (having heard it) edits another scene, A undoes: the stored track, and each page,
-// is B's edit made over the timeline without A's.
+// A edits S001, B takes the hold over and edits another scene, A takes it back: A's history starts at
+// the stored project, so its undo takes back nothing, and the stored track, and each page, is A's
+// edit and then B's.
 const undoCases: { nom: string; a: string; b: BEdit; bSahna?: string; oldin: (n: Added) => string[]; keyin: (n: Added) => string[]; qaytgan: (n: Added) => string[] }[] = [
   {
     nom: "a length typed into S002 after S001's Shift+Delete: S001's return leaves no black",
@@ -282,7 +303,7 @@ const undoCases: { nom: string; a: string; b: BEdit; bSahna?: string; oldin: (n:
 ];
 
 for (const c of undoCases) {
-  test(`A's undo of its edit of S001 keeps B's later edit as that edit: ${c.nom}`, async ({ lumivar, page }) => {
+  test(`A's edit of S001 and B's after a take-over stay when A takes the hold back: ${c.nom}`, async ({ lumivar, page }) => {
     test.setTimeout(180_000);
     const { papka, b } = await openTwo(lumivar, page, ['S001', 'S002', 'S003', 'S004']);
     const n: Added = { a: '', b: '' };
@@ -291,34 +312,38 @@ for (const c of undoCases) {
     if (c.a === 'Control+d') n.a = await addedClip(papka, base);
     await settled(papka, [page, b], c.oldin(n));
 
+    await takeOver(b);
     await c.b.tayyor(b);
     await c.b.qil(b);
     if (c.b.yangi) n.b = await addedClip(papka, [...base, n.a]);
     await settled(papka, [page, b], c.keyin(n));
 
-    await page.bringToFront();
+    await takeOver(page);
+    await expect(page.locator('[data-qaytar]')).toBeDisabled();
     await page.keyboard.press('Control+z');
-    await settled(papka, [page, b], c.qaytgan(n));
+    await pastAutosave(page);
+    await settled(papka, [page, b], c.keyin(n));
     if (c.bSahna) expect((await stored(papka)).kliplar.find((k) => k.id === n.b)).toMatchObject({ manba: { tur: 'sahna', sahnaId: c.bSahna } });
     await b.close();
   });
 }
 
-// B's edit ~300 ms after A's Shift+Delete of S001, both made before either page hears the other's
-// write: the stored track is A's operation and then B's, and both pages show it.
+// B takes the hold over ~300 ms after A's Shift+Delete of S001, before A's autosave, and edits: A
+// writes its Shift+Delete first, and the stored track is A's operation and then B's in both pages.
 const raceCases: { nom: string; b: BEdit; oxir: (b: string) => string[] }[] = [
   { nom: "a length typed into S002: S003 follows S002's new end", b: edits.uzunlik('k2', 10), oxir: () => ['k2@0-10', 'k3@10-25', 'k4@25-40'] },
   { nom: 'S002 duplicated: its copy right after it', b: edits.ikkila('k2'), oxir: (b) => ['k2@0-15', `${b}@15-30`, 'k3@30-45', 'k4@45-60'] },
-  { nom: 'S003 split 5 s in: both halves where S003 went', b: edits.bol('k3', 30, 5), oxir: (b) => ['k2@0-15', 'k3@15-20', `${b}@20-30`, 'k4@30-45'] },
+  { nom: 'S003 split 5 s in: both halves where S003 went', b: edits.bol('k3', 15, 5), oxir: (b) => ['k2@0-15', 'k3@15-20', `${b}@20-30`, 'k4@30-45'] },
 ];
 
 for (const c of raceCases) {
-  test(`a Shift+Delete in A and B's edit 300 ms later end as the two operations in that order: ${c.nom}`, async ({ lumivar, page }) => {
+  test(`a Shift+Delete in A and B's take-over and edit 300 ms later end as the two operations in that order: ${c.nom}`, async ({ lumivar, page }) => {
     test.setTimeout(180_000);
     const { papka, b } = await openTwo(lumivar, page, ['S001', 'S002', 'S003', 'S004']);
-    await c.b.tayyor(b);
     await press(page, 'k1', 'Shift+Delete');
     await page.waitForTimeout(300);
+    await takeOver(b);
+    await c.b.tayyor(b);
     await c.b.qil(b);
     const yangi = c.b.yangi ? await addedClip(papka, ['k1', 'k2', 'k3', 'k4']) : '';
     await settled(papka, [page, b], c.oxir(yangi));
@@ -326,7 +351,7 @@ for (const c of raceCases) {
   });
 }
 
-test('an editor opened after the other page wrote undoes its own step, and the other page\'s undo of an earlier one reaches it as that operation', async ({ lumivar, page }) => {
+test('an editor opened after the other page wrote takes the hold over and undoes its own step; the first page\'s history then starts at the stored project', async ({ lumivar, page }) => {
   test.setTimeout(120_000);
   const papka = await openSample(lumivar, page, 'qorongi', (l) => {
     l.magnit = true;
@@ -343,12 +368,14 @@ test('an editor opened after the other page wrote undoes its own step, and the o
   await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k2@0', 'k3@15', 'k4@30', 'k1@45']);
   // B opens the editor only now, on the project A's write left.
   const b = await openSecond(lumivar, page, papka);
+  await takeOver(b);
   await press(b, 'k3', 'Shift+Delete');
   await settled(papka, [page, b], ['k2@0-15', 'k4@15-30', 'k1@30-45']);
-  await page.bringToFront();
-  await page.keyboard.press('Control+z');
-  await settled(papka, [page, b], ['k1@0-15', 'k2@15-30', 'k4@30-45']);
-  await b.bringToFront();
   await b.keyboard.press('Control+z');
-  await settled(papka, [page, b], ['k1@0-15', 'k2@15-30', 'k3@30-45', 'k4@45-60']);
+  await settled(papka, [page, b], ['k2@0-15', 'k3@15-30', 'k4@30-45', 'k1@45-60']);
+  await takeOver(page);
+  await expect(page.locator('[data-qaytar]')).toBeDisabled();
+  await page.keyboard.press('Control+z');
+  await pastAutosave(page);
+  await settled(papka, [page, b], ['k2@0-15', 'k3@15-30', 'k4@30-45', 'k1@45-60']);
 });

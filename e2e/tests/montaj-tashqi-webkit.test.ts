@@ -54,7 +54,8 @@ test('in the desktop engine a change written elsewhere stays through the editor\
     return '';
   }
   if (s.bosqich === 'kut') {
-    if (klips() !== ${clips}) return '';
+    // The editor edits once the host has given it the project's hold.
+    if (klips() !== ${clips} || q('[data-montaj]')?.getAttribute('data-tutish') !== 'tutadi') return '';
     key('a', true);
     s.bosqich = 'tanlandi';
     return '';

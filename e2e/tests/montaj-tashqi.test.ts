@@ -1,6 +1,7 @@
 // The open editor and writes of its project made elsewhere: by a second page of the program (the
-// same window address opened again) and by another writer of the file through the program. The
-// editor's autosave keeps them, they show in the editor, and its undo takes back only its own edits.
+// same window address opened again; one editor holds the project at a time, the other takes the hold
+// over before it edits) and by another writer of the file through the program. The editor's autosave
+// keeps them, they show in the editor, and its undo takes back only its own edits.
 import type { Page } from '@playwright/test';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -105,23 +106,19 @@ test('a write that lands after the card read the project and before the editor o
   expect((await stored(papka)).nom).toBe('Ochilayotganda');
 });
 
-test('two editors on one project: each adds a text, and the first one\'s undo takes back only its own', async ({ lumivar, page }) => {
+test('two editors on one project take turns: each adds a text, and an undo takes back only the text added since its take-over', async ({ lumivar, page }) => {
   test.setTimeout(120_000);
   const papka = await openSample(lumivar, page);
   const before = (await stored(papka)).kliplar.map((k) => k.id);
   const added = async () => (await stored(papka)).kliplar.map((k) => k.id).filter((id) => !before.includes(id));
+  const b = await openSecond(lumivar, page, papka);
 
-  const b = await page.context().newPage();
-  await openReturning(b, lumivar.manzil);
-  await b.locator(`[data-songgi="${papka}"]`).click();
-  await b.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
-  await expect(b.locator('[data-montaj]')).toBeVisible();
-
-  // B adds a text; A hears it, then adds its own.
+  // B takes the hold and adds a text; A takes it back, shows B's text and adds its own.
+  await takeOver(b);
   await b.keyboard.press('t');
   await expect.poll(added, { timeout: 10_000 }).toHaveLength(1);
   const [textB] = await added();
-  await page.bringToFront();
+  await takeOver(page);
   await expect(page.locator(`[data-klip="${textB}"]`)).toHaveCount(1);
   await page.keyboard.press('t');
   await expect.poll(added, { timeout: 10_000 }).toHaveLength(2);
@@ -129,8 +126,15 @@ test('two editors on one project: each adds a text, and the first one\'s undo ta
   await b.bringToFront();
   await expect(b.locator(`[data-klip="${textA}"]`)).toHaveCount(1);
 
-  // B's undo: its own text goes, A's stays, on disk and in both pages, with no warning.
+  // B takes it again: its history starts at the stored project, its undo takes back nothing.
+  await takeOver(b);
+  await expect(b.locator('[data-qaytar]')).toBeDisabled();
   await b.keyboard.press('Control+z');
+  await b.waitForTimeout(1500);
+  expect((await added()).sort()).toEqual([textA, textB].sort());
+  // B deletes its own text: A's stays, on disk and in both pages, with no warning.
+  await b.locator(`[data-klip="${textB}"]`).click();
+  await b.keyboard.press('Delete');
   await expect.poll(added, { timeout: 10_000 }).toEqual([textA]);
   await expect(b.locator(`[data-klip="${textA}"]`)).toHaveCount(1);
   await expect(b.locator(`[data-klip="${textB}"]`)).toHaveCount(0);
@@ -149,154 +153,48 @@ test('two editors on one project: each adds a text, and the first one\'s undo ta
   await b.close();
 });
 
-/**
- * A second page opens the sample project's editor too; each page presses T, the second `apart` ms
- * after the first, both before either hears the other, so both give their text the same id. With
- * `bSecondIn` the second page's playhead is a second in, else both add at 0.
- */
-async function twoEditorsAddText(lumivar: Lumivar, page: Page, apart: number, bSecondIn: boolean) {
-  const papka = await openSample(lumivar, page);
-  const before = (await stored(papka)).kliplar.map((k) => k.id);
-  /** The added texts on disk by where they start. */
-  const addedAt = async () =>
-    (await stored(papka)).kliplar
-      .filter((k) => !before.includes(k.id))
-      .map((k) => `${k.id}@${k.boshlanish}`)
-      .sort();
-  const storedIds = async () => (await stored(papka)).kliplar.map((k) => k.id).sort();
-
+/** A second page of the program with the project open in its editor: read-only while the first one holds it. */
+async function openSecond(lumivar: Lumivar, page: Page, papka: string): Promise<Page> {
   const b = await page.context().newPage();
   await openReturning(b, lumivar.manzil);
   await b.locator(`[data-songgi="${papka}"]`).click();
   await b.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
-  await expect(b.locator('[data-montaj]')).toBeVisible();
-  if (bSecondIn) await b.keyboard.press('Shift+ArrowRight');
-  // The id each page first shows for a new clip: its own text, before either hears the other.
-  for (const p of [page, b]) {
-    await p.evaluate((bor) => {
-      const w = window as unknown as { birinchiYangi?: string };
-      new MutationObserver((_m, o) => {
-        const id = [...document.querySelectorAll('[data-klip]')].map((e) => e.getAttribute('data-klip') ?? '').find((i) => !bor.includes(i));
-        if (id === undefined) return;
-        w.birinchiYangi = id;
-        o.disconnect();
-      }).observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-klip'] });
-    }, before);
-  }
-  const firstNew = (p: Page) => p.evaluate(() => (window as unknown as { birinchiYangi?: string }).birinchiYangi);
-
-  const boshi = Date.now();
-  await page.keyboard.press('t');
-  await new Promise((r) => setTimeout(r, Math.max(0, apart - (Date.now() - boshi))));
-  await b.keyboard.press('t');
-  await expect.poll(() => firstNew(page)).toBeDefined();
-  await expect.poll(() => firstNew(b)).toBeDefined();
-  const ortaq = await firstNew(page);
-  expect(await firstNew(b), 'both editors gave their text the same id').toBe(ortaq);
-  return { papka, b, addedAt, storedIds, ortaq: ortaq! };
+  await expect(b.locator('[data-montaj]')).toHaveAttribute('data-tutish', 'korish', { timeout: 15_000 });
+  return b;
 }
 
-// Both editors take the same id for their text: at 60 ms apart both saves race, at 350 ms the second
-// editor hears the first one's write while its own is still waiting.
+/** The page takes the hold over with «Shu yerda tahrirlash» and edits from then on. */
+async function takeOver(p: Page): Promise<void> {
+  await p.bringToFront();
+  await expect(p.locator('[data-montaj]')).toHaveAttribute('data-tutish', 'korish', { timeout: 15_000 });
+  await p.locator('[data-tutish-ol]').click();
+  await expect(p.locator('[data-montaj]')).toHaveAttribute('data-tutish', 'tutadi', { timeout: 15_000 });
+}
+
+// Both pages press T, the second `apart` ms after the first: at 60 ms before the first one's save, at
+// 350 ms while it waits. Only the holder adds a text; the other page shows it once it is stored.
 for (const apart of [60, 350]) {
-  test(`two editors on one project add a text ${apart} ms apart: each one's undo takes back only its own, and a reopen shows what they showed`, async ({ lumivar, page }) => {
+  test(`two editors of one project press T ${apart} ms apart: the holder's text alone is stored and shown in both`, async ({ lumivar, page }) => {
     test.setTimeout(120_000);
-    const { papka, b, addedAt, storedIds } = await twoEditorsAddText(lumivar, page, apart, true);
-
-    // A's text at the start, B's a second in.
-    await expect.poll(addedAt, { timeout: 10_000 }).toHaveLength(2);
-    const both = await addedAt();
-    const textA = both.find((k) => k.endsWith('@0'))?.split('@')[0];
-    const textB = both.find((k) => k.endsWith('@1000'))?.split('@')[0];
-    expect(textA && textB && textA !== textB).toBeTruthy();
-    for (const p of [page, b]) await expect.poll(() => clipIds(p)).toEqual(await storedIds());
-
-    // A's undo takes back its text only; its redo brings it back.
-    await page.keyboard.press('Control+z');
-    await expect.poll(addedAt, { timeout: 10_000 }).toEqual([`${textB}@1000`]);
-    for (const p of [page, b]) {
-      await expect(p.locator(`[data-klip="${textA}"]`)).toHaveCount(0);
-      await expect(p.locator(`[data-klip="${textB}"]`)).toHaveCount(1);
-    }
-    await page.keyboard.press('Control+y');
-    await expect.poll(addedAt, { timeout: 10_000 }).toEqual(both);
-    await expect(b.locator(`[data-klip="${textA}"]`)).toHaveCount(1);
-
-    // B's undo takes back its text only.
-    await b.keyboard.press('Control+z');
-    await expect.poll(addedAt, { timeout: 10_000 }).toEqual([`${textA}@0`]);
-    for (const p of [page, b]) {
-      await expect(p.locator(`[data-klip="${textB}"]`)).toHaveCount(0);
-      await expect(p.locator(`[data-klip="${textA}"]`)).toHaveCount(1);
-      await expect(p.locator('[data-montaj]')).not.toContainText('boshqa joyda');
-    }
-    const shown = await clipIds(page);
-    expect(await clipIds(b)).toEqual(shown);
-    await b.close();
-
-    // Reopened, the editor shows what both pages showed, and that is what is stored.
-    await page.locator('[data-chiqish]').click();
-    await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
-    await expect(page.locator('[data-montaj]')).toBeVisible();
-    await expect.poll(() => clipIds(page)).toEqual(shown);
-    expect(await storedIds()).toEqual(shown);
-    expect(await addedAt()).toEqual([`${textA}@0`]);
-  });
-
-  // The editor that saves second gives its text a new id; the other one's text holds the old one.
-  test(`two editors add a text ${apart} ms apart: in the one whose text took a new id, typing in the inspector and Delete act on its own text`, async ({ lumivar, page }) => {
-    test.setTimeout(120_000);
-    const { papka, b, addedAt, ortaq } = await twoEditorsAddText(lumivar, page, apart, true);
-    await expect.poll(addedAt, { timeout: 10_000 }).toHaveLength(2);
-    const texts = async () => Object.fromEntries((await stored(papka)).kliplar.filter((k) => k.turi === 'matn' && k.matn !== 'Salom, dunyo!').map((k) => [k.id, k.matn]));
-    // Each page's own text: A's at the start, B's a second in.
-    const own = async (at: number) => (await addedAt()).find((k) => k.endsWith(`@${at}`))!.split('@')[0];
-    const [ownA, ownB] = [await own(0), await own(1000)];
-    const [renamed, other, mine, theirs] = ownA === ortaq ? [b, page, ownB, ownA] : [page, b, ownA, ownB];
-    expect(mine).not.toBe(ortaq);
-    await expect.poll(() => clipIds(renamed)).toContain(mine);
-
-    // Its inspector still shows its own text, selected when it was added; what is typed there goes to it.
-    await renamed.bringToFront();
-    await renamed.locator('[data-yozuv-matn]').fill('Mening yozuvim');
-    await renamed.keyboard.press('Escape');
-    await expect.poll(texts, { timeout: 10_000 }).toEqual({ [theirs]: 'Yangi yozuv', [mine]: 'Mening yozuvim' });
-
-    // Its Delete removes its own text, in both pages and on disk; the other's stays.
-    await renamed.keyboard.press('Delete');
-    await expect.poll(texts, { timeout: 10_000 }).toEqual({ [theirs]: 'Yangi yozuv' });
-    for (const p of [renamed, other]) {
-      await expect(p.locator(`[data-klip="${mine}"]`)).toHaveCount(0);
-      await expect(p.locator(`[data-klip="${theirs}"]`)).toHaveCount(1);
-    }
-    await b.close();
-  });
-
-  test(`two editors add a text at one playhead ${apart} ms apart: both are kept, and each one's undo takes back its own alone`, async ({ lumivar, page }) => {
-    test.setTimeout(120_000);
-    const { b, addedAt } = await twoEditorsAddText(lumivar, page, apart, false);
-    const texts = async () => (await addedAt()).filter((k) => k.endsWith('@0'));
-    // Both settle with both texts: each page's save has come and been heard.
-    await expect.poll(async () => (await texts()).length, { timeout: 10_000 }).toBe(2);
-    const both = await texts();
-    for (const p of [page, b]) for (const t of both) await expect(p.locator(`[data-klip="${t.split('@')[0]}"]`)).toHaveCount(1);
-
-    // A's undo takes back one of them; B's undo takes back the other.
-    await page.keyboard.press('Control+z');
-    await expect.poll(texts, { timeout: 10_000 }).toHaveLength(1);
-    const [left] = await texts();
-    const [gone] = both.filter((t) => t !== left);
-    for (const p of [page, b]) await expect(p.locator(`[data-klip="${gone.split('@')[0]}"]`)).toHaveCount(0);
-    await b.bringToFront();
-    await expect(b.locator(`[data-klip="${left.split('@')[0]}"]`)).toHaveCount(1);
-    await b.keyboard.press('Control+z');
-    await expect.poll(texts, { timeout: 10_000 }).toEqual([]);
-    for (const p of [page, b]) await expect(p.locator(`[data-klip="${left.split('@')[0]}"]`)).toHaveCount(0);
+    const papka = await openSample(lumivar, page);
+    const before = (await stored(papka)).kliplar.map((k) => k.id);
+    const added = async () => (await stored(papka)).kliplar.map((k) => k.id).filter((id) => !before.includes(id));
+    const b = await openSecond(lumivar, page, papka);
+    await page.bringToFront();
+    const boshi = Date.now();
+    await page.keyboard.press('t');
+    await new Promise((r) => setTimeout(r, Math.max(0, apart - (Date.now() - boshi))));
+    await b.keyboard.press('t');
+    await expect.poll(added, { timeout: 10_000 }).toHaveLength(1);
+    await page.waitForTimeout(1500);
+    const [text] = await added();
+    expect(await added()).toEqual([text]);
+    for (const p of [page, b]) await expect.poll(() => clipIds(p)).toEqual((await stored(papka)).kliplar.map((k) => k.id).sort());
     await b.close();
   });
 }
 
-test('two pages Shift+Delete a scene each on the magnetic main track, then the first one\'s undo: the track has no hole', async ({ lumivar, page }) => {
+test('two pages Shift+Delete a scene each on the magnetic main track, taking turns, then the second one\'s undo: the track has no hole', async ({ lumivar, page }) => {
   test.setTimeout(120_000);
   // S001–S004 of 15 s each, end to end from 0.
   const papka = await openSample(lumivar, page, 'qorongi', (l) => {
@@ -308,32 +206,27 @@ test('two pages Shift+Delete a scene each on the magnetic main track, then the f
   });
   const track = async () => (await stored(papka)).kliplar.map((k) => `${k.id}@${k.boshlanish / 1000}`).sort();
 
-  const b = await page.context().newPage();
-  await openReturning(b, lumivar.manzil);
-  await b.locator(`[data-songgi="${papka}"]`).click();
-  await b.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
-  await expect(b.locator('[data-montaj]')).toBeVisible();
+  const b = await openSecond(lumivar, page, papka);
 
-  // A takes S003 out, closing its gap; B hears it and takes S001 out.
+  // A takes S003 out, closing its gap; B takes the hold over and takes S001 out.
   await page.bringToFront();
   await page.locator('[data-klip="k3"]').click();
   await page.keyboard.press('Shift+Delete');
   await expect.poll(track, { timeout: 10_000 }).toEqual(['k1@0', 'k2@15', 'k4@30']);
-  await b.bringToFront();
   await expect(b.locator('[data-klip="k3"]')).toHaveCount(0);
+  await takeOver(b);
   await b.locator('[data-klip="k1"]').click();
   await b.keyboard.press('Shift+Delete');
   await expect.poll(track, { timeout: 10_000 }).toEqual(['k2@0', 'k4@15']);
 
-  // A hears it and undoes its own delete: S003 comes back between S002 and S004, end to end.
-  await page.bringToFront();
-  await expect(page.locator('[data-klip="k1"]')).toHaveCount(0);
-  await page.keyboard.press('Control+z');
-  await expect.poll(track, { timeout: 10_000 }).toEqual(['k2@0', 'k3@15', 'k4@30']);
-  await page.keyboard.press('Control+y');
+  // B undoes its own delete: S001 comes back before S002, end to end; A shows it.
+  await b.keyboard.press('Control+z');
+  await expect.poll(track, { timeout: 10_000 }).toEqual(['k1@0', 'k2@15', 'k4@30']);
+  await b.keyboard.press('Control+y');
   await expect.poll(track, { timeout: 10_000 }).toEqual(['k2@0', 'k4@15']);
-  await page.keyboard.press('Control+z');
-  await expect.poll(track, { timeout: 10_000 }).toEqual(['k2@0', 'k3@15', 'k4@30']);
+  await b.keyboard.press('Control+z');
+  await expect.poll(track, { timeout: 10_000 }).toEqual(['k1@0', 'k2@15', 'k4@30']);
+  await expect(page.locator('[data-klip="k1"]')).toHaveCount(1, { timeout: 10_000 });
   await b.close();
 });
 
@@ -379,11 +272,8 @@ test("the timeline's view comes back into the project when an undo or another pa
 
   // Another page adds a text at 20 s and the view here follows the playhead to the project's new
   // end; that page's undo makes the project short again.
-  const b = await page.context().newPage();
-  await openReturning(b, lumivar.manzil);
-  await b.locator(`[data-songgi="${papka}"]`).click();
-  await b.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
-  await expect(b.locator('[data-montaj]')).toBeVisible();
+  const b = await openSecond(lumivar, page, papka);
+  await takeOver(b);
   for (let i = 0; i < 20; i++) await b.keyboard.press('Shift+ArrowRight');
   await b.keyboard.press('t');
   await expect.poll(() => storedLength(papka), { timeout: 10_000 }).toBeGreaterThan(20000);

@@ -25,6 +25,8 @@ export async function openSample(lumivar: Lumivar, page: Page, mavzu = 'qorongi'
   await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
   await expect(page.locator('[data-montaj]')).toBeVisible();
   await expect(page.locator('.m-nom')).toHaveText('Namuna: eksport');
+  // The host has answered whether this editor holds the project.
+  await expect(page.locator('[data-montaj]')).toHaveAttribute('data-tutish', /^(tutadi|korish)$/, { timeout: 15_000 });
   return papka;
 }
 

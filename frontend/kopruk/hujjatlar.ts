@@ -27,8 +27,11 @@ export interface DocumentAccess<T> {
   kalit: string;
   /** The read command's answer with its version: call the read with `versiya: true`. */
   readRaw(): Promise<unknown>;
-  /** The write command's answer with the new version: call the write with `asos`. */
-  writeRaw(qiymat: T, asos: string): Promise<unknown>;
+  /**
+   * The write command's answer with the new version: call the write with `asos`, and with `qoy` when
+   * given (the editing hold it lets go once handled).
+   */
+  writeRaw(qiymat: T, asos: string, qoy?: string): Promise<unknown>;
   /** The stored value as the page uses it; throws the sentence that says why it cannot be used. */
   parse(qiymat: unknown): T;
 }
@@ -191,8 +194,8 @@ function check(v: Watcher, versiya: string | null): void {
 
 // ---- writing ----
 
-async function writeAt<T>(kirish: DocumentAccess<T>, qiymat: T, asos: string): Promise<{ versiya: string; yol: string }> {
-  const e = envelope(await kirish.writeRaw(qiymat, asos));
+async function writeAt<T>(kirish: DocumentAccess<T>, qiymat: T, asos: string, qoy?: string): Promise<{ versiya: string; yol: string }> {
+  const e = envelope(await (qoy === undefined ? kirish.writeRaw(qiymat, asos) : kirish.writeRaw(qiymat, asos, qoy)));
   return { versiya: e.versiya, yol: e.yol };
 }
 
@@ -239,7 +242,9 @@ export interface DocumentWatch<T> {
    * queue: for a page that is going and can wait for no answer. A write of the view still under way
    * was based on that version too, so at most one of them lands. False when the view holds none yet.
    */
-  saveNow(qiymat: T): boolean;
+  saveNow(qiymat: T, qoy?: string): boolean;
+  /** Reads the document after its earlier tasks and delivers it, whether or not its version moved. */
+  refresh(): Promise<void>;
   stop(): void;
 }
 
@@ -307,17 +312,28 @@ export function watchDocument<T>(
       }
     });
 
-  const saveNow = (qiymat: T): boolean => {
+  const saveNow = (qiymat: T, qoy?: string): boolean => {
     if (v.known === null) return false;
-    void writeAt(kirish, qiymat, v.known).catch(() => undefined);
+    void writeAt(kirish, qiymat, v.known, qoy).catch(() => undefined);
     return true;
   };
+
+  const refresh = (): Promise<void> =>
+    withDocument(kirish.kalit, async () => {
+      if (v.stopped) return;
+      const fresh = await readDocument(kirish);
+      if (v.stopped) return;
+      v.known = fresh.versiya;
+      v.yol = fresh.yol;
+      deliver(fresh.qiymat, fresh.versiya);
+    });
 
   return {
     ready,
     known: () => v.known,
     save,
     saveNow,
+    refresh,
     stop: () => {
       v.stopped = true;
       watchers.delete(v);

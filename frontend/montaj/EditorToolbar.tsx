@@ -9,6 +9,7 @@ import { useState, type ReactElement, type ReactNode } from 'react';
 import { uiText } from '../matnlar';
 import { elementCatalogue, listShapes } from '../render/katalog';
 import type { SaveStatus } from './holat/saqlash';
+import { useReadOnlyView } from './tutish/faqatKorish';
 
 export interface EditorToolbarProps {
   nom: string;
@@ -52,9 +53,9 @@ export interface EditorToolbarProps {
 const saveText: Record<SaveStatus, string> = { tayyor: 'montaj.saqlangan', kutilmoqda: 'montaj.saqlanmoqda', xato: 'montaj.saqlanmadi' };
 
 // A two-state icon button (snapping, the magnetic main track).
-function Almashtirgich(p: { yoniq: boolean; izoh: string; nom: string; onClick: () => void; children: ReactNode }): ReactElement {
+function Almashtirgich(p: { yoniq: boolean; disabled?: boolean; izoh: string; nom: string; onClick: () => void; children: ReactNode }): ReactElement {
   return (
-    <button type="button" className={p.yoniq ? 'ik-tugma faol' : 'ik-tugma'} title={uiText(p.izoh)} aria-label={uiText(p.nom)} aria-pressed={p.yoniq} onClick={p.onClick}>
+    <button type="button" className={p.yoniq ? 'ik-tugma faol' : 'ik-tugma'} title={uiText(p.izoh)} aria-label={uiText(p.nom)} aria-pressed={p.yoniq} disabled={p.disabled} onClick={p.onClick}>
       {p.children}
     </button>
   );
@@ -108,6 +109,8 @@ function MenuSection(p: { sarlavha: string; children: ReactNode }): ReactElement
 }
 
 export function EditorToolbar(p: EditorToolbarProps): ReactElement {
+  // A read-only editor keeps its windows that change nothing in the project (export, publishing, copies).
+  const faqatKorish = useReadOnlyView();
   const Holat = p.holat === 'tayyor' ? Check : p.holat === 'xato' ? CircleAlert : LoaderCircle;
   const shakllar = listShapes(elementCatalogue).filter((s) => s.guruh === undefined);
   // The window buttons, each closing the menu it sits in; the menu's copies of the toolbar's own
@@ -119,13 +122,13 @@ export function EditorToolbar(p: EditorToolbarProps): ReactElement {
     };
     return {
       yordamchi: p.yordamchi && <OynaTugmasi belgi={AppWindow} nom="fy.tugma" izoh="fy.tugmaIzoh" data="yordamchi-och" onClick={va(p.yordamchi)} />,
-      rasmNavbat: p.rasmNavbat && <OynaTugmasi belgi={ImagePlus} nom="rasmNavbat.tugma" izoh="rasmNavbat.sarlavha" data="rasm-navbat-och" onClick={va(p.rasmNavbat)} />,
+      rasmNavbat: p.rasmNavbat && <OynaTugmasi belgi={ImagePlus} nom="rasmNavbat.tugma" izoh="rasmNavbat.sarlavha" data="rasm-navbat-och" disabled={faqatKorish} onClick={va(p.rasmNavbat)} />,
       tillar: p.tillar && <OynaTugmasi belgi={Languages} nom="nx.tugma" izoh="nx.tugmaIzoh" data="tillar-och" onClick={va(p.tillar)} />,
       nashr: p.nashr && <OynaTugmasi belgi={Megaphone} nom="seo.tugma" izoh="seo.tugmaIzoh" data="nashr-och" onClick={va(p.nashr)} />,
       shorts: p.shorts && <OynaTugmasi belgi={Smartphone} nom="shorts.tugma" izoh={p.vertikal ? 'shorts.tugmaTor' : 'shorts.tugmaIzoh'} data="shorts-och" disabled={p.vertikal} onClick={va(p.shorts)} />,
-      diktor: p.diktor && <OynaTugmasi belgi={Mic} nom="diktor.tugma" izoh="diktor.izoh" data={`${nusxa}diktor-och`} onClick={va(p.diktor)} />,
-      yigish: p.yigish && <OynaTugmasi belgi={Blocks} nom="yigish.tugma" izoh="yigish.tugmaIzoh" data={`${nusxa}yigish-och`} onClick={va(p.yigish)} />,
-      aqlli: p.aqlli && <OynaTugmasi belgi={Sparkles} nom="aqlli.tugma" izoh="aqlli.tugmaIzoh" data={`${nusxa}aqlli-och`} onClick={va(p.aqlli)} />,
+      diktor: p.diktor && <OynaTugmasi belgi={Mic} nom="diktor.tugma" izoh="diktor.izoh" data={`${nusxa}diktor-och`} disabled={faqatKorish} onClick={va(p.diktor)} />,
+      yigish: p.yigish && <OynaTugmasi belgi={Blocks} nom="yigish.tugma" izoh="yigish.tugmaIzoh" data={`${nusxa}yigish-och`} disabled={faqatKorish} onClick={va(p.yigish)} />,
+      aqlli: p.aqlli && <OynaTugmasi belgi={Sparkles} nom="aqlli.tugma" izoh="aqlli.tugmaIzoh" data={`${nusxa}aqlli-och`} disabled={faqatKorish} onClick={va(p.aqlli)} />,
     };
   };
   const toolbar = oynalar(() => undefined);
@@ -143,28 +146,28 @@ export function EditorToolbar(p: EditorToolbarProps): ReactElement {
         </span>
         <span className="m-ajratgich" />
         <div className="m-guruh" role="group" aria-label={uiText('montaj.asboblar')}>
-          <button type="button" className="ik-tugma" title={uiText('montaj.orqaga')} aria-label={uiText('montaj.orqaga')} disabled={!p.qaytarBor} onClick={p.qaytar} data-qaytar="">
+          <button type="button" className="ik-tugma" title={uiText('montaj.orqaga')} aria-label={uiText('montaj.orqaga')} disabled={faqatKorish || !p.qaytarBor} onClick={p.qaytar} data-qaytar="">
             <Undo2 />
           </button>
-          <button type="button" className="ik-tugma" title={uiText('montaj.oldinga')} aria-label={uiText('montaj.oldinga')} disabled={!p.takrorlaBor} onClick={p.takrorla} data-takrorla="">
+          <button type="button" className="ik-tugma" title={uiText('montaj.oldinga')} aria-label={uiText('montaj.oldinga')} disabled={faqatKorish || !p.takrorlaBor} onClick={p.takrorla} data-takrorla="">
             <Redo2 />
           </button>
-          <button type="button" className="ik-tugma" title={`${uiText('montaj.bolish')} (${uiText('tugma.bolish')})`} aria-label={uiText('montaj.bolish')} onClick={p.bolish}>
+          <button type="button" className="ik-tugma" title={`${uiText('montaj.bolish')} (${uiText('tugma.bolish')})`} aria-label={uiText('montaj.bolish')} disabled={faqatKorish} onClick={p.bolish}>
             <Scissors />
           </button>
           <Almashtirgich yoniq={p.yopishish} izoh="montaj.yopishishIzoh" nom="montaj.yopishish" onClick={p.yopishishAlmashtir}>
             <Zap />
           </Almashtirgich>
-          <Almashtirgich yoniq={p.magnit} izoh="montaj.magnitIzoh" nom="montaj.magnit" onClick={p.magnitAlmashtir}>
+          <Almashtirgich yoniq={p.magnit} disabled={faqatKorish} izoh="montaj.magnitIzoh" nom="montaj.magnit" onClick={p.magnitAlmashtir}>
             <Magnet />
           </Almashtirgich>
-          <button type="button" className="ik-tugma" title={uiText('montaj.yozuvQoshIzoh')} aria-label={uiText('montaj.yozuvQosh')} onClick={p.yozuvQosh}>
+          <button type="button" className="ik-tugma" title={uiText('montaj.yozuvQoshIzoh')} aria-label={uiText('montaj.yozuvQosh')} disabled={faqatKorish} onClick={p.yozuvQosh}>
             <Type />
           </button>
           <Ochiladigan
             sinf="m-shakl-qosh"
             tugma={(o) => (
-              <button type="button" className={o.ochiq ? 'ik-tugma faol' : 'ik-tugma'} title={uiText('montaj.shaklQoshIzoh')} aria-label={uiText('montaj.shaklQosh')} aria-haspopup="menu" aria-expanded={o.ochiq} data-shakl-qosh="" onClick={o.almashtir}>
+              <button type="button" className={o.ochiq ? 'ik-tugma faol' : 'ik-tugma'} title={uiText('montaj.shaklQoshIzoh')} aria-label={uiText('montaj.shaklQosh')} aria-haspopup="menu" aria-expanded={o.ochiq} data-shakl-qosh="" disabled={faqatKorish} onClick={o.almashtir}>
                 <Shapes />
               </button>
             )}

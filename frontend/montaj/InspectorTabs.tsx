@@ -2,6 +2,7 @@
 import { useEffect, useState, type ReactElement } from 'react';
 import { uiText } from '../matnlar';
 import { registerPanels, type PanelProps } from './uskunaTurlari';
+import { useReadOnlyView } from './tutish/faqatKorish';
 
 const { panellar, xatolar } = registerPanels(import.meta.glob('./uskunalar/*.tsx', { eager: true }));
 if (xatolar.length > 0) console.error('Uskuna xatolari:', xatolar);
@@ -15,6 +16,7 @@ export interface InspectorTabsProps extends Omit<PanelProps, 'klip'> {
 
 export function InspectorTabs(p: InspectorTabsProps): ReactElement {
   const [tab, setTab] = useState<string | null>(null);
+  const faqatKorish = useReadOnlyView();
   const klip = p.klip;
   const korinadi = klip ? panellar.filter((u) => u.kerakmi(klip)) : [];
   const joriy = korinadi.find((u) => u.id === tab) ?? korinadi[0];
@@ -39,7 +41,10 @@ export function InspectorTabs(p: InspectorTabsProps): ReactElement {
         ))}
       </div>
       <div className="m-xus-ichi" key={`${p.kalit}:${joriy.id}`}>
-        <Panel {...p} klip={klip} />
+        {/* A read-only editor shows the values; every field and button in the panel is disabled. */}
+        <fieldset className="m-xus-qobiq" disabled={faqatKorish}>
+          <Panel {...p} klip={klip} />
+        </fieldset>
       </div>
     </>
   );

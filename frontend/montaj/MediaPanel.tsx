@@ -14,6 +14,7 @@ import type { PanelPayload } from './holat/tashlash';
 import { QuizGraphicsPanel } from './QuizGraphicsPanel';
 import { MediaAction } from './MediaAmal';
 import { TransitionCards } from './OtishKartalari';
+import { useReadOnlyView } from './tutish/faqatKorish';
 
 export const dragStartPx = 5;
 
@@ -50,12 +51,12 @@ export interface MediaPanelProps {
   tabOch?: { tab: 'ovoz' } | null;
 }
 
-function usePanelDrag(zoom: number, tashla: MediaPanelProps['tashla'], davom?: (v: boolean) => void) {
+function usePanelDrag(zoom: number, tashla: MediaPanelProps['tashla'], davom?: (v: boolean) => void, faqatKorish = false) {
   const [sudrov, setSudrov] = useState<{ nom: string; x: number; y: number } | null>(null);
   const bosh = useRef<{ x: number; y: number; yuk: PanelPayload; nom: string; boshladi: boolean } | null>(null);
   const tutqich = (yuk: PanelPayload, nom: string) => ({
     onPointerDown: (e: ReactPointerEvent) => {
-      if (e.button !== 0) return;
+      if (e.button !== 0 || faqatKorish) return;
       // A drag moves the card, never a text selection across the editor.
       e.preventDefault();
       (e.currentTarget as Element).setPointerCapture(e.pointerId);
@@ -122,7 +123,9 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
     if (p.tabOch) setTab(p.tabOch.tab);
   }, [p.tabOch]);
   const [tur, setTur] = useState<MediaKind | null>(null);
-  const { sudrov, tutqich } = usePanelDrag(p.zoom, p.tashla, p.sudrov);
+  // A read-only editor lists its media but adds nothing to the project.
+  const faqatKorish = useReadOnlyView();
+  const { sudrov, tutqich } = usePanelDrag(p.zoom, p.tashla, p.sudrov, faqatKorish);
   const bosilganUchun = useRef(false);
   const [tanlov, setTanlov] = useState<string[]>([]);
   const langar = useRef<string | null>(null);
@@ -158,8 +161,9 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
           bosilganUchun.current = false;
           return;
         }
-        p.qosh(yuk);
+        if (!faqatKorish) p.qosh(yuk);
       },
+      disabled: faqatKorish || undefined,
     };
   };
   // Selection: a click selects one card, Ctrl toggles, Shift takes the range from the last clicked card in list order.
@@ -196,7 +200,9 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
         }
         tanla(m, e);
       },
-      onDoubleClick: () => p.qosh(mediaYuki(m)),
+      onDoubleClick: () => {
+        if (!faqatKorish) p.qosh(mediaYuki(m));
+      },
     };
   };
 
@@ -215,7 +221,7 @@ export function MediaPanel(p: MediaPanelProps): ReactElement {
           <div className="mp-bosh">
             <strong className="mp-sarlavha">{uiText('media.sarlavha')}</strong>
             {p.faylQosh && (
-              <button type="button" className="tugma" title={uiText('media.qoshSarlavha')} onClick={p.faylQosh}>
+              <button type="button" className="tugma" title={uiText('media.qoshSarlavha')} disabled={faqatKorish} onClick={p.faylQosh}>
                 <Plus size={14} /> {uiText('media.qosh')}
               </button>
             )}

@@ -68,7 +68,11 @@ import { useChat } from './chat/useChat';
 import { useAutosave } from './useAutosave';
 import { useChangesWrittenElsewhere } from './useTashqiOzgarish';
 import { useEditorKeys } from './useEditorKeys';
-import { useEditorState, type Edit } from './useEditorState';
+import { useEditorState, type Edit, type EditorState } from './useEditorState';
+import { ReadOnlyView, useGatedEditorState } from './tutish/faqatKorish';
+import { HoldLine } from './tutish/TutishChizigi';
+import { useMontajTutishi } from './tutish/useMontajTutishi';
+import { invokeMontajQoy } from '../kopruk/buyruqlar/tutish';
 import { useFileDrop } from './useFileDrop';
 import { useMessageLine } from './useMessageLine';
 import { useSpeechIntervals } from './useSpeechIntervals';
@@ -82,6 +86,16 @@ import { useChannelLook } from './useKanalKorinishi';
 import { useCloseFlush } from '../ui/yopilishdaSaqlash';
 
 export { editorDialogs, type EditorDialog } from './editorDialogs';
+
+/** The windows that change the project: a read-only editor does not open them. */
+const projectDialogs: ReadonlySet<EditorDialog> = new Set<EditorDialog>(['yigish', 'aqlli', 'diktor', 'rasmNavbat']);
+
+/** Leaves the field being typed in, so that its change becomes an edit, and lets the page take it in. */
+async function commitFieldBeingTyped(): Promise<void> {
+  const faol = document.activeElement;
+  if (faol instanceof HTMLElement && faol !== document.body && faol.closest('[data-montaj]')) faol.blur();
+  await new Promise((tayyor) => setTimeout(tayyor, 0));
+}
 
 export interface MontageEditorProps {
   papka: string;
@@ -105,10 +119,21 @@ export interface MontageEditorProps {
 
 export function MontageEditor(p: MontageEditorProps): ReactElement {
   const desktop = isDesktopShell();
-  const s = useEditorState(p.loyiha);
+  const { xabar, setXabar, ogohlantir, yop: xabarYop } = useMessageLine();
+  // One editor of a project holds it; this one edits only while it does, else it shows the stored project.
+  const tutish = useMontajTutishi({
+    papka: p.papka,
+    yoqiq: desktop,
+    maydonniYoz: commitFieldBeingTyped,
+    yoz: () => saqlash.hozir(),
+    oqi: () => hold?.yenila() ?? Promise.resolve(),
+    xato: (x) => ogohlantir(errorText(x)),
+  });
+  const faqatKorish = desktop && tutish.holat.holat !== 'tutadi';
+  const s0 = useEditorState(p.loyiha);
+  const s = useGatedEditorState(s0, tutish.tahrirMumkin);
   const joriy = s.tarix.joriy;
   const korinadi = s.korinadi;
-  const { xabar, setXabar, ogohlantir, yop: xabarYop } = useMessageLine();
   const [dialog, setDialog] = useState<EditorDialog | null>(p.dialog ?? null);
   const [yordam, setYordam] = useState(false);
   const [tolaEkran, setTolaEkran] = useState(false);
@@ -117,9 +142,17 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const [sigdirish, setSigdirish] = useState(0);
   const [ongTab, setOngTab] = useState<'xususiyat' | 'chat'>('xususiyat');
   const { olcham, ajratgich, faol } = usePanelSizes();
-  const hold = useChangesWrittenElsewhere(p.papka, p.loyiha, s.hozir, s.tashqi, s.saqlandi, s.yuborildi, ogohlantir, desktop);
-  const saqlash = useAutosave(joriy, hold);
-  const { royxat, paketRoyxati, kutubxona, yangila } = useMediaRefresh(p.papka, joriy, s.hammasiga, setXabar, desktop);
+  // A read-only editor shows each stored project as it is written, as no undo step and merged with nothing.
+  const tashqi = useCallback((...a: Parameters<EditorState['tashqi']>): ReturnType<EditorState['tashqi']> => {
+    if (!tutish.ergashadi()) return s0.tashqi(...a);
+    s0.almashtir(a[1]);
+    return { ziddiyat: [] };
+  }, []);
+  const hold = useChangesWrittenElsewhere(p.papka, p.loyiha, s.hozir, tashqi, s.saqlandi, s.yuborildi, ogohlantir, desktop);
+  // Only the holder writes the project; a write asked for elsewhere (a hold lost meanwhile) writes nothing.
+  const yozuvchi = useMemo(() => hold && { ...hold, save: () => (tutish.yozishMumkin() ? hold.save() : Promise.resolve(s0.hozir())) }, [hold]);
+  const saqlash = useAutosave(joriy, yozuvchi);
+  const { royxat, paketRoyxati, kutubxona, yangila } = useMediaRefresh(p.papka, joriy, s.hammasiga, setXabar, desktop, tutish.yangila);
   const kutubxonaKirish = useMemo(() => (kutubxona ? libraryAccess(kutubxona) : null), [kutubxona]);
 
   // The channel's look follows the project's channel, picked here or elsewhere.
@@ -130,9 +163,21 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   });
   const kanalSubtitr = kanal.yozuvShabloni;
   // The narrator window takes the files dropped while it is open.
-  useFileDrop(p.papka, s.tahrir, setXabar, desktop && dialog !== 'diktor', joriy, (yol) => void importSrtFile(yol, joriy, kanalSubtitr, s.tahrir, setXabar));
+  useFileDrop(p.papka, s.tahrir, setXabar, desktop && dialog !== 'diktor' && !faqatKorish, joriy, (yol) => void importSrtFile(yol, joriy, kanalSubtitr, s.tahrir, setXabar));
   useEffect(() => p.saqlashniUlash?.(saqlash.hozir), []);
-  useCloseFlush(saqlash.hozir, saqlash.ket);
+  // A page that goes sends its last write with the release of its hold, or the release alone.
+  useCloseFlush(saqlash.hozir, () => {
+    if (!desktop) return void saqlash.ket();
+    if (!tutish.ketmoqda()) return;
+    if (!saqlash.ket(tutish.tutuvchi)) void invokeMontajQoy(p.papka, tutish.tutuvchi).catch(() => undefined);
+  });
+  // A window that changes the project closes once the editor only shows it.
+  useEffect(() => {
+    if (faqatKorish && tutish.holat.holat === 'korish' && dialog !== null && projectDialogs.has(dialog)) setDialog(null);
+  }, [faqatKorish, tutish.holat, dialog]);
+  const dialogOch = (d: EditorDialog) => {
+    if (!(faqatKorish && projectDialogs.has(d))) setDialog(d);
+  };
   // A field that commits its text only when left holds a change the project does not have yet.
   const [maydonda, setMaydonda] = useState(false);
   const maydonmi = (e: SyntheticEvent) => e.target instanceof HTMLElement && e.target.dataset.ketgandaYoziladi !== undefined;
@@ -187,6 +232,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     yordam,
     setYordam,
     dialogOchiq: dialog !== null,
+    faqatKorish,
     yangiYozuv,
     yozuvYolagi,
     yozuvShabloni,
@@ -339,7 +385,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const [mediaTab, setMediaTab] = useState<{ tab: 'ovoz' } | null>(null);
   const subStepOch = (q: MontageSubStep | 'seo') => {
     if (q === 'musiqa') setMediaTab({ tab: 'ovoz' });
-    else setDialog(q === 'ovoz' ? 'diktor' : q);
+    else dialogOch(q === 'ovoz' ? 'diktor' : q);
   };
 
   const panelUslubi = { ['--chap-en' as string]: `${olcham.chap}px`, ['--ong-en' as string]: `${olcham.ong}px`, ['--taymlayn-boyi' as string]: `${olcham.taymlayn}px` } as CSSProperties;
@@ -348,9 +394,11 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   );
 
   return (
+    <ReadOnlyView.Provider value={faqatKorish}>
     <div
-      className="montaj"
+      className={faqatKorish ? 'montaj faqat-korish' : 'montaj'}
       data-montaj=""
+      data-tutish={tutish.holat.holat}
       style={panelUslubi}
       onInput={(e) => maydonmi(e) && setMaydonda(true)}
       onBlur={(e) => maydonmi(e) && setMaydonda(false)}
@@ -383,11 +431,11 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         eksport={desktop ? () => setDialog('eksport') : null}
         nashr={desktop ? () => setDialog('seo') : null}
         tillar={desktop && p.loyihaOch ? () => setDialog('tillar') : null}
-        rasmNavbat={desktop ? () => setDialog('rasmNavbat') : null}
+        rasmNavbat={desktop ? () => dialogOch('rasmNavbat') : null}
         yordamchi={desktop ? () => void invokeYordamchiOch(p.papka).catch((x: unknown) => ogohlantir(errorText(x))) : null}
-        diktor={desktop ? () => setDialog('diktor') : null}
-        yigish={desktop ? () => setDialog('yigish') : null}
-        aqlli={desktop ? () => setDialog('aqlli') : null}
+        diktor={desktop ? () => dialogOch('diktor') : null}
+        yigish={desktop ? () => dialogOch('yigish') : null}
+        aqlli={desktop ? () => dialogOch('aqlli') : null}
         shorts={desktop && p.loyihaOch ? () => setDialog('shorts') : null}
         vertikal={joriy.nisbat === '9:16'}
       />
@@ -396,10 +444,11 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           loyiha: joriy,
           oyna: (w) => {
             const d = editorDialogs.find((x) => x === w);
-            return d === undefined ? null : () => setDialog(d);
+            return d === undefined ? null : () => dialogOch(d);
           },
         })}
       {desktop && <MontageSubSteps papka={p.papka} loyiha={joriy} och={subStepOch} xato={ogohlantir} />}
+      <HoldLine h={tutish.holat} ol={tutish.ol} />
       {saqlash.holat.holat === 'xato' && (
         <p className="m-xato" role="alert">
           {uiText('montaj.saqlashXato', { xato: saqlash.holat.xato ?? '' })}
@@ -427,6 +476,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           faylQosh={desktop ? () => void faylQosh() : null}
           ovozBolimi={(tutqich) => (
             <div className="mp-ovoz">
+              <fieldset className="m-xus-qobiq" disabled={faqatKorish}>
               <MusicPanel
                 papka={p.papka}
                 loyiha={joriy}
@@ -438,12 +488,17 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
                 balandlik={kanal.kanalMusiqa?.balandlik ?? null}
               />
               <AutoSfxPanel loyiha={joriy} tahrir={tahrir} amal={s.amal} xabar={setXabar} />
+              </fieldset>
               <LibraryPanel papka={kutubxona} qosh={(yuk) => tashla(yuk, null, ijro.soat.get())} tutqich={tutqich} />
             </div>
           )}
           tabOch={mediaTab}
           sudrov={setPanelSudrov}
-          subtitrBolimi={<SubtitlePanel papka={p.papka} loyiha={joriy} tahrir={tahrir} amal={s.amal} xabar={setXabar} kanalSubtitr={kanalSubtitr} yoqiq={desktop} />}
+          subtitrBolimi={
+            <fieldset className="m-xus-qobiq" disabled={faqatKorish}>
+              <SubtitlePanel papka={p.papka} loyiha={joriy} tahrir={tahrir} amal={s.amal} xabar={setXabar} kanalSubtitr={kanalSubtitr} yoqiq={desktop} />
+            </fieldset>
+          }
         />
         {ajrat('chap', 'eni')}
         <PlayerPanel
@@ -461,6 +516,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           tanla={(id) => s.setTanlov(id === null ? [] : [id])}
           jonli={transformJonli}
           tugat={transformTugat}
+          faqatKorish={faqatKorish}
           nomlar={s.nomlar}
           suv={korinadi.suv ? kanal.kanalSuvi : null}
           klipNomi={klipNomi}
@@ -475,9 +531,13 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             ))}
           </div>
           {ongTab === 'chat' ? (
-            <ChatPanel c={chat} loyiha={joriy} pleyhed={ijro.pleyhed} setPleyhed={ijro.setPleyhed} />
+            <fieldset className="m-xus-qobiq" disabled={faqatKorish}>
+              <ChatPanel c={chat} loyiha={joriy} pleyhed={ijro.pleyhed} setPleyhed={ijro.setPleyhed} />
+            </fieldset>
           ) : s.otish !== null && tanlangan === null ? (
-            <TransitionPanel loyiha={korinadi} klipId={s.otish} tahrir={tahrir} kuzat={otishKuzat} setKuzat={setOtishKuzat} />
+            <fieldset className="m-xus-qobiq" disabled={faqatKorish}>
+              <TransitionPanel loyiha={korinadi} klipId={s.otish} tahrir={tahrir} kuzat={otishKuzat} setKuzat={setOtishKuzat} />
+            </fieldset>
           ) : (
           <InspectorTabs
             klip={tanlangan}
@@ -506,6 +566,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             title={uiText('montaj.yolakQosh')}
             value=""
             data-yolak-qosh=""
+            disabled={faqatKorish}
             onChange={(e) => {
               const tur = e.target.value as TrackKind;
               if (!tur) return;
@@ -648,11 +709,12 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           suv={kanal.kanalSuvi}
           suvOqi={async () => (await readChannelLook(s.hozir().kanalId)).kanalSuvi}
           yop={() => setDialog(null)}
-          suvAlmashtir={() => tahrir((l) => ({ ...l, suv: !l.suv }))}
+          suvAlmashtir={faqatKorish ? null : () => tahrir((l) => ({ ...l, suv: !l.suv }))}
           klipNomi={klipNomi}
           nutqOraliqlari={nutq.ol}
         />
       )}
     </div>
+    </ReadOnlyView.Provider>
   );
 }

@@ -39,6 +39,7 @@ import {
 import type { Amal } from './holat/jurnal';
 import { scrollForZoom, wheelZoom } from './holat/masshtab';
 import { TimelineClip } from './TimelineClip';
+import { useReadOnlyView } from './tutish/faqatKorish';
 import { elementCatalogue } from '../render/katalog';
 import { PlayheadTime, useLivePlayhead, type PlayheadClock } from '../render/prevyu/pleyhedSoati';
 
@@ -142,6 +143,8 @@ function shownTracks(l: ProjectDoc, qoshilgan: ReadonlySet<string>, boshidagi: R
 }
 
 export function Timeline(p: TimelineProps): ReactElement {
+  // A read-only editor selects and plays; it neither moves, trims nor changes a track.
+  const faqatKorish = useReadOnlyView();
   const tRef = useRef<HTMLDivElement>(null);
   const [scroll, setScroll] = useState(0);
   const [eni, setEni] = useState(0);
@@ -321,7 +324,7 @@ export function Timeline(p: TimelineProps): ReactElement {
       p.setTanlov(tanlov);
       p.setOtish(null);
       const yolak = p.loyiha.yolaklar.find((y) => y.id === klip.yolakId);
-      if (!yolak || yolak.qulf) return false;
+      if (!yolak || yolak.qulf || faqatKorish) return false;
       asl.current = p.loyiha;
       const chet = el.closest<HTMLElement>('[data-chet]');
       if (chet && tanlov.includes(id)) {
@@ -577,6 +580,7 @@ export function Timeline(p: TimelineProps): ReactElement {
                       className={y.qulf ? 't-ikonka faol' : 't-ikonka'}
                       title={uiText(y.qulf ? 'yolak.qulfOch' : 'yolak.qulfla')}
                       aria-label={uiText(y.qulf ? 'yolak.qulfOch' : 'yolak.qulfla')}
+                      disabled={faqatKorish}
                       onPointerDown={(e) => e.stopPropagation()}
                       onClick={() => p.yolakOzgar(y.id, { qulf: !y.qulf })}
                     >
@@ -587,6 +591,7 @@ export function Timeline(p: TimelineProps): ReactElement {
                       className="t-ikonka"
                       title={uiText(y.ochiq ? 'yolak.yashir' : 'yolak.korsat')}
                       aria-label={uiText(y.ochiq ? 'yolak.yashir' : 'yolak.korsat')}
+                      disabled={faqatKorish}
                       onPointerDown={(e) => e.stopPropagation()}
                       onClick={() => p.yolakOzgar(y.id, { ochiq: !y.ochiq })}
                     >
@@ -598,7 +603,8 @@ export function Timeline(p: TimelineProps): ReactElement {
                         className="t-ikonka"
                         title={uiText('yolak.ochir')}
                         aria-label={uiText('yolak.ochir')}
-                        onPointerDown={(e) => e.stopPropagation()}
+                        disabled={faqatKorish}
+                      onPointerDown={(e) => e.stopPropagation()}
                         onClick={() => p.yolakOchir(y.id)}
                       >
                         <Trash2 />

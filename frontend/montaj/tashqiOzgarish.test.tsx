@@ -67,6 +67,8 @@ beforeEach(() => {
     }
     if (buyruq === 'papka_holati') return { bor: true, loyihaBor: true, promptlar: null, rasm: [], video: [], ovoz: [], eksport: [], prevyu: [] };
     if (buyruq === 'media_ruxsat') return [];
+    // The editor holds its project: no other editor has it.
+    if (buyruq === 'montaj_tut') return { tutdi: true, kalit: '1-2' };
     if (buyruq === 'kalit_holati') return { gemini: false, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
     if (buyruq === 'ai_sozlama_oqi') return { gemini: '', chatgpt: '', claude: '', boshqa: '', boshqaUrl: '', rasmModel: '', rasmOlcham: '2K', boshqaKoordinata: '1000', boshqaParam: '', asosiyXizmat: '' };
     return null;

@@ -9,7 +9,7 @@ import type { ProjectHold } from './useTashqiOzgarish';
 export function useAutosave(
   joriy: ProjectDoc,
   hold: ProjectHold | null,
-): { holat: SaveReport; hozir: () => Promise<boolean>; ket: () => void } {
+): { holat: SaveReport; hozir: () => Promise<boolean>; ket: (qoy?: string) => boolean } {
   const [holat, setHolat] = useState<SaveReport>({ holat: 'tayyor', xato: null });
   const saqlovchi = useRef<AutoSave | null>(null);
   if (saqlovchi.current === null && hold !== null) {
@@ -39,6 +39,6 @@ export function useAutosave(
     holat,
     hozir: () => saqlovchi.current?.hozir() ?? Promise.resolve(true),
     // The page is going: what has not landed leaves at once, whatever the autosave is waiting for.
-    ket: () => hold?.leave(),
+    ket: (qoy) => hold?.leave(qoy) ?? false,
   };
 }

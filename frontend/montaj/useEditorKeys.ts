@@ -38,7 +38,12 @@ export interface KeyTargets {
   yangiYozuv: string;
   yozuvYolagi: string;
   yozuvShabloni: string;
+  /** The editor only shows the project: the keys that change it (or copy from it) do nothing. */
+  faqatKorish?: boolean;
 }
+
+/** The keys that change the project, or fill the clipboard for a change. */
+export const editKeys: ReadonlySet<KeyAction> = new Set<KeyAction>(['bolish', 'yozuvQosh', 'ochir', 'yopibOchir', 'qaytar', 'takrorla', 'nusxa', 'kesibOl', 'qoy', 'ikkila', 'magnit']);
 
 export function useEditorKeys(t: KeyTargets): void {
   const ref = useRef(t);
@@ -58,6 +63,7 @@ export function useEditorKeys(t: KeyTargets): void {
       }
       if (amal === 'ijro' && faol instanceof HTMLElement && faol.tagName === 'BUTTON') faol.blur();
       e.preventDefault();
+      if (s.faqatKorish && editKeys.has(amal)) return;
       run(amal, s, bufer);
     };
     window.addEventListener('keydown', bos);

@@ -39,6 +39,8 @@ export interface EditorState {
   takrorla: () => void;
   /** Passes every state of the history through a function (scene-file linking). */
   hammasiga: (f: Edit) => void;
+  /** Shows `loyiha` as the stored project, its history starting there (a read-only view, a hold taken). */
+  almashtir: (loyiha: ProjectDoc) => void;
   /**
    * Lays a change written elsewhere (stored `base` became `next`) through every state, as no undo
    * step; answers the fields and items where the present kept the editor's own value.
@@ -96,6 +98,10 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
   const qaytar = useCallback(() => ozgartir(undoEdit), []);
   const takrorla = useCallback(() => ozgartir(redoEdit), []);
   const hammasiga = useCallback((f: Edit) => ozgartir((t) => mapEditHistory(t, f)), []);
+  const almashtir = useCallback((loyiha: ProjectDoc) => {
+    setJonli(null);
+    ozgartir((t) => (t.joriy === loyiha && t.oldingi.length === 0 && t.keyingi.length === 0 ? t : newEditHistory(loyiha)));
+  }, []);
   const tinglovchilar = useRef(new Set<(nomlar: Renames) => void>());
   const nomlar = useCallback<RenameWatch>((f) => {
     tinglovchilar.current.add(f);
@@ -147,6 +153,7 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
     qaytar,
     takrorla,
     hammasiga,
+    almashtir,
     tashqi,
     saqlandi,
     yuborildi,

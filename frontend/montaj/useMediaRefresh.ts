@@ -29,6 +29,8 @@ export function useMediaRefresh(
   hammasiga: (f: Edit) => void,
   xato: (matn: string) => void,
   yoqiq: boolean,
+  /** Told after each read of the folders (a read-only editor reads its stored project then too). */
+  oqildi?: () => void,
 ): { royxat: FolderListing | null; paketRoyxati: FolderListing | null; kutubxona: string | null; yangila: () => void } {
   const [royxat, setRoyxat] = useState<FolderListing | null>(null);
   const [kutubxona, setKutubxona] = useState<string | null>(null);
@@ -39,8 +41,11 @@ export function useMediaRefresh(
   const yollar = mediaPaths(papka, loyiha);
   const kalit = yollar.join('\n');
 
+  const oqildiRef = useRef(oqildi);
+  oqildiRef.current = oqildi;
   const oqi = useMemo(
     () => async () => {
+      oqildiRef.current?.();
       try {
         const olish = async (p: string): Promise<FolderListing> => {
           const h = await invokePapkaHolati(p);

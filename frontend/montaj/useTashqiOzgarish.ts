@@ -15,10 +15,15 @@ export interface ProjectHold {
   save: () => Promise<ProjectDoc>;
   /** Whether `loyiha` holds what is stored as far as the editor knows (then it needs no save). */
   isStored: (loyiha: ProjectDoc) => boolean;
-  /** The page is going: sends the write of the present project unless it is stored, waiting for nothing. */
-  leave: () => void;
+  /**
+   * The page is going: sends the write of the present project unless it is stored, waiting for
+   * nothing; with `qoy` the write lets go of that editing hold. True when a write was sent.
+   */
+  leave: (qoy?: string) => boolean;
   /** Keeps the present project as the page's draft until it is stored. */
   keep: () => void;
+  /** Reads the stored project and lays it into the editor as a change from elsewhere. */
+  yenila: () => Promise<void>;
 }
 
 export function useChangesWrittenElsewhere(
@@ -89,13 +94,14 @@ export function useChangesWrittenElsewhere(
             },
             isStored: (loyiha) => sameContent(loyiha, korilgan.current),
             keep: () => keepDraft(hozir()),
-            leave: () => {
+            leave: (qoy) => {
               const loyiha = hozir();
-              if (sameContent(loyiha, korilgan.current)) return;
+              if (sameContent(loyiha, korilgan.current)) return false;
               // Kept in the page's storage for the next page, whatever its size; sent too where it fits.
               keepDraft(loyiha);
-              watch.current?.saveNow(loyiha);
+              return watch.current?.saveNow(loyiha, qoy) ?? false;
             },
+            yenila: () => (watch.current ?? boshla()).refresh(),
           }
         : null,
     [yoqiq],

@@ -49,7 +49,7 @@ export function projectDocument(papka: string): DocumentAccess<ProjectDoc> {
     kirish = {
       kalit: `loyiha:${papka}`,
       readRaw: () => invokeLoyihaOqiVersiya(papka),
-      writeRaw: (loyiha, asos) => invokeLoyihaSaqlaAsos(papka, loyiha, asos),
+      writeRaw: (loyiha, asos, qoy) => invokeLoyihaSaqlaAsos(papka, loyiha, asos, qoy),
       parse: (qiymat) => storedProject(papka, qiymat),
     };
     kirishlar.set(papka, kirish);

@@ -21,6 +21,7 @@ const modules = import.meta.glob<Record<string, unknown>>(['./*.ts', '!./*.test.
 
 /** The host's commands that write something other than a JSON document the page reads back, and what they write. */
 const notDocuments: Record<string, string> = {
+  montaj_qoy: 'lets go of the editing hold',
   ai_yoz: 'an AI request',
   eksport_yoz: 'bytes of a video being exported',
   karta_yoz: 'the video card choice flag',
@@ -45,8 +46,6 @@ const notDocuments: Record<string, string> = {
   tts_yarat: 'a speech request',
   // Created only where none is: the host refuses a folder that holds a project already.
   loyiha_yarat: 'a new project, only where there is none',
-  // Lets go of a project's editing hold: it writes no document.
-  montaj_qoy: "a release of the editing hold",
 };
 
 /** Whether the host command writes: its name says so, or it carries a document. */

@@ -34,7 +34,8 @@ export interface EksportDialogProps {
   suvOqi?: () => Promise<WatermarkSettings | null>;
   yop: () => void;
   /** Switches the project's watermark flag `suv`. */
-  suvAlmashtir: () => void;
+  /** Switches the project's watermark; null: the project is only shown here. */
+  suvAlmashtir: (() => void) | null;
   /** A clip's display label. */
   klipNomi: (klip: Clip) => string;
   /** Speech intervals of a voice file (source ms), for ducking the music under it. */

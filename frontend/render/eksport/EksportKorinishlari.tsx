@@ -87,7 +87,8 @@ export interface ChoicesViewProps {
   loyiha: ProjectDoc;
   jami: number;
   suv: WatermarkSettings | null;
-  suvAlmashtir: () => void;
+  /** Switches the project's watermark; null: the project is only shown here. */
+  suvAlmashtir: (() => void) | null;
   tanlov: DialogChoices;
   tanla: (ozgarish: Partial<DialogChoices>) => void;
   eni: number;
@@ -158,7 +159,7 @@ export function ExportChoicesView(props: ChoicesViewProps): ReactElement {
           {suv ? (
             <label className="ek-qator">
               <span>{watermarkLabel(suv)}</span>
-              <input type="checkbox" checked={loyiha.suv} onChange={suvAlmashtir} />
+              <input type="checkbox" checked={loyiha.suv} disabled={suvAlmashtir === null} onChange={suvAlmashtir ?? undefined} />
             </label>
           ) : (
             <p className="izoh">{uiText('eksport.suvYoqIzoh')}</p>

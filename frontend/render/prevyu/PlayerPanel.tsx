@@ -36,6 +36,8 @@ export interface PlayerPanelProps {
   jonli: (id: string, qism: Partial<ClipTransform>) => void;
   /** The drag ended: the last partial transform, or null when nothing moved. */
   tugat: (id: string, qism: Partial<ClipTransform> | null) => void;
+  /** The project is only shown: the selected clip has no handles to move it. */
+  faqatKorish?: boolean;
   /** Hears the clips renamed (old id to new) while a drag may be on: the drag follows its clip. */
   nomlar?: (f: (nomlar: ReadonlyMap<string, string>) => void) => () => void;
   suv: WatermarkSettings | null;
@@ -172,7 +174,9 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
   };
 
   const tanlangan = p.tanlangan;
+  const faqatKorish = p.faqatKorish === true;
   const tutqichBor =
+    !faqatKorish &&
     p.tezlik === 0 &&
     !p.tolaEkran &&
     tanlangan !== null &&
@@ -198,7 +202,7 @@ export function PlayerPanel(p: PlayerPanelProps): ReactElement {
   };
 
   const imoBoshla = (e: ReactPointerEvent, tur: HandleDrag['tur']) => {
-    if (!tanlangan || !kadrHozir || !ramka || e.button !== 0) return;
+    if (!tanlangan || !kadrHozir || !ramka || e.button !== 0 || faqatKorish) return;
     e.stopPropagation();
     const { x, y } = nuqta(e);
     const { cx, cy } = ramka;

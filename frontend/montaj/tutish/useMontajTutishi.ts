@@ -1,0 +1,101 @@
+// The editing hold of the open project for the montage editor: asked for on open, let go on leaving,
+// handed over on request. Without the host (a plain browser tab) the editor holds its project.
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { listenEvent } from '../../kopruk/kopruk';
+import {
+  berSoroviOlayi, invokeMontajBer, invokeMontajQoy, invokeMontajTut, tutishOlayi, type BerSorovi, type TutishOlayi,
+} from '../../kopruk/buyruqlar/tutish';
+import { HoldKeeper, newHolderId, type HoldBridge, type HoldEditor, type TutishHolati } from './tutuvchi';
+
+/** The host's hold commands for the editor of `papka`. */
+export function hostHoldBridge(papka: string): HoldBridge {
+  return {
+    tut: (id) => invokeMontajTut(papka, id, 'muharrir'),
+    ber: (id) => invokeMontajBer(papka, id),
+    qoy: (id) => invokeMontajQoy(papka, id),
+    tingla: async (tutish, sorov, yangilandi) => {
+      const a = await listenEvent<TutishOlayi>(tutishOlayi, tutish, yangilandi);
+      const b = await listenEvent<BerSorovi>(berSoroviOlayi, sorov).catch((x: unknown) => {
+        a();
+        throw x;
+      });
+      return () => {
+        a();
+        b();
+      };
+    },
+  };
+}
+
+export interface EditorHold {
+  holat: TutishHolati;
+  tutuvchi: string;
+  /** Whether the editor may change the project now (read when an edit is asked for). */
+  tahrirMumkin: () => boolean;
+  /** Whether a write of the editor's project is its own to make. */
+  yozishMumkin: () => boolean;
+  /** Whether a change written elsewhere replaces what the editor shows. */
+  ergashadi: () => boolean;
+  /** «Shu yerda tahrirlash»: asks the holder to let go. */
+  ol: () => void;
+  /** The stored project is read again when the editor follows it (the folder's refresh: another copy's writes). */
+  yangila: () => void;
+  /** The page is going: whether its last write must carry the release. */
+  ketmoqda: () => boolean;
+}
+
+export interface EditorHoldOptions extends Omit<HoldEditor, 'ozgardi'> {
+  papka: string;
+  /** Without the host the editor holds its project. */
+  yoqiq: boolean;
+  koprik?: HoldBridge;
+}
+
+export function useMontajTutishi(o: EditorHoldOptions): EditorHold {
+  const [tutuvchi] = useState(newHolderId);
+  const [holat, setHolat] = useState<TutishHolati>(() => (o.yoqiq ? { holat: 'kutish' } : { holat: 'tutadi' }));
+  const latest = useRef(o);
+  latest.current = o;
+  const keeper = useRef<HoldKeeper | null>(null);
+
+  useEffect(() => {
+    if (!o.yoqiq) return;
+    const k = new HoldKeeper(tutuvchi, o.koprik ?? hostHoldBridge(o.papka), {
+      maydonniYoz: () => latest.current.maydonniYoz(),
+      yoz: () => latest.current.yoz(),
+      oqi: () => latest.current.oqi(),
+      xato: (x) => latest.current.xato?.(x),
+      ozgardi: setHolat,
+    });
+    keeper.current = k;
+    setHolat(k.holat);
+    void k.och();
+    const fokus = () => {
+      k.fokus();
+      if (k.ergashadi() && k.holat.holat === 'korish') void latest.current.oqi().catch(() => undefined);
+    };
+    window.addEventListener('focus', fokus);
+    return () => {
+      window.removeEventListener('focus', fokus);
+      // Kept until a next keeper comes: the last write on leaving is still its holder's.
+      void k.yop();
+    };
+  }, [o.papka, o.yoqiq]);
+
+  return useMemo(() => {
+    const k = () => keeper.current;
+    return {
+      holat,
+      tutuvchi,
+      tahrirMumkin: () => (k()?.tahrirMumkin() ?? !latest.current.yoqiq),
+      yozishMumkin: () => (k()?.yozishMumkin() ?? !latest.current.yoqiq),
+      ergashadi: () => k()?.ergashadi() ?? false,
+      ol: () => void k()?.ol(),
+      yangila: () => {
+        const x = k();
+        if (x && x.holat.holat === 'korish') void latest.current.oqi().catch(() => undefined);
+      },
+      ketmoqda: () => k()?.ketmoqda() ?? false,
+    };
+  }, [holat, tutuvchi]);
+}
