@@ -27,6 +27,13 @@ export function hostHoldBridge(papka: string): HoldBridge {
   };
 }
 
+/**
+ * The releases of editors of this page still under way, by project: an editor of the same project
+ * opened meanwhile (the editor left and opened again) asks for the hold once its own page let go,
+ * so it never takes its own page for another holder.
+ */
+const letting = new Map<string, Promise<void>>();
+
 export interface EditorHold {
   holat: TutishHolati;
   tutuvchi: string;
@@ -69,7 +76,7 @@ export function useMontajTutishi(o: EditorHoldOptions): EditorHold {
     });
     keeper.current = k;
     setHolat(k.holat);
-    void k.och();
+    void (letting.get(o.papka) ?? Promise.resolve()).then(() => k.och());
     const fokus = () => {
       k.fokus();
       if (k.ergashadi() && k.holat.holat === 'korish') void latest.current.oqi().catch(() => undefined);
@@ -78,7 +85,13 @@ export function useMontajTutishi(o: EditorHoldOptions): EditorHold {
     return () => {
       window.removeEventListener('focus', fokus);
       // Kept until a next keeper comes: the last write on leaving is still its holder's.
-      void k.yop();
+      const papka = o.papka;
+      const oldingi = letting.get(papka) ?? Promise.resolve();
+      const bu = oldingi.then(() => k.yop()).catch(() => undefined);
+      letting.set(papka, bu);
+      void bu.then(() => {
+        if (letting.get(papka) === bu) letting.delete(papka);
+      });
     };
   }, [o.papka, o.yoqiq]);
 
