@@ -33,6 +33,7 @@ import { useFollowedList } from '../ui/useFollowedDocument';
 import { useTirik } from '../ui/useTirik';
 import { canWrite, useLibraryList } from './hujjat';
 import { ChannelLogoField } from './KanalLogo';
+import { useLibraryFormDraft } from './qoralama';
 import { CancelSave, ChoiceField, FormHead, ListHead, NumberField, type Option, TextField, optionsOf } from './maydonlar';
 
 /** The user's templates and styles, which the channel form offers after the built-in ones, as stored now. */
@@ -116,6 +117,7 @@ const noKeys: KeyPresence = { gemini: false, elevenlabs: false, chatgpt: false, 
 
 export function ChannelForm({ kanal, yangi, shablonlar, uslublar, saqla, bekor }: FormProps): ReactElement {
   const [k, setK] = useState(kanal);
+  useLibraryFormDraft('kanallar', kanal, k, yangi);
   const [xato, setXato] = useState<string | null>(null);
   const [kalitlar, setKalitlar] = useState<KeyPresence>(noKeys);
   const tirik = useTirik();
