@@ -263,3 +263,24 @@ test('an AI setting typed on the settings page, not yet saved, is kept when the 
   await expect(page.locator('[data-ai-sozlamalar] [data-ai-xizmat="claude"] [data-ai-model-maydon]')).toHaveValue('claude-own-model');
   await expect(page.locator('[data-qoralama]')).toHaveCount(0);
 });
+
+test("a channel renamed in a form a closed tab left, renamed otherwise meanwhile by another writer, is told and not laid", async ({ lumivar: program, page, context }) => {
+  await openLibrary(page, program.manzil, 'kanallar');
+  await page.locator('[data-kanal-yangi]').click();
+  await page.locator('[data-kanal-formasi] input[name="nom"]').fill('Birinchi');
+  await page.locator('[data-kanal-saqla]').click();
+  await page.locator('[data-kanal="Birinchi"] [data-kanal-tahrir]').click();
+  await page.locator('[data-kanal-formasi] input[name="nom"]').fill('Bu sahifaniki');
+  await page.close({ runBeforeUnload: true });
+  // Another writer renames the same channel before any page of the program opens again.
+  const file = path.join(program.dataDir, 'kanallar.json');
+  const doc = await readJson(file);
+  doc.kanallar[0].nom = 'Boshqa yozuvchiniki';
+  await writeFile(file, JSON.stringify(doc, null, 2));
+  const next = await context.newPage();
+  await next.setViewportSize({ width: 1366, height: 768 });
+  await next.goto(program.manzil);
+  await expect(next.locator('[data-qoralama]')).toHaveText(`kanallar.json: ${notKept}`);
+  expect((await readJson(file)).kanallar.map((k: { nom: string }) => k.nom)).toEqual(['Boshqa yozuvchiniki']);
+  await next.screenshot({ path: test.info().outputPath('kanal-qoyilmadi.png') });
+});
