@@ -8,7 +8,7 @@ import path from 'node:path';
 import { expect, test, type Lumivar } from './lumivar';
 import { projectDoc, track } from './loyihaHujjati';
 import { openSample } from './montajOch';
-import { openReturning, quietServices } from './qobiq-sahifa';
+import { openReturning, openSettings, quietServices } from './qobiq-sahifa';
 import { koinotQuiz, writeQuizProject } from './quizLoyiha';
 
 test.use({ lumivarOptions: quietServices });
@@ -180,4 +180,107 @@ test("an editor's deletion left by a closed tab is laid beside another writer's 
     await expect(line).toHaveText(`Namuna/loyiha.json: ${notKept}`);
     await next.screenshot({ path: test.info().outputPath('qoralama-qoyilmadi.png') });
   } else await expect(line).toHaveCount(0);
+});
+
+/** Types into `field` and lets the page be reloaded 30 ms after the last key. */
+async function typeAndReload(page: Page, field: ReturnType<Page['locator']>, text: string): Promise<void> {
+  await field.fill(text.slice(0, -3));
+  await field.pressSequentially(text.slice(-3));
+  const bosildi = Date.now();
+  await page.waitForTimeout(Math.max(0, bosildi + 30 - Date.now()));
+  await page.reload();
+}
+
+const readIfAny = (file: string) => readJson(file).catch(() => null);
+
+async function openLibrary(page: Page, manzil: string, bolim: string): Promise<void> {
+  await openReturning(page, manzil, { 'zentovira:rejim': 'toliq' });
+  await page.locator(`aside [data-nav="${bolim}"]`).click();
+  await expect(page.locator(`[data-bolim="${bolim}"]`).first()).toBeVisible();
+}
+
+test("a new channel's name typed in its form, not yet saved, is kept when the page is reloaded 30 ms later", async ({ lumivar: program, page }) => {
+  await openLibrary(page, program.manzil, 'kanallar');
+  await page.locator('[data-kanal-yangi]').click();
+  await typeAndReload(page, page.locator('[data-kanal-formasi] input[name="nom"]'), 'Tungi hikoyalar');
+  const file = path.join(program.dataDir, 'kanallar.json');
+  await expect.poll(async () => ((await readIfAny(file))?.kanallar ?? []).map((k: { nom: string }) => k.nom)).toEqual(['Tungi hikoyalar']);
+  await page.locator('aside [data-nav="kanallar"]').click();
+  await expect(page.locator('[data-kanal="Tungi hikoyalar"]')).toHaveCount(1);
+  await expect(page.locator('[data-qoralama]')).toHaveCount(0);
+});
+
+test("a stored channel renamed and a style's copy named, neither saved, are kept in their lists when the page is reloaded 30 ms later", async ({ lumivar: program, page }) => {
+  await openLibrary(page, program.manzil, 'kanallar');
+  await page.locator('[data-kanal-yangi]').click();
+  await page.locator('[data-kanal-formasi] input[name="nom"]').fill('Birinchi');
+  await page.locator('[data-kanal-saqla]').click();
+  await page.locator('[data-kanal="Birinchi"] [data-kanal-tahrir]').click();
+  await typeAndReload(page, page.locator('[data-kanal-formasi] input[name="nom"]'), 'Ikkinchi nom');
+  const kanallar = path.join(program.dataDir, 'kanallar.json');
+  await expect.poll(async () => ((await readIfAny(kanallar))?.kanallar ?? []).map((k: { nom: string }) => k.nom)).toEqual(['Ikkinchi nom']);
+  await page.locator('aside [data-nav="kanallar"]').click();
+  await expect(page.locator('[data-kanal="Ikkinchi nom"]')).toHaveCount(1);
+
+  await page.locator('aside [data-nav="uslublar"]').click();
+  await page.locator('[data-uslub="doska"] [data-uslub-nusxa]').click();
+  await typeAndReload(page, page.locator('[data-uslub-formasi] input[name="nom"]'), 'Mening doskam');
+  const uslublar = path.join(program.dataDir, 'uslublar.json');
+  await expect.poll(async () => ((await readIfAny(uslublar))?.uslublar ?? []).map((u: { nom: string }) => u.nom)).toEqual(['Mening doskam']);
+  await page.locator('aside [data-nav="uslublar"]').click();
+  await expect(page.locator('[data-uslub^="o-"]')).toContainText('Mening doskam');
+  await expect(page.locator('[data-qoralama]')).toHaveCount(0);
+});
+
+async function openSeo(page: Page, papka: string): Promise<void> {
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+  await page.locator('[data-koproq]').click();
+  await page.locator('[data-nashr-och]').click();
+  await expect(page.locator('[data-seo-ekran]')).toBeVisible();
+}
+
+test('the SEO opening typed in the publishing window is kept in seo.json and seo.txt when the page is reloaded 30 ms later', async ({ lumivar, page }) => {
+  const papka = await openSample(lumivar, page);
+  await page.locator('[data-koproq]').click();
+  await page.locator('[data-nashr-och]').click();
+  const field = page.locator('[data-seo-ekran] [data-seo-maydon="bosh"] textarea, [data-seo-ekran] textarea[data-seo-maydon="bosh"]').first();
+  await typeAndReload(page, field, 'Tushlar haqida qisqa hikoya');
+  await expect.poll(async () => (await readIfAny(path.join(papka, 'seo', 'seo.json')))?.bosh).toBe('Tushlar haqida qisqa hikoya');
+  await expect.poll(async () => (await readFile(path.join(papka, 'seo', 'seo.txt'), 'utf8').catch(() => '')).includes('Tushlar haqida qisqa hikoya')).toBe(true);
+  await openSeo(page, papka);
+  await expect(page.locator('[data-seo-ekran] [data-seo-maydon="bosh"] textarea, [data-seo-ekran] textarea[data-seo-maydon="bosh"]').first()).toHaveValue('Tushlar haqida qisqa hikoya');
+  await expect(page.locator('[data-qoralama]')).toHaveCount(0);
+});
+
+test('an AI setting typed on the settings page, not yet saved, is kept when the page is reloaded 30 ms later', async ({ lumivar: program, page }) => {
+  await openSettings(page, program.manzil);
+  const kartasi = page.locator('[data-ai-sozlamalar]');
+  await kartasi.locator('[data-ai-xizmat="claude"] [data-ai-model]').selectOption('*qolda*');
+  await typeAndReload(page, kartasi.locator('[data-ai-xizmat="claude"] [data-ai-model-maydon]'), 'claude-own-model');
+  await expect.poll(async () => ((await program.invoke('ai_sozlama_oqi')).body as { claude?: string }).claude).toBe('claude-own-model');
+  await page.locator('aside [data-nav="sozlamalar"]').click();
+  await expect(page.locator('[data-ai-sozlamalar] [data-ai-xizmat="claude"] [data-ai-model-maydon]')).toHaveValue('claude-own-model');
+  await expect(page.locator('[data-qoralama]')).toHaveCount(0);
+});
+
+test("a channel renamed in a form a closed tab left, renamed otherwise meanwhile by another writer, is told and not laid", async ({ lumivar: program, page, context }) => {
+  await openLibrary(page, program.manzil, 'kanallar');
+  await page.locator('[data-kanal-yangi]').click();
+  await page.locator('[data-kanal-formasi] input[name="nom"]').fill('Birinchi');
+  await page.locator('[data-kanal-saqla]').click();
+  await page.locator('[data-kanal="Birinchi"] [data-kanal-tahrir]').click();
+  await page.locator('[data-kanal-formasi] input[name="nom"]').fill('Bu sahifaniki');
+  await page.close({ runBeforeUnload: true });
+  // Another writer renames the same channel before any page of the program opens again.
+  const file = path.join(program.dataDir, 'kanallar.json');
+  const doc = await readJson(file);
+  doc.kanallar[0].nom = 'Boshqa yozuvchiniki';
+  await writeFile(file, JSON.stringify(doc, null, 2));
+  const next = await context.newPage();
+  await next.setViewportSize({ width: 1366, height: 768 });
+  await next.goto(program.manzil);
+  await expect(next.locator('[data-qoralama]')).toHaveText(`kanallar.json: ${notKept}`);
+  expect((await readJson(file)).kanallar.map((k: { nom: string }) => k.nom)).toEqual(['Boshqa yozuvchiniki']);
+  await next.screenshot({ path: test.info().outputPath('kanal-qoyilmadi.png') });
 });

@@ -25,6 +25,8 @@ import {
   type ParamPresetId,
 } from './sozlamaModeli';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
+import { putDraft } from '../ui/qoralama';
+import { useCloseFlush } from '../ui/yopilishdaSaqlash';
 
 /** The model select's entry that opens the field for a hand-typed model. */
 export const manualModel = '*qolda*';
@@ -68,6 +70,14 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
     forma.boshqa.trim() === openRouterDefaults.model &&
     forma.boshqaParam.trim() === openRouterDefaults.param;
   const tasdiqKerak = saqlangan !== null && saqlangan.boshqaUrl !== '' && !isOpenRouterEndpoint(saqlangan);
+
+  // Typed and not saved when the page goes: put as a draft, which the next page saves.
+  useCloseFlush(
+    () => undefined,
+    () => {
+      if (saqlangan !== null && ozgargan) putDraft({ tur: 'ai-sozlama', args: {}, nom: 'ai.json', asos: null, base: saqlangan, mine: forma });
+    },
+  );
 
   const maydon = <K extends keyof AiSettings>(nom: K, qiymat: AiSettings[K]) => setForma((f) => ({ ...f, [nom]: qiymat }));
 

@@ -34,6 +34,7 @@ import { useTirik } from '../ui/useTirik';
 import { useTypingSettled } from '../ui/useTypingSettled';
 import { canWrite, useLibraryList } from './hujjat';
 import { ChannelLogoField } from './KanalLogo';
+import { useLibraryFormDraft } from './qoralama';
 import { CancelSave, ChoiceField, FormHead, ListHead, NumberField, type Option, TextField, optionsOf } from './maydonlar';
 
 /** The user's templates and styles, which the channel form offers after the built-in ones, as stored now. */
@@ -117,6 +118,7 @@ const noKeys: KeyPresence = { gemini: false, elevenlabs: false, chatgpt: false, 
 
 export function ChannelForm({ kanal, yangi, shablonlar, uslublar, saqla, bekor }: FormProps): ReactElement {
   const [k, setK] = useState(kanal);
+  useLibraryFormDraft('kanallar', kanal, k, yangi);
   const [xato, setXato] = useState<string | null>(null);
   const [kalitlar, setKalitlar] = useState<KeyPresence>(noKeys);
   const tirik = useTirik();

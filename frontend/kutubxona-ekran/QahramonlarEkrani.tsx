@@ -20,6 +20,7 @@ import {
 } from '../kutubxona';
 import { errorText, invokeNusxaYoz } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
+import { useLibraryFormDraft } from './qoralama';
 import { canWrite, useLibraryList } from './hujjat';
 import { placeCharacter } from './qahramon';
 import { CancelSave, ChoiceField, FormHead, ListHead, LongTextField, TextField, optionsOf } from './maydonlar';
@@ -142,6 +143,7 @@ export function CharactersScreen(): ReactElement {
 
 export function CharacterForm({ personaj, yangi, saqla, bekor }: { personaj: RecurringCharacter; yangi: boolean; saqla: (c: RecurringCharacter) => Promise<string | null>; bekor: () => void }): ReactElement {
   const [c, setC] = useState(personaj);
+  useLibraryFormDraft('personaj', personaj, c, yangi);
   const [xato, setXato] = useState<string | null>(null);
   const set = <F extends keyof RecurringCharacter>(f: F, v: RecurringCharacter[F]) => setC((old) => ({ ...old, [f]: v }));
   const tinch = useTypingSettled();

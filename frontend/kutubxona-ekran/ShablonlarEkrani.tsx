@@ -19,6 +19,7 @@ import {
 } from '../kutubxona';
 import { errorText } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
+import { useLibraryFormDraft } from './qoralama';
 import { canWrite, useLibraryList } from './hujjat';
 import { useFollowedList } from '../ui/useFollowedDocument';
 import { ChoiceField, FormHead, ListHead, LongTextField, NumberField, SaveButton, TextField } from './maydonlar';
@@ -173,6 +174,8 @@ function TemplateForm({ shablon, tayyor, yangi, nusxaOlsa, saqla, nusxa, orqaga 
   const fonRoyxati = (matn: string) => matn.split('\n').slice(0, 12);
   const joriy = useMemo(() => ({ ...t, bobFonlari: fonRoyxati(fonlar) }), [t, fonlar]);
   const norm = useMemo(() => (tayyor ? joriy : normalizeTemplate(joriy)), [joriy, tayyor]);
+  const [asos] = useState(() => ({ ...shablon, bobFonlari: fonRoyxati(shablon.bobFonlari.join('\n')) }));
+  useLibraryFormDraft('shablonlar', asos, tayyor ? null : joriy, yangi);
   const boblar = Math.max(2, norm.bobFonlari.length);
   const namuna = useMemo(() => composeImagePrompt(norm, sahna, bob), [norm, sahna, bob]);
   const tinch = useTypingSettled();

@@ -19,6 +19,7 @@ import {
 } from '../kutubxona';
 import { findFont } from '../render/shriftlar';
 import { uiText } from '../matnlar';
+import { useLibraryFormDraft } from './qoralama';
 import { canWrite, useLibraryList } from './hujjat';
 import { ChoiceField, CancelSave, FormHead, ListHead, TextField, optionsOf } from './maydonlar';
 import { StyleSample } from './UslubNamunasi';
@@ -104,6 +105,7 @@ export function StylesScreen(): ReactElement {
 
 function StyleForm({ uslub, yangi, saqla, bekor }: { uslub: VisualStyle; yangi: boolean; saqla: (u: VisualStyle) => Promise<string | null>; bekor: () => void }): ReactElement {
   const [u, setU] = useState(uslub);
+  useLibraryFormDraft('uslublar', uslub, u, yangi);
   const [xato, setXato] = useState<string | null>(null);
   const set = <F extends keyof VisualStyle>(f: F, v: VisualStyle[F]) => setU((old) => ({ ...old, [f]: v }));
   const toBase = (asos: VisualStyle['asos']) => {

@@ -35,6 +35,8 @@ import {
 } from './seoHujjat';
 import { buildDescription, checkSeoTexts, seoCheckText, seoCopyText, type SeoCheck, type SeoField } from './seoMatn';
 import { useDelayedSave } from './useKechikibSaqla';
+import { putSeoDraft } from './seoQoralama';
+import { useCloseFlush } from '../ui/yopilishdaSaqlash';
 import { LanguageOptions } from '../ui/TilTanlovlari';
 import { useTypingSettled } from '../ui/useTypingSettled';
 
@@ -63,6 +65,8 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
   const docRef = useRef(doc);
   docRef.current = doc;
   const [ozgargan, setOzgargan] = useState(false);
+  // The document as last read or written: what a draft of the screen's texts is based on.
+  const asosRef = useRef<SeoDoc | null>(null);
   const [oldingi, setOldingi] = useState<SeoDoc | null>(null);
   const [band, setBand] = useState<string | null>(null);
   const [xabar, setXabar] = useState<{ matn: string; xato: boolean } | null>(null);
@@ -76,6 +80,7 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
       (matn) => {
         if (!tirik.current) return;
         const r = parseSeoDoc(matn);
+        asosRef.current = r.hujjat;
         setDoc(r.hujjat);
         setYuklandi({ holat: r.holat === 'yoq' ? 'tayyor' : r.holat });
       },
@@ -104,6 +109,7 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
       await invokeSeoYoz(papka, 'seo.json', JSON.stringify(seoDoc(d), null, 2));
       const yol = await invokeSeoYoz(papka, 'seo.txt', matn);
       archiveKeeper().scheduleArchiveUpdate(papka, false);
+      asosRef.current = d;
       if (tirik.current) {
         setSaqlashXato(null);
         if (docRef.current === d) setSaqlandi(yol);
@@ -115,6 +121,13 @@ export function SeoScreen({ papka, loyiha, ctx, xizmat, setXizmat, ozgardi }: Se
     }
   };
   useDelayedSave(doc, ozgargan && yoziladi, saqla);
+  useCloseFlush(
+    () => undefined,
+    () => {
+      const asos = asosRef.current;
+      if (ozgargan && yoziladi && asos !== null && doc !== asos) putSeoDraft(papka, asos, doc, seoCopyText(doc, buildDescription(doc, boblar.boblar, doc.til ?? til)));
+    },
+  );
 
   const ozgar = (d: SeoDoc) => {
     docRef.current = d;

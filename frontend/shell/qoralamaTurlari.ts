@@ -1,15 +1,18 @@
 // The writes of the drafts a page left: each kind of document with its versioned access and its merge,
 // loaded only when a draft of that kind waits.
-import type { DraftKind, DraftTur } from '../ui/qoralama';
+import type { DraftKind, DraftTur, LaidDraftKind } from '../ui/qoralama';
 
-const kinds: Record<DraftTur, () => Promise<DraftKind>> = {
+const kinds: Record<DraftTur, () => Promise<DraftKind | LaidDraftKind>> = {
   loyiha: () => import('../project/yozuv').then((m) => m.projectDraftKind),
   ssenariy: () => import('../ssenariy/saqlash').then((m) => m.scriptDraftKind),
   quiz: () => import('../formatlar/quiz/studioIsh').then((m) => m.quizDraftKind),
   olcham: () => import('../formatlar/olcham/studioIsh').then((m) => m.sizeDraftKind),
+  kutubxona: () => import('../kutubxona-ekran/qoralama').then((m) => m.libraryDraftKind),
+  'ai-sozlama': () => import('../ai/sozlamaYozuv').then((m) => m.aiSettingsDraftKind),
+  seo: () => import('../nashr/seoQoralama').then((m) => m.seoDraftKind),
 };
 
 /** The kind of a draft; null for one this program does not know. */
-export function draftKind(tur: DraftTur): Promise<DraftKind | null> {
+export function draftKind(tur: DraftTur): Promise<DraftKind | LaidDraftKind | null> {
   return Object.hasOwn(kinds, tur) ? kinds[tur]() : Promise.resolve(null);
 }

@@ -1,7 +1,7 @@
 import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
 import { staleBaseRejection, type DocumentAccess } from '../kopruk/hujjatlar';
-import { decodeBase, draftPrefix, encodeBase, handOverDrafts, putDraft, takeBackOwnDrafts, type DraftKind, type DraftStorage } from './qoralama';
+import { decodeBase, draftPrefix, DraftRefused, encodeBase, handOverDrafts, putDraft, takeBackOwnDrafts, type DraftKind, type DraftStorage } from './qoralama';
 
 /** A page's local storage; past `quota` characters (keys and values) a put throws as the browser's does. */
 function memoryStorage(quota = Infinity): DraftStorage & { map: Map<string, string> } {
@@ -177,5 +177,19 @@ describe('the drafts a page leaves', () => {
     s.setItem(`${draftPrefix}buzuq`, '{');
     expect(await handOverDrafts(() => Promise.resolve(null), s)).toEqual([{ tur: 'qoyilmadi', nom: 'p/olcham.json' }]);
     expect(s.map.size).toBe(0);
+  });
+
+  it.each([
+    { nom: 'lands', lay: () => Promise.resolve(), tur: 'yozildi', qoladi: false },
+    { nom: 'finds the file changed', lay: () => Promise.reject(new DraftRefused()), tur: 'qoyilmadi', qoladi: false },
+    { nom: 'fails otherwise', lay: () => Promise.reject(new Error('ulanmadi')), tur: 'kutadi', qoladi: true },
+  ])('a draft of a file kept without a version is handed to its own write, which $nom', async ({ lay, tur, qoladi }) => {
+    const s = memoryStorage();
+    putDraft({ tur: 'seo', args: { papka: '/p' }, nom: 'p/seo/seo.json', asos: null, base: { a: 1 }, mine: { a: 2 } }, s);
+    const seen: unknown[] = [];
+    const kind = { lay: (args: Record<string, string>, base: unknown, mine: unknown) => (seen.push([args, base, mine]), lay()) };
+    expect(await handOverDrafts(() => Promise.resolve(kind), s)).toEqual([{ tur, nom: 'p/seo/seo.json' }]);
+    expect(seen).toEqual([[{ papka: '/p' }, { a: 1 }, { a: 2 }]]);
+    expect(s.map.size).toBe(qoladi ? 1 : 0);
   });
 });

@@ -13,7 +13,7 @@ export const draftPrefix = 'lumivar.qoralama.';
 export const draftAttempts = 3;
 
 /** The kinds of documents whose drafts are kept; each has its write in the page's table of kinds. */
-export type DraftTur = 'loyiha' | 'ssenariy' | 'quiz' | 'olcham';
+export type DraftTur = 'loyiha' | 'ssenariy' | 'quiz' | 'olcham' | 'kutubxona' | 'ai-sozlama' | 'seo';
 
 /** A document's name in the line: its project folder's name and its file. */
 export function draftDocumentName(papka: string, fayl: string): string {
@@ -38,7 +38,22 @@ export interface Draft {
 /** How a kind of document is written: its versioned access and its three-way merge (throws: refused). */
 export interface DraftKind {
   access(args: Record<string, string>): DocumentAccess<unknown>;
-  merge(base: unknown, mine: unknown, stored: unknown): unknown;
+  merge(base: unknown, mine: unknown, stored: unknown, args?: Record<string, string>): unknown;
+}
+
+/**
+ * How a kind of file the host keeps without a version is written: its own write, which rejects with
+ * `DraftRefused` when the draft can no longer be laid.
+ */
+export interface LaidDraftKind {
+  lay(args: Record<string, string>, base: unknown, mine: unknown): Promise<void>;
+}
+
+/** A draft's own write found the document changed in a way it cannot lay the draft onto. */
+export class DraftRefused extends Error {
+  constructor() {
+    super('qoralama');
+  }
 }
 
 /** The storage drafts are kept in (the page's local storage; a test gives its own). */
@@ -191,7 +206,7 @@ export type DraftOutcome = { tur: 'yozildi' | 'kutadi'; nom: string } | { tur: '
  * one the merge refuses (or unknown here) goes and is told; one whose write failed otherwise waits for
  * the next page, `draftAttempts` pages at most, then is told.
  */
-export async function handOverDrafts(kind: (tur: DraftTur) => Promise<DraftKind | null>, s: DraftStorage | null = storage()): Promise<DraftOutcome[]> {
+export async function handOverDrafts(kind: (tur: DraftTur) => Promise<DraftKind | LaidDraftKind | null>, s: DraftStorage | null = storage()): Promise<DraftOutcome[]> {
   if (s === null) return [];
   const live = await livePages();
   const drafts = keys(s)
@@ -217,14 +232,21 @@ export async function handOverDrafts(kind: (tur: DraftTur) => Promise<DraftKind 
     try {
       if (f === undefined) throw new Error('qoralama');
       const base = decodeBase(d.base, d.mine);
-      await changeDocument(f.access(d.args), (now) => {
-        try {
-          return f.merge(base, d.mine, now);
-        } catch (e) {
-          refused = true;
+      if ('lay' in f) {
+        await f.lay(d.args, base, d.mine).catch((e: unknown) => {
+          if (e instanceof DraftRefused) refused = true;
           throw e;
-        }
-      });
+        });
+      } else {
+        await changeDocument(f.access(d.args), (now) => {
+          try {
+            return f.merge(base, d.mine, now, d.args);
+          } catch (e) {
+            refused = true;
+            throw e;
+          }
+        });
+      }
       s.removeItem(k);
       out.push({ tur: 'yozildi', nom: d.nom });
     } catch {
