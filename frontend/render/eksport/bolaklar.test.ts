@@ -161,30 +161,6 @@ describe('a video made in segments', () => {
     expect(f.holat.sessiya).toBe(1);
   });
 
-  test.each([
-    ['a video made in segments', {}, base, ['boshla 3', 'tayyorla', 'segmentOutput', 'yop']],
-    ['a failed path, then the next', { buzilish: { h: 0, kadr: 0 } }, { ...base, kodlash: 'karta' as const }, ['boshla 3', 'tayyorla', 'segmentOutput', 'segmentOutput', 'yop']],
-    ['a video of one run', { soni: 4 }, { ...base, jamiMs: 2_000 }, ['tayyorla', 'yop']],
-  ])('%s: the helpers start before this worker prepares, and those left are stopped when the job ends', async (_nom, o: FakeOptions, s, kutilgan) => {
-    const f = fake(o);
-    const log: string[] = [];
-    const p: JobPlatform = {
-      ...f.p,
-      tayyorla: async () => void log.push('tayyorla'),
-      helperlarniBoshla: (_s, soni) => void log.push(`boshla ${soni}`),
-      helperlarniYop: () => void log.push('yop'),
-      segmentOutput: (...a) => {
-        log.push('segmentOutput');
-        return f.p.segmentOutput!(...a);
-      },
-    };
-    const sahifa: PageRequests = new PageRequests((x) => {
-      if (x.tur === 'yoz' || x.tur === 'qayta') queueMicrotask(() => sahifa.javob(x.id));
-    });
-    await runExportJob(s, p, () => undefined, sahifa).catch(() => undefined);
-    expect(log).toEqual(kutilgan);
-  });
-
   test('the runs are the key-frame intervals, the last one short', () => {
     expect(planSegments(150, 30)).toEqual([
       { dan: 0, gacha: 60 },

@@ -215,12 +215,6 @@ export async function encodeInSegments(
   }
 }
 
-/** How many helpers make the video in segments; below 2 it is made in one place. */
-export function segmentHelperCount(s: ExportSettings, p: ExportPlatform): number {
-  if (!p.segmentOutput) return 0;
-  return Math.min(p.helperCount?.() ?? 0, Math.ceil(frameCount(s.jamiMs, s.fps) / (2 * s.fps)));
-}
-
 /**
  * Makes the whole file with one path: in segments side by side when the platform has helpers and
  * the video has more than one run, else in one place.
@@ -232,7 +226,7 @@ export async function encodeVideo(
   send: (x: ExportWorkerEvent) => void,
   yoz: (malumot: Uint8Array, pozitsiya: number) => Promise<void>,
 ): Promise<PathResult> {
-  const soni = segmentHelperCount(s, p);
-  if (soni >= 2) return encodeInSegments(yol, s, p, send, yoz, soni);
+  const soni = Math.min(p.helperCount?.() ?? 0, Math.ceil(frameCount(s.jamiMs, s.fps) / (2 * s.fps)));
+  if (soni >= 2 && p.segmentOutput) return encodeInSegments(yol, s, p, send, yoz, soni);
   return encodeWithPath(yol, s, p, send, yoz);
 }

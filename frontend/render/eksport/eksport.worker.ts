@@ -16,7 +16,7 @@ let yordamchi: ((x: HelperMessage) => void) | null = null;
 
 scope.onmessage = (hodisa: MessageEvent<ExportWorkerMessage | HelperMessage>) => {
   const xabar = hodisa.data;
-  if (xabar.tur === 'tayyorla' || xabar.tur === 'yordamchi' || xabar.tur === 'bolak') {
+  if (xabar.tur === 'yordamchi' || xabar.tur === 'bolak') {
     yordamchi ??= runHelper({ postMessage: (x: HelperEvent, kochir: Transferable[]) => scope.postMessage(x, kochir) }, helperPlatform());
     yordamchi(xabar);
     return;

@@ -2,7 +2,7 @@
 // or the speed measurement alone. Platform-free; the worker file binds it to the real one.
 import { choosePaths, frameTiming, noConfigText, orderEncoderPaths } from './kodek';
 import { UnreadableSoundLayer } from './aralash';
-import { encodeVideo, segmentHelperCount } from './bolaklar';
+import { encodeVideo } from './bolaklar';
 import { errorMessage, findConfig, type ExportPlatform } from './kodlash';
 import type { Benchmark, EncoderPath, ExportSettings, ExportWorkerEvent, ExportWorkerMessage } from './turlar';
 import type { PageRequests } from './yozuvchi';
@@ -66,18 +66,6 @@ export async function runExportJob(s: ExportSettings, p: JobPlatform, send: (x: 
       mixer.yop();
     }
   }
-  // The helpers of a video made in segments prepare alongside this worker.
-  const soni = segmentHelperCount(s, p);
-  if (soni >= 2) p.helperlarniBoshla?.(s, soni);
-  try {
-    await encodeWithPaths(s, p, send, sahifa);
-  } finally {
-    p.helperlarniYop?.();
-  }
-}
-
-/** The export with its encoder paths in order, each after the page has restarted the file for it. */
-async function encodeWithPaths(s: ExportSettings, p: JobPlatform, send: (x: ExportWorkerEvent) => void, sahifa: PageRequests): Promise<void> {
   await p.tayyorla(s);
   let yollar = choosePaths(s.kodlash, s.yollar);
   if (!yollar) {

@@ -119,19 +119,6 @@ async function prepare(s: ExportSettings): Promise<void> {
   logo = await loadLogo(s);
 }
 
-/** A helper started ahead of its run's configuration; `xato` once it failed to start. */
-interface StartedHelper {
-  w: HelperWorker;
-  xato: boolean;
-}
-
-let boshlangan: StartedHelper[] = [];
-
-/** Another instance of this worker's own script as a helper. */
-function newHelper(): HelperWorker {
-  return new Worker(self.location.href, { type: 'module', name: 'eksport-bolak' }) as unknown as HelperWorker;
-}
-
 /** The real platform of a helper worker. */
 export function helperPlatform(): HelperPlatform {
   return {
@@ -159,27 +146,6 @@ export function workerPlatform(): JobPlatform {
 
     helperCount,
 
-    helperlarniBoshla(s, soni) {
-      try {
-        while (boshlangan.length < soni) {
-          const h: StartedHelper = { w: newHelper(), xato: false };
-          h.w.onerror = (e) => {
-            e.preventDefault?.();
-            h.xato = true;
-          };
-          // The helper's first media call is the AAC check of its preparation.
-          h.w.postMessage({ tur: 'tayyorla', sozlama: s });
-          boshlangan.push(h);
-        }
-      } catch {
-        // They are started again when the video is made.
-      }
-    },
-
-    helperlarniYop() {
-      for (const h of boshlangan.splice(0)) h.w.terminate();
-    },
-
     async segmentOutput(nomzod, s, ovozBor, yoz, kadrlar, soni) {
       const kadrYoli = await chooseFrameMaking(nomzod.config);
       const muxer = await openMuxer(nomzod, ovozBor, await nativeAacDelay(), yoz, kadrlar, tagOf(kadrYoli));
@@ -187,11 +153,9 @@ export function workerPlatform(): JobPlatform {
       const rasmByudjeti = Math.floor(memoryProfile(deviceMemory()).rasmByudjeti / soni);
       const helpers: SegmentEncoder[] = [];
       try {
-        // Those started ahead first; one that failed to start is started afresh.
+        // Each helper is another instance of this worker's own script.
         for (let i = 0; i < soni; i++) {
-          const oldin = boshlangan.shift();
-          if (oldin?.xato) oldin.w.terminate();
-          const w = oldin && !oldin.xato ? oldin.w : newHelper();
+          const w = new Worker(self.location.href, { type: 'module', name: 'eksport-bolak' }) as unknown as HelperWorker;
           helpers.push(helperEncoder(w, { tur: 'yordamchi', sozlama: s, config: nomzod.config, kadrYoli: kadrYoli.yol, rasmByudjeti }));
         }
       } catch (e) {

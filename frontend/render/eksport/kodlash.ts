@@ -91,13 +91,7 @@ export interface ExportPlatform {
   session(nomzod: VideoCandidate, ovozBor: boolean, canvas: OffscreenCanvas, yoz: (malumot: Uint8Array, pozitsiya: number) => Promise<void>, kadrlar: number): Promise<EncodeSession>;
   /** How many helpers can draw and encode segments side by side; below 2 the video is made in one place. */
   helperCount?(): number;
-  /**
-   * Starts `soni` helpers on their preparation ahead of `segmentOutput`, which takes them; those
-   * not taken by the end of the job are stopped by `helperlarniYop`.
-   */
-  helperlarniBoshla?(s: ExportSettings, soni: number): void;
-  helperlarniYop?(): void;
-  /** Opens the muxer and `soni` helpers for a video made in segments (those started ahead first). */
+  /** Opens the muxer and `soni` helpers for a video made in segments. */
   segmentOutput?(
     nomzod: VideoCandidate,
     s: ExportSettings,

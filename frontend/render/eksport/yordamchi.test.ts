@@ -24,7 +24,7 @@ class FakeEncoder {
 afterEach(() => vi.unstubAllGlobals());
 
 describe('a helper worker', () => {
-  test('prepares on being started, before its configuration comes, and posts a run a second of video at a time', async () => {
+  test('posts a run a second of video at a time, the rest with its answer', async () => {
     vi.stubGlobal('VideoEncoder', FakeEncoder);
     const log: string[] = [];
     const p: HelperPlatform = {
@@ -44,9 +44,6 @@ describe('a helper worker', () => {
       onerror: null,
     };
     helper = runHelper({ postMessage: (x: HelperEvent) => queueMicrotask(() => w.onmessage?.({ data: x } as MessageEvent<HelperEvent>)) }, p);
-    helper({ tur: 'tayyorla', sozlama: s });
-    expect(log).toEqual(['tayyorla']);
-
     const encoder = helperEncoder(w, { tur: 'yordamchi', sozlama: s, config: { codec: 'avc1.640028', width: 64, height: 36, framerate: 30 }, kadrYoli: 'kanvas', rasmByudjeti: 1 });
     const qismlar: SegmentPart[] = [];
     const oxiri: EncodedSegment = await encoder.kodla(60, 135, (q) => void qismlar.push(q));
@@ -57,7 +54,6 @@ describe('a helper worker', () => {
     expect(qismlar[0].paketlar[0].kalit).toBe(true);
     expect(qismlar[0].decoderConfig?.codec).toBe('avc1.640028');
     expect(oxiri.oqilmadi).toEqual(['k2']);
-    // Prepared once, on being started.
     expect(log).toEqual(['tayyorla', 'drawer']);
     encoder.yop();
   });

@@ -9,7 +9,6 @@ import type { ExportSettings } from './turlar';
 
 /** From the export worker to a helper. */
 export type HelperMessage =
-  | { tur: 'tayyorla'; sozlama: ExportSettings }
   | { tur: 'yordamchi'; sozlama: ExportSettings; config: VideoEncoderConfig; kadrYoli: FrameRoute; rasmByudjeti: number }
   | { tur: 'bolak'; id: number; dan: number; gacha: number };
 
@@ -56,13 +55,11 @@ function copyBytes(manba: AllowSharedBufferSource): Uint8Array<ArrayBuffer> {
 /** Runs a helper in the worker `scope` until it is terminated. */
 export function runHelper(scope: { postMessage(x: HelperEvent, kochir: Transferable[]): void }, p: HelperPlatform) {
   let ish: Promise<{ kodla(dan: number, gacha: number, qism: (q: SegmentPart) => void): Promise<EncodedSegment> }> | null = null;
-  // The fonts and logo, loaded while the export worker still prepares the run's configuration.
-  let tayyor: Promise<void> | null = null;
   // Runs are done one after another, in the order they were asked for.
   let navbat: Promise<unknown> = Promise.resolve();
 
   async function open(s: ExportSettings, config: VideoEncoderConfig, kadrYoli: FrameRoute, rasmByudjeti: number) {
-    await (tayyor ?? p.tayyorla(s));
+    await p.tayyorla(s);
     const drawer = await p.drawer(s, rasmByudjeti);
     const yasovchi = p.frameMaker(drawer.canvas, kadrYoli);
     let paketlar: SegmentPacket[] = [];
@@ -120,12 +117,6 @@ export function runHelper(scope: { postMessage(x: HelperEvent, kochir: Transfera
   }
 
   return (xabar: HelperMessage) => {
-    if (xabar.tur === 'tayyorla') {
-      // Its first step is the AAC check, the helper's first media call; a failure is met again when it opens.
-      tayyor = p.tayyorla(xabar.sozlama);
-      tayyor.catch(() => undefined);
-      return;
-    }
     if (xabar.tur === 'yordamchi') {
       ish = open(xabar.sozlama, xabar.config, xabar.kadrYoli, xabar.rasmByudjeti);
       // A failure to open is answered with the first run.
