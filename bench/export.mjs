@@ -112,6 +112,9 @@ async function chromiumExport(manzil, entry, papka) {
     console.log(`${soniya} s, 1920x1080, 30 kadr/s (${r.kadrlar} kadr), ${r.eksport.kodek}, kadrlar: ${r.kadrYoli}, ${(r.eksport.baytlar / 1048576).toFixed(1)} MB`);
     qator('eksport (Chromium)', eksport, olchov.cores(r.eksportOxiri - r.eksport.sarfMs, r.eksportOxiri), `sahifa ${MiB(olchov.peak)}`);
     qator('faqat kodlash (Chromium)', r.kodlashMs / 1000, NaN);
+    // How long the progress stays at its first report (0 %), then each report as seconds@percent.
+    const nol = r.jarayon.find(([, kadr]) => kadr > 0);
+    console.log(`  0 %: ${nol ? (nol[0] / 1000).toFixed(1) : '?'} s; ${r.jarayon.map(([ms, kadr]) => `${(ms / 1000).toFixed(1)}@${Math.round((kadr / r.kadrlar) * 100)}`).join(' ')}`);
     console.log(`  ${colourLevels(path.join(papka, 'eksport', 'olchov.mp4'), ranglar)}`);
   } finally {
     await brauzer.close();
@@ -161,6 +164,8 @@ async function webkitExport(manzil, entry, papka, glKanvas = false) {
   }
   const ms = Number(natija.m[1]);
   qator(glKanvas ? 'eksport (WebKitGTK, GL kanvas)' : 'eksport (WebKitGTK)', ms / 1000, olchov.cores(natija.oxiri - ms, natija.oxiri), `sahifa ${MiB(olchov.peak)}`);
+  const nol = /\| 0%=(\d+) \|/.exec(natija.m[0])?.[1];
+  console.log(`  0 %: ${nol ? (Number(nol) / 1000).toFixed(1) : '?'} s`);
   const fayl = /Tayyor: (.+?) \|/.exec(natija.m[0])?.[1];
   if (fayl) console.log(`  ${describeVideo(fayl)}\n  ${colourLevels(fayl, ranglar)}`);
 }

@@ -73,8 +73,10 @@ STEP = """(() => {
     s.vaqt = vaqt.textContent; s.bosh = performance.now(); tugma.click(); s.bosqich = 'eksport'; return '';
   }
   if (s.bosqich === 'eksport') {
-    const tayyor = q('tayyor'), xato = q('xato');
-    if (tayyor) return 'natija ' + tayyor.textContent + ' | ' + s.vaqt + ' | ' + Math.round(performance.now() - s.bosh) + ' ms';
+    const tayyor = q('tayyor'), xato = q('xato'), holat = q('holat');
+    // When the progress first leaves nought per cent.
+    if (s.nol === undefined && holat && /^[1-9]\d*%%/.test(holat.textContent)) s.nol = Math.round(performance.now() - s.bosh);
+    if (tayyor) return 'natija ' + tayyor.textContent + ' | ' + s.vaqt + ' | 0%%=' + s.nol + ' | ' + Math.round(performance.now() - s.bosh) + ' ms';
     if (xato) return 'xato ' + xato.textContent + ' | ' + s.vaqt + ' | ' + Math.round(performance.now() - s.bosh) + ' ms';
     return '';
   }

@@ -1,9 +1,10 @@
+import fc from 'fast-check';
 import { describe, expect, test } from 'vitest';
 import type { AudioLayer } from '../reja/turlar';
 import { AudioMixer } from './aralash';
 import { encodeVideo, mixAhead, planSegments } from './bolaklar';
 import { runExportJob, type JobPlatform } from './ishchi';
-import type { EncodedSegment, SegmentPacket } from './kodlash';
+import type { EncodedSegment, SegmentPacket, SegmentPart } from './kodlash';
 import type { ExportSettings, ExportWorkerEvent } from './turlar';
 import { PageRequests } from './yozuvchi';
 
@@ -170,6 +171,100 @@ describe('a video made in segments', () => {
       { dan: 0, gacha: 120 },
       { dan: 120, gacha: 240 },
     ]);
+  });
+});
+
+describe('progress of a video made in segments', () => {
+  interface Job {
+    dan: number;
+    gacha: number;
+    /** Frames posted so far. */
+    yuborilgan: number;
+    /** Packets kept for the answer when the muxer takes no early packets. */
+    ushlangan: SegmentPacket[];
+    qism?: (q: SegmentPart) => void;
+    tayyor: (b: EncodedSegment) => void;
+  }
+  const packets = (dan: number, gacha: number): SegmentPacket[] =>
+    Array.from({ length: gacha - dan }, (_, i) => ({
+      data: Uint8Array.of(0, 0, 0, 1, 0x65, (dan + i) & 0xff) as Uint8Array<ArrayBuffer>,
+      timestamp: Math.round(((dan + i) * 1e6) / 30),
+      duration: 33_333,
+      kalit: i === 0,
+    }));
+  const settle = () => new Promise((f) => setTimeout(f, 0));
+
+  test('each second is reported once its frames are muxed, never before, however the helpers post their seconds', async () => {
+    await fc.assert(
+      fc.asyncProperty(
+        fc.integer({ min: 3, max: 16 }),
+        fc.integer({ min: 2, max: 4 }),
+        fc.array(fc.nat(), { minLength: 200, maxLength: 200 }),
+        async (soniyalar, soni, tanlov) => {
+          const fps = 30;
+          const jami = soniyalar * fps;
+          const ishlar: Job[] = [];
+          const muxlangan: number[] = [];
+          const hisobot: number[] = [];
+          const p: JobPlatform = {
+            ...fake().p,
+            helperCount: () => soni,
+            async segmentOutput(_nomzod, _s, _ovozBor, _yoz, _kadrlar, n) {
+              const helpers = Array.from({ length: n }, () => ({
+                kodla: (dan: number, gacha: number, qism?: (q: SegmentPart) => void) =>
+                  new Promise<EncodedSegment>((tayyor) => void ishlar.push({ dan, gacha, yuborilgan: 0, ushlangan: [], qism, tayyor })),
+                yop: () => undefined,
+              }));
+              const muxer = {
+                video: (paket: SegmentPacket) => void muxlangan.push(Math.round((paket.timestamp * 30) / 1e6)),
+                ovozKodla: () => undefined,
+                kut: async () => undefined,
+                xato: () => undefined,
+                tugat: async () => undefined,
+                bekor: async () => undefined,
+              };
+              return { helpers, muxer };
+            },
+          };
+          const send = (x: ExportWorkerEvent) => {
+            if (x.tur !== 'jarayon') return;
+            // Never ahead of the frames in the muxer.
+            expect(x.kadr).toBeLessThan(muxlangan.length);
+            hisobot.push(x.kadr);
+          };
+          const ish = encodeVideo('cpu', { ...base, jamiMs: soniyalar * 1000 }, p, send, async () => undefined);
+          ish.catch(() => undefined);
+          // Frames posted by the helpers so far, by index.
+          const yuborilgan = new Set<number>();
+          let qadam = 0;
+          for (;;) {
+            await settle();
+            // Everything posted that follows on from frame 0 is muxed, and each of its seconds reported.
+            let uzluksiz = 0;
+            while (yuborilgan.has(uzluksiz)) uzluksiz++;
+            expect(muxlangan.length).toBe(uzluksiz);
+            expect(hisobot).toEqual(Array.from({ length: Math.ceil(uzluksiz / fps) }, (_, i) => i * fps));
+            const ochiq = ishlar.filter((j) => j.yuborilgan < j.gacha - j.dan);
+            if (ochiq.length === 0) break;
+            // One helper posts its next second; the last one ends its run.
+            const j = ochiq[tanlov[qadam++ % tanlov.length] % ochiq.length];
+            const dan = j.dan + j.yuborilgan;
+            const gacha = Math.min(j.gacha, dan + fps);
+            const paketlar = packets(dan, gacha);
+            j.yuborilgan += gacha - dan;
+            for (let m = dan; m < gacha; m++) yuborilgan.add(m);
+            const oxiri = gacha === j.gacha;
+            if (oxiri) j.tayyor({ paketlar: [...j.ushlangan, ...paketlar], decoderConfig: config(1), oqilmadi: [] });
+            else if (j.qism) j.qism({ paketlar, decoderConfig: config(1) });
+            else j.ushlangan.push(...paketlar);
+          }
+          await ish;
+          // Each packet once, in order.
+          expect(muxlangan).toEqual(Array.from({ length: jami }, (_, n) => n));
+        },
+      ),
+      { numRuns: 60 },
+    );
   });
 });
 

@@ -1,10 +1,11 @@
 // A whole video made in segments: the key frames every two seconds cut it into runs that decode on
 // their own, so several helpers (each with its own canvas and encoder) draw and encode runs side by
-// side while this one muxer takes them strictly in order, mixes the one sound stream ahead of the
-// pictures and reports progress once what is reported has reached the muxer.
+// side while this one muxer takes them strictly in order (each run's packets as they come, about a
+// second at a time), mixes the one sound stream ahead of the pictures and reports each second once
+// its frames have reached the muxer.
 import { AudioMixer, UnreadableSoundLayer } from './aralash';
 import { frameCount, noConfigText } from './kodek';
-import { encodeWithPath, errorMessage, findConfig, untilEnd, type EncodedSegment, type ExportPlatform, type PathResult, type SegmentEncoder } from './kodlash';
+import { encodeWithPath, errorMessage, findConfig, untilEnd, type EncodedSegment, type ExportPlatform, type PathResult, type SegmentEncoder, type SegmentPart } from './kodlash';
 import { nalLengthSize, withParameterSets } from './rang';
 import type { EncoderPath, ExportSettings, ExportWorkerEvent } from './turlar';
 
@@ -99,8 +100,8 @@ export async function encodeInSegments(
   let chiqish: Awaited<ReturnType<NonNullable<ExportPlatform['segmentOutput']>>> | null = null;
   let mixer: AudioMixer | null = null;
   const oqilmadi = new Set<string>();
-  // Runs done but not yet muxed, by index; and who waits for what.
-  const tayyor = new Map<number, EncodedSegment>();
+  // Runs handed out but not yet muxed, by index (their packets so far, and their end); and who waits for what.
+  const tayyor = new Map<number, { qismlar: SegmentPart[]; oxiri: EncodedSegment | null }>();
   let keyingi = 0;
   let muxlangan = 0;
   let toxtadi = false;
@@ -128,9 +129,13 @@ export async function encodeInSegments(
           continue;
         }
         const k = keyingi++;
+        const holat: { qismlar: SegmentPart[]; oxiri: EncodedSegment | null } = { qismlar: [], oxiri: null };
+        tayyor.set(k, holat);
         try {
-          const natija = await helper.kodla(bolaklar[k].dan, bolaklar[k].gacha);
-          tayyor.set(k, natija);
+          holat.oxiri = await helper.kodla(bolaklar[k].dan, bolaklar[k].gacha, (q) => {
+            holat.qismlar.push(q);
+            uygotMuxer?.();
+          });
         } catch (xato) {
           if (!xatoBor) {
             xatoBor = { xato };
@@ -145,42 +150,54 @@ export async function encodeInSegments(
 
     let tavsif: AllowSharedBufferSource | undefined;
     let blok = 0;
+    // The next whole second of video to report.
+    let soniya = 0;
     for (let k = 0; k < bolaklar.length; k++) {
-      while (!tayyor.has(k) && !xatoBor) await new Promise<void>((f) => (uygotMuxer = f));
-      uygotMuxer = null;
-      if (xatoBor) throw (xatoBor as { xato: unknown }).xato;
-      const bolak = tayyor.get(k)!;
-      tayyor.delete(k);
       const { dan, gacha } = bolaklar[k];
-      n = dan;
-      const oxirgiT = ((gacha - 1) * 1000) / fps;
-      while (ovozlar && oxirgiT >= blok) {
-        muxer.ovozKodla(untilEnd(await ovozlar.olish(), blok, videoOxiri), Math.round(blok * 1000));
-        blok += 1000;
-      }
-      const dc = bolak.decoderConfig;
-      const ozgacha = k > 0 && dc?.description !== undefined && !sameBytes(dc.description, tavsif);
-      for (const [i, paket] of bolak.paketlar.entries()) {
-        if (k === 0 && i === 0) {
-          tavsif = dc?.description;
-          muxer.video(paket, dc ?? undefined);
+      // Packets of this run muxed so far.
+      let olingan = 0;
+      for (;;) {
+        if (xatoBor) throw (xatoBor as { xato: unknown }).xato;
+        const holat = tayyor.get(k);
+        let qism: SegmentPart | undefined = holat?.qismlar.shift();
+        const oxirgi = qism === undefined && holat?.oxiri != null;
+        if (oxirgi) qism = holat!.oxiri!;
+        if (qism === undefined) {
+          await new Promise<void>((f) => (uygotMuxer = f));
+          uygotMuxer = null;
           continue;
         }
-        if (ozgacha && paket.kalit) {
-          const avcc = bytesOf(dc!.description!);
-          const data = withParameterSets(paket.data, avcc, nalLengthSize(avcc));
-          if (!data) throw new Error("kodlovchi parametrlari o'qilmadi");
-          muxer.video({ ...paket, data: data as Uint8Array<ArrayBuffer> }, undefined);
-          continue;
+        n = dan + olingan;
+        const oxirgiT = ((Math.min(gacha, dan + olingan + qism.paketlar.length) - 1) * 1000) / fps;
+        while (ovozlar && qism.paketlar.length > 0 && oxirgiT >= blok) {
+          muxer.ovozKodla(untilEnd(await ovozlar.olish(), blok, videoOxiri), Math.round(blok * 1000));
+          blok += 1000;
         }
-        muxer.video(paket, undefined);
+        const dc = qism.decoderConfig;
+        for (const paket of qism.paketlar) {
+          if (k === 0 && olingan === 0) {
+            tavsif = dc?.description;
+            muxer.video(paket, dc ?? undefined);
+          } else if (k > 0 && paket.kalit && dc?.description !== undefined && !sameBytes(dc.description, tavsif)) {
+            // This run's helper encoder chose other parameter sets than the first run's.
+            const avcc = bytesOf(dc.description);
+            const data = withParameterSets(paket.data, avcc, nalLengthSize(avcc));
+            if (!data) throw new Error("kodlovchi parametrlari o'qilmadi");
+            muxer.video({ ...paket, data: data as Uint8Array<ArrayBuffer> }, undefined);
+          } else muxer.video(paket, undefined);
+          olingan++;
+        }
+        await muxer.kut();
+        if (muxer.xato() !== undefined) throw muxer.xato();
+        // Frames [0, dan + olingan) are in the muxer.
+        for (; soniya < Math.min(gacha, dan + olingan); soniya += fps) send({ tur: 'jarayon', kadr: soniya, jami });
+        if (!oxirgi) continue;
+        for (const id of holat!.oxiri!.oqilmadi) oqilmadi.add(id);
+        break;
       }
-      for (const id of bolak.oqilmadi) oqilmadi.add(id);
-      await muxer.kut();
-      if (muxer.xato() !== undefined) throw muxer.xato();
+      tayyor.delete(k);
       muxlangan = k + 1;
       uygotHelperlar();
-      for (let m = dan; m < gacha; m++) if (m % fps === 0) send({ tur: 'jarayon', kadr: m, jami });
     }
     helperlarniYop();
     await Promise.all(ishchilar);

@@ -44,18 +44,25 @@ export interface SegmentPacket {
   kalit: boolean;
 }
 
-/** A run of frames between two key frames, drawn and encoded by one helper, in decode order. */
-export interface EncodedSegment {
+/** Packets of a run that are ready, in decode order, with the helper encoder's decoder configuration so far. */
+export interface SegmentPart {
   paketlar: SegmentPacket[];
   /** The helper encoder's own decoder configuration (its parameter sets). */
   decoderConfig: VideoDecoderConfig | null;
+}
+
+/** The rest of a run of frames between two key frames, drawn and encoded by one helper, in decode order. */
+export interface EncodedSegment extends SegmentPart {
   oqilmadi: string[];
 }
 
 /** A helper with its own canvas and encoder that draws and encodes whole segments. */
 export interface SegmentEncoder {
-  /** Frames [dan, gacha); a failure may name the frame it was making in a `kadr` field. */
-  kodla(dan: number, gacha: number): Promise<EncodedSegment>;
+  /**
+   * Frames [dan, gacha); a failure may name the frame it was making in a `kadr` field. Packets may
+   * come early through `qism` (about a second of video each); the answer holds those that did not.
+   */
+  kodla(dan: number, gacha: number, qism?: (q: SegmentPart) => void): Promise<EncodedSegment>;
   yop(): void;
 }
 

@@ -1,10 +1,10 @@
 // The helpers of a video made in segments. A helper is another instance of the export worker: told
 // the settings, the encoder configuration and how frames are made, it draws and encodes each run
-// of frames it is given with its own canvas and encoder, and answers with the run's packets. The
-// export worker's side wraps each helper as a SegmentEncoder.
+// of frames it is given with its own canvas and encoder, and posts the run's packets a second of
+// video at a time. The export worker's side wraps each helper as a SegmentEncoder.
 import type { FrameRoute } from './diapazon';
 import { frameTiming, isKeyFrame } from './kodek';
-import { errorMessage, type EncodedSegment, type FrameDrawer, type SegmentEncoder, type SegmentPacket } from './kodlash';
+import { errorMessage, type EncodedSegment, type FrameDrawer, type SegmentEncoder, type SegmentPacket, type SegmentPart } from './kodlash';
 import type { ExportSettings } from './turlar';
 
 /** From the export worker to a helper. */
@@ -13,7 +13,10 @@ export type HelperMessage =
   | { tur: 'bolak'; id: number; dan: number; gacha: number };
 
 /** From a helper to the export worker. */
-export type HelperEvent = { tur: 'bolak'; id: number; bolak: EncodedSegment } | { tur: 'bolakXato'; id: number; matn: string; kadr: number };
+export type HelperEvent =
+  | { tur: 'qism'; id: number; qism: SegmentPart }
+  | { tur: 'bolak'; id: number; bolak: EncodedSegment }
+  | { tur: 'bolakXato'; id: number; matn: string; kadr: number };
 
 /**
  * At most this many frames wait in a helper's encoder. Each waiting frame holds a whole picture; the
@@ -51,7 +54,7 @@ function copyBytes(manba: AllowSharedBufferSource): Uint8Array<ArrayBuffer> {
 
 /** Runs a helper in the worker `scope` until it is terminated. */
 export function runHelper(scope: { postMessage(x: HelperEvent, kochir: Transferable[]): void }, p: HelperPlatform) {
-  let ish: Promise<{ kodla(dan: number, gacha: number): Promise<EncodedSegment> }> | null = null;
+  let ish: Promise<{ kodla(dan: number, gacha: number, qism: (q: SegmentPart) => void): Promise<EncodedSegment> }> | null = null;
   // Runs are done one after another, in the order they were asked for.
   let navbat: Promise<unknown> = Promise.resolve();
 
@@ -80,7 +83,7 @@ export function runHelper(scope: { postMessage(x: HelperEvent, kochir: Transfera
     kodlovchi.configure(config);
     const fps = config.framerate ?? s.fps;
     return {
-      async kodla(dan: number, gacha: number): Promise<EncodedSegment> {
+      async kodla(dan: number, gacha: number, qism: (q: SegmentPart) => void): Promise<EncodedSegment> {
         let n = dan;
         try {
           for (; n < gacha; n++) {
@@ -94,6 +97,11 @@ export function runHelper(scope: { postMessage(x: HelperEvent, kochir: Transfera
             }
             while (kodlovchi.encodeQueueSize > encoderQueue && xato === undefined) await new Promise<void>((f) => dequeue.push(f));
             if (xato !== undefined) throw xato;
+            // The packets so far go out after every second of video drawn.
+            if ((n + 1 - dan) % fps === 0 && n + 1 < gacha && paketlar.length > 0) {
+              qism({ paketlar, decoderConfig });
+              paketlar = [];
+            }
           }
           n = gacha - 1;
           await kodlovchi.flush();
@@ -119,7 +127,7 @@ export function runHelper(scope: { postMessage(x: HelperEvent, kochir: Transfera
     navbat = navbat.then(async () => {
       try {
         if (!ish) throw new Error('yordamchi ochilmagan');
-        const bolak = await (await ish).kodla(dan, gacha);
+        const bolak = await (await ish).kodla(dan, gacha, (q) => scope.postMessage({ tur: 'qism', id, qism: q }, q.paketlar.map((p) => p.data.buffer)));
         // The packets' buffers are handed over; the small decoder configuration, kept for the
         // runs that follow, is copied.
         scope.postMessage({ tur: 'bolak', id, bolak }, bolak.paketlar.map((p) => p.data.buffer));
@@ -143,7 +151,7 @@ export interface HelperWorker {
 export function helperEncoder(w: HelperWorker, ochish: Extract<HelperMessage, { tur: 'yordamchi' }>): SegmentEncoder {
   let keyingi = 0;
   let yopildi = false;
-  const kutayotgan = new Map<number, { tayyor: (b: EncodedSegment) => void; rad: (e: unknown) => void; dan: number }>();
+  const kutayotgan = new Map<number, { tayyor: (b: EncodedSegment) => void; rad: (e: unknown) => void; qism?: (q: SegmentPart) => void; dan: number }>();
   const hammasiRad = (matn: string) => {
     for (const [id, k] of kutayotgan) {
       kutayotgan.delete(id);
@@ -153,6 +161,10 @@ export function helperEncoder(w: HelperWorker, ochish: Extract<HelperMessage, { 
   w.onmessage = ({ data: x }) => {
     const k = kutayotgan.get(x.id);
     if (!k) return;
+    if (x.tur === 'qism') {
+      k.qism?.(x.qism);
+      return;
+    }
     kutayotgan.delete(x.id);
     if (x.tur === 'bolak') k.tayyor(x.bolak);
     else k.rad(Object.assign(new Error(x.matn), { kadr: x.kadr }));
@@ -163,11 +175,11 @@ export function helperEncoder(w: HelperWorker, ochish: Extract<HelperMessage, { 
   };
   w.postMessage(ochish);
   return {
-    kodla(dan, gacha) {
+    kodla(dan, gacha, qism) {
       if (yopildi) return Promise.reject(new Error("eksport yordamchisi to'xtadi"));
       const id = keyingi++;
       return new Promise<EncodedSegment>((tayyor, rad) => {
-        kutayotgan.set(id, { tayyor, rad, dan });
+        kutayotgan.set(id, { tayyor, rad, qism, dan });
         w.postMessage({ tur: 'bolak', id, dan, gacha });
       });
     },

@@ -48,6 +48,8 @@ interface Measured {
   eksportOxiri: number;
   kodlashMs: number;
   kadrYoli: string;
+  /** Each progress report: ms since the export started, and the frame reported. */
+  jarayon: [number, number][];
 }
 
 /** Draws the plan's frame at t into the canvas, as the export worker does. */
@@ -140,7 +142,11 @@ globalThis.eksportSinovi = {
     const { eni, boyi } = getFrameSize(qisqa, loyiha.nisbat);
     const reja = buildRenderPlan(loyiha, resolve, toMediaUrl, label);
     const ovoz = buildAudioPlan(loyiha, resolve, toMediaUrl);
-    const eksport = await runExport(`${papka}/eksport/olchov.mp4`, { eni, boyi, fps, jamiMs, kodlash: 'cpu', reja, ovoz, suv: null, yollar: [] }, () => undefined);
+    const jarayon: [number, number][] = [];
+    const boshi = performance.now();
+    const eksport = await runExport(`${papka}/eksport/olchov.mp4`, { eni, boyi, fps, jamiMs, kodlash: 'cpu', reja, ovoz, suv: null, yollar: [] }, (x) => {
+      if (x.tur === 'jarayon') jarayon.push([Math.round(performance.now() - boshi), x.kadr]);
+    });
     const eksportOxiri = Date.now();
 
     const [nomzod] = videoCandidates('cpu', eni, boyi, fps);
@@ -173,6 +179,6 @@ globalThis.eksportSinovi = {
     kodlovchi.close();
     for (const k of namunalar) k.close();
     if (xato !== null) throw xato;
-    return { jamiMs, kadrlar, eksport, eksportOxiri, kodlashMs, kadrYoli };
+    return { jamiMs, kadrlar, eksport, eksportOxiri, kodlashMs, kadrYoli, jarayon };
   },
 };
