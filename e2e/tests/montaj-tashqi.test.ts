@@ -100,6 +100,8 @@ test('a write that lands after the card read the project and before the editor o
   });
   await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
   await expect(page.locator('.m-nom')).toHaveText('Ochilayotganda');
+  // The editor edits once the host has given it the project's hold.
+  await expect(page.locator('[data-montaj]')).toHaveAttribute('data-tutish', 'tutadi', { timeout: 15_000 });
   const magnit = (await stored(papka)).magnit;
   await page.keyboard.press('m');
   await expect.poll(async () => (await stored(papka)).magnit, { timeout: 10_000 }).toBe(!magnit);
