@@ -2,9 +2,10 @@
 // read-only and follows the holder's writes; it takes the hold over with one click (the holder writes
 // what it has first, the field being typed too), and edits by itself once the holder's page goes.
 import type { Page } from '@playwright/test';
-import { readFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { expect, test, type Lumivar } from './lumivar';
+import { expect, startLumivar, test, type Lumivar } from './lumivar';
 import { openSample } from './montajOch';
 import { openReturning, quietServices } from './qobiq-sahifa';
 
@@ -134,6 +135,60 @@ test("closing the holder's tab frees the hold: the other page edits within a few
   await b.locator('[data-klip="k3"]').click();
   await b.keyboard.press('Delete');
   await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k2@15']);
+});
+
+test("a crashed holder's page frees the hold: the other page edits within a few seconds", async ({ lumivar, page }) => {
+  test.setTimeout(120_000);
+  const { papka, b } = await openTwo(lumivar, page, ['S001', 'S002', 'S003']);
+  const oldin = await storedText(papka);
+  // The holder's renderer dies without a word to the program: only its socket closes.
+  await page.goto('chrome://crash').catch(() => undefined);
+  await holds(b);
+  expect(await storedText(papka)).toBe(oldin);
+  await b.locator('[data-klip="k3"]').click();
+  await b.keyboard.press('Delete');
+  await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k1@0', 'k2@15']);
+});
+
+test('an editor in a second copy of the program on the same home is read-only until the first copy goes, then edits by itself', async ({ browser }) => {
+  test.setTimeout(180_000);
+  const home = await mkdtemp(path.join(tmpdir(), 'lumivar-tutish-'));
+  const birinchi = await startLumivar({ ...quietServices, home });
+  try {
+    const page = await browser.newPage();
+    const papka = await openSample(birinchi, page, 'qorongi', (l) => {
+      l.magnit = true;
+      l.kliplar = ['S001', 'S002'].map((sahnaId, i) => ({ id: `k${i + 1}`, yolakId: 'y-video', turi: 'rasm', boshlanish: i * 15000, davomiylik: 15000, manba: { tur: 'sahna', sahnaId } }));
+      l.keyingiId = 10;
+    });
+    await holds(page);
+    const ikkinchi = await startLumivar({ ...quietServices, home });
+    try {
+      const b = await browser.newPage();
+      await openReturning(b, ikkinchi.manzil);
+      await b.locator(`[data-songgi="${papka}"]`).click();
+      await b.locator(`[data-ochilgan-loyiha="${papka}"] [data-montaj-och]`).click();
+      await readOnly(b);
+      await expect(b.locator('[data-tutish-chizigi]')).toContainText("Bu loyiha dasturning boshqa nusxasida tahrirlanmoqda: bu yerda faqat ko'rish mumkin.");
+      const oldin = await storedText(papka);
+      await b.locator('[data-klip="k2"]').click();
+      await b.keyboard.press('Delete');
+      await pastAutosave(b);
+      expect(await storedText(papka)).toBe(oldin);
+
+      // The first copy ends: the second one holds the project without a click and edits it.
+      await birinchi.stop();
+      await holds(b);
+      await b.locator('[data-klip="k2"]').click();
+      await b.keyboard.press('Delete');
+      await expect.poll(() => track(papka), { timeout: 10_000 }).toEqual(['k1@0']);
+    } finally {
+      await ikkinchi.stop();
+    }
+  } finally {
+    await birinchi.stop();
+    await rm(home, { recursive: true, force: true });
+  }
 });
 
 // The cases two editing pages once ended apart, attempted again: the second page's part does nothing,
