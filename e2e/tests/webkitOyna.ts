@@ -106,14 +106,19 @@ ${keyingi}
 })()`;
 }
 
-/** Like `openProjectSteps`, and then into the montage editor: `keyingi` first sees `bosqich` "montaj". */
+/** Like `openProjectSteps`, and then into the montage editor: `keyingi` first sees `bosqich` "montaj" once the editor holds the project. */
 export function openEditorSteps(papka: string, saqlangan: Record<string, string>, keyingi: string): string {
   return openProjectSteps(
     papka,
     saqlangan,
     `  if (s.bosqich === 'ochildi') {
     const m = q('[data-ochilgan-loyiha="' + CSS.escape(papka) + '"] [data-montaj-och]');
-    if (m) { m.click(); s.bosqich = 'montaj'; }
+    if (m) { m.click(); s.bosqich = 'montajKut'; }
+    return '';
+  }
+  // The editor edits once the program has given it the project's hold.
+  if (s.bosqich === 'montajKut') {
+    if (q('[data-montaj][data-tutish="tutadi"]')) s.bosqich = 'montaj';
     return '';
   }
 ${keyingi}`,
