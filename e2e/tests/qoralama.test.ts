@@ -253,6 +253,41 @@ test('the SEO opening typed in the publishing window is kept in seo.json and seo
   await expect(page.locator('[data-qoralama]')).toHaveCount(0);
 });
 
+test('the thumbnail text typed in the publishing window is kept in prevyu.json when the page is reloaded 30 ms later', async ({ lumivar, page }) => {
+  const papka = await openSample(lumivar, page);
+  await page.locator('[data-koproq]').click();
+  await page.locator('[data-nashr-och]').click();
+  await page.locator('[data-nashr-tab="prevyu"]').click();
+  await typeAndReload(page, page.locator('[data-prevyu-matn]'), 'TUNGI SIR');
+  const file = path.join(papka, 'prevyu', 'prevyu.json');
+  await expect.poll(async () => {
+    const d = await readIfAny(file);
+    return d?.variantlar?.[d.tanlangan]?.matn;
+  }).toBe('TUNGI SIR');
+  await openSeo(page, papka);
+  await page.locator('[data-nashr-tab="prevyu"]').click();
+  await expect(page.locator('[data-prevyu-matn]')).toHaveValue('TUNGI SIR');
+  await expect(page.locator('[data-qoralama]')).toHaveCount(0);
+});
+
+test("a channel picked on a large project's card is kept when the page is reloaded at once", async ({ lumivar, page }) => {
+  expect((await lumivar.invoke('kanallar_yoz', { malumot: { versiya: 4, kanallar: [{ id: 'k-tun', nom: 'Tun kanali', til: 'uz' }] } })).status).toBe(200);
+  const papka = path.join(lumivar.home, 'Loyihalar', 'Katta');
+  await mkdir(papka, { recursive: true });
+  const doc = projectDoc('Katta', { yolaklar: [track('y-video', 'video', 'Video')] });
+  padded(2048)(doc as Record<string, unknown>);
+  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(doc));
+  await openProject(lumivar, page, papka, 'Katta');
+  const card = page.locator(`[data-ochilgan-loyiha="${papka}"]`);
+  await expect(card.locator('[data-kanal-tanla] option[value="k-tun"]')).toHaveCount(1);
+  await card.locator('[data-kanal-tanla]').selectOption('k-tun');
+  await page.reload();
+  await expect.poll(async () => (await readJson(path.join(papka, 'loyiha.json'))).kanalId, { timeout: 10_000 }).toBe('k-tun');
+  await page.locator(`[data-songgi="${papka}"]`).click();
+  await expect(card.locator('[data-kanal-tanla]')).toHaveValue('k-tun');
+  await expect(page.locator('[data-qoralama]')).toHaveCount(0);
+});
+
 test('an AI setting typed on the settings page, not yet saved, is kept when the page is reloaded 30 ms later', async ({ lumivar: program, page }) => {
   await openSettings(page, program.manzil);
   const kartasi = page.locator('[data-ai-sozlamalar]');

@@ -20,6 +20,8 @@ import { ModalDialog } from '../ui/ModalDialog';
 import { useBusyAction } from '../ui/useBusyAction';
 import { useEscapeKey } from '../ui/useEscapeKey';
 import { useTirik } from '../ui/useTirik';
+import { keepUntilLanded } from '../ui/yopilishdaSaqlash';
+import { putImageMethodDraft } from './kartaQoralama';
 import {
   assignOwnFiles,
   chooseImageMethod,
@@ -88,7 +90,7 @@ export function ImagesStepScreen({ papka, loyiha, usul = null, navbatOch, keying
 
   const usulTanla = (m: ImageMethodId) => {
     setTanlangan(m);
-    void chooseImageMethod(papka, m).catch((x) => tirik.current && setXato(errorText(x)));
+    void keepUntilLanded(chooseImageMethod(papka, m), () => putImageMethodDraft(papka, m)).catch((x) => tirik.current && setXato(errorText(x)));
   };
 
   const ozFayllar = () =>

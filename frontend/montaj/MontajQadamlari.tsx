@@ -2,6 +2,8 @@
 // to do there, the button that opens its window, and skipping (stored in `montaj-qadam.json`).
 import { useState, type ReactElement } from 'react';
 import { changeMontageSteps } from '../loyihaOchish/holat';
+import { putMontageStepsDraft } from '../loyihaOchish/kartaQoralama';
+import { keepUntilLanded } from '../ui/yopilishdaSaqlash';
 import { useProjectStatus } from '../loyihaOchish/yolXaritasi';
 import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project/turlar';
@@ -21,7 +23,7 @@ export function MontageSubSteps(p: { papka: string; loyiha: ProjectDoc; och: Sub
   const ozgartir = async (f: (h: MontageStepsDoc) => MontageStepsDoc) => {
     setBand(true);
     try {
-      await changeMontageSteps(p.papka, f);
+      await keepUntilLanded(changeMontageSteps(p.papka, f), () => putMontageStepsDraft(p.papka, fayl, f(fayl)));
       setYangilash((n) => n + 1);
     } catch (x) {
       p.xato(errorText(x));

@@ -1,12 +1,14 @@
 // The thumbnail document of the open project: read from `prevyu.json`, edited as a function of the
 // document as it is when the edit lands (an AI answer or a picked file arrives after a wait), and
 // written a moment after each change.
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { errorText } from '../kopruk/buyruqlar';
 import { invokePrevyuOqi, invokePrevyuYoz } from '../kopruk/buyruqlar/ssenariy';
 import { uiText } from '../matnlar';
+import { useCloseFlush } from '../ui/yopilishdaSaqlash';
 import { useTirik } from '../ui/useTirik';
 import { emptyThumbDoc, parseThumbDoc, thumbDocForSave, updateChosenVariant, type Format, type ThumbDoc, type ThumbVariant } from './muqova';
+import { putThumbDraft } from './prevyuQoralama';
 import { useDelayedSave } from './useKechikibSaqla';
 
 export type ThumbDocState = 'yuklanmoqda' | 'tayyor' | 'buzuq' | 'yangiroq';
@@ -25,12 +27,17 @@ export function useThumbDoc(papka: string, format: Format, saqlashXato: (matn: s
   const [holat, setHolat] = useState<ThumbDocState>('yuklanmoqda');
   const [doc, setDoc] = useState<ThumbDoc>(() => emptyThumbDoc(format));
   const [ozgargan, setOzgargan] = useState(false);
+  // The document on the screen and the one last read or written, for a page that goes unwritten.
+  const docRef = useRef(doc);
+  const asosRef = useRef<ThumbDoc | null>(null);
 
   useEffect(() => {
     invokePrevyuOqi(papka, 'prevyu.json').then(
       (matn) => {
         if (!tirik.current) return;
         const r = parseThumbDoc(matn, format);
+        docRef.current = r.hujjat;
+        asosRef.current = r.hujjat;
         setDoc(r.hujjat);
         setHolat(r.holat === 'yoq' ? 'tayyor' : r.holat);
       },
@@ -41,16 +48,26 @@ export function useThumbDoc(papka: string, format: Format, saqlashXato: (matn: s
   const saqla = async (d: ThumbDoc): Promise<boolean> => {
     try {
       await invokePrevyuYoz(papka, 'prevyu.json', JSON.stringify(thumbDocForSave(d), null, 2));
+      asosRef.current = d;
       return true;
     } catch (e) {
       if (tirik.current) saqlashXato(uiText('prevyu.saqlashXato', { xato: errorText(e) }));
       return false;
     }
   };
-  useDelayedSave(doc, ozgargan && (holat === 'tayyor' || holat === 'buzuq'), saqla);
+  const yoziladi = holat === 'tayyor' || holat === 'buzuq';
+  useDelayedSave(doc, ozgargan && yoziladi, saqla);
+  useCloseFlush(
+    () => undefined,
+    () => {
+      const asos = asosRef.current;
+      if (yoziladi && asos !== null && docRef.current !== asos) putThumbDraft(papka, format, asos, docRef.current);
+    },
+  );
 
   const ozgar = (f: (d: ThumbDoc) => ThumbDoc) => {
-    setDoc(f);
+    docRef.current = f(docRef.current);
+    setDoc(docRef.current);
     setOzgargan(true);
   };
   return { holat, doc, ozgar, tahrir: (patch) => ozgar((d) => updateChosenVariant(d, patch)) };

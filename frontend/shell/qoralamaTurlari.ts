@@ -10,6 +10,8 @@ const kinds: Record<DraftTur, () => Promise<DraftKind | LaidDraftKind>> = {
   kutubxona: () => import('../kutubxona-ekran/qoralama').then((m) => m.libraryDraftKind),
   'ai-sozlama': () => import('../ai/sozlamaYozuv').then((m) => m.aiSettingsDraftKind),
   seo: () => import('../nashr/seoQoralama').then((m) => m.seoDraftKind),
+  prevyu: () => import('../nashr/prevyuQoralama').then((m) => m.thumbDraftKind),
+  'ish-hujjat': () => import('../loyihaOchish/kartaQoralama').then((m) => m.workDocDraftKind),
 };
 
 /** The kind of a draft; null for one this program does not know. */

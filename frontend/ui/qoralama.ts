@@ -13,7 +13,7 @@ export const draftPrefix = 'lumivar.qoralama.';
 export const draftAttempts = 3;
 
 /** The kinds of documents whose drafts are kept; each has its write in the page's table of kinds. */
-export type DraftTur = 'loyiha' | 'ssenariy' | 'quiz' | 'olcham' | 'kutubxona' | 'ai-sozlama' | 'seo';
+export type DraftTur = 'loyiha' | 'ssenariy' | 'quiz' | 'olcham' | 'kutubxona' | 'ai-sozlama' | 'seo' | 'prevyu' | 'ish-hujjat';
 
 /** A document's name in the line: its project folder's name and its file. */
 export function draftDocumentName(papka: string, fayl: string): string {

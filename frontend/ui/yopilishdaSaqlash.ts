@@ -89,3 +89,17 @@ export function saveOnWindowClose(): void {
     void flushOpenScreens().finally(() => invokeCommand('oyna:yopishga_tayyor').catch(() => {}));
   }).catch(() => {});
 }
+
+/**
+ * Keeps `put` as the page's leave write until `write` settles: a change started and not landed when
+ * the page goes is put as a draft for the next page. A window that closes waits for the write.
+ */
+export function keepUntilLanded<T>(write: Promise<T>, put: LeaveWrite): Promise<T> {
+  const settled = write.then(
+    () => undefined,
+    () => undefined,
+  );
+  const off = registerCloseFlush(() => settled, put);
+  void settled.then(off);
+  return write;
+}

@@ -29,7 +29,8 @@ import type { QuizTypeId } from '../../../formatlar/quiz/turlar';
 import { createProject } from '../../../loyihaOchish/ochish';
 import { useKeyPresence } from '../../../ai/KalitlarKartasi';
 import { invokeStandartJoy } from '../../../kopruk/buyruqlar/loyiha';
-import { changeProject, watchProject } from '../../../project/yozuv';
+import { watchProject } from '../../../project/yozuv';
+import { changeFromCard } from '../../../loyihaOchish/kartaQoralama';
 import { invokeYordamchiOch } from '../../../kopruk/buyruqlar/rasmlar';
 import { allTemplates, readChannels, readStyles, readTemplates, styleCatalogue } from '../../../kutubxona';
 import { invokeAiSozlamaOqi, invokeKalitHolati } from '../../../kopruk/buyruqlar';
@@ -99,6 +100,9 @@ function ScreenFrame({ xato, children }: { xato: string | null; children: ReactN
 export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const { yangiVersiya, bolimgaOt, tolaEkran, ochiqOzgar } = p;
   const [karta, setKarta] = useState<OpenedProject | null>(null);
+  // The card as shown, for a change still being written when the page goes.
+  const kartaRef = useRef(karta);
+  kartaRef.current = karta;
   const [montaj, setMontaj] = useState<OpenEditor | null>(null);
   const [forma, setForma] = useState<NewProjectStart | null>(null);
   const { band, xato, setXato, run: ish } = useBusyAction();
@@ -401,7 +405,7 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
           ozgartir={(f) =>
             // The card's change is laid onto the project as it is (a script run may have written it
             // meanwhile); the card hears the written document below.
-            void ish(async () => void (await changeProject(karta.papka, f)))
+            void ish(async () => void (await changeFromCard(karta.papka, () => (kartaRef.current?.papka === karta.papka ? kartaRef.current.loyiha : karta.loyiha), f)))
           }
           oddiy={p.oddiy}
           orqaga={kartadanChiq}
