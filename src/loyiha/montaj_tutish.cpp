@@ -121,6 +121,14 @@ void TutishlarReyestri::tozala(const std::string& kalit) {
     if (it != loyihalar_.end() && !it->second.egasi && it->second.yozuvlar == 0) loyihalar_.erase(it);
 }
 
+// The holder asks again: over a live socket (a page that reconnected) the hold is bound to that one,
+// and a release pending from an earlier socket's close is off. Without a socket the binding stays.
+void TutishlarReyestri::qayta_bogla(Tutish& t, SoketId soket) {
+    if (soket == 0) return;
+    t.soket = soket;
+    t.qoyish.reset();
+}
+
 // The holder lets go: to the editor asking over when there is one (the program keeps the lock across
 // copies), else the project is free.
 void TutishlarReyestri::birak(const std::string& kalit, Loyiha& l, Olaylar& olaylar) {
@@ -145,6 +153,7 @@ Natija<TutishJavobi> TutishlarReyestri::tut(const std::string& kalit, const std:
         std::lock_guard lock(mu_);
         Loyiha& l = loyihalar_[kalit];
         if (l.egasi && l.egasi->tutuvchi == tutuvchi) {
+            qayta_bogla(*l.egasi, soket);
             javob = TutishJavobi{true, kalit, false, std::nullopt};
         } else if (l.egasi) {
             javob = TutishJavobi{false, kalit, false, l.egasi->tur};
@@ -206,6 +215,7 @@ Natija<std::variant<TutishJavobi, TutishlarReyestri::Kutish>> TutishlarReyestri:
         if (it != loyihalar_.end() && it->second.egasi) {
             Loyiha& l = it->second;
             if (l.egasi->tutuvchi == tutuvchi) {
+                qayta_bogla(*l.egasi, soket);
                 darhol = Javob(TutishJavobi{true, kalit, false, std::nullopt});
             } else if (l.egasi->tur == TutishTuri::ish || l.sorov) {
                 // A run is not asked, and one asker at a time waits.

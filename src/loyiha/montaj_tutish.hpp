@@ -143,6 +143,7 @@ private:
     };
     using Olaylar = std::vector<std::pair<std::string, json>>;
 
+    static void qayta_bogla(Tutish& t, SoketId soket);                 // the holder asks again
     void birak(const std::string& kalit, Loyiha& l, Olaylar& olaylar);  // the holder lets go
     void tozala(const std::string& kalit);
     std::optional<Soat::time_point> muddatlar(Olaylar& olaylar);  // due work; the next due time

@@ -173,6 +173,35 @@ TEST(MontajTutish, AClosedSocketsHoldGoesAfterItsLastWriteHasLanded) {
     EXPECT_EQ(r.egasi("k")->first, "muharrirC");
 }
 
+// A page whose socket was dropped and that asks again over its new one keeps its hold: the old
+// socket's close no longer lets it go. Asked again without a socket, the binding stays.
+TEST(MontajTutish, AHolderAskingAgainOverANewSocketKeepsItsHold) {
+    TutishSoati soat;
+    UmumiyTutishQulflari u;
+    TutishlarReyestri r(soat.fn(), std::make_unique<TutishQulfiDublyori>(u, 1), nullptr);
+    ASSERT_TRUE(tutish_javobi(r.tut("k", "muharrirA", TutishTuri::muharrir, 9)).tutdi);
+    r.soket_yopildi(9);
+    ASSERT_TRUE(tutish_javobi(r.tut("k", "muharrirA", TutishTuri::muharrir, 0)).tutdi);
+    EXPECT_EQ(r.boglanish("k"), (std::pair<SoketId, bool>{9, true}));
+    ASSERT_TRUE(tutish_javobi(r.tut("k", "muharrirA", TutishTuri::muharrir, 10)).tutdi);
+    EXPECT_EQ(r.boglanish("k"), (std::pair<SoketId, bool>{10, false}));
+    r.soket_yopildi(9);
+    soat.hozir += 10s;
+    r.vaqt_otdi();
+    EXPECT_EQ(r.egasi("k")->first, "muharrirA");
+
+    // The same through an ask over.
+    r.soket_yopildi(10);
+    auto j = r.ber("k", "muharrirA", 11);
+    ASSERT_TRUE(j);
+    ASSERT_TRUE(std::holds_alternative<TutishJavobi>(*j));
+    EXPECT_TRUE(std::get<TutishJavobi>(*j).tutdi);
+    EXPECT_EQ(r.boglanish("k"), (std::pair<SoketId, bool>{11, false}));
+    soat.hozir += 10s;
+    r.vaqt_otdi();
+    EXPECT_EQ(r.egasi("k")->first, "muharrirA");
+}
+
 // The rules as a model, on random sequences of takes, releases, asks, socket closes, writes and time
 // across two registries standing for two copies of the program.
 TEST(MontajTutish, RandomSequencesKeepOneHolderAndHandTheHoldOnAsTheRulesSay) {
@@ -187,17 +216,21 @@ TEST(MontajTutish, RandomSequencesKeepOneHolderAndHandTheHoldOnAsTheRulesSay) {
         std::vector<std::unique_ptr<TutishlarReyestri>> r;
         for (int i = 0; i < 2; ++i)
             r.push_back(std::make_unique<TutishlarReyestri>(soat.fn(), std::make_unique<TutishQulfiDublyori>(u, i), nullptr));
-        // Each id's socket (id index + 1), the registry it lives in (by parity), its waiting ask.
+        // Each id's socket (first id index + 1, a new one after a reconnect, 0 once its page went), the
+        // registry it lives in (by parity), its waiting ask.
+        std::vector<SoketId> soketi(idlar.size());
+        for (std::size_t i = 0; i < idlar.size(); ++i) soketi[i] = i + 1;
+        SoketId oxirgi_soket = idlar.size();
         std::map<std::size_t, TutishlarReyestri::Kutish> kutishlar;
         std::map<std::size_t, std::string> kutish_kaliti;
-        std::set<std::size_t> yopiq;
+        std::set<SoketId> yopiq;
         std::map<std::string, int> yozuvlar[2];
         for (int qadam = 0; qadam < 60; ++qadam) {
             const std::size_t i = bir(idlar.size());
             const std::string& id = idlar[i];
             TutishlarReyestri& men = *r[i % 2];
             const std::string& kalit = kalitlar[bir(kalitlar.size())];
-            const SoketId soket = yopiq.contains(i) ? 0 : i + 1;
+            const SoketId soket = soketi[i];
             switch (bir(7)) {
             case 0: {  // take
                 const bool oldin_bosh = !men.egasi(kalit) && !u.egalar.contains(kalit);
@@ -206,6 +239,8 @@ TEST(MontajTutish, RandomSequencesKeepOneHolderAndHandTheHoldOnAsTheRulesSay) {
                 if (oldin_bosh) { EXPECT_TRUE(j->tutdi) << "a free project is taken"; }
                 if (j->tutdi) {
                     EXPECT_EQ(men.egasi(kalit)->first, id);
+                    // Taken or asked again over a live socket: bound to it, no release pending.
+                    if (soket != 0) { EXPECT_EQ(men.boglanish(kalit), (std::pair<SoketId, bool>{soket, false})); }
                 } else if (j->nusxa) {
                     EXPECT_NE(u.egalar.at(kalit), static_cast<int>(i % 2));
                 } else {
@@ -232,10 +267,11 @@ TEST(MontajTutish, RandomSequencesKeepOneHolderAndHandTheHoldOnAsTheRulesSay) {
                 }
                 break;
             }
-            case 3:  // the socket closes
+            case 3:  // the socket closes: the page reconnects over a new one, or it went
                 if (soket != 0) {
                     men.soket_yopildi(soket);
-                    yopiq.insert(i);
+                    yopiq.insert(soket);
+                    soketi[i] = bir(2) ? ++oxirgi_soket : 0;
                 }
                 break;
             case 4:  // a write starts or ends
@@ -266,7 +302,7 @@ TEST(MontajTutish, RandomSequencesKeepOneHolderAndHandTheHoldOnAsTheRulesSay) {
                 // A closed socket's hold outlives its close by 3 s only while a write is in progress.
                 for (int c = 0; c < 2; ++c) {
                     auto [s, kutadi] = r[static_cast<std::size_t>(c)]->boglanish(k);
-                    if (s != 0 && yopiq.contains(s - 1)) { EXPECT_TRUE(kutadi); }
+                    if (s != 0 && yopiq.contains(s)) { EXPECT_TRUE(kutadi); }
                 }
             }
             // An ask that has ended holds or was refused; one still waiting is within its 5 s.
@@ -287,7 +323,7 @@ TEST(MontajTutish, RandomSequencesKeepOneHolderAndHandTheHoldOnAsTheRulesSay) {
             for (auto& [k, n] : yozuvlar[c])
                 for (; n > 0; --n) r[static_cast<std::size_t>(c)]->yozuv_tugadi(k, std::nullopt);
         for (std::size_t i = 0; i < idlar.size(); ++i)
-            if (!yopiq.contains(i)) r[i % 2]->soket_yopildi(i + 1);
+            if (soketi[i] != 0) r[i % 2]->soket_yopildi(soketi[i]);
         soat.hozir += 10s;
         for (int tur = 0; tur < 2; ++tur)
             for (auto& x : r) x->vaqt_otdi();
