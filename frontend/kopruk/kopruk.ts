@@ -49,6 +49,11 @@ export function setPageGoing(going: boolean): void {
   keptBytes = going ? 0 : null;
 }
 
+/** Whether the page is going (its calls leave as requests kept alive after it). */
+export function isPageGoing(): boolean {
+  return keptBytes !== null;
+}
+
 function sendKept(buyruq: string, args: Record<string, unknown>): Promise<unknown> | null {
   const tana = new TextEncoder().encode(JSON.stringify(args));
   if (keptBytes === null || keptBytes + tana.byteLength > keptBodyLimit) return null;

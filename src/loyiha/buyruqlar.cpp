@@ -124,13 +124,24 @@ Natija<Javob> loyiha_saqla_tana(Kirish& k) {
     auto& r = tutishlar.reyestr(k.ilova());
     const auto kalit = loyiha::loyiha_kaliti(k.matn("papka"));
     if (kalit) r.yozuv_boshlandi(*kalit);
+    // The write ends in the registry however it ends: a throw left uncounted would keep a closed
+    // socket's hold forever.
+    struct Tugadi {
+        loyiha::TutishlarReyestri& r;
+        const Natija<std::string>& kalit;
+        std::optional<std::string> qoyish;
+        ~Tugadi() {
+            try {
+                if (kalit) r.yozuv_tugadi(*kalit, qoyish);
+                else if (qoyish) r.hammasini_qoy(*qoyish);
+            } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor lets nothing out
+            }
+        }
+    } tugadi{r, kalit, std::nullopt};
     auto natija = versiyali_yozish(
         k, kLoyihaHujjati,
         [&](const PapkaQulfi& q) { return javob(loyiha::loyiha_saqla(k.matn("papka"), k.istalgan("malumot"), q)); });
-    std::optional<std::string> qoyish;
-    if (!k.keyinga_qoldirildimi()) qoyish = k.ixtiyoriy_matn("qoy");
-    if (kalit) r.yozuv_tugadi(*kalit, qoyish);
-    else if (qoyish) r.hammasini_qoy(*qoyish);
+    if (!k.keyinga_qoldirildimi()) tugadi.qoyish = k.ixtiyoriy_matn("qoy");
     return natija;
 }
 

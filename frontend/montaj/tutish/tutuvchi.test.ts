@@ -321,6 +321,36 @@ describe("an editor's hold of its project", () => {
     expect(w.violations).toEqual([]);
   });
 
+  it('asks again when the release of the holder arrives ahead of the answer that refused its first ask', async () => {
+    const w = new FakeWorld();
+    await w.step({ tur: 'bTut' });
+    await settle(w);
+    w.open();
+    await flush();
+    // B lets go after the host refused A; the release travels ahead of the refusal.
+    await w.step({ tur: 'bQoy' });
+    const [refusal, release] = w.wire.splice(0, 2);
+    release!();
+    refusal!();
+    await settle(w);
+    expect(w.keeper.holat.holat).toBe('tutadi');
+    expect(w.keeper.tahrirMumkin()).toBe(true);
+  });
+
+  it('asks for no hold once its page is going', async () => {
+    const w = new FakeWorld();
+    let going = false;
+    w.bridge.ketmoqda = () => going;
+    await w.step({ tur: 'bTut' });
+    w.open();
+    await settle(w);
+    going = true;
+    await w.step({ tur: 'bQoy' });
+    await settle(w);
+    expect(w.holder).toBeNull();
+    expect(w.keeper.tahrirMumkin()).toBe(false);
+  });
+
   it('asks again while another copy holds the project, and edits once it is gone', async () => {
     const w = new FakeWorld();
     w.nusxa = true;

@@ -24,6 +24,8 @@ export interface HoldBridge {
   tut(tutuvchi: string): Promise<TutishJavobi>;
   ber(tutuvchi: string): Promise<TutishJavobi>;
   qoy(tutuvchi: string): Promise<unknown>;
+  /** Whether the page is going: a hold it asked for then would outlive it, bound to no socket. */
+  ketmoqda?: () => boolean;
   /** Hears the hold's changes and the requests to let go; `yangilandi` runs when events may have been missed. */
   tingla(
     tutish: (e: TutishOlayi) => void,
@@ -64,6 +66,8 @@ export class HoldKeeper {
   private yopiq = false;
   /** It let go to an asker: a release heard next is the hand-over's, not a free hold. */
   private berdi = false;
+  /** A release was heard before the first answer named the project: a refusal then is asked again. */
+  private erkinEshitildi = false;
   private toxtat: (() => void) | null = null;
   private taymer: ReturnType<typeof setTimeout> | null = null;
 
@@ -159,14 +163,20 @@ export class HoldKeeper {
       if (j.tutdi) void this.koprik.qoy(this.tutuvchi).catch(() => undefined);
       return;
     }
+    const birinchi = this.kalit === null;
     this.kalit = j.kalit;
     if (j.tutdi) void this.tutdi();
-    else void this.birOzgardi({ holat: 'korish', egasi: j.egasi, tur: j.tur });
+    else {
+      void this.birOzgardi({ holat: 'korish', egasi: j.egasi, tur: j.tur });
+      // The host may send a release it made after this answer ahead of it.
+      if (birinchi && this.erkinEshitildi) void this.sora();
+    }
+    this.erkinEshitildi = false;
   }
 
   /** Asks for the hold when it is free. */
   async sora(): Promise<void> {
-    if (this.yopiq) return;
+    if (this.yopiq || this.koprik.ketmoqda?.()) return;
     try {
       this.javob(await this.koprik.tut(this.tutuvchi));
     } catch (x) {
@@ -194,7 +204,12 @@ export class HoldKeeper {
   }
 
   olay(e: TutishOlayi): void {
-    if (this.yopiq || this.kalit === null || e.kalit !== this.kalit) return;
+    if (this.yopiq) return;
+    if (this.kalit === null) {
+      if (e.tutuvchi === null) this.erkinEshitildi = true;
+      return;
+    }
+    if (e.kalit !== this.kalit) return;
     if (e.tutuvchi === this.tutuvchi) {
       void this.tutdi();
       return;

@@ -1,7 +1,7 @@
 // The editing hold of the open project for the montage editor: asked for on open, let go on leaving,
 // handed over on request. Without the host (a plain browser tab) the editor holds its project.
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { listenEvent } from '../../kopruk/kopruk';
+import { isPageGoing, listenEvent } from '../../kopruk/kopruk';
 import {
   berSoroviOlayi, invokeMontajBer, invokeMontajQoy, invokeMontajTut, tutishOlayi, type BerSorovi, type TutishOlayi,
 } from '../../kopruk/buyruqlar/tutish';
@@ -13,6 +13,7 @@ export function hostHoldBridge(papka: string): HoldBridge {
     tut: (id) => invokeMontajTut(papka, id, 'muharrir'),
     ber: (id) => invokeMontajBer(papka, id),
     qoy: (id) => invokeMontajQoy(papka, id),
+    ketmoqda: isPageGoing,
     tingla: async (tutish, sorov, yangilandi) => {
       const a = await listenEvent<TutishOlayi>(tutishOlayi, tutish, yangilandi);
       const b = await listenEvent<BerSorovi>(berSoroviOlayi, sorov).catch((x: unknown) => {
