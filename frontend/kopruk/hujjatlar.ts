@@ -37,7 +37,8 @@ export interface DocumentAccess<T> {
 }
 
 /** A change of a document: the value as it is now in, the changed one out (the same one: no change). */
-export type DocumentChange<T> = (now: T) => T;
+/** A change of the document as stored (`versiya`: the version it was read at). */
+export type DocumentChange<T> = (now: T, versiya?: string) => T;
 
 export interface DocumentWritten<T> {
   kalit: string;
@@ -210,7 +211,7 @@ export function changeDocument<T>(kirish: DocumentAccess<T>, ozgarish: DocumentC
       const now = await readDocument(kirish).catch((xato: unknown) => {
         throw asWriteFailure(xato);
       });
-      const qiymat = ozgarish(now.qiymat);
+      const qiymat = ozgarish(now.qiymat, now.versiya);
       const w: DocumentWritten<T> = { kalit: kirish.kalit, yol: now.yol, oldin: now.qiymat, qiymat, versiya: now.versiya, ozgarish };
       if (qiymat === now.qiymat) return w;
       try {

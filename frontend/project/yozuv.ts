@@ -122,11 +122,14 @@ const timeline = (l: ProjectDoc) => [l.kliplar, l.yolaklar];
  */
 export const projectDraftKind: DraftKind = {
   access: ({ papka }) => projectDocument(papka!) as DocumentAccess<unknown>,
-  merge: (b, m, s) => {
+  merge: (b, m, s, _args, moved) => {
     const [base, mine, now] = [b, m, s] as ProjectDoc[];
     const laid = ownChanges(base!, mine!)(now!);
     // A change the project holds already (its write landed as the page went) is no conflict.
     if (laid === now) return now;
+    // Written since the draft's version: where a field the draft changed holds a third value, that may
+    // be a newer write over the draft's own landed one, so the draft is not laid and is told.
+    if (moved && !sameContent(laid, fieldsBackTo(base!, mine!)(now!))) throw new Error(uiText('qoralama.qoyilmadi'));
     if (!sameContent(timeline(base!), timeline(mine!)) && !sameContent(timeline(base!), timeline(now!))) throw new Error(uiText('qoralama.qoyilmadi'));
     return laid;
   },

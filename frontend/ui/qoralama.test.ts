@@ -157,6 +157,23 @@ describe('the drafts a page leaves', () => {
     );
   });
 
+  it.each([
+    { nom: 'still at its version', asos: 'at', moved: false },
+    { nom: 'written since its version', asos: 'before', moved: true },
+    { nom: 'of no known version', asos: null, moved: false },
+  ])('a draft $nom is merged as such', async ({ asos, moved }) => {
+    const host = new Host();
+    const v1 = host.write('x', { a: 1 });
+    const v2 = asos === 'before' ? host.write('x', { a: 1, b: 1 }) : v1;
+    const s = memoryStorage();
+    putDraft({ tur: 'quiz', args: { id: 'x' }, nom: 'x', asos: asos === null ? null : v1, base: { a: 1 }, mine: { a: 2 } }, s);
+    const heard: (boolean | undefined)[] = [];
+    const kind: DraftKind = { ...kindFor(host), merge: (b, m, st, _a, mv) => (heard.push(mv), mergeFields(b as Doc, m as Doc, st as Doc)) };
+    await handOverDrafts(() => Promise.resolve(kind), s);
+    expect(heard).toEqual([moved]);
+    expect(host.docs.get('x')!.versiya).not.toBe(v2);
+  });
+
   it('a draft whose write fails waits for the next page, then is told', async () => {
     const s = memoryStorage();
     putDraft({ tur: 'quiz', args: { papka: '/p' }, nom: 'p/quiz.json', asos: null, base: { a: 1 }, mine: { a: 2 } }, s);

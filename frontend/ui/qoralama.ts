@@ -38,7 +38,12 @@ export interface Draft {
 /** How a kind of document is written: its versioned access and its three-way merge (throws: refused). */
 export interface DraftKind {
   access(args: Record<string, string>): DocumentAccess<unknown>;
-  merge(base: unknown, mine: unknown, stored: unknown, args?: Record<string, string>): unknown;
+  /**
+   * `moved`: the document was written since the version the draft is based on (its own write may be
+   * among those writes, so where the stored value is neither the base's nor the draft's, it cannot tell
+   * whose is newer).
+   */
+  merge(base: unknown, mine: unknown, stored: unknown, args?: Record<string, string>, moved?: boolean): unknown;
 }
 
 /**
@@ -238,9 +243,9 @@ export async function handOverDrafts(kind: (tur: DraftTur) => Promise<DraftKind 
           throw e;
         });
       } else {
-        await changeDocument(f.access(d.args), (now) => {
+        await changeDocument(f.access(d.args), (now, versiya) => {
           try {
-            return f.merge(base, d.mine, now, d.args);
+            return f.merge(base, d.mine, now, d.args, d.asos !== '' && versiya !== d.asos);
           } catch (e) {
             refused = true;
             throw e;
