@@ -10,7 +10,7 @@ import * as kopruk from '../kopruk/kopruk';
 import { FakeStoredDocument } from '../kopruk/sinovHujjat';
 import { newProject } from '../project';
 import { emptyScriptWork, readScriptWork, scriptWorkDoc } from '../ssenariy/ish';
-import { $, mount, must, unmountAll } from '../ui/sinovYordami';
+import { $, mount, must, typeKey, unmountAll } from '../ui/sinovYordami';
 import { maxTypingQuietMs } from '../ui/useTypingSettled';
 import { AvtoScreen } from './AvtoScreen';
 
@@ -62,19 +62,7 @@ afterEach(() => {
 
 const wait = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
 
-/** One key as the engine types it: its keydown, then the character at the focused field's caret and its input event. */
-function key(harf: string): void {
-  const el = document.activeElement;
-  if (!(el instanceof HTMLTextAreaElement) || el.disabled) return;
-  const setter = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!;
-  const [a, b] = [el.selectionStart, el.selectionEnd];
-  act(() => {
-    el.dispatchEvent(new KeyboardEvent('keydown', { key: harf, bubbles: true }));
-    setter.call(el, el.value.slice(0, a) + harf + el.value.slice(b));
-    el.setSelectionRange(a + harf.length, a + harf.length);
-    el.dispatchEvent(new Event('input', { bubbles: true }));
-  });
-}
+const key = (harf: string) => typeKey(harf);
 
 /** A topic as people type one: words of letters with one space between them. */
 const topic = fc

@@ -13,7 +13,7 @@ import { CharactersScreen } from '../kutubxona-ekran/QahramonlarEkrani';
 import { TemplatesScreen } from '../kutubxona-ekran/ShablonlarEkrani';
 import { StylesScreen } from '../kutubxona-ekran/UslublarEkrani';
 import { WizardReadinessStep } from '../loyihaOchish/WizardReadinessStep';
-import { mount, must, unmountAll } from '../ui/sinovYordami';
+import { mount, must, typeKey, unmountAll } from '../ui/sinovYordami';
 import { maxTypingQuietMs } from '../ui/useTypingSettled';
 
 vi.mock('../kopruk/kopruk', async (asl) => ({
@@ -62,17 +62,7 @@ afterEach(() => {
 
 const wait = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
 
-/** One key as the engine types it into the focused field: its keydown, then its character and the input event. */
-function key(harf: string): void {
-  const el = document.activeElement;
-  if (!(el instanceof HTMLInputElement || el instanceof HTMLTextAreaElement)) throw new Error('maydon fokusda emas');
-  const setter = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(el), 'value')!.set!;
-  act(() => {
-    el.dispatchEvent(new KeyboardEvent('keydown', { key: harf, bubbles: true }));
-    setter.call(el, el.value + harf);
-    el.dispatchEvent(new Event('input', { bubbles: true }));
-  });
-}
+const key = (harf: string) => typeKey(harf);
 
 function press(selector: string): void {
   const tugma = must(selector);

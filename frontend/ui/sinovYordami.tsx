@@ -61,6 +61,24 @@ export function typeInto(input: HTMLInputElement, value: string): void {
   });
 }
 
+/**
+ * One key as the engine types it into `el` (the focused field unless given): its keydown, then its
+ * character at the caret and the input event. With no field to take it, or a disabled one, it goes nowhere.
+ */
+export function typeKey(harf: string, el: Element | null = document.activeElement): void {
+  if (!(el instanceof HTMLInputElement || el instanceof HTMLTextAreaElement) || el.disabled) return;
+  const proto = el instanceof HTMLInputElement ? HTMLInputElement.prototype : HTMLTextAreaElement.prototype;
+  const setter = Object.getOwnPropertyDescriptor(proto, 'value')!.set!;
+  const caret = el.selectionStart !== null;
+  const [a, b] = [el.selectionStart ?? el.value.length, el.selectionEnd ?? el.value.length];
+  act(() => {
+    el.dispatchEvent(new KeyboardEvent('keydown', { key: harf, bubbles: true }));
+    setter.call(el, el.value.slice(0, a) + harf + el.value.slice(b));
+    if (caret) el.setSelectionRange(a + harf.length, a + harf.length);
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+
 /** Lets pending promise callbacks and the renders they cause settle. */
 export async function settle(): Promise<void> {
   await act(async () => {

@@ -3,7 +3,7 @@ import fc from 'fast-check';
 import { act, useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { maxTypingQuietMs, typingQuietMs, useTypingSettled, type TypingSettled } from './useTypingSettled';
-import { mount, must, unmountAll } from './sinovYordami';
+import { mount, must, typeKey, unmountAll } from './sinovYordami';
 
 afterEach(() => {
   unmountAll();
@@ -104,16 +104,7 @@ function mountForm(runs: Run[], works: (() => void)[], typed: () => string): voi
   mount(<Form />);
 }
 
-/** One key into the field: its keydown, then its character and the input event. */
-function key(harf: string): void {
-  const el = must('[data-maydon]') as HTMLInputElement;
-  const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
-  act(() => {
-    el.dispatchEvent(new KeyboardEvent('keydown', { key: harf, bubbles: true }));
-    setter.call(el, el.value + harf);
-    el.dispatchEvent(new Event('input', { bubbles: true }));
-  });
-}
+const key = (harf: string) => typeKey(harf, must('[data-maydon]'));
 
 const step = fc.oneof(
   fc.record({ tur: fc.constant('kalit' as const), harf: fc.constantFrom('a', 'b', 'C', ' '), oraliq: fc.integer({ min: 0, max: 700 }) }),

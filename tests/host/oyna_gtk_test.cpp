@@ -40,6 +40,33 @@ protected:
         return tayyor();
     }
 
+    // A pointer event at (x, y) of the view's window, as the system would give it, then a moment's turn.
+    static void send_pointer(GdkWindow* gw, GdkEventType tur, int x, int y, guint button) {
+        GdkEvent* e = gdk_event_new(tur);
+        int ox = 0, oy = 0;
+        gdk_window_get_origin(gw, &ox, &oy);
+        if (tur == GDK_MOTION_NOTIFY) {
+            e->motion.window = GDK_WINDOW(g_object_ref(gw));
+            e->motion.time = GDK_CURRENT_TIME;
+            e->motion.x = x;
+            e->motion.y = y;
+            e->motion.x_root = ox + x;
+            e->motion.y_root = oy + y;
+        } else {
+            e->button.window = GDK_WINDOW(g_object_ref(gw));
+            e->button.time = GDK_CURRENT_TIME;
+            e->button.x = x;
+            e->button.y = y;
+            e->button.x_root = ox + x;
+            e->button.y_root = oy + y;
+            e->button.button = button;
+        }
+        gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(gw))));
+        gtk_main_do_event(e);
+        gdk_event_free(e);
+        turn_until([] { return false; }, 50ms);
+    }
+
     static OynaSozlamasi main_entry() {
         auto s = lumivar::host::tavsifdan_sozlama(lumivar::build_generated_context({}).oynalar.front());
         s.sahifa = "";  // no server here: an empty page
@@ -490,31 +517,7 @@ TEST_F(GtkOyna, ARightClickShowsOnlyTheEditingItemsOfATextFieldInUzbek) {
 
     std::set<GtkMenu*> oldin = built_menus();
     auto right_click = [&](int x, int y) {
-        for (GdkEventType tur : {GDK_MOTION_NOTIFY, GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-            GdkEvent* e = gdk_event_new(tur);
-            int ox = 0, oy = 0;
-            gdk_window_get_origin(gw, &ox, &oy);
-            if (tur == GDK_MOTION_NOTIFY) {
-                e->motion.window = GDK_WINDOW(g_object_ref(gw));
-                e->motion.time = GDK_CURRENT_TIME;
-                e->motion.x = x;
-                e->motion.y = y;
-                e->motion.x_root = ox + x;
-                e->motion.y_root = oy + y;
-            } else {
-                e->button.window = GDK_WINDOW(g_object_ref(gw));
-                e->button.time = GDK_CURRENT_TIME;
-                e->button.x = x;
-                e->button.y = y;
-                e->button.x_root = ox + x;
-                e->button.y_root = oy + y;
-                e->button.button = 3;
-            }
-            gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(gw))));
-            gtk_main_do_event(e);
-            gdk_event_free(e);
-            turn_until([&] { return false; }, 50ms);
-        }
+        for (GdkEventType tur : {GDK_MOTION_NOTIFY, GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) send_pointer(gw, tur, x, y, 3);
         std::optional<std::vector<std::string>> menyu;
         turn_until([&] {
             for (GtkMenu* m : built_menus())
@@ -557,31 +560,7 @@ TEST_F(GtkOyna, AClickTakesTheHoveredControlsTooltipAwayAndTheNextControlShowsIt
     GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(view));
     ASSERT_NE(gw, nullptr);
 
-    auto send = [&](GdkEventType tur, int x, int y) {
-        GdkEvent* e = gdk_event_new(tur);
-        int ox = 0, oy = 0;
-        gdk_window_get_origin(gw, &ox, &oy);
-        if (tur == GDK_MOTION_NOTIFY) {
-            e->motion.window = GDK_WINDOW(g_object_ref(gw));
-            e->motion.time = GDK_CURRENT_TIME;
-            e->motion.x = x;
-            e->motion.y = y;
-            e->motion.x_root = ox + x;
-            e->motion.y_root = oy + y;
-        } else {
-            e->button.window = GDK_WINDOW(g_object_ref(gw));
-            e->button.time = GDK_CURRENT_TIME;
-            e->button.x = x;
-            e->button.y = y;
-            e->button.x_root = ox + x;
-            e->button.y_root = oy + y;
-            e->button.button = 1;
-        }
-        gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(gw))));
-        gtk_main_do_event(e);
-        gdk_event_free(e);
-        turn_until([&] { return false; }, 50ms);
-    };
+    auto send = [&](GdkEventType tur, int x, int y) { send_pointer(gw, tur, x, y, 1); };
     auto tooltip = [&] { return gtk_widget_get_has_tooltip(GTK_WIDGET(view)) == TRUE; };
 
     send(GDK_MOTION_NOTIFY, 60, 25);
