@@ -1,7 +1,7 @@
 // The automatic mode's step routines over the subsystems that own the work: the script pipeline and
 // the scene-image count.
 import { errorText, invokeAiBekor, invokeAiYoz, invokePapkaHolati, invokePromptlarYoz } from '../kopruk/buyruqlar';
-import { changeProject } from '../project/yozuv';
+import { changeProjectHeld } from '../project/ishTutishi';
 import { runningScriptJob } from '../ssenariy/yurish';
 import type { FolderStatus } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
@@ -139,7 +139,7 @@ export function scriptStep(d: ScriptStepDeps): StepRoutine {
         ustiga: false,
         io: {
           promptlarYoz: (matn, ustiga) => invokePromptlarYoz(d.papka, matn, ustiga),
-          loyihaOzgartir: (f) => changeProject(d.papka, f),
+          loyihaOzgartir: (f) => changeProjectHeld(d.papka, f, true),
         },
       });
       d.loyihaOzgardi(finish.loyiha);

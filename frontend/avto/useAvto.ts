@@ -45,7 +45,19 @@ import { assemblyStep, musicStep, type ModelChoice } from './montajQadamlar';
 import { avtoVoiceSettings, planApiNarration, voiceStep, type VoiceAction } from './ovozQadam';
 import { ImagesWait, imagesStep, readSceneImageCount, scriptStep, UserChoice, type SceneImageCount } from './qadamlar';
 import { AvtoRunner, type RunnerState, type StepOutcome, type StepRoutine, type StepTable } from './yurgizuvchi';
-import { ProjectHeldError, withProjectHold } from '../montaj/tutish/ishTutishi';
+import { hostRunHoldBridge, ProjectHeldError, RunHold } from '../project/ishTutishi';
+import { isDesktopShell } from '../kopruk/buyruqlar/asos';
+import { uiText } from '../matnlar';
+
+/** Aborts when either signal aborts. */
+function eitherSignal(a: AbortSignal, b: AbortSignal): AbortSignal {
+  const c = new AbortController();
+  const abort = () => c.abort();
+  if (a.aborted || b.aborted) abort();
+  a.addEventListener('abort', abort, { once: true });
+  b.addEventListener('abort', abort, { once: true });
+  return c.signal;
+}
 
 /** The topic's limit in characters. */
 export const avtoTopicMax = 1000;
@@ -137,15 +149,37 @@ export function useAvto(p: AvtoInput, l: Loaded) {
     [p.papka],
   );
 
+  const holdRef = useRef<RunHold | null>(null);
   const runner = useMemo(() => {
-    // The steps that lay clips hold the project while they run, and stop while an editor holds it.
-    const holding = (r: StepRoutine): StepRoutine => (ctx) =>
-      withProjectHold(p.papka, () => r(ctx)).catch((x: unknown): StepOutcome => {
-        if (x instanceof ProjectHeldError) return { holat: 'xato', izoh: x.message };
+    // The steps that lay clips hold the project from the first of them to the last that follows by
+    // itself, so that an editor opened meanwhile stays a view between them; they do not start while an
+    // editor holds it, and stop when the hold is lost. A step that waits for the user lets it go first.
+    const hold = isDesktopShell() ? new RunHold(hostRunHoldBridge(p.papka)) : null;
+    holdRef.current = hold;
+    const held: StepOutcome = { holat: 'xato', izoh: uiText('montaj.tutishBand') };
+    const holding = (r: StepRoutine): StepRoutine => async (ctx) => {
+      if (hold === null) return r(ctx);
+      try {
+        await hold.ol();
+      } catch (x) {
+        if (x instanceof ProjectHeldError) return held;
         throw x;
-      });
+      }
+      const signal = eitherSignal(ctx.signal, hold.signal);
+      try {
+        const out = await r({ ...ctx, signal });
+        return hold.signal.aborted && !ctx.signal.aborted ? held : out;
+      } catch (x) {
+        if (hold.signal.aborted && !ctx.signal.aborted) return held;
+        throw x;
+      }
+    };
+    const free = (r: StepRoutine): StepRoutine => async (ctx) => {
+      await hold?.qoy();
+      return r(ctx);
+    };
     const jadval: StepTable = {
-      skript: async (ctx) => {
+      skript: free(async (ctx) => {
         try {
           return await scriptStep({
           papka: p.papka,
@@ -180,9 +214,9 @@ export function useAvto(p: AvtoInput, l: Loaded) {
           // A step that ended before it read the topic gives the field back too.
           mavzuRef.current.uzatishniTugat();
         }
-      },
-      rasmlar: imagesStep({ sana: () => readSceneImageCount(p.papka, loyihaRef.current), sanoqOzgardi: setSanoq, kutish }),
-      ovoz: voiceStep({
+      }),
+      rasmlar: free(imagesStep({ sana: () => readSceneImageCount(p.papka, loyihaRef.current), sanoqOzgardi: setSanoq, kutish })),
+      ovoz: free(voiceStep({
         loyiha: () => loyihaRef.current,
         amal: ovozAmal,
         api: () => {
@@ -196,7 +230,7 @@ export function useAvto(p: AvtoInput, l: Loaded) {
         },
         taklif: setZaxiraTaklif,
         toxtat: () => void invokeTtsBekor().catch(() => {}),
-      }),
+      })),
       yigish: holding(assemblyStep({
         loyiha: () => loyihaRef.current,
         saqla: saveProject,
@@ -271,6 +305,7 @@ export function useAvto(p: AvtoInput, l: Loaded) {
       korish: p.oddiy === true ? (h) => h.korishBelgi : true,
       ozgartir: (f) => changeAvtoDoc(p.papka, f),
       xatoMatni: errorText,
+      zanjirTugadi: () => void hold?.qoy(),
     });
   }, []);
   const s = useRunnerState(runner);
@@ -281,7 +316,14 @@ export function useAvto(p: AvtoInput, l: Loaded) {
   useEffect(() => {
     void runner.auto();
   }, [next, s.ishlayapti]);
-  useEffect(() => () => runner.stop(), [runner]);
+  useEffect(
+    () => () => {
+      runner.stop();
+      // A step that had not started yet when the screen went holds nothing after it.
+      if (runner.state.ishlayapti === null) void holdRef.current?.qoy();
+    },
+    [runner],
+  );
   useEffect(() => {
     if (next === 'rasmlar' || s.ishlayapti === 'rasmlar') void readSceneImageCount(p.papka, loyihaRef.current).then(setSanoq, () => {});
   }, [next]);

@@ -128,6 +128,30 @@ describe('AvtoRunner', () => {
     expect(log).toEqual(['ovoz', 'yigish', 'aqlli', 'musiqa']);
   });
 
+  it('tells the end of a run of steps once, after the last one that followed by itself, a failure or a stop', async () => {
+    const log: string[] = [];
+    const before = setAvtoStep(setAvtoStep(setAvtoStep({ ...emptyAvtoDoc(), korildi: true }, 'skript', 'tayyor', ''), 'rasmlar', 'tayyor', ''), 'ovoz', 'tayyor', '');
+    const aqlli = gated(log, 'aqlli');
+    const { ozgartir } = memoryAvto(before);
+    const runner = new AvtoRunner({
+      hujjat: before,
+      yangiroq: false,
+      jadval: { yigish: instant(log, 'yigish'), aqlli: aqlli.routine, musiqa: instant(log, 'musiqa', { holat: 'xato', izoh: 'yo' }) },
+      korish: true,
+      ozgartir,
+      zanjirTugadi: () => log.push('tugadi'),
+    });
+    const run = runner.auto();
+    for (let i = 0; i < 5; i++) await flush();
+    expect(log).toEqual(['yigish', 'aqlli']);
+    aqlli.release();
+    await run;
+    expect(log).toEqual(['yigish', 'aqlli', 'musiqa', 'tugadi']);
+    // Tried again by the user: a run of its own.
+    await runner.start();
+    expect(log).toEqual(['yigish', 'aqlli', 'musiqa', 'tugadi', 'musiqa', 'tugadi']);
+  });
+
   it('the simple variant pauses for review only when the user asked for it', async () => {
     for (const [belgi, kutilgan] of [[false, ['skript', 'rasmlar']], [true, ['skript']]] as const) {
       const log: string[] = [];

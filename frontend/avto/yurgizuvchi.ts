@@ -44,6 +44,8 @@ export interface RunnerOptions {
   ozgartir(ozgarish: AvtoChange): Promise<AvtoDoc | null>;
   xatoMatni?(e: unknown): string;
   now?(): Date;
+  /** A run of steps ended: none runs, and none starts by itself until the user (or a skip) starts one. */
+  zanjirTugadi?(): void;
 }
 
 /** One change of the document: the document as it is in, the changed one out. */
@@ -145,6 +147,7 @@ export class AvtoRunner {
       }
     } finally {
       this.chain = false;
+      this.o.zanjirTugadi?.();
     }
   }
 

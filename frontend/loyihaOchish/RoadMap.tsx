@@ -26,6 +26,8 @@ export interface WizardProgressProps {
   och: StepOpener;
   /** The road step whose screen is the one showing this line. */
   shuYerda?: RoadStep | null;
+  /** Why a step's window cannot be opened now (its continue button is off and says so), else null. */
+  ochilmas?: (amal: RoadStepAction) => string | null;
 }
 
 function summaryClass(s: SummaryStepState, joriy: SummaryStepState | null): string {
@@ -35,10 +37,11 @@ function summaryClass(s: SummaryStepState, joriy: SummaryStepState | null): stri
 }
 
 /** The six-step line with the number of the current step and its one continue button. */
-export function WizardProgress({ holat, band, och, shuYerda = null }: WizardProgressProps): ReactElement {
+export function WizardProgress({ holat, band, och, shuYerda = null, ochilmas }: WizardProgressProps): ReactElement {
   const yol = summarizeRoad(computeStepStates(holat));
   const joriy = yol.joriy;
   const ochish = joriy === null || joriy.asl === shuYerda ? null : och(roadStepActions[joriy.asl]);
+  const sabab = joriy === null || ochilmas === undefined ? null : ochilmas(roadStepActions[joriy.asl]);
   return (
     <div className="yc" data-qadam-chizigi="">
       <ol className="yc-qadamlar">
@@ -55,7 +58,7 @@ export function WizardProgress({ holat, band, och, shuYerda = null }: WizardProg
         </span>
         {joriy !== null &&
           (ochish !== null ? (
-            <button type="button" className="tugma asosiy-tugma" data-yc-davom="" disabled={band} onClick={ochish}>
+            <button type="button" className="tugma asosiy-tugma" data-yc-davom="" disabled={band || sabab !== null} title={sabab ?? undefined} onClick={ochish}>
               {uiText(band ? 'usta.band' : 'usta.davom')}
             </button>
           ) : joriy.asl === shuYerda ? (
@@ -67,10 +70,17 @@ export function WizardProgress({ holat, band, och, shuYerda = null }: WizardProg
 }
 
 /** The step line of a project shown on another screen (the script screen, the montage editor). */
-export function ProjectStepLine(p: { papka: string; loyiha: ProjectDoc; band?: boolean; och: StepOpener; shuYerda?: RoadStep | null }): ReactElement | null {
+export function ProjectStepLine(p: {
+  papka: string;
+  loyiha: ProjectDoc;
+  band?: boolean;
+  och: StepOpener;
+  shuYerda?: RoadStep | null;
+  ochilmas?: (amal: RoadStepAction) => string | null;
+}): ReactElement | null {
   const holat = useProjectStatus(p.papka, p.loyiha);
   if (holat === null) return null;
-  return <WizardProgress holat={holat} band={p.band ?? false} och={p.och} shuYerda={p.shuYerda ?? null} />;
+  return <WizardProgress holat={holat} band={p.band ?? false} och={p.och} shuYerda={p.shuYerda ?? null} {...(p.ochilmas ? { ochilmas: p.ochilmas } : {})} />;
 }
 
 export interface RoadMapProps {

@@ -59,11 +59,11 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
       'bolishIzoh shuSozdan qosh main m.scene m.framing m.avoid m.harakat m.tovush m.montaj m.caption',
       'm.sfx',
     ].join(' ')],
-    ['promptlar', 33, [
+    ['promptlar', 34, [
       'sarlavha izoh sahnaKerak sahnasiz eski bosh videoBosh prevyular prevyuTugma prevyuQayta',
       'prevyuMatn rasmPrompti videoPrompti belgi nusxa nusxaXato faylVaLoyiha yoz referenslar yozIzoh',
       'bor almashtir yozildi almashtirildi qosh qoshSoroq qoshIzoh qoshildi kliplar taymlaynBand',
-      'captionsiz avvalSahna sahnalarniBol',
+      'captionsiz avvalSahna sahnalarniBol taymlaynTutilgan',
     ].join(' ')],
     ['studio', 8, 'sarlavha kalitsiz qosh skriptKerak izoh ovoz korsatma korsatmaNusxa'],
     ['re', 28, [

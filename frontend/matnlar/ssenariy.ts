@@ -330,6 +330,7 @@ export default {
   "promptlar.qoshildi": "Loyihaga {sahna} ta sahna va {bob} ta bob qo'shildi.",
   "promptlar.kliplar": "Taymlaynga {son} ta klip qo'yildi.",
   "promptlar.taymlaynBand": "Taymlaynda kliplar bor: yangi kliplar qo'yilmadi.",
+  "promptlar.taymlaynTutilgan": "Loyiha montaj muharririda tahrirlanmoqda: yangi kliplar taymlaynga qo'yilmadi, ularni muharrirdagi «Yig'ish» qo'yadi.",
   "promptlar.captionsiz": "Ekrandagi yozuvlar qo'yilmadi: yozuv yo'lagi yo'q yoki band.",
   "promptlar.avvalSahna": "Avval skriptni sahnalarga bo'ling.",
   "promptlar.sahnalarniBol": "{son} ta bo'limni sahnalarga bo'lish",

@@ -70,7 +70,7 @@ import { useChangesWrittenElsewhere } from './useTashqiOzgarish';
 import { useEditorKeys } from './useEditorKeys';
 import { useEditorState, type Edit, type EditorState } from './useEditorState';
 import { ReadOnlyView, useGatedEditorState } from './tutish/faqatKorish';
-import { HoldLine } from './tutish/TutishChizigi';
+import { HoldLine, readOnlyReason } from './tutish/TutishChizigi';
 import { useMontajTutishi } from './tutish/useMontajTutishi';
 import { invokeMontajQoy } from '../kopruk/buyruqlar/tutish';
 import { useFileDrop } from './useFileDrop';
@@ -114,7 +114,8 @@ export interface MontageEditorProps {
   /** Registers the editor's save-now with its owner (the shell asks it before discarding the project). */
   saqlashniUlash?: (saqla: () => Promise<boolean>) => void;
   /** The project's step line under the toolbar; `oyna` opens an editor window (null: none here). */
-  qadamChizigi?: (o: { loyiha: ProjectDoc; oyna: (w: EditorWindow) => (() => void) | null }) => ReactNode;
+  /** `ochilmas`: why a window cannot be opened now (the editor only shows the project), else null. */
+  qadamChizigi?: (o: { loyiha: ProjectDoc; oyna: (w: EditorWindow) => (() => void) | null; ochilmas: (w: EditorWindow) => string | null }) => ReactNode;
 }
 
 export function MontageEditor(p: MontageEditorProps): ReactElement {
@@ -178,6 +179,8 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const dialogOch = (d: EditorDialog) => {
     if (!(faqatKorish && projectDialogs.has(d))) setDialog(d);
   };
+  // A window that would change the project is off in a read-only editor, and says why.
+  const ochilmas = (d: EditorDialog): string | null => (faqatKorish && projectDialogs.has(d) ? uiText(readOnlyReason(tutish.holat)) : null);
   // A field that commits its text only when left holds a change the project does not have yet.
   const [maydonda, setMaydonda] = useState(false);
   const maydonmi = (e: SyntheticEvent) => e.target instanceof HTMLElement && e.target.dataset.ketgandaYoziladi !== undefined;
@@ -446,8 +449,12 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
             const d = editorDialogs.find((x) => x === w);
             return d === undefined ? null : () => dialogOch(d);
           },
+          ochilmas: (w) => {
+            const d = editorDialogs.find((x) => x === w);
+            return d === undefined ? null : ochilmas(d);
+          },
         })}
-      {desktop && <MontageSubSteps papka={p.papka} loyiha={joriy} och={subStepOch} xato={ogohlantir} />}
+      {desktop && <MontageSubSteps papka={p.papka} loyiha={joriy} och={subStepOch} ochilmas={(q) => (q === 'musiqa' ? null : ochilmas(q === 'ovoz' ? 'diktor' : q))} xato={ogohlantir} />}
       <HoldLine h={tutish.holat} ol={tutish.ol} />
       {saqlash.holat.holat === 'xato' && (
         <p className="m-xato" role="alert">

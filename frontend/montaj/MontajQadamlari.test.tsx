@@ -39,7 +39,7 @@ describe('the montage sub-steps strip', () => {
   it('names the sub-step that is next, opens its place, and stores a skip and its undo', async () => {
     stored = serializeMontageSteps({ otkazilgan: [], aqlliQollandi: true });
     const ochildi: string[] = [];
-    mount(<MontageSubSteps papka="/l" loyiha={loyiha} och={(q) => ochildi.push(q)} xato={() => undefined} />);
+    mount(<MontageSubSteps papka="/l" loyiha={loyiha} och={(q) => ochildi.push(q)} ochilmas={() => null} xato={() => undefined} />);
     await settle();
     expect(text('[data-mq-son]')).toBe('Montaj: 4-qadam, jami 5 · Musiqa');
     click('[data-mq-och]');
@@ -57,5 +57,19 @@ describe('the montage sub-steps strip', () => {
     await settle();
     expect(parseMontageSteps(stored).otkazilgan).toEqual([]);
     expect(text('[data-mq-son]')).toBe('Montaj: 4-qadam, jami 5 · Musiqa');
+  });
+
+  it('keeps a window that would change the project shut in a read-only editor, and says why', async () => {
+    const sabab = "Bu loyiha boshqa oynada tahrirlanmoqda: bu yerda faqat ko'rish mumkin.";
+    const ochildi: string[] = [];
+    const ovozsiz = doc({ kliplar: [rasm('k1', 0, 5000)] });
+    mount(<MontageSubSteps papka="/l" loyiha={ovozsiz} och={(q) => ochildi.push(q)} ochilmas={(q) => (q === 'ovoz' ? sabab : null)} xato={() => undefined} />);
+    await settle();
+    const tugma = must('[data-mq-och]') as HTMLButtonElement;
+    expect(tugma.textContent).toBe('Diktor oynasini ochish');
+    expect(tugma.disabled).toBe(true);
+    expect(tugma.title).toBe(sabab);
+    click('[data-mq-och]');
+    expect(ochildi).toEqual([]);
   });
 });

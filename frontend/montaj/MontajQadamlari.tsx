@@ -12,7 +12,14 @@ import { errorText } from '../kopruk/buyruqlar/asos';
 
 export type SubStepOpener = (qadam: MontageSubStep | 'seo') => void;
 
-export function MontageSubSteps(p: { papka: string; loyiha: ProjectDoc; och: SubStepOpener; xato: (matn: string) => void }): ReactElement | null {
+export function MontageSubSteps(p: {
+  papka: string;
+  loyiha: ProjectDoc;
+  och: SubStepOpener;
+  /** Why a sub-step's window cannot be opened now (the editor only shows the project), else null. */
+  ochilmas: (qadam: MontageSubStep | 'seo') => string | null;
+  xato: (matn: string) => void;
+}): ReactElement | null {
   const [yangilash, setYangilash] = useState(0);
   const [yopiq, setYopiq] = useState(false);
   const [band, setBand] = useState(false);
@@ -32,6 +39,7 @@ export function MontageSubSteps(p: { papka: string; loyiha: ProjectDoc; och: Sub
     }
   };
   const otkazsa = m.joriy === null ? undefined : skippableSteps.find((q) => q === m.joriy);
+  const ochilmas = p.ochilmas(m.joriy ?? 'seo');
 
   return (
     <div className="m-qadam" data-mq={m.joriy ?? 'tayyor'}>
@@ -40,7 +48,14 @@ export function MontageSubSteps(p: { papka: string; loyiha: ProjectDoc; och: Sub
       </span>
       <span className="m-qadam-izoh">{m.joriy === null ? uiText('mq.tayyorIzoh') : uiText(`mq.i.${m.joriy}`)}</span>
       <span className="m-qadam-tugmalar">
-        <button type="button" className="tugma asosiy-tugma" data-mq-och="" onClick={() => p.och(m.joriy ?? 'seo')}>
+        <button
+          type="button"
+          className="tugma asosiy-tugma"
+          data-mq-och=""
+          disabled={ochilmas !== null}
+          title={ochilmas ?? undefined}
+          onClick={() => p.och(m.joriy ?? 'seo')}
+        >
           {m.joriy === null ? uiText('mq.seo') : uiText(`mq.och.${m.joriy}`)}
         </button>
         {otkazsa !== undefined && (

@@ -7,7 +7,7 @@ import { importScriptFiles } from './fayllar';
 import { EditorPanel } from './MuharrirPaneli';
 import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project';
-import { changeProject } from '../project/yozuv';
+import { changeProjectHeld } from '../project/ishTutishi';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
 import type { TypingSettled } from '../ui/useTypingSettled';
 import { addToProjectState, chapterCountWarning, planProblem, replyEstimate, requestWords, searchWanted, spokenOf, withService } from './ekran';
@@ -387,7 +387,7 @@ export function ExtendedView(p: ExtendedViewProps): ReactElement {
         xabar={p.xabar}
         xato={p.xato}
         projectChanged={p.projectChanged}
-        io={{ promptlarYoz: (m, u) => invokePromptlarYoz(p.papka, m, u), loyihaOzgartir: (f) => changeProject(p.papka, f) }}
+        io={{ promptlarYoz: (m, u) => invokePromptlarYoz(p.papka, m, u), loyihaOzgartir: (f) => changeProjectHeld(p.papka, f, true) }}
         tugma={stageButton}
         broken={<BrokenBox work={work} owner={['prevyu']} runner={runner} edit={p.edit} apply={applyReply} />}
         allScenes={allScenes}

@@ -334,7 +334,8 @@ export function PromptsCard({
     if (b === null) return;
     projectChanged(r.loyiha, r.oldin);
     const m = [...before, uiText('promptlar.qoshildi', { sahna: b.sahnalar, bob: b.boblar })];
-    m.push(b.kliplar > 0 ? uiText('promptlar.kliplar', { son: b.kliplar }) : uiText('promptlar.taymlaynBand'));
+    if (r.taymlaynsiz === true) m.push(uiText('promptlar.taymlaynTutilgan'));
+    else m.push(b.kliplar > 0 ? uiText('promptlar.kliplar', { son: b.kliplar }) : uiText('promptlar.taymlaynBand'));
     if (b.captionsiz) m.push(uiText('promptlar.captionsiz'));
     xabar(m);
   };

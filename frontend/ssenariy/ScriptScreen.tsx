@@ -20,6 +20,7 @@ import { languageInfo } from '../katalog';
 import { uiText } from '../matnlar';
 import type { ProjectDoc } from '../project';
 import { changeProject, fieldsBackTo, readCurrentProject, watchProject } from '../project/yozuv';
+import { changeProjectHeld } from '../project/ishTutishi';
 import { announceScriptWork, attachScriptScreen, runningScriptJob, startScriptJob, type JobScreen } from './yurish';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
 import { TurnButton } from '../ui/TurnButton';
@@ -274,7 +275,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
           },
           promptlarYoz: (m, u) => invokePromptlarYoz(papka, m, u),
           // The project as it is when the run ends: a channel picked on the card meanwhile stays.
-          loyihaOzgartir: (f) => changeProject(papka, f),
+          loyihaOzgartir: (f) => changeProjectHeld(papka, f, true),
         },
         holat,
         toxtadimi,
@@ -308,7 +309,7 @@ export function ScriptScreen({ papka, loyiha, loyihaOzgardi, orqaga, keyingi, bo
   const undoProject = async () => {
     if (undo === null) return;
     try {
-      const r = await changeProject(papka, fieldsBackTo(undo.keyin, undo.oldin));
+      const r = await changeProjectHeld(papka, fieldsBackTo(undo.keyin, undo.oldin));
       setProject(r.loyiha);
       loyihaOzgardi(r.loyiha);
       setUndo(null);

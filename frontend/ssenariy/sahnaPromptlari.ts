@@ -338,9 +338,10 @@ export interface FinishIo {
   promptlarYoz(matn: string, ustiga: boolean): Promise<boolean>;
   /**
    * Lays a change onto the project as it is when the run ends (not the copy the run started with),
-   * saves it when it changed, and answers the document before and after.
+   * saves it when it changed, and answers the document before and after. `taymlaynsiz`: its clips were
+   * left out, since the project is held elsewhere (an editor edits it).
    */
-  loyihaOzgartir(ozgarish: (now: ProjectDoc) => ProjectDoc): Promise<{ oldin: ProjectDoc; loyiha: ProjectDoc }>;
+  loyihaOzgartir(ozgarish: (now: ProjectDoc) => ProjectDoc): Promise<{ oldin: ProjectDoc; loyiha: ProjectDoc; taymlaynsiz?: boolean }>;
 }
 
 export interface FinishResult {
@@ -378,5 +379,6 @@ export async function finishScriptRun(o: {
     return sahnalarBor ? loyiha : buildProjectFromScenes(loyiha, o.ish, o.shablon, o.ish.sozlama.til).loyiha;
   });
   if (sahnalarBor) xabarlar.push('av.sahnalarBor');
+  if (r.taymlaynsiz === true) xabarlar.push('promptlar.taymlaynTutilgan');
   return { xabarlar, loyiha: r.loyiha, oldingi: r.loyiha === r.oldin ? null : r.oldin };
 }

@@ -21,7 +21,7 @@ import { alignSizeService, newSizeDoc, parseSizeDoc, serializeSizeDoc, sizeDocNa
 import { buildSizeMontage, sizeMontageTiming, sizeScreenTexts, type NarrationPiece, type SizeMontageResult, type VoiceMap } from './montaj';
 import { placeSizeScenes, sizeImagePrompts, sizePromptQueue } from './rasm';
 import { sizeLimits, type SizeDoc } from './turlar';
-import { withProjectHold } from '../../montaj/tutish/ishTutishi';
+import { withProjectHold } from '../../project/ishTutishi';
 
 export async function readSizeDoc(papka: string): Promise<{ ish: SizeDoc | null; yangiroq: boolean }> {
   return parseSizeDoc(await invokeAqlliOqi(papka, sizeDocName));

@@ -29,7 +29,7 @@ import { renderFlagImage } from './bayroq';
 import { placeQuizScenes, quizImagePrompts, quizPromptQueue, resolveQuizPictureStyle } from './rasm';
 import type { QuizHistoryEntry } from './tarix';
 import { quizLimits, type QuizDoc } from './turlar';
-import { withProjectHold } from '../../montaj/tutish/ishTutishi';
+import { withProjectHold } from '../../project/ishTutishi';
 
 export async function readQuizDoc(papka: string): Promise<{ ish: QuizDoc | null; yangiroq: boolean }> {
   return parseQuizDoc(await invokeAqlliOqi(papka, quizDocName));

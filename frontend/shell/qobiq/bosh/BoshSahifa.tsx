@@ -351,9 +351,14 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
         yozuvShabloni={montaj.yozuvShabloni}
         kanalMusiqa={montaj.kanalMusiqa}
         saqlashniUlash={(f) => (saqla.current = f)}
-        qadamChizigi={({ loyiha, oyna }) => (
+        qadamChizigi={({ loyiha, oyna, ochilmas }) => (
           <div className="montaj-yc">
-            <ProjectStepLine papka={montaj.papka} loyiha={loyiha} och={(amal) => (amal.tur === 'montaj' ? oyna(amal.oyna) : null)} />
+            <ProjectStepLine
+              papka={montaj.papka}
+              loyiha={loyiha}
+              och={(amal) => (amal.tur === 'montaj' ? oyna(amal.oyna) : null)}
+              ochilmas={(amal) => (amal.tur === 'montaj' ? ochilmas(amal.oyna) : null)}
+            />
           </div>
         )}
         loyihaOch={(yangi) =>
