@@ -323,7 +323,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1756);
+    expect(total).toBe(1757);
   });
 
   it('leave only the AI-filled check hints empty', () => {

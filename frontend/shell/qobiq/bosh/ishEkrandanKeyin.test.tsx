@@ -95,6 +95,9 @@ beforeEach(() => {
       }
       case 'ai_bekor':
         return null;
+      // No editor holds the project: a run's change of the timeline takes the hold.
+      case 'montaj_tut':
+        return { tutdi: true, kalit: '1-2' };
       default:
         return null;
     }
