@@ -2,15 +2,22 @@
 
 #include "lib/chaqiruv.hpp"
 #include "lib/fd_io.hpp"
+#include "lib/hujjat.hpp"
 #include "lib/hujjat_versiya.hpp"
 #include "lib/ijrochi.hpp"
 #include "lib/ilova.hpp"
 #include "lib/qulf_fayli.hpp"
+#include "lib/xesh.hpp"
 #include "lib/xizmatlar.hpp"
 
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <expected>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 
 namespace lumivar::loyiha {
@@ -21,41 +28,125 @@ const char* tur_nomi(TutishTuri t) { return t == TutishTuri::muharrir ? "muharri
 
 json tur_json(const std::optional<TutishTuri>& t) { return t ? json(tur_nomi(*t)) : json(nullptr); }
 
-// The lock file of a project's hold beside the documents' lock files: "<dev>-<ino>-montaj".
+// A project's hold across the copies of the program: two locks, taken in this order and let go together.
+//
+// The name: an abstract Unix socket bound to a name made of the app-data folder's path and the project
+// key. No folder holds it, so nothing done to the files of the app-data folder while a copy runs can
+// free it: a copy that starts after `qulflar` was removed or renamed still finds a hold another copy
+// has (the lock file alone cannot promise that: a copy that makes the folder anew gets a fresh file and
+// its lock). The system lets it go with the process.
+//
+// The lock file "<dev>-<ino>-montaj" of `qulflar` (qulf_fayli.hpp), for copies that share the home
+// but not the machine (a home on a network drive), which no socket name reaches. The folder is opened
+// (and made again when missing) for each take, as the documents' locks do, so that a folder removed or
+// renamed under a running copy never stops its takes. A holder's re-take (`tekshir`) takes the lock
+// file at the current path again when the one it holds is no longer there.
+//
+// Invariant: while a copy holds a project, another copy of the same machine and home is refused, since
+// it cannot bind the name; a copy that does not bind it never touches the lock file.
 class FaylTutishi final : public TashqiTutish {
 public:
     explicit FaylTutishi(std::shared_ptr<const Papkalar> papkalar) : papkalar_(std::move(papkalar)) {}
 
     Natija<bool> ol(const std::string& kalit) override {
-        if (!qulflar_) {
-            auto qulflar = qulflar_papkasini_och(papkalar_.get(), true);
-            if (!qulflar) return xato(std::move(qulflar.error()));
-            if (!*qulflar) return true;  // no app-data folder: nothing to share with another copy
-            qulflar_.emplace(std::move(**qulflar));
-        }
-        const std::string nom = kalit + "-montaj";
-        auto fayl = qulf_faylini_ol(qulflar_->get(), nom);
-        if (!fayl && fayl.error() == EWOULDBLOCK) return false;
-        if (!fayl) return xato(fd_io::system_text(fayl.error()));
-        fayllar_.insert_or_assign(kalit, std::make_unique<fd_io::Descriptor>(std::move(*fayl)));
+        if (!papkalar_) return true;
+        auto ilova = app_data_dir(*papkalar_);
+        if (!ilova) return true;  // no app-data folder: nothing to share with another copy
+        auto nom = nom_bog(*ilova, kalit);
+        if (!nom && nom.error() == EADDRINUSE) return false;
+        if (!nom) return xato(fd_io::system_text(nom.error()));
+        Tutilgan t{std::move(*nom), std::nullopt, std::nullopt};
+        auto fayl = faylni_ol(kalit, t);
+        if (!fayl) return xato(std::move(fayl.error()));
+        if (!*fayl) return false;  // the name is let go with `t`
+        tutilganlar_.insert_or_assign(kalit, std::make_unique<Tutilgan>(std::move(t)));
         return true;
     }
 
+    void tekshir(const std::string& kalit) override {
+        auto it = tutilganlar_.find(kalit);
+        if (it == tutilganlar_.end()) return;
+        Tutilgan& t = *it->second;
+        if (t.fayl && joyidami(kalit, t)) return;
+        // The file is gone from its name (its folder removed or renamed): the current name's file, when
+        // it can be had; else the one held stays.
+        Tutilgan yangi{fd_io::Descriptor(-1), std::nullopt, std::nullopt};
+        auto olindi = faylni_ol(kalit, yangi);
+        if (!olindi || !*olindi || !yangi.fayl) return;
+        faylni_qoy(kalit, t);
+        t.qulflar.emplace(std::move(*yangi.qulflar));
+        t.fayl.emplace(std::move(*yangi.fayl));
+    }
+
     void qoy(const std::string& kalit) override {
-        auto it = fayllar_.find(kalit);
-        if (it == fayllar_.end()) return;
-        qulf_faylini_qoy(qulflar_->get(), kalit + "-montaj", std::move(*it->second));
-        fayllar_.erase(it);
+        auto it = tutilganlar_.find(kalit);
+        if (it == tutilganlar_.end()) return;
+        faylni_qoy(kalit, *it->second);
+        tutilganlar_.erase(it);  // the name goes with it
     }
 
     ~FaylTutishi() override {
-        while (!fayllar_.empty()) qoy(fayllar_.begin()->first);
+        while (!tutilganlar_.empty()) qoy(tutilganlar_.begin()->first);
     }
 
 private:
+    struct Tutilgan {
+        fd_io::Descriptor nom;                     // the bound socket
+        std::optional<fd_io::Descriptor> qulflar;  // the folder the lock file was made in
+        std::optional<fd_io::Descriptor> fayl;     // the lock file, locked
+    };
+
+    static std::string fayl_nomi(const std::string& kalit) { return kalit + "-montaj"; }
+
+    // Binds the project's name; EADDRINUSE while another copy holds it.
+    static std::expected<fd_io::Descriptor, int> nom_bog(const fs::path& ilova, const std::string& kalit) {
+        Sha256 x;
+        x.maydon(ilova.string());
+        x.maydon(kalit);
+        const std::string nom = "lumivar-montaj-" + hex_boshi(x.yakun(), 16);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return std::unexpected(errno);
+        fd_io::Descriptor s(fd);
+        sockaddr_un manzil{};
+        manzil.sun_family = AF_UNIX;
+        std::memcpy(manzil.sun_path + 1, nom.data(), nom.size());  // sun_path[0] == 0: the abstract namespace
+        const auto uzunlik = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + nom.size());
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&manzil), uzunlik) != 0) return std::unexpected(errno);
+        return s;
+    }
+
+    // The lock file of the folder as it is now, made when missing: true once held (in `t`), false
+    // while another holds it.
+    Natija<bool> faylni_ol(const std::string& kalit, Tutilgan& t) {
+        auto qulflar = qulflar_papkasini_och(papkalar_.get(), true);
+        if (!qulflar) return xato(std::move(qulflar.error()));
+        if (!*qulflar) return true;  // the app-data folder is gone: the name alone holds
+        auto fayl = qulf_faylini_ol((*qulflar)->get(), fayl_nomi(kalit));
+        if (!fayl && fayl.error() == EWOULDBLOCK) return false;
+        if (!fayl) return xato(fd_io::system_text(fayl.error()));
+        t.qulflar.emplace(std::move(**qulflar));
+        t.fayl.emplace(std::move(*fayl));
+        return true;
+    }
+
+    // Whether the held lock file is the one the current folder's name leads to.
+    bool joyidami(const std::string& kalit, const Tutilgan& t) const {
+        auto qulflar = qulflar_papkasini_och(papkalar_.get(), false);
+        if (!qulflar || !*qulflar) return false;
+        struct stat bu {}, nomdagi {};
+        return ::fstat(t.fayl->get(), &bu) == 0 &&
+               ::fstatat((*qulflar)->get(), fayl_nomi(kalit).c_str(), &nomdagi, AT_SYMLINK_NOFOLLOW) == 0 &&
+               bu.st_dev == nomdagi.st_dev && bu.st_ino == nomdagi.st_ino;
+    }
+
+    static void faylni_qoy(const std::string& kalit, Tutilgan& t) {
+        if (t.fayl) qulf_faylini_qoy(t.qulflar->get(), fayl_nomi(kalit), std::move(*t.fayl));
+        t.fayl.reset();
+        t.qulflar.reset();
+    }
+
     std::shared_ptr<const Papkalar> papkalar_;
-    std::optional<fd_io::Descriptor> qulflar_;
-    std::map<std::string, std::unique_ptr<fd_io::Descriptor>> fayllar_;
+    std::map<std::string, std::unique_ptr<Tutilgan>> tutilganlar_;
 };
 
 }  // namespace
@@ -154,6 +245,7 @@ Natija<TutishJavobi> TutishlarReyestri::tut(const std::string& kalit, const std:
         Loyiha& l = loyihalar_[kalit];
         if (l.egasi && l.egasi->tutuvchi == tutuvchi) {
             qayta_bogla(*l.egasi, soket);
+            if (l.tashqi) tashqi_->tekshir(kalit);
             javob = TutishJavobi{true, kalit, false, std::nullopt};
         } else if (l.egasi) {
             javob = TutishJavobi{false, kalit, false, l.egasi->tur};
@@ -216,6 +308,7 @@ Natija<std::variant<TutishJavobi, TutishlarReyestri::Kutish>> TutishlarReyestri:
             Loyiha& l = it->second;
             if (l.egasi->tutuvchi == tutuvchi) {
                 qayta_bogla(*l.egasi, soket);
+                if (l.tashqi) tashqi_->tekshir(kalit);
                 darhol = Javob(TutishJavobi{true, kalit, false, std::nullopt});
             } else if (l.egasi->tur == TutishTuri::ish || l.sorov) {
                 // A run is not asked, and one asker at a time waits.

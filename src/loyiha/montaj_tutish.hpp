@@ -8,8 +8,9 @@
 // and the close of the socket the hold was taken over: 3 s after the close, and not while a write of
 // the project is in progress then (the going page's last write lands first). An editor may ask the
 // holding editor to let go; the holder that does not within 5 s loses the hold to the asker.
-// Across copies the program holds, while it has a holder of a project, flock on the app-data lock
-// file "<dev>-<ino>-montaj" (qulf_fayli.hpp); the system lets it go with the process.
+// Across copies the program holds, while it has a holder of a project, a socket name of its own and
+// flock on the app-data lock file "<dev>-<ino>-montaj" (qulf_fayli.hpp; montaj_tutish.cpp says why
+// both); the system lets them go with the process.
 #include "lib/natija.hpp"
 
 #include <nlohmann/json.hpp>
@@ -69,6 +70,8 @@ class TashqiTutish {
 public:
     virtual ~TashqiTutish() = default;
     virtual Natija<bool> ol(const std::string& kalit) = 0;
+    // The holder asks again: what of the lock is held and no longer in place is taken again where it can be.
+    virtual void tekshir(const std::string& /*kalit*/) {}
     virtual void qoy(const std::string& kalit) = 0;
 };
 

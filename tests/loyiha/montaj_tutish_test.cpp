@@ -384,6 +384,77 @@ TEST_F(MontajTutishQulfi, TwoCopiesNeverHoldOneProjectAndTheProjectFolderGetsNot
     EXPECT_TRUE(tutish_javobi(e->tut(*kalit, "muharrirE", TutishTuri::muharrir, 0)).tutdi) << "the system freed the dead copy's lock";
 }
 
+// The lock files' folder removed or renamed while copies run (a user clearing stale lock files): random
+// takes, releases, reconnects, folder removals and renames over two copies, and copies started fresh
+// meanwhile, never give a project two holders, and no take fails for want of the folder.
+TEST_F(MontajTutishQulfi, TheLockFoldersRemovalOrRenameNeverGivesAProjectTwoHolders) {
+    std::vector<std::string> kalitlar;
+    for (const char* nom : {"p1", "p2"}) {
+        auto kalit = loyiha::loyiha_kaliti(loyiha(nom).string());
+        ASSERT_TRUE(kalit);
+        kalitlar.push_back(*kalit);
+    }
+    const fs::path qulflar = d / "ildiz" / "uz.lumivar.app" / kQulflarPapkasi;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 g(seed);
+        auto bir = [&](std::size_t n) { return static_cast<std::size_t>(g() % n); };
+        TutishSoati soat;
+        auto nusxa = [&] { return std::make_unique<TutishlarReyestri>(soat.fn(), loyiha::fayl_tutishi(app.papkalar), nullptr); };
+        std::unique_ptr<TutishlarReyestri> r[2] = {nusxa(), nusxa()};
+        SoketId soketlar[2] = {1, 2};
+        int nomlar = 0;
+        auto tut = [&](TutishlarReyestri& x, const std::string& kalit, const std::string& id, SoketId soket) {
+            auto j = x.tut(kalit, id, bir(2) ? TutishTuri::muharrir : TutishTuri::ish, soket);
+            ASSERT_TRUE(j) << "a take never fails: " << j.error();
+        };
+        for (int qadam = 0; qadam < 40; ++qadam) {
+            const std::size_t c = bir(2);
+            TutishlarReyestri& men = *r[c];
+            const std::string& kalit = kalitlar[bir(kalitlar.size())];
+            const std::string id = "nusxa" + std::to_string(c) + "-" + std::to_string(bir(2));
+            switch (bir(7)) {
+            case 0:
+            case 1:  // a take
+                tut(men, kalit, id, soketlar[c]);
+                break;
+            case 2:  // a release
+                men.qoy(kalit, id);
+                break;
+            case 3: {  // the page reconnects: its holds are asked again over the new socket, or go
+                men.soket_yopildi(soketlar[c]);
+                soketlar[c] += 2;
+                if (bir(2)) soat.hozir += 4s;
+                men.vaqt_otdi();
+                if (auto e = men.egasi(kalit)) tut(men, kalit, e->first, soketlar[c]);
+                break;
+            }
+            case 4:  // the folder removed
+                fs::remove_all(qulflar);
+                break;
+            case 5:  // the folder renamed
+                if (fs::exists(qulflar)) fs::rename(qulflar, qulflar.parent_path() / ("eski-" + std::to_string(++nomlar)));
+                break;
+            case 6: {  // a copy started now takes what is free and nothing else
+                auto yangi = nusxa();
+                auto j = yangi->tut(kalit, "yangiNusxa", TutishTuri::muharrir, 0);
+                ASSERT_TRUE(j) << j.error();
+                EXPECT_EQ(j->tutdi, !r[0]->egasi(kalit) && !r[1]->egasi(kalit)) << "a fresh copy finds the hold";
+                break;
+            }
+            }
+            for (const auto& k : kalitlar) ASSERT_FALSE(r[0]->egasi(k) && r[1]->egasi(k)) << "two copies hold " << k;
+        }
+        // Let go, every project is free for a copy started after.
+        r[0].reset();
+        r[1].reset();
+        auto oxirgi = nusxa();
+        for (const auto& k : kalitlar) EXPECT_TRUE(tutish_javobi(oxirgi->tut(k, "oxirgiNusxa", TutishTuri::muharrir, 0)).tutdi);
+        oxirgi.reset();
+        fs::remove_all(qulflar.parent_path());
+    }
+}
+
 // The commands through the dispatcher.
 class MontajTutishBuyruqlari : public test::LoyihaSinovi {};
 
