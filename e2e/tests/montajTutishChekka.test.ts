@@ -42,6 +42,10 @@ test('a copy started after the lock files\' folder was renamed is read-only whil
       await expect(b.locator('[data-tutish-chizigi]')).toHaveText(copyLine);
       // Nothing to click that would do nothing: the view waits for the other copy.
       await expect(b.locator('[data-tutish-ol]')).toHaveCount(0);
+      // The sub-step's window would change the project: off, and it says why.
+      await expect(b.locator('[data-mq-och]')).toHaveText('Diktor oynasini ochish');
+      await expect(b.locator('[data-mq-och]')).toBeDisabled();
+      await expect(b.locator('[data-mq-och]')).toHaveAttribute('title', copyLine);
       await b.screenshot({ path: info.outputPath('nusxa-kutadi.png') });
       const oldin = await readFile(path.join(papka, 'loyiha.json'), 'utf8');
       await b.locator('[data-klip="k2"]').click();
