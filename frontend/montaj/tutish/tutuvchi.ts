@@ -42,6 +42,8 @@ export interface HoldEditor {
   yoz: () => Promise<boolean>;
   /** Reads the stored project and shows it, its history starting there. */
   oqi: () => Promise<void>;
+  /** It holds now: the last edit of a holder whose page went is laid first, before `oqi`. */
+  ketganniQoy?: () => Promise<void>;
   /** The keeper's state changed. */
   ozgardi: (h: TutishHolati) => void;
   /** A command failed: its sentence. */
@@ -133,6 +135,11 @@ export class HoldKeeper {
     if (this.h.holat === 'tutadi' || this.h.holat === 'beryapti') return;
     this.set({ holat: 'olyapti', oldin: this.oldin() });
     const n = this.n;
+    try {
+      await this.e.ketganniQoy?.();
+    } catch (x) {
+      this.e.xato?.(x);
+    }
     try {
       await this.e.oqi();
     } catch (x) {
