@@ -3,7 +3,7 @@
 // has the deletion in what it shows and in loyiha.json, and its own next edit keeps it; so too when the
 // holder's autosave was still waiting for its answer as it made one more deletion and went.
 import type { Page, WebSocketRoute } from '@playwright/test';
-import { readFile } from 'node:fs/promises';
+import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { expect, test, type Lumivar } from './lumivar';
 import { openSample } from './montajOch';
@@ -113,4 +113,29 @@ test("a deletion made while the holder's autosave waited for its answer, the tab
   await page.waitForTimeout(Math.max(0, bosildi + 30 - Date.now()));
   await page.close({ runBeforeUnload: true });
   await viewKeepsThem(b, papka, ['k2', 'k3']);
+});
+
+test("a holder's deletion that meets a timeline changed elsewhere is not laid, and the view that takes the hold says so", async ({ lumivar, page }) => {
+  test.setTimeout(180_000);
+  const papka = await openSample(lumivar, page, 'qorongi', large);
+  await holds(page);
+  const b = await openView(lumivar, page, papka);
+  // Another copy of the program moves a scene; neither page has heard of it when the holder goes.
+  const file = path.join(papka, 'loyiha.json');
+  const stored = JSON.parse(await readFile(file, 'utf8')) as { kliplar: { id: string; boshlanish: number }[] };
+  stored.kliplar.find((k) => k.id === 'k4')!.boshlanish += 5000;
+  await writeFile(file, JSON.stringify(stored));
+  await page.bringToFront();
+  const bosildi = await deleteClip(page, 'k3');
+  await page.waitForTimeout(Math.max(0, bosildi + 30 - Date.now()));
+  await page.close({ runBeforeUnload: true });
+  await holds(b);
+  await expect(b.locator('[data-montaj] .m-xabar.ogoh [data-xabar]')).toHaveText(
+    "Loyihani tahrirlagan oyna yopildi, uning oxirgi o'zgarishini loyihaga qo'yib bo'lmadi: tahrir saqlangan loyihadan davom etadi.",
+  );
+  await expect(b.locator('[data-klip="k3"]')).toHaveCount(1);
+  const now = JSON.parse(await readFile(file, 'utf8')) as { kliplar: { id: string; boshlanish: number }[] };
+  expect(now.kliplar.map((k) => k.id).sort()).toEqual(['k1', 'k2', 'k3', 'k4']);
+  expect(now.kliplar.find((k) => k.id === 'k4')!.boshlanish).toBe(50000);
+  await b.screenshot({ path: test.info().outputPath('tutish-qoyilmadi.png') });
 });
