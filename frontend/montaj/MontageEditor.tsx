@@ -129,6 +129,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     yoz: () => saqlash.hozir(),
     oqi: () => hold?.yenila() ?? Promise.resolve(),
     xato: (x) => ogohlantir(errorText(x)),
+    ketganQoyilmadi: () => ogohlantir(uiText('montaj.tutishQoyilmadi')),
   });
   const faqatKorish = desktop && tutish.holat.holat !== 'tutadi';
   const s0 = useEditorState(p.loyiha);
@@ -171,6 +172,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
     if (!desktop) return void saqlash.ket();
     if (!tutish.ketmoqda()) return;
     if (!saqlash.ket(tutish.tutuvchi)) void invokeMontajQoy(p.papka, tutish.tutuvchi).catch(() => undefined);
+    tutish.ketdi();
   });
   // A window that changes the project closes once the editor only shows it.
   useEffect(() => {

@@ -40,10 +40,21 @@ export function useChangesWrittenElsewhere(
   const korilgan = useRef(boshlangich);
   const watch = useRef<DocumentWatch<ProjectDoc> | null>(null);
   const ochiq = useRef(false);
+  // The project of a write sent and not answered yet: a page that goes within its round trip leaves
+  // it in the draft, so the draft's later edit is laid over it once it has landed.
+  const yuborilmoqda = useRef<ProjectDoc | null>(null);
   // What is not stored yet stays in the page's storage as a draft (none once stored): a large project's
   // draft written only as a tab closes may not reach the storage before its process ends.
   const keepDraft = (loyiha: ProjectDoc) =>
-    putDraft({ tur: 'loyiha', args: { papka }, nom: draftDocumentName(papka, 'loyiha.json'), asos: watch.current?.known() ?? null, base: korilgan.current, mine: loyiha });
+    putDraft({
+      tur: 'loyiha',
+      args: { papka },
+      nom: draftDocumentName(papka, 'loyiha.json'),
+      asos: watch.current?.known() ?? null,
+      base: korilgan.current,
+      mine: loyiha,
+      ...(yuborilmoqda.current === null ? {} : { yuborilgan: yuborilmoqda.current }),
+    });
   const boshla = (): DocumentWatch<ProjectDoc> =>
     (watch.current = watchDocument(projectDocument(papka), (next) => {
       const { ziddiyat } = tashqi(korilgan.current, next);
@@ -74,9 +85,11 @@ export function useChangesWrittenElsewhere(
                 await w.save(() => {
                   yuborilgan = true;
                   yozildi = hozir();
+                  yuborilmoqda.current = yozildi;
                   return yozildi;
                 });
               } catch (xato) {
+                if (!yuborilgan || isStaleBase(xato)) yuborilmoqda.current = null;
                 // A write refused as outdated stored nothing; any other failure after sending may have.
                 if (yuborilgan && !isStaleBase(xato)) yuborildi(yozildi);
                 throw xato;
@@ -87,6 +100,7 @@ export function useChangesWrittenElsewhere(
                   if (watch.current === w) watch.current = null;
                 }
               }
+              yuborilmoqda.current = null;
               korilgan.current = yozildi;
               keepDraft(hozir());
               saqlandi(yozildi);
@@ -96,7 +110,8 @@ export function useChangesWrittenElsewhere(
             keep: () => keepDraft(hozir()),
             leave: (qoy) => {
               const loyiha = hozir();
-              if (sameContent(loyiha, korilgan.current)) return false;
+              // A write in flight is no reason for none: the project may have gone back since it was sent.
+              if (sameContent(loyiha, korilgan.current) && (yuborilmoqda.current === null || sameContent(loyiha, yuborilmoqda.current))) return false;
               // Kept in the page's storage for the next page, whatever its size; sent too where it fits.
               keepDraft(loyiha);
               return watch.current?.saveNow(loyiha, qoy) ?? false;

@@ -31,6 +31,8 @@ export interface Draft {
   asos: string;
   base: unknown;
   mine: unknown;
+  /** A write of the document the page sent and heard no answer to (as `base`, against `mine`). */
+  yuborilgan?: unknown;
   vaqt: number;
   urinish: number;
 }
@@ -150,18 +152,21 @@ const keyOf = (page: string, tur: string, args: Record<string, string>) => `${dr
  * away. Answers false when the storage refuses it (past its quota): the page's other paths are left.
  */
 export function putDraft(
-  d: { tur: DraftTur; args: Record<string, string>; nom: string; asos: string | null; base: unknown; mine: unknown },
+  d: { tur: DraftTur; args: Record<string, string>; nom: string; asos: string | null; base: unknown; mine: unknown; yuborilgan?: unknown },
   s: DraftStorage | null = storage(),
 ): boolean {
   if (s === null) return false;
   holdPageLock();
   const key = keyOf(pageId, d.tur, d.args);
   const base = encodeBase(d.base, d.mine);
-  if (base === '=') {
+  // A write in flight of another content may land: the content it is taken back to is a change too.
+  const yuborilgan = d.yuborilgan === undefined ? '=' : encodeBase(d.yuborilgan, d.mine);
+  if (base === '=' && yuborilgan === '=') {
     s.removeItem(key);
     return true;
   }
   const draft: Draft = { tur: d.tur, args: d.args, nom: d.nom, asos: d.asos ?? '', base, mine: d.mine, vaqt: Date.now(), urinish: 0 };
+  if (yuborilgan !== '=') draft.yuborilgan = yuborilgan;
   try {
     s.setItem(key, JSON.stringify(draft));
     return true;
@@ -236,16 +241,16 @@ export async function handOverDrafts(kind: (tur: DraftTur) => Promise<DraftKind 
     let refused = false;
     try {
       if (f === undefined) throw new Error('qoralama');
-      const base = decodeBase(d.base, d.mine);
       if ('lay' in f) {
-        await f.lay(d.args, base, d.mine).catch((e: unknown) => {
+        await f.lay(d.args, decodeBase(d.base, d.mine), d.mine).catch((e: unknown) => {
           if (e instanceof DraftRefused) refused = true;
           throw e;
         });
       } else {
         await changeDocument(f.access(d.args), (now, versiya) => {
           try {
-            return f.merge(base, d.mine, now, d.args, d.asos !== '' && versiya !== d.asos);
+            const { base, moved } = draftBase(f, d, now, versiya);
+            return f.merge(base, d.mine, now, d.args, moved);
           } catch (e) {
             refused = true;
             throw e;
@@ -264,6 +269,68 @@ export async function handOverDrafts(kind: (tur: DraftTur) => Promise<DraftKind 
         }
         out.push({ tur: 'kutadi', nom: d.nom });
       }
+    }
+  }
+  return out;
+}
+
+/**
+ * What a draft's change is laid from: its base; or, when the page had sent a write it heard no answer
+ * to and the stored document holds that write's change already (it landed as the page went), that
+ * write's content, so the draft's later edit is laid and the page's own landed write is no conflict.
+ * Written since its version (`moved`) either way: a newer change over it is never replaced.
+ */
+function draftBase(f: DraftKind, d: Draft, now: unknown, versiya?: string): { base: unknown; moved: boolean } {
+  const base = decodeBase(d.base, d.mine);
+  const moved = d.asos !== '' && versiya !== d.asos;
+  if (d.yuborilgan === undefined || !moved) return { base, moved };
+  const sent = decodeBase(d.yuborilgan, d.mine);
+  try {
+    if (f.merge(base, sent, now, d.args, false) === now) return { base: sent, moved };
+  } catch {
+    // The sent write's change is not the stored one: the draft is laid from its base.
+  }
+  return { base, moved };
+}
+
+/** This page's id, as its drafts' keys name it. */
+export function thisPage(): string {
+  return pageId;
+}
+
+/** Whether the page of `page`'s id still lives (holds its lock). */
+export async function pageLives(page: string): Promise<boolean> {
+  return (await livePages()).has(pageLock(page));
+}
+
+/**
+ * Lays now the drafts of one document (`tur`, `args`) left by pages that went, `gone` among them even
+ * while its lock is not yet released (a page known to be going), oldest first: for a screen that starts
+ * from the document as they leave it. A draft not laid (refused, or its write failed) goes and is told:
+ * the screen does not wait for a later page to lay it under its own edits.
+ */
+export async function layGoneDraftsOf(tur: DraftTur, args: Record<string, string>, kind: DraftKind, gone: string | null = null, s: DraftStorage | null = storage()): Promise<DraftOutcome[]> {
+  if (s === null) return [];
+  const live = await livePages();
+  const drafts = keys(s)
+    .filter((k) => {
+      const page = k.slice(draftPrefix.length).split('.')[0]!;
+      return k === keyOf(page, tur, args) && page !== pageId && (page === gone || !live.has(pageLock(page)));
+    })
+    .map((k) => ({ k, d: readDraft(s, k) }))
+    .sort((a, b) => (a.d?.vaqt ?? 0) - (b.d?.vaqt ?? 0));
+  const out: DraftOutcome[] = [];
+  for (const { k, d } of drafts) {
+    s.removeItem(k);
+    if (d === null) continue;
+    try {
+      await changeDocument(kind.access(d.args), (now, versiya) => {
+        const { base, moved } = draftBase(kind, d, now, versiya);
+        return kind.merge(base, d.mine, now, d.args, moved);
+      });
+      out.push({ tur: 'yozildi', nom: d.nom });
+    } catch {
+      out.push({ tur: 'qoyilmadi', nom: d.nom });
     }
   }
   return out;

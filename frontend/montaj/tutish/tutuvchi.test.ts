@@ -47,6 +47,9 @@ class FakeWorld {
   closed = false;
   violations: string[] = [];
   keeper!: HoldKeeper;
+  /** Laying a gone holder's last edit, when the test holds it back. */
+  ketgan: Deferred<void> | null = null;
+  qoyildi = 0;
 
   private emit(tutuvchi: string | null, tur: TutishTuri | null): void {
     this.wire.push(() => {
@@ -124,6 +127,10 @@ class FakeWorld {
         const d = deferred<boolean>();
         this.disk.push({ tur: 'oqi', d, tahrirlar: this.tahrirlar });
         await d.promise;
+      },
+      ketganniQoy: async () => {
+        await this.ketgan?.promise;
+        this.qoyildi++;
       },
       ozgardi: () => undefined,
     });
@@ -334,6 +341,26 @@ describe("an editor's hold of its project", () => {
     refusal!();
     await settle(w);
     expect(w.keeper.holat.holat).toBe('tutadi');
+    expect(w.keeper.tahrirMumkin()).toBe(true);
+  });
+
+  it("lays the gone holder's last edit before it reads the project, and edits only after both", async () => {
+    const w = new FakeWorld();
+    await w.step({ tur: 'bTut' });
+    w.open();
+    await settle(w);
+    w.ketgan = deferred<void>();
+    await w.step({ tur: 'bQoy' });
+    await settle(w);
+    expect(w.keeper.holat.holat).toBe('olyapti');
+    expect(w.keeper.tahrirMumkin()).toBe(false);
+    expect(w.disk.filter((d) => d.tur === 'oqi')).toEqual([]);
+    w.ketgan.resolve();
+    await flush();
+    expect(w.qoyildi).toBe(1);
+    expect(w.disk.length).toBeGreaterThan(0);
+    expect(w.disk.every((d) => d.tur === 'oqi')).toBe(true);
+    await settle(w);
     expect(w.keeper.tahrirMumkin()).toBe(true);
   });
 

@@ -42,6 +42,8 @@ export interface HoldEditor {
   yoz: () => Promise<boolean>;
   /** Reads the stored project and shows it, its history starting there. */
   oqi: () => Promise<void>;
+  /** It holds now: the last edit of a holder whose page went is laid first, before `oqi`. */
+  ketganniQoy?: () => Promise<void>;
   /** The keeper's state changed. */
   ozgardi: (h: TutishHolati) => void;
   /** A command failed: its sentence. */
@@ -69,6 +71,7 @@ export class HoldKeeper {
   /** A release was heard before the first answer named the project: a refusal then is asked again. */
   private erkinEshitildi = false;
   private toxtat: (() => void) | null = null;
+  private qoyish: Promise<unknown> | null = null;
   private taymer: ReturnType<typeof setTimeout> | null = null;
 
   constructor(
@@ -133,6 +136,11 @@ export class HoldKeeper {
     if (this.h.holat === 'tutadi' || this.h.holat === 'beryapti') return;
     this.set({ holat: 'olyapti', oldin: this.oldin() });
     const n = this.n;
+    // The answer and the event of one take both come here: the gone holder's edit is laid once.
+    this.qoyish ??= Promise.resolve(this.e.ketganniQoy?.())
+      .catch((x: unknown) => this.e.xato?.(x))
+      .finally(() => (this.qoyish = null));
+    await this.qoyish;
     try {
       await this.e.oqi();
     } catch (x) {

@@ -5,6 +5,8 @@ import { isPageGoing, listenEvent } from '../../kopruk/kopruk';
 import {
   berSoroviOlayi, invokeMontajBer, invokeMontajQoy, invokeMontajTut, tutishOlayi, type BerSorovi, type TutishOlayi,
 } from '../../kopruk/buyruqlar/tutish';
+import { projectDraftKind } from '../../project/yozuv';
+import { layGoneHoldersEdit, markGone, markHolding, unmarkHolding } from './ketganTutuvchi';
 import { HoldKeeper, newHolderId, type HoldBridge, type HoldEditor, type TutishHolati } from './tutuvchi';
 
 /** The host's hold commands for the editor of `papka`. */
@@ -50,6 +52,8 @@ export interface EditorHold {
   yangila: () => void;
   /** The page is going: whether its last write must carry the release. */
   ketmoqda: () => boolean;
+  /** The page is going and its last draft is put: the next holder lays it first. */
+  ketdi: () => void;
 }
 
 export interface EditorHoldOptions extends Omit<HoldEditor, 'ozgardi'> {
@@ -57,6 +61,8 @@ export interface EditorHoldOptions extends Omit<HoldEditor, 'ozgardi'> {
   /** Without the host the editor holds its project. */
   yoqiq: boolean;
   koprik?: HoldBridge;
+  /** The last edit of a holder whose page went could not be laid before this editor took the hold. */
+  ketganQoyilmadi?: () => void;
 }
 
 export function useMontajTutishi(o: EditorHoldOptions): EditorHold {
@@ -72,8 +78,17 @@ export function useMontajTutishi(o: EditorHoldOptions): EditorHold {
       maydonniYoz: () => latest.current.maydonniYoz(),
       yoz: () => latest.current.yoz(),
       oqi: () => latest.current.oqi(),
+      ketganniQoy: async () => {
+        const natija = await layGoneHoldersEdit(o.papka, tutuvchi, () => Promise.resolve(projectDraftKind));
+        if (natija.some((n) => n.tur === 'qoyilmadi')) latest.current.ketganQoyilmadi?.();
+      },
       xato: (x) => latest.current.xato?.(x),
-      ozgardi: setHolat,
+      ozgardi: (h) => {
+        setHolat(h);
+        // A page that goes holding leaves its mark: the next holder lays its last edit first.
+        if (h.holat === 'tutadi' || h.holat === 'beryapti') markHolding(o.papka, tutuvchi);
+        else unmarkHolding(o.papka, tutuvchi);
+      },
     });
     keeper.current = k;
     setHolat(k.holat);
@@ -85,6 +100,7 @@ export function useMontajTutishi(o: EditorHoldOptions): EditorHold {
     window.addEventListener('focus', fokus);
     return () => {
       window.removeEventListener('focus', fokus);
+      unmarkHolding(o.papka, tutuvchi);
       // Kept until a next keeper comes: the last write on leaving is still its holder's.
       const papka = o.papka;
       const oldingi = letting.get(papka) ?? Promise.resolve();
@@ -110,6 +126,7 @@ export function useMontajTutishi(o: EditorHoldOptions): EditorHold {
         if (x && x.holat.holat === 'korish') void latest.current.oqi().catch(() => undefined);
       },
       ketmoqda: () => k()?.ketmoqda() ?? false,
+      ketdi: () => markGone(latest.current.papka, tutuvchi),
     };
   }, [holat, tutuvchi]);
 }
