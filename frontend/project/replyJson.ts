@@ -100,7 +100,7 @@ function fit(value: unknown, shape: ReplyShape | undefined): number {
  * A text that only stands for one, as format examples write them: an ellipsis ("...", "…", "#…"),
  * an angle-bracketed description ("<your reply>") or a type name ("string").
  */
-export function isPlaceholderText(s: string): boolean {
+function isPlaceholderText(s: string): boolean {
   const t = s.trim();
   return (/^[^\p{L}\p{N}]*$/u.test(t) && /\.\.\.|…/u.test(t)) || /^<[^<>]+>$/u.test(t) || /^(?:string|str|text|number|integer|int|float|boolean|bool)$/iu.test(t);
 }
