@@ -1,9 +1,10 @@
-// The editor as a new user meets it at 1366×768 and 1920×1080: every toolbar button can be clicked
-// at its centre in one toolbar row, the "more" menu and the shape menu open inside the window, a
-// 9:16 preview fills its panel, a card dragged onto an empty project finds a lane, a video added
-// with the add-file button is measured at its own length, the export
-// lowers the music only under speech (measured on the MP4), and a mark placed from the stored
-// smart-montage answers over a narration of two files lies in the scene whose words it marks.
+// The editor as a new user meets it at 1366×768 and 1920×1080 (and the window's own 1180 px): every
+// toolbar button can be clicked at its centre in one toolbar row, the assembly button keeps its
+// label, the "more" menu and the shape menu open inside the window, a 9:16 preview fills its panel,
+// a card dragged onto an empty project finds a lane, a video added with the add-file button is
+// measured at its own length, the export lowers the music only under speech (measured on the MP4),
+// and a mark placed from the stored smart-montage answers over a narration of two files lies in the
+// scene whose words it marks.
 import type { Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
@@ -82,6 +83,20 @@ test('every toolbar button is clickable at its centre at both sizes, over the su
     // One row: the windows used less often wait in the "more" menu.
     expect(await toolbarRows(page)).toHaveLength(1);
     await page.screenshot({ path: info.outputPath(`montaj-${size.width}.png`) });
+  }
+});
+
+test("«Bir tugmada yig'ish» keeps its visible label at the program's own window width, in one toolbar row", async ({ lumivar, page }, info) => {
+  test.setTimeout(120_000);
+  await openSample(lumivar, page);
+  for (const size of [{ width: 1024, height: 700 }, { width: 1180, height: 760 }, ...sizes]) {
+    await page.setViewportSize(size);
+    await expect(page.locator('[data-mq]')).toBeVisible();
+    await expect(page.locator('[data-yigish-och] .yorliq')).toBeVisible();
+    await expect(page.locator('[data-yigish-och] .yorliq')).toHaveText("Bir tugmada yig'ish");
+    await page.screenshot({ path: info.outputPath(`yigish-${size.width}.png`) });
+    await expect.poll(() => coveredToolbarButtons(page)).toEqual([]);
+    expect(await toolbarRows(page)).toHaveLength(1);
   }
 });
 

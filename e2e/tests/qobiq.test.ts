@@ -155,6 +155,15 @@ test('the hero draws its caret where the typing goes', async ({ lumivar, page })
   await expect(page.locator('.hero-kursor')).toHaveCount(0);
 });
 
+test("the hero's topic field holds 500 characters, an emoji counting as one", async ({ lumivar, page }) => {
+  await openReturning(page, lumivar.manzil);
+  const maydon = page.locator('.hero-kiritish input');
+  await maydon.click();
+  await page.keyboard.insertText('🙂'.repeat(499));
+  await page.keyboard.insertText('🌍x');
+  await expect(maydon).toHaveValue(`${'🙂'.repeat(499)}🌍`);
+});
+
 const shots = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../test-results/qobiq-ekran');
 
 for (const [nom, viewport] of [

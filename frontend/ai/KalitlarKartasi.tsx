@@ -8,19 +8,25 @@ import { KeyForm, MultiKeyForm } from './KalitShakllari';
 const noKeys: KeyPresence = { gemini: false, elevenlabs: false, chatgpt: false, claude: false, boshqa: false };
 
 /** Which services have a stored key, asked when shown and again on `qaytaOqi`; outside a window none has. */
-export function useKeyPresence(): { kalitlar: KeyPresence; qaytaOqi: () => void } {
+/** The stored keys, read when the screen opens; `tayyor` once the read answered (a failed read leaves none). */
+export function useKeyPresence(): { kalitlar: KeyPresence; tayyor: boolean; qaytaOqi: () => void } {
   const [kalitlar, setKalitlar] = useState<KeyPresence>(noKeys);
+  const [tayyor, setTayyor] = useState(false);
   const tirik = useTirik();
   const qaytaOqi = useCallback(() => {
     invokeKalitHolati().then(
       (javob) => {
-        if (tirik.current) setKalitlar(javob);
+        if (!tirik.current) return;
+        setKalitlar(javob);
+        setTayyor(true);
       },
-      () => {},
+      () => {
+        if (tirik.current) setTayyor(true);
+      },
     );
   }, [tirik]);
   useEffect(qaytaOqi, [qaytaOqi]);
-  return { kalitlar, qaytaOqi };
+  return { kalitlar, tayyor, qaytaOqi };
 }
 
 export interface ApiKeysCardProps {

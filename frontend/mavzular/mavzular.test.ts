@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { topicCatalogue, topicCategories } from './katalog';
-import { replyJsonCases } from '../project/replyJsonCases';
+import { formatOf, replyJsonCases } from '../project/replyJsonCases';
 import {
   backfillTopicHistory,
   topicProjectTemplate,
@@ -198,7 +198,7 @@ describe('own topic ideas', () => {
     const answer = JSON.stringify({ topics: [{ title: 'Oltin Orda qanday qulagan', hook: 'Bir jang hammasini hal qildi', category: 'history' }, { title: 'Ulugʻbek rasadxonasi sirlari', hook: 'h', category: 'mysteries' }] });
     const bare = parseOwnTopics(answer, c);
     expect(bare.ok && bare.mavzular).toHaveLength(2);
-    expect(parseOwnTopics(reply(answer, '{"topics":[{"title":"...","hook":"...","category":"one of: history, science"}]}'), c)).toEqual(read ? bare : { ok: false, sabab: expect.stringMatching(/^(bosh|json)$/) });
+    expect(parseOwnTopics(reply(answer, formatOf(ownTopicsPrompt({ daqiqa: 8 }))), c)).toEqual(read ? bare : { ok: false, sabab: expect.stringMatching(/^(bosh|json)$/) });
   });
 
   it.each<[string, string]>([

@@ -310,6 +310,12 @@ export interface OwnTopicsRequest {
   bor?: readonly string[];
 }
 
+/** The reply format the prompt shows. */
+function topicsFormat(): string {
+  const names = topicCategories.map((c) => categoryEnglish[c]).join(', ');
+  return `{"topics":[{"title":"...","hook":"one line: why it is interesting and from which angle","category":"one of: ${names}"}]}`;
+}
+
 export function ownTopicsPrompt(r: OwnTopicsRequest): string {
   const lines = [
     `Suggest 10 fresh topic ideas for ${r.daqiqa}-minute YouTube videos made only for this channel${r.kanal ? ` ("${r.kanal}")` : ''}.`,
@@ -322,12 +328,7 @@ export function ownTopicsPrompt(r: OwnTopicsRequest): string {
   if (r.til) lines.push(`Write every "title" and "hook" in ${r.til}. Keep "category" exactly as listed below, in English.`);
   const bor = (r.bor ?? []).slice(-80);
   if (bor.length > 0) lines.push('Do not repeat or closely rephrase any of these topics the channel already has:', ...bor.map((t) => `- ${t}`));
-  const names = topicCategories.map((c) => categoryEnglish[c]).join(', ');
-  lines.push(
-    '',
-    'Reply with JSON only, no other text:',
-    `{"topics":[{"title":"...","hook":"one line: why it is interesting and from which angle","category":"one of: ${names}"}]}`,
-  );
+  lines.push('', 'Reply with JSON only, no other text:', topicsFormat());
   return lines.join('\n');
 }
 
@@ -342,7 +343,7 @@ export interface OwnTopicsContext {
 export type OwnTopicsResult = { ok: true; mavzular: OwnTopic[] } | { ok: false; sabab: 'bosh' | 'json' | 'goyaYoq' };
 
 /** The `topics` reply (or a bare list of topics). */
-const topicsShape: ReplyShape = { keys: ['topics'], items: ['title', 'hook', 'category'] };
+const topicsShape: ReplyShape = { keys: ['topics'], items: ['title', 'hook', 'category'], examples: [topicsFormat()] };
 
 export function parseOwnTopics(reply: string, c: OwnTopicsContext): OwnTopicsResult {
   if (reply.trim() === '') return { ok: false, sabab: 'bosh' };

@@ -4,6 +4,10 @@ import { cleanReply } from '../ssenariy';
 import type { TextSuggestion } from './muqova';
 import { cleanText, readScore } from './seoHujjat';
 
+/** The reply formats the prompts show; the readers know a repeated format by them. */
+const textsFormat = '{"texts":[{"text":"…","why":"…"}]}';
+const gradesFormat = '{"thumbnails":[{"variant":1,"score":0,"why":"…","fix":"…"}]}';
+
 export interface ThumbTextInput {
   sarlavha: string;
   hook: string;
@@ -27,7 +31,7 @@ export function thumbTextPrompt(p: ThumbTextInput): string {
     '- "why": one short sentence on what the text makes the viewer feel or want to know.',
     '',
     'Reply with JSON only:',
-    '{"texts":[{"text":"…","why":"…"}]}',
+    textsFormat,
   );
   return lines.join('\n');
 }
@@ -38,7 +42,7 @@ const unquote = (t: string) => t.replace(/^["'«»“”„‘’]+|["'«»“�
 
 export function parseThumbTexts(reply: string): Parsed<TextSuggestion[]> {
   if (cleanReply(reply) === '') return { ok: false, muammo: 'bosh' };
-  const json = replyJson(reply, { keys: ['texts'], items: ['text', 'why'], textItems: true });
+  const json = replyJson(reply, { keys: ['texts'], items: ['text', 'why'], textItems: true, examples: [textsFormat] });
   const list = Array.isArray(json) ? json : isRecord(json) && Array.isArray(json.texts) ? json.texts : null;
   if (list === null) return { ok: false, muammo: 'json' };
   const seen = new Set<string>();
@@ -66,7 +70,7 @@ export function thumbGradePrompt(n: number, sarlavha: string): string {
     'Write "why" and "fix" in the output language.',
     '',
     'Reply with JSON only, one item per variant in the same order:',
-    '{"thumbnails":[{"variant":1,"score":0,"why":"…","fix":"…"}]}',
+    gradesFormat,
   ].join('\n');
 }
 
@@ -79,7 +83,7 @@ export interface VariantGrade {
 /** Grades by 0-based variant index; the first grade of a variant counts. */
 export function parseThumbGrades(reply: string, n: number): Parsed<Map<number, VariantGrade>> {
   if (cleanReply(reply) === '') return { ok: false, muammo: 'bosh' };
-  const json = replyJson(reply, { keys: ['thumbnails'], items: ['variant', 'score', 'why', 'fix'] });
+  const json = replyJson(reply, { keys: ['thumbnails'], items: ['variant', 'score', 'why', 'fix'], examples: [gradesFormat] });
   const list = Array.isArray(json) ? json : isRecord(json) && Array.isArray(json.thumbnails) ? json.thumbnails : null;
   if (list === null) return { ok: false, muammo: 'json' };
   const out = new Map<number, VariantGrade>();

@@ -95,7 +95,7 @@ const noBrackets = (v: unknown, max: number) => cleanText(typeof v === 'string' 
 
 export function parseSeoAnswer(reply: string): SeoAnswer {
   if (cleanReply(reply) === '') return { ok: false, muammo: 'bosh' };
-  const json = replyJson(reply, { keys: ['titles', 'hook', 'about', 'cta', 'hashtags', 'tags'] });
+  const json = replyJson(reply, { keys: ['titles', 'hook', 'about', 'cta', 'hashtags', 'tags'], examples: [replyShape] });
   if (!isRecord(json)) return { ok: false, muammo: 'json' };
   const sarlavhalar = (Array.isArray(json.titles) ? json.titles : [])
     .filter(isRecord)

@@ -68,17 +68,9 @@ export function chunkTranslation(input: TranslationInput, limit = chunkLimit): T
 export function translationPrompt(chunk: TranslationChunk, sourceLang: string, targetLang: string): string {
   const unit = countsWords(targetLang) ? 'words' : 'characters';
   const body: Record<string, unknown> = {};
-  const shape: Record<string, unknown> = {};
-  if (chunk.sarlavha !== null) {
-    body.title = chunk.sarlavha;
-    shape.title = '…';
-  }
-  if (chunk.sarlavha !== null && chunk.boblar.length > 0) {
-    body.chapters = chunk.boblar.map((b, i) => ({ id: `c${i + 1}`, name: b.nom }));
-    shape.chapters = [{ id: 'c1', name: '…' }];
-  }
+  if (chunk.sarlavha !== null) body.title = chunk.sarlavha;
+  if (chunk.sarlavha !== null && chunk.boblar.length > 0) body.chapters = chunk.boblar.map((b, i) => ({ id: `c${i + 1}`, name: b.nom }));
   body.scenes = chunk.sahnalar.map((s) => (s.caption ? { id: s.id, text: s.matn, caption: s.caption } : { id: s.id, text: s.matn }));
-  shape.scenes = [{ id: chunk.sahnalar[0]?.id ?? 'S001', text: '…', caption: '…' }];
   return [
     `Translate the narration of a YouTube video from ${languageInfo(sourceLang).nom} into the output language, scene by scene.`,
     '',
@@ -93,8 +85,17 @@ export function translationPrompt(chunk: TranslationChunk, sourceLang: string, t
     JSON.stringify(body, null, 1),
     '',
     'Reply with JSON only, same shape and ids:',
-    JSON.stringify(shape),
+    translationFormat(chunk),
   ].join('\n');
+}
+
+/** The reply format the prompt shows for a chunk. */
+function translationFormat(chunk: TranslationChunk): string {
+  const shape: Record<string, unknown> = {};
+  if (chunk.sarlavha !== null) shape.title = '…';
+  if (chunk.sarlavha !== null && chunk.boblar.length > 0) shape.chapters = [{ id: 'c1', name: '…' }];
+  shape.scenes = [{ id: chunk.sahnalar[0]?.id ?? 'S001', text: '…', caption: '…' }];
+  return JSON.stringify(shape);
 }
 
 export interface ChunkTranslation {
@@ -110,7 +111,7 @@ export type TranslationResult = { ok: true; value: ChunkTranslation } | { ok: fa
 const collapse = (v: unknown, max: number) => (typeof v === 'string' ? cutChars(v.replace(/\s+/gu, ' ').trim(), max) : '');
 
 export function parseTranslation(reply: string, chunk: TranslationChunk): TranslationResult {
-  const json = cleanReply(reply) === '' ? undefined : replyJson(reply, { keys: ['scenes', 'title', 'chapters'] });
+  const json = cleanReply(reply) === '' ? undefined : replyJson(reply, { keys: ['scenes', 'title', 'chapters'], examples: [translationFormat(chunk)] });
   if (!isRecord(json)) return { ok: false, muammo: 'json' };
   const byId = new Map<string, Record<string, unknown>>();
   for (const s of Array.isArray(json.scenes) ? json.scenes : []) {

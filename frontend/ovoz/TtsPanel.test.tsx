@@ -6,7 +6,8 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import * as kopruk from '../kopruk/kopruk';
 import * as ovoz from '../kopruk/buyruqlar/ovoz';
 import { doc } from '../project/namuna';
-import { mount, must, settle, unmountAll } from '../ui/sinovYordami';
+import { uiText } from '../matnlar';
+import { $, $$, mount, must, settle, unmountAll } from '../ui/sinovYordami';
 import { useTypingSettled } from '../ui/useTypingSettled';
 import { TtsPanel } from './TtsPanel';
 
@@ -66,5 +67,29 @@ describe('the speech panel pressed right after a key', () => {
     await act(() => new Promise((r) => setTimeout(r, 600)));
     await settle();
     expect(ovoz.invokeTtsYarat).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('the key lines', () => {
+  it.each([
+    ['a Gemini key stored', { gemini: true, elevenlabs: false }, [false, true]],
+    ['no key stored', { gemini: false, elevenlabs: false }, [true, true]],
+  ])('show only once the key read answers: %s', async (_nom, keys, [kalitYoq, zaxiraYoq]) => {
+    let answer: (v: unknown) => void = () => undefined;
+    vi.mocked(kopruk.invokeCommand).mockImplementation((async (buyruq: string) => {
+      if (buyruq === 'kalit_holati') return new Promise<unknown>((r) => (answer = r));
+      if (buyruq === 'kanallar_oqi') return { versiya: 4, kanallar: [] };
+      return null;
+    }) as typeof kopruk.invokeCommand);
+    vi.mocked(ovoz.invokeTtsHolat).mockResolvedValue([false]);
+    mount(<Panel />);
+    await settle();
+    expect($('[data-tts-kalit-yoq]')).toBeNull();
+    expect(document.body.textContent).not.toContain(uiText('tts.zaxiraYoq', { xizmat: 'ElevenLabs' }));
+    await act(async () => answer({ ...keys, chatgpt: false, claude: false, boshqa: false }));
+    await settle();
+    expect($('[data-tts-kalit-yoq]') !== null).toBe(kalitYoq);
+    if (kalitYoq) expect(must('[data-tts-kalit-yoq]').textContent).toBe('Gemini kaliti kiritilmagan: Sozlamalar bo\'limida qo\'shing.');
+    expect($$('[data-tts-zaxira]').some((p) => p.textContent === uiText('tts.zaxiraYoq', { xizmat: 'ElevenLabs' }))).toBe(zaxiraYoq);
   });
 });

@@ -66,7 +66,9 @@ export function TtsPanel(p: TtsPanelProps): ReactElement {
   const [til, setTil] = useState('uz');
   const [uslub, setUslub] = useState<string | null>(null);
   const [avto, setAvto] = useState(false);
-  const [kalitlar, setKalitlar] = useState<KeyStatusOf>(noKeys);
+  // Null until the key read answers: no line says a key is missing before it is known.
+  const [kalitHolati, setKalitlar] = useState<KeyStatusOf | null>(null);
+  const kalitlar = kalitHolati ?? noKeys;
   const [eleven, setEleven] = useState<ElevenList>({ holat: 'yoq' });
   const [tayyor, setTayyor] = useState<number | null>(null);
   const [ish, setIsh] = useState<{ matn: string; ulush: number | null } | null>(null);
@@ -305,7 +307,7 @@ export function TtsPanel(p: TtsPanelProps): ReactElement {
       {elevenKerak && <p className="izoh" role="status" data-tts-ovoz-yuklanmoqda="">{uiText('tts.ovozYuklanmoqda')}</p>}
       <p className="izoh">{uiText(`tts.izoh.${xizmat}`)}</p>
       <p className="izoh">{tanlanganUslub === null ? uiText('tts.uslubsizIzoh') : tanlanganUslub.izoh}</p>
-      {!kalitlar[xizmat] && (
+      {kalitHolati !== null && !kalitHolati[xizmat] && (
         <p className="ogoh-matn" data-tts-kalit-yoq="">
           {uiText(`tts.kalitYoq.${xizmat}`)}
         </p>
@@ -324,9 +326,11 @@ export function TtsPanel(p: TtsPanelProps): ReactElement {
           </label>
         </>
       ) : (
-        <p className="izoh" data-tts-zaxira="">
-          {uiText('tts.zaxiraYoq', { xizmat: serviceNames[otherTtsService(xizmat)] })}
-        </p>
+        kalitHolati !== null && (
+          <p className="izoh" data-tts-zaxira="">
+            {uiText('tts.zaxiraYoq', { xizmat: serviceNames[otherTtsService(xizmat)] })}
+          </p>
+        )
       )}
 
       {ish !== null && (

@@ -8,7 +8,7 @@ const example = '{"marks":[{"type":"big_word","scene":"S001","words":"...","text
 
 describe('the JSON answer of an AI reply', () => {
   it.each(replyJsonCases)('$name', ({ reply, read }) => {
-    expect(replyJson(reply(answer, example), marks)).toEqual(read ? JSON.parse(answer) : undefined);
+    expect(replyJson(reply(answer, example), { ...marks, examples: [example] })).toEqual(read ? JSON.parse(answer) : undefined);
   });
 
   it.each([
@@ -28,7 +28,7 @@ describe('the JSON answer of an AI reply', () => {
 
   describe('the format example the AI repeats is never the answer', () => {
     const format = '{"reply":"...","actions":[],"advice":[]}';
-    const assistant: ReplyShape = { keys: ['reply', 'actions', 'advice'], items: ['do'], example: format };
+    const assistant: ReplyShape = { keys: ['reply', 'actions', 'advice'], items: ['do'], examples: [format] };
     const done = { reply: 'Added a crossfade before S003.', actions: [{ do: 'transition', scenes: ['S003'], type: 'crossfade' }] };
     const a = JSON.stringify(done);
     it.each([
@@ -47,8 +47,31 @@ describe('the JSON answer of an AI reply', () => {
       expect(replyJson(reply, assistant)).toEqual(kutilgan);
     });
 
+    it.each([
+      ['a short ellipsis inside a longer text', `{"reply":"Wait... the crossfade is already there.","actions":[]}\n${format}`, { reply: 'Wait... the crossfade is already there.', actions: [] }],
+      ['a text that is only an ellipsis beside a real action', `{"reply":"…","actions":[{"do":"split","scenes":["S002"]}]}`, { reply: '…', actions: [{ do: 'split', scenes: ['S002'] }] }],
+      ['numbers of its own beside the example texts', '{"parts":[{"from":3,"to":9,"role":"hook"}],"why":"one short sentence"}', { parts: [{ from: 3, to: 9, role: 'hook' }], why: 'one short sentence' }],
+    ])('an answer is not taken for the format: %s', (_nom, reply, kutilgan) => {
+      const shape: ReplyShape = reply.startsWith('{"parts"')
+        ? { keys: ['parts', 'why'], items: ['from', 'to', 'role'], examples: ['{"parts":[{"from":12,"to":14,"role":"hook"}],"why":"one short sentence"}'] }
+        : assistant;
+      expect(replyJson(reply, shape)).toEqual(kutilgan);
+    });
+
+    it.each([
+      ['angle-bracketed descriptions', '{"reply":"<your reply>","actions":[],"advice":[]}'],
+      ['type names', '{"reply":"string","actions":[],"advice":["string"]}'],
+      ['a hashtag ellipsis', '{"reply":"#…","actions":[]}'],
+      ['the example\'s own texts and numbers, without an ellipsis', '{"parts":[{"from":12,"to":14,"role":"hook"}],"why":"one short sentence"}'],
+    ])('a format written with %s is no answer', (_nom, reply) => {
+      const shape: ReplyShape = reply.startsWith('{"parts"')
+        ? { keys: ['parts', 'why'], items: ['from', 'to', 'role'], examples: ['{"parts":[{"from":12,"to":14,"role":"hook"},{"from":40,"to":47,"role":"body"}],"why":"one short sentence"}'] }
+        : { keys: ['reply', 'actions', 'advice'], items: ['do'] };
+      expect(replyJson(reply, shape)).toBeUndefined();
+    });
+
     it('an example with items is repeated only when every item is', () => {
-      const shape: ReplyShape = { ...marks, example };
+      const shape: ReplyShape = { ...marks, examples: [example] };
       expect(replyJson(`${answer}\nFormat: ${example}`, shape)).toEqual(JSON.parse(answer));
       expect(replyJson(`Nothing fits here: {"marks":[]}\nFormat: ${example}`, shape)).toEqual({ marks: [] });
     });

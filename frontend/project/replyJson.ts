@@ -12,10 +12,10 @@ export interface ReplyShape {
   /** Plain strings count as items of a bare list. */
   textItems?: boolean;
   /**
-   * The format example the prompt shows. A piece that holds nothing but the example's own content
-   * (its placeholder texts, its empty lists) is the AI repeating the format, never the answer.
+   * The format examples the prompt shows, as JSON. A piece that repeats one (its texts, or texts that
+   * only stand for one) is the AI repeating the format, never the answer.
    */
-  example?: string;
+  examples?: readonly string[];
 }
 
 /** Deeper pieces are no answer (and would cost the readers' recursion). */
@@ -96,43 +96,64 @@ function fit(value: unknown, shape: ReplyShape | undefined): number {
   return value.some(isItem) ? 2 : 0;
 }
 
-/** A placeholder text of a format example: "...", "…" or nothing. */
-const placeholder = (x: unknown) => typeof x === 'string' && /^[\s.…]*$/u.test(x);
-
 /**
- * Whether `piece` holds nothing beyond `example`: only keys the example has, lists of the same
- * length, and at each place the example's value (any placeholder text standing for another).
+ * A text that only stands for one, as format examples write them: an ellipsis ("...", "…", "#…"),
+ * an angle-bracketed description ("<your reply>") or a type name ("string").
  */
-function echoes(piece: unknown, example: unknown): boolean {
-  if (Array.isArray(piece)) return Array.isArray(example) && piece.length === example.length && piece.every((x, i) => echoes(x, example[i]));
-  if (isRecord(piece)) return isRecord(example) && Object.entries(piece).every(([k, v]) => Object.hasOwn(example, k) && echoes(v, example[k]));
-  return piece === example || (placeholder(piece) && placeholder(example));
+function isPlaceholderText(s: string): boolean {
+  const t = s.trim();
+  return (/^[^\p{L}\p{N}]*$/u.test(t) && /\.\.\.|…/u.test(t)) || /^<[^<>]+>$/u.test(t) || /^(?:string|str|text|number|integer|int|float|boolean|bool)$/iu.test(t);
 }
 
-function parsedExample(example: string | undefined): { value: unknown } | null {
-  if (example === undefined) return null;
-  try {
-    return { value: JSON.parse(example) as unknown };
-  } catch {
-    return null;
+/**
+ * Whether `piece` is a format example rather than an answer: it holds some placeholder text (or a
+ * text of `example` at the same place) and nothing of its own. Its own is any other non-empty
+ * text, and a number or true/false where the example has none or another (a numbers-only answer
+ * is an answer). List items are held against the example's item at the same index, or its last.
+ */
+function isExampleLike(piece: unknown, example: unknown): boolean {
+  let marks = 0;
+  let own = false;
+  const walk = (x: unknown, ex: unknown) => {
+    if (own) return;
+    if (Array.isArray(x)) x.forEach((y, i) => walk(y, Array.isArray(ex) ? ex[Math.min(i, ex.length - 1)] : undefined));
+    else if (isRecord(x)) for (const [k, v] of Object.entries(x)) walk(v, isRecord(ex) && Object.hasOwn(ex, k) ? ex[k] : undefined);
+    else if (typeof x === 'string') {
+      if (isPlaceholderText(x) || (typeof ex === 'string' && x.trim().toLowerCase() === ex.trim().toLowerCase())) marks++;
+      else if (x.trim() !== '') own = true;
+    } else if ((typeof x === 'number' || typeof x === 'boolean') && x !== ex) own = true;
+  };
+  walk(piece, example);
+  return marks > 0 && !own;
+}
+
+function parsedExamples(examples: readonly string[] | undefined): unknown[] {
+  const out: unknown[] = [undefined];
+  for (const e of examples ?? []) {
+    try {
+      out.push(JSON.parse(e) as unknown);
+    } catch {
+      // a prompt's format that is not JSON still has its placeholder texts recognised
+    }
   }
+  return out;
 }
 
 /**
  * The JSON answer of an AI reply, else undefined. Among the pieces that parse, the one that fits
  * `shape` best wins; at equal fit one inside a code fence wins, then the last one: an example or a
  * format the AI repeats comes before its answer, and what it quotes after the answer is items,
- * which do not have the answer's shape. The format example itself, wherever it is repeated, is no
- * answer. A reply whose only pieces do not fit reads as no answer.
+ * which do not have the answer's shape. A format example, wherever it is repeated, is no answer:
+ * a reply whose only pieces are examples or do not fit reads as no answer.
  */
 export function replyJson(reply: string, shape?: ReplyShape): unknown {
   const fences = fenceSpans(reply);
-  const example = parsedExample(shape?.example);
+  const examples = parsedExamples(shape?.examples);
   let best: { value: unknown; fenced: boolean } | null = null;
   let bestFit = 0;
   for (const p of parsedPieces(reply)) {
     const f = fit(p.value, shape);
-    if (f === 0 || (example && echoes(p.value, example.value))) continue;
+    if (f === 0 || examples.some((e) => isExampleLike(p.value, e))) continue;
     const fenced = fences.some(([from, to]) => from <= p.start && p.end < to);
     if (best === null || f > bestFit || (f === bestFit && (fenced || !best.fenced))) {
       best = { value: p.value, fenced };

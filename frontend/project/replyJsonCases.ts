@@ -9,6 +9,16 @@ export interface ReplyCase {
   read: boolean;
 }
 
+/** The reply format a prompt shows: its last line that is a JSON object. */
+export function formatOf(prompt: string): string {
+  const line = prompt.split('\n').findLast((l) => l.startsWith('{'));
+  if (line === undefined) throw new Error('the prompt shows no format');
+  return line;
+}
+
+/** The format with each "..." or "…" placeholder written as `text`, as models also write formats. */
+const placeholdersAs = (example: string, text: string) => example.replace(/"(?:\.\.\.|…)"/gu, JSON.stringify(text));
+
 /** The answer cut part-way through, as a reply that ran out of tokens while writing its list ends. */
 const truncated = (answer: string) => answer.slice(0, Math.max(1, Math.floor(answer.length * 0.6)));
 
@@ -24,6 +34,14 @@ export const replyJsonCases: readonly ReplyCase[] = [
   { name: 'brackets and braces after the answer', reply: (a) => `${a}\n\nNote: I left out {two} items [see the rules] and kept [1, 2].`, read: true },
   { name: 'the format repeated before the answer', reply: (a, e) => `Following your format ${e}, my answer is:\n${a}`, read: true },
   { name: 'the format and the answer both fenced', reply: (a, e) => 'The format:\n```json\n' + e + '\n```\nMy answer:\n```json\n' + a + '\n```', read: true },
+  { name: 'the answer, then the format', reply: (a, e) => `${a}\n\nFormat (as asked): ${e}`, read: true },
+  { name: 'a fenced answer, then the fenced format', reply: (a, e) => '```json\n' + a + '\n```\nThe format was:\n```json\n' + e + '\n```', read: true },
+  { name: 'the answer, then the fenced format', reply: (a, e) => `${a}\n\nAs asked:\n` + '```json\n' + e + '\n```', read: true },
+  { name: 'the answer, then the format with other placeholder texts', reply: (a, e) => `${a}\n(format: ${placeholdersAs(e, '<your reply>')} or ${placeholdersAs(e, 'string')})`, read: true },
+  { name: 'the format in brackets, then the answer in prose', reply: (a, e) => `[Format: ${e}]\nSure, here it is: ${a} Hope it helps [1].`, read: true },
+  { name: 'only the format', reply: (_a, e) => `Format (as asked): ${e}`, read: false },
+  { name: 'only the format, fenced', reply: (_a, e) => '```json\n' + e + '\n```', read: false },
+  { name: 'only the format with other placeholder texts', reply: (_a, e) => `${placeholdersAs(e, '<your reply>')}\n${placeholdersAs(e, 'string')}\n${placeholdersAs(e, '…')}`, read: false },
   { name: 'a truncated reply', reply: (a) => `Here is my answer:\n${truncated(a)}`, read: false },
   { name: 'a truncated reply after a reference mark [1]', reply: (a) => `Based on the guidelines [1], here is my answer:\n${truncated(a)}`, read: false },
   { name: 'an empty reply', reply: () => '', read: false },

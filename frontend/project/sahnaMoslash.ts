@@ -123,8 +123,11 @@ export function planCopies(fayllar: readonly LooseFile[], takliflar: readonly Su
   return reja;
 }
 
+/** The reply format the prompt shows. */
+const matchesFormat = '{"matches":[{"picture":1,"scene":"S014","confidence":0.9},{"picture":2,"scene":null,"confidence":0}]}';
+
 /** A matches reply: pictures (or files, by their names) with their scenes. */
-const matchesShape: ReplyShape = { keys: ['matches'], items: ['picture', 'file', 'scene', 'confidence'] };
+const matchesShape: ReplyShape = { keys: ['matches'], items: ['picture', 'file', 'scene', 'confidence'], examples: [matchesFormat] };
 
 /** The `matches` list of a reply (or a bare list), or null when the reply holds none. */
 export function replyMatches(matn: string): unknown[] | null {
@@ -194,7 +197,7 @@ export function pictureMatchPrompt(n: number, sahnalar: readonly SceneForAi[]): 
     '- "confidence": 0–1; 0.9+ only for an exact match.',
     '',
     'Reply with JSON only, no other text:',
-    '{"matches":[{"picture":1,"scene":"S014","confidence":0.9},{"picture":2,"scene":null,"confidence":0}]}',
+    matchesFormat,
   ].join('\n');
 }
 

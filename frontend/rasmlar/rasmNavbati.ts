@@ -171,12 +171,16 @@ export interface CheckResult {
   tuzatish: string;
 }
 
+/** The reply format the prompt shows; as JSON it has either value of "ok". */
+const checkFormat = '{"ok": true|false, "serious": ["short description", "..."], "fix": "one short English instruction to fix the image, empty if ok"}';
+const checkExamples = ['true', 'false'].map((ok) => checkFormat.replace('true|false', ok));
+
 export function checkPrompt(scenePrompt: string): string {
   return [
     'You are a strict quality checker for a video scene illustration. The attached image was generated from the scene prompt below.',
     'Serious problems (only these): visible text, letters, numbers or watermarks; broken anatomy (extra or missing fingers or limbs, distorted faces); the main subject or action clearly different from the prompt; a character clearly different from the described look; the important subject cut off by the frame.',
     'Minor style or color differences are NOT serious.',
-    'Reply ONLY with JSON: {"ok": true|false, "serious": ["short description", "..."], "fix": "one short English instruction to fix the image, empty if ok"}',
+    `Reply ONLY with JSON: ${checkFormat}`,
     '',
     'SCENE PROMPT:',
     scenePrompt.trim(),
@@ -186,7 +190,7 @@ export function checkPrompt(scenePrompt: string): string {
 
 /** The check's reply, or null when it holds no boolean `ok`. */
 export function readCheckAnswer(reply: string): CheckResult | null {
-  const o = replyJson(reply, { keys: ['ok', 'serious', 'fix'] });
+  const o = replyJson(reply, { keys: ['ok', 'serious', 'fix'], examples: checkExamples });
   if (!isRecord(o)) return null;
   if (typeof o.ok !== 'boolean') return null;
   const serious = Array.isArray(o.serious) ? o.serious : [];

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { emptyScriptWork, readPlan, textFingerprint, type ScriptWork } from './ish';
 import { sectionsNeedingScenes } from './quvur';
 import { replyJsonCases } from '../project/replyJsonCases';
+import { sceneFormat, stageFormats } from './promptlar';
 import {
   alignNarrations,
   applyStageAnswer,
@@ -281,7 +282,7 @@ describe('scene splits', () => {
     ['', 'bosh'],
     ['no json', 'json'],
     ['{"scenes": "x"}', 'json'],
-    ['{"scenes": [{"type": "hero"}]}', 'sahnaYoq'],
+    ['{"scenes": [{"type": "still"}]}', 'sahnaYoq'],
   ])('the scene reply %j is unusable: %s', (reply, kod) => {
     expect(parseSceneAnswer(reply, section)).toEqual({ ok: false, muammo: { kod } });
   });
@@ -323,13 +324,15 @@ describe('asking again', () => {
 describe('stage replies as services send them', () => {
   const section = { sarlavha: 'Uyqu', matn: 'Biz har kecha uxlaymiz. Uyqu miyani tiklaydi.' };
   const scripted = work({ skript: '## Uyqu\n\nBiz har kecha uxlaymiz.' });
+  const cast: ScriptWork['qahramonlar'] = [{ rol: 'MAIN', personajId: 'p-1', ism: 'Lola' }];
   const stages: [string, (reply: string) => Parsed<unknown>, unknown, string][] = [
-    ['ideas', parseIdeasAnswer, { ideas: [{ title: 'Uyqu nega kerak', why: 'w', angle: 'a' }, { title: 'Tushlar', why: 'w', angle: 'a' }] }, '{"ideas":[{"title":"...","why":"...","angle":"..."}]}'],
-    ['plan', parsePlanAnswer, { titles: ['Uyqu'], hook: 'Nega?', chapters: [{ name: 'Bir', idea: 'i', place: 'uy' }], conclusion: 'c', cta: 'obuna' }, '{"titles":["...","...","..."],"hook":"...","chapters":[{"name":"...","idea":"...","place":"..."}],"conclusion":"...","cta":"..."}'],
-    ['scenes', (r) => parseSceneAnswer(r, section), { scenes: [{ narration: 'Biz har kecha uxlaymiz.', scene: 's1' }, { narration: 'Uyqu miyani tiklaydi.', scene: 's2' }] }, '{"scenes":[{"narration":"...","type":"hero","scene":"...","framing":"..."}]}'],
-    ['thumbnails', parseThumbnailAnswer, { thumbnails: [{ scene: 'A sleeping brain', framing: 'close', text: 'UYQU' }, { scene: 'Moon', text: 'TUN' }] }, '{"thumbnails":[{"scene":"...","framing":"...","avoid":"","text":"...","main":true}]}'],
-    ['editor', (r) => parseEditorAnswer(r, scripted), { score: 7, summary: 's', issues: [{ section: 'Uyqu', type: 'logic', severity: 'major', quote: 'q', problem: 'p', fix: 'f' }] }, '{"score":0,"summary":"...","issues":[{"section":"...","type":"logic","problem":"...","fix":"..."}]}'],
-    ['facts', (r) => parseFactAnswer(r, scripted), { summary: 's', claims: [{ section: 'Uyqu', verdict: 'false', quote: 'q', problem: 'p', fix: 'f' }] }, '{"summary":"...","claims":[{"section":"...","verdict":"doubtful|false","problem":"...","fix":"..."}]}'],
+    ['ideas', parseIdeasAnswer, { ideas: [{ title: 'Uyqu nega kerak', why: 'w', angle: 'a' }, { title: 'Tushlar', why: 'w', angle: 'a' }] }, stageFormats.ideas],
+    ['plan', parsePlanAnswer, { titles: ['Uyqu'], hook: 'Nega?', chapters: [{ name: 'Bir', idea: 'i', place: 'uy' }], conclusion: 'c', cta: 'obuna' }, stageFormats.plan],
+    ['scenes', (r) => parseSceneAnswer(r, section), { scenes: [{ narration: 'Biz har kecha uxlaymiz.', scene: 's1' }, { narration: 'Uyqu miyani tiklaydi.', scene: 's2' }] }, sceneFormat([])],
+    ['scenes with a story cast', (r) => parseSceneAnswer(r, section, cast), { scenes: [{ narration: 'Biz har kecha uxlaymiz.', characters: ['MAIN'], scene: 's1' }, { narration: 'Uyqu miyani tiklaydi.', characters: [], scene: 's2' }] }, sceneFormat(cast)],
+    ['thumbnails', parseThumbnailAnswer, { thumbnails: [{ scene: 'A sleeping brain', framing: 'close', text: 'UYQU' }, { scene: 'Moon', text: 'TUN' }] }, stageFormats.thumbnails],
+    ['editor', (r) => parseEditorAnswer(r, scripted), { score: 7, summary: 's', issues: [{ section: 'Uyqu', type: 'logic', severity: 'major', quote: 'q', problem: 'p', fix: 'f' }] }, stageFormats.check],
+    ['facts', (r) => parseFactAnswer(r, scripted), { summary: 's', claims: [{ section: 'Uyqu', verdict: 'false', quote: 'q', problem: 'p', fix: 'f' }] }, stageFormats.fact],
   ];
   describe.each(stages)('%s', (_stage, parse, json, example) => {
     it.each(replyJsonCases)('$name', ({ reply, read }) => {

@@ -24,7 +24,7 @@ import {
   type TopicIdea,
 } from './ish';
 import { alignWords } from '../project/sozMoslash';
-import type { Stage } from './promptlar';
+import { sceneFormat, stageFormats, type Stage } from './promptlar';
 import { isRecord, list, rawText, trimmedText } from './qiymat';
 import { uiText } from '../matnlar';
 
@@ -43,31 +43,31 @@ export function cleanReply(reply: string): string {
 
 const joinedAvoid = (v: unknown) => (Array.isArray(v) ? v.filter((x) => typeof x === 'string').join(', ') : v);
 
-/** The `key` list of a reply object, or a bare list of items holding `items` keys. */
-function jsonList(reply: string, key: string, items: readonly string[]): Parsed<unknown[]> {
+/** The `key` list of a reply object, or a bare list of items holding `items` keys; `format` is the prompt's. */
+function jsonList(reply: string, key: string, items: readonly string[], format: string): Parsed<unknown[]> {
   if (cleanReply(reply) === '') return fail({ kod: 'bosh' });
-  const json = replyJson(reply, { keys: [key], items });
+  const json = replyJson(reply, { keys: [key], items, examples: [format] });
   if (Array.isArray(json)) return done(json);
   if (isRecord(json) && Array.isArray(json[key])) return done(json[key] as unknown[]);
   return fail({ kod: 'json' });
 }
 
-/** The reply object holding some of `keys`. */
-function jsonObject(reply: string, keys: readonly string[]): Parsed<Record<string, unknown>> {
+/** The reply object holding some of `keys`; `format` is the prompt's. */
+function jsonObject(reply: string, keys: readonly string[], format: string): Parsed<Record<string, unknown>> {
   if (cleanReply(reply) === '') return fail({ kod: 'bosh' });
-  const json = replyJson(reply, { keys });
+  const json = replyJson(reply, { keys, examples: [format] });
   return isRecord(json) ? done(json) : fail({ kod: 'json' });
 }
 
 export function parseIdeasAnswer(reply: string): Parsed<TopicIdea[]> {
-  const items = jsonList(reply, 'ideas', ['title', 'why', 'angle']);
+  const items = jsonList(reply, 'ideas', ['title', 'why', 'angle'], stageFormats.ideas);
   if (!items.ok) return items;
   const ideas = readIdeas(items.value.filter(isRecord).map((g) => ({ sarlavha: g.title, nega: g.why, burchak: g.angle })));
   return ideas.length > 0 ? done(ideas) : fail({ kod: 'goyaYoq' });
 }
 
 export function parsePlanAnswer(reply: string): Parsed<ScriptPlan> {
-  const obj = jsonObject(reply, ['titles', 'hook', 'promise', 'chapters', 'conclusion', 'cta', 'characters', 'places', 'twist']);
+  const obj = jsonObject(reply, ['titles', 'hook', 'promise', 'chapters', 'conclusion', 'cta', 'characters', 'places', 'twist'], stageFormats.plan);
   if (!obj.ok) return obj;
   const v = obj.value;
   const plan = readPlan({
@@ -181,8 +181,8 @@ export function alignNarrations(sectionText: string, narrations: readonly string
 }
 
 /** The scene split of one section, its narrations realigned to the section's own words. */
-export function parseSceneAnswer(reply: string, section: { sarlavha: string; matn: string }): Parsed<SectionScenes> {
-  const items = jsonList(reply, 'scenes', ['narration', 'scene', 'type', 'framing']);
+export function parseSceneAnswer(reply: string, section: { sarlavha: string; matn: string }, cast: ScriptWork['qahramonlar'] = []): Parsed<SectionScenes> {
+  const items = jsonList(reply, 'scenes', ['narration', 'scene', 'type', 'framing'], sceneFormat(cast));
   if (!items.ok) return items;
   const scenes: ScenePlan[] = [];
   for (const raw of items.value) {
@@ -220,7 +220,7 @@ export function parseSceneAnswer(reply: string, section: { sarlavha: string; mat
 }
 
 export function parseThumbnailAnswer(reply: string): Parsed<ScriptWork['prevyular']> {
-  const items = jsonList(reply, 'thumbnails', ['scene', 'framing', 'text']);
+  const items = jsonList(reply, 'thumbnails', ['scene', 'framing', 'text'], stageFormats.thumbnails);
   if (!items.ok) return items;
   const thumbs = readThumbnails(
     items.value
@@ -263,7 +263,7 @@ function reportIssue(v: Record<string, unknown>, headings: readonly string[], tu
 const isMajor = (v: unknown) => typeof v === 'string' && v.trim().toLowerCase() === 'major';
 
 export function parseEditorAnswer(reply: string, work: ScriptWork): Parsed<EditorReport> {
-  const obj = jsonObject(reply, ['issues', 'score', 'summary']);
+  const obj = jsonObject(reply, ['issues', 'score', 'summary'], stageFormats.check);
   if (!obj.ok) return obj;
   if (!Array.isArray(obj.value.issues)) return fail({ kod: 'json' });
   const headings = headedSections(work.skript).map((s) => s.sarlavha);
@@ -289,7 +289,7 @@ export function parseEditorAnswer(reply: string, work: ScriptWork): Parsed<Edito
 }
 
 export function parseFactAnswer(reply: string, work: ScriptWork): Parsed<EditorReport> {
-  const obj = jsonObject(reply, ['claims', 'summary']);
+  const obj = jsonObject(reply, ['claims', 'summary'], stageFormats.fact);
   if (!obj.ok) return obj;
   if (!Array.isArray(obj.value.claims)) return fail({ kod: 'json' });
   const headings = headedSections(work.skript).map((s) => s.sarlavha);
@@ -454,7 +454,7 @@ export function applyStageAnswer(work: ScriptWork, stage: Stage, reply: string, 
     case 'sahna': {
       const section = stage.bob < maxSectionScenes ? spokenSections(work.skript)[stage.bob] : undefined;
       if (!section) return { ish: work, ok: false };
-      const r = parseSceneAnswer(reply, section);
+      const r = parseSceneAnswer(reply, section, work.qahramonlar);
       if (!r.ok) return broken(r.muammo);
       const sahnalar = [...work.sahnalar];
       while (sahnalar.length < stage.bob) sahnalar.push(null);

@@ -49,7 +49,20 @@ export function coveredBlock(covered: readonly string[]): string[] {
   return ['Topics this channel has already covered — do not repeat or closely rephrase any of them:', ...covered.map((t) => `- ${t}`)];
 }
 
-const ideasShape = '{"ideas":[{"title":"...","why":"...","angle":"..."}]}';
+/** The reply formats the stage prompts show; their readers know a repeated format by them. */
+export const stageFormats = {
+  ideas: '{"ideas":[{"title":"...","why":"...","angle":"..."}]}',
+  plan: '{"titles":["...","...","..."],"hook":"...","promise":"...","characters":[{"name":"...","gender":"male","age":"adult","description":"..."}],"places":["..."],"twist":"...","chapters":[{"name":"...","idea":"...","place":"..."}],"conclusion":"...","cta":"..."}',
+  check: '{"score":0,"summary":"...","issues":[{"section":"heading without ##","type":"logic|place|character|fact|promise|hook|transition|topic|ear|language|length|repetition|other","severity":"major|minor","quote":"...","problem":"...","fix":"..."}]}',
+  fact: '{"summary":"...","claims":[{"section":"heading without ##","verdict":"doubtful|false","severity":"major|minor","quote":"...","problem":"...","fix":"..."}]}',
+  thumbnails: '{"thumbnails":[{"scene":"...","framing":"...","avoid":"","text":"...","main":true}]}',
+} as const;
+
+/** The scene split's reply format, which names the first role of the story cast when there is one. */
+export function sceneFormat(cast: ScriptWork['qahramonlar']): string {
+  const roleField = cast.length > 0 ? `"characters":["${cast[0].rol}"]` : '"main":true';
+  return `{"scenes":[{"narration":"...","type":"hero",${roleField},"scene":"...","framing":"...","avoid":"","motion":"...","sound":"...","edit_move":"","caption":"","sfx":""}]}`;
+}
 
 export function topicIdeasPrompt(o: { topic: string; minutes: number; category?: string; covered: readonly string[] }): string {
   const topic = o.topic.trim();
@@ -61,7 +74,7 @@ export function topicIdeasPrompt(o: { topic: string; minutes: number; category?:
     'Each idea needs a clickable title, why viewers would want to watch it, and the specific angle that makes it different.',
     '',
     jsonOnly,
-    ideasShape,
+    stageFormats.ideas,
   ].join('\n');
 }
 
@@ -73,7 +86,7 @@ export function catalogueTakesPrompt(o: { topic: string; channel?: string; minut
     ...coveredBlock(o.covered),
     '',
     jsonOnly,
-    ideasShape,
+    stageFormats.ideas,
   ].join('\n');
 }
 
@@ -94,7 +107,7 @@ export function planPrompt(work: ScriptWork): string {
     'Every chapter must follow from the one before it; when the place changes, the plan must give a reason.',
     '',
     jsonOnly,
-    '{"titles":["...","...","..."],"hook":"...","promise":"...","characters":[{"name":"...","gender":"male","age":"adult","description":"..."}],"places":["..."],"twist":"...","chapters":[{"name":"...","idea":"...","place":"..."}],"conclusion":"...","cta":"..."}',
+    stageFormats.plan,
   ].join('\n');
 }
 
@@ -276,7 +289,7 @@ export function editorCheckPrompt(work: ScriptWork): string {
     `Report only real problems that a viewer would notice, most important first, at most 15. Do not report matters of taste. If the script is good, return few or no issues. "quote" must be the exact words copied from the script (at most 20 words) so the problem can be found. Write "problem", "fix" and "summary" for the creator in ${uzbek()}; inside "fix" you may give the new wording in the script's own language.`,
     '',
     jsonOnly,
-    '{"score":0,"summary":"...","issues":[{"section":"heading without ##","type":"logic|place|character|fact|promise|hook|transition|topic|ear|language|length|repetition|other","severity":"major|minor","quote":"...","problem":"...","fix":"..."}]}',
+    stageFormats.check,
     '"score" is 0–10 for how ready the script is for voice-over.',
   ].join('\n');
 }
@@ -304,7 +317,7 @@ export function factCheckPrompt(work: ScriptWork): string {
     `"quote": the exact words copied from the script (at most 20 words). "fix": a corrected sentence in the script's own language that keeps the idea but is true — say it more generally, name the real finding, or drop the attribution. Write "problem" and "summary" for the creator in ${uzbek()}. Do not report claims that are true; if everything is true, return an empty list.`,
     '',
     jsonOnly,
-    '{"summary":"...","claims":[{"section":"heading without ##","verdict":"doubtful|false","severity":"major|minor","quote":"...","problem":"...","fix":"..."}]}',
+    stageFormats.fact,
   ].join('\n');
 }
 
@@ -338,7 +351,6 @@ export function sceneSplitPrompt(work: ScriptWork, bob: number, context: Pick<Pr
     ? 'Name exactly one accent element with the phrase "filled flat with the accent colour": the thing that matters most in this beat.'
     : 'Name exactly one key element that matters most in this beat.';
   const look = cast.length > 0 ? "the recurring characters' look" : "the main character's look";
-  const roleField = cast.length > 0 ? `"characters":["${cast[0].rol}"]` : '"main":true';
   return [
     'Split one section of a YouTube narration script into scenes and describe the picture for each scene.',
     '',
@@ -370,7 +382,7 @@ export function sceneSplitPrompt(work: ScriptWork, bob: number, context: Pick<Pr
     '- "sfx": short comma-separated sound cue names for the edit, or "".',
     '',
     jsonOnly,
-    `{"scenes":[{"narration":"...","type":"hero",${roleField},"scene":"...","framing":"...","avoid":"","motion":"...","sound":"...","edit_move":"","caption":"","sfx":""}]}`,
+    sceneFormat(cast),
   ].join('\n');
 }
 
@@ -402,7 +414,7 @@ export function thumbnailPrompt(work: ScriptWork, nisbat: AspectFormat, title?: 
     '- "main": true when the main character is in the picture.',
     '',
     jsonOnly,
-    '{"thumbnails":[{"scene":"...","framing":"...","avoid":"","text":"...","main":true}]}',
+    stageFormats.thumbnails,
   ].join('\n');
 }
 

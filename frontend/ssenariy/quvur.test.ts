@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { normalizeTemplate } from '../kutubxona';
 import type { AiAnswer, AiRequest } from '../kopruk/buyruqlar/turlar';
+import { formatOf } from '../project/replyJsonCases';
 import { spokenSections } from './bolimlar';
 import { emptyScriptWork, readScriptWork, scriptWorkDoc, textFingerprint, type ScriptWork } from './ish';
 import {
@@ -156,6 +157,28 @@ describe('unusable replies', () => {
     );
     expect(h.saved[0].buzuq).toEqual({ qadam: 'reja', bob: 0, javob: 'Sorry, here is a plan: chapters one and two', muammo: { kod: 'json' } });
     expect(h.saved[1].buzuq).toBeNull();
+  });
+
+  it('the format each prompt shows, repeated after the answer, is never taken for it', async () => {
+    const echoed = (answer: (prompt: string) => string) => (prompt: string) => `${answer(prompt)}\n\nFormat (as asked): ${formatOf(prompt)}`;
+    const h = harness({ reja: echoed(good.reja), tekshir: echoed(good.tekshir), fakt: echoed(good.fakt), sahna: echoed(good.sahna) });
+    const r = await runScriptPipeline(h.options);
+    expect(r.ok).toBe(true);
+    expect(h.requests.map((q) => q.stage)).toEqual(['reja', 'skript', 'tekshir', 'fakt', 'sahna', 'sahna', 'sahna']);
+    expect(r.ish.reja).toMatchObject({ sarlavhalar: ['Why we dream'], hook: 'Why do we dream?', boblar: [{ nom: 'Brain' }] });
+    expect(r.ish.tekshiruv).toMatchObject({ baho: 9, xulosa: 'ok', kamchiliklar: [] });
+    expect(r.ish.sahnalar.flatMap((s) => s?.sahnalar.map((x) => x.scene) ?? [])).toEqual(['a moment', 'a moment', 'a moment']);
+  });
+
+  it('a reply that only repeats the format is no JSON and is asked once more with that reason', async () => {
+    let n = 0;
+    const h = harness({ reja: (prompt) => (n++ === 0 ? `Format (as asked): ${formatOf(prompt)}` : JSON.stringify(plan)) });
+    const r = await runScriptPipeline(h.options);
+    expect(r.ok).toBe(true);
+    expect(h.requests.map((q) => q.stage).slice(0, 2)).toEqual(['reja', 'reja']);
+    expect(h.requests[1].sorov.matn).toContain('Your previous reply could not be used: the reply was not valid JSON in the required shape.');
+    expect(h.saved[0].buzuq).toMatchObject({ qadam: 'reja', muammo: { kod: 'json' } });
+    expect(r.ish.reja?.hook).toBe('Why do we dream?');
   });
 
   it('a second unusable reply ends the run and leaves it saved for the user', async () => {

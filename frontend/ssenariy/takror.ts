@@ -27,6 +27,9 @@ export function repeatCandidates<T extends ArchiveEntryLike>(archive: readonly T
 
 const collapse = (s: string) => s.replace(/\s+/g, ' ').trim();
 
+/** The reply format the prompt shows. */
+const matchesFormat = '{"matches":[{"id":12,"percent":90,"reason":"..."}]}';
+
 export function repeatCheckPrompt(topic: string, candidates: readonly ArchiveEntryLike[]): string {
   const lines = candidates.map((c) => {
     const title = c.sarlavha.trim();
@@ -38,7 +41,7 @@ export function repeatCheckPrompt(topic: string, candidates: readonly ArchiveEnt
     ['Videos already made (id | title | topic, "=" means same as title):', ...lines].join('\n'),
     'List the videos whose subject is the same or nearly the same as the new topic (80–100% overlap in substance), in any language. Skip loosely related ones.',
     'For each give "percent" (80–100) and a one-line "reason" in Uzbek (Latin script); return an empty list when there are none.',
-    'Reply with JSON only, no other text:\n{"matches":[{"id":12,"percent":90,"reason":"..."}]}',
+    `Reply with JSON only, no other text:\n${matchesFormat}`,
   ].join('\n\n');
 }
 
@@ -56,7 +59,7 @@ export interface RepeatFinding<T> {
 /** The duplicates the reply names (at least 80%, best then newest, at most 5), or null when it cannot be read. */
 export function parseRepeatAnswer<T extends ArchiveEntryLike>(reply: string, candidates: readonly T[]): RepeatFinding<T>[] | null {
   if (cleanReply(reply) === '') return null;
-  const json = replyJson(reply, { keys: ['matches'], items: ['id', 'percent', 'reason'] });
+  const json = replyJson(reply, { keys: ['matches'], items: ['id', 'percent', 'reason'], examples: [matchesFormat] });
   const items = Array.isArray(json) ? json : isRecord(json) && Array.isArray(json.matches) ? json.matches : null;
   if (!items) return null;
   const byId = new Map(candidates.map((c) => [c.id, c]));

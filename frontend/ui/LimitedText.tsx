@@ -1,7 +1,7 @@
 // A text field that takes no more than its document keeps: the limit counts characters as the
 // document's reader does. An edit that does not fit keeps what the field holds and as much of the
 // insert as fits at the caret, so an emoji is never split and the field's last letters never dropped.
-import { useRef, useState, type ChangeEvent, type CompositionEvent, type InputHTMLAttributes, type ReactElement, type TextareaHTMLAttributes } from 'react';
+import { useRef, useState, type ChangeEvent, type CompositionEvent, type InputHTMLAttributes, type ReactElement, type Ref, type TextareaHTMLAttributes } from 'react';
 import { cutChars, fitEdit } from './charLimit';
 
 type Limited<A> = Omit<A, 'value' | 'maxLength' | 'onChange'> & {
@@ -45,7 +45,7 @@ function useLimited(value: string, limit: number, onText: (matn: string) => void
   };
 }
 
-export function LimitedInput({ value, limit, onText, ...rest }: Limited<InputHTMLAttributes<HTMLInputElement>>): ReactElement {
+export function LimitedInput({ value, limit, onText, ...rest }: Limited<InputHTMLAttributes<HTMLInputElement>> & { ref?: Ref<HTMLInputElement> }): ReactElement {
   return <input {...rest} {...useLimited(value, limit, onText)} />;
 }
 

@@ -290,7 +290,7 @@ export type ParsedSizeList =
 /** Objects, title and outro of a list reply. */
 export function parseSizeListReply(reply: string, tur: SizeTypeId): ParsedSizeList {
   if (cleanReply(reply) === '') return { ok: false, kod: 'bosh' };
-  const json = replyJson(reply, { keys: ['items', 'title', 'outro'], items: ['name', 'size_m'] });
+  const json = replyJson(reply, { keys: ['items', 'title', 'outro'], items: ['name', 'size_m'], examples: [listShape] });
   const list = Array.isArray(json) ? json : isRecord(json) && Array.isArray(json.items) ? (json.items as unknown[]) : null;
   if (list === null) return { ok: false, kod: 'json' };
   const items: NewSizeItem[] = [];
@@ -363,7 +363,7 @@ function readIssue(v: unknown, ids: ReadonlySet<string>): SizeProblem | null {
 
 function applyCheck(doc: SizeDoc, step: SizeStep, reply: string, sana: string): { ish: SizeDoc; ok: boolean; kod?: SizeReplyProblem } {
   if (cleanReply(reply) === '') return { ish: doc, ok: false, kod: 'bosh' };
-  const json = replyJson(reply, { keys: ['issues', 'summary'] });
+  const json = replyJson(reply, { keys: ['issues', 'summary'], examples: [checkShape] });
   if (!isRecord(json) || !Array.isArray(json.issues)) return { ish: doc, ok: false, kod: 'json' };
   const ids = reviewIds(doc, step);
   const fresh = (json.issues as unknown[]).map((v) => readIssue(v, ids)).filter((p): p is SizeProblem => p !== null);

@@ -34,8 +34,6 @@ import { useTypingSettled } from '../../ui/useTypingSettled';
 type Shape = '16:9' | '9:16';
 
 export interface QuizWizardProps {
-  /** Whether an AI service has a key; without one the wizard says so and the project opens for manual questions. */
-  aiBor: boolean;
   /** Creates the project (no script) in the folder `ota` and answers its folder. */
   yarat: (o: { nom: string; nisbat: Shape; kanalId: string | null; ota: string }) => Promise<string>;
   ochildi: (papka: string) => void;
@@ -91,7 +89,10 @@ function useTopicIdeas(tur: QuizTypeId, til: string, kanal: ChannelProfile | nul
 
 export function QuizWizard(p: QuizWizardProps): ReactElement {
   const tirik = useTirik();
-  const { kalitlar } = useKeyPresence();
+  // Read when the wizard opens, so a key saved since the home page opened counts. Without one the
+  // wizard says so, once the read answered, and the project opens for manual questions.
+  const { kalitlar, tayyor: kalitlarTayyor } = useKeyPresence();
+  const aiBor = kalitlar.gemini || kalitlar.chatgpt || kalitlar.claude || kalitlar.boshqa;
   const guard = useRepeatGuard(p.boshqaLoyihaOch);
   const [qadam, setQadam] = useState(p.tur === undefined ? 0 : 1);
   const [tur, setTur] = useState<QuizTypeId>(p.tur ?? 'bilim');
@@ -195,7 +196,7 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
       {invalid('mavzu') && <p className="xato" data-chegara="mavzu">{`${charCount(mavzu)} / ${quizLimits.mavzu}`}</p>}
       <p className="izoh">{uiText('qz.u.mavzuIzoh')}</p>
       <div className="qz-goyalar">
-        <button type="button" className="tugma" disabled={ideas.band || !p.aiBor} title={p.aiBor ? uiText('qz.u.goyaIzoh') : uiText('qz.u.goyaAiYoq')} onClick={() => void ideas.ask()} data-goya-top="">
+        <button type="button" className="tugma" disabled={ideas.band || !aiBor} title={aiBor || !kalitlarTayyor ? uiText('qz.u.goyaIzoh') : uiText('qz.u.goyaAiYoq')} onClick={() => void ideas.ask()} data-goya-top="">
           {uiText(ideas.goyalar.length > 0 ? 'qz.u.goyaYana' : 'qz.u.goyaTop')}
         </button>
         {ideas.band && <span className="izoh">{uiText('usta.ai.izlanmoqda')}</span>}
@@ -271,7 +272,7 @@ export function QuizWizard(p: QuizWizardProps): ReactElement {
             ))}
           </ol>
           {qadam === 0 && <p className="izoh">{uiText('qz.u.sarlavhaIzoh')}</p>}
-          {!p.aiBor && (qadam === 0 || oxirgi) && <p className="xabar" data-ai-yoq="">{uiText('qz.u.aiYoq')}</p>}
+          {kalitlarTayyor && !aiBor && (qadam === 0 || oxirgi) && <p className="xabar" data-ai-yoq="">{uiText('qz.u.aiYoq')}</p>}
           {steps[qadam]}
           {xato !== null && <p className="xato" role="alert" data-usta-xato="">{xato}</p>}
         </div>

@@ -6,6 +6,9 @@ import { replyJson } from '../../project/replyJson';
 import type { QuizHistoryEntry } from './tarix';
 import { folderKey } from './tarix';
 
+/** The reply format the prompt shows; the reader knows a repeated format by it. */
+const topicsFormat = '{"topics":[{"title":"...","hook":"..."}]}';
+
 export const quizTopicIdeasSystem =
   'You are an experienced YouTube quiz-channel strategist. Suggest specific, honest quiz topics that make viewers want to test themselves; never promise anything the quiz cannot deliver.';
 
@@ -56,7 +59,7 @@ export function quizTopicIdeasPrompt(r: TopicIdeasRequest, n = 10): string {
   if (r.oldingi.length > 0) {
     lines.push('', 'The channel already made quizzes on these topics; do not repeat them:', ...r.oldingi.map((t) => `- ${t}`));
   }
-  lines.push('', 'Reply with JSON only, no other text:', '{"topics":[{"title":"...","hook":"..."}]}');
+  lines.push('', 'Reply with JSON only, no other text:', topicsFormat);
   return lines.join('\n');
 }
 
@@ -70,7 +73,7 @@ const cutTo = (s: string, n: number) => [...s].slice(0, n).join('').trim();
 
 /** At most 10 ideas whose titles repeat neither an earlier nor an already taken topic; "yoq" when none is left. */
 export function parseQuizTopicIdeas(reply: string, band: readonly string[]): { ok: true; goyalar: QuizTopicIdea[] } | { ok: false; sabab: 'yoq' } {
-  const v = replyJson(reply, { keys: ['topics'], items: ['title', 'hook'] });
+  const v = replyJson(reply, { keys: ['topics'], items: ['title', 'hook'], examples: [topicsFormat] });
   const list = Array.isArray(v) ? v : v !== null && typeof v === 'object' ? (v as { topics?: unknown }).topics : null;
   const goyalar: QuizTopicIdea[] = [];
   for (const item of Array.isArray(list) ? list : []) {

@@ -89,6 +89,9 @@ function avoidLists(others: readonly QuizQuestion[], history: readonly HistoryIt
   return lines;
 }
 
+const checkShape =
+  '{"summary":"...","issues":[{"id":"Q01","type":"fact|several|unclear|giveaway|audience|language|picture|duplicate|clue|other","severity":"major|minor","problem":"...","fix":"..."}]}';
+
 function replyShape(doc: QuizDoc): string {
   return doc.sozlama.variantSoni < 2
     ? '{"hook":"...","questions":[{"question":"...","answer":"...","explanation":"...","picture":"...","flag":""}]}'
@@ -165,7 +168,7 @@ export function quizCheckPrompt(doc: QuizDoc, ids: readonly string[]): string {
     '',
     `Report only real problems, at most 2 per question. Write "problem" and "fix" in ${uz}; a fix may quote new wording in the quiz language.`,
     'Reply with JSON only, no other text:',
-    '{"summary":"...","issues":[{"id":"Q01","type":"fact|several|unclear|giveaway|audience|language|picture|duplicate|clue|other","severity":"major|minor","problem":"...","fix":"..."}]}',
+    checkShape,
     '"major" means the question must not be used unchanged.',
   );
   return lines.join('\n');
@@ -196,7 +199,7 @@ export type ParsedCheck = { ok: true; xulosa: string; kamchiliklar: QuizProblem[
 /** The problems of a check reply that belong to the reviewed questions. */
 export function parseCheckReply(reply: string, reviewed: readonly string[]): ParsedCheck {
   if (cleanReply(reply) === '') return { ok: false, kod: 'bosh' };
-  const json = replyJson(reply, { keys: ['issues', 'summary'] });
+  const json = replyJson(reply, { keys: ['issues', 'summary'], examples: [checkShape] });
   if (typeof json !== 'object' || json === null || Array.isArray(json)) return { ok: false, kod: 'json' };
   const r = json as Record<string, unknown>;
   if (!Array.isArray(r.issues)) return { ok: false, kod: 'json' };
@@ -252,7 +255,7 @@ const text = (v: unknown, limit: number) => (typeof v === 'string' ? [...v.repla
 /** Questions from a writing reply; the first option is the correct one. */
 export function parseQuestionsReply(reply: string, doc: QuizDoc): ParsedQuestions {
   if (cleanReply(reply) === '') return { ok: false, kod: 'bosh' };
-  const json = replyJson(reply, { keys: ['questions', 'hook'], items: ['question', 'answer', 'options'] });
+  const json = replyJson(reply, { keys: ['questions', 'hook'], items: ['question', 'answer', 'options'], examples: [replyShape(doc)] });
   const rec = typeof json === 'object' && json !== null && !Array.isArray(json) ? (json as Record<string, unknown>) : null;
   const list = Array.isArray(json) ? json : Array.isArray(rec?.questions) ? (rec!.questions as unknown[]) : null;
   if (list === null) return { ok: false, kod: 'json' };

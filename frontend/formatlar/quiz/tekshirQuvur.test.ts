@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { replyJsonCases } from '../../project/replyJsonCases';
+import { formatOf, replyJsonCases } from '../../project/replyJsonCases';
 import { newQuizDoc } from './hujjat';
 import { applyCheck, normalizeQuestionId, parseCheckReply, quizCheckPrompt, quizRedoPrompt, runQuizPipeline, type PipelineAction, type PipelineIo } from './quvur';
 import { addQuestions } from './tahrir';
@@ -217,7 +217,7 @@ describe('check replies as services send them', () => {
     const answer = JSON.stringify({ summary: 's', issues: [{ id: 'Q01', type: 'fact', severity: 'major', problem: 'wrong year', fix: '1492' }] });
     const bare = parseCheckReply(answer, ['Q01']);
     expect(bare.ok && bare.kamchiliklar).toHaveLength(1);
-    const r = parseCheckReply(reply(answer, '{"summary":"...","issues":[{"id":"Q01","type":"fact","severity":"major","problem":"...","fix":"..."}]}'), ['Q01']);
+    const r = parseCheckReply(reply(answer, formatOf(quizCheckPrompt(newQuizDoc({ tur: 'bilim', urug: 'sinov' }), ['Q01']))), ['Q01']);
     expect(read ? r : r.ok).toEqual(read ? bare : false);
   });
 });

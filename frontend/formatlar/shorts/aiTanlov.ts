@@ -65,7 +65,7 @@ const problem = (kod: ShortsPickProblem): ShortsPickResult => ({ muammo: { kod }
 
 export function parseShortsPickReply(reply: string, gaplar: readonly Sentence[], max = shortMaxMs): ShortsPickResult {
   if (reply.trim() === '') return problem('bosh');
-  const json = replyJson(reply, { keys: ['parts', 'why'], items: ['from', 'to', 'role'] });
+  const json = replyJson(reply, { keys: ['parts', 'why'], items: ['from', 'to', 'role'], examples: [replyExample] });
   if (json === undefined) return problem('json');
   const obj = typeof json === 'object' && json !== null && !Array.isArray(json) ? (json as Record<string, unknown>) : null;
   const royxat = Array.isArray(json) ? json : Array.isArray(obj?.parts) ? (obj.parts as unknown[]) : [];

@@ -14,7 +14,7 @@ import { isSmartMark, placeSmartMarks } from './joylash';
 import { candidateKey, defaultSmartSettings, emptySmartMarks, parseSmartMarks, requestFingerprint, serializeSmartMarks, type Candidate, type SmartMarksDoc, type SmartSettings } from './natija';
 import { parseLocateReply, pictureSizeFor } from './obyekt';
 import { followAttachedSounds, isAutoSound } from '../avto/avtoSfx';
-import { replyJsonCases } from '../../project/replyJsonCases';
+import { formatOf, replyJsonCases } from '../../project/replyJsonCases';
 
 const sahna = (id: string, matnT: string, extra: Partial<Scene> = {}): Scene => ({
   id, bob: '', tur: 'still', davomiylik: 5000, caption: '', harakat: '', sfx: [], fayl: '', matn: matnT, ...extra,
@@ -158,7 +158,7 @@ describe('sections and the marks reply', () => {
       { type: 'emoji', scene: 'S001', words: 'Woolsthorpe', text: '🍎', reason: 'place' },
     ],
   });
-  const marksExample = '{"marks":[{"type":"big_word","scene":"S001","words":"...","text":"...","subtitle":"","plate":"","object":"","reason":"..."}]}';
+  const marksExample = formatOf(buildMarksPrompt({ sarlavha: 'Olma', bolimNomlari: ['Kirish'], indeks: 0, bolim: b1, sozlama: defaultSmartSettings(), korsatmalar: [], til: 'en' }));
 
   it.each(replyJsonCases)('a marks reply as services send it: $name', ({ reply, read }) => {
     const bare = parseMarksReply(marksAnswer, b1, defaultSmartSettings());

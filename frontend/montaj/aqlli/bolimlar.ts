@@ -212,10 +212,16 @@ export function buildMarksPrompt(p: MarksPromptInput): string {
   }
   q.push('');
   q.push('Reply with JSON only, no other text:');
-  const birinchi = p.bolim.sahnalar.find((s) => s.matn !== '');
-  const misol = { type: markAiNames[turlar[0] ?? 'katta'], scene: birinchi?.id ?? '', words: '...', text: '...', subtitle: '', plate: 'person', object: '', reason: '...' };
-  q.push(JSON.stringify({ marks: [misol] }));
+  q.push(marksFormat(p.bolim, p.sozlama));
   return q.join('\n');
+}
+
+/** The reply format the prompt shows: one mark of the first enabled type on the first spoken scene. */
+function marksFormat(bolim: MarkSection, sozlama: SmartSettings): string {
+  const tur = markTypes.find((t) => sozlama.turlar[t]) ?? 'katta';
+  const birinchi = bolim.sahnalar.find((s) => s.matn !== '');
+  const misol = { type: markAiNames[tur], scene: birinchi?.id ?? '', words: '...', text: '...', subtitle: '', plate: 'person', object: '', reason: '...' };
+  return JSON.stringify({ marks: [misol] });
 }
 
 export type MarksReply = { tayyor: { nomzodlar: Candidate[]; tashlandi: number } } | { muammo: { kod: 'bosh' | 'json' } };
@@ -246,7 +252,7 @@ const marksShape: ReplyShape = { keys: ['marks'], items: ['type', 'words', 'scen
 /** Reads the AI's marks reply for one section into candidates; every dropped item counts in `tashlandi`. */
 export function parseMarksReply(javob: string, bolim: MarkSection, sozlama: SmartSettings, til: string | null = null): MarksReply {
   if (javob.trim() === '') return { muammo: { kod: 'bosh' } };
-  const v = replyJson(javob, marksShape);
+  const v = replyJson(javob, { ...marksShape, examples: [marksFormat(bolim, sozlama)] });
   const royxat = Array.isArray(v) ? v : v && typeof v === 'object' && Array.isArray((v as { marks?: unknown }).marks) ? (v as { marks: unknown[] }).marks : null;
   if (royxat === null) return { muammo: { kod: 'json' } };
   const [, max] = markRange(bolim.ms, sozlama);

@@ -23,10 +23,15 @@ export function buildLocatePrompt(obyektlar: readonly string[], format: BoxForma
   q.push('If an object is not visible, give null for it. Box the single most prominent instance and the whole object.');
   if (tomonSora) q.push('Also give "free_side": "left", "right", "top" or "bottom", the side of the object where an arrow can point at it without covering people or other important things.');
   q.push('Reply with JSON only, no other text, keeping the names exactly as listed:');
+  q.push(locateFormat(format, tomonSora));
+  return q.join('\n');
+}
+
+/** The reply format the prompt shows. */
+function locateFormat(format: BoxFormat, tomonSora: boolean): string {
   const misol: Record<string, unknown> = { name: '...', [format === 'box2d' ? 'box_2d' : 'box']: [0, 0, 0, 0] };
   if (tomonSora) misol.free_side = 'right';
-  q.push(JSON.stringify({ objects: [misol] }));
-  return q.join('\n');
+  return JSON.stringify({ objects: [misol] });
 }
 
 export interface LocatedObject {
@@ -71,7 +76,7 @@ const locateShape: ReplyShape = { keys: ['objects'], items: ['name', 'box_2d', '
  * the counts agree; null when the reply holds no JSON list.
  */
 export function parseLocateReply(javob: string, obyektlar: readonly string[], format: BoxFormat, olcham: { w: number; h: number }): Map<string, LocatedObject> | null {
-  const v = replyJson(javob, locateShape);
+  const v = replyJson(javob, { ...locateShape, examples: [locateFormat(format, true), locateFormat(format, false)] });
   const royxat = Array.isArray(v) ? v : v && typeof v === 'object' && Array.isArray((v as { objects?: unknown }).objects) ? (v as { objects: unknown[] }).objects : null;
   if (royxat === null) return null;
   const yozuvlar = royxat.map((x) => (x && typeof x === 'object' && !Array.isArray(x) ? (x as Record<string, unknown>) : {}));

@@ -97,7 +97,7 @@ type Raw = Record<string, unknown>;
 export const assistantReplyFormat = '{"reply":"...","actions":[],"advice":[]}';
 
 /** The reply object (or a bare list of actions). */
-const assistantShape: ReplyShape = { keys: ['reply', 'actions', 'advice'], items: ['do'], example: assistantReplyFormat };
+const assistantShape: ReplyShape = { keys: ['reply', 'actions', 'advice'], items: ['do'], examples: [assistantReplyFormat] };
 
 function depthOk(x: unknown, chuqurlik = 0): boolean {
   if (chuqurlik > 16) return false;

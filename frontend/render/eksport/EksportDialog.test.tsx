@@ -152,6 +152,31 @@ describe('a speed measurement that fails', () => {
   });
 });
 
+describe('the cause line of a failed speed measurement', () => {
+  it('goes when the watermark that failed is switched off, and the size and rate are measured without it', async () => {
+    const logo = uiText('eksport.logoTopilmadi');
+    const loyiha = newProject('Nom');
+    const root = mount(dialog(loyiha, true));
+    await wait(450);
+    expect(chaqiruvlar[0].sozlama.suv).not.toBeNull();
+    act(() => chaqiruvlar[0].buz(new Error(logo)));
+    await settle();
+    expect(text('[data-eksport="olchovSabab"]')).toBe(logo);
+
+    act(() => root.render(dialog(loyiha, false)));
+    await settle();
+    expect(document.querySelector('[data-eksport="olchovSabab"]')).toBeNull();
+    expect(text('[data-eksport="vaqt"]')).toBe("Bu qurilma tezligi o'lchanmoqda…");
+    await wait(450);
+    expect(chaqiruvlar).toHaveLength(2);
+    expect(chaqiruvlar[1].sozlama.suv).toBeNull();
+    chaqiruvlar[1].tugat(olchov);
+    await settle();
+    expect(text('[data-eksport="vaqt"]')).toMatch(/^Taxminiy vaqt: ~/);
+    expect(document.querySelector('[data-eksport="olchovSabab"]')).toBeNull();
+  });
+});
+
 describe('the remaining time of a running export', () => {
   it('counts from the start of the encoding pass, anew after a switch of path', async () => {
     let hodisa: (x: ExportProgressEvent) => void = () => undefined;

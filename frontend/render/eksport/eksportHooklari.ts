@@ -144,7 +144,9 @@ export interface EstimateSource {
  * moment it starts. `olchov` is undefined while the current size and rate are not measured yet, and
  * null when their measurement failed: `xato` is then the cause's own sentence (a logo that cannot
  * be read), never worded as a failed export, since the export may still run. A failure is not kept: the size and rate are measured again when chosen again
- * or after an export. `saqla` keeps a measurement made elsewhere (the export's own speed test) for
+ * or after an export, and a failure belongs to the watermark it drew: with another watermark its
+ * line goes and the size and rate are measured again (a watermark changed while a measurement
+ * runs does not restart it). `saqla` keeps a measurement made elsewhere (the export's own speed test) for
  * its size and rate.
  */
 export function useSpeedMeasurement(
@@ -152,9 +154,12 @@ export function useSpeedMeasurement(
   toxtagan: boolean,
 ): { olchov: Measurement | undefined; xato: string | null; saqla: (eni: number, boyi: number, fps: number, olchov: Benchmark) => void } {
   const [olchovlar, setOlchovlar] = useState<ReadonlyMap<string, Benchmark>>(new Map());
-  const [buzildi, setBuzildi] = useState<{ kalit: string; matn: string } | null>(null);
+  const [buzildi, setBuzildi] = useState<{ kalit: string; suv: string; matn: string } | null>(null);
   const { eni, boyi, fps } = manba;
   const olchovKaliti = `${eni}x${boyi}@${fps}`;
+  const suvKaliti = JSON.stringify(manba.suv);
+  // The current size and rate failed with another watermark: they are measured again with this one.
+  const qaytaOlchov = buzildi?.kalit === olchovKaliti && buzildi.suv !== suvKaliti ? suvKaliti : null;
   const olchovlarRef = useRef(olchovlar);
   olchovlarRef.current = olchovlar;
   const olchovManbasi = useRef(manba);
@@ -164,6 +169,7 @@ export function useSpeedMeasurement(
     const ac = new AbortController();
     const taymer = setTimeout(() => {
       const m = olchovManbasi.current;
+      const suv = JSON.stringify(m.suv);
       runExportBenchmark({ eni, boyi, fps, jamiMs: m.jami, kodlash: 'avto', reja: m.reja, ovoz: [], suv: m.suv }, ac.signal).then(
         (natija) => {
           if (ac.signal.aborted || natija === null) return;
@@ -172,7 +178,7 @@ export function useSpeedMeasurement(
         },
         (e: unknown) => {
           // The measurement draws no sound, so a sound file is never what failed.
-          if (!ac.signal.aborted) setBuzildi({ kalit: olchovKaliti, matn: causeText(e, (klip) => klip) ?? errorText(e) });
+          if (!ac.signal.aborted) setBuzildi({ kalit: olchovKaliti, suv, matn: causeText(e, (klip) => klip) ?? errorText(e) });
         },
       );
     }, 400);
@@ -180,12 +186,12 @@ export function useSpeedMeasurement(
       clearTimeout(taymer);
       ac.abort();
     };
-  }, [olchovKaliti, eni, boyi, fps, toxtagan]);
+  }, [olchovKaliti, eni, boyi, fps, toxtagan, qaytaOlchov]);
   const saqla = useCallback(
     (e: number, b: number, f: number, olchov: Benchmark) => setOlchovlar((eski) => new Map(eski).set(`${e}x${b}@${f}`, olchov)),
     [],
   );
-  const xato = buzildi?.kalit === olchovKaliti ? buzildi.matn : null;
+  const xato = buzildi?.kalit === olchovKaliti && buzildi.suv === suvKaliti ? buzildi.matn : null;
   return { olchov: olchovlar.get(olchovKaliti) ?? (xato === null ? undefined : null), xato, saqla };
 }
 

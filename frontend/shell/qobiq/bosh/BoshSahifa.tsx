@@ -27,7 +27,6 @@ import { ProcessSteps } from './ProcessSteps';
 import type { SizeTypeId } from '../../../formatlar/olcham/turlar';
 import type { QuizTypeId } from '../../../formatlar/quiz/turlar';
 import { createProject } from '../../../loyihaOchish/ochish';
-import { useKeyPresence } from '../../../ai/KalitlarKartasi';
 import { invokeStandartJoy } from '../../../kopruk/buyruqlar/loyiha';
 import { watchProject } from '../../../project/yozuv';
 import { changeFromCard } from '../../../loyihaOchish/kartaQoralama';
@@ -119,7 +118,6 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
   const [ekranBand, setEkranBand] = useState(false);
   // The idea of the day chosen in the top bar, pushed into the hero's field.
   const [tashqiMavzu, setTashqiMavzu] = useState<PushedTopic | null>(null);
-  const { kalitlar } = useKeyPresence();
   const saqla = useRef<() => Promise<boolean>>(async () => true);
   useRegisterProjectFlush(() => saqla.current());
   const oynada = isDesktopShell();
@@ -502,7 +500,6 @@ export function BoshSahifa(p: ProjectsViewProps): ReactElement {
         <QuizWizard
           mavzu={quizUsta.mavzu}
           tur={quizUsta.tur}
-          aiBor={kalitlar.gemini || kalitlar.chatgpt || kalitlar.claude || kalitlar.boshqa}
           yarat={yaratQuizKanalda}
           ochildi={(papka) => {
             setQuizUsta(null);

@@ -4,7 +4,7 @@
 // rewinding its animation: one element serves while it shows, as a new element on every key made
 // WebKitGTK repaint the whole content area, four times a plain input's work per key.
 import { useEffect, useRef, type ReactElement, type RefObject } from 'react';
-import { cutChars } from '../../../project/qiymat';
+import { LimitedInput } from '../../../ui/LimitedText';
 
 export interface HeroInputProps {
   /** Lets the owner reach the input element (to focus it). */
@@ -13,7 +13,8 @@ export interface HeroInputProps {
   disabled: boolean;
   /** Also the field's accessible label. */
   placeholder: string;
-  maxLength: number;
+  /** The most characters it keeps (an emoji is one). */
+  limit: number;
   onChange: (matn: string) => void;
   onKeyDown?: () => void;
 }
@@ -91,7 +92,7 @@ class DrawnCaret {
   };
 }
 
-export function HeroInput({ kirish, value, disabled, placeholder, maxLength, onChange, onKeyDown }: HeroInputProps): ReactElement {
+export function HeroInput({ kirish, value, disabled, placeholder, limit, onChange, onKeyDown }: HeroInputProps): ReactElement {
   const maydon = useRef<HTMLInputElement | null>(null);
   const olchov = useRef<HTMLSpanElement>(null);
   const joy = useRef<HTMLSpanElement>(null);
@@ -132,8 +133,8 @@ export function HeroInput({ kirish, value, disabled, placeholder, maxLength, onC
 
   return (
     <span className="hero-kiritish">
-      <input
-        ref={(el) => {
+      <LimitedInput
+        ref={(el: HTMLInputElement | null) => {
           maydon.current = el;
           if (kirish) kirish.current = el;
         }}
@@ -142,9 +143,9 @@ export function HeroInput({ kirish, value, disabled, placeholder, maxLength, onC
         disabled={disabled}
         placeholder={placeholder}
         aria-label={placeholder}
-        maxLength={maxLength}
-        onChange={(hodisa) => {
-          onChange(cutChars(hodisa.target.value, maxLength));
+        limit={limit}
+        onText={(matn) => {
+          onChange(matn);
           k.plan();
         }}
         onKeyDown={onKeyDown}

@@ -44,12 +44,21 @@ describe('the hero form', () => {
     expect(boshla).toHaveBeenLastCalledWith('Qadimgi Misr sirlari', '9:16');
   });
 
-  it('keeps at most 500 characters', () => {
-    mount(<HomeHero yopiq={false} tashqiMavzu={null} boshla={vi.fn()} />);
-    expect(field().maxLength).toBe(500);
+  it('keeps at most 500 characters, an emoji counting as one and never cut in half', () => {
+    const boshla = vi.fn();
+    mount(<HomeHero yopiq={false} tashqiMavzu={null} boshla={boshla} />);
     typeInto(field(), 'a'.repeat(500));
     typeInto(field(), 'a'.repeat(501));
-    expect(field().value).toHaveLength(500);
+    expect(field().value).toBe('a'.repeat(500));
+    typeInto(field(), '');
+    typeInto(field(), '🙂'.repeat(500));
+    expect(field().value).toBe('🙂'.repeat(500));
+    typeInto(field(), `${'🙂'.repeat(500)}🌍`);
+    expect(field().value).toBe('🙂'.repeat(500));
+    typeInto(field(), `${'a'.repeat(498)}🙂🌍x`);
+    expect(field().value).toBe(`${'a'.repeat(498)}🙂🌍`);
+    submit();
+    expect(boshla).toHaveBeenLastCalledWith(`${'a'.repeat(498)}🙂🌍`, '16:9');
   });
 
   it('does nothing while closed', () => {

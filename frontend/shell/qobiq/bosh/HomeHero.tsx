@@ -59,7 +59,7 @@ function HeroTopic({ yopiq, tashqiMavzu, kirish, tinch }: { yopiq: boolean; tash
       value={mavzu}
       disabled={yopiq}
       placeholder={uiText('hero.maydon')}
-      maxLength={heroTopicMaxLength}
+      limit={heroTopicMaxLength}
       onChange={setMavzu}
       onKeyDown={tinch.onKeyDown}
     />
