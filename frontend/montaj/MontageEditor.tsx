@@ -57,7 +57,7 @@ import { runSilenceCut, type SilenceSettings, type SpeechByPath } from './avto/j
 import { SilenceCutPanel } from './avto/SilenceCutPanel';
 import { measureClipSources } from './yigish/yigish';
 import { MusicPanel } from './musiqa/MusicPanel';
-import { usePendingMusic } from './musiqa/usePendingMusic';
+import { layOrKeep, usePendingPlacements, type Said } from './tutish/kutayotganJoylar';
 import { MediaPanel } from './MediaPanel';
 import { MontageSubSteps } from './MontajQadamlari';
 import { measureMedia } from '../ui/olchash';
@@ -198,7 +198,9 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const ijro = usePlayback(jami, ovoz, otishOraligi);
 
   const tahrir = s.tahrir;
-  usePendingMusic(p.papka, tahrir, { xabar: setXabar, ogohlantir });
+  const ayt = useCallback((x: Said) => (x.ogoh ? ogohlantir : setXabar)(x.matn), []);
+  // A result that finished while no editor held the project (music, a scene picture) is laid once this one holds.
+  usePendingPlacements(p.papka, tahrir, !faqatKorish, ayt);
   const jonli = useCallback((f: Edit | null) => s.vaqtincha(f === null ? null : f(joriy)), [joriy]);
 
   const tanlangan = s.tanlov.length > 0 ? (korinadi.kliplar.find((k) => k.id === s.tanlov[0]) ?? null) : null;
@@ -363,12 +365,10 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         io: imageDrawIo,
         kutish: (soniya) => setXabar(uiText('rasmAi.kutish', { soniya })),
       });
-      const ozgar = r.tahrir;
-      if (ozgar) {
-        yangila();
-        tahrir(ozgar);
-      }
-      setXabar(r.xabar);
+      if ('xabar' in r) return setXabar(r.xabar);
+      yangila();
+      // The hold may have moved while it was drawn: the picture then waits for the editor that holds.
+      layOrKeep(p.papka, r.joy, tahrir, ayt);
     } catch (x) {
       const matn = errorText(x);
       if (matn !== 'bekor') ogohlantir(matn);
