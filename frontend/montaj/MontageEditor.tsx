@@ -698,6 +698,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           }}
           jimlik={(ozgardi, band) => <SilenceCutPanel loyiha={joriy} ozgardi={ozgardi} dialogBand={band} faylYoli={(k) => resolve(k)?.yol ?? null} kes={jimlikKes} />}
           yop={() => setDialog(null)}
+          skriptQoldi={() => ogohlantir(uiText('diktor.skriptQoldi'))}
         />
       )}
       {dialog === 'eksport' && (
