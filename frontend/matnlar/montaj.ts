@@ -51,7 +51,7 @@ export default {
   "montaj.tutishNusxa": "Bu loyiha dasturning boshqa nusxasida tahrirlanmoqda: bu yerda faqat ko'rish mumkin. U yerda yopilgach, shu yerda tahrirlash mumkin bo'ladi.",
   "montaj.tutishOl": "Shu yerda tahrirlash",
   "montaj.tutishBand": "Loyiha montaj muharririda tahrirlanmoqda: muharrirni yoping, so'ng qayta urinib ko'ring.",
-  "montaj.joylashKutadi": "{nom} tayyor, lekin taymlaynga hali qo'yilmadi: loyiha boshqa joyda tahrirlanmoqda. Muharrir loyihani qayta tutganda qo'yiladi.",
+  "montaj.joylashKutadi": "{nom} tayyor, lekin hali taymlaynga qo'yilmadi: loyiha boshqa joyda tahrirlanmoqda. Loyihani tahrirlash shu yerga qaytganda qo'yiladi.",
   // media
   "media.sarlavha": "Media",
   "media.qosh": "Fayl qo'shish",

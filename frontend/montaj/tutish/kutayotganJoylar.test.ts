@@ -66,7 +66,7 @@ describe('results waiting for an editor that holds the project', () => {
     const kutmoqda = editor(0);
     layOrKeep(papka, music('tinch-1-12000.wav'), kutmoqda.tahrir, kutmoqda.say);
     expect(kutmoqda.said).toEqual([
-      { matn: "tinch-1-12000.wav tayyor, lekin taymlaynga hali qo'yilmadi: loyiha boshqa joyda tahrirlanmoqda. Muharrir loyihani qayta tutganda qo'yiladi.", ogoh: true },
+      { matn: "tinch-1-12000.wav tayyor, lekin hali taymlaynga qo'yilmadi: loyiha boshqa joyda tahrirlanmoqda. Loyihani tahrirlash shu yerga qaytganda qo'yiladi.", ogoh: true },
     ]);
     expect(pendingPlacements(papka)).toEqual([music('tinch-1-12000.wav')]);
 
