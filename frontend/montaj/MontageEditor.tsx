@@ -57,7 +57,7 @@ import { runSilenceCut, type SilenceSettings, type SpeechByPath } from './avto/j
 import { SilenceCutPanel } from './avto/SilenceCutPanel';
 import { measureClipSources } from './yigish/yigish';
 import { MusicPanel } from './musiqa/MusicPanel';
-import { layOrKeep, usePendingPlacements, type Said } from './tutish/kutayotganJoylar';
+import { keepPlacement, layOrKeep, usePendingPlacements, type Said } from './tutish/kutayotganJoylar';
 import { MediaPanel } from './MediaPanel';
 import { MontageSubSteps } from './MontajQadamlari';
 import { measureMedia } from '../ui/olchash';
@@ -682,7 +682,19 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         <PublishWindow papka={p.papka} loyiha={joriy} pleyhedOl={ijro.soat.get} klipFayli={resolve} paket={paketRoyxati} yop={() => setDialog(null)} />
       )}
       {dialog === 'tillar' && p.loyihaOch && <LanguageCopyWindow papka={p.papka} loyiha={joriy} yop={() => setDialog(null)} och={p.loyihaOch} />}
-      {dialog === 'rasmNavbat' && <RasmNavbatiDialog papka={p.papka} loyiha={joriy} tahrir={tahrir} yangila={yangila} yop={() => setDialog(null)} />}
+      {dialog === 'rasmNavbat' && (
+        <RasmNavbatiDialog
+          papka={p.papka}
+          loyiha={joriy}
+          tahrir={tahrir}
+          qoyilmadi={(sahna, nom) => {
+            keepPlacement(p.papka, { tur: 'sahna', sahna, nom });
+            return uiText('montaj.joylashKutadi', { nom });
+          }}
+          yangila={yangila}
+          yop={() => setDialog(null)}
+        />
+      )}
       {dialog === 'diktor' && (
         <NarratorDialog
           loyiha={joriy}
