@@ -12,10 +12,10 @@ import { watchMessages } from './xabarlar';
 
 test.use({ lumivarOptions: quietServices });
 
-type Stored = { skript: string; kliplar: { sozlama: Record<string, unknown>; manba?: { yol?: string } }[] };
+type Stored = { skript: string; kliplar: { sozlama?: Record<string, unknown>; manba?: { yol?: string } }[] };
 const stored = async (papka: string): Promise<Stored> => JSON.parse(await readFile(path.join(papka, 'loyiha.json'), 'utf8'));
 /** The files of the stored project's generated music clips. */
-const storedMusic = async (papka: string) => (await stored(papka)).kliplar.filter((k) => k.sozlama.sintezMusiqa === 1).map((k) => k.manba?.yol);
+const storedMusic = async (papka: string) => (await stored(papka)).kliplar.filter((k) => k.sozlama?.sintezMusiqa === 1).map((k) => k.manba?.yol);
 
 const holds = (p: Page) => expect(p.locator('[data-montaj]')).toHaveAttribute('data-tutish', 'tutadi', { timeout: 15_000 });
 const readOnly = (p: Page) => expect(p.locator('[data-montaj]')).toHaveAttribute('data-tutish', 'korish', { timeout: 15_000 });
