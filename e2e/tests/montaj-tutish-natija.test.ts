@@ -106,11 +106,12 @@ test('a piece finished after another page took the hold is not said as added the
   await readOnly(page);
   gate.release();
 
-  // The page that asked says the piece waits, naming it; the page that holds lays it and says so.
-  await expect(page.locator('[data-xabar]')).toHaveText(
-    "tinch-1-45000.wav tayyor, lekin hali taymlaynga qo'yilmadi: loyiha boshqa joyda tahrirlanmoqda. Loyihani tahrirlash shu yerga qaytganda qo'yiladi.",
-    { timeout: 60_000 },
-  );
+  // The page that asked says the piece waits, naming it; the page that holds lays it and says so, and
+  // the first page's line then says where it was laid.
+  const waits = "tinch-1-45000.wav tayyor, lekin hali taymlaynga qo'yilmadi: loyiha boshqa joyda tahrirlanmoqda. Loyihani tahrirlash shu yerga qaytganda qo'yiladi.";
+  await expect.poll(() => xabarlar, { timeout: 60_000 }).toContain(waits);
+  await expect(page.locator('[data-xabar]')).toHaveText("tinch-1-45000.wav loyihani tahrirlayotgan boshqa oynada taymlaynga qo'yildi.");
+  await page.screenshot({ path: test.info().outputPath('musiqa-boshqada.png') });
   await expect(b.locator('[data-xabar]')).toHaveText(added, { timeout: 15_000 });
   await expect.poll(() => storedMusic(papka), { timeout: 15_000 }).toEqual([musicFile(papka)]);
   expect(xabarlar).not.toContain(added);

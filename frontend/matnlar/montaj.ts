@@ -52,6 +52,7 @@ export default {
   "montaj.tutishOl": "Shu yerda tahrirlash",
   "montaj.tutishBand": "Loyiha montaj muharririda tahrirlanmoqda: muharrirni yoping, so'ng qayta urinib ko'ring.",
   "montaj.joylashKutadi": "{nom} tayyor, lekin hali taymlaynga qo'yilmadi: loyiha boshqa joyda tahrirlanmoqda. Loyihani tahrirlash shu yerga qaytganda qo'yiladi.",
+  "montaj.joylashBoshqada": "{nom} loyihani tahrirlayotgan boshqa oynada taymlaynga qo'yildi.",
   // media
   "media.sarlavha": "Media",
   "media.qosh": "Fayl qo'shish",

@@ -2,7 +2,7 @@
 // timeline with their separators, the keyboard table, the autosave, the media refresh and the
 // dialogs. Every edit goes through one entry and is one undo step.
 import { Minus, Plus, Scan } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useState, type CSSProperties, type ReactElement, type ReactNode, type SyntheticEvent } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactElement, type ReactNode, type SyntheticEvent } from 'react';
 import { getProjectLength } from '../project/hujjat';
 import { getMediaKind, resolveClipMedia, addMediaFiles } from '../project/manbalar';
 import { getBaseName } from '../project/nomlar';
@@ -200,7 +200,12 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const tahrir = s.tahrir;
   const ayt = useCallback((x: Said) => (x.ogoh ? ogohlantir : setXabar)(x.matn), []);
   // A result that finished while no editor held the project (music, a scene picture) is laid once this one holds.
-  usePendingPlacements(p.papka, tahrir, !faqatKorish, ayt);
+  // A waiting line whose file another page laid meanwhile says so.
+  const xabarMatni = useRef<string | null>(null);
+  xabarMatni.current = xabar?.matn ?? null;
+  usePendingPlacements(p.papka, tahrir, !faqatKorish, ayt, (nom) => {
+    if (xabarMatni.current === uiText('montaj.joylashKutadi', { nom })) setXabar(uiText('montaj.joylashBoshqada', { nom }));
+  });
   const jonli = useCallback((f: Edit | null) => s.vaqtincha(f === null ? null : f(joriy)), [joriy]);
 
   const tanlangan = s.tanlov.length > 0 ? (korinadi.kliplar.find((k) => k.id === s.tanlov[0]) ?? null) : null;

@@ -137,17 +137,22 @@ export function layOrKeep(papka: string, p: Placement, tahrir: GatedEdit, say: (
 /**
  * The editor of `papka` lays what waits for its project whenever it holds: when it comes to hold,
  * and whenever a result is kept (in this page or another page sharing the storage) while it holds.
+ * `ketdi` hears each file that stopped waiting while it did not hold (another editor laid it).
  */
-export function usePendingPlacements(papka: string, tahrir: GatedEdit, tutadi: boolean, say: (s: Said) => void): void {
-  const aytish = useRef(say);
-  aytish.current = say;
+export function usePendingPlacements(papka: string, tahrir: GatedEdit, tutadi: boolean, say: (s: Said) => void, ketdi?: (nom: string) => void): void {
+  const aytish = useRef({ say, ketdi });
+  aytish.current = { say, ketdi };
   useEffect(() => {
-    if (!tutadi) return;
+    let kutadi = new Set(pendingPlacements(papka).map(placementFile));
     const take = (p: string) => {
-      if (p === papka) layPending(papka, tahrir, (s) => aytish.current(s));
+      if (p !== papka) return;
+      if (tutadi) layPending(papka, tahrir, (s) => aytish.current.say(s));
+      const endi = new Set(pendingPlacements(papka).map(placementFile));
+      if (!tutadi) for (const nom of kutadi) if (!endi.has(nom)) aytish.current.ketdi?.(nom);
+      kutadi = endi;
     };
     const saqlandi = (e: StorageEvent) => {
-      if (e.key === pendingPrefix + papka && e.newValue !== null) take(papka);
+      if (e.key === pendingPrefix + papka) take(papka);
     };
     take(papka);
     listeners.add(take);
