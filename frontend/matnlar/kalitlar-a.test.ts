@@ -151,7 +151,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "olg.ramkaNom", "olg.bosqichNom", "olg.chizgichNom", "olg.fonNom", "olg.yorliqNom", "olg.yorliqJoy",
     "olg.yorliqJoy.past", "olg.yorliqJoy.tepa", "olg.yozuv", "olg.sarlavhaNom",
   ] },
-  { file: 'montaj', group: 'montaj', count: 51, keys: [
+  { file: 'montaj', group: 'montaj', count: 53, keys: [
     "montaj.variant", "montaj.rasmYoq", "montaj.chiqish", "montaj.orqaga", "montaj.oldinga", "montaj.bolish",
     "montaj.yopishish", "montaj.yopishishIzoh", "montaj.magnit", "montaj.magnitIzoh", "montaj.yolakQosh",
     "montaj.kichraytir", "montaj.kattalashtir", "montaj.masshtab", "montaj.sigdir", "montaj.tugmalar",
@@ -163,6 +163,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
     "montaj.sfx", "montaj.tabXususiyat", "montaj.tabChat",
     "montaj.tutishOyna", "montaj.tutishIsh", "montaj.tutishNusxa", "montaj.tutishOl", "montaj.tutishBand",
     "montaj.tutishQoyilmadi",
+    "montaj.joylashKutadi", "montaj.joylashBoshqada",
   ] },
   { file: 'montaj', group: 'media', count: 34, keys: [
     "media.sarlavha", "media.qosh", "media.qoshSarlavha", "media.hammasi", "media.rasm", "media.video",
@@ -510,7 +511,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 141, loyiha: 76, render: 160, montaj: 667, ai: 277, kutubxona: 230,
+  qobiq: 141, loyiha: 76, render: 160, montaj: 669, ai: 277, kutubxona: 230,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

@@ -150,10 +150,11 @@ const groupsByFile: Record<TableName, ReadonlyArray<readonly [string, number, st
     ].join(' ')],
   ],
   ovoz: [
-    ['diktor', 41, [
+    ['diktor', 43, [
       'tugma izoh sarlavha fayllar tanla tanlaSarlavha boshRoyxat joy.diktor joy.musiqa joy.yoq joyIzoh',
       'yuqoriga pastga olchanmoqda oqilmadi bor jami skript skriptIzoh skriptSozlar fayldan fayldanIzoh',
       'fayldanSarlavha paketdan paketdanIzoh paketYoq kodlash rad oqilmadiOgoh kanallarKop kanallarKopOgoh qulf qosh saqlash bekor',
+      'skriptQoldi skriptQaytdi',
       'yopish natijaFayl natijaSkript blok blokMosEmas blokKutilgan',
     ].join(' ')],
     ['tts', 39, [
@@ -323,7 +324,7 @@ describe('text tables of the script, speech, image, format and package screens',
         total += count;
       }
     }
-    expect(total).toBe(1757);
+    expect(total).toBe(1759);
   });
 
   it('leave only the AI-filled check hints empty', () => {

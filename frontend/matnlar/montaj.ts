@@ -52,6 +52,8 @@ export default {
   "montaj.tutishOl": "Shu yerda tahrirlash",
   "montaj.tutishBand": "Loyiha montaj muharririda tahrirlanmoqda: muharrirni yoping, so'ng qayta urinib ko'ring.",
   "montaj.tutishQoyilmadi": "Loyihani tahrirlagan oyna yopildi, uning oxirgi o'zgarishini loyihaga qo'yib bo'lmadi: tahrir saqlangan loyihadan davom etadi.",
+  "montaj.joylashKutadi": "{nom} tayyor, lekin hali taymlaynga qo'yilmadi: loyiha boshqa joyda tahrirlanmoqda. Loyihani tahrirlash shu yerga qaytganda qo'yiladi.",
+  "montaj.joylashBoshqada": "{nom} loyihani tahrirlayotgan boshqa oynada taymlaynga qo'yildi.",
   // media
   "media.sarlavha": "Media",
   "media.qosh": "Fayl qo'shish",

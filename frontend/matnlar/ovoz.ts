@@ -36,6 +36,8 @@ export default {
   "diktor.qosh": "Qo'shish",
   "diktor.saqlash": "Saqlash",
   "diktor.bekor": "Bekor qilish",
+  "diktor.skriptQoldi": "Diktor oynasidagi saqlanmagan skript yo'qolmadi: oynani qayta ochsangiz, u yerda turadi.",
+  "diktor.skriptQaytdi": "Oldin yozilgan, saqlanmagan skript qaytarildi: «Saqlash» bosilsa, loyihaga yoziladi.",
   "diktor.yopish": "Yopish",
   "diktor.natijaFayl": "{soni} ta fayl yo'laklarga qo'yildi.",
   "diktor.natijaSkript": "Skript saqlandi.",

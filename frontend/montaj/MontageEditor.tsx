@@ -2,7 +2,7 @@
 // timeline with their separators, the keyboard table, the autosave, the media refresh and the
 // dialogs. Every edit goes through one entry and is one undo step.
 import { Minus, Plus, Scan } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useState, type CSSProperties, type ReactElement, type ReactNode, type SyntheticEvent } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactElement, type ReactNode, type SyntheticEvent } from 'react';
 import { getProjectLength } from '../project/hujjat';
 import { getMediaKind, resolveClipMedia, addMediaFiles } from '../project/manbalar';
 import { getBaseName } from '../project/nomlar';
@@ -57,7 +57,7 @@ import { runSilenceCut, type SilenceSettings, type SpeechByPath } from './avto/j
 import { SilenceCutPanel } from './avto/SilenceCutPanel';
 import { measureClipSources } from './yigish/yigish';
 import { MusicPanel } from './musiqa/MusicPanel';
-import { usePendingMusic } from './musiqa/usePendingMusic';
+import { keepPlacement, layOrKeep, usePendingPlacements, type Said } from './tutish/kutayotganJoylar';
 import { MediaPanel } from './MediaPanel';
 import { MontageSubSteps } from './MontajQadamlari';
 import { measureMedia } from '../ui/olchash';
@@ -203,7 +203,14 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
   const ijro = usePlayback(jami, ovoz, otishOraligi);
 
   const tahrir = s.tahrir;
-  usePendingMusic(p.papka, tahrir, { xabar: setXabar, ogohlantir });
+  const ayt = useCallback((x: Said) => (x.ogoh ? ogohlantir : setXabar)(x.matn), []);
+  // A result that finished while no editor held the project (music, a scene picture) is laid once this one holds.
+  // A waiting line whose file another page laid meanwhile says so.
+  const xabarMatni = useRef<string | null>(null);
+  xabarMatni.current = xabar?.matn ?? null;
+  usePendingPlacements(p.papka, tahrir, !faqatKorish, ayt, (nom) => {
+    if (xabarMatni.current === uiText('montaj.joylashKutadi', { nom })) setXabar(uiText('montaj.joylashBoshqada', { nom }));
+  });
   const jonli = useCallback((f: Edit | null) => s.vaqtincha(f === null ? null : f(joriy)), [joriy]);
 
   const tanlangan = s.tanlov.length > 0 ? (korinadi.kliplar.find((k) => k.id === s.tanlov[0]) ?? null) : null;
@@ -368,12 +375,10 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         io: imageDrawIo,
         kutish: (soniya) => setXabar(uiText('rasmAi.kutish', { soniya })),
       });
-      const ozgar = r.tahrir;
-      if (ozgar) {
-        yangila();
-        tahrir(ozgar);
-      }
-      setXabar(r.xabar);
+      if ('xabar' in r) return setXabar(r.xabar);
+      yangila();
+      // The hold may have moved while it was drawn: the picture then waits for the editor that holds.
+      layOrKeep(p.papka, r.joy, tahrir, ayt);
     } catch (x) {
       const matn = errorText(x);
       if (matn !== 'bekor') ogohlantir(matn);
@@ -691,7 +696,19 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
         <PublishWindow papka={p.papka} loyiha={joriy} pleyhedOl={ijro.soat.get} klipFayli={resolve} paket={paketRoyxati} yop={() => setDialog(null)} />
       )}
       {dialog === 'tillar' && p.loyihaOch && <LanguageCopyWindow papka={p.papka} loyiha={joriy} yop={() => setDialog(null)} och={p.loyihaOch} />}
-      {dialog === 'rasmNavbat' && <RasmNavbatiDialog papka={p.papka} loyiha={joriy} tahrir={tahrir} yangila={yangila} yop={() => setDialog(null)} />}
+      {dialog === 'rasmNavbat' && (
+        <RasmNavbatiDialog
+          papka={p.papka}
+          loyiha={joriy}
+          tahrir={tahrir}
+          qoyilmadi={(sahna, nom) => {
+            keepPlacement(p.papka, { tur: 'sahna', sahna, nom });
+            return uiText('montaj.joylashKutadi', { nom });
+          }}
+          yangila={yangila}
+          yop={() => setDialog(null)}
+        />
+      )}
       {dialog === 'diktor' && (
         <NarratorDialog
           loyiha={joriy}
@@ -707,6 +724,7 @@ export function MontageEditor(p: MontageEditorProps): ReactElement {
           }}
           jimlik={(ozgardi, band) => <SilenceCutPanel loyiha={joriy} ozgardi={ozgardi} dialogBand={band} faylYoli={(k) => resolve(k)?.yol ?? null} kes={jimlikKes} />}
           yop={() => setDialog(null)}
+          skriptQoldi={() => ogohlantir(uiText('diktor.skriptQoldi'))}
         />
       )}
       {dialog === 'eksport' && (

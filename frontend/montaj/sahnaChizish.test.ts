@@ -2,6 +2,7 @@ import { describe, expect, test } from 'vitest';
 import { clipOf, doc, rasm } from '../project/namuna';
 import type { DrawIo } from '../rasmlar/rasmNavbati';
 import { drawOneScenePicture } from './sahnaChizish';
+import { layPlacement, type Placement } from './tutish/kutayotganJoylar';
 
 const queue = ['#TIZMOR 1', '', '[S001]', 'SCENE: a red barn', '', '[S002]', ''].join('\n');
 const loyiha = doc({
@@ -34,8 +35,10 @@ describe('drawing one scene picture from the inspector', () => {
     const r = await drawOneScenePicture('S001', { papka: '/p', loyiha, promptlar: async () => queue, io: x, kutish: (s) => kutildi.push(s) });
     expect(x.sorovlar).toEqual([{ papka: '/p', sahna: 'S001', sorov: expect.objectContaining({ nisbat: '9:16', matn: expect.stringContaining('a red barn') }) }]);
     expect(kutildi).toEqual([5]);
-    expect(r.xabar).toBe('S001 sahnasi chizildi: S001-2.png.');
-    const yangi = r.tahrir!(loyiha);
+    expect(r).toEqual({ joy: { tur: 'sahna', sahna: 'S001', nom: 'S001-2.png' } });
+    let yangi = loyiha;
+    const said = layPlacement((r as { joy: Placement }).joy, (f) => ((yangi = f(yangi)), true));
+    expect(said).toEqual({ matn: 'S001 sahnasi chizildi: S001-2.png.', ogoh: false });
     expect(clipOf(yangi, 'k1').manba).toEqual({ tur: 'sahna', sahnaId: 'S001', variant: 'S001-2.png' });
     expect(clipOf(yangi, 'k2')).toBe(clipOf(loyiha, 'k2'));
   });
@@ -47,6 +50,6 @@ describe('drawing one scene picture from the inspector', () => {
     const x = io();
     const r = await drawOneScenePicture(sahna, { papka: '/p', loyiha, promptlar: async () => matn, io: x, kutish: () => {} });
     expect(x.sorovlar).toEqual([]);
-    expect(r).toEqual({ xabar: `${sahna} sahnasining prompti yo'q: Ssenariy oynasining 4-qadamida promptlarni yarating (promptlar.txt).`, tahrir: null });
+    expect(r).toEqual({ xabar: `${sahna} sahnasining prompti yo'q: Ssenariy oynasining 4-qadamida promptlarni yarating (promptlar.txt).` });
   });
 });

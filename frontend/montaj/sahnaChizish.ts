@@ -2,8 +2,9 @@
 // promptlar.txt, one drawing without the AI check, and the edit that shows the new file in the scene.
 import { getBaseName } from '../project/nomlar';
 import type { ProjectDoc } from '../project/turlar';
-import { drawSceneImage, imageAspect, scenePromptsFromQueue, setSceneImageVariant, type DrawIo } from '../rasmlar/rasmNavbati';
+import { drawSceneImage, imageAspect, scenePromptsFromQueue, type DrawIo } from '../rasmlar/rasmNavbati';
 import { uiText } from '../matnlar';
+import type { Placement } from './tutish/kutayotganJoylar';
 
 export interface SceneDrawDeps {
   papka: string;
@@ -14,12 +15,13 @@ export interface SceneDrawDeps {
   kutish: (soniya: number) => void;
 }
 
-export type SceneDrawResult = { xabar: string; tahrir: ((l: ProjectDoc) => ProjectDoc) | null };
+/** The drawn picture to lay into its scene, or, for a scene without a prompt, the line that says where prompts are made. */
+export type SceneDrawResult = { joy: Placement & { tur: 'sahna' } } | { xabar: string };
 
-/** Draws the scene once; a scene without a prompt draws nothing and says where prompts are made. */
+/** Draws the scene once; a scene without a prompt draws nothing. */
 export async function drawOneScenePicture(sahna: string, d: SceneDrawDeps): Promise<SceneDrawResult> {
   const prompt = scenePromptsFromQueue(await d.promptlar()).get(sahna.toUpperCase());
-  if (!prompt || prompt.sorov.trim() === '') return { xabar: uiText('rasmAi.promptYoq', { sahna }), tahrir: null };
+  if (!prompt || prompt.sorov.trim() === '') return { xabar: uiText('rasmAi.promptYoq', { sahna }) };
   const r = await drawSceneImage({
     papka: d.papka,
     sahna,
@@ -30,6 +32,5 @@ export async function drawOneScenePicture(sahna: string, d: SceneDrawDeps): Prom
     kutish: d.kutish,
     io: d.io,
   });
-  const nom = getBaseName(r.yol);
-  return { xabar: uiText('rasmAi.tayyor', { sahna, nom }), tahrir: (l) => setSceneImageVariant(l, sahna, nom) };
+  return { joy: { tur: 'sahna', sahna, nom: getBaseName(r.yol) } };
 }

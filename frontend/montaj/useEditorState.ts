@@ -27,8 +27,11 @@ export interface EditorState {
   tarix: EditHistory;
   /** What the timeline and the player show: the temporary project, else the present one. */
   korinadi: ProjectDoc;
-  /** Applies an edit to the present project as one undo step; `nomi` names the timeline operation it is. */
-  tahrir: (f: Edit, nomi?: Amal) => void;
+  /**
+   * Applies an edit to the present project as one undo step; `nomi` names the timeline operation it is.
+   * Answers whether it was applied (an editor that does not hold its project applies nothing).
+   */
+  tahrir: (f: Edit, nomi?: Amal) => boolean;
   /** Runs an operation on the present project, keeps its project as one undo step and answers its report. */
   amal: <R extends { loyiha: ProjectDoc }>(f: Operation<R>, nomi?: Amal) => R;
   /** The present project at this moment (for a long job that reports on what it will change). */
@@ -93,7 +96,10 @@ export function useEditorState(boshlangich: ProjectDoc): EditorState {
     ozgartir((t) => pushEditHistory(t, yangi, nomi));
     return r;
   }, []);
-  const tahrir = useCallback((f: Edit, nomi?: Amal) => void amal((l) => ({ loyiha: f(l) }), nomi), []);
+  const tahrir = useCallback((f: Edit, nomi?: Amal) => {
+    amal((l) => ({ loyiha: f(l) }), nomi);
+    return true;
+  }, []);
   const hozir = useCallback(() => tarixRef.current.joriy, []);
   const qaytar = useCallback(() => ozgartir(undoEdit), []);
   const takrorla = useCallback(() => ozgartir(redoEdit), []);

@@ -2,7 +2,7 @@
 // script's blocks, measured and placed on the voice and music tracks; the narration script typed or
 // read from text files or the project's prompt package; the studio narration and word-timing panels.
 import { ArrowDown, ArrowUp } from 'lucide-react';
-import { useRef, useState, type ReactElement, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactElement, type ReactNode } from 'react';
 import { cleanScriptText } from '../project/skriptMatni';
 import { formatDuration, getBaseName } from '../project/nomlar';
 import type { ProjectDoc } from '../project/turlar';
@@ -35,17 +35,25 @@ export interface NarratorDialogProps {
   /** The editor's silence-cut panel, told whether the dialog holds unapplied changes and whether a run is on. */
   jimlik?: (ozgardi: boolean, band: boolean) => ReactNode;
   yop: () => void;
+  /** The dialog was closed from outside (the editor stopped holding) with a typed script kept for its next opening. */
+  skriptQoldi?: () => void;
 }
+
+/**
+ * By project folder: the script typed in a dialog closed from outside before «Saqlash», shown again
+ * when the project's dialog opens next in this page.
+ */
+const keptScripts = new Map<string, string>();
 
 const scriptFile = /\.(txt|md)$/i;
 const audioFile = /\.(mp3|wav|m4a|aac|ogg|flac)$/i;
 
-export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinish, jimlik, yop }: NarratorDialogProps): ReactElement {
+export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinish, jimlik, yop: yopish, skriptQoldi }: NarratorDialogProps): ReactElement {
   const [items, setItems] = useState<NarratorItem[]>([]);
-  const [skript, setSkript] = useState(loyiha.skript);
+  const [skript, setSkript] = useState(() => keptScripts.get(papka) ?? loyiha.skript);
   const tinch = useTypingSettled();
   const [bloklar, setBloklar] = useState<ScriptBlock[]>([]);
-  const [ogoh, setOgoh] = useState<string | null>(null);
+  const [ogoh, setOgoh] = useState<string | null>(() => (keptScripts.has(papka) ? uiText('diktor.skriptQaytdi') : null));
   const [xato, setXato] = useState<string | null>(null);
   // Each panel's run holds its own flag: one run ending never frees the dialog while another goes on.
   const [bandlar, setBandlar] = useState({ tts: false, soz: false });
@@ -53,8 +61,26 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinis
   const [tashlangan, setTashlangan] = useState<{ yollar: string[]; n: number } | null>(null);
   // Recordings refused because their sound has more channels than this engine hands over.
   const [kopKanalli, setKopKanalli] = useState<ReadonlySet<string>>(new Set());
-  const joriy = useRef({ items, loyiha, bloklar });
-  joriy.current = { items, loyiha, bloklar };
+  const joriy = useRef({ items, loyiha, bloklar, skript });
+  joriy.current = { items, loyiha, bloklar, skript };
+
+  // Closed by its own buttons, the typed script is saved or given up; closed from outside, it is kept.
+  const ozYopdi = useRef(false);
+  const yop = () => {
+    ozYopdi.current = true;
+    yopish();
+  };
+  const qoldi = useRef(skriptQoldi);
+  qoldi.current = skriptQoldi;
+  useEffect(() => {
+    keptScripts.delete(papka);
+    return () => {
+      const { skript: matn, loyiha: l } = joriy.current;
+      if (ozYopdi.current || matn.trim() === l.skript) return;
+      keptScripts.set(papka, matn);
+      qoldi.current?.();
+    };
+  }, [papka]);
 
   useEscapeKey(() => !band && yop());
 

@@ -98,7 +98,7 @@ describe('the in-app image queue', () => {
   // The scene clips as the assembly lays them (one picture clip per scene, back to back on the main
   // track); while S002 and S003 are drawn the user renames the project and deletes S003's clip, or
   // locks the track.
-  const drawnWhileEdited = async (edit: (l: ProjectDoc) => ProjectDoc) => {
+  const drawnWhileEdited = async (edit: (l: ProjectDoc) => ProjectDoc, tutadi = true) => {
     const kliplar = loyiha.sahnalar.map((s, i) =>
       makeClip({ id: `k${i + 1}`, yolakId: 'y-video', turi: 'rasm', boshlanish: i * 4000, davomiylik: 4000, manba: { tur: 'sahna', sahnaId: s.id } }),
     );
@@ -107,7 +107,12 @@ describe('the in-app image queue', () => {
     const kut = new Promise<void>((r) => (ochiq = r));
     const draw = mocked.invokeRasmYarat.getMockImplementation()!;
     mocked.invokeRasmYarat.mockImplementation(async (...a) => (await kut, draw(...a)));
-    mount(<RasmNavbatiDialog papka={papka} loyiha={hozir} tahrir={(f) => (hozir = f(hozir))} yangila={() => {}} yop={vi.fn()} />);
+    const tahrir = (f: (l: ProjectDoc) => ProjectDoc) => {
+      if (tutadi) hozir = f(hozir);
+      return tutadi;
+    };
+    const qoyilmadi = (sahna: string, nom: string) => `${sahna}: ${nom} kutmoqda`;
+    mount(<RasmNavbatiDialog papka={papka} loyiha={hozir} tahrir={tahrir} qoyilmadi={qoyilmadi} yangila={() => {}} yop={vi.fn()} />);
     await settleLong();
     click(must('[data-tekshir]'));
     click(must('[data-boshla]'));
@@ -125,6 +130,12 @@ describe('the in-app image queue', () => {
     expect(r.hozir.nom).toBe('Tong');
     expect(r.variants).toEqual({ S001: null, S002: 'S002.png' });
     expect(r.notes).toEqual({ S002: '', S003: uiText('rasmNavbat.ochirildi') });
+  });
+
+  it('says on their rows that pictures ready after the editor stopped holding its project wait to be laid', async () => {
+    const r = await drawnWhileEdited((l) => l, false);
+    expect(r.variants).toEqual({ S001: null, S002: null, S003: null });
+    expect(r.notes).toEqual({ S002: 'S002: S002.png kutmoqda', S003: 'S003: S003.png kutmoqda' });
   });
 
   it('leaves the clips of a track locked during the run as they are and says so on their rows', async () => {

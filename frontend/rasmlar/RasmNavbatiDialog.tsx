@@ -37,8 +37,13 @@ export const imageDrawIo: DrawIo = { rasmYarat: invokeRasmYarat, aiYoz: invokeAi
 export interface RasmNavbatiDialogProps {
   papka: string;
   loyiha: ProjectDoc;
-  /** One edit of the project as it is when called (the function is run at once, on that project). */
-  tahrir: (f: (l: ProjectDoc) => ProjectDoc) => void;
+  /**
+   * One edit of the project as it is when called (the function is run at once, on that project); false
+   * when it was not applied (an editor that stopped holding its project).
+   */
+  tahrir: (f: (l: ProjectDoc) => ProjectDoc) => boolean | void;
+  /** A drawn picture the edit did not lay is kept for the project's editor: the row's note that says so. */
+  qoyilmadi?: (sahna: string, nom: string) => string;
   /** Re-reads the project folder's files. */
   yangila: () => void;
   yop: () => void;
@@ -148,11 +153,13 @@ export function RasmNavbatiDialog(p: RasmNavbatiDialogProps): ReactElement {
         drawn.add(id.toUpperCase());
         props.current.yangila();
         let joy: SceneImagePlacement = 'qoyildi';
-        props.current.tahrir((l) => {
-          const r = placeSceneImage(l, id, getBaseName(yol));
+        const nom = getBaseName(yol);
+        const laid = props.current.tahrir((l) => {
+          const r = placeSceneImage(l, id, nom);
           joy = r.holat;
           return r.loyiha;
         });
+        if (laid === false && props.current.qoyilmadi) return props.current.qoyilmadi(id, nom);
         return placementNote(joy, shown.has(id.toUpperCase()));
       },
       kutish: (id, soniya) => tirik.current && setWait(`${id}: ${uiText('rasmAi.kutish', { soniya })}`),

@@ -1,5 +1,5 @@
 // @vitest-environment happy-dom
-import { act, useState, type ReactElement } from 'react';
+import { act, useCallback, useRef, useState, type ReactElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { uiText } from '../../matnlar';
 import { doc, rasm } from '../../project/namuna';
@@ -9,7 +9,7 @@ import type { Edit } from '../useEditorState';
 import { placeGeneratedMusic } from './musiqa';
 import * as musiqaFayl from './musiqaFayl';
 import { MusicPanel } from './MusicPanel';
-import { usePendingMusic } from './usePendingMusic';
+import { usePendingPlacements } from '../tutish/kutayotganJoylar';
 
 vi.mock('./musiqaFayl', async (asl) => ({ ...(await asl<typeof import('./musiqaFayl')>()), makeMusicFile: vi.fn() }));
 
@@ -29,6 +29,7 @@ beforeEach(() => {
 afterEach(() => {
   unmountAll();
   vi.clearAllMocks();
+  localStorage.clear();
 });
 
 /** A project of 12 s whose music track holds earlier generated music, locked when asked. */
@@ -43,17 +44,26 @@ interface Said {
   ogoh: string[];
 }
 
-/** An editor of one project: its panel of music while `panel` is on, and the placement of a piece left for it. */
-function Editor({ boshi, panel, said, holds }: { boshi: ProjectDoc; panel: boolean; said: Said; holds: (l: ProjectDoc) => void }): ReactElement {
+/**
+ * An editor of one project: its panel of music while `panel` is on, and the placement of a piece left
+ * for it; it edits only while `tutadi` (it holds the project).
+ */
+function Editor({ boshi, panel, said, holds, tutadi = true }: { boshi: ProjectDoc; panel: boolean; said: Said; holds: (l: ProjectDoc) => void; tutadi?: boolean }): ReactElement {
   const [l, setL] = useState(boshi);
-  const tahrir = (f: Edit) => setL((eski) => {
-    const yangi = f(eski);
-    holds(yangi);
-    return yangi;
-  });
+  const ushlaydi = useRef(tutadi);
+  ushlaydi.current = tutadi;
+  const tahrir = useCallback((f: Edit) => {
+    if (!ushlaydi.current) return false;
+    setL((eski) => {
+      const yangi = f(eski);
+      holds(yangi);
+      return yangi;
+    });
+    return true;
+  }, []);
   const xabar = (m: string) => said.xabar.push(m);
   const ogohlantir = (m: string) => said.ogoh.push(m);
-  usePendingMusic('/p', tahrir, { xabar, ogohlantir });
+  usePendingPlacements('/p', tahrir, tutadi, (x) => (x.ogoh ? ogohlantir : xabar)(x.matn));
   return panel ? <MusicPanel papka="/p" loyiha={l} tahrir={tahrir} xabar={xabar} ogohlantir={ogohlantir} yoqiq /> : <></>;
 }
 
@@ -77,7 +87,7 @@ describe('the music panel', () => {
     expect(music(oxirgi)).toBe(fayl);
   });
 
-  it('a piece that finishes after its editor closed is placed, and said, when the editor opens again', async () => {
+  it('a piece that finishes after its editor closed waits for the next editor to hold, then is placed and said once', async () => {
     const said: Said = { xabar: [], ogoh: [] };
     let oxirgi = project(false);
     mount(<Editor boshi={project(false)} panel said={said} holds={(l) => (oxirgi = l)} />);
@@ -86,13 +96,43 @@ describe('the music panel', () => {
     await finish();
     expect(said).toEqual({ xabar: [], ogoh: [] });
 
-    mount(<Editor boshi={project(false)} panel={false} said={said} holds={(l) => (oxirgi = l)} />);
+    // Opened again: the host has not answered its take yet, so nothing is placed and nothing is said.
+    let holdni: (v: boolean) => void = () => undefined;
+    function Held(): ReactElement {
+      const [tutadi, setTutadi] = useState(false);
+      holdni = setTutadi;
+      return <Editor boshi={project(false)} panel={false} said={said} holds={(l) => (oxirgi = l)} tutadi={tutadi} />;
+    }
+    mount(<Held />);
+    expect(said).toEqual({ xabar: [], ogoh: [] });
+    expect(music(oxirgi)).toBe(earlier);
+    act(() => holdni(true));
     expect(said.xabar).toEqual(["Fon musiqasi qo'shildi: tinch-1-12000.wav."]);
     expect(music(oxirgi)).toBe(yol);
     // Placed once: another editor opened later finds nothing waiting.
     unmountAll();
     mount(<Editor boshi={project(false)} panel={false} said={said} holds={(l) => (oxirgi = l)} />);
     expect(said.xabar).toHaveLength(1);
+  });
+
+  it('a piece that finishes after another editor took the hold is said to wait, and is placed once this editor holds again', async () => {
+    const said: Said = { xabar: [], ogoh: [] };
+    let oxirgi = project(false);
+    let holdni: (v: boolean) => void = () => undefined;
+    function Held(): ReactElement {
+      const [tutadi, setTutadi] = useState(true);
+      holdni = setTutadi;
+      return <Editor boshi={project(false)} panel said={said} holds={(l) => (oxirgi = l)} tutadi={tutadi} />;
+    }
+    mount(<Held />);
+    click(must('[data-musiqa-yarat]'));
+    act(() => holdni(false));
+    await finish();
+    expect(said).toEqual({ xabar: [], ogoh: [uiText('montaj.joylashKutadi', { nom: 'tinch-1-12000.wav' })] });
+    expect(music(oxirgi)).toBe(earlier);
+    act(() => holdni(true));
+    expect(said.xabar).toEqual(["Fon musiqasi qo'shildi: tinch-1-12000.wav."]);
+    expect(music(oxirgi)).toBe(yol);
   });
 
   it('a piece that finishes while the editor shows another tab is placed by the editor at once', async () => {

@@ -6,17 +6,17 @@ import type { ProjectDoc } from '../../project/turlar';
 import { errorText } from '../../kopruk/buyruqlar/asos';
 import { uiText } from '../../matnlar';
 import { useTirik } from '../../ui/useTirik';
-import type { Edit } from '../useEditorState';
 import { defaultMusicVolume, moodForGenre, musicLength, readGeneratedMusicClip, shortestMusicVideo } from './musiqa';
 import { makeMusicFile } from './musiqaFayl';
-import { leavePendingMusic, placeMusicNow } from './usePendingMusic';
+import { keepPlacement, layOrKeep, type GatedEdit } from '../tutish/kutayotganJoylar';
 import { musicMoods, type Mood } from './sintez';
 import { MediaAction } from '../MediaAmal';
 
 export interface MusicPanelProps {
   papka: string;
   loyiha: ProjectDoc;
-  tahrir: (f: Edit) => void;
+  /** The editor's edit entry: whether it applied the edit. */
+  tahrir: GatedEdit;
   xabar: (matn: string) => void;
   /** A message that stays until closed: the music track is locked. */
   ogohlantir: (matn: string) => void;
@@ -42,14 +42,15 @@ export function MusicPanel(p: MusicPanelProps): ReactElement {
     setBand(true);
     try {
       const yol = await makeMusicFile(p.papka, kayfiyat, variant, uzunlik);
-      const o = { yol, uzunlik, balandlik: p.balandlik ?? defaultMusicVolume, kayfiyat, variant, yolakNomi: uiText('musiqa.yolak') };
+      const joy = { tur: 'musiqa' as const, o: { yol, uzunlik, balandlik: p.balandlik ?? defaultMusicVolume, kayfiyat, variant, yolakNomi: uiText('musiqa.yolak') } };
       // The panel closed meanwhile (the editor, or its sound tab): the project's editor places it.
       if (!tirik.current) {
-        leavePendingMusic(p.papka, o);
+        keepPlacement(p.papka, joy);
         return;
       }
-      // Placed on the project as it is now: the music track may have been locked while the piece was made.
-      placeMusicNow(p.tahrir, o, { xabar: p.xabar, ogohlantir: p.ogohlantir });
+      // Placed on the project as it is now (the music track may have been locked while the piece was
+      // made), or kept until the editor holds the project again.
+      layOrKeep(p.papka, joy, p.tahrir, (s) => (s.ogoh ? p.ogohlantir : p.xabar)(s.matn));
     } catch (x) {
       p.xabar(errorText(x));
     } finally {

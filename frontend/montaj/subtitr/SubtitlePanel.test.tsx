@@ -47,7 +47,7 @@ describe('the subtitle tab', () => {
       hozir = r.loyiha;
       return r;
     };
-    mount(<SubtitlePanel papka="/l" loyiha={hozir} tahrir={(f) => (hozir = f(hozir))} amal={amal} xabar={xabar} kanalSubtitr="oddiy" yoqiq />);
+    mount(<SubtitlePanel papka="/l" loyiha={hozir} tahrir={(f) => void (hozir = f(hozir))} amal={amal} xabar={xabar} kanalSubtitr="oddiy" yoqiq />);
     click(must('[data-subtitr-yarat]'));
     // While the document is read the user renames the project and deletes the second recording's clip.
     const ikkinchi = hozir.kliplar.find((k) => k.manba?.tur === 'fayl' && k.manba.yol === yollar[1])!;

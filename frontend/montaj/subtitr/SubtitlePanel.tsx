@@ -21,7 +21,7 @@ import { MediaAction } from '../MediaAmal';
 export interface SubtitlePanelProps {
   papka: string;
   loyiha: ProjectDoc;
-  tahrir: (f: Edit) => void;
+  tahrir: (f: Edit) => boolean | void;
   /** Runs an operation on the project as it is then, as one edit, and answers its report. */
   amal: <R extends { loyiha: ProjectDoc }>(f: Operation<R>) => R;
   xabar: (matn: string) => void;
@@ -32,11 +32,12 @@ export interface SubtitlePanelProps {
 }
 
 /** Reads an SRT file and adds its cues as one edit; the report goes to the editor's message line. */
-export async function importSrtFile(yol: string, loyiha: ProjectDoc, element: string, tahrir: (f: Edit) => void, xabar: (m: string) => void): Promise<void> {
+export async function importSrtFile(yol: string, loyiha: ProjectDoc, element: string, tahrir: (f: Edit) => boolean | void, xabar: (m: string) => void): Promise<void> {
   try {
     const srt = parseSrtBytes(await invokeSrtOqi(yol));
     const r = importSrtCues(loyiha, srt, element, getBaseName(yol));
-    if (r.loyiha !== loyiha) tahrir((l) => importSrtCues(l, srt, element, getBaseName(yol)).loyiha);
+    // The file was read after the editor stopped holding its project: nothing was added.
+    if (r.loyiha !== loyiha && tahrir((l) => importSrtCues(l, srt, element, getBaseName(yol)).loyiha) === false) return xabar(uiText('montaj.tutishOyna'));
     xabar(r.xabar);
   } catch (x) {
     xabar(errorText(x));

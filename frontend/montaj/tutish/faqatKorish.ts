@@ -22,8 +22,9 @@ export class ReadOnlyRefusal extends Error {
 
 /**
  * The editor's state whose edit entries ask `mumkin` first: an edit, an undo or redo, a pass over the
- * history and a gesture's temporary project do nothing while it answers false; an operation that
- * reports throws, so that a job ending after the hold moved says so instead of reporting a change.
+ * history and a gesture's temporary project do nothing while it answers false, and an edit answers
+ * false then; an operation that reports throws, so that a job ending after the hold moved says so
+ * instead of reporting a change.
  */
 export function useGatedEditorState(s: EditorState, mumkin: () => boolean): EditorState {
   const { amal, qaytar, takrorla, hammasiga, vaqtincha } = s;
@@ -35,7 +36,9 @@ export function useGatedEditorState(s: EditorState, mumkin: () => boolean): Edit
     return {
       amal: gAmal,
       tahrir: (f: (l: ProjectDoc) => ProjectDoc, nomi?: Amal) => {
-        if (mumkin()) amal((l) => ({ loyiha: f(l) }), nomi);
+        if (!mumkin()) return false;
+        amal((l) => ({ loyiha: f(l) }), nomi);
+        return true;
       },
       qaytar: () => {
         if (mumkin()) qaytar();
