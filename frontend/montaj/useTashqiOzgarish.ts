@@ -42,8 +42,11 @@ export function useChangesWrittenElsewhere(
   const ochiq = useRef(false);
   // What is not stored yet stays in the page's storage as a draft (none once stored): a large project's
   // draft written only as a tab closes may not reach the storage before its process ends.
-  const keepDraft = (loyiha: ProjectDoc) =>
-    putDraft({ tur: 'loyiha', args: { papka }, nom: draftDocumentName(papka, 'loyiha.json'), asos: watch.current?.known() ?? null, base: korilgan.current, mine: loyiha });
+  const keepDraft = (loyiha: ProjectDoc) => {
+    // Before its first read the editor holds no stored version to name: its change waits for the save.
+    const asos = watch.current?.known() ?? null;
+    if (asos !== null) putDraft({ tur: 'loyiha', args: { papka }, nom: draftDocumentName(papka, 'loyiha.json'), asos, base: korilgan.current, mine: loyiha });
+  };
   const boshla = (): DocumentWatch<ProjectDoc> =>
     (watch.current = watchDocument(projectDocument(papka), (next) => {
       const { ziddiyat } = tashqi(korilgan.current, next);
