@@ -25,7 +25,6 @@ export function useUnsavedLibraryEntry<E extends Entry>(doc: LibraryDocName, tay
     givenBack.set(doc, { base: e.base, id: e.mine.id });
     open(e.mine);
     // Only the list's first reading gives an entry back.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [doc, tayyor]);
 }
 

@@ -318,7 +318,8 @@ export async function handOverDrafts(kinds: DraftKinds, o: HandOver = {}): Promi
     const out: DraftOutcome[] = [];
     for (const { k, d } of drafts) {
       if (d === null) s.removeItem(k);
-      else if (which(d)) out.push(await layDraft(s, k, d, kinds));
+      // Another page may have taken it meanwhile.
+      else if (which(d) && s.getItem(k) !== null) out.push(await layDraft(s, k, d, kinds));
     }
     return out;
   });
