@@ -83,10 +83,8 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
   const tasdiqKerak = saqlangan !== null && saqlangan.boshqaUrl !== '' && !isOpenRouterEndpoint(saqlangan);
 
   // Typed and not saved when the page goes: kept for the form, which the user saves or not.
-  useCloseFlush(
-    () => undefined,
-    () => putFormEntry(aiFormName, saqlangan !== null && ozgargan ? { base: saqlangan, mine: forma } : null),
-  );
+  const keep = () => putFormEntry(aiFormName, saqlangan !== null && ozgargan ? { base: saqlangan, mine: forma } : null);
+  useCloseFlush(keep, keep);
 
   const maydon = <K extends keyof AiSettings>(nom: K, qiymat: AiSettings[K]) => setForma((f) => ({ ...f, [nom]: qiymat }));
 

@@ -37,10 +37,9 @@ export function useLibraryFormDraft(doc: LibraryDocName, base: Entry, mine: Entr
   const back = givenBack.get(doc);
   const unsaved = back !== undefined && mine !== null && mine.id === back.id;
   const from = unsaved ? back.base : base;
-  useCloseFlush(
-    () => undefined,
-    () => putFormEntry(formName(doc), mine === null || sameContent(from, mine) ? null : { base: from, mine }),
-  );
+  // Kept as the page goes and as its window closes; nothing is written.
+  const keep = () => putFormEntry(formName(doc), mine === null || sameContent(from, mine) ? null : { base: from, mine });
+  useCloseFlush(keep, keep);
   useEffect(
     () => () => {
       givenBack.delete(doc);
