@@ -509,7 +509,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 141, loyiha: 76, render: 160, montaj: 666, ai: 277, kutubxona: 230,
+  qobiq: 143, loyiha: 76, render: 160, montaj: 666, ai: 277, kutubxona: 230,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

@@ -203,11 +203,6 @@ export function putDraft(d: DraftPut, s: DraftStorage | null = storage(), page: 
   }
 }
 
-/** Takes this page's draft of a document away: the write it held has landed. */
-export function dropDraft(tur: DraftTur, args: Record<string, string>, s: DraftStorage | null = storage()): void {
-  s?.removeItem(keyOf(pageId, tur, args));
-}
-
 function keys(s: DraftStorage): string[] {
   const out: string[] = [];
   for (let i = 0; i < s.length; i++) {
