@@ -428,6 +428,7 @@ for (const c of twoTabCases) {
     // The open tab takes the closed tab's draft as it goes.
     await expect.poll(() => draftsLeft(b)).toBe(0);
     await c.edit(b, c.b);
+    await c.shown(b).blur();
     await expect.poll(() => c.stored(papka)).toBe(c.b);
     const next = await newTab(context, program.manzil);
     expect(await c.stored(papka)).toBe(c.b);
