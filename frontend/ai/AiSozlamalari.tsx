@@ -156,7 +156,7 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
       <h2>{uiText('ai.sarlavha')}</h2>
       <p className="izoh">{uiText('ai.izoh')}</p>
       {saqlanmagan && ozgargan && (
-        <p className="xabar" data-saqlanmagan="">
+        <p className="xabar ogoh" data-saqlanmagan="">
           {uiText('qoralama.saqlanmagan')}
         </p>
       )}

@@ -180,7 +180,7 @@ export function FormHead({
         <div className="amallar">{children}</div>
       </div>
       {saqlanmagan && (
-        <p className="xabar" data-saqlanmagan="">
+        <p className="xabar ogoh" data-saqlanmagan="">
           {uiText('qoralama.saqlanmagan')}
         </p>
       )}
