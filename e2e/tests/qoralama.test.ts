@@ -1,7 +1,9 @@
 // A browser page that goes (a reload at once or seconds later, a closed tab) keeps what its screen had
 // not written: the quiz studio's question being typed, the size studio's name, the script screen's
-// topic, the editor's deletion in a large project. The next page of the program writes it before its
-// screens read, merged with what another writer stored meanwhile, or says in one line what it could not keep.
+// topic, the editor's deletion in a large project. The next page of the program, or a page open all
+// along as soon as the other goes, lays it onto what is stored, never over a change made since, or says
+// in one line what it could not keep. A form that saves only on its button is never written by itself:
+// its entry comes back in the form, marked as not saved.
 import type { BrowserContext, Page } from '@playwright/test';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
