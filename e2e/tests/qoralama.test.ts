@@ -1,12 +1,14 @@
 // A browser page that goes (a reload at once or seconds later, a closed tab) keeps what its screen had
 // not written: the quiz studio's question being typed, the size studio's name, the script screen's
-// topic, the editor's deletion in a large project. The next page of the program writes it before its
-// screens read, merged with what another writer stored meanwhile, or says in one line what it could not keep.
+// topic, the editor's deletion in a large project. The next page of the program, or a page open all
+// along as soon as the other goes, lays it onto what is stored, never over a change made since, or says
+// in one line what it could not keep. A form that saves only on its button is never written by itself:
+// its entry comes back in the form, marked as not saved.
 import type { BrowserContext, Page } from '@playwright/test';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { expect, test, type Lumivar } from './lumivar';
-import { projectDoc, track } from './loyihaHujjati';
+import { projectDoc, stillScene, track } from './loyihaHujjati';
 import { openSample } from './montajOch';
 import { openReturning, openSettings, quietServices } from './qobiq-sahifa';
 import { koinotQuiz, writeQuizProject } from './quizLoyiha';
@@ -199,18 +201,29 @@ async function openLibrary(page: Page, manzil: string, bolim: string): Promise<v
   await expect(page.locator(`[data-bolim="${bolim}"]`).first()).toBeVisible();
 }
 
-test("a new channel's name typed in its form, not yet saved, is kept when the page is reloaded 30 ms later", async ({ lumivar: program, page }) => {
+const unsaved = "Saqlanmagan: sahifa yopilganda shu holda qolgan edi. Saqlash uchun «Saqlash»ni bosing.";
+const channelNames = async (file: string) => ((await readIfAny(file))?.kanallar ?? []).map((k: { nom: string }) => k.nom);
+
+test("a new channel typed in its form and not saved is not written when the page is reloaded 30 ms later: it comes back in the form, marked as not saved, until saved", async ({ lumivar: program, page }) => {
   await openLibrary(page, program.manzil, 'kanallar');
   await page.locator('[data-kanal-yangi]').click();
-  await typeAndReload(page, page.locator('[data-kanal-formasi] input[name="nom"]'), 'Tungi hikoyalar');
+  await typeAndReload(page, page.locator('[data-kanal-formasi] input[name="nom"]'), 'Kanal D');
   const file = path.join(program.dataDir, 'kanallar.json');
-  await expect.poll(async () => ((await readIfAny(file))?.kanallar ?? []).map((k: { nom: string }) => k.nom)).toEqual(['Tungi hikoyalar']);
+  await expect(page.locator('[data-ilova="lumivar"]')).toBeVisible();
+  expect(await channelNames(file)).toEqual([]);
   await page.locator('aside [data-nav="kanallar"]').click();
-  await expect(page.locator('[data-kanal="Tungi hikoyalar"]')).toHaveCount(1);
-  await expect(page.locator('[data-qoralama]')).toHaveCount(0);
+  const form = page.locator('[data-kanal-formasi]');
+  await expect(form.locator('input[name="nom"]')).toHaveValue('Kanal D');
+  await expect(form.locator('[data-saqlanmagan]')).toHaveText(unsaved);
+  await page.screenshot({ path: test.info().outputPath('kanal-saqlanmagan.png') });
+  expect(await channelNames(file)).toEqual([]);
+  await page.locator('[data-kanal-saqla]').click();
+  await expect.poll(() => channelNames(file)).toEqual(['Kanal D']);
+  await expect(page.locator('[data-kanal="Kanal D"]')).toHaveCount(1);
+  await expect(page.locator('[data-saqlanmagan]')).toHaveCount(0);
 });
 
-test("a stored channel renamed and a style's copy named, neither saved, are kept in their lists when the page is reloaded 30 ms later", async ({ lumivar: program, page }) => {
+test("a stored channel renamed and a style's copy named, neither saved, come back in their forms unsaved after a reload, their files as saved", async ({ lumivar: program, page }) => {
   await openLibrary(page, program.manzil, 'kanallar');
   await page.locator('[data-kanal-yangi]').click();
   await page.locator('[data-kanal-formasi] input[name="nom"]').fill('Birinchi');
@@ -218,18 +231,20 @@ test("a stored channel renamed and a style's copy named, neither saved, are kept
   await page.locator('[data-kanal="Birinchi"] [data-kanal-tahrir]').click();
   await typeAndReload(page, page.locator('[data-kanal-formasi] input[name="nom"]'), 'Ikkinchi nom');
   const kanallar = path.join(program.dataDir, 'kanallar.json');
-  await expect.poll(async () => ((await readIfAny(kanallar))?.kanallar ?? []).map((k: { nom: string }) => k.nom)).toEqual(['Ikkinchi nom']);
   await page.locator('aside [data-nav="kanallar"]').click();
-  await expect(page.locator('[data-kanal="Ikkinchi nom"]')).toHaveCount(1);
+  await expect(page.locator('[data-kanal-formasi] input[name="nom"]')).toHaveValue('Ikkinchi nom');
+  await expect(page.locator('[data-kanal-formasi] [data-saqlanmagan]')).toHaveText(unsaved);
+  expect(await channelNames(kanallar)).toEqual(['Birinchi']);
 
   await page.locator('aside [data-nav="uslublar"]').click();
   await page.locator('[data-uslub="doska"] [data-uslub-nusxa]').click();
   await typeAndReload(page, page.locator('[data-uslub-formasi] input[name="nom"]'), 'Mening doskam');
   const uslublar = path.join(program.dataDir, 'uslublar.json');
-  await expect.poll(async () => ((await readIfAny(uslublar))?.uslublar ?? []).map((u: { nom: string }) => u.nom)).toEqual(['Mening doskam']);
   await page.locator('aside [data-nav="uslublar"]').click();
-  await expect(page.locator('[data-uslub^="o-"]')).toContainText('Mening doskam');
-  await expect(page.locator('[data-qoralama]')).toHaveCount(0);
+  await expect(page.locator('[data-uslub-formasi] input[name="nom"]')).toHaveValue('Mening doskam');
+  await expect(page.locator('[data-uslub-formasi] [data-saqlanmagan]')).toHaveText(unsaved);
+  expect(((await readIfAny(uslublar))?.uslublar ?? []).map((u: { nom: string }) => u.nom)).toEqual([]);
+  expect(await channelNames(kanallar)).toEqual(['Birinchi']);
 });
 
 async function openSeo(page: Page, papka: string): Promise<void> {
@@ -288,18 +303,20 @@ test("a channel picked on a large project's card is kept when the page is reload
   await expect(page.locator('[data-qoralama]')).toHaveCount(0);
 });
 
-test('an AI setting typed on the settings page, not yet saved, is kept when the page is reloaded 30 ms later', async ({ lumivar: program, page }) => {
+test('an AI setting typed on the settings page and not saved is not written when the page is reloaded 30 ms later: it comes back in the form, marked as not saved', async ({ lumivar: program, page }) => {
   await openSettings(page, program.manzil);
   const kartasi = page.locator('[data-ai-sozlamalar]');
+  const before = ((await program.invoke('ai_sozlama_oqi')).body as { claude?: string }).claude;
   await kartasi.locator('[data-ai-xizmat="claude"] [data-ai-model]').selectOption('*qolda*');
   await typeAndReload(page, kartasi.locator('[data-ai-xizmat="claude"] [data-ai-model-maydon]'), 'claude-own-model');
-  await expect.poll(async () => ((await program.invoke('ai_sozlama_oqi')).body as { claude?: string }).claude).toBe('claude-own-model');
   await page.locator('aside [data-nav="sozlamalar"]').click();
   await expect(page.locator('[data-ai-sozlamalar] [data-ai-xizmat="claude"] [data-ai-model-maydon]')).toHaveValue('claude-own-model');
+  await expect(page.locator('[data-ai-sozlamalar] [data-saqlanmagan]')).toHaveText(unsaved);
+  expect(((await program.invoke('ai_sozlama_oqi')).body as { claude?: string }).claude).toBe(before);
   await expect(page.locator('[data-qoralama]')).toHaveCount(0);
 });
 
-test("a channel renamed in a form a closed tab left, renamed otherwise meanwhile by another writer, is told and not laid", async ({ lumivar: program, page, context }) => {
+test("a channel renamed in a form a closed tab left comes back in the form unsaved, and another writer's rename meanwhile stays in the file", async ({ lumivar: program, page, context }) => {
   await openLibrary(page, program.manzil, 'kanallar');
   await page.locator('[data-kanal-yangi]').click();
   await page.locator('[data-kanal-formasi] input[name="nom"]').fill('Birinchi');
@@ -314,8 +331,172 @@ test("a channel renamed in a form a closed tab left, renamed otherwise meanwhile
   await writeFile(file, JSON.stringify(doc, null, 2));
   const next = await context.newPage();
   await next.setViewportSize({ width: 1366, height: 768 });
-  await next.goto(program.manzil);
-  await expect(next.locator('[data-qoralama]')).toHaveText(`kanallar.json: ${notKept}`);
-  expect((await readJson(file)).kanallar.map((k: { nom: string }) => k.nom)).toEqual(['Boshqa yozuvchiniki']);
-  await next.screenshot({ path: test.info().outputPath('kanal-qoyilmadi.png') });
+  await openLibrary(next, program.manzil, 'kanallar');
+  await expect(next.locator('[data-kanal-formasi] input[name="nom"]')).toHaveValue('Bu sahifaniki');
+  await expect(next.locator('[data-kanal-formasi] [data-saqlanmagan]')).toHaveText(unsaved);
+  expect(await channelNames(file)).toEqual(['Boshqa yozuvchiniki']);
+  await expect(next.locator('[data-qoralama]')).toHaveCount(0);
+});
+
+// Tab A edits and goes at once; tab B, open all along, takes A's draft as A goes, then changes the same
+// field and its write lands; the next page never lays A's older value over B's.
+const draftsLeft = (p: Page) => p.evaluate((prefix) => Object.keys(localStorage).filter((k) => k.startsWith(prefix)).length, 'lumivar.qoralama.');
+
+/** Opens the program in a new tab of the context, with its start done (drafts left handed over). */
+async function newTab(context: BrowserContext, manzil: string): Promise<Page> {
+  const p = await context.newPage();
+  await p.goto(manzil);
+  await expect(p.locator('[data-ilova="lumivar"]')).toBeVisible();
+  return p;
+}
+
+interface TwoTabCase {
+  nom: string;
+  papka: (program: Lumivar) => Promise<string>;
+  /** Opens the screen in a page showing the program's start. */
+  open: (p: Page, papka: string) => Promise<void>;
+  edit: (p: Page, value: string) => Promise<void>;
+  shown: (p: Page) => ReturnType<Page['locator']>;
+  stored: (papka: string) => Promise<unknown>;
+  a: string;
+  b: string;
+}
+
+const quizField = (p: Page) => p.locator('[data-quiz-studio] [data-savol="Q01"] [data-savol-matn]');
+const sizeField = (p: Page) => p.locator('[data-olcham-studio] [data-obyekt="O02"] [data-nom]');
+const topicField = (p: Page) => p.locator('[data-ssenariy-ekran] [data-ss-mavzu]');
+
+const twoTabCases: TwoTabCase[] = [
+  {
+    nom: "the quiz studio's question",
+    papka: async (program) => {
+      const papka = path.join(program.home, 'Loyihalar', 'Koinot quiz');
+      await writeQuizProject(papka, 'Koinot quiz', koinotQuiz());
+      return papka;
+    },
+    open: (p, papka) => p.locator(`[data-songgi="${papka}"]`).click(),
+    edit: (p, v) => quizField(p).fill(v),
+    shown: quizField,
+    stored: async (papka) => (await readJson(path.join(papka, 'aqlli', 'quiz.json'))).savollar[0].savol,
+    a: 'A eski matn 🌙',
+    b: 'B yangiroq matn 🪐',
+  },
+  {
+    nom: "the size studio's name",
+    papka: async (program) => {
+      const papka = path.join(program.home, 'Loyihalar', 'Hayvonlar');
+      await writeSizeProject(papka);
+      return papka;
+    },
+    open: (p, papka) => p.locator(`[data-songgi="${papka}"]`).click(),
+    edit: (p, v) => sizeField(p).fill(v),
+    shown: sizeField,
+    stored: async (papka) => ((await readJson(path.join(papka, 'aqlli', 'olcham.json'))).obyektlar as { id: string; nom: string }[]).find((o) => o.id === 'O02')?.nom,
+    a: 'Fil A',
+    b: 'Sher B',
+  },
+  {
+    nom: "the script screen's topic",
+    papka: async (program) => {
+      const papka = path.join(program.home, 'Loyihalar', 'Tarix');
+      await mkdir(papka, { recursive: true });
+      const tracks = [track('y-matn', 'matn', 'Yozuv'), track('y-video', 'video', 'Video'), track('y-ovoz', 'ovoz', 'Ovoz')];
+      await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(projectDoc('Tarix', { yolaklar: tracks, keyingiId: 1 })));
+      return papka;
+    },
+    open: async (p, papka) => {
+      await p.locator(`[data-songgi="${papka}"]`).click();
+      await p.locator(`[data-ochilgan-loyiha="${papka}"] [data-qadam-och="ssenariy"]`).click();
+      await expect(topicField(p)).toBeVisible();
+    },
+    edit: (p, v) => topicField(p).fill(v),
+    shown: topicField,
+    stored: async (papka) => (await readJson(path.join(papka, 'ssenariy', 'ish.json')).catch(() => ({}))).mavzu,
+    a: 'Registon tarixi va madrasalar',
+    b: 'Xiva tarixi',
+  },
+];
+
+for (const c of twoTabCases) {
+  test(`${c.nom} typed in a tab that closed at once is taken by the open tab, and never laid over that tab's newer change`, async ({ lumivar: program, page, context }) => {
+    const papka = await c.papka(program);
+    expect((await program.invoke('songgilar_yoz', { malumot: { versiya: 1, loyihalar: [{ yol: papka, nom: path.basename(papka), ochilgan: '' }] } })).status).toBe(200);
+    await openReturning(page, program.manzil, { 'zentovira:rejim': 'toliq' });
+    const b = await newTab(context, program.manzil);
+    await c.open(page, papka);
+    await c.open(b, papka);
+    await c.edit(page, c.a);
+    await page.close({ runBeforeUnload: true });
+    // The open tab takes the closed tab's draft as it goes.
+    await expect.poll(() => draftsLeft(b)).toBe(0);
+    await c.edit(b, c.b);
+    await c.shown(b).blur();
+    await expect.poll(() => c.stored(papka)).toBe(c.b);
+    const next = await newTab(context, program.manzil);
+    expect(await c.stored(papka)).toBe(c.b);
+    await c.open(next, papka);
+    await expect(c.shown(next)).toHaveValue(c.b);
+    expect(await c.stored(papka)).toBe(c.b);
+  });
+}
+
+test("a channel picked on a large project's card in a tab that closed at once is taken by the open tab, and never laid over that tab's newer pick", async ({ lumivar, page, context }) => {
+  test.setTimeout(120_000);
+  const kanallar = [
+    { id: 'k-ilm', nom: 'Ilm kanali', til: 'uz' },
+    { id: 'k-tarix', nom: 'Tarix kanali', til: 'uz' },
+  ];
+  expect((await lumivar.invoke('kanallar_yoz', { malumot: { versiya: 4, kanallar } })).status).toBe(200);
+  const papka = path.join(lumivar.home, 'Loyihalar', 'Katta');
+  await mkdir(papka, { recursive: true });
+  const doc = projectDoc('Katta', { yolaklar: [track('y-video', 'video', 'Video')] });
+  padded(2048)(doc as Record<string, unknown>);
+  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(doc));
+  const kanalId = async () => (await readJson(path.join(papka, 'loyiha.json'))).kanalId;
+  await openProject(lumivar, page, papka, 'Katta');
+  const b = await newTab(context, lumivar.manzil);
+  await b.locator(`[data-songgi="${papka}"]`).click();
+  const card = (p: Page) => p.locator(`[data-ochilgan-loyiha="${papka}"] [data-kanal-tanla]`);
+  await expect(card(page).locator('option[value="k-ilm"]')).toHaveCount(1);
+  await expect(card(b).locator('option[value="k-tarix"]')).toHaveCount(1);
+  await card(page).selectOption('k-ilm');
+  await page.close({ runBeforeUnload: true });
+  await expect.poll(() => draftsLeft(b), { timeout: 15_000 }).toBe(0);
+  await card(b).selectOption('k-tarix');
+  await expect.poll(kanalId, { timeout: 10_000 }).toBe('k-tarix');
+  const next = await newTab(context, lumivar.manzil);
+  expect(await kanalId()).toBe('k-tarix');
+  await next.locator(`[data-songgi="${papka}"]`).click();
+  await expect(card(next)).toHaveValue('k-tarix');
+  expect(await kanalId()).toBe('k-tarix');
+});
+
+test("the images step's method chosen in a tab that closed at once is taken by the open tab, and never laid over that tab's newer choice", async ({ lumivar, page, context }) => {
+  const papka = path.join(lumivar.home, 'Loyihalar', 'Rasmlar');
+  await mkdir(papka, { recursive: true });
+  const doc = projectDoc('Rasmlar', { yolaklar: [track('y-video', 'video', 'Video')], sahnalar: [stillScene('S001'), stillScene('S002')] });
+  await writeFile(path.join(papka, 'loyiha.json'), JSON.stringify(doc));
+  await writeFile(path.join(papka, 'promptlar.txt'), 'S001: a calm bedroom at night\nS002: a quiet street\n');
+  const method = async () => (await readIfAny(path.join(papka, 'aqlli', 'rasm-ekran.json')))?.yol;
+  const open = async (p: Page) => {
+    await p.locator(`[data-songgi="${papka}"]`).click();
+    await p.locator(`[data-ochilgan-loyiha="${papka}"] [data-qadam-och="rasmlar"]`).click();
+    await expect(p.locator('[data-re-usul="oz"]')).toBeEnabled();
+    await expect(p.locator('[data-re-usul="flow"]')).toBeEnabled();
+  };
+  await openProject(lumivar, page, papka, 'Rasmlar');
+  const b = await newTab(context, lumivar.manzil);
+  await page.locator(`[data-ochilgan-loyiha="${papka}"] [data-qadam-och="rasmlar"]`).click();
+  await expect(page.locator('[data-re-usul="oz"]')).toBeEnabled();
+  await open(b);
+  await page.locator('[data-re-usul="oz"]').click();
+  await page.close({ runBeforeUnload: true });
+  await expect.poll(() => draftsLeft(b)).toBe(0);
+  await b.locator('[data-re-usul="flow"]').click();
+  await expect.poll(method).toBe('flow');
+  const next = await newTab(context, lumivar.manzil);
+  expect(await method()).toBe('flow');
+  await open(next);
+  await expect(next.locator('[data-re-usul="flow"]')).toHaveAttribute('aria-checked', 'true');
+  expect(await method()).toBe('flow');
 });

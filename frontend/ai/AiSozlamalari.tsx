@@ -2,7 +2,7 @@
 // address, coordinates and extra parameters with the one-click OpenRouter setup, and the image model.
 import { useEffect, useState, type ReactElement } from 'react';
 import { errorText, invokeAiSina, invokeAiSozlamaOqi, type AiSettings, type KeyPresence } from '../kopruk/buyruqlar';
-import { saveAiSettings } from './sozlamaYozuv';
+import { saveAiSettings, unsavedAiSettings } from './sozlamaYozuv';
 import { uiText } from '../matnlar';
 import { useTirik } from '../ui/useTirik';
 import { useOnePress } from '../ui/useOnePress';
@@ -25,7 +25,7 @@ import {
   type ParamPresetId,
 } from './sozlamaModeli';
 import { ConfirmButton } from '../ui/TasdiqTugmasi';
-import { putDraft } from '../ui/qoralama';
+import { putFormEntry, takeFormEntry } from '../ui/qoralama';
 import { useCloseFlush } from '../ui/yopilishdaSaqlash';
 
 /** The model select's entry that opens the field for a hand-typed model. */
@@ -38,9 +38,14 @@ export interface AiSettingsSectionProps {
   ozgardi: () => void;
 }
 
+/** The form's name for its entry kept when a page goes. */
+const aiFormName = 'ai-sozlama';
+
 export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps): ReactElement {
   const [saqlangan, setSaqlangan] = useState<AiSettings | null>(null);
   const [forma, setForma] = useState<AiSettings>(defaultAiSettings);
+  // The form holds fields typed on a page that went, not saved.
+  const [saqlanmagan, setSaqlanmagan] = useState(false);
   const [xabar, setXabar] = useState<FormMessage>(null);
   const [sinovlar, setSinovlar] = useState<Partial<Record<AiTextService, ServiceTest>>>({});
   const tirik = useTirik();
@@ -53,7 +58,13 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
   useEffect(() => {
     invokeAiSozlamaOqi().then(
       (s) => {
-        if (tirik.current) yuklandi(s);
+        if (!tirik.current) return;
+        yuklandi(s);
+        const qolgan = takeFormEntry<AiSettings>(aiFormName);
+        const forma = qolgan === null ? null : unsavedAiSettings(qolgan.base, qolgan.mine, s);
+        if (forma === null) return;
+        setForma(forma);
+        setSaqlanmagan(true);
       },
       (e: unknown) => {
         if (tirik.current) setXabar({ tur: 'xato', matn: errorText(e) });
@@ -71,13 +82,9 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
     forma.boshqaParam.trim() === openRouterDefaults.param;
   const tasdiqKerak = saqlangan !== null && saqlangan.boshqaUrl !== '' && !isOpenRouterEndpoint(saqlangan);
 
-  // Typed and not saved when the page goes: put as a draft, which the next page saves.
-  useCloseFlush(
-    () => undefined,
-    () => {
-      if (saqlangan !== null && ozgargan) putDraft({ tur: 'ai-sozlama', args: {}, nom: 'ai.json', asos: null, base: saqlangan, mine: forma });
-    },
-  );
+  // Typed and not saved when the page goes: kept for the form, which the user saves or not.
+  const keep = () => putFormEntry(aiFormName, saqlangan !== null && ozgargan ? { base: saqlangan, mine: forma } : null);
+  useCloseFlush(keep, keep);
 
   const maydon = <K extends keyof AiSettings>(nom: K, qiymat: AiSettings[K]) => setForma((f) => ({ ...f, [nom]: qiymat }));
 
@@ -100,6 +107,7 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
       const yangi = await invokeAiSozlamaOqi();
       if (!tirik.current) return true;
       yuklandi(yangi);
+      setSaqlanmagan(false);
       setXabar({ tur: 'ok', matn: uiText(ochdi ? 'ai.kalitOchdi' : 'ai.saqlandi') });
       if (ochdi) ozgardi();
       return true;
@@ -147,6 +155,11 @@ export function AiSettingsSection({ kalitlar, ozgardi }: AiSettingsSectionProps)
     <section className="karta" data-ai-sozlamalar="">
       <h2>{uiText('ai.sarlavha')}</h2>
       <p className="izoh">{uiText('ai.izoh')}</p>
+      {saqlanmagan && ozgargan && (
+        <p className="xabar ogoh" data-saqlanmagan="">
+          {uiText('qoralama.saqlanmagan')}
+        </p>
+      )}
 
       {/* Nothing is editable until the stored settings are read, so a late read never overwrites an edit. */}
       <fieldset className="ai-forma" disabled={saqlangan === null} onKeyDown={tinch.onKeyDown}>

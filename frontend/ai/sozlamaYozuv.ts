@@ -3,8 +3,7 @@
 import { invokeAiSozlamaOqiVersiya, invokeAiSozlamaYozAsos, type AiSettings } from '../kopruk/buyruqlar';
 import { changeDocument, type DocumentAccess } from '../kopruk/hujjatlar';
 import { sameContent } from '../project/tenglik';
-import type { DraftKind } from '../ui/qoralama';
-import { defaultAiSettings, isValidEndpointUrl, isValidExtraParams } from './sozlamaModeli';
+import { defaultAiSettings } from './sozlamaModeli';
 
 const isRecord = (q: unknown): q is Record<string, unknown> => typeof q === 'object' && q !== null && !Array.isArray(q);
 
@@ -50,28 +49,14 @@ export async function saveAiSettings(base: AiSettings | null, mine: AiSettings):
 }
 
 /**
- * The settings form's fields typed and not saved when its page went, laid by the next page as a save
- * lays them. Refused: a field another page changed otherwise meanwhile, an address or parameters a
- * save would not take, and a changed address of the other service while one is stored (its key would
- * go with it, which the form asks the user first).
+ * The settings form's fields typed and not saved when its page went, given back to the form: the
+ * stored settings with each field typed where the stored one still holds what the form opened with
+ * (a field another page saved meanwhile stays as saved). Null when no typed field is given back.
  */
-export function mergeAiSettingsDraft(base: AiSettings, mine: AiSettings, stored: AiSettings): AiSettings {
-  const refused = (): never => {
-    throw new Error('qoralama');
-  };
-  const url = mine.boshqaUrl.trim();
-  if ((url !== '' && !isValidEndpointUrl(url)) || !isValidExtraParams(mine.boshqaParam)) refused();
-  const keys = changedFields(base, mine);
-  if (keys.includes('boshqaUrl') && stored.boshqaUrl !== '' && !sameContent(stored.boshqaUrl, mine.boshqaUrl)) refused();
-  const changed = keys.filter((k) => !sameContent(stored[k], mine[k]));
-  if (changed.some((k) => !sameContent(stored[k], base[k]))) refused();
-  if (changed.length === 0) return stored;
+export function unsavedAiSettings(base: AiSettings, mine: AiSettings, stored: AiSettings): AiSettings | null {
+  const given = changedFields(base, mine).filter((k) => sameContent(stored[k], base[k]));
+  if (given.length === 0) return null;
   const out = { ...stored } as Record<keyof AiSettings, unknown>;
-  for (const k of changed) out[k] = mine[k];
+  for (const k of given) out[k] = mine[k];
   return out as AiSettings;
 }
-
-export const aiSettingsDraftKind: DraftKind = {
-  access: () => aiSettingsAccess() as DocumentAccess<unknown>,
-  merge: (base, mine, stored) => mergeAiSettingsDraft(base as AiSettings, mine as AiSettings, stored as AiSettings),
-};

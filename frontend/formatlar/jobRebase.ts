@@ -4,8 +4,8 @@
 
 import { watchDocument, type DocumentAccess } from '../kopruk/hujjatlar';
 import { changeWorkText, workDocument } from '../kopruk/ishHujjati';
-import { changeBetween, mergeDocuments } from '../project/birlashtirish';
-import { draftDocumentName, putDraft, type DraftKind, type DraftTur } from '../ui/qoralama';
+import { changeBetween, mergeDocuments, type ConflictPath } from '../project/birlashtirish';
+import { contentBase, draftDocumentName, putDraft, type DraftKind, type DraftTur } from '../ui/qoralama';
 
 /** How a studio's work document is read and written. */
 export interface JobDocCodec<D> {
@@ -40,17 +40,30 @@ export function mergeJobText<D extends object>(c: JobDocCodec<D>, base: D | null
   return text === c.serialize(now.ish) ? matn : text;
 }
 
-/** The drafts of a studio's work document: written by the next page through the same merge. */
+/**
+ * The drafts of a studio's work document: the change from the draft's base laid onto the document as
+ * stored where it still holds the base, item by item and field by field; a place changed since keeps
+ * the stored value. A newer program's document, or a change past the document's cap, is refused.
+ */
 export function jobDocDraftKind<D extends object>(c: JobDocCodec<D>): DraftKind {
   return {
     access: ({ papka }) => workDocument(papka!, c.nom) as DocumentAccess<unknown>,
-    merge: (base, mine, stored) => mergeJobText(c, base as D, mine as D, stored as string | null),
+    lay: (base, mine, stored, notLaid) => {
+      const matn = stored as string | null;
+      const now = c.parse(matn);
+      if (now.yangiroq) throw new Error('qoralama');
+      if (now.ish === null) return c.serialize(mine as D);
+      const laid = (changeBetween(base, mine)?.lay(now.ish, notLaid as ConflictPath[]) ?? now.ish) as D;
+      if (c.toliq?.(laid) != null && c.toliq?.(now.ish) === null) throw new Error('qoralama');
+      const text = c.serialize(laid);
+      return text === c.serialize(now.ish) ? matn : text;
+    },
   };
 }
 
-/** Puts what the studio has not written (`ScreenEdits.pending`) as a draft of its work document, at once. */
+/** Puts what the studio has not written (`ScreenEdits.pending`: the edits and the document they were made on) as a draft of its work document, at once. */
 export function putJobDraft<D extends object>(tur: DraftTur, papka: string, c: JobDocCodec<D>, pending: { base: D; doc: D } | null): void {
-  if (pending !== null) putDraft({ tur, args: { papka }, nom: draftDocumentName(papka, c.nom), asos: null, base: pending.base, mine: pending.doc });
+  if (pending !== null) putDraft({ tur, args: { papka }, nom: draftDocumentName(papka, c.nom), asos: contentBase, base: pending.base, mine: pending.doc });
 }
 
 /** The document as the codec's reader gives it back once stored (texts trimmed, cut to their limits). */

@@ -34,7 +34,7 @@ import { useTirik } from '../ui/useTirik';
 import { useTypingSettled } from '../ui/useTypingSettled';
 import { canWrite, useLibraryList } from './hujjat';
 import { ChannelLogoField } from './KanalLogo';
-import { useLibraryFormDraft } from './qoralama';
+import { useLibraryFormDraft, useUnsavedLibraryEntry } from './qoralama';
 import { CancelSave, ChoiceField, FormHead, ListHead, NumberField, type Option, TextField, optionsOf } from './maydonlar';
 
 /** The user's templates and styles, which the channel form offers after the built-in ones, as stored now. */
@@ -48,6 +48,7 @@ export function ChannelsScreen(): ReactElement {
   const { state, xabar, store, remove: ochir } = useLibraryList(channelsDocument, { saqlandi: 'kanal.saqlandi', ochirildi: 'kanal.ochirildi' });
   const { shablonlar, uslublar } = useUserLibrary();
   const [tahrir, setTahrir] = useState<ChannelProfile | null>(null);
+  useUnsavedLibraryEntry<ChannelProfile>('kanallar', state.holat === 'tayyor', setTahrir);
   const yozsa = canWrite(state);
 
   const saqla = async (kanal: ChannelProfile): Promise<string | null> => {
@@ -118,7 +119,7 @@ const noKeys: KeyPresence = { gemini: false, elevenlabs: false, chatgpt: false, 
 
 export function ChannelForm({ kanal, yangi, shablonlar, uslublar, saqla, bekor }: FormProps): ReactElement {
   const [k, setK] = useState(kanal);
-  useLibraryFormDraft('kanallar', kanal, k, yangi);
+  const saqlanmagan = useLibraryFormDraft('kanallar', kanal, k, yangi);
   const [xato, setXato] = useState<string | null>(null);
   const [kalitlar, setKalitlar] = useState<KeyPresence>(noKeys);
   const tirik = useTirik();
@@ -171,7 +172,7 @@ export function ChannelForm({ kanal, yangi, shablonlar, uslublar, saqla, bekor }
 
   return (
     <div data-bolim="kanallar" data-kanal-formasi="" onKeyDown={tinch.onKeyDown}>
-      <FormHead sarlavha={uiText(yangi ? 'kanal.yangi' : 'kanal.tahrir')} xato={xato}>
+      <FormHead sarlavha={uiText(yangi ? 'kanal.yangi' : 'kanal.tahrir')} xato={xato} saqlanmagan={saqlanmagan}>
         <CancelSave belgi="kanal" bekor={bekor} tinch={tinch} saqla={yubor} />
       </FormHead>
       <section className="karta">

@@ -20,7 +20,7 @@ import {
 } from '../kutubxona';
 import { errorText, invokeNusxaYoz } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
-import { useLibraryFormDraft } from './qoralama';
+import { useLibraryFormDraft, useUnsavedLibraryEntry } from './qoralama';
 import { canWrite, useLibraryList } from './hujjat';
 import { placeCharacter } from './qahramon';
 import { CancelSave, ChoiceField, FormHead, ListHead, LongTextField, TextField, optionsOf } from './maydonlar';
@@ -41,6 +41,7 @@ export function CharactersScreen(): ReactElement {
   const { state, xabar, setXabar, store, remove: ochir } = useLibraryList(charactersDocument, { saqlandi: 'personaj.saqlandi', ochirildi: 'personaj.ochirildi' });
   const [tur, setTur] = useState<CharacterKind | 'hammasi'>('hammasi');
   const [tahrir, setTahrir] = useState<RecurringCharacter | null>(null);
+  useUnsavedLibraryEntry<RecurringCharacter>('personaj', state.holat === 'tayyor', setTahrir);
   const yozsa = canWrite(state);
   const mos = (c: RecurringCharacter) => tur === 'hammasi' || c.tur === tur;
 
@@ -143,13 +144,13 @@ export function CharactersScreen(): ReactElement {
 
 export function CharacterForm({ personaj, yangi, saqla, bekor }: { personaj: RecurringCharacter; yangi: boolean; saqla: (c: RecurringCharacter) => Promise<string | null>; bekor: () => void }): ReactElement {
   const [c, setC] = useState(personaj);
-  useLibraryFormDraft('personaj', personaj, c, yangi);
+  const saqlanmagan = useLibraryFormDraft('personaj', personaj, c, yangi);
   const [xato, setXato] = useState<string | null>(null);
   const set = <F extends keyof RecurringCharacter>(f: F, v: RecurringCharacter[F]) => setC((old) => ({ ...old, [f]: v }));
   const tinch = useTypingSettled();
   return (
     <div data-bolim="qahramonlar" data-personaj-formasi="" onKeyDown={tinch.onKeyDown}>
-      <FormHead sarlavha={uiText(yangi ? 'personaj.yangi' : 'personaj.tahrir')} xato={xato}>
+      <FormHead sarlavha={uiText(yangi ? 'personaj.yangi' : 'personaj.tahrir')} xato={xato} saqlanmagan={saqlanmagan}>
         <CancelSave belgi="personaj" bekor={bekor} tinch={tinch} saqla={() => saqla(c).then(setXato)} />
       </FormHead>
       <section className="karta">

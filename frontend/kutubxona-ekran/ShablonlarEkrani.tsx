@@ -19,7 +19,7 @@ import {
 } from '../kutubxona';
 import { errorText } from '../kopruk/buyruqlar';
 import { uiText } from '../matnlar';
-import { useLibraryFormDraft } from './qoralama';
+import { useLibraryFormDraft, useUnsavedLibraryEntry } from './qoralama';
 import { canWrite, useLibraryList } from './hujjat';
 import { useFollowedList } from '../ui/useFollowedDocument';
 import { ChoiceField, FormHead, ListHead, LongTextField, NumberField, SaveButton, TextField } from './maydonlar';
@@ -38,6 +38,7 @@ export function TemplatesScreen({ loyihaYarat }: TemplatesScreenProps): ReactEle
   const { state, xabar, setXabar, store } = useLibraryList(templatesDocument, { saqlandi: 'shablon.saqlandi', ochirildi: 'shablon.ochirildi' });
   const kanallar = useFollowedList(channelsDocument);
   const [tahrir, setTahrir] = useState<{ shablon: VideoTemplate; tayyor: boolean } | null>(null);
+  useUnsavedLibraryEntry<VideoTemplate>('shablonlar', state.holat === 'tayyor', (shablon) => setTahrir({ shablon, tayyor: false }));
   const yozsa = canWrite(state);
   const hammasi = allTemplates(state.royxat);
 
@@ -175,7 +176,7 @@ function TemplateForm({ shablon, tayyor, yangi, nusxaOlsa, saqla, nusxa, orqaga 
   const joriy = useMemo(() => ({ ...t, bobFonlari: fonRoyxati(fonlar) }), [t, fonlar]);
   const norm = useMemo(() => (tayyor ? joriy : normalizeTemplate(joriy)), [joriy, tayyor]);
   const [asos] = useState(() => ({ ...shablon, bobFonlari: fonRoyxati(shablon.bobFonlari.join('\n')) }));
-  useLibraryFormDraft('shablonlar', asos, tayyor ? null : joriy, yangi);
+  const saqlanmagan = useLibraryFormDraft('shablonlar', asos, tayyor ? null : joriy, yangi);
   const boblar = Math.max(2, norm.bobFonlari.length);
   const namuna = useMemo(() => composeImagePrompt(norm, sahna, bob), [norm, sahna, bob]);
   const tinch = useTypingSettled();
@@ -186,6 +187,7 @@ function TemplateForm({ shablon, tayyor, yangi, nusxaOlsa, saqla, nusxa, orqaga 
         sarlavha={tayyor ? t.nom : uiText(yangi ? 'shablon.yangi' : 'shablon.tahrir')}
         izoh={tayyor && <p className="izoh kx-izoh">{uiText('shablonlar.tayyorIzoh')}</p>}
         xato={xato}
+        saqlanmagan={saqlanmagan}
       >
         <button type="button" className="tugma" onClick={orqaga}>
           {uiText('shablon.orqaga')}

@@ -19,7 +19,7 @@ import {
 } from '../kutubxona';
 import { findFont } from '../render/shriftlar';
 import { uiText } from '../matnlar';
-import { useLibraryFormDraft } from './qoralama';
+import { useLibraryFormDraft, useUnsavedLibraryEntry } from './qoralama';
 import { canWrite, useLibraryList } from './hujjat';
 import { ChoiceField, CancelSave, FormHead, ListHead, TextField, optionsOf } from './maydonlar';
 import { StyleSample } from './UslubNamunasi';
@@ -30,6 +30,7 @@ const baseName = (id: string) => builtinStyles.find((s) => s.id === id)?.nom ?? 
 export function StylesScreen(): ReactElement {
   const { state, xabar, store, remove } = useLibraryList(userStylesDocument, { saqlandi: 'uslub.saqlandi', ochirildi: 'uslub.ochirildi' });
   const [tahrir, setTahrir] = useState<VisualStyle | null>(null);
+  useUnsavedLibraryEntry<VisualStyle>('uslublar', state.holat === 'tayyor', setTahrir);
   const [tasdiq, setTasdiq] = useState<string | null>(null);
   const yozsa = canWrite(state);
   const hammasi = [...builtinStyles, ...state.royxat];
@@ -105,7 +106,7 @@ export function StylesScreen(): ReactElement {
 
 function StyleForm({ uslub, yangi, saqla, bekor }: { uslub: VisualStyle; yangi: boolean; saqla: (u: VisualStyle) => Promise<string | null>; bekor: () => void }): ReactElement {
   const [u, setU] = useState(uslub);
-  useLibraryFormDraft('uslublar', uslub, u, yangi);
+  const saqlanmagan = useLibraryFormDraft('uslublar', uslub, u, yangi);
   const [xato, setXato] = useState<string | null>(null);
   const set = <F extends keyof VisualStyle>(f: F, v: VisualStyle[F]) => setU((old) => ({ ...old, [f]: v }));
   const toBase = (asos: VisualStyle['asos']) => {
@@ -117,7 +118,7 @@ function StyleForm({ uslub, yangi, saqla, bekor }: { uslub: VisualStyle; yangi: 
 
   return (
     <div data-bolim="uslublar" data-uslub-formasi="" onKeyDown={tinch.onKeyDown}>
-      <FormHead sarlavha={uiText(yangi ? 'uslub.yangi' : 'uslub.tahrir')} xato={xato}>
+      <FormHead sarlavha={uiText(yangi ? 'uslub.yangi' : 'uslub.tahrir')} xato={xato} saqlanmagan={saqlanmagan}>
         <CancelSave belgi="uslub" bekor={bekor} tinch={tinch} saqla={() => saqla(u).then(setXato)} />
       </FormHead>
       <div className="kx-ikki">

@@ -159,13 +159,31 @@ export function ListHead({ sarlavha, izoh, yangi, belgi, yarat, doc, state, xaba
 }
 
 /** An entry form's title with its actions, an optional note, and why the last save was refused. */
-export function FormHead({ sarlavha, izoh, xato, children }: { sarlavha: string; izoh?: ReactNode; xato: string | null; children: ReactNode }): ReactElement {
+export function FormHead({
+  sarlavha,
+  izoh,
+  xato,
+  saqlanmagan = false,
+  children,
+}: {
+  sarlavha: string;
+  izoh?: ReactNode;
+  xato: string | null;
+  /** The form holds an entry typed on a page that went, not saved. */
+  saqlanmagan?: boolean;
+  children: ReactNode;
+}): ReactElement {
   return (
     <>
       <div className="sarlavha">
         <h1>{sarlavha}</h1>
         <div className="amallar">{children}</div>
       </div>
+      {saqlanmagan && (
+        <p className="xabar ogoh" data-saqlanmagan="">
+          {uiText('qoralama.saqlanmagan')}
+        </p>
+      )}
       {izoh}
       {xato !== null && (
         <p className="xabar xato" role="status" data-kx-xato="">

@@ -65,14 +65,17 @@ export function ImagesStepScreen({ papka, loyiha, usul = null, navbatOch, keying
   const [xabar, setXabar] = useState<string | null>(null);
   const [nusxalandi, setNusxalandi] = useState(false);
   const usulRef = useRef(usul);
+  // The method as stored, which a click changes: a click not landed when the page goes is a draft made on it.
+  const saqlangan = useRef<ImageMethodId | null>(null);
   useEscapeKey(() => !band && yop());
 
   useEffect(() => {
     void invokeKalitHolati().then((k) => tirik.current && setGeminiBor(k.gemini), () => {});
     void invokeMediaRuxsat([papka]).catch(() => {});
-    if (usulRef.current === null) {
-      void invokeAqlliOqi(papka, imageScreenDocName).then((m) => tirik.current && setTanlangan((t) => t ?? parseImageScreenDoc(m)), () => {});
-    }
+    void invokeAqlliOqi(papka, imageScreenDocName).then((m) => {
+      saqlangan.current = parseImageScreenDoc(m);
+      if (tirik.current && usulRef.current === null) setTanlangan((t) => t ?? saqlangan.current);
+    }, () => {});
     let tirikEffekt = true;
     const oqi = () => void invokePapkaHolati(papka).then((h) => tirikEffekt && setPapkaHolati(h), () => {});
     oqi();
@@ -89,8 +92,12 @@ export function ImagesStepScreen({ papka, loyiha, usul = null, navbatOch, keying
   const usullar = imageMethods({ promptlarBor: promptlar !== null && promptlar.trim() !== '', geminiRasm: geminiBor, tanlangan });
 
   const usulTanla = (m: ImageMethodId) => {
+    const oldin = saqlangan.current;
     setTanlangan(m);
-    void keepUntilLanded(chooseImageMethod(papka, m), () => putImageMethodDraft(papka, m)).catch((x) => tirik.current && setXato(errorText(x)));
+    const yozuv = chooseImageMethod(papka, m).then(() => {
+      saqlangan.current = m;
+    });
+    void keepUntilLanded(yozuv, () => putImageMethodDraft(papka, oldin, m)).catch((x) => tirik.current && setXato(errorText(x)));
   };
 
   const ozFayllar = () =>

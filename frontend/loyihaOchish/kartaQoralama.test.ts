@@ -32,14 +32,22 @@ describe("the montage steps' change a page left unwritten", () => {
 });
 
 describe('the drafts of the work documents', () => {
-  const merge = (nom: string, base: unknown, mine: unknown, now: string | null) => workDocDraftKind.merge(base, mine, now, { papka: '/p', nom });
+  const lay = (nom: string, base: unknown, mine: unknown, now: string | null, notLaid: unknown[] = []) => workDocDraftKind.lay(base, mine, now, notLaid, { papka: '/p', nom });
 
   it.each([
-    { nom: 'a method chosen is laid over the stored one, other fields kept', doc: imageScreenDocName, mine: 'oz', now: '{"versiya":1,"yol":"flow","boshqa":2}', want: '{"versiya":1,"yol":"oz","boshqa":2}' },
-    { nom: 'a method chosen with no file yet', doc: imageScreenDocName, mine: 'gemini', now: null, want: '{"versiya":1,"yol":"gemini"}' },
+    { nom: 'a method chosen over the stored one is laid, other fields kept', doc: imageScreenDocName, base: 'flow', mine: 'oz', now: '{"versiya":1,"yol":"flow","boshqa":2}', want: '{"versiya":1,"yol":"oz","boshqa":2}' },
+    { nom: 'a method chosen with no file yet', doc: imageScreenDocName, base: null, mine: 'gemini', now: null, want: '{"versiya":1,"yol":"gemini"}' },
+    { nom: 'a method chosen whose write landed: nothing more', doc: imageScreenDocName, base: 'flow', mine: 'oz', now: '{"versiya":1,"yol":"oz"}', want: '{"versiya":1,"yol":"oz"}' },
     { nom: 'a skipped step', doc: montageStepsName, base: { otkazilgan: [], aqlliQollandi: false }, mine: { otkazilgan: ['musiqa'], aqlliQollandi: false }, now: null, want: serializeMontageSteps({ otkazilgan: ['musiqa'], aqlliQollandi: false }) },
-  ])('$nom', ({ doc, base = null, mine, now, want }) => {
-    expect(merge(doc, base, mine, now)).toBe(want);
+  ])('$nom', ({ doc, base, mine, now, want }) => {
+    expect(lay(doc, base, mine, now)).toBe(want);
+  });
+
+  it('a method chosen elsewhere since the click keeps the stored one, and is told', () => {
+    const notLaid: unknown[] = [];
+    const now = '{"versiya":1,"yol":"gemini"}';
+    expect(lay(imageScreenDocName, 'flow', 'oz', now, notLaid)).toBe(now);
+    expect(notLaid).toHaveLength(1);
   });
 
   it.each([
@@ -47,6 +55,6 @@ describe('the drafts of the work documents', () => {
     { nom: 'steps that are no steps', doc: montageStepsName, mine: 'musiqa' },
     { nom: 'a document no draft is kept of', doc: 'avto.json', mine: 'x' },
   ])('refuses $nom', ({ doc, mine }) => {
-    expect(() => merge(doc, null, mine, null)).toThrow();
+    expect(() => lay(doc, null, mine, null)).toThrow();
   });
 });

@@ -1,14 +1,14 @@
 // The opened project's card and its steps write on a click (the channel, the style, the images
 // step's method, a skipped montage step): a write still on its way when the page goes is put as a
-// draft, and the next page lays the click's change onto the document as stored then.
+// draft made on the document the click changed, laid by the draft rule (ui/qoralama).
 import { workDocument } from '../kopruk/ishHujjati';
 import type { DocumentAccess } from '../kopruk/hujjatlar';
 import { parseMontageSteps, serializeMontageSteps, type MontageStepsDoc, type ProjectDoc } from '../project';
 import { changeProject, type ProjectChange, type ProjectWritten } from '../project/yozuv';
-import { draftDocumentName, putDraft, type DraftKind } from '../ui/qoralama';
+import { contentBase, draftDocumentName, putDraft, type DraftKind } from '../ui/qoralama';
 import { keepUntilLanded } from '../ui/yopilishdaSaqlash';
 import { montageStepsName } from './holat';
-import { imageMethodIds, imageScreenDocName, withImageMethod, type ImageMethodId } from './yolXaritasi';
+import { imageMethodIds, imageScreenDocName, parseImageScreenDoc, withImageMethod, type ImageMethodId } from './yolXaritasi';
 
 // The card's changes of each project not landed yet, in the order they were made.
 const pendingCard = new Map<string, ProjectChange[]>();
@@ -30,16 +30,16 @@ export function changeFromCard(papka: string, shown: () => ProjectDoc, f: Projec
     const fs = pendingCard.get(papka);
     if (fs === undefined) return;
     const base = shown();
-    putDraft({ tur: 'loyiha', args: { papka, ekran: 'karta' }, nom: draftDocumentName(papka, 'loyiha.json'), asos: null, base, mine: fs.reduce((l, g) => g(l), base) });
+    putDraft({ tur: 'loyiha', args: { papka, ekran: 'karta' }, nom: draftDocumentName(papka, 'loyiha.json'), asos: contentBase, base, mine: fs.reduce((l, g) => g(l), base) });
   });
 }
 
 const putWorkDraft = (papka: string, nom: string, base: unknown, mine: unknown) =>
-  putDraft({ tur: 'ish-hujjat', args: { papka, nom }, nom: draftDocumentName(papka, `aqlli/${nom}`), asos: null, base, mine });
+  putDraft({ tur: 'ish-hujjat', args: { papka, nom }, nom: draftDocumentName(papka, `aqlli/${nom}`), asos: contentBase, base, mine });
 
-/** Puts the images step's method chosen as a draft: laid over whatever is stored, as the click was. */
-export function putImageMethodDraft(papka: string, usul: ImageMethodId): void {
-  putWorkDraft(papka, imageScreenDocName, null, usul);
+/** Puts the images step's method chosen (`usul`) over the one the screen showed (`oldin`, null: none chosen) as a draft. */
+export function putImageMethodDraft(papka: string, oldin: ImageMethodId | null, usul: ImageMethodId): void {
+  putWorkDraft(papka, imageScreenDocName, oldin, usul);
 }
 
 /** Puts the montage steps' change (`base`: as the strip showed them, `mine`: with the click's change) as a draft. */
@@ -64,16 +64,26 @@ export function mergeMontageSteps(base: MontageStepsDoc, mine: MontageStepsDoc, 
 const isSteps = (x: unknown): x is MontageStepsDoc =>
   typeof x === 'object' && x !== null && Array.isArray((x as MontageStepsDoc).otkazilgan) && typeof (x as MontageStepsDoc).aqlliQollandi === 'boolean';
 
-/** The drafts of the work documents above, written by the next page. */
+/**
+ * The drafts of the work documents above: the method is laid where the stored one is still the one
+ * the click changed (else it stays and is counted in `notLaid`); the steps' change is laid as a click's.
+ */
 export const workDocDraftKind: DraftKind = {
   access: ({ papka, nom }) => workDocument(papka!, nom!) as DocumentAccess<unknown>,
-  merge: (base, mine, now, args) => {
+  lay: (base, mine, now, notLaid, args) => {
     const stored = typeof now === 'string' ? now : null;
-    if (args?.nom === imageScreenDocName) {
+    if (args.nom === imageScreenDocName) {
       const usul = imageMethodIds.find((m) => m === mine);
-      if (usul !== undefined) return withImageMethod(stored, usul);
+      if (usul === undefined) throw new Error('qoralama');
+      const held = parseImageScreenDoc(stored);
+      if (held === usul) return now;
+      if (held !== base) {
+        notLaid.push(imageScreenDocName);
+        return now;
+      }
+      return withImageMethod(stored, usul);
     }
-    if (args?.nom === montageStepsName && isSteps(base) && isSteps(mine)) {
+    if (args.nom === montageStepsName && isSteps(base) && isSteps(mine)) {
       return mergeMontageSteps(parseMontageSteps(JSON.stringify(base)), parseMontageSteps(JSON.stringify(mine)), stored);
     }
     throw new Error('qoralama');

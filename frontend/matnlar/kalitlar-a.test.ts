@@ -74,8 +74,8 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
   { file: 'qobiq', group: 'tiklandi', count: 3, keys: [
     "tiklandi.qulash", "tiklandi.xotira", "tiklandi.yopish",
   ] },
-  { file: 'qobiq', group: 'qoralama', count: 2, keys: [
-    "qoralama.qoyilmadi", "qoralama.qoyilmadiNomli",
+  { file: 'qobiq', group: 'qoralama', count: 4, keys: [
+    "qoralama.qoyilmadi", "qoralama.qoyilmadiNomli", "qoralama.qismanNomli", "qoralama.saqlanmagan",
   ] },
   { file: 'loyiha', group: 'loyihalar', count: 29, keys: [
     "loyihalar.sarlavha", "loyihalar.yangi", "loyihalar.ochish", "loyihalar.stickman", "loyihalar.bosh",
@@ -511,7 +511,7 @@ const groups: ReadonlyArray<{ file: string; group: string; count: number; keys: 
 ];
 
 const subsystemTotals: Record<string, number> = {
-  qobiq: 141, loyiha: 76, render: 160, montaj: 669, ai: 277, kutubxona: 230,
+  qobiq: 143, loyiha: 76, render: 160, montaj: 669, ai: 277, kutubxona: 230,
 };
 
 // Validation notes that report no received error, and the speed test's per-path failure.

@@ -6,9 +6,9 @@ const keysWhere = (test: (text: string) => boolean) =>
   entries.filter(([, text]) => test(text)).map(([key]) => key).sort();
 
 describe('the whole UI dictionary', () => {
-  it('holds 3,312 keys in 106 groups, no key in two subsystem tables', () => {
+  it('holds 3,314 keys in 106 groups, no key in two subsystem tables', () => {
     const tableTotal = uiTables.reduce((sum, table) => sum + Object.keys(table).length, 0);
-    expect(uiDictionary.size).toBe(3312);
+    expect(uiDictionary.size).toBe(3314);
     expect(tableTotal).toBe(uiDictionary.size);
     const groups = new Set([...uiDictionary.keys()].map((key) => key.split('.')[0]));
     expect(groups.size).toBe(107);

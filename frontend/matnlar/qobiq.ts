@@ -157,4 +157,6 @@ export default {
   // qoralama
   "qoralama.qoyilmadi": "Sahifa yopilganda yozilmay qolgan o'zgarish saqlangan hujjatga qo'yib bo'lmadi: hujjat boshqa joyda o'zgargan edi.",
   "qoralama.qoyilmadiNomli": "{hujjat}: Sahifa yopilganda yozilmay qolgan o'zgarish saqlangan hujjatga qo'yib bo'lmadi: hujjat boshqa joyda o'zgargan edi.",
+  "qoralama.qismanNomli": "{hujjat}: Sahifa yopilganda yozilmay qolgan o'zgarishning bir qismi qo'yilmadi: o'sha joylarni keyin boshqa yozuv o'zgartirgan edi.",
+  "qoralama.saqlanmagan": "Saqlanmagan: sahifa yopilganda shu holda qolgan edi. Saqlash uchun «Saqlash»ni bosing.",
 } satisfies Record<string, string>;

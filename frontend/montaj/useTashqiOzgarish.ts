@@ -45,16 +45,20 @@ export function useChangesWrittenElsewhere(
   const yuborilmoqda = useRef<ProjectDoc | null>(null);
   // What is not stored yet stays in the page's storage as a draft (none once stored): a large project's
   // draft written only as a tab closes may not reach the storage before its process ends.
-  const keepDraft = (loyiha: ProjectDoc) =>
+  const keepDraft = (loyiha: ProjectDoc) => {
+    // Before its first read the editor holds no stored version to name: its change waits for the save.
+    const asos = watch.current?.known() ?? null;
+    if (asos === null) return;
     putDraft({
       tur: 'loyiha',
       args: { papka },
       nom: draftDocumentName(papka, 'loyiha.json'),
-      asos: watch.current?.known() ?? null,
+      asos,
       base: korilgan.current,
       mine: loyiha,
       ...(yuborilmoqda.current === null ? {} : { yuborilgan: yuborilmoqda.current }),
     });
+  };
   const boshla = (): DocumentWatch<ProjectDoc> =>
     (watch.current = watchDocument(projectDocument(papka), (next) => {
       const { ziddiyat } = tashqi(korilgan.current, next);

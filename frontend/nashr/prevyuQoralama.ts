@@ -3,14 +3,14 @@
 // document is still the one it was based on (or already the draft's), else the line tells it was not kept.
 import { invokePrevyuOqi, invokePrevyuYoz } from '../kopruk/buyruqlar/ssenariy';
 import { sameContent } from '../project/tenglik';
-import { draftDocumentName, DraftRefused, putDraft, type LaidDraftKind } from '../ui/qoralama';
+import { contentBase, draftDocumentName, DraftRefused, putDraft, type LaidDraftKind } from '../ui/qoralama';
 import { parseThumbDoc, thumbDocForSave, type Format, type ThumbDoc } from './muqova';
 
 const formats: readonly Format[] = ['16:9', '9:16'];
 
 /** Puts the screen's unwritten document: `base` is the document last read or written, `doc` the one on the screen. */
 export function putThumbDraft(papka: string, format: Format, base: ThumbDoc, doc: ThumbDoc): void {
-  putDraft({ tur: 'prevyu', args: { papka, format }, nom: draftDocumentName(papka, 'prevyu/prevyu.json'), asos: null, base: thumbDocForSave(base), mine: thumbDocForSave(doc) });
+  putDraft({ tur: 'prevyu', args: { papka, format }, nom: draftDocumentName(papka, 'prevyu/prevyu.json'), asos: contentBase, base: thumbDocForSave(base), mine: thumbDocForSave(doc) });
 }
 
 /** Whether a draft based on `base` may be written over the stored text (null: no file). */

@@ -4,7 +4,7 @@
 import { invokeSeoOqi, invokeSeoYoz } from '../kopruk/buyruqlar/ssenariy';
 import { sameContent } from '../project/tenglik';
 import { archiveKeeper } from '../render/eksport/arxiv';
-import { draftDocumentName, DraftRefused, putDraft, type LaidDraftKind } from '../ui/qoralama';
+import { contentBase, draftDocumentName, DraftRefused, putDraft, type LaidDraftKind } from '../ui/qoralama';
 import { parseSeoDoc, seoDoc, type SeoDoc } from './seoHujjat';
 
 /** A draft's content: the document as `seo.json` holds it and the text of `seo.txt` made from it. */
@@ -16,7 +16,7 @@ interface SeoDraft {
 /** Puts the screen's unwritten texts: `base` is the document last read or written, `doc` the one on the screen. */
 export function putSeoDraft(papka: string, base: SeoDoc, doc: SeoDoc, txt: string): void {
   const mine: SeoDraft = { json: seoDoc(doc), txt };
-  putDraft({ tur: 'seo', args: { papka }, nom: draftDocumentName(papka, 'seo/seo.json'), asos: null, base: { json: seoDoc(base), txt }, mine });
+  putDraft({ tur: 'seo', args: { papka }, nom: draftDocumentName(papka, 'seo/seo.json'), asos: contentBase, base: { json: seoDoc(base), txt }, mine });
 }
 
 /** Whether a draft based on `base` may be written over the stored text (null: no file). */

@@ -119,23 +119,26 @@ describe('a job\'s change taken back from the project as it is', () => {
   });
 });
 
-// Each row: the editor's copy left by a page that went, the project as stored when the next page writes
-// it, and what is stored then (null: refused, the stored project stays).
-describe("an editor's draft written by the next page", () => {
+// Each row: the draft left by a page that went, the project as stored when it is laid, what is stored
+// then (null: refused, the stored project stays) and whether a place was not laid.
+describe("a project's draft laid by another page", () => {
   const deleted = loyiha([k1, k2]);
   const renamed = loyiha([k1, k2, k3], { nom: 'Yangi' });
-  it.each<[string, ProjectDoc, ProjectDoc, ProjectDoc | null, boolean?]>([
-    ['nothing changed elsewhere: the deletion lands', deleted, base, deleted],
-    ['written since its version, a name changed elsewhere: the deletion lands beside it', deleted, loyiha([k1, k2, k3], { nom: 'Boshqa' }), loyiha([k1, k2], { nom: 'Boshqa' }), true],
-    ['written since its version, its own rename renamed again elsewhere: not laid over the newer name', renamed, loyiha([k1, k2, k3], { nom: 'Keyingi' }), null, true],
-    ['its version unknown, the same field holding another name: its own wins', renamed, loyiha([k1, k2, k3], { nom: 'Keyingi' }), renamed, false],
-    ['a name changed elsewhere stays beside the deletion', deleted, loyiha([k1, k2, k3], { nom: 'Boshqa' }), loyiha([k1, k2], { nom: 'Boshqa' })],
-    ['its write landed as the page went: nothing more is written', deleted, deleted, deleted],
-    ['the timeline changed elsewhere as well: refused', deleted, loyiha([k1, rasm('k2', 6000), k3]), null],
-    ['only the name changed here, the timeline elsewhere: laid', loyiha([k1, k2, k3], { nom: 'Yangi' }), loyiha([k1, rasm('k2', 6000), k3]), loyiha([k1, rasm('k2', 6000), k3], { nom: 'Yangi' })],
-  ])('%s', (_nom, mine, stored, want, moved) => {
-    const merge = () => projectDraftKind.merge(base, mine, stored, {}, moved) as ProjectDoc;
-    if (want === null) expect(merge).toThrow("Sahifa yopilganda yozilmay qolgan o'zgarish saqlangan hujjatga qo'yib bo'lmadi: hujjat boshqa joyda o'zgargan edi.");
-    else expect(sameContent(merge(), want)).toBe(true);
+  it.each<[string, ProjectDoc, ProjectDoc, ProjectDoc | null, boolean]>([
+    ['nothing changed elsewhere: the deletion lands', deleted, base, deleted, false],
+    ['a name changed elsewhere stays beside the deletion', deleted, loyiha([k1, k2, k3], { nom: 'Boshqa' }), loyiha([k1, k2], { nom: 'Boshqa' }), false],
+    ['its own rename renamed again elsewhere: the newer name stays, and the place is told', renamed, loyiha([k1, k2, k3], { nom: 'Keyingi' }), loyiha([k1, k2, k3], { nom: 'Keyingi' }), true],
+    ['its write landed as the page went: nothing more is written', deleted, deleted, deleted, false],
+    ['the timeline changed elsewhere as well: refused', deleted, loyiha([k1, rasm('k2', 6000), k3]), null, false],
+    ['only the name changed here, the timeline elsewhere: laid', renamed, loyiha([k1, rasm('k2', 6000), k3]), loyiha([k1, rasm('k2', 6000), k3], { nom: 'Yangi' }), false],
+    ['a clip it added, moved elsewhere since its write landed: refused, never added again', loyiha([k1, k2, k3, rasm('k4', 15000)], { keyingiId: 5 }), loyiha([k1, k2, k3, rasm('k4', 16000)], { keyingiId: 5 }), null, false],
+  ])('%s', (_nom, mine, stored, want, told) => {
+    const notLaid: unknown[] = [];
+    const lay = () => projectDraftKind.lay(base, mine, stored, notLaid, {}) as ProjectDoc;
+    if (want === null) expect(lay).toThrow("Sahifa yopilganda yozilmay qolgan o'zgarish saqlangan hujjatga qo'yib bo'lmadi: hujjat boshqa joyda o'zgargan edi.");
+    else {
+      expect(sameContent(lay(), want)).toBe(true);
+      expect(notLaid.length > 0).toBe(told);
+    }
   });
 });

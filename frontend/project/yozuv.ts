@@ -8,7 +8,7 @@ import { invokeLoyihaOqiVersiya, invokeLoyihaSaqlaAsos } from '../kopruk/buyruql
 import { changeDocument, onDocumentWritten, readDocument, watchDocument, type DocumentAccess, type DocumentWritten } from '../kopruk/hujjatlar';
 import { uiText } from '../matnlar';
 import type { DraftKind } from '../ui/qoralama';
-import { changeBetween } from './birlashtirish';
+import { changeBetween, type ConflictPath } from './birlashtirish';
 import { sameContent } from './tenglik';
 import { clashingIds, freeIdNumber, parseProject, renameIds } from './hujjat';
 import type { ProjectDoc } from './turlar';
@@ -116,22 +116,23 @@ export function ownChanges(base: ProjectDoc, mine: ProjectDoc): ProjectChange {
 const timeline = (l: ProjectDoc) => [l.kliplar, l.yolaklar];
 
 /**
- * The editor's drafts, written by the next page: the editor's change laid onto the project as stored
- * (`ownChanges`); refused when the timeline was changed elsewhere as well, since a field-by-field
+ * The drafts of the project (the editor's, the card's): the change laid onto the project as stored
+ * where it still holds the draft's base, item by item and field by field; a place changed since keeps
+ * the stored value. Refused when the timeline was changed elsewhere as well, since a field-by-field
  * merge of two timelines does not hold.
  */
 export const projectDraftKind: DraftKind = {
   access: ({ papka }) => projectDocument(papka!) as DocumentAccess<unknown>,
-  merge: (b, m, s, _args, moved) => {
+  lay: (b, m, s, notLaid) => {
     const [base, mine, now] = [b, m, s] as ProjectDoc[];
-    const laid = ownChanges(base!, mine!)(now!);
-    // A change the project holds already (its write landed as the page went) is no conflict.
-    if (laid === now) return now;
-    // Written since the draft's version: where a field the draft changed holds a third value, that may
-    // be a newer write over the draft's own landed one, so the draft is not laid and is told.
-    if (moved && !sameContent(laid, fieldsBackTo(base!, mine!)(now!))) throw new Error(uiText('qoralama.qoyilmadi'));
-    if (!sameContent(timeline(base!), timeline(mine!)) && !sameContent(timeline(base!), timeline(now!))) throw new Error(uiText('qoralama.qoyilmadi'));
-    return laid;
+    const ownTimeline = !sameContent(timeline(base!), timeline(mine!));
+    if (ownTimeline && !sameContent(timeline(base!), timeline(now!)) && !sameContent(timeline(mine!), timeline(now!))) throw new Error(uiText('qoralama.qoyilmadi'));
+    // No item is renamed away from a clash: an item of the draft's own landed write, changed since, holds its id.
+    const c = changeBetween(noCounter(base!), noCounter(mine!));
+    const out = (c?.lay(now!, notLaid as ConflictPath[]) ?? now!) as ProjectDoc;
+    if (out === now) return now;
+    const keyingiId = Math.max(now!.keyingiId, mine!.keyingiId, freeIdNumber(out));
+    return keyingiId === out.keyingiId ? out : { ...out, keyingiId };
   },
 };
 

@@ -2,16 +2,30 @@
 import { X } from 'lucide-react';
 import { useEffect, useState, type ReactElement, type ReactNode } from 'react';
 import { uiText } from '../matnlar';
-import { clearNotKept, draftsWaiting, handOverDrafts, tellNotKept, useNotKept } from '../ui/qoralama';
+import { clearNotKept, draftsWaiting, handOverDrafts, registerDraftKinds, takeDraftsOfGonePages, tellNotKept, useNotKept, type DraftOutcome } from '../ui/qoralama';
 import { draftKind } from './qoralamaTurlari';
 
-/** Hands the drafts left by earlier pages over when there are any; null when none waits. */
-export function handOverLeftDrafts(): Promise<void> | null {
-  if (!draftsWaiting()) return null;
-  return handOverDrafts(draftKind).then(
-    (natija) => tellNotKept(natija.flatMap((n) => (n.tur === 'qoyilmadi' ? [uiText('qoralama.qoyilmadiNomli', { hujjat: n.nom })] : []))),
-    () => {},
+/** One line for each draft not kept whole. */
+const draftLines = (natija: DraftOutcome[]): string[] =>
+  natija.flatMap((n) =>
+    n.tur === 'qoyilmadi' ? [uiText('qoralama.qoyilmadiNomli', { hujjat: n.nom })] : n.tur === 'qisman' ? [uiText('qoralama.qismanNomli', { hujjat: n.nom })] : [],
   );
+
+/**
+ * Hands the drafts left by pages that went over (null when none waits), then takes those of the pages
+ * of the program that go while this one lives.
+ */
+export function handOverLeftDrafts(): Promise<void> | null {
+  registerDraftKinds(draftKind, draftLines);
+  const follow = () => void takeDraftsOfGonePages();
+  if (!draftsWaiting()) {
+    follow();
+    return null;
+  }
+  return handOverDrafts(draftKind).then(
+    (natija) => tellNotKept(draftLines(natija)),
+    () => {},
+  ).finally(follow);
 }
 
 /** Shows `children` once the drafts are handed over, so that the screens read the documents with them. */

@@ -7,8 +7,6 @@ const kinds: Record<DraftTur, () => Promise<DraftKind | LaidDraftKind>> = {
   ssenariy: () => import('../ssenariy/saqlash').then((m) => m.scriptDraftKind),
   quiz: () => import('../formatlar/quiz/studioIsh').then((m) => m.quizDraftKind),
   olcham: () => import('../formatlar/olcham/studioIsh').then((m) => m.sizeDraftKind),
-  kutubxona: () => import('../kutubxona-ekran/qoralama').then((m) => m.libraryDraftKind),
-  'ai-sozlama': () => import('../ai/sozlamaYozuv').then((m) => m.aiSettingsDraftKind),
   seo: () => import('../nashr/seoQoralama').then((m) => m.seoDraftKind),
   prevyu: () => import('../nashr/prevyuQoralama').then((m) => m.thumbDraftKind),
   'ish-hujjat': () => import('../loyihaOchish/kartaQoralama').then((m) => m.workDocDraftKind),

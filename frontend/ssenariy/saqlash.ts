@@ -6,7 +6,8 @@ import { errorText } from '../kopruk/buyruqlar';
 import type { DocumentAccess } from '../kopruk/hujjatlar';
 import type { ScriptWork } from './ish';
 import { changeScriptWork, ownWorkChanges, scriptWorkDocument } from './yozuv';
-import { draftDocumentName, putDraft, type DraftKind } from '../ui/qoralama';
+import { changeBetween, type ConflictPath } from '../project/birlashtirish';
+import { contentBase, draftDocumentName, putDraft, type DraftKind } from '../ui/qoralama';
 import { useCloseFlush } from '../ui/yopilishdaSaqlash';
 
 /**
@@ -56,10 +57,16 @@ export class QuietSaver<T> {
   }
 }
 
-/** The script screen's drafts, written by the next page through the same change of the fields it changed. */
+/**
+ * The script screen's drafts: the change from the draft's base laid onto the work as stored where it
+ * still holds the base, field by field; a place changed since keeps the stored value.
+ */
 export const scriptDraftKind: DraftKind = {
   access: ({ papka }) => scriptWorkDocument(papka!) as DocumentAccess<unknown>,
-  merge: (base, mine, stored) => ownWorkChanges(base as ScriptWork | null, mine as ScriptWork)(stored as ScriptWork | null),
+  lay: (base, mine, stored, notLaid) => {
+    if (stored === null) return mine;
+    return changeBetween(base, mine)?.lay(stored, notLaid as ConflictPath[]) ?? stored;
+  },
 };
 
 /** Writes a new project's work (its stored form and sources text) only when the project has none yet. */
@@ -138,7 +145,7 @@ export function useScriptWorkSave(papka: string, work: ScriptWork | null, yangir
   const putPending = () => {
     const { work: w, yangiroq: newer } = heldRef.current;
     if (w === null || newer || loadedRef.current === null || w === loadedRef.current || w === knownRef.current) return;
-    putDraft({ tur: 'ssenariy', args: { papka }, nom: draftDocumentName(papka, 'ssenariy/ish.json'), asos: null, base: baseRef.current, mine: w });
+    putDraft({ tur: 'ssenariy', args: { papka }, nom: draftDocumentName(papka, 'ssenariy/ish.json'), asos: contentBase, base: baseRef.current ?? loadedRef.current, mine: w });
   };
   useCloseFlush(
     () => saverRef.current?.flush(),

@@ -1,7 +1,7 @@
 import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
 import { staleBaseRejection, type DocumentAccess } from '../kopruk/hujjatlar';
-import { decodeBase, draftPrefix, DraftRefused, encodeBase, handOverDrafts, putDraft, takeBackOwnDrafts, type DraftKind, type DraftStorage } from './qoralama';
+import { contentBase, decodeBase, draftPrefix, DraftRefused, encodeBase, handOverDrafts, putDraft, putFormEntry, takeBackOwnDrafts, takeFormEntry, type DraftKind, type DraftPut, type DraftStorage } from './qoralama';
 
 /** A page's local storage; past `quota` characters (keys and values) a put throws as the browser's does. */
 function memoryStorage(quota = Infinity): DraftStorage & { map: Map<string, string> } {
@@ -47,12 +47,16 @@ class Host {
   }
 }
 
-/** A field-by-field merge that refuses a field both sides changed to different values. */
-function mergeFields(base: Doc, mine: Doc, stored: Doc): Doc {
-  const out = { ...stored };
+/** A field-by-field lay that keeps a field stored otherwise since the base, as the documents' merge does. */
+function layFields(base: Doc, mine: Doc, stored: Doc, notLaid: unknown[]): Doc {
+  let out = stored;
   for (const k of new Set([...Object.keys(base), ...Object.keys(mine)])) {
-    if (mine[k] === base[k]) continue;
-    if (stored[k] !== base[k] && stored[k] !== mine[k]) throw new Error('refused');
+    if (mine[k] === base[k] || stored[k] === mine[k]) continue;
+    if (stored[k] !== base[k]) {
+      notLaid.push(k);
+      continue;
+    }
+    out = { ...out };
     if (mine[k] === undefined) delete out[k];
     else out[k] = mine[k];
   }
@@ -61,12 +65,11 @@ function mergeFields(base: Doc, mine: Doc, stored: Doc): Doc {
 
 const kindFor = (host: Host): DraftKind => ({
   access: ({ id }) => host.access(id!),
-  merge: (b, m, s) => mergeFields(b as Doc, m as Doc, s as Doc),
+  lay: (b, m, s, notLaid) => layFields(b as Doc, m as Doc, s as Doc, notLaid),
 });
 
-const sameFields = (a: Doc, b: Doc) => JSON.stringify(Object.entries(a).sort()) === JSON.stringify(Object.entries(b).sort());
-
-const docArb = fc.dictionary(fc.constantFrom('a', 'b', 'c', 'd', 'e'), fc.integer({ min: 0, max: 3 }));
+// A draft put by another page (one that went): this page hands over only those.
+const gone = (d: DraftPut, s: DraftStorage) => putDraft(d, s, 'gone');
 
 describe('the drafts a page leaves', () => {
   it('the base is kept as its differences from the content and read back whole', () => {
@@ -86,113 +89,95 @@ describe('the drafts a page leaves', () => {
     expect(putDraft({ tur: 'loyiha', args: { papka: '/p' }, nom: 'p/loyiha.json', asos: 'v1', base, mine }, s)).toBe(true);
   });
 
+  it.each([
+    { nom: 'no version', d: { asos: null } },
+    { nom: 'an empty version', d: { asos: '' } },
+    { nom: 'no base', d: { base: undefined } },
+  ])('a draft with $nom is refused', ({ d }) => {
+    const s = memoryStorage();
+    const put = { tur: 'quiz', args: { papka: '/p' }, nom: 'q', asos: 'v1', base: { a: 1 }, mine: { a: 2 }, ...d } as unknown as DraftPut;
+    expect(putDraft(put, s)).toBe(false);
+    expect(s.map.size).toBe(0);
+  });
+
+  it('a stored draft that names no base is dropped, never laid', async () => {
+    const host = new Host();
+    host.write('x', { a: 1 });
+    const s = memoryStorage();
+    s.setItem(`${draftPrefix}eski.quiz.{"id":"x"}`, JSON.stringify({ tur: 'quiz', args: { id: 'x' }, nom: 'x', asos: '', base: '=', mine: { a: 2 }, vaqt: 1, urinish: 0 }));
+    expect(await handOverDrafts(() => Promise.resolve(kindFor(host)), { s, l: null })).toEqual([]);
+    expect(host.docs.get('x')!.qiymat).toEqual({ a: 1 });
+    expect(s.map.size).toBe(0);
+  });
+
   it('past the quota a draft is refused and no older draft of the document stays', () => {
     const s = memoryStorage(400);
-    expect(putDraft({ tur: 'quiz', args: { papka: '/p' }, nom: 'q', asos: null, base: { a: 1 }, mine: { a: 2 } }, s)).toBe(true);
-    expect(putDraft({ tur: 'quiz', args: { papka: '/p' }, nom: 'q', asos: null, base: { a: 1 }, mine: { a: 'x'.repeat(500) } }, s)).toBe(false);
+    expect(putDraft({ tur: 'quiz', args: { papka: '/p' }, nom: 'q', asos: contentBase, base: { a: 1 }, mine: { a: 2 } }, s)).toBe(true);
+    expect(putDraft({ tur: 'quiz', args: { papka: '/p' }, nom: 'q', asos: contentBase, base: { a: 1 }, mine: { a: 'x'.repeat(500) } }, s)).toBe(false);
+    expect(s.map.size).toBe(0);
+  });
+
+  it('a draft put again with its content as its base goes: its write landed', () => {
+    const s = memoryStorage();
+    putDraft({ tur: 'quiz', args: { papka: '/p' }, nom: 'q', asos: 'v1', base: { a: 1 }, mine: { a: 2 } }, s);
+    putDraft({ tur: 'quiz', args: { papka: '/p' }, nom: 'q', asos: 'v2', base: { a: 2 }, mine: { a: 2 } }, s);
     expect(s.map.size).toBe(0);
   });
 
   it('a page back from the back-forward cache takes its drafts back: its screens still hold them', () => {
     const s = memoryStorage();
-    putDraft({ tur: 'quiz', args: { papka: '/p' }, nom: 'q', asos: null, base: { a: 1 }, mine: { a: 2 } }, s);
+    putDraft({ tur: 'quiz', args: { papka: '/p' }, nom: 'q', asos: contentBase, base: { a: 1 }, mine: { a: 2 } }, s);
     s.setItem(`${draftPrefix}boshqa.quiz.{}`, '{}');
     takeBackOwnDrafts(s);
     expect([...s.map.keys()]).toEqual([`${draftPrefix}boshqa.quiz.{}`]);
   });
 
-  it('after the next page hands over, every draft is stored merged or told, and none stays', async () => {
-    await fc.assert(
-      fc.asyncProperty(
-        fc.array(
-          fc.record({
-            id: fc.constantFrom('x', 'y', 'z'),
-            base: docArb,
-            mine: docArb,
-            // How far the page got before it went: its write landed, sent by keepalive and landed, or not at all.
-            stage: fc.constantFrom('yozildi', 'yuborildi', 'yozilmadi'),
-            // Another writer's change of the stored document after the page went.
-            other: fc.option(docArb, { nil: null }),
-          }),
-          { maxLength: 6 },
-        ),
-        async (pages) => {
-          const host = new Host();
-          const s = memoryStorage();
-          for (const p of pages) {
-            if (!host.docs.has(p.id)) host.write(p.id, p.base);
-            const stored = host.docs.get(p.id)!.qiymat;
-            // The page edited the document as it last saw it stored.
-            const base = stored;
-            const mine = { ...stored, ...p.mine };
-            putDraft({ tur: 'quiz', args: { id: p.id }, nom: p.id, asos: host.docs.get(p.id)!.versiya, base, mine }, s);
-            if (p.stage !== 'yozilmadi') host.write(p.id, mine);
-            if (p.other) host.write(p.id, { ...host.docs.get(p.id)!.qiymat, ...p.other });
-            // The next draft of the same document comes from another page: each page puts its own.
-            const before = host.docs.get(p.id)!.qiymat;
-            let mergeable = true;
-            try {
-              mergeFields(base, mine, before);
-            } catch {
-              mergeable = false;
-            }
-            await handOverDrafts(() => Promise.resolve(kindFor(host)), s).then((outcomes) => {
-              const now = host.docs.get(p.id)!.qiymat;
-              if (sameFields(base, mine)) return expect(outcomes).toEqual([]);
-              expect(outcomes).toHaveLength(1);
-              const o = outcomes[0]!;
-              expect(o.tur).toBe(mergeable ? 'yozildi' : 'qoyilmadi');
-              if (o.tur === 'yozildi') {
-                // Every field the page changed holds its value.
-                for (const k of new Set([...Object.keys(base), ...Object.keys(mine)])) if (mine[k] !== base[k]) expect(now[k]).toBe(mine[k]);
-              } else {
-                // The stored version stays.
-                expect(now).toBe(before);
-              }
-            });
-            expect(s.map.size).toBe(0);
-          }
-        },
-      ),
-    );
+  it("a page hands over no draft of its own, nor a live page's", async () => {
+    const host = new Host();
+    host.write('x', { a: 1 });
+    const s = memoryStorage();
+    putDraft({ tur: 'quiz', args: { id: 'x' }, nom: 'x', asos: contentBase, base: { a: 1 }, mine: { a: 2 } }, s);
+    putDraft({ tur: 'quiz', args: { id: 'x' }, nom: 'x', asos: contentBase, base: { a: 1 }, mine: { a: 3 } }, s, 'tirik');
+    const l = { query: () => Promise.resolve({ held: [{ name: `${draftPrefix}tirik` }], pending: [] }), request: (_n: string, f: () => unknown) => Promise.resolve(f()) };
+    expect(await handOverDrafts(() => Promise.resolve(kindFor(host)), { s, l: l as never })).toEqual([]);
+    expect(s.map.size).toBe(2);
   });
 
   it.each([
-    { nom: 'still at its version', asos: 'at', moved: false },
-    { nom: 'written since its version', asos: 'before', moved: true },
-    { nom: 'of no known version', asos: null, moved: false },
-  ])('a draft $nom is merged as such', async ({ asos, moved }) => {
+    { nom: 'nothing written since: laid', stored: { a: 1, b: 1 }, want: { a: 2, b: 1 }, tur: 'yozildi' },
+    { nom: 'another field written since: laid beside it', stored: { a: 1, b: 5 }, want: { a: 2, b: 5 }, tur: 'yozildi' },
+    { nom: 'its own write landed: nothing written, no line', stored: { a: 2, b: 1 }, want: { a: 2, b: 1 }, tur: 'yozildi' },
+    { nom: 'its field written otherwise since: the stored value stays, and is told', stored: { a: 7, b: 1 }, want: { a: 7, b: 1 }, tur: 'qisman' },
+  ])('a draft of a versioned document, $nom', async ({ stored, want, tur }) => {
     const host = new Host();
-    const v1 = host.write('x', { a: 1 });
-    const v2 = asos === 'before' ? host.write('x', { a: 1, b: 1 }) : v1;
+    const v1 = host.write('x', stored);
     const s = memoryStorage();
-    putDraft({ tur: 'quiz', args: { id: 'x' }, nom: 'x', asos: asos === null ? null : v1, base: { a: 1 }, mine: { a: 2 } }, s);
-    const heard: (boolean | undefined)[] = [];
-    const kind: DraftKind = { ...kindFor(host), merge: (b, m, st, _a, mv) => (heard.push(mv), mergeFields(b as Doc, m as Doc, st as Doc)) };
-    await handOverDrafts(() => Promise.resolve(kind), s);
-    expect(heard).toEqual([moved]);
-    expect(host.docs.get('x')!.versiya).not.toBe(v2);
+    gone({ tur: 'quiz', args: { id: 'x' }, nom: 'x', asos: v1, base: { a: 1, b: 1 }, mine: { a: 2, b: 1 } }, s);
+    expect(await handOverDrafts(() => Promise.resolve(kindFor(host)), { s, l: null })).toEqual([{ tur, nom: 'x' }]);
+    expect(host.docs.get('x')!.qiymat).toEqual(want);
+    expect(host.docs.get('x')!.versiya === v1).toBe(JSON.stringify(stored) === JSON.stringify(want));
+    expect(s.map.size).toBe(0);
   });
 
   it('a draft whose write fails waits for the next page, then is told', async () => {
     const s = memoryStorage();
-    putDraft({ tur: 'quiz', args: { papka: '/p' }, nom: 'p/quiz.json', asos: null, base: { a: 1 }, mine: { a: 2 } }, s);
+    gone({ tur: 'quiz', args: { papka: '/p' }, nom: 'p/quiz.json', asos: contentBase, base: { a: 1 }, mine: { a: 2 } }, s);
     const failing: DraftKind = {
       access: () => ({ kalit: 'k', readRaw: () => Promise.reject(new Error('ulanmadi')), writeRaw: () => Promise.reject(new Error('x')), parse: (q) => q }),
-      merge: (_b, m) => m,
+      lay: (_b, m) => m,
     };
     const kind = () => Promise.resolve(failing);
-    expect(await handOverDrafts(kind, s)).toEqual([{ tur: 'kutadi', nom: 'p/quiz.json' }]);
-    expect(await handOverDrafts(kind, s)).toEqual([{ tur: 'kutadi', nom: 'p/quiz.json' }]);
-    expect(await handOverDrafts(kind, s)).toEqual([{ tur: 'qoyilmadi', nom: 'p/quiz.json' }]);
+    expect(await handOverDrafts(kind, { s, l: null })).toEqual([{ tur: 'kutadi', nom: 'p/quiz.json' }]);
+    expect(await handOverDrafts(kind, { s, l: null })).toEqual([{ tur: 'kutadi', nom: 'p/quiz.json' }]);
+    expect(await handOverDrafts(kind, { s, l: null })).toEqual([{ tur: 'qoyilmadi', nom: 'p/quiz.json' }]);
     expect(s.map.size).toBe(0);
   });
 
   it('a draft of a kind this program does not know is told, never kept forever', async () => {
     const s = memoryStorage();
-    putDraft({ tur: 'olcham', args: { papka: '/p' }, nom: 'p/olcham.json', asos: null, base: { a: 1 }, mine: { a: 2 } }, s);
+    gone({ tur: 'olcham', args: { papka: '/p' }, nom: 'p/olcham.json', asos: contentBase, base: { a: 1 }, mine: { a: 2 } }, s);
     s.setItem(`${draftPrefix}buzuq`, '{');
-    expect(await handOverDrafts(() => Promise.resolve(null), s)).toEqual([{ tur: 'qoyilmadi', nom: 'p/olcham.json' }]);
+    expect(await handOverDrafts(() => Promise.resolve(null), { s, l: null })).toEqual([{ tur: 'qoyilmadi', nom: 'p/olcham.json' }]);
     expect(s.map.size).toBe(0);
   });
 
@@ -202,11 +187,21 @@ describe('the drafts a page leaves', () => {
     { nom: 'fails otherwise', lay: () => Promise.reject(new Error('ulanmadi')), tur: 'kutadi', qoladi: true },
   ])('a draft of a file kept without a version is handed to its own write, which $nom', async ({ lay, tur, qoladi }) => {
     const s = memoryStorage();
-    putDraft({ tur: 'seo', args: { papka: '/p' }, nom: 'p/seo/seo.json', asos: null, base: { a: 1 }, mine: { a: 2 } }, s);
+    gone({ tur: 'seo', args: { papka: '/p' }, nom: 'p/seo/seo.json', asos: contentBase, base: { a: 1 }, mine: { a: 2 } }, s);
     const seen: unknown[] = [];
     const kind = { lay: (args: Record<string, string>, base: unknown, mine: unknown) => (seen.push([args, base, mine]), lay()) };
-    expect(await handOverDrafts(() => Promise.resolve(kind), s)).toEqual([{ tur, nom: 'p/seo/seo.json' }]);
+    expect(await handOverDrafts(() => Promise.resolve(kind), { s, l: null })).toEqual([{ tur, nom: 'p/seo/seo.json' }]);
     expect(seen).toEqual([[{ papka: '/p' }, { a: 1 }, { a: 2 }]]);
     expect(s.map.size).toBe(qoladi ? 1 : 0);
+  });
+});
+
+describe("a form's entry not saved", () => {
+  it('comes back once to its form and is no draft: no page writes it', async () => {
+    const s = memoryStorage();
+    putFormEntry('kutubxona.kanallar', { base: { id: 'k1', nom: '' }, mine: { id: 'k1', nom: 'Kanal D' } }, s);
+    expect(await handOverDrafts(() => Promise.reject(new Error('no kind is asked')), { s, l: null })).toEqual([]);
+    expect(takeFormEntry('kutubxona.kanallar', s)).toEqual({ base: { id: 'k1', nom: '' }, mine: { id: 'k1', nom: 'Kanal D' } });
+    expect(takeFormEntry('kutubxona.kanallar', s)).toBeNull();
   });
 });

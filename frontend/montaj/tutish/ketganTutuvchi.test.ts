@@ -72,7 +72,7 @@ class FakeHost {
       },
       parse: (q) => q as ProjectDoc,
     };
-    return { access: () => access as DocumentAccess<unknown>, merge: projectDraftKind.merge };
+    return { access: () => access as DocumentAccess<unknown>, lay: projectDraftKind.lay };
   }
 }
 

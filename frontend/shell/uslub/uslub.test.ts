@@ -409,7 +409,7 @@ describe('layout, touch, motion and layers', () => {
       reduced,
       systemLightMedia,
       '@media(width>=768px)',
-      ...[1360, 1180, 1150, 1100, 1099, 900, 760, 720, 640].map((px) => `@media(width<=${px}px)`),
+      ...[1360, 1180, 1150, 1100, 1099, 1023, 900, 760, 720, 640].map((px) => `@media(width<=${px}px)`),
     ]);
     expect([...conditions].filter((c) => !allowed.has(c))).toEqual([]);
   });
