@@ -11,7 +11,7 @@ interface Entry {
   id: string;
 }
 
-const formName = (doc: LibraryDocName) => `kutubxona.${doc}`;
+const formName = (doc: LibraryDocName) => `kutubxona/${doc}`;
 
 // The entries given back to their forms, by document: the base the form opened with then, and the entry's id.
 const givenBack = new Map<LibraryDocName, { base: Entry; id: string }>();
