@@ -14,6 +14,7 @@ import { ModalDialog } from '../ui/ModalDialog';
 import { probeMediaDuration } from '../ui/mediaPrevyu';
 import { useEscapeKey } from '../ui/useEscapeKey';
 import { useTypingSettled } from '../ui/useTypingSettled';
+import { putFormEntry, readFormEntry } from '../ui/qoralama';
 import { addNarratorFiles, addSynthesisedFiles, applyBlockMatching, countWords, narrationBlockBadges, readScriptFiles, type NarratorItem, type NarratorRole, type ScriptBlock } from './diktor';
 import { StudioVoicePanel } from './StudioVoicePanel';
 import { TtsPanel } from './TtsPanel';
@@ -40,20 +41,24 @@ export interface NarratorDialogProps {
 }
 
 /**
- * By project folder: the script typed in a dialog closed from outside before «Saqlash», shown again
- * when the project's dialog opens next in this page.
+ * By project folder: the script typed in a dialog closed from outside before «Saqlash», kept in the
+ * page's storage and shown again, not saved, when the project's dialog opens next.
  */
-const keptScripts = new Map<string, string>();
+const keptScript = (papka: string) => `diktor/${papka}`;
 
 const scriptFile = /\.(txt|md)$/i;
 const audioFile = /\.(mp3|wav|m4a|aac|ogg|flac)$/i;
 
 export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinish, jimlik, yop: yopish, skriptQoldi }: NarratorDialogProps): ReactElement {
   const [items, setItems] = useState<NarratorItem[]>([]);
-  const [skript, setSkript] = useState(() => keptScripts.get(papka) ?? loyiha.skript);
+  const [kept] = useState(() => {
+    const e = readFormEntry<string>(keptScript(papka));
+    return typeof e?.mine === 'string' ? e.mine : null;
+  });
+  const [skript, setSkript] = useState(kept ?? loyiha.skript);
   const tinch = useTypingSettled();
   const [bloklar, setBloklar] = useState<ScriptBlock[]>([]);
-  const [ogoh, setOgoh] = useState<string | null>(() => (keptScripts.has(papka) ? uiText('diktor.skriptQaytdi') : null));
+  const [ogoh, setOgoh] = useState<string | null>(() => (kept !== null ? uiText('diktor.skriptQaytdi') : null));
   const [xato, setXato] = useState<string | null>(null);
   // Each panel's run holds its own flag: one run ending never frees the dialog while another goes on.
   const [bandlar, setBandlar] = useState({ tts: false, soz: false });
@@ -73,11 +78,11 @@ export function NarratorDialog({ loyiha, papka, qosh, subtitr, sahnalar, korinis
   const qoldi = useRef(skriptQoldi);
   qoldi.current = skriptQoldi;
   useEffect(() => {
-    keptScripts.delete(papka);
+    putFormEntry(keptScript(papka), null);
     return () => {
       const { skript: matn, loyiha: l } = joriy.current;
       if (ozYopdi.current || matn.trim() === l.skript) return;
-      keptScripts.set(papka, matn);
+      putFormEntry(keptScript(papka), { base: l.skript, mine: matn });
       qoldi.current?.();
     };
   }, [papka]);

@@ -460,9 +460,15 @@ export function putFormEntry(forma: string, entry: FormEntry<unknown> | null, s:
 
 /** Takes the form's entry kept when a page went; null when none is kept. */
 export function takeFormEntry<E>(forma: string, s: DraftStorage | null = storage()): FormEntry<E> | null {
+  const e = readFormEntry<E>(forma, s);
+  s?.removeItem(formPrefix + forma);
+  return e;
+}
+
+/** The form's entry kept, left in place; null when none is kept. */
+export function readFormEntry<E>(forma: string, s: DraftStorage | null = storage()): FormEntry<E> | null {
   if (s === null) return null;
   const matn = s.getItem(formPrefix + forma);
-  s.removeItem(formPrefix + forma);
   try {
     const e = JSON.parse(matn ?? 'null') as FormEntry<E> | null;
     return isObject(e) && 'base' in e && 'mine' in e ? e : null;
