@@ -130,9 +130,12 @@ test("a holder's deletion that meets a timeline changed elsewhere is not laid, a
   await page.waitForTimeout(Math.max(0, bosildi + 30 - Date.now()));
   await page.close({ runBeforeUnload: true });
   await holds(b);
-  await expect(b.locator('[data-montaj] .m-xabar.ogoh [data-xabar]')).toHaveText(
-    "Loyihani tahrirlagan oyna yopildi, uning oxirgi o'zgarishini loyihaga qo'yib bo'lmadi: tahrir saqlangan loyihadan davom etadi.",
-  );
+  // One line says so: the editor's, when its take lays the draft, or the page's, when the page took the
+  // gone page's drafts first.
+  const line = b.locator('[data-montaj] .m-xabar.ogoh [data-xabar]').or(b.getByRole('alert').filter({ hasText: 'Namuna/loyiha.json' }));
+  await expect(line).toHaveText([
+    /^(?:Loyihani tahrirlagan oyna yopildi, uning oxirgi o'zgarishini loyihaga qo'yib bo'lmadi: tahrir saqlangan loyihadan davom etadi\.|Namuna\/loyiha\.json: Sahifa yopilganda yozilmay qolgan o'zgarish saqlangan hujjatga qo'yib bo'lmadi: hujjat boshqa joyda o'zgargan edi\.)$/,
+  ]);
   await expect(b.locator('[data-klip="k3"]')).toHaveCount(1);
   const now = JSON.parse(await readFile(file, 'utf8')) as { kliplar: { id: string; boshlanish: number }[] };
   expect(now.kliplar.map((k) => k.id).sort()).toEqual(['k1', 'k2', 'k3', 'k4']);

@@ -1,7 +1,7 @@
 // A library form saves only on its button: what was typed in it and not saved when its page went is
 // kept for the form, never written by itself. The list opens the form with that entry again, marked as
 // not saved, and the file changes only when the user saves it.
-import { useEffect } from 'react';
+import { useEffect, useLayoutEffect, useRef } from 'react';
 import type { LibraryDocName } from '../kutubxona';
 import { sameContent } from '../project/tenglik';
 import { putFormEntry, takeFormEntry } from '../ui/qoralama';
@@ -37,8 +37,19 @@ export function useLibraryFormDraft(doc: LibraryDocName, base: Entry, mine: Entr
   const back = givenBack.get(doc);
   const unsaved = back !== undefined && mine !== null && mine.id === back.id;
   const from = unsaved ? back.base : base;
+  // A form closed by its save stays registered until the passive effects run, which a page going at
+  // once can come before: only a form still on screen keeps its entry.
+  const shown = useRef(true);
+  useLayoutEffect(() => {
+    shown.current = true;
+    return () => {
+      shown.current = false;
+    };
+  }, []);
   // Kept as the page goes and as its window closes; nothing is written.
-  const keep = () => putFormEntry(formName(doc), mine === null || sameContent(from, mine) ? null : { base: from, mine });
+  const keep = () => {
+    if (shown.current) putFormEntry(formName(doc), mine === null || sameContent(from, mine) ? null : { base: from, mine });
+  };
   useCloseFlush(keep, keep);
   useEffect(
     () => () => {
