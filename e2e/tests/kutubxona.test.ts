@@ -203,9 +203,15 @@ test.describe('a full character list', () => {
     const stored = JSON.parse(await readFile(path.join(lumivar.dataDir, 'personajlar.json'), 'utf8'));
     expect(stored.personajlar.map((c: { nom: string }) => c.nom)).toEqual(personajlar.map((c) => c.nom));
 
+    // The refused entry comes back in its form after a reload, marked as not saved, and is never written.
     await page.reload();
     await openSection(page, 'qahramonlar');
+    await expect(page.locator('[data-saqlanmagan]')).toBeVisible();
+    await expect(page.locator('input[name="nom"]')).toHaveValue('Dilnoza');
+    await page.getByRole('button', { name: 'Bekor qilish' }).click();
     await expect(own).toHaveCount(200);
     await expect(own.filter({ hasText: 'Dilnoza' })).toHaveCount(0);
+    const after = JSON.parse(await readFile(path.join(lumivar.dataDir, 'personajlar.json'), 'utf8'));
+    expect(after.personajlar.map((c: { nom: string }) => c.nom)).toEqual(personajlar.map((c) => c.nom));
   });
 });
